@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts KX4700 on a demo working folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/setup.sh"
+
+build="$here/build"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -- -j"$(nproc)"
+
+demo="${KX_DEMO_FOLDER:-$HOME/KX4700/MYYNTI_demo}"
+mkdir -p "$demo"
+cd "$demo"
+exec "$build/bin/kx4700" "$@"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kx::test {
+
+// A fresh temporary folder per test; its path ends with "/" like the
+// program's own folder values.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const;                      // ends with "/"
+    QString file(const QString& name) const;   // path() + name
+    bool isValid() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QByteArray readFileBytes(const QString& path);
+void writeFileBytes(const QString& path, const QByteArray& bytes);
+
+QString fixturePath(const QString& relative);  // under tests/fixtures/
+QString dataPath(const QString& relative);     // the shipped data beside the test binaries
+
+}  // namespace kx::test
