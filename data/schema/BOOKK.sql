@@ -1,0 +1,3 @@
+-- Starter database of the English bookkeeping edition.
+-- include tables/Company_bookkeeping.sql
+-- include tables/codes.sql

@@ -1,0 +1,4 @@
+-- Starter database of the English invoicing edition.
+-- include tables/company.sql
+-- include tables/codes.sql
+-- include tables/currencies.sql

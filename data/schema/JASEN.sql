@@ -1,0 +1,3 @@
+-- Starter database of the JASEN kind.
+-- include tables/Yhtio.sql
+-- include tables/Koodit.sql

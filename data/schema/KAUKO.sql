@@ -1,0 +1,3 @@
+-- Starter database of the KAUKO kind.
+-- include tables/Yhtio.sql
+-- include tables/Koodit.sql

@@ -1,0 +1,3 @@
+-- Starter database of the bookkeeping kind.
+-- include tables/Maarittelyt.sql
+-- include tables/Koodit.sql

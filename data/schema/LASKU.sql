@@ -1,0 +1,3 @@
+-- Starter database of the LASKU kind.
+-- include tables/Yhtio.sql
+-- include tables/Koodit.sql

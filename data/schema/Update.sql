@@ -1,0 +1,3 @@
+-- The reference structure that company databases are updated to.
+-- include tables/Yhtio.sql
+-- include tables/Koodit.sql

@@ -1,0 +1,3 @@
+-- Starter database of the VUOKR kind.
+-- include tables/Yhtio.sql
+-- include tables/Koodit.sql
