@@ -10,5 +10,9 @@ cmake --build "$build" -- -j"$(nproc)"
 
 demo="${KX_DEMO_FOLDER:-$HOME/KX4700/MYYNTI_demo}"
 mkdir -p "$demo"
+# A new demo folder gets the demo company; an existing one keeps its data.
+if ! ls "$demo"/*.mdb >/dev/null 2>&1; then
+  cp "$build/bin/data/demo/LASKU_demo.mdb" "$demo/Laskut4700.mdb"
+fi
 cd "$demo"
 exec "$build/bin/kx4700" "$@"

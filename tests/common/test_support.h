@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
 
 namespace kx::test {
 
@@ -26,3 +27,6 @@ QString fixturePath(const QString& relative);  // under tests/fixtures/
 QString dataPath(const QString& relative);     // the shipped data beside the test binaries
 
 }  // namespace kx::test
+
+// Failed comparisons of texts print the text itself, not its code units.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

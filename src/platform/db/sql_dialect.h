@@ -13,7 +13,10 @@ enum class Dialect { SQLite, MariaDB };
 // #mm/dd/yyyy# dates, Like with * ? #, & concatenation, True/False, TOP n,
 // the Jet functions, and Jet DDL), the engine's text out. Parameter marks
 // "?" pass through. Throws kx::platform::Error for text it cannot read
-// (an unclosed bracket, quote or date literal).
+// (an unclosed bracket, quote or date literal). A text without a statement
+// keyword is read as a condition (a find's criterion). For SQLite, ALTER
+// TABLE ... ALTER COLUMN gives four statements separated by "; " (add, copy,
+// drop, rename), to be run in one transaction.
 QString translateJet(const QString& jetSql, Dialect dialect);
 
 // Installs on one SQLite connection what translated statements rely on:

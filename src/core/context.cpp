@@ -1,0 +1,41 @@
+#include "core/context.h"
+
+#include "platform/error.h"
+
+#include <QCoreApplication>
+
+namespace kx::core {
+
+bool englishEdition() { return KieliKoodi == u"UK"; }
+
+void setEdition(const QString& kieliKoodi) {
+    KieliKoodi = kieliKoodi;
+    kx::platform::setTextLanguage(englishEdition() ? kx::platform::TextLanguage::English
+                                                   : kx::platform::TextLanguage::Finnish);
+}
+
+QString programFolder() {
+    if (!SovellusKansio.isEmpty())
+        return SovellusKansio.endsWith(u'/') ? SovellusKansio : SovellusKansio + u'/';
+    // Before start-up has set the folder (and in the tests) the shipped data
+    // lies beside the executable, where an installed program keeps it.
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
+QString shippedDataFolder() { return programFolder() + QStringLiteral("data/"); }
+
+void resetContext() {
+    setEdition(QStringLiteral("FI"));
+    KayttoKieli = QStringLiteral("ENG");
+    YhtionKieli.clear();
+    OhjelmaKoodi.clear();
+    TyoKansio.clear();
+    SovellusKansio.clear();
+    IkkunaTiedosto.clear();
+    IniTiedosto.clear();
+    TietokantaPolku.clear();
+    EtaPalvelu = false;
+    EtaAsemaPolku.clear();
+}
+
+}  // namespace kx::core

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+class QObject;
+
+namespace kx::core {
+
+// ---- the program's own text files ----------------------------------------
+// Settings texts, the window file, INI files and whole-file reads and writes
+// are Windows-1252 with CR LF. Readers also take LF line ends and UTF-8 with a
+// byte-order mark.
+
+// Exact Windows-1252: every byte has a character (the five bytes the code
+// page leaves free map to the control characters of the same number), so
+// reading and writing back gives the same bytes.
+QString decodeWindows1252(const QByteArray& bytes);
+// Characters outside the code page become "?".
+QByteArray encodeWindows1252(const QString& text);
+bool fitsWindows1252(const QString& text);
+
+// UTF-8 when the bytes begin with its byte-order mark, Windows-1252 otherwise.
+QString decodeTextBytes(const QByteArray& bytes);
+// Windows-1252, or UTF-8 with a byte-order mark when the text holds a
+// character the code page lacks, so that no character is lost.
+QByteArray encodeTextBytes(const QString& text);
+// Every line feed that has no carriage return before it gets one.
+QString withCrLf(const QString& text);
+
+// Reads a text file: decoded, line ends made CR LF; at most maxChars
+// characters of the file (all when negative). Throws kx::platform::Error
+// (53 missing, 70 no access, 75 other failures) when it cannot be read.
+QString readTextFile(const QString& path, qsizetype maxChars = -1);
+// Writes the file anew with the text (line ends made CR LF). The text goes
+// into a temporary file beside it that replaces the file only when complete,
+// so a failure never leaves half a file. Throws kx::platform::Error (76 no
+// such folder, 70 no access, 61 disk full, 75 other failures).
+void writeTextFile(const QString& path, const QString& text);
+
+// ---- files ------------------------------------------------------------------
+
+// True when the file exists and is not empty. An empty file counts as
+// missing and is deleted. Double quotes in the name are ignored. Permission
+// denied while testing or deleting counts as existing. A folder is not a file.
+bool TiedostoOlemassa(const QString& path);
+
+// The whole file, cleaned at both ends; empty for an empty path or a missing
+// file. Read errors go to the central error handler.
+QString LueTiedosto(const QString& path);
+// The file's first 120,000 characters, cleaned at both ends.
+QString LueTiedostoRajattu(const QString& path);
+inline constexpr qsizetype WholeFileReadLimit = 120000;
+
+// Cleans the text at both ends (in the caller's variable too) and writes the
+// file anew with it and CR LF; an empty text writes nothing and leaves an
+// existing file as it is. The whole text is written, however long.
+void KirjoitaTiedosto(const QString& path, QString& text);
+
+// The name itself when it is free, otherwise stem_1.ext, stem_2.ext, ...
+QString UusiTiedostonimi(const QString& fileName);
+
+// Daily file names: name + yymmdd + ".1" ... ".9" (PaivanTiedostonimi) or
+// ".01" ... ".99" (PaivanTiedostonimi99), the first one free; empty after the
+// message when all are taken. A complete name (one with ".") that exists is
+// deleted after the user agrees (OK), or gives the empty text (Cancel).
+QString PaivanTiedostonimi(const QString& name, const QDate& today = QDate::currentDate());
+QString PaivanTiedostonimi99(const QString& name, const QDate& today = QDate::currentDate());
+
+// Puts the date stamp before the extension, replacing an earlier stamp or
+// counter; an empty stamp removes it.
+QString LisaaPaivaysTiedostonimeen(const QString& fileName, const QString& stamp);
+
+// Packs the file into path + ".zip". True only when the archive was made; a
+// failure is shown ("Error in Zip module ...") and answers False.
+bool PakkaaTiedosto(const QString& path);
+
+// ---- paths ----------------------------------------------------------------
+// POSIX paths: "/" separates folders; folder values end with "/".
+
+// The file-name part: what follows the last "/", of the path cleaned at both ends.
+QString TiedostonimiPolusta(const QString& path);
+// The name cleaned, without its last "." and what follows; a name without
+// ".", or whose only "." is its first character, whole.
+QString TiedostonimiIlmanPaatetta(const QString& fileName);
+// What follows the last "." of the whole text; empty without ".".
+QString TiedostonPaate(const QString& fileName);
+// The folder part ending in "/"; a path ending in "/" gives its parent; a
+// path without "/" gives the empty text.
+QString KansioPolusta(const QString& path);
+// The parent: one trailing "/" is kept; a path of fewer than two characters,
+// and a path under the remote-desktop drive folder, come back unchanged; the
+// parent of a folder directly under "/" is "/".
+QString Ylakansio(const QString& path);
+// A bare name completed with the program folder; a name with "/" or an empty
+// one unchanged.
+QString SovellusPolku(const QString& fileName);
+// A bare name completed with the working folder (exactly one "/" between);
+// a name with "/" or an empty one unchanged, as is a bare name while no
+// working folder is set.
+QString TyoPolku(const QString& fileName);
+
+// ---- folders, documents, controls -----------------------------------------
+
+// Does a file or folder exist: -1 yes, 0 no (or an empty path), 999 the test
+// failed (errorNumber gets the error's number; with showMessage the user is
+// told). Enclosing double quotes and one trailing "/" are ignored.
+short TarkistaPolku(const QString& path, int& errorNumber, bool showMessage);
+// Makes every missing folder of the path. Never fails.
+void LuoKansio(const QString& folder);
+// Makes the working folder the current folder again; False when the central
+// error handler abandons it.
+bool PalaaOhjelmakansioon();
+// Opens a file or a web address with the desktop's default program.
+void KaynnistaTiedosto(const QString& pathOrAddress);
+// Brings forward the program's window with that title (letter case aside)
+// instead of opening the file; opens it when there is none.
+void AvaaTaiAktivoi(const QString& path, const QString& windowTitle);
+// True when the control exists (an element of a control array, say).
+bool KontrolliOlemassa(const QObject* control);
+
+}  // namespace kx::core

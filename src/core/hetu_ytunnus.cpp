@@ -1,0 +1,116 @@
+#include "core/hetu_ytunnus.h"
+
+#include "core/check_digits.h"
+#include "core/translation.h"
+#include "platform/ui/prompt.h"
+
+#include <QDate>
+
+namespace kx::core {
+
+namespace {
+
+const QString& hetuAlphabet() {
+    static const QString alphabet = QStringLiteral("0123456789ABCDEFHJKLMNPRSTUVWXY");
+    return alphabet;
+}
+
+bool dateOfBirthOk(const QString& ddmmyy, int century) {
+    if (!allDigits(ddmmyy) || ddmmyy.size() != 6) return false;
+    const int day = ddmmyy.left(2).toInt();
+    const int month = ddmmyy.mid(2, 2).toInt();
+    const int yy = ddmmyy.mid(4, 2).toInt();
+    return QDate::isValid(century + yy, month, day);
+}
+
+void rejectBusinessId(const QString& text) {
+    static const QString tail = QStringLiteral(
+        "\n\nY-tunnuksen muoto on 1234567-8 ja tilityspistetunnuksen muoto on 1234567-8-123.");
+    TranslMsgBox(text + tail, platform::ui::style::OkOnly, QStringLiteral("Y-tunnuksen tarkistus"));
+}
+
+}  // namespace
+
+int hetuCentury(QChar sign) {
+    switch (sign.unicode()) {
+        case u'+':
+            return 1800;
+        case u'-':
+        case u'Y':
+        case u'X':
+        case u'W':
+        case u'V':
+        case u'U':
+            return 1900;
+        case u'A':
+        case u'B':
+        case u'C':
+        case u'D':
+        case u'E':
+        case u'F':
+            return 2000;
+        default:
+            return 0;
+    }
+}
+
+bool HetuOk(const QString& code) {
+    if (code.isEmpty()) return true;
+    if (code.size() == 6) {
+        // A date of birth alone carries no century; the two-digit year is
+        // read as the program reads typed dates (00..29 in the 2000s).
+        const int yy = code.mid(4, 2).toInt();
+        return dateOfBirthOk(code, yy < 30 ? 2000 : 1900);
+    }
+    if (code.size() != 11) return false;
+    const int century = hetuCentury(code[6]);
+    if (century == 0) return false;
+    const QString number = code.left(6) + code.mid(7, 3);
+    if (!allDigits(number)) return false;
+    // The date must exist in the century of the sign: 29 February of 1900
+    // does not, of 2000 it does.
+    if (!dateOfBirthOk(code.left(6), century)) return false;
+    return hetuAlphabet()[number.toInt() % 31] == code[10];
+}
+
+bool YtunnusOk(const QString& businessId) {
+    QString id = businessId;
+    if (id.size() != 9 && id.size() != 13) {
+        rejectBusinessId(QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen."));
+        return false;
+    }
+    for (QChar c : id) {
+        if (c != u'-' && (c < u'0' || c > u'9')) {
+            rejectBusinessId(QStringLiteral("Y-tunnus ") + id +
+                             QStringLiteral(" on virheellinen. Tunnuksessa saa olla vain numeroita "
+                                            "ja väliviiva."));
+            return false;
+        }
+    }
+    if (!id.contains(u'-')) {
+        const QString last = id.right(8);
+        id = last.left(7) + u'-' + last.right(1);
+    }
+    if (id.indexOf(u'-') != 7) {
+        rejectBusinessId(QStringLiteral("Maksajan tunnus (y-tunnus) ") + id +
+                         QStringLiteral(" on virheellinen."));
+        return false;
+    }
+    static constexpr int weights[7] = {7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int i = 0; i < 7; ++i) sum += (id[i].unicode() - u'0') * weights[i];
+    const int remainder = sum % 11;
+    const QString checkMessage = QStringLiteral("Y-tunnuksen tarkistemerkki väärin.");
+    if (remainder == 1) {
+        rejectBusinessId(checkMessage);
+        return false;
+    }
+    const int check = remainder == 0 ? 0 : 11 - remainder;
+    if (id[8] != QChar(u'0' + check)) {
+        rejectBusinessId(checkMessage);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kx::core

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace kx::core {
+
+// The Finnish personal identity code: DDMMYY, the century sign, the
+// individual number NNN and the check character. The century signs are "+"
+// (1800s), "-", "Y", "X", "W", "V", "U" (1900s) and "A", "B", "C", "D",
+// "E", "F" (2000s), upper case only.
+//
+// True for a valid code of 11 characters (the date of birth must exist in
+// the century its sign gives), for a date of birth alone (6 characters,
+// DDMMYY, a real date), and for the empty text. Shows no message.
+bool HetuOk(const QString& code);
+
+// The century a sign gives (1800, 1900 or 2000), or 0 for no century sign.
+int hetuCentury(QChar sign);
+
+// The business ID: seven digits, a dash and the check digit ("1234567-8"),
+// optionally followed by an establishment suffix ("1234567-8-123"). An ID
+// without a dash is read from its last eight characters. Every rejection
+// shows a message titled "Y-tunnuksen tarkistus"; acceptance shows nothing.
+bool YtunnusOk(const QString& businessId);
+
+}  // namespace kx::core

@@ -1,0 +1,296 @@
+#include "core/placement.h"
+
+#include "core/context.h"
+#include "core/files.h"
+#include "core/ini_settings.h"
+#include "core/locale_settings.h"
+#include "core/text.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTableView>
+#include <QWidget>
+
+#include <cmath>
+#include <exception>
+
+namespace kx::core {
+
+namespace {
+
+// ---- grids ----------------------------------------------------------------
+
+class TableViewColumns : public ColumnWidths {
+  public:
+    explicit TableViewColumns(QTableView* view) : view_(view) {}
+    int columnCount() const override { return view_->horizontalHeader()->count(); }
+    double columnWidth(int column) const override {
+        return view_->columnWidth(column - 1) / unit();
+    }
+    void setColumnWidth(int column, double width) override {
+        const int pixels = static_cast<int>(std::lround(width * unit()));
+        // A saved narrow column is as narrow as it was saved.
+        QHeaderView* header = view_->horizontalHeader();
+        if (pixels > 0 && pixels < header->minimumSectionSize())
+            header->setMinimumSectionSize(pixels);
+        view_->setColumnWidth(column - 1, pixels);
+    }
+    void setColumnHidden(int column, bool hidden) override {
+        view_->setColumnHidden(column - 1, hidden);
+    }
+
+  private:
+    // A width unit is the width of one digit of the grid's font.
+    double unit() const {
+        return std::max(1, view_->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    }
+    QTableView* view_;
+};
+
+// A grid that implements the interface itself stays owned by its window.
+class BorrowedColumns : public ColumnWidths {
+  public:
+    explicit BorrowedColumns(ColumnWidths* grid) : grid_(grid) {}
+    int columnCount() const override { return grid_->columnCount(); }
+    double columnWidth(int column) const override { return grid_->columnWidth(column); }
+    void setColumnWidth(int column, double width) override { grid_->setColumnWidth(column, width); }
+    void setColumnHidden(int column, bool hidden) override {
+        grid_->setColumnHidden(column, hidden);
+    }
+
+  private:
+    ColumnWidths* grid_;
+};
+
+// ---- the window -------------------------------------------------------------
+
+QWidget* placed(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
+    return window;
+}
+
+double twipsPerPixel(const QWidget* widget) {
+    const QScreen* screen = widget->screen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 0.0;
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+long toTwips(int pixels, double perPixel) { return std::lround(pixels * perPixel); }
+int toPixels(long twips, double perPixel) {
+    return static_cast<int>(std::lround(twips / perPixel));
+}
+
+QString sectionName(const QString& section) {
+    QString name = TiedostonimiPolusta(section);
+    if (name.endsWith(u']') && !name.startsWith(u'[')) name.prepend(u'[');
+    return name;
+}
+
+bool isFixedSize(const QWidget* window) {
+    if (window->objectName() == u"MDIForm1") return false;
+    return window->minimumSize() == window->maximumSize() ||
+           window->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
+
+int stateOf(const QWidget* target) {
+    const Qt::WindowStates state = target->windowState();
+    if (state.testFlag(Qt::WindowMinimized)) return 1;
+    if (state.testFlag(Qt::WindowMaximized)) return 2;
+    return 0;
+}
+
+QString labelCaption(const QObject* label) {
+    if (const auto* l = qobject_cast<const QLabel*>(label)) return l->text();
+    return label ? label->property("text").toString() : QString();
+}
+
+QString labelTag(const QObject* label) {
+    return label ? label->property("tag").toString() : QString();
+}
+
+QString readValue(const QString& section, const QString& key, const QString& defaultValue = {}) {
+    QString path = IkkunaTiedosto;
+    QString name = section;
+    return LueAsetus(path, name, key, defaultValue);
+}
+
+// A whole number as the file holds it; what is not a number counts as 0.
+long wholeNumber(const QString& text) {
+    return static_cast<long>(std::nearbyint(leadingNumber(text)));
+}
+
+// Runs one step of the restore; whatever goes wrong leaves the window as the
+// step found it and the next step runs.
+template <typename Step>
+void skipOnError(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// Applies a saved list of widths from its second item on; with hideZero a
+// column of width 0 is hidden and the others shown.
+void applyWidths(const QString& list, ColumnWidths& grid, bool hideZero) {
+    QString text = list;
+    QString separator = QStringLiteral(" ");
+    QStringList parts;
+    JaaOsiin(text, separator, parts);
+    for (int c = 2; c <= upperBound(parts) && c <= grid.columnCount(); ++c) {
+        const QString item = parts[c].trimmed();
+        // The list is ours: an item that is no number was not written by the
+        // program and changes nothing.
+        if (item.isEmpty() || !(item[0].isDigit() || item[0] == u'.' || item[0] == u'+')) continue;
+        const double width = leadingNumber(item);
+        if (width < 0 || width >= 60) continue;
+        grid.setColumnWidth(c, width);
+        if (hideZero) grid.setColumnHidden(c, width == 0);
+    }
+}
+
+QString widthList(const ColumnWidths& grid) {
+    QStringList widths;
+    for (int c = 1; c <= grid.columnCount(); ++c) widths << columnWidthText(grid.columnWidth(c));
+    return widths.join(u' ');
+}
+
+}  // namespace
+
+QString columnWidthText(double width) {
+    QString text = QString::number(width, 'f', 2);  // the C locale's form, always
+    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) {
+        const bool point = text.endsWith(u'.');
+        text.chop(1);
+        if (point) break;
+    }
+    return text == u"-0" ? QStringLiteral("0") : text;
+}
+
+std::unique_ptr<ColumnWidths> gridColumns(QWidget* window, const QString& gridName) {
+    if (!window) return nullptr;
+    QObject* child = window->findChild<QObject*>(gridName);
+    if (!child) return nullptr;
+    if (auto* own = dynamic_cast<ColumnWidths*>(child))
+        return std::make_unique<BorrowedColumns>(own);
+    if (auto* view = qobject_cast<QTableView*>(child))
+        return std::make_unique<TableViewColumns>(view);
+    return nullptr;
+}
+
+void LueIkkunanSijainti(const QString& section, QWidget* window) {
+    if (!window) return;
+    SetSpreadDecimalChars(window);
+    const QString name = sectionName(section);
+    if (name.isEmpty()) return;
+
+    QWidget* target = placed(window);
+    const double perPixel = twipsPerPixel(target);
+    const bool fixed = isFixedSize(window);
+
+    long state = 0, width = 0, height = 0, left = 0, top = 0;
+    skipOnError([&] {
+        state = wholeNumber(readValue(name, QStringLiteral("WindowState"), QStringLiteral("0")));
+    });
+    skipOnError([&] {
+        width =
+            wholeNumber(readValue(name, QStringLiteral("WindowWidth"), QStringLiteral("12000")));
+    });
+    skipOnError([&] {
+        height =
+            wholeNumber(readValue(name, QStringLiteral("WindowHeight"), QStringLiteral("8000")));
+    });
+    skipOnError([&] {
+        left = wholeNumber(readValue(name, QStringLiteral("WindowLeft"), QStringLiteral("0")));
+    });
+    skipOnError([&] {
+        top = wholeNumber(readValue(name, QStringLiteral("WindowTop"), QStringLiteral("0")));
+    });
+
+    if (state < 0 || state > 2) state = 0;
+    Qt::WindowStates states =
+        target->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (state == 1) states |= Qt::WindowMinimized;
+    if (state == 2) states |= Qt::WindowMaximized;
+    target->setWindowState(states);
+
+    if (const QScreen* screen = target->screen()) {
+        const long screenWidth = toTwips(screen->geometry().width(), perPixel);
+        const long screenHeight = toTwips(screen->geometry().height(), perPixel);
+        const long presentWidth = toTwips(target->width(), perPixel);
+        const long presentHeight = toTwips(target->height(), perPixel);
+        width = std::min(width, screenWidth);
+        height = std::min(height, screenHeight);
+        left = std::max(0L, std::min(left, screenWidth - presentWidth));
+        top = std::max(0L, std::min(top, screenHeight - presentHeight));
+    }
+
+    if (state == 0) {
+        if (fixed) {
+            target->move(toPixels(left, perPixel), toPixels(top, perPixel));
+        } else if (width > 0 && height > 0) {
+            target->move(toPixels(left, perPixel), toPixels(top, perPixel));
+            target->resize(toPixels(width, perPixel), toPixels(height, perPixel));
+        }
+    }
+
+    skipOnError([&] {
+        std::unique_ptr<ColumnWidths> grid = gridColumns(window, QStringLiteral("Grid1"));
+        if (!grid) return;
+        const QObject* label =
+            window->findChild<QObject*>(QStringLiteral("lblGridColWidthChanged"));
+        QString list = readValue(name, QStringLiteral("Grid1ColWidth") + labelTag(label));
+        if (list.isEmpty()) list = readValue(name, QStringLiteral("Grid1ColWidth"));
+        applyWidths(list, *grid, false);
+    });
+
+    if (window->objectName().toUpper() == u"KIRJAUS_TILIOTE") {
+        skipOnError([&] {
+            std::unique_ptr<ColumnWidths> grid = gridColumns(window, QStringLiteral("Spread1"));
+            if (!grid) return;
+            applyWidths(readValue(name, QStringLiteral("Grid1ColWidth")), *grid, true);
+        });
+    }
+}
+
+void TallennaIkkunanSijainti(const QString& section, QWidget* window) {
+    if (!window) return;
+    const QString name = sectionName(section);
+    if (name.isEmpty()) return;
+
+    QWidget* target = placed(window);
+    const double perPixel = twipsPerPixel(target);
+    const int state = stateOf(target);
+    TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowState"), QString::number(state));
+    if (state == 0) {
+        TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowWidth"),
+                       QString::number(toTwips(target->width(), perPixel)));
+        TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowHeight"),
+                       QString::number(toTwips(target->height(), perPixel)));
+        TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowLeft"),
+                       QString::number(toTwips(target->x(), perPixel)));
+        TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowTop"),
+                       QString::number(toTwips(target->y(), perPixel)));
+    }
+
+    const QString windowName = window->objectName().toUpper();
+    if (windowName == u"MAIN_SUB") {
+        const QObject* label =
+            window->findChild<QObject*>(QStringLiteral("lblGridColWidthChanged"));
+        std::unique_ptr<ColumnWidths> grid = gridColumns(window, QStringLiteral("Grid1"));
+        if (label && grid && labelCaption(label) == u"True") {
+            const QObject* setup = window->findChild<QObject*>(QStringLiteral("lblDBSetup"));
+            const QString gridSection = sectionName(labelCaption(setup));
+            if (!gridSection.isEmpty())
+                TallennaAsetus(IkkunaTiedosto, gridSection,
+                               QStringLiteral("Grid1ColWidth") + labelTag(label), widthList(*grid));
+        }
+    }
+    if (windowName == u"KIRJAUS_TILIOTE") {
+        if (std::unique_ptr<ColumnWidths> grid = gridColumns(window, QStringLiteral("Spread1")))
+            TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("Grid1ColWidth"), widthList(*grid));
+    }
+}
+
+}  // namespace kx::core

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+namespace kx::core {
+
+// Payment references of sales invoices: the Finnish national reference
+// (check digit by the weights 7, 3, 1 from the right), its printed form in
+// groups of five, and the international creditor reference (RF, ISO 11649).
+//
+// Three forms of one reference: the machine form (digits only, no leading
+// zeros, check digit last), the printed form (the machine form in groups of
+// five counted from the right) and the RF form ("RF", two check digits, the
+// machine form).
+
+// The default weights: the rightmost digit weight 7, then 3, 1, 7, ...
+inline const QString kWeights731 = QStringLiteral("7137137137137137137");
+// The alternative weights of the English edition's check methods 61 and 62.
+inline const QString kWeights12 = QStringLiteral("1212121212121212121212121");
+
+// Computes the check digit of number with the weights (empty: 7-3-1). On
+// return number holds the machine form; the result is the printed form. Both
+// are empty when number has no numeric value (empty, "0", a row of zeros).
+QString LaskeViitteenTarkiste(QString& number, const QString& weights = {});
+
+// The printed form of a machine form: groups of five from the right for
+// machine forms of 6 to 20 characters; shorter and longer ones unchanged.
+QString printedReference(const QString& machineForm);
+
+// How a company builds the references of its invoices, as its company record
+// says.
+struct ReferenceSettings {
+    QString prefix;  // digits before the invoice number (trimmed)
+    QString suffix;  // digits after the invoice number (trimmed)
+    int width = 0;   // width of the invoice-number part; 0 = as it is
+    // The English edition's check method (the leading number of
+    // bank_ref_calc): 0 no reference, 61 and 62 the 1-2 weights, others 7-3-1.
+    // The Finnish edition always uses 7-3-1.
+    int checkMethod = 71;
+};
+
+// The settings of a Finnish company record (Yhtio): a width of 20 or more
+// reads as 0.
+ReferenceSettings finnishReferenceSettings(const QString& viiteAlkuosa,
+                                           const QString& viiteLoppuosa, int viiteLaskuNroPituus);
+// The settings of an English company record (company).
+ReferenceSettings englishReferenceSettings(const QString& reference1, const QString& reference2,
+                                           int referenceLength, const QString& bankRefCalc);
+
+// The printed reference of an invoice. With a prefix or suffix, a width and
+// room for them all (prefix + suffix + width below 20), the reference is built
+// from prefix, the invoice number zero-filled to the width, and suffix.
+// Otherwise it is built from the invoice number alone, and invoiceNumber is
+// replaced by the machine form.
+QString MuodostaViite(QString& invoiceNumber, const ReferenceSettings& settings);
+
+// True for a valid national reference (blanks anywhere, leading zeros
+// allowed, digits only, at most 20 significant digits) and for an RF
+// reference whose ISO 11649 check digits are right.
+bool ViiteOk(const QString& value);
+
+// True when text is an RF creditor reference with the right check digits:
+// "RF", two digits and 1 to 21 letters or digits, blanks ignored.
+bool rfReferenceOk(const QString& text);
+
+// The RF form of a national reference. reference loses its blanks (in the
+// caller's variable too). A text beginning with "RF" comes back unchanged. A
+// reference with anything but digits throws Error 13 (type mismatch).
+QString MuodostaRFViite(QString& reference);
+
+}  // namespace kx::core

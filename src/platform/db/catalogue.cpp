@@ -1,0 +1,250 @@
+#include "platform/db/catalogue.h"
+
+#include "platform/db/connection_p.h"
+#include "platform/db/errors.h"
+#include "platform/db/workspace.h"
+
+#include <QSet>
+#include <sqlite3.h>
+
+namespace kx::platform::db {
+
+using detail::Connection;
+using detail::DatabaseAccess;
+
+namespace {
+
+class Statement {
+public:
+    Statement(Connection& c, const QString& sql) : c_(c), s_(c.checkoutInternal(sql)) {}
+    ~Statement() { c_.checkin(s_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    void bind(int i, const QString& text) {
+        const QByteArray u = text.toUtf8();
+        sqlite3_bind_text(s_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    bool next() {
+        const int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) c_.raise(rc);
+        return false;
+    }
+    QString text(int i) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+        return p ? QString::fromUtf8(p) : QString();
+    }
+    int integer(int i) const { return sqlite3_column_int(s_, i); }
+    bool isNull(int i) const { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
+
+private:
+    Connection& c_;
+    sqlite3_stmt* s_;
+};
+
+// A column default as the engine keeps it (SQL text) back as a value.
+Value defaultFromSql(const QString& sql) {
+    const QString t = sql.trimmed();
+    if (t.isEmpty() || t.compare(u"NULL", Qt::CaseInsensitive) == 0) return {};
+    if (t.size() >= 2 && t.front() == u'\'' && t.back() == u'\'')
+        return Value(t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")));
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (ok) return Value(std::int64_t(n));
+    const double d = t.toDouble(&ok);
+    if (ok) return Value(d);
+    return Value(t);
+}
+
+// A default as a Jet literal, never as text pasted in.
+QString jetLiteral(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Null: return QStringLiteral("NULL");
+        case Value::Kind::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case Value::Kind::Int:
+        case Value::Kind::Double:
+        case Value::Kind::Money: return v.toText();
+        case Value::Kind::Date: return u'#' + v.toText() + u'#';
+        case Value::Kind::Text:
+        case Value::Kind::Binary: {
+            QString s = v.toText();
+            s.replace(u'\'', QStringLiteral("''"));
+            return u'\'' + s + u'\'';
+        }
+    }
+    return QStringLiteral("NULL");
+}
+
+QString bracket(const QString& name) { return u'[' + name + u']'; }
+
+QString fieldDdl(const FieldDef& f) {
+    checkName(f.name);
+    QString s = bracket(f.name) + u' ' + jetTypeName(f.type, f.size, f.autoIncrement);
+    if (f.required && !f.autoIncrement) s += QStringLiteral(" NOT NULL");
+    if (!f.defaultValue.isNull()) s += QStringLiteral(" DEFAULT ") + jetLiteral(f.defaultValue);
+    return s;
+}
+
+QString fieldList(const QStringList& fields) {
+    QStringList out;
+    for (const QString& f : fields) {
+        checkName(f);
+        out << bracket(f);
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+QString indexDdl(const QString& table, const IndexDef& ix) {
+    checkName(ix.name);
+    if (ix.fields.isEmpty()) throwDbError(DbMessage::InvalidArgument);
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), bracket(ix.name), bracket(table), fieldList(ix.fields));
+}
+
+}  // namespace
+
+const FieldDef* TableDef::field(const QString& name) const {
+    for (const FieldDef& f : fields)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+const IndexDef* TableDef::primaryIndex() const {
+    for (const IndexDef& i : indexes)
+        if (i.primary) return &i;
+    return nullptr;
+}
+
+void checkName(const QString& name) {
+    bool ok = !name.isEmpty() && name.size() <= 64 && !name.startsWith(u' ');
+    for (QChar c : name)
+        if (c.unicode() < 32 || c == u'.' || c == u'!' || c == u'`' || c == u'[' || c == u']') ok = false;
+    if (!ok) throwDbError(DbMessage::InvalidName, {name});
+}
+
+QStringList tableNames(const Database& db) { return DatabaseAccess::open(db).connection->tableNames(); }
+
+bool hasTable(const Database& db, const QString& table) {
+    return !DatabaseAccess::open(db).connection->resolveTable(table).isEmpty();
+}
+
+TableDef tableDef(const Database& db, const QString& table) {
+    Connection& c = *DatabaseAccess::open(db).connection;
+    const QString stored = c.resolveTable(table);
+    if (stored.isEmpty()) throwDbError(DbMessage::ItemNotFound, {table});
+    TableDef def;
+    def.name = stored;
+    const QByteArray tableUtf8 = stored.toUtf8();
+
+    QStringList keyFields;
+    QString rowidKey;
+    {
+        Statement s(c, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?1) "
+                                      "WHERE hidden = 0 ORDER BY cid"));
+        s.bind(1, stored);
+        int keys = 0;
+        QString keyType;
+        while (s.next()) {
+            FieldDef f;
+            f.name = s.text(0);
+            const DeclaredType t = declaredTypeOf(s.text(1));
+            f.type = t.type;
+            f.size = t.size;
+            f.required = s.integer(2) != 0;
+            f.defaultValue = s.isNull(3) ? Value() : defaultFromSql(s.text(3));
+            if (s.integer(4) > 0) {
+                ++keys;
+                keyType = s.text(1);
+                keyFields << f.name;  // ordered below by pk position
+            }
+            const char* declared = nullptr;
+            const char* collation = nullptr;
+            int notNull = 0, primaryKey = 0, autoIncrement = 0;
+            const QByteArray column = f.name.toUtf8();
+            if (sqlite3_table_column_metadata(c.handle(), "main", tableUtf8.constData(), column.constData(), &declared,
+                                              &collation, &notNull, &primaryKey, &autoIncrement) == SQLITE_OK)
+                f.autoIncrement = autoIncrement != 0;
+            def.fields << f;
+        }
+        // An INTEGER PRIMARY KEY is the rowid itself and has no index of its own.
+        if (keys == 1 && keyType.compare(u"INTEGER", Qt::CaseInsensitive) == 0) rowidKey = keyFields.front();
+    }
+    if (!rowidKey.isEmpty()) def.indexes << IndexDef{QStringLiteral("PrimaryKey"), {rowidKey}, true, true};
+
+    QList<IndexDef> others;
+    Statement list(c, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1) ORDER BY name"));
+    list.bind(1, stored);
+    while (list.next()) {
+        IndexDef ix;
+        ix.name = list.text(0);
+        ix.unique = list.integer(1) != 0;
+        ix.primary = list.text(2) == u"pk";
+        if (ix.primary) ix.name = QStringLiteral("PrimaryKey");
+        Statement cols(c, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+        cols.bind(1, list.text(0));
+        while (cols.next()) ix.fields << cols.text(0);
+        if (ix.primary)
+            def.indexes.prepend(ix);
+        else
+            others << ix;
+    }
+    def.indexes << others;
+    return def;
+}
+
+std::optional<FieldDef> fieldDef(const Database& db, const QString& table, const QString& field) {
+    if (!hasTable(db, table)) return std::nullopt;
+    const TableDef def = tableDef(db, table);
+    if (const FieldDef* f = def.field(field)) return *f;
+    return std::nullopt;
+}
+
+QStringList jetDdlFor(const TableDef& def) {
+    checkName(def.name);
+    if (def.fields.isEmpty()) throwDbError(DbMessage::InvalidArgument);
+    QStringList parts;
+    QSet<QString> seen;
+    for (const FieldDef& f : def.fields) {
+        if (seen.contains(f.name.toCaseFolded())) throwDbError(DbMessage::FieldDefinedTwice, {f.name});
+        seen.insert(f.name.toCaseFolded());
+        parts << fieldDdl(f);
+    }
+    QStringList statements;
+    const IndexDef* primary = def.primaryIndex();
+    // A counter is the primary key by itself; any other primary key is a constraint.
+    const bool counterIsKey = primary && primary->fields.size() == 1 && def.field(primary->fields.front()) &&
+                              def.field(primary->fields.front())->autoIncrement;
+    if (primary && !counterIsKey) {
+        checkName(primary->name);
+        parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(bracket(primary->name), fieldList(primary->fields));
+    }
+    statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(bracket(def.name), parts.join(QStringLiteral(", ")));
+    for (const IndexDef& ix : def.indexes)
+        if (!ix.primary) statements << indexDdl(def.name, ix);
+    return statements;
+}
+
+void createTable(Database& db, const TableDef& def) {
+    const QStringList statements = jetDdlFor(def);
+    if (hasTable(db, def.name)) throwDbError(DbMessage::TableExists, {def.name});
+    Transaction tx;
+    for (const QString& s : statements) db.execute(s);
+    tx.commit();
+}
+
+void addField(Database& db, const QString& table, const FieldDef& def) {
+    if (def.autoIncrement) throwDbError(DbMessage::InvalidArgument);
+    const TableDef current = tableDef(db, table);
+    if (current.field(def.name)) throwDbError(DbMessage::FieldDefinedTwice, {def.name});
+    db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(bracket(current.name), fieldDdl(def)));
+}
+
+void createIndex(Database& db, const QString& table, const IndexDef& def) {
+    if (def.primary) throwDbError(DbMessage::InvalidArgument);
+    const TableDef current = tableDef(db, table);
+    for (const QString& f : def.fields)
+        if (!current.field(f)) throwDbError(DbMessage::ItemNotFound, {f});
+    db.execute(indexDdl(current.name, def));
+}
+
+}  // namespace kx::platform::db

@@ -1,0 +1,454 @@
+#include "platform/db/jet_format.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace kx::platform::db::jet {
+
+namespace {
+
+struct Decimal {
+    bool negative = false;
+    QString whole;     // no leading zeros; empty for zero
+    QString fraction;  // exactly the requested decimals
+    bool isZero() const {
+        for (QChar c : whole + fraction)
+            if (c != u'0') return false;
+        return true;
+    }
+};
+
+// The value rounded to the given decimals on its 15-digit decimal form.
+Decimal decimalOf(double value, int decimals, bool halfEven) {
+    Decimal d;
+    d.negative = std::signbit(value) && value != 0;
+    if (!std::isfinite(value)) value = 0;
+    QString e = QString::number(std::fabs(value), 'e', 14);  // d.dddddddddddddde+XX
+    QString digits = e.left(1) + e.mid(2, 14);
+    int exponent = e.mid(e.indexOf(u'e') + 1).toInt();
+    int point = exponent + 1;  // digits before the decimal point
+    // Work on a digit string long enough for the point and the decimals.
+    if (point < 0) {
+        digits = QString(-point, u'0') + digits;
+        point = 0;
+    }
+    int keep = point + decimals;
+    while (digits.size() < keep + 1) digits += u'0';
+    QString kept = digits.left(keep);
+    QString rest = digits.mid(keep);
+    bool up = false;
+    if (!rest.isEmpty()) {
+        if (rest[0] > u'5') {
+            up = true;
+        } else if (rest[0] == u'5') {
+            bool exactHalf = true;
+            for (qsizetype i = 1; i < rest.size(); ++i)
+                if (rest[i] != u'0') exactHalf = false;
+            if (!exactHalf || !halfEven) {
+                up = true;
+            } else {
+                int last = kept.isEmpty() ? 0 : kept.back().unicode() - '0';
+                up = last % 2 == 1;
+            }
+        }
+    }
+    if (up) {
+        int i = int(kept.size()) - 1;
+        for (; i >= 0; --i) {
+            if (kept[i] == u'9') {
+                kept[i] = u'0';
+            } else {
+                kept[i] = QChar(kept[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) {
+            kept.prepend(u'1');
+            ++point;
+        }
+    }
+    d.whole = kept.left(point);
+    d.fraction = kept.mid(point);
+    while (!d.whole.isEmpty() && d.whole[0] == u'0') d.whole.remove(0, 1);
+    return d;
+}
+
+QString grouped(const QString& digits, const QLocale& locale) {
+    QString out;
+    const QString sep = locale.groupSeparator();
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += sep;
+        out += digits[i];
+    }
+    return out;
+}
+
+// The sections of a format split at ";" outside quotes.
+QStringList sections(const QString& format) {
+    QStringList out;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        QChar c = format[i];
+        if (c == u'"') quoted = !quoted;
+        if (c == u'\\' && i + 1 < format.size()) {
+            current += c;
+            current += format[++i];
+            continue;
+        }
+        if (c == u';' && !quoted) {
+            out << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    out << current;
+    return out;
+}
+
+struct NumberToken {
+    enum Kind { Zero, Hash, Point, Literal } kind;
+    QString text;
+};
+
+QString customNumber(double value, const QString& section, const QLocale& locale, bool showSign) {
+    std::vector<NumberToken> tokens;
+    bool grouping = false, percent = false;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        QChar c = section[i];
+        if (c == u'0') {
+            tokens.push_back({NumberToken::Zero, {}});
+        } else if (c == u'#') {
+            tokens.push_back({NumberToken::Hash, {}});
+        } else if (c == u'.') {
+            tokens.push_back({NumberToken::Point, {}});
+        } else if (c == u',') {
+            grouping = true;
+        } else if (c == u'%') {
+            percent = true;
+            tokens.push_back({NumberToken::Literal, QStringLiteral("%")});
+        } else if (c == u'\\' && i + 1 < section.size()) {
+            tokens.push_back({NumberToken::Literal, QString(section[++i])});
+        } else if (c == u'"') {
+            qsizetype close = section.indexOf(u'"', i + 1);
+            if (close < 0) close = section.size();
+            tokens.push_back({NumberToken::Literal, section.mid(i + 1, close - i - 1)});
+            i = close;
+        } else {
+            tokens.push_back({NumberToken::Literal, QString(c)});
+        }
+    }
+    size_t pointAt = tokens.size();
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == NumberToken::Point) {
+            pointAt = i;
+            break;
+        }
+    int decimals = 0, minDecimals = 0, minWhole = 0;
+    size_t firstPlaceholder = tokens.size(), lastPlaceholder = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        bool placeholder =
+            tokens[i].kind == NumberToken::Zero || tokens[i].kind == NumberToken::Hash;
+        if (!placeholder) continue;
+        firstPlaceholder = std::min(firstPlaceholder, i);
+        lastPlaceholder = std::max(lastPlaceholder, i);
+        if (i > pointAt) {
+            ++decimals;
+            if (tokens[i].kind == NumberToken::Zero) minDecimals = decimals;
+        } else if (tokens[i].kind == NumberToken::Zero) {
+            ++minWhole;
+        }
+    }
+    if (percent) value *= 100;
+    Decimal d = decimalOf(value, decimals, false);
+    QString whole = d.whole;
+    while (whole.size() < minWhole) whole.prepend(u'0');
+    QString fraction = d.fraction;
+    while (fraction.size() > minDecimals && fraction.endsWith(u'0')) fraction.chop(1);
+
+    QString prefix, suffix, wholeText;
+    if (firstPlaceholder == tokens.size()) {  // no placeholders: literals only
+        for (const NumberToken& t : tokens) prefix += t.text;
+        return prefix;
+    }
+    for (size_t i = 0; i < firstPlaceholder && i < pointAt; ++i) prefix += tokens[i].text;
+    for (size_t i = std::max(lastPlaceholder + 1, pointAt == tokens.size() ? 0 : pointAt + 1);
+         i < tokens.size(); ++i)
+        if (i > lastPlaceholder) suffix += tokens[i].text;
+    if (grouping) {
+        wholeText = grouped(whole, locale);
+    } else {
+        // Literals between the whole-part placeholders keep their places,
+        // filled from the right ("000-000").
+        QString out;
+        qsizetype next = whole.size() - 1;
+        size_t end = std::min(pointAt, lastPlaceholder + 1);
+        size_t leftmost = firstPlaceholder;
+        for (size_t i = end; i-- > leftmost;) {
+            const NumberToken& t = tokens[i];
+            if (t.kind == NumberToken::Literal) {
+                out.prepend(t.text);
+            } else if (next >= 0) {
+                out.prepend(whole[next--]);
+            }
+        }
+        if (next >= 0) out.prepend(whole.left(next + 1));
+        wholeText = out;
+    }
+    QString text = prefix + wholeText;
+    if (pointAt < tokens.size() && decimals > 0)
+        text += locale.decimalPoint() + fraction;
+    else if (pointAt < tokens.size() && pointAt < lastPlaceholder)
+        text += locale.decimalPoint();
+    text += suffix;
+    if (showSign && d.negative && !d.isZero()) text.prepend(u'-');
+    return text;
+}
+
+QString generalNumber(double value) {
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+struct DateToken {
+    QString text;  // the format letters, or a literal
+    bool literal;
+};
+
+std::vector<DateToken> dateTokens(const QString& format) {
+    std::vector<DateToken> out;
+    const QString lower = format.toLower();
+    for (qsizetype i = 0; i < format.size();) {
+        QChar c = lower[i];
+        if (c == u'"') {
+            qsizetype close = format.indexOf(u'"', i + 1);
+            if (close < 0) close = format.size();
+            out.push_back({format.mid(i + 1, close - i - 1), true});
+            i = close + 1;
+        } else if (c == u'\\' && i + 1 < format.size()) {
+            out.push_back({format.mid(i + 1, 1), true});
+            i += 2;
+        } else if (lower.mid(i, 5) == u"am/pm" || lower.mid(i, 3) == u"a/p" ||
+                   lower.mid(i, 4) == u"ampm") {
+            qsizetype len = lower.mid(i, 5) == u"am/pm" ? 5 : lower.mid(i, 4) == u"ampm" ? 4 : 3;
+            out.push_back({format.mid(i, len), false});
+            i += len;
+        } else if (QStringView(u"dwmqyhnst").contains(c)) {
+            qsizetype j = i;
+            while (j < format.size() && lower[j] == c) ++j;
+            out.push_back({lower.mid(i, j - i), false});
+            i = j;
+        } else if (c == u'/' || c == u':') {
+            out.push_back({QString(c), false});
+            ++i;
+        } else {
+            out.push_back({format.mid(i, 1), true});
+            ++i;
+        }
+    }
+    // m right after an hour, or right before seconds, means minutes.
+    for (size_t k = 0; k < out.size(); ++k) {
+        if (out[k].literal || !out[k].text.startsWith(u'm') || out[k].text.size() > 2) continue;
+        auto neighbour = [&](int step, QChar letter) {
+            for (int j = int(k) + step; j >= 0 && j < int(out.size()); j += step) {
+                const DateToken& t = out[size_t(j)];
+                if (t.literal || t.text == u":" || t.text == u"/") continue;
+                return t.text.startsWith(letter);
+            }
+            return false;
+        };
+        if (neighbour(-1, u'h') || neighbour(1, u's'))
+            out[k].text = out[k].text.size() == 1 ? QStringLiteral("n") : QStringLiteral("nn");
+    }
+    return out;
+}
+
+QChar dateSeparator(const QLocale& locale) {
+    for (QChar c : locale.dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter()) return c;
+    return u'.';
+}
+
+QString pad2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); }
+
+}  // namespace
+
+double roundDecimal(double value, int decimals, bool halfEven) {
+    if (!std::isfinite(value)) return value;
+    Decimal d = decimalOf(value, decimals, halfEven);
+    QString text = (d.whole.isEmpty() ? QStringLiteral("0") : d.whole);
+    if (!d.fraction.isEmpty()) text += u'.' + d.fraction;
+    double r = text.toDouble();
+    return d.negative ? -r : r;
+}
+
+QString formatNumber(double value, const QString& format, const QLocale& locale) {
+    const QString named = format.trimmed().toLower();
+    if (named.isEmpty() || named == u"general number") {
+        QString s = generalNumber(value);
+        return s.replace(u'.', locale.decimalPoint());
+    }
+    if (named == u"fixed") return customNumber(value, QStringLiteral("0.00"), locale, true);
+    if (named == u"standard") return customNumber(value, QStringLiteral("#,##0.00"), locale, true);
+    if (named == u"percent") return customNumber(value, QStringLiteral("0.00%"), locale, true);
+    if (named == u"currency") return locale.toCurrencyString(roundDecimal(value, 2, false));
+    if (named == u"scientific")
+        return QString::number(value, 'E', 2).replace(u'.', locale.decimalPoint());
+    if (named == u"yes/no") return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (named == u"true/false")
+        return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    if (named == u"on/off") return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
+    const QStringList parts = sections(format);
+    if (parts.size() >= 3 && value == 0 && !parts[2].isEmpty())
+        return customNumber(0, parts[2], locale, false);
+    if (parts.size() >= 2 && value < 0 && !parts[1].isEmpty())
+        return customNumber(-value, parts[1], locale, false);
+    return customNumber(value, parts[0], locale, true);
+}
+
+QString formatDate(const JetDateTime& value, const QString& format, const QLocale& locale) {
+    const QDate& d = value.date;
+    const int h = value.seconds / 3600, n = value.seconds / 60 % 60, s = value.seconds % 60;
+    const QString named = format.trimmed().toLower();
+    const QString shortDate = locale.toString(d, QLocale::ShortFormat);
+    const QString longTime = QStringLiteral("%1:%2:%3").arg(h).arg(pad2(n), pad2(s));
+    if (named.isEmpty() || named == u"general date" || named == u"c")
+        return value.seconds == 0 ? shortDate : shortDate + u' ' + longTime;
+    if (named == u"short date" || named == u"ddddd") return shortDate;
+    if (named == u"long date" || named == u"dddddd") return locale.toString(d, QLocale::LongFormat);
+    if (named == u"medium date")
+        return pad2(d.day()) + u'-' + locale.monthName(d.month(), QLocale::ShortFormat) + u'-' +
+               pad2(d.year() % 100);
+    if (named == u"long time" || named == u"ttttt") return longTime;
+    if (named == u"short time") return pad2(h) + u':' + pad2(n);
+    if (named == u"medium time")
+        return pad2(h % 12 == 0 ? 12 : h % 12) + u':' + pad2(n) +
+               (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+
+    const std::vector<DateToken> tokens = dateTokens(format);
+    bool twelveHours = false;
+    for (const DateToken& t : tokens) {
+        const QString lk = t.text.toLower();
+        if (!t.literal && (lk == u"am/pm" || lk == u"ampm" || lk == u"a/p")) twelveHours = true;
+    }
+    const int shownHour = twelveHours ? (h % 12 == 0 ? 12 : h % 12) : h;
+    QString out;
+    for (const DateToken& t : tokens) {
+        if (t.literal) {
+            out += t.text;
+            continue;
+        }
+        const QString& k = t.text;
+        const QString lk = k.toLower();
+        if (k == u"/")
+            out += dateSeparator(locale);
+        else if (k == u":")
+            out += u':';
+        else if (k == u"d")
+            out += QString::number(d.day());
+        else if (k == u"dd")
+            out += pad2(d.day());
+        else if (k == u"ddd")
+            out += locale.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+        else if (k == u"dddd")
+            out += locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
+        else if (k == u"ddddd")
+            out += shortDate;
+        else if (k.startsWith(u"dddddd"))
+            out += locale.toString(d, QLocale::LongFormat);
+        else if (k == u"w")
+            out += QString::number(weekday(d));
+        else if (k == u"ww")
+            out += QString::number(*datePart(u"ww", value));
+        else if (k == u"m")
+            out += QString::number(d.month());
+        else if (k == u"mm")
+            out += pad2(d.month());
+        else if (k == u"mmm")
+            out += locale.monthName(d.month(), QLocale::ShortFormat);
+        else if (k.startsWith(u"mmmm"))
+            out += locale.monthName(d.month(), QLocale::LongFormat);
+        else if (k == u"q")
+            out += QString::number((d.month() - 1) / 3 + 1);
+        else if (k == u"y")
+            out += QString::number(d.dayOfYear());
+        else if (k == u"yy")
+            out += pad2(d.year() % 100);
+        else if (k.startsWith(u"yyy"))
+            out += QString::number(d.year());
+        else if (k == u"h")
+            out += QString::number(shownHour);
+        else if (k.startsWith(u"hh"))
+            out += pad2(shownHour);
+        else if (k == u"n")
+            out += QString::number(n);
+        else if (k.startsWith(u"nn"))
+            out += pad2(n);
+        else if (k == u"s")
+            out += QString::number(s);
+        else if (k.startsWith(u"ss"))
+            out += pad2(s);
+        else if (k.startsWith(u"ttttt"))
+            out += longTime;
+        else if (lk == u"am/pm" || lk == u"ampm")
+            out += h < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+        else if (lk == u"a/p")
+            out += h < 12 ? u'A' : u'P';
+        else
+            out += k;
+    }
+    return out;
+}
+
+QString formatText(const QString& value, const QString& format) {
+    QString text = value;
+    if (format.contains(u'>'))
+        text = text.toUpper();
+    else if (format.contains(u'<'))
+        text = text.toLower();
+    const qsizetype at = format.count(u'@');
+    if (at == 0) return text;
+    QString out;
+    QString padded = text.size() < at ? QString(at - text.size(), u' ') + text : text;
+    qsizetype used = 0;
+    bool placed = false;
+    for (QChar c : format) {
+        if (c == u'@') {
+            if (!placed) {
+                // The first @ takes whatever does not fit the others.
+                qsizetype extra = padded.size() - at;
+                out += padded.mid(0, extra + 1);
+                used = extra + 1;
+                placed = true;
+            } else {
+                out += padded.mid(used++, 1);
+            }
+        } else if (c != u'>' && c != u'<' && c != u'!') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool isDateFormat(const QString& format) {
+    const QString named = format.trimmed().toLower();
+    static const QStringList names = {QStringLiteral("general date"), QStringLiteral("long date"),
+                                      QStringLiteral("medium date"),  QStringLiteral("short date"),
+                                      QStringLiteral("long time"),    QStringLiteral("medium time"),
+                                      QStringLiteral("short time")};
+    if (names.contains(named)) return true;
+    static const QStringList numberNames = {
+        QStringLiteral("general number"), QStringLiteral("currency"),
+        QStringLiteral("fixed"),          QStringLiteral("standard"),
+        QStringLiteral("percent"),        QStringLiteral("scientific"),
+        QStringLiteral("yes/no"),         QStringLiteral("true/false"),
+        QStringLiteral("on/off")};
+    if (numberNames.contains(named)) return false;
+    for (const DateToken& t : dateTokens(format))
+        if (!t.literal && t.text != u"/" && t.text != u":") return true;
+    return false;
+}
+
+}  // namespace kx::platform::db::jet

@@ -1,0 +1,24 @@
+#include "platform/db/jet_parser.h"
+#include "platform/db/jet_syntax.h"
+#include "platform/db/sql_dialect.h"
+
+#include "platform/db/jet_diagnostics.h"
+
+namespace kx::platform::db {
+
+QString translateJet(const QString& jetSql, Dialect dialect) {
+    std::unique_ptr<jet::Dialect> writer;
+    switch (dialect) {
+        case Dialect::SQLite:
+            writer = jet::makeSqliteDialect(jetSql);
+            break;
+        case Dialect::MariaDB:
+            jet::raise(jet::jeterr::InvalidStatement, jetSql,
+                       QStringLiteral("palvelintietokannan SQL-murretta ei ole vielä tehty"),
+                       QStringLiteral("the server database dialect is not built yet"));
+    }
+    jet::Parser parser(jetSql, *writer);
+    return parser.translate();
+}
+
+}  // namespace kx::platform::db

@@ -1,0 +1,546 @@
+#include "platform/db/recordset.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/recordset_p.h"
+#include "platform/db/sql_scan_p.h"
+
+#include <atomic>
+#include <sqlite3.h>
+
+namespace kx::platform::db {
+
+namespace detail {
+
+namespace {
+
+std::atomic<quint64> g_serial{0};
+
+bool looksLikeSql(const QString& source) {
+    if (source.trimmed().startsWith(u'(')) return true;
+    const QString k = firstKeyword(source);
+    return k == u"SELECT" || k == u"TRANSFORM" || k == u"PARAMETERS" || k == u"WITH" || k == u"VALUES";
+}
+
+// A table name as the program writes it as a record source: Laskut, [Laskun tila].
+QString bareName(const QString& source) {
+    QString s = source.trimmed();
+    if (s.size() >= 2 && s.front() == u'[' && s.back() == u']' && !s.mid(1, s.size() - 2).contains(u']'))
+        return s.mid(1, s.size() - 2);
+    if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"') return s.mid(1, s.size() - 2);
+    if (s.endsWith(u';')) s.chop(1);
+    return s.trimmed();
+}
+
+}  // namespace
+
+RecordsetCore::RecordsetCore(std::shared_ptr<DatabaseObject> database, const QString& source,
+                             RecordsetType type, const QList<Value>& parameters)
+    : database_(std::move(database)), connection_(database_->connection), type_(type), serial_(++g_serial) {
+    Connection& c = *connection_;
+    const bool sql = looksLikeSql(source);
+    const QString table = sql ? QString() : c.resolveTable(bareName(source));
+    QString text;
+    if (!table.isEmpty()) {
+        baseTable_ = table;
+        const QString quoted = quoteIdentifier(table);
+        if (type == RecordsetType::Dynaset) {
+            text = QStringLiteral("SELECT _rowid_, * FROM ") + quoted;
+            refreshSql_ = QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE _rowid_ = ?");
+            hasRowid_ = true;
+        } else {
+            text = QStringLiteral("SELECT * FROM ") + quoted;
+        }
+    } else {
+        if (!sql) throwDbError(DbMessage::TableNotFound, {bareName(source)});
+        const QString translated = c.translate(source);
+        text = translated;
+        if (type == RecordsetType::Dynaset) {
+            const SelectShape shape = analyseSelect(translated);
+            const QString base = shape.singleTable && !shape.listHasParameters ? c.resolveTable(shape.table) : QString();
+            if (!base.isEmpty()) {
+                baseTable_ = base;
+                text = translated.left(shape.listStart) + QStringLiteral("_rowid_, ") + translated.mid(shape.listStart);
+                refreshSql_ = QStringLiteral("SELECT ") + shape.selectList + QStringLiteral(" FROM ") +
+                              shape.fromClause + QStringLiteral(" WHERE _rowid_ = ?");
+                hasRowid_ = true;
+            }
+        }
+    }
+
+    stmt_ = c.checkout(text);
+    try {
+        if (sqlite3_column_count(stmt_) == 0 || !sqlite3_stmt_readonly(stmt_))
+            throwDbError(DbMessage::InvalidStatement);
+        const int expected = sqlite3_bind_parameter_count(stmt_);
+        if (parameters.size() < expected) throwDbError(DbMessage::TooFewParameters, {QString::number(expected)});
+        if (parameters.size() > expected) throwDbError(DbMessage::InvalidArgument);
+        for (int i = 0; i < expected; ++i) bindValue(stmt_, i + 1, parameters[i]);
+        describeColumns();
+    } catch (...) {
+        c.checkin(stmt_);
+        stmt_ = nullptr;
+        throw;
+    }
+    updatable_ = hasRowid_ && !database_->options.readOnly && !c.writeProtected();
+    if (fetchRow()) {
+        current_ = 0;
+        bof_ = eof_ = false;
+    }
+    if (!finished_) c.registerReader(this);
+}
+
+RecordsetCore::~RecordsetCore() { close(); }
+
+void RecordsetCore::describeColumns() {
+    sqlite3* db = connection_->handle();
+    const int first = hasRowid_ ? 1 : 0;
+    const int n = sqlite3_column_count(stmt_);
+    ncols_ = n - first;
+    columns_.reserve(size_t(ncols_));
+    for (int i = first; i < n; ++i) {
+        Column col;
+        col.name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
+        if (const char* decl = sqlite3_column_decltype(stmt_, i)) {
+            col.type = declaredTypeOf(QString::fromUtf8(decl));
+            col.typed = true;
+        }
+        const char* table = sqlite3_column_table_name(stmt_, i);
+        const char* origin = sqlite3_column_origin_name(stmt_, i);
+        if (table && origin) {
+            col.sourceTable = QString::fromUtf8(table);
+            col.sourceField = QString::fromUtf8(origin);
+            col.qualified = col.sourceTable + u'.' + col.sourceField;
+            const char* declared = nullptr;
+            const char* collation = nullptr;
+            int notNull = 0, primaryKey = 0, autoIncrement = 0;
+            if (sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt_, i), table, origin, &declared,
+                                              &collation, &notNull, &primaryKey, &autoIncrement) == SQLITE_OK) {
+                col.required = notNull != 0;
+                col.autoIncrement = autoIncrement != 0;
+                col.textCollation = collation && qstricmp(collation, "JETTEXT") == 0;
+            }
+            col.updatable = hasRowid_ && col.sourceTable.compare(baseTable_, Qt::CaseInsensitive) == 0;
+        }
+        // A join may bring two fields of one name; the later ones go by Table.Field.
+        if (columnIndex(col.name) >= 0 && !col.qualified.isEmpty()) col.name = col.qualified;
+        if (!names_.contains(col.name)) names_.insert(col.name, int(columns_.size()));
+        columns_.push_back(std::move(col));
+    }
+    if (!hasRowid_) return;
+    // The field that is the table's rowid itself (an INTEGER PRIMARY KEY):
+    // changing it moves the row, and the store must follow.
+    sqlite3_stmt* info = connection_->checkoutInternal(QStringLiteral("SELECT name, type, pk FROM pragma_table_xinfo(?1)"));
+    const QByteArray t = utf8(baseTable_);
+    sqlite3_bind_text(info, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    int keys = 0;
+    QString keyName, keyType;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        if (sqlite3_column_int(info, 2) > 0) {
+            ++keys;
+            keyName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+            keyType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+        }
+    }
+    connection_->checkin(info);
+    if (keys != 1 || keyType.compare(u"INTEGER", Qt::CaseInsensitive) != 0) return;
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].updatable && columns_[i].sourceField.compare(keyName, Qt::CaseInsensitive) == 0)
+            rowidAlias_ = int(i);
+}
+
+void RecordsetCore::appendRowCells(sqlite3_stmt* stmt, int first) {
+    for (int c = 0; c < ncols_; ++c) cells_.push_back(readCell(stmt, first + c, arena_));
+}
+
+bool RecordsetCore::fetchRow() {
+    if (finished_ || !stmt_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        if (hasRowid_) {
+            rowids_.push_back(sqlite3_column_int64(stmt_, 0));
+            versions_.push_back(connection_->writeVersion());
+            deleted_.push_back(0);
+        }
+        appendRowCells(stmt_, hasRowid_ ? 1 : 0);
+        ++fetched_;
+        return true;
+    }
+    const QString message = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
+    finishStatement();
+    if (rc != SQLITE_DONE) connection_->raise(rc, QString(), message);
+    return false;
+}
+
+void RecordsetCore::finishStatement() {
+    if (stmt_) connection_->checkin(stmt_);
+    stmt_ = nullptr;
+    finished_ = true;
+    if (connection_) connection_->unregisterReader(this);
+}
+
+void RecordsetCore::readRemainingRows() {
+    while (fetchRow()) {
+    }
+}
+
+bool RecordsetCore::ensureRow(qint64 row) {
+    if (row < 0) return false;
+    while (row >= fetched_ && fetchRow()) {
+    }
+    return row < fetched_;
+}
+
+void RecordsetCore::markDeleted(qint64 row) {
+    if (!deleted_[size_t(row)]) {
+        deleted_[size_t(row)] = 1;
+        ++deletedCount_;
+    }
+    versions_[size_t(row)] = connection_->writeVersion();
+}
+
+void RecordsetCore::refreshRow(qint64 row) {
+    sqlite3_stmt* s = connection_->checkout(refreshSql_);
+    sqlite3_bind_int64(s, sqlite3_bind_parameter_count(s), rowids_[size_t(row)]);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        for (int c = 0; c < ncols_; ++c) cells_[size_t(row) * size_t(ncols_) + size_t(c)] = readCell(s, c, arena_);
+        versions_[size_t(row)] = connection_->writeVersion();
+    } else if (rc == SQLITE_DONE) {
+        markDeleted(row);  // deleted by another handle or statement meanwhile
+    } else {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
+        connection_->checkin(s);
+        connection_->raise(rc, QString(), message);
+    }
+    connection_->checkin(s);
+}
+
+bool RecordsetCore::rowAlive(qint64 row) {
+    if (!hasRowid_) return true;
+    if (deleted_[size_t(row)]) return false;
+    if (versions_[size_t(row)] != connection_->writeVersion()) refreshRow(row);
+    return !deleted_[size_t(row)];
+}
+
+qint64 RecordsetCore::nextAlive(qint64 from) {
+    for (qint64 r = std::max<qint64>(from, 0); ensureRow(r); ++r)
+        if (rowAlive(r)) return r;
+    return -1;
+}
+
+qint64 RecordsetCore::previousAlive(qint64 from) {
+    for (qint64 r = std::min(from, fetched_ - 1); r >= 0; --r)
+        if (rowAlive(r)) return r;
+    return -1;
+}
+
+Value RecordsetCore::valueAt(qint64 row, int column) const {
+    return cellToValue(cell(row, column), arena_.data(), columns_[size_t(column)]);
+}
+
+int RecordsetCore::columnIndex(const QString& name) const {
+    const auto it = names_.constFind(name);
+    if (it != names_.constEnd()) return *it;
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (!columns_[i].qualified.isEmpty() && columns_[i].qualified.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int RecordsetCore::requireColumn(const QString& name) const {
+    const int i = columnIndex(name);
+    if (i < 0) throwDbError(DbMessage::ItemNotFound, {name});
+    return i;
+}
+
+void RecordsetCore::requireColumn(int index) const {
+    if (index < 0 || index >= ncols_) throwDbError(DbMessage::ItemNotFound, {QString::number(index)});
+}
+
+void RecordsetCore::requireCurrent() {
+    if (bof_ || eof_ || current_ < 0) throwDbError(DbMessage::NoCurrentRecord);
+    if (!rowAlive(current_)) throwDbError(DbMessage::RecordDeleted);
+}
+
+void RecordsetCore::close() {
+    if (closed_) return;
+    closed_ = true;
+    mode_ = EditMode::None;
+    if (connection_) {
+        if (stmt_) connection_->checkin(stmt_);
+        connection_->unregisterReader(this);
+        for (const WriteStatement& w : writes_) connection_->checkin(w.stmt);
+    }
+    stmt_ = nullptr;
+    finished_ = true;
+    writes_.clear();
+    cells_ = {};
+    arena_ = {};
+    rowids_ = {};
+    versions_ = {};
+    deleted_ = {};
+    buffer_ = {};
+    connection_.reset();
+    database_.reset();
+}
+
+}  // namespace detail
+
+using detail::RecordsetCore;
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(const Recordset&) = default;
+Recordset& Recordset::operator=(const Recordset&) = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+RecordsetCore& Recordset::core() const {
+    if (!d_) throwDbError(DbMessage::ObjectNotSet);
+    if (d_->closed_) throwDbError(DbMessage::ObjectClosed);
+    return *d_;
+}
+
+Recordset::State Recordset::state() const {
+    if (!d_) return State::NeverSet;
+    return d_->closed_ ? State::Closed : State::Open;
+}
+
+RecordsetType Recordset::type() const { return core().type_; }
+bool Recordset::updatable() const { return core().updatable_; }
+
+void Recordset::close() {
+    if (!d_) throwDbError(DbMessage::ObjectNotSet);
+    d_->close();
+}
+
+bool Recordset::bof() const { return core().bof_; }
+bool Recordset::eof() const { return core().eof_; }
+
+void Recordset::moveFirst() {
+    RecordsetCore& c = core();
+    c.leaveEdit();
+    const qint64 r = c.nextAlive(0);
+    if (r < 0) throwDbError(DbMessage::NoCurrentRecord);
+    c.current_ = r;
+    c.bof_ = c.eof_ = false;
+}
+
+void Recordset::moveLast() {
+    RecordsetCore& c = core();
+    c.leaveEdit();
+    c.readRemainingRows();
+    const qint64 r = c.previousAlive(c.rowCount() - 1);
+    if (r < 0) throwDbError(DbMessage::NoCurrentRecord);
+    c.current_ = r;
+    c.bof_ = c.eof_ = false;
+}
+
+void Recordset::moveNext() {
+    RecordsetCore& c = core();
+    if (c.eof_) throwDbError(DbMessage::NoCurrentRecord);
+    c.leaveEdit();
+    const qint64 r = c.nextAlive(c.bof_ ? 0 : c.current_ + 1);
+    if (r < 0) {
+        c.eof_ = true;
+        c.bof_ = c.bof_ && c.previousAlive(c.rowCount() - 1) < 0;
+        c.current_ = c.rowCount();
+        return;
+    }
+    c.current_ = r;
+    c.bof_ = false;
+}
+
+void Recordset::movePrevious() {
+    RecordsetCore& c = core();
+    if (c.bof_) throwDbError(DbMessage::NoCurrentRecord);
+    c.leaveEdit();
+    if (c.eof_) c.readRemainingRows();
+    const qint64 r = c.previousAlive(c.eof_ ? c.rowCount() - 1 : c.current_ - 1);
+    if (r < 0) {
+        c.bof_ = true;
+        c.eof_ = c.eof_ && c.nextAlive(0) < 0;
+        c.current_ = -1;
+        return;
+    }
+    c.current_ = r;
+    c.eof_ = false;
+}
+
+qint64 Recordset::recordCount() const {
+    RecordsetCore& c = core();
+    c.readRemainingRows();
+    return c.rowCount() - c.deletedCount_;
+}
+
+qint64 Recordset::absolutePosition() const {
+    RecordsetCore& c = core();
+    if (c.bof_ || c.eof_ || c.current_ < 0) return -1;
+    qint64 before = 0;
+    if (c.deletedCount_ > 0)
+        for (qint64 r = 0; r < c.current_; ++r) before += c.deleted_[size_t(r)];
+    return c.current_ - before;
+}
+
+void Recordset::setAbsolutePosition(qint64 position) {
+    RecordsetCore& c = core();
+    if (position < 0) throwDbError(DbMessage::InvalidArgument);
+    qint64 r = -1;
+    for (qint64 seen = -1; seen < position;) {
+        r = c.nextAlive(r + 1);
+        if (r < 0) throwDbError(DbMessage::InvalidArgument);
+        ++seen;
+    }
+    c.leaveEdit();
+    c.current_ = r;
+    c.bof_ = c.eof_ = false;
+}
+
+Bookmark Recordset::bookmark() const {
+    RecordsetCore& c = core();
+    c.requireCurrent();
+    Bookmark b;
+    b.owner_ = c.serial_;
+    b.row_ = c.current_;
+    return b;
+}
+
+void Recordset::setBookmark(const Bookmark& bookmark) {
+    RecordsetCore& c = core();
+    if (bookmark.owner_ != c.serial_ || !c.ensureRow(bookmark.row_)) throwDbError(DbMessage::InvalidBookmark);
+    if (!c.rowAlive(bookmark.row_)) throwDbError(DbMessage::RecordDeleted);
+    c.leaveEdit();
+    c.current_ = bookmark.row_;
+    c.bof_ = c.eof_ = false;
+}
+
+Bookmark Recordset::lastModified() const {
+    RecordsetCore& c = core();
+    if (c.lastModified_ < 0) throwDbError(DbMessage::NoCurrentRecord);
+    Bookmark b;
+    b.owner_ = c.serial_;
+    b.row_ = c.lastModified_;
+    return b;
+}
+
+bool Recordset::findFirst(const QString& criterion) {
+    return core().find(criterion, 0, RecordsetCore::Direction::Forward);
+}
+
+bool Recordset::findLast(const QString& criterion) {
+    RecordsetCore& c = core();
+    c.readRemainingRows();
+    return c.find(criterion, c.rowCount() - 1, RecordsetCore::Direction::Backward);
+}
+
+bool Recordset::findNext(const QString& criterion) {
+    RecordsetCore& c = core();
+    if (c.eof_) {
+        c.noMatch_ = true;
+        return false;
+    }
+    return c.find(criterion, c.bof_ ? 0 : c.current_ + 1, RecordsetCore::Direction::Forward);
+}
+
+bool Recordset::findPrevious(const QString& criterion) {
+    RecordsetCore& c = core();
+    if (c.bof_) {
+        c.noMatch_ = true;
+        return false;
+    }
+    if (c.eof_) c.readRemainingRows();
+    return c.find(criterion, c.eof_ ? c.rowCount() - 1 : c.current_ - 1, RecordsetCore::Direction::Backward);
+}
+
+bool Recordset::noMatch() const { return core().noMatch_; }
+
+void Recordset::edit() { core().beginEdit(); }
+void Recordset::addNew() { core().beginAdd(); }
+void Recordset::update() { core().update(); }
+void Recordset::cancelUpdate() { core().cancelUpdate(); }
+void Recordset::deleteRecord() { core().deleteCurrent(); }
+EditMode Recordset::editMode() const { return core().mode_; }
+
+int Recordset::fieldCount() const { return int(core().columns_.size()); }
+
+QStringList Recordset::fieldNames() const {
+    QStringList out;
+    for (const detail::Column& col : core().columns_) out << col.name;
+    return out;
+}
+
+int Recordset::fieldIndex(const QString& name) const { return core().columnIndex(name); }
+
+Field Recordset::field(int index) const {
+    core().requireColumn(index);
+    return Field(*this, index);
+}
+
+Field Recordset::field(const QString& name) const { return Field(*this, core().requireColumn(name)); }
+
+Value Recordset::value(int index) const {
+    RecordsetCore& c = core();
+    c.requireColumn(index);
+    if (c.mode_ != EditMode::None) return c.buffer_[size_t(index)];
+    c.requireCurrent();
+    return c.valueAt(c.current_, index);
+}
+
+Value Recordset::value(const QString& name) const {
+    RecordsetCore& c = core();
+    const int index = c.requireColumn(name);
+    if (c.mode_ != EditMode::None) return c.buffer_[size_t(index)];
+    c.requireCurrent();
+    return c.valueAt(c.current_, index);
+}
+
+void Recordset::setValue(int index, const Value& value) {
+    RecordsetCore& c = core();
+    c.requireColumn(index);
+    c.setBufferValue(index, value);
+}
+
+void Recordset::setValue(const QString& name, const Value& value) {
+    RecordsetCore& c = core();
+    c.setBufferValue(c.requireColumn(name), value);
+}
+
+QString Field::name() const { return recordset_.core().columns_[size_t(index_)].name; }
+
+FieldType Field::type() const {
+    RecordsetCore& c = recordset_.core();
+    const detail::Column& col = c.columns_[size_t(index_)];
+    if (col.typed) return col.type.type;
+    // A computed field is what its values are.
+    const qint64 row = !c.bof_ && !c.eof_ ? c.current_ : (c.ensureRow(0) ? 0 : -1);
+    if (row < 0) return FieldType::Text;
+    switch (c.cell(row, index_).kind) {
+        case SQLITE_INTEGER: return FieldType::Long;
+        case SQLITE_FLOAT: return FieldType::Double;
+        case SQLITE_BLOB: return FieldType::LongBinary;
+        default: return FieldType::Text;
+    }
+}
+
+int Field::size() const {
+    const detail::Column& col = recordset_.core().columns_[size_t(index_)];
+    return col.typed ? col.type.size : fixedSize(type());
+}
+
+bool Field::required() const { return recordset_.core().columns_[size_t(index_)].required; }
+bool Field::autoIncrement() const { return recordset_.core().columns_[size_t(index_)].autoIncrement; }
+bool Field::updatable() const {
+    const RecordsetCore& c = recordset_.core();
+    return c.updatable_ && c.columns_[size_t(index_)].updatable;
+}
+QString Field::sourceTable() const { return recordset_.core().columns_[size_t(index_)].sourceTable; }
+QString Field::sourceField() const { return recordset_.core().columns_[size_t(index_)].sourceField; }
+Value Field::value() const { return recordset_.value(index_); }
+void Field::setValue(const Value& value) const {
+    Recordset rs = recordset_;
+    rs.setValue(index_, value);
+}
+
+}  // namespace kx::platform::db

@@ -1,0 +1,153 @@
+#include "core/iban.h"
+#include "common/test_support.h"
+#include "core/context.h"
+#include "platform/ui/prompt.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace {
+
+using namespace kx::core;
+using kx::platform::ui::ScriptedPrompts;
+
+class Accounts : public ::testing::Test {
+  protected:
+    void SetUp() override { setEdition(QStringLiteral("FI")); }
+    void TearDown() override { resetContext(); }
+
+    void expectMessage(const QString& accountPart) {
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        // The translated message box joins its parts with a blank after each.
+        EXPECT_EQ(prompts.last().prompt.trimmed(), "Pankkitili " + accountPart + " virheellinen");
+        EXPECT_EQ(prompts.last().style, 48);
+        EXPECT_EQ(prompts.last().title, "Tarkistus");
+        prompts.clear();
+    }
+
+    ScriptedPrompts prompts;
+};
+
+TEST_F(Accounts, MachineFormByBankGroup) {
+    struct Case {
+        const char* account;
+        const char* machine;
+    };
+    const Case cases[] = {
+        {"123456-785", "12345600000785"},   // zeros after the sixth digit
+        {"1234 56-785", "12345600000785"},  // blanks anywhere
+        {"423456-781", "42345670000081"},   // zeros after the seventh digit
+        {"72345671", "72345671"},           // 72..79 keep their digits
+        {"123456-786", "VIRHE"},            // check digit
+        {"023456-785", "VIRHE"},            // no bank group 0
+        {"923456-785", "VIRHE"},            // nor 9
+        {"1234a6-785", ""},                 // a letter
+        {"12345-6", ""},                    // fewer than 8 characters
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TilinumeroKonekieliseksi(QString::fromUtf8(c.account)),
+                  QString::fromUtf8(c.machine))
+            << c.account;
+    }
+}
+
+// An account of more than 14 digits used to be cut to its first 14 and could
+// then pass as another, existing account; fewer than 8 digits could not be
+// filled at all. Both are refused.
+TEST_F(Accounts, AccountsOfTheWrongDigitCountAreRefused) {
+    EXPECT_EQ(TilinumeroKonekieliseksi("123456-7850000001"), "VIRHE");
+    EXPECT_EQ(TilinumeroKonekieliseksi("1234-567"), "VIRHE");
+    EXPECT_EQ(TarkistaPankkitili("123456-7850000001"), "VIRHE");
+    expectMessage("123456-7850000001");
+    EXPECT_EQ(TarkistaPankkitili("4234-567"), "VIRHE");
+    expectMessage("4234-567");
+}
+
+TEST_F(Accounts, GeneralCheckOfDomesticAccounts) {
+    EXPECT_EQ(TarkistaPankkitili("123456-785"), "12345600000785");
+    EXPECT_EQ(TarkistaPankkitili(""), "");
+    EXPECT_EQ(TarkistaPankkitili("   "), "");
+    EXPECT_TRUE(prompts.shown().empty());
+
+    EXPECT_EQ(TarkistaPankkitili("1234567"), "VIRHE");
+    expectMessage("1234567");
+    EXPECT_EQ(TarkistaPankkitili("023456-785"), "VIRHE");
+    expectMessage("023456-785");
+    EXPECT_EQ(TarkistaPankkitili("123456-786"), "VIRHE");
+    expectMessage("123456-786");
+    // An invalid character is refused without a message.
+    EXPECT_EQ(TarkistaPankkitili("1234a6-785"), "VIRHE");
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(Accounts, EnglishEditionLeavesTheAccountAsTyped) {
+    setEdition(QStringLiteral("UK"));
+    EXPECT_EQ(TarkistaPankkitili("12 34"), "12 34");
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(Accounts, FinnishIban) {
+    EXPECT_EQ(TarkistaPankkitili("FI21 1234 5600 0007 85"), "FI2112345600000785");
+    EXPECT_EQ(TilinumeroIBAN("FI21 1234 5600 0007 85"), "FI21 1234 5600 0007 85");
+    EXPECT_TRUE(IBANOk("FI21 1234 5600 0007 85"));
+    EXPECT_FALSE(IBANOk("FI22 1234 5600 0007 85"));
+    EXPECT_FALSE(IBANOk("FI21 1234 5600 0007 8"));
+    EXPECT_FALSE(IBANOk("2112345600000785"));
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+// The check digits of a Finnish IBAN used to go unchecked: FI99 with a valid
+// account part passed the account fields.
+TEST_F(Accounts, FinnishIbanCheckDigitsAreChecked) {
+    EXPECT_EQ(TarkistaPankkitili("FI22 1234 5600 0007 85"), "VIRHE");
+    expectMessage("12345600000785");
+    // One digit short: the Finnish rules alone would fill it with a zero.
+    EXPECT_EQ(TarkistaPankkitili("FI21 1234 5600 0007 8"), "VIRHE");
+    expectMessage("1234560000078");
+}
+
+// A letter in a Finnish IBAN's account part used to end in a run-time error;
+// it is simply not a valid IBAN.
+TEST_F(Accounts, FinnishIbanWithALetterIsNoIban) { EXPECT_FALSE(IBANOk("FI21 1234 5600 000A 85")); }
+
+TEST_F(Accounts, DomesticAccountToIban) {
+    EXPECT_EQ(TilinumeroIBAN("123456-785"), "FI2112345600000785");
+    EXPECT_EQ(TilinumeroIBAN(""), "");
+    EXPECT_EQ(TilinumeroIBAN("DE89370400440532013000"), "DE89370400440532013000");
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(TilinumeroIBAN("123456-786"), "123456-786");  // rejected: the check told the user
+    expectMessage("123456-786");
+}
+
+// A foreign IBAN used to be pushed through the Finnish account rules (bank
+// group, zero fill, Luhn) and was refused, or passed cut to 14 digits. It is
+// checked by the IBAN rule of its own country and kept whole.
+TEST_F(Accounts, ForeignIbanIsCheckedByTheIbanRule) {
+    EXPECT_EQ(TarkistaPankkitili("DE89 3704 0044 0532 0130 00"), "DE89370400440532013000");
+    EXPECT_EQ(TarkistaPankkitili("GB29nwbk60161331926819"), "GB29NWBK60161331926819");
+    EXPECT_EQ(TarkistaPankkitili("NO9386011117947"), "NO9386011117947");
+    EXPECT_TRUE(IBANOk("NL91 ABNA 0417 1643 00"));  // 18 characters, yet not Finnish
+    EXPECT_TRUE(IBANOk("SE4550000000058398257466"));
+    EXPECT_TRUE(prompts.shown().empty());
+
+    EXPECT_EQ(TarkistaPankkitili("DE89 3704 0044 0532 0130 01"), "VIRHE");
+    expectMessage("370400440532013001");
+    EXPECT_EQ(TarkistaPankkitili("DE89 3704 0044 0532 0130 000"), "VIRHE");  // length
+    expectMessage("3704004405320130000");
+    EXPECT_FALSE(IBANOk("NL91ABNA0417164301"));
+    EXPECT_FALSE(IBANOk("SE455000000005839825746"));
+    EXPECT_FALSE(IBANOk("de89370400440532013000"));  // the country code is upper case
+    EXPECT_FALSE(IBANOk("XK051212012345678906"));    // not among the recognised countries
+}
+
+TEST_F(Accounts, RecognisedCountries) {
+    EXPECT_EQ(kIbanCountries.split(u' ', Qt::SkipEmptyParts).size(), 45);
+    for (const QString& code : kIbanCountries.split(u' ', Qt::SkipEmptyParts)) {
+        EXPECT_GE(ibanLength(code), 15) << code.toStdString();
+    }
+    EXPECT_EQ(ibanLength("FI"), 18);
+    EXPECT_EQ(ibanLength("fi"), 0);
+    EXPECT_EQ(ibanLength("US"), 0);
+}
+
+}  // namespace

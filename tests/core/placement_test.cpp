@@ -1,0 +1,277 @@
+#include "core/placement.h"
+
+#include "common/test_support.h"
+#include "core/context.h"
+#include "core/ini_settings.h"
+#include "core/locale_settings.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QTableWidget>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace kx::core;
+using kx::test::fixturePath;
+using kx::test::readFileBytes;
+using kx::test::TempFolder;
+using kx::test::writeFileBytes;
+
+namespace {
+
+class Placement : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TyoKansio = dir_.path();
+        IkkunaTiedosto = dir_.file("kx4700_testi.wnd");
+    }
+    void TearDown() override {
+        resetContext();
+        setUserLocale(std::nullopt);
+        QLocale::setDefault(QLocale::c());
+    }
+    void windowFile(const QByteArray& bytes) { writeFileBytes(IkkunaTiedosto, bytes); }
+    QString read(const QString& section, const QString& key) {
+        QString path = IkkunaTiedosto;
+        QString name = section;
+        return LueAsetus(path, name, key);
+    }
+    // Twips per pixel of the screen the tests run on.
+    double tpp(const QWidget& w) { return 1440.0 / w.screen()->logicalDotsPerInchX(); }
+    long twips(int pixels, const QWidget& w) { return std::lround(pixels * tpp(w)); }
+    int pixels(long twips, const QWidget& w) {
+        return static_cast<int>(std::lround(twips / tpp(w)));
+    }
+    long screenWidthTwips(const QWidget& w) { return twips(w.screen()->geometry().width(), w); }
+
+    TempFolder dir_;
+};
+
+// A window with a grid of columns 1..n, as the register window has it.
+struct GridWindow {
+    QWidget window;
+    QTableWidget* grid;
+    QLabel* changed;
+    QLabel* setup;
+    GridWindow(const QString& name, const QString& gridName, int columns) {
+        window.setObjectName(name);
+        grid = new QTableWidget(2, columns, &window);
+        grid->setObjectName(gridName);
+        changed = new QLabel(&window);
+        changed->setObjectName(QStringLiteral("lblGridColWidthChanged"));
+        setup = new QLabel(&window);
+        setup->setObjectName(QStringLiteral("lblDBSetup"));
+    }
+    std::unique_ptr<ColumnWidths> columns() { return gridColumns(&window, grid->objectName()); }
+};
+
+}  // namespace
+
+TEST_F(Placement, AWindowWithoutASectionOpensAtTheDefaults) {
+    QWidget w;
+    w.resize(300, 200);
+    LueIkkunanSijainti(QStringLiteral("[FindForm]"), &w);
+    EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
+    EXPECT_EQ(w.width(), pixels(std::min(12000L, screenWidthTwips(w)), w));
+    EXPECT_EQ(w.height(), pixels(8000, w));
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
+}
+
+TEST_F(Placement, SavedStatesAreRestoredAndOddOnesGiveNormal) {
+    struct Case {
+        const char* state;
+        Qt::WindowState expected;
+    };
+    const Case cases[] = {{"1", Qt::WindowMinimized}, {"2", Qt::WindowMaximized},
+                          {"0", Qt::WindowNoState},   {"7", Qt::WindowNoState},
+                          {"-1", Qt::WindowNoState},  {"x", Qt::WindowNoState}};
+    for (const Case& c : cases) {
+        windowFile(QByteArray("[Login]\r\nWindowState=") + c.state + "\r\n");
+        QWidget w;
+        LueIkkunanSijainti(QStringLiteral("[Login]"), &w);
+        EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), c.expected)
+            << c.state;
+    }
+}
+
+TEST_F(Placement, SizeAndPositionAreKeptOnTheScreen) {
+    QWidget w;
+    w.resize(200, 100);
+    const long screen = screenWidthTwips(w);
+    windowFile("[KPHaku]\r\nWindowWidth=30000\r\nWindowHeight=3000\r\nWindowLeft=" +
+               QByteArray::number(static_cast<qlonglong>(screen)) + "\r\nWindowTop=-500\r\n");
+    LueIkkunanSijainti(QStringLiteral("KPHaku"), &w);
+    EXPECT_EQ(w.width(), w.screen()->geometry().width());
+    // The left edge is reduced by the window's width before the restore.
+    EXPECT_EQ(w.x(), pixels(screen - twips(200, w), w));
+    EXPECT_EQ(w.y(), 0);
+}
+
+TEST_F(Placement, AFixedDialogIsOnlyMoved) {
+    windowFile(
+        "[FindForm]\r\nWindowWidth=6000\r\nWindowHeight=4500\r\nWindowLeft=1200\r\nWindowTop="
+        "900\r\n");
+    QDialog dialog;
+    dialog.setFixedSize(150, 90);
+    LueIkkunanSijainti(QStringLiteral("[FindForm]"), &dialog);
+    EXPECT_EQ(dialog.size(), QSize(150, 90));
+    EXPECT_EQ(dialog.pos(), QPoint(pixels(1200, dialog), pixels(900, dialog)));
+
+    // A window marked as fixed-size is moved only too, but the main window
+    // is sized whatever its border.
+    QWidget marked;
+    marked.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    marked.resize(150, 90);
+    LueIkkunanSijainti(QStringLiteral("[FindForm]"), &marked);
+    EXPECT_EQ(marked.size(), QSize(150, 90));
+    QWidget main;
+    main.setObjectName(QStringLiteral("MDIForm1"));
+    main.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    main.resize(150, 90);
+    LueIkkunanSijainti(QStringLiteral("[FindForm]"), &main);
+    EXPECT_EQ(main.size(), QSize(pixels(6000, main), pixels(4500, main)));
+}
+
+TEST_F(Placement, RestoreAndSaveRoundTripByteForByte) {
+    const QByteArray fixture = readFileBytes(fixturePath(QStringLiteral("settings/window.wnd")));
+    windowFile(fixture);
+    QWidget w;
+    LueIkkunanSijainti(QStringLiteral("[FindForm]"), &w);
+    EXPECT_EQ(w.size(), QSize(pixels(6000, w), pixels(4500, w)));
+    TallennaIkkunanSijainti(QStringLiteral("[FindForm]"), &w);
+    EXPECT_EQ(readFileBytes(IkkunaTiedosto), fixture);
+}
+
+TEST_F(Placement, AMaximizedWindowKeepsItsNormalPlace) {
+    windowFile(
+        "[FindForm]\r\nWindowState=0\r\nWindowWidth=6000\r\nWindowHeight=4500\r\nWindowLeft="
+        "1200\r\nWindowTop=900\r\n");
+    QWidget w;
+    w.setWindowState(Qt::WindowMaximized);
+    TallennaIkkunanSijainti(QStringLiteral("FindForm]"), &w);  // "]" alone gets its "["
+    EXPECT_EQ(readFileBytes(IkkunaTiedosto),
+              QByteArray("[FindForm]\r\nWindowState=2\r\nWindowWidth=6000\r\nWindowHeight="
+                         "4500\r\nWindowLeft=1200\r\n"
+                         "WindowTop=900\r\n"));
+    QWidget again;
+    LueIkkunanSijainti(QStringLiteral("[FindForm]"), &again);
+    EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(Placement, AnEmptySectionDoesNothing) {
+    QWidget w;
+    w.resize(123, 45);
+    LueIkkunanSijainti(QString(), &w);
+    TallennaIkkunanSijainti(QStringLiteral("  "), &w);
+    EXPECT_EQ(w.size(), QSize(123, 45));
+    EXPECT_FALSE(QFile::exists(IkkunaTiedosto));
+}
+
+TEST_F(Placement, GridWidthsFromTheSecondColumnOn) {
+    GridWindow g(QStringLiteral("Main_sub"), QStringLiteral("Grid1"), 6);
+    g.changed->setProperty("tag", QStringLiteral("2"));
+    auto cols = g.columns();
+    ASSERT_TRUE(cols);
+    for (int c = 1; c <= 6; ++c) cols->setColumnWidth(c, 5);
+    windowFile("[Customers]\r\nGrid1ColWidth2=8.43 12 0 75 10 x 3 4\r\n");
+    LueIkkunanSijainti(QStringLiteral("[Customers]"), &g.window);
+    EXPECT_DOUBLE_EQ(cols->columnWidth(1), 5);  // column 1 keeps the window's width
+    EXPECT_DOUBLE_EQ(cols->columnWidth(2), 12);
+    EXPECT_DOUBLE_EQ(cols->columnWidth(3), 0);
+    EXPECT_DOUBLE_EQ(cols->columnWidth(4), 5);  // 75 is too wide
+    EXPECT_DOUBLE_EQ(cols->columnWidth(5), 10);
+    EXPECT_DOUBLE_EQ(cols->columnWidth(6), 5);  // "x" is no number: left alone
+    EXPECT_EQ(g.grid->columnCount(), 6);        // items beyond the last column are not used
+}
+
+TEST_F(Placement, WithoutTheTaggedKeyThePlainKeyServes) {
+    GridWindow g(QStringLiteral("Main_sub"), QStringLiteral("Grid1"), 3);
+    g.changed->setProperty("tag", QStringLiteral("1"));
+    windowFile("[Customers]\r\nGrid1ColWidth=1 7 9\r\n");
+    LueIkkunanSijainti(QStringLiteral("[Customers]"), &g.window);
+    EXPECT_DOUBLE_EQ(g.columns()->columnWidth(2), 7);
+    EXPECT_DOUBLE_EQ(g.columns()->columnWidth(3), 9);
+}
+
+TEST_F(Placement, ADecimalCommaFromAnOldFileReadsAsItsWholePart) {
+    GridWindow g(QStringLiteral("Main_sub"), QStringLiteral("Grid1"), 2);
+    windowFile("[Customers]\r\nGrid1ColWidth=1 8,43\r\n");
+    LueIkkunanSijainti(QStringLiteral("[Customers]"), &g.window);
+    EXPECT_DOUBLE_EQ(g.columns()->columnWidth(2), 8);
+}
+
+TEST_F(Placement, TheStatementWindowHidesColumnsOfWidthZero) {
+    GridWindow g(QStringLiteral("Kirjaus_tiliote"), QStringLiteral("Spread1"), 5);
+    g.grid->setColumnHidden(3, true);  // column 4 of the grid
+    windowFile("[Kirjaus_tiliote]\r\nGrid1ColWidth=8.43 12 0 7 10\r\n");
+    LueIkkunanSijainti(QStringLiteral("[Kirjaus_tiliote]"), &g.window);
+    EXPECT_TRUE(g.grid->isColumnHidden(2));   // column 3, width 0
+    EXPECT_FALSE(g.grid->isColumnHidden(3));  // column 4 shown again
+    EXPECT_DOUBLE_EQ(g.columns()->columnWidth(2), 12);
+
+    TallennaIkkunanSijainti(QStringLiteral("[Kirjaus_tiliote]"), &g.window);
+    const QStringList saved =
+        read(QStringLiteral("[Kirjaus_tiliote]"), QStringLiteral("Grid1ColWidth")).split(u' ');
+    ASSERT_EQ(saved.size(), 5);
+    EXPECT_EQ(saved[1], QStringLiteral("12"));
+    EXPECT_EQ(saved[2], QStringLiteral("0"));
+    EXPECT_EQ(saved[4], QStringLiteral("10"));
+}
+
+TEST_F(Placement, TheRegisterWindowSavesWidthsOnlyWhenTheyChanged) {
+    GridWindow g(QStringLiteral("Main_sub"), QStringLiteral("Grid1"), 3);
+    g.changed->setProperty("tag", QStringLiteral("2"));
+    g.setup->setText(QStringLiteral("[Invoices]"));
+    auto cols = g.columns();
+    cols->setColumnWidth(1, 2);
+    cols->setColumnWidth(2, 8.43);
+    cols->setColumnWidth(3, 12);
+    TallennaIkkunanSijainti(QStringLiteral("[GInvoices]"), &g.window);
+    EXPECT_EQ(read(QStringLiteral("[Invoices]"), QStringLiteral("Grid1ColWidth2")), QString());
+    g.changed->setText(QStringLiteral("True"));
+    TallennaIkkunanSijainti(QStringLiteral("[GInvoices]"), &g.window);
+    const QString saved = read(QStringLiteral("[Invoices]"), QStringLiteral("Grid1ColWidth2"));
+    const QStringList items = saved.split(u' ');
+    ASSERT_EQ(items.size(), 3) << saved.toStdString();
+    EXPECT_EQ(items[0], QStringLiteral("2"));
+    EXPECT_NEAR(items[1].toDouble(), 8.43,
+                0.5 / g.grid->fontMetrics().horizontalAdvance(u'0') + 0.005);
+    EXPECT_EQ(items[2], QStringLiteral("12"));
+    EXPECT_EQ(read(QStringLiteral("[GInvoices]"), QStringLiteral("WindowState")),
+              QStringLiteral("0"));
+}
+
+// Column widths were written with the locale's decimal separator and read
+// back with "." only, so widths saved under a Finnish locale came back
+// without their decimals, and a file moved between users read differently.
+TEST_F(Placement, ColumnWidthsAreWrittenInOneFormWhateverTheLocale) {
+    setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(columnWidthText(8.5), QStringLiteral("8.5"));
+    EXPECT_EQ(columnWidthText(8.4285), QStringLiteral("8.43"));
+    EXPECT_EQ(columnWidthText(12), QStringLiteral("12"));
+    EXPECT_EQ(columnWidthText(1234.5), QStringLiteral("1234.5"));
+    EXPECT_EQ(columnWidthText(0), QStringLiteral("0"));
+
+    GridWindow g(QStringLiteral("Kirjaus_tiliote"), QStringLiteral("Spread1"), 2);
+    const int unit = g.grid->fontMetrics().horizontalAdvance(u'0');
+    g.columns()->setColumnWidth(2, 17.0 / unit * 1.5);  // a width with decimals
+    TallennaIkkunanSijainti(QStringLiteral("[Kirjaus_tiliote]"), &g.window);
+    const QString saved =
+        read(QStringLiteral("[Kirjaus_tiliote]"), QStringLiteral("Grid1ColWidth"));
+    EXPECT_FALSE(saved.contains(u',')) << saved.toStdString();
+
+    GridWindow back(QStringLiteral("Kirjaus_tiliote"), QStringLiteral("Spread1"), 2);
+    LueIkkunanSijainti(QStringLiteral("[Kirjaus_tiliote]"), &back.window);
+    EXPECT_EQ(back.grid->columnWidth(1), g.grid->columnWidth(1));
+}
+
+TEST_F(Placement, AWindowFileThatCannotBeWrittenGoesToTheCaller) {
+    IkkunaTiedosto = dir_.file("missing/folder/x.wnd");
+    QWidget w;
+    EXPECT_ANY_THROW(TallennaIkkunanSijainti(QStringLiteral("[FindForm]"), &w));
+    LueIkkunanSijainti(QStringLiteral("[FindForm]"), &w);  // reading never fails
+}

@@ -1,0 +1,401 @@
+#include "core/translation.h"
+#include "core/context.h"
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+
+#include "common/test_support.h"
+
+#include <gtest/gtest.h>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+
+namespace core = kx::core;
+namespace ui = kx::platform::ui;
+using kx::platform::Error;
+
+namespace {
+
+// A small grid for the searches that run over other sorted grids.
+class ListGrid : public kx::platform::grid::CellTexts {
+  public:
+    explicit ListGrid(std::vector<QStringList> rows) : rows_(std::move(rows)) {}
+    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    QString text(int col, int row) const override {
+        if (row < 1 || row > rowCount() || col < 1 || col > rows_[row - 1].size()) return {};
+        return rows_[row - 1][col - 1];
+    }
+
+  private:
+    std::vector<QStringList> rows_;
+};
+
+class Translation : public ::testing::Test {
+  protected:
+    // No test may reach a real message box, which would wait for a person.
+    ui::ScriptedPrompts noScreen_;
+    void SetUp() override {
+        core::resetContext();
+        core::loadBuiltInTables(kx::test::dataPath(""));
+        core::setEdition("UK");
+    }
+    void TearDown() override {
+        core::resetContext();
+        core::setDeveloperTranslatorTable(nullptr);
+        core::loadBuiltInTables(kx::test::dataPath(""));
+    }
+};
+
+QString coreOf(const QString& text) {
+    QString prefix, suffix;
+    return core::TranslSplitAffixes(text, prefix, suffix);
+}
+
+}  // namespace
+
+TEST_F(Translation, ShippedTableHasItsRowsInSearchOrder) {
+    const core::TranslationTable& table = core::translations();
+    ASSERT_EQ(table.rowCount(), 443);
+    EXPECT_EQ(table.firstRowOutOfOrder(), 0);
+    EXPECT_EQ(table.text(1, 1), "About");
+    EXPECT_EQ(table.text(1, 443), "You cannot restore files from the program's own folder.");
+    EXPECT_EQ(table.text(1, 105),
+              "Database not found. Select \"Company\"  \"Company administration\" and create a new "
+              "database.");
+    EXPECT_EQ(table.text(1, 315), "Properties      ");  // its trailing blanks are part of the row
+    EXPECT_EQ(table.text(4, 1), QString::fromUtf8("À propos de "));
+    EXPECT_EQ(table.text(4, 3), "");  // French "Account number is missing" is not translated
+    for (int row = 1; row <= 443; ++row) EXPECT_FALSE(table.text(1, row).isEmpty()) << row;
+}
+
+TEST_F(Translation, EveryShippedRowIsFoundByItsOwnText) {
+    const core::TranslationTable& table = core::translations();
+    for (int row = 1; row <= table.rowCount(); ++row) {
+        const QString key = coreOf(table.text(1, row).trimmed()).toLower();
+        int probed = 0;
+        const int hit = core::TranslFind(key, table, 1, table.rowCount(), probed);
+        ASSERT_NE(hit, 0) << "row " << row << " " << table.text(1, row).toStdString();
+        EXPECT_EQ(coreOf(table.text(1, hit).trimmed()).toLower(), key) << row;
+        EXPECT_EQ(probed, hit);
+    }
+}
+
+TEST_F(Translation, RowsSharingAKeyAreAnsweredByTheRowTheSearchMeetsFirst) {
+    struct Case {
+        const char* text;
+        int row;
+    };
+    const Case cases[] = {
+        {"Delete?", 121},
+        {"Delete", 121},
+        {"Save?", 360},
+        {"Save", 360},
+        {"Customer Id", 79},
+        {"Customer id", 79},
+        {"Reminder", 325},
+        {"Reminder 1", 325},
+        {"Reminder 2", 325},
+        {"Reminder 3", 325},
+        {"Price excl. VAT", 299},
+        {"Price incl. VAT", 301},
+        {"Calculate", 31},
+        {"Cash receipt", 40},
+        {"Cannot delete data, because some other data is connected to it!", 34},
+    };
+    const core::TranslationTable& table = core::translations();
+    for (const Case& c : cases) {
+        int probed = 0;
+        EXPECT_EQ(core::TranslFind(coreOf(c.text), table, 1, table.rowCount(), probed), c.row)
+            << c.text;
+    }
+}
+
+TEST_F(Translation, TranslTextOverTheShippedTable) {
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The caller's affixes go around the translation's core.
+        {"FIN", "Delete?", "Poista?"},
+        {"FIN", "Delete", "Poista"},
+        {"FIN", " Delete!\r\n", " Poista!\r\n"},
+        {"FIN", "Save?", "Save?"},  // found, but the answering row has no Finnish text
+        {"FIN", "Calculate", "Laske"},
+        {"SVE", "Calculate", "Beräkna"},
+        {"DEU", "About", "Info"},
+        {"FRA", "About", "À propos de"},  // its own trailing blank dropped
+        {"ITA", "Account number is missing.", "Numero di conto mancante."},
+        {"FIN", "Bank account 3", "Pankkitili 3"},
+        {"FIN", "find", "Etsi"},  // case is ignored
+        {"FIN", "Enter payment of this invoice", "Maksun tallennus tälle laskulle"},
+        {"SVE", "Reminder 1", "Betalningspåminnelse 1"},  // the row "Reminder" answers
+        {"FIN", "Reminder 2", "Maksumuistutus 2"},
+        {"ENG", "bank account 3", "Bank account 3"},
+        // Misses and texts without a core come back exactly as they came.
+        {"FRA", "Account number is missing", "Account number is missing"},
+        {"XYZ", "Account", "Account"},
+        {"FIN", "Find:", "Find:"},  // the colon is part of the core
+        {"FIN", "Nothing of the kind", "Nothing of the kind"},
+        {"FIN", "", ""},
+        {"FIN", "   ", "   "},
+        {"FIN", "12.50.", "12.50."},
+    };
+    for (const Case& c : cases) {
+        core::KayttoKieli = c.language;
+        EXPECT_EQ(core::TranslText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
+            << c.language << " " << c.text;
+    }
+}
+
+TEST_F(Translation, FinnishEditionLeavesTextsAsTheyAre) {
+    core::setEdition("FI");
+    core::KayttoKieli = "FIN";
+    EXPECT_EQ(core::TranslText("Delete?"), "Delete?");
+    core::YhtionKieli = "FIN";
+    EXPECT_EQ(core::TranslTextReport("Delete"), "Delete");
+    EXPECT_EQ(core::TranslReportText("Laskut.Asiakas_nro"), "Laskut.Asiakas_nro");
+}
+
+TEST_F(Translation, DocumentTextsUseTheCompanyLanguageAndKeepTheStoredTranslation) {
+    core::KayttoKieli = "FIN";
+    core::YhtionKieli = "ITA";
+    EXPECT_EQ(core::TranslTextReport("Account number is missing"), "Numero di conto mancante. ");
+    core::YhtionKieli = "FRA";
+    EXPECT_EQ(core::TranslTextReport("About:"), "About:");
+    EXPECT_EQ(core::TranslTextReport("About"), QString::fromUtf8("À propos de "));
+    EXPECT_EQ(core::TranslTextReport("Account number is missing"), "Account number is missing");
+}
+
+TEST_F(Translation, ReportLabelsTurnFullStopsAndUnderscores) {
+    core::KayttoKieli = "ENG";
+    EXPECT_EQ(core::TranslReportText("Invoices.Customer_id"), "Invoices: Customer id");
+    EXPECT_EQ(core::TranslReportText("Customer_id"), "Customer_id");
+    core::KayttoKieli = "FIN";
+    EXPECT_EQ(core::TranslReportText("Delete_row"),
+              "Delete_row");  // no full stop: underscores stay
+}
+
+TEST_F(Translation, LanguageAndCountryColumns) {
+    const std::pair<const char*, int> languages[] = {{"ENG", 1}, {"DEU", 2}, {"FIN", 3}, {"FRA", 4},
+                                                     {"ITA", 5}, {"SPA", 6}, {"SVE", 7}, {"", 1},
+                                                     {"fin", 1}, {"NOR", 1}};
+    for (auto [code, column] : languages)
+        EXPECT_EQ(core::TranslLanguageColumn(code), column) << code;
+    const std::pair<const char*, int> editions[] = {{"FI", 1}, {"UK", 2}, {"CA", 3}, {"AU", 4},
+                                                    {"DE", 5}, {"SE", 6}, {"US", 0}, {"", 0}};
+    for (auto [code, column] : editions) EXPECT_EQ(core::TranslCountryColumn(code), column) << code;
+}
+
+TEST(TranslSplitAffixes, SplitsLeadingAndTrailingRuns) {
+    struct Case {
+        const char* text;
+        const char* prefix;
+        const char* core;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"Bank account 3", "", "Bank account", " 3"},
+        {"Delete?", "", "Delete", "?"},
+        {"\r\n 1. Intro: text!\r\n", "\r\n 1. ", "Intro: text", "!\r\n"},
+        {"12.50.", "12.50.", "", ""},
+        {"'Company'", "'", "Company", "'"},
+        {"Total, VAT", "", "Total, VAT", ""},
+    };
+    for (const Case& c : cases) {
+        QString prefix, suffix;
+        EXPECT_EQ(core::TranslSplitAffixes(c.text, prefix, suffix), c.core) << c.text;
+        EXPECT_EQ(prefix, c.prefix) << c.text;
+        EXPECT_EQ(suffix, c.suffix) << c.text;
+    }
+    // A text of blanks has no core and leaves the affix strings as they were.
+    QString prefix = "<", suffix = ">";
+    EXPECT_EQ(core::TranslSplitAffixes("   ", prefix, suffix), "");
+    EXPECT_EQ(prefix, "<");
+    EXPECT_EQ(suffix, ">");
+}
+
+// The halving search used to start a one-row table with a step of 0, so the
+// only row was never looked at and every lookup in it missed.
+TEST_F(Translation, OneRowTableFindsItsOnlyRow) {
+    ListGrid one({{"Save", "", "Tallenna"}});
+    int probed = 0;
+    EXPECT_EQ(core::TranslFind("save", one, 1, 1, probed), 1);
+    EXPECT_EQ(probed, 1);
+    probed = 0;
+    EXPECT_EQ(core::TranslFindExact("save", one, 1, 1, probed), 1);
+    probed = 0;
+    EXPECT_EQ(core::TranslFind("load", one, 1, 1, probed), 0);
+
+    core::setTranslationTable(core::TranslationTable({{"Save", "", "Tallenna", "", "", "", ""}}));
+    core::KayttoKieli = "FIN";
+    EXPECT_EQ(core::TranslText("Save?"), "Tallenna?");
+}
+
+TEST_F(Translation, SearchEdges) {
+    const core::TranslationTable& table = core::translations();
+    int probed = 0;
+    // The searched text is not trimmed, while the cells are.
+    EXPECT_EQ(core::TranslFind(" delete", table, 1, table.rowCount(), probed), 0);
+    EXPECT_EQ(core::TranslFind("delete", table, 1, 0, probed), 0);
+    ListGrid empty({});
+    EXPECT_EQ(core::TranslFind("x", empty, 1, 0, probed), 0);
+}
+
+TEST_F(Translation, ExactSearchComparesWholeCells) {
+    ListGrid accounts(
+        {{"1000 Kassa"}, {"1910 Pankkitili"}, {"3000 Myynti"}, {"4000 Ostot"}, {"7680 Puhelin"}});
+    int probed = 0;
+    EXPECT_EQ(core::TranslFindExact("3000 myynti", accounts, 1, 5, probed), 3);
+    EXPECT_EQ(core::TranslFindExact("1000 KASSA", accounts, 1, 5, probed), 1);
+    EXPECT_EQ(core::TranslFindExact("7680 Puhelin", accounts, 1, 5, probed), 5);
+    // The key search would cut the digits off; the exact one does not.
+    EXPECT_EQ(core::TranslFindExact("kassa", accounts, 1, 5, probed), 0);
+}
+
+TEST_F(Translation, MessageBoxJoinsPartsAndTranslatesEachOne) {
+    ui::ScriptedPrompts script;
+    ui::setApplicationTitle("KX4700");
+    core::KayttoKieli = "FIN";
+    script.answer(ui::answer::No);
+    EXPECT_EQ(
+        core::TranslMsgBox("Delete?|Continue?", ui::style::YesNo + ui::style::Question, "Delete"),
+        ui::answer::No);
+    EXPECT_EQ(script.last().prompt, "Poista? Continue? ");
+    EXPECT_EQ(script.last().style, ui::style::YesNo + ui::style::Question);
+    EXPECT_EQ(script.last().title, "Poista");
+
+    EXPECT_EQ(core::TranslMsgBox("Find"), ui::answer::Ok);
+    EXPECT_EQ(script.last().prompt, "Etsi ");
+    EXPECT_EQ(script.last().style, ui::style::OkOnly);
+    EXPECT_EQ(script.last().title, "KX4700");
+
+    core::TranslMsgBox("Find", ui::style::OkCancel);
+    EXPECT_EQ(script.last().style, ui::style::OkCancel);
+    EXPECT_EQ(script.last().title, "KX4700");
+}
+
+TEST_F(Translation, MessageBoxReshapesPromptsInTheFinnishEditionToo) {
+    core::setEdition("FI");
+    ui::ScriptedPrompts script;
+    core::TranslMsgBox("Tiedostoa ei löydy:|kassa.txt");
+    EXPECT_EQ(script.last().prompt, QString::fromUtf8("Tiedostoa ei löydy: kassa.txt "));
+    // A part that is only a line break starts the next line without a blank.
+    core::TranslMsgBox("Ensimmäinen|\r\n|Toinen");
+    EXPECT_EQ(script.last().prompt, QString::fromUtf8("Ensimmäinen \r\nToinen "));
+}
+
+TEST_F(Translation, BackupHelpKeepsItsBlankLines) {
+    const QString english = core::BackupHelpText("ENG");
+    QStringList lines = english.split("\r\n");
+    ASSERT_EQ(lines.size(), 43);  // 42 lines, each ended by CR LF
+    EXPECT_EQ(lines.back(), "");
+    EXPECT_EQ(lines[0], "HOW TO MAKE A BACKUP COPY");
+    for (int empty : {3, 5, 7, 9, 11, 13, 14, 17, 19, 20, 23, 24, 27, 29, 30, 36, 37})
+        EXPECT_EQ(lines[empty - 1], "") << empty;
+    EXPECT_EQ(lines[41], "3. devices and folders which are write protected");
+    // A language whose help lines are not written yet shows the English ones.
+    EXPECT_EQ(core::BackupHelpText("FIN"), english);
+}
+
+TEST_F(Translation, DeveloperTranslatorTable) {
+    core::KayttoKieli = "FIN";
+    // Without the translator's table every lookup misses.
+    EXPECT_EQ(core::TranslTextDev("Tammikuu"), "Tammikuu");
+    ListGrid translator({{"Helmikuu", "February"}, {"Kassa", "Cash"}, {"Tammikuu", "January"}});
+    core::setDeveloperTranslatorTable(&translator);
+    EXPECT_EQ(core::TranslTextDev("Tammikuu"), "January");
+    EXPECT_EQ(core::TranslTextDev("helmikuu 2024"), "February 2024");
+    EXPECT_EQ(core::TranslTextDev("Maaliskuu"), "Maaliskuu");
+    core::setEdition("FI");
+    EXPECT_EQ(core::TranslTextDev("Tammikuu"), "Tammikuu");
+}
+
+TEST(TranslationTableFile, ReadsCrLfAndByteOrderMark) {
+    kx::test::TempFolder folder;
+    kx::test::writeFileBytes(folder.file("t.tsv"),
+                             "\xEF\xBB\xBF"
+                             "ENG\tDEU\tFIN\tFRA\tITA\tSPA\tSVE\r\n"
+                             "About\tInfo\tTietoja\r\n"
+                             "Close \t\tSulje \t\t\t\t\r\n");
+    const core::TranslationTable table = core::TranslationTable::load(folder.file("t.tsv"));
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.text(3, 1), "Tietoja");
+    EXPECT_EQ(table.text(7, 1), "");  // cells left off the end are empty
+    EXPECT_EQ(table.text(1, 2), "Close ");
+    EXPECT_EQ(table.text(3, 2), "Sulje ");
+    EXPECT_EQ(table.text(8, 1), "");
+    EXPECT_EQ(table.text(1, 3), "");
+}
+
+TEST(TranslationTableFile, RefusesMalformedFilesWithAMessageNamingTheFileAndLine) {
+    kx::platform::setTextLanguage(kx::platform::TextLanguage::English);
+    kx::test::TempFolder folder;
+    kx::test::writeFileBytes(folder.file("heading.tsv"), "ENG\tFIN\nAbout\tTietoja\n");
+    try {
+        core::TranslationTable::load(folder.file("heading.tsv"));
+        FAIL() << "a table without the language heading was read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 321);
+        EXPECT_TRUE(e.text().contains(folder.file("heading.tsv")));
+        EXPECT_TRUE(e.text().contains("line 1"));
+    }
+    kx::test::writeFileBytes(folder.file("cells.tsv"),
+                             "ENG\tDEU\tFIN\tFRA\tITA\tSPA\tSVE\nA\nB\t2\t3\t4\t5\t6\t7\t8\n");
+    try {
+        core::TranslationTable::load(folder.file("cells.tsv"));
+        FAIL() << "a row of eight cells was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("line 3"));
+    }
+    kx::test::writeFileBytes(folder.file("latin1.tsv"),
+                             "ENG\tDEU\tFIN\tFRA\tITA\tSPA\tSVE\nP\xe4iv\xe4\n");
+    EXPECT_THROW(core::TranslationTable::load(folder.file("latin1.tsv")), Error);
+    try {
+        core::TranslationTable::load(folder.file("missing.tsv"));
+        FAIL() << "a missing file was read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kx::platform::errc::FileNotFound);
+    }
+    kx::platform::setTextLanguage(kx::platform::TextLanguage::Finnish);
+}
+
+TEST(TranslationTableFile, AStartUpLoadRefusesATableOutOfOrderAndKeepsTheOldOne) {
+    kx::test::TempFolder folder;
+    QDir().mkpath(folder.file("translation"));
+    kx::test::writeFileBytes(folder.file("translation/translations.tsv"),
+                             "ENG\tDEU\tFIN\tFRA\tITA\tSPA\tSVE\nSave\nAbout\n");
+    kx::test::writeFileBytes(folder.file("translation/backup_help.tsv"),
+                             "ENG\tDEU\tFIN\tFRA\tITA\tSPA\tSVE\nX\n");
+    core::loadBuiltInTables(kx::test::dataPath(""));
+    try {
+        core::loadBuiltInTables(folder.path());
+        FAIL() << "a table out of order was taken";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("3")) << e.text().toStdString();
+    }
+    EXPECT_EQ(core::translations().rowCount(), 443);
+    EXPECT_EQ(core::backupHelp().rowCount(), 42);
+}
+
+TEST_F(Translation, HeadingRowNamesTheLanguages) {
+    const core::TranslationTable& table = core::translations();
+    EXPECT_EQ(table.text(1, 0), "ENG");
+    EXPECT_EQ(table.text(7, 0), "SVE");
+}
+
+TEST_F(Translation, ReportDictionaryHasOneLinePerLanguage) {
+    const QString text = core::reportDictionaryText();
+    const QStringList lines = text.split("\r\n");
+    ASSERT_EQ(lines.size(), 8);  // seven lines, each ended by CR LF
+    EXPECT_EQ(lines[7], "");
+    const QStringList english = lines[0].split('\t');
+    ASSERT_EQ(english.size(), 444);  // 443 cells, each followed by a Tab
+    EXPECT_EQ(english[0], "About");
+    EXPECT_EQ(english[2], "Account number is missin");  // cut to its first 24 characters
+    EXPECT_EQ(english[33], "Cannot delete data, beca");
+    EXPECT_EQ(lines[2].split('\t')[0], "Tietoja");
+    core::CreateReportDictionary();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+}

@@ -1,0 +1,259 @@
+#include "db_test_support.h"
+#include "platform/db/database.h"
+#include "platform/db/database_file.h"
+#include "platform/db/errors.h"
+#include "platform/db/recordset.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kx::platform;
+using namespace kx::platform::db;
+using kx::test::errorOf;
+using kx::test::TempFolder;
+
+namespace {
+
+const QStringList kTable{QStringLiteral("CREATE TABLE [Asiakkaat] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(30))")};
+
+qint64 countRows(const QString& path, const QString& table) {
+    Database db = Database::open(path);
+    Recordset rs = db.openRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM [%1]").arg(table), RecordsetType::Snapshot);
+    return rs.value(0).toInt();
+}
+
+}  // namespace
+
+TEST(DbDatabase, HandleNeverSetIsError91AndClosedIsError3420) {
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+
+    Database unset;
+    EXPECT_EQ(unset.state(), Database::State::NeverSet);
+    EXPECT_FALSE(unset.isOpen());
+    Database closed = Database::open(path);
+    EXPECT_EQ(closed.name(), path);
+    closed.close();
+    EXPECT_EQ(closed.state(), Database::State::Closed);
+
+    struct Case {
+        const char* what;
+        std::function<void(Database&)> call;
+    };
+    const Case cases[] = {
+        {"name", [](Database& d) { (void)d.name(); }},
+        {"execute", [](Database& d) { d.execute("DELETE FROM [Asiakkaat]"); }},
+        {"openRecordset", [](Database& d) { (void)d.openRecordset("Asiakkaat"); }},
+        {"recordsAffected", [](Database& d) { (void)d.recordsAffected(); }},
+        {"isReadOnly", [](Database& d) { (void)d.isReadOnly(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf([&] { c.call(unset); }), 91) << c.what;
+        EXPECT_EQ(errorOf([&] { c.call(closed); }), 3420) << c.what;
+    }
+    EXPECT_EQ(errorOf([&] { unset.close(); }), 91);
+    EXPECT_EQ(errorOf([&] { closed.close(); }), 0);  // closing twice is harmless
+}
+
+TEST(DbDatabase, CopiesOfAHandleAreOneObject) {
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+    Database a = Database::open(path);
+    Database b = a;
+    EXPECT_TRUE(a == b);
+    b.close();
+    EXPECT_EQ(a.state(), Database::State::Closed);
+    EXPECT_EQ(errorOf([&] { (void)a.name(); }), 3420);
+}
+
+TEST(DbDatabase, HandlesOnOneFileShareOneConnection) {
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+    const int before = liveConnectionCount();
+    {
+        Database a = Database::open(path);
+        // Another spelling of the same file is the same file.
+        Database b = Database::open(folder.path() + "./../" + QDir(folder.path()).dirName() + "/a.mdb");
+        Database c = Database::open(path);
+        EXPECT_TRUE(a.sharesConnectionWith(b));
+        EXPECT_TRUE(a.sharesConnectionWith(c));
+        EXPECT_FALSE(a == c);  // separate handles, one connection
+        EXPECT_EQ(liveConnectionCount(), before + 1);
+
+        a.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('Oy Ab')");
+        Recordset rs = c.openRecordset("Asiakkaat", RecordsetType::Snapshot);
+        EXPECT_EQ(rs.value("Nimi").toText(), "Oy Ab");
+
+        a.close();
+        EXPECT_EQ(liveConnectionCount(), before + 1);  // b and c still use it
+        b.close();
+        EXPECT_EQ(liveConnectionCount(), before + 1);
+        c.close();  // closes rs too
+        EXPECT_EQ(rs.state(), Recordset::State::Closed);
+        EXPECT_EQ(liveConnectionCount(), before);
+    }
+}
+
+TEST(DbDatabase, ExecuteBindsParametersAndCountsRecords) {
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+    Database db = Database::open(path);
+    // A value with an apostrophe goes in as a parameter, never pasted into the text.
+    EXPECT_EQ(db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES (?)", {Value("O'Brien; DROP TABLE x")}), 1);
+    EXPECT_EQ(db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES (?)", {Value("Beta")}), 1);
+    EXPECT_EQ(db.execute("UPDATE [Asiakkaat] SET [Nimi] = [Nimi] & '!' WHERE [ID] > ?", {Value(0)}), 2);
+    EXPECT_EQ(db.recordsAffected(), 2);
+    EXPECT_EQ(db.execute("CREATE TABLE [Muut] ([X] LONG)"), 0);  // DDL counts none
+    EXPECT_EQ(db.execute("DELETE FROM [Asiakkaat] WHERE [Nimi] = ?", {Value("Beta!")}), 1);
+    Recordset rs = db.openRecordset("Asiakkaat", RecordsetType::Snapshot);
+    EXPECT_EQ(rs.value("Nimi").toText(), "O'Brien; DROP TABLE x!");
+    EXPECT_EQ(rs.recordCount(), 1);
+}
+
+TEST(DbDatabase, ExecuteRefusesWhatIsNotOneActionStatement) {
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+    Database db = Database::open(path);
+    struct Case {
+        const char* sql;
+        QList<Value> params;
+        std::vector<int> numbers;  // any of them
+    };
+    const Case cases[] = {
+        {"SELECT * FROM [Asiakkaat]", {}, {3065}},
+        // Refused by the translator already, or by the engine's reading of the text.
+        {"DELETE FROM [Asiakkaat]; DELETE FROM [Asiakkaat]", {}, {3075, 3142}},
+        {"INSERT INTO [Asiakkaat] ([Nimi]) VALUES (?)", {}, {3061}},
+        {"INSERT INTO [Asiakkaat] ([Nimi]) VALUES (?)", {Value("a"), Value("b")}, {3001}},
+        {"SELECT * FROM [Puuttuu]", {}, {3078}},
+        {"DELETE FROM [Puuttuu]", {}, {3078}},
+        {"UPDATE [Asiakkaat] SET [Puuttuva] = 1", {}, {3061}},
+    };
+    for (const Case& c : cases) {
+        const int n = errorOf([&] { db.execute(c.sql, c.params); });
+        EXPECT_NE(std::find(c.numbers.begin(), c.numbers.end(), n), c.numbers.end()) << c.sql << " gave " << n;
+    }
+    EXPECT_EQ(kx::test::folderBytes(folder.path()).size(), 1) << "no other file was made";
+}
+
+TEST(DbDatabase, StatementsCannotSteerTheEngine) {
+    // The program's SQL may not open its own transactions (they belong to the
+    // workspace), attach files (which would create them) or change engine
+    // settings; the data layer's own statements are not affected.
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+    Database db = Database::open(path);
+    const Recordset keep = db.openRecordset("Asiakkaat");
+    for (const char* sql : {"BEGIN TRANSACTION", "COMMIT", "ROLLBACK", "SAVEPOINT x",
+                            "ATTACH DATABASE 'other.mdb' AS other", "PRAGMA writable_schema = 1"}) {
+        QString text;
+        const int n = errorOf([&] { db.execute(sql); }, &text);
+        EXPECT_NE(n, 0) << sql;
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.file("other.mdb")));
+    EXPECT_EQ(db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('x')"), 1);
+}
+
+TEST(DbDatabase, SharingRulesOfExclusiveAndReadOnlyOpens) {
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+    struct Case {
+        OpenOptions first, second;
+        int number;  // of the second open; 0 when it shares
+    };
+    const Case cases[] = {
+        {{false, false}, {false, false}, 0},
+        {{false, false}, {false, true}, 0},
+        {{false, true}, {false, false}, 0},
+        {{false, false}, {true, false}, 3045},
+        {{false, true}, {true, true}, 3045},
+        {{true, false}, {false, false}, 3356},
+        {{true, false}, {true, false}, 3356},
+        {{true, true}, {false, true}, 3356},
+    };
+    for (const Case& c : cases) {
+        Database first = Database::open(path, c.first);
+        QString text;
+        Database second;
+        EXPECT_EQ(errorOf([&] { second = Database::open(path, c.second); }, &text), c.number)
+            << c.first.exclusive << c.first.readOnly << " then " << c.second.exclusive << c.second.readOnly;
+        if (c.number != 0) {
+            EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        } else {
+            EXPECT_TRUE(first.sharesConnectionWith(second));
+        }
+    }
+}
+
+TEST(DbDatabase, ExclusiveOpenLocksOutOtherConnections) {
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+    const auto otherCanRead = [&] {
+        sqlite3* other = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr);
+        const int rc = sqlite3_exec(other, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(other);
+        return rc == SQLITE_OK;
+    };
+    Database db = Database::open(path, {.exclusive = true});
+    EXPECT_TRUE(db.isExclusive());
+    EXPECT_FALSE(otherCanRead());
+    db.close();
+    EXPECT_TRUE(otherCanRead());
+}
+
+TEST(DbDatabase, ReadOnlyHandleNeverWrites) {
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+    Database readOnly = Database::open(path, {.readOnly = true});
+    Database writer = Database::open(path);
+    ASSERT_TRUE(readOnly.sharesConnectionWith(writer));
+
+    QString text;
+    EXPECT_EQ(errorOf([&] { readOnly.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('x')"); }, &text), 3027);
+    EXPECT_TRUE(text.contains(path));
+    writer.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('y')");
+    Recordset rs = readOnly.openRecordset("Asiakkaat");
+    EXPECT_FALSE(rs.updatable());
+    EXPECT_EQ(rs.value("Nimi").toText(), "y");
+    EXPECT_EQ(errorOf([&] { rs.edit(); }), 3027);
+    EXPECT_EQ(errorOf([&] { rs.addNew(); }), 3027);
+    EXPECT_EQ(errorOf([&] { rs.deleteRecord(); }), 3027);
+}
+
+TEST(DbDatabase, CreateMakesANewFileAndNeverOverwrites) {
+    TempFolder folder;
+    const QString path = folder.file("Malli001" + databaseExtension());
+    Database db = Database::create(path);
+    db.close();
+    EXPECT_GT(QFileInfo(path).size(), 0) << "a new database is never an empty file";
+    EXPECT_EQ(errorOf([&] { (void)Database::open(path); }), 0);
+
+    kx::test::writeFileBytes(folder.file("x.mdb"), "keep");
+    EXPECT_EQ(errorOf([&] { (void)Database::create(folder.file("x.mdb")); }), 3204);
+    EXPECT_EQ(kx::test::readFileBytes(folder.file("x.mdb")), "keep");
+    EXPECT_EQ(errorOf([&] { (void)Database::create(folder.file("no/such/folder/x.mdb")); }), 3044);
+}
+
+TEST(DbDatabase, NamesWithFinnishLettersMatchWithoutRegardToCase) {
+    // The engine folds only ASCII letters in names; the program's names are
+    // matched without regard to case with ä, ö and å too.
+    TempFolder folder;
+    const QString path = kx::test::makeDatabase(
+        folder, "a.mdb",
+        {"CREATE TABLE [Päiväkirja] ([Määrä] CURRENCY, [Laskun tila] TEXT(10))",
+         "INSERT INTO [Päiväkirja] ([Määrä], [Laskun tila]) VALUES (12.5, 'Avoin')"});
+    Database db = Database::open(path);
+    EXPECT_EQ(db.execute("UPDATE [PÄIVÄKIRJA] SET [MÄÄRÄ] = [määrä] + 1"), 1);
+    Recordset rs = db.openRecordset("SELECT [MÄÄRÄ], [LASKUN TILA] FROM [päiväkirja]", RecordsetType::Snapshot);
+    EXPECT_EQ(rs.value(0).toMoney(), Money::fromCents(1350));
+    Recordset table = db.openRecordset("PÄIVÄKIRJA");
+    EXPECT_TRUE(table.updatable());
+    EXPECT_EQ(table.value("laskun TILA").toText(), "Avoin");
+}
+
+TEST(DbDatabase, ExtensionIsKeptInOneConstant) {
+    EXPECT_EQ(databaseExtension(), ".mdb");
+    EXPECT_EQ(databaseFilePattern(), "*.mdb");
+}

@@ -1,0 +1,181 @@
+#include "db_test_support.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+using namespace kx::platform;
+using namespace kx::platform::db;
+using kx::test::errorOf;
+using kx::test::TempFolder;
+
+namespace {
+
+class DbWorkspace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Workspace::depth(), 0);
+        path = kx::test::makeDatabase(folder, "a.mdb", {"CREATE TABLE [Rivit] ([Nro] LONG, [Teksti] TEXT(20))"});
+        other = kx::test::makeDatabase(folder, "b.mdb", {"CREATE TABLE [Rivit] ([Nro] LONG, [Teksti] TEXT(20))"});
+    }
+    void TearDown() override {
+        while (Workspace::depth() > 0) Workspace::rollback();
+    }
+
+    // The rows as a fresh handle sees them.
+    static QList<qint64> rows(const QString& file) {
+        Database db = Database::open(file);
+        Recordset rs = db.openRecordset("SELECT Nro FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
+        QList<qint64> out;
+        for (; !rs.eof(); rs.moveNext()) out << rs.value(0).toInt();
+        return out;
+    }
+
+    // What a connection outside the program sees: only committed rows.
+    static int committedRows(const QString& file) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT count(*) FROM Rivit", -1, &s, nullptr);
+        const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        sqlite3_close_v2(raw);
+        return n;
+    }
+
+    // A routine of its own: opens its handle, writes, closes.
+    static void insertThroughOwnHandle(const QString& file, int nro) {
+        Database db = Database::open(file);
+        db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (?)", {Value(nro)});
+        db.close();
+    }
+
+    TempFolder folder;
+    QString path, other;
+};
+
+}  // namespace
+
+TEST_F(DbWorkspace, RollbackCoversEveryHandleOfTheProcess) {
+    Database caller = Database::open(path);
+    Workspace::beginTrans();
+    caller.execute("INSERT INTO [Rivit] ([Nro]) VALUES (1)");
+    insertThroughOwnHandle(path, 2);  // a handle opened after the transaction began
+    Recordset rs = caller.openRecordset("Rivit");
+    rs.addNew();
+    rs.setValue("Nro", Value(3));
+    rs.update();
+    EXPECT_EQ(rows(path), (QList<qint64>{1, 2, 3}));  // seen inside the process
+    EXPECT_EQ(committedRows(path), 0);                // not yet outside it
+    Workspace::rollback();
+    EXPECT_EQ(rows(path), QList<qint64>{});
+    EXPECT_EQ(Workspace::depth(), 0);
+}
+
+TEST_F(DbWorkspace, CommitCoversEveryConnectionAndKeepsThemOpenUntilThen) {
+    const int before = liveConnectionCount();
+    Workspace::beginTrans();
+    insertThroughOwnHandle(path, 1);
+    insertThroughOwnHandle(other, 2);
+    // Both handles are closed, but their writes belong to the transaction.
+    EXPECT_EQ(liveConnectionCount(), before + 2);
+    EXPECT_EQ(committedRows(path), 0);
+    Workspace::commitTrans();
+    EXPECT_EQ(liveConnectionCount(), before);
+    EXPECT_EQ(committedRows(path), 1);
+    EXPECT_EQ(committedRows(other), 1);
+}
+
+TEST_F(DbWorkspace, InnerLevelsRollBackOnTheirOwn) {
+    Database db = Database::open(path);
+    Workspace::beginTrans();
+    db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (1)");
+    Workspace::beginTrans();
+    db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (2)");
+    EXPECT_EQ(Workspace::depth(), 2);
+    Workspace::rollback();
+    Workspace::beginTrans();
+    insertThroughOwnHandle(path, 3);
+    Workspace::commitTrans();
+    EXPECT_EQ(committedRows(path), 0);
+    Workspace::commitTrans();
+    EXPECT_EQ(rows(path), (QList<qint64>{1, 3}));
+    EXPECT_EQ(committedRows(path), 2);
+}
+
+TEST_F(DbWorkspace, TransactionScopeCommitsOnlyWhenTold) {
+    Database db = Database::open(path);
+    {
+        Transaction tx;
+        db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (1)");
+    }  // left without commit
+    EXPECT_EQ(rows(path), QList<qint64>{});
+    try {
+        Transaction tx;
+        db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (2)");
+        throw std::runtime_error("step failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(rows(path), QList<qint64>{});
+    {
+        Transaction tx;
+        db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (3)");
+        tx.commit();
+        EXPECT_FALSE(tx.active());
+        EXPECT_EQ(errorOf([&] { tx.commit(); }), 3034);
+    }
+    EXPECT_EQ(rows(path), QList<qint64>{3});
+    EXPECT_EQ(Workspace::depth(), 0);
+}
+
+TEST_F(DbWorkspace, AnAbandonedInnerLevelIsRolledBackNotCommitted) {
+    // An inner step that began a level and failed without ending it must not
+    // have its half-done writes committed by the outer step's commit.
+    Database db = Database::open(path);
+    Transaction outer;
+    db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (1)");
+    Workspace::beginTrans();
+    db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (2)");
+    outer.commit();
+    EXPECT_EQ(Workspace::depth(), 0);
+    EXPECT_EQ(rows(path), QList<qint64>{1});
+}
+
+TEST_F(DbWorkspace, EndingWithoutBeginningAndNestingTooDeep) {
+    EXPECT_EQ(errorOf([] { Workspace::commitTrans(); }), 3034);
+    EXPECT_EQ(errorOf([] { Workspace::rollback(); }), 3034);
+    for (int i = 0; i < Workspace::kMaxDepth; ++i) Workspace::beginTrans();
+    EXPECT_EQ(errorOf([] { Workspace::beginTrans(); }), 3003);
+    EXPECT_EQ(Workspace::depth(), Workspace::kMaxDepth);
+}
+
+TEST_F(DbWorkspace, RecordsetsSurviveTheEndOfATransaction) {
+    Database db = Database::open(path);
+    {
+        Transaction fill;
+        for (int i = 1; i <= 200; ++i) db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (?)", {Value(i)});
+        fill.commit();
+    }
+    Workspace::beginTrans();
+    Recordset snap = db.openRecordset("SELECT * FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
+    Recordset dyn = db.openRecordset("SELECT * FROM [Rivit] ORDER BY Nro");
+    dyn.addNew();
+    dyn.setValue("Nro", Value(999));
+    dyn.update();
+    // Opened inside the transaction; only its first row is read when it ends.
+    Recordset inside = db.openRecordset("SELECT * FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
+    Workspace::rollback();
+    int n = 0;
+    for (; !snap.eof(); snap.moveNext()) ++n;
+    EXPECT_EQ(n, 200);
+    n = 0;
+    for (; !inside.eof(); inside.moveNext()) ++n;
+    EXPECT_EQ(n, 201);  // as it was read: with the row the transaction had added
+    // The row the dynaset added is gone with the transaction.
+    EXPECT_EQ(errorOf([&] { dyn.setBookmark(dyn.lastModified()); }), 3167);
+    dyn.moveLast();
+    EXPECT_EQ(dyn.value("Nro").toInt(), 200);
+}
