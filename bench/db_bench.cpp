@@ -12,12 +12,12 @@
 #include "platform/db/workspace.h"
 #include "platform/money.h"
 
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <QDate>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,8 @@ using namespace kx::platform::db;
 namespace {
 
 const char* const kTableDdl =
-    "CREATE TABLE [%1] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(40), [Pvm] DATETIME, [Summa] CURRENCY, [Maara] LONG)";
+    "CREATE TABLE [%1] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(40), [Pvm] DATETIME, [Summa] "
+    "CURRENCY, [Maara] LONG)";
 
 struct Data {
     QTemporaryDir dir;
@@ -49,7 +50,8 @@ sqlite3* openRaw(const QString& path) {
     sqlite3* db = nullptr;
     // The flags the data layer opens its connections with, so that only the
     // layer's own work differs.
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     return db;
 }
 
@@ -69,8 +71,8 @@ void rawInsert(sqlite3* db, const char* table) {
     const Data& d = data();
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* s = nullptr;
-    const std::string sql =
-        std::string("INSERT INTO \"") + table + "\" (\"Nimi\", \"Pvm\", \"Summa\", \"Maara\") VALUES (?, ?, ?, ?)";
+    const std::string sql = std::string("INSERT INTO \"") + table +
+                            "\" (\"Nimi\", \"Pvm\", \"Summa\", \"Maara\") VALUES (?, ?, ?, ?)";
     check(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), db);
     char date[16];
     for (int i = 0; i < d.rows; ++i) {
@@ -152,8 +154,8 @@ void AddNewInsert(benchmark::State& state) {
     const Data& d = data();
     Database db = Database::open(d.writePath);
     db.execute(QString::fromLatin1(kTableDdl).arg("Uudet"));
-    const QString nimi = QStringLiteral("Nimi"), pvm = QStringLiteral("Pvm"), summa = QStringLiteral("Summa"),
-                  maara = QStringLiteral("Maara");
+    const QString nimi = QStringLiteral("Nimi"), pvm = QStringLiteral("Pvm"),
+                  summa = QStringLiteral("Summa"), maara = QStringLiteral("Maara");
     for (auto _ : state) {
         Transaction tx;
         Recordset rs = db.openRecordset("Uudet");
@@ -168,7 +170,8 @@ void AddNewInsert(benchmark::State& state) {
         rs.close();
         tx.commit();
         state.PauseTiming();
-        if (db.openRecordset("SELECT COUNT(*) FROM [Uudet]").value(0).toInt() != d.rows) fail(state, "rows lost");
+        if (db.openRecordset("SELECT COUNT(*) FROM [Uudet]").value(0).toInt() != d.rows)
+            fail(state, "rows lost");
         freshTable(db, "Uudet");
         state.ResumeTiming();
     }
@@ -178,16 +181,21 @@ void RawInsert(benchmark::State& state) {
     const Data& d = data();
     sqlite3* db = openRaw(d.writePath);
     installJetFunctions(db);
-    check(sqlite3_exec(db, translateJet(QString::fromLatin1(kTableDdl).arg("Raaka"), Dialect::SQLite).toUtf8(),
-                       nullptr, nullptr, nullptr),
-          db);
+    check(
+        sqlite3_exec(
+            db, translateJet(QString::fromLatin1(kTableDdl).arg("Raaka"), Dialect::SQLite).toUtf8(),
+            nullptr, nullptr, nullptr),
+        db);
     for (auto _ : state) {
         rawInsert(db, "Raaka");
         state.PauseTiming();
         check(sqlite3_exec(db, "DROP TABLE \"Raaka\"", nullptr, nullptr, nullptr), db);
-        check(sqlite3_exec(db, translateJet(QString::fromLatin1(kTableDdl).arg("Raaka"), Dialect::SQLite).toUtf8(),
-                           nullptr, nullptr, nullptr),
-              db);
+        check(
+            sqlite3_exec(
+                db,
+                translateJet(QString::fromLatin1(kTableDdl).arg("Raaka"), Dialect::SQLite).toUtf8(),
+                nullptr, nullptr, nullptr),
+            db);
         state.ResumeTiming();
     }
     sqlite3_close_v2(db);
@@ -195,7 +203,7 @@ void RawInsert(benchmark::State& state) {
 
 // Keeps each benchmark's time per pass so the ratios can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
@@ -225,8 +233,10 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("rows: %d\n", data().rows);
-    std::printf("snapshot read ratio: %.2f (target 1.50 or less)\n", reporter.ratio("SnapshotRead", "RawRead"));
-    std::printf("addnew insert ratio: %.2f (target 2.00 or less)\n", reporter.ratio("AddNewInsert", "RawInsert"));
+    std::printf("snapshot read ratio: %.2f (target 1.50 or less)\n",
+                reporter.ratio("SnapshotRead", "RawRead"));
+    std::printf("addnew insert ratio: %.2f (target 2.00 or less)\n",
+                reporter.ratio("AddNewInsert", "RawInsert"));
     benchmark::Shutdown();
     return 0;
 }

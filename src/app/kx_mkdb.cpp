@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     }
     kx::platform::setTextLanguage(kx::platform::TextLanguage::English);
     try {
-        kx::platform::db::buildDatabaseFromScript(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+        kx::platform::db::buildDatabaseFromScript(QString::fromLocal8Bit(argv[1]),
+                                                  QString::fromLocal8Bit(argv[2]));
     } catch (const kx::platform::Error& e) {
         std::fprintf(stderr, "kx_mkdb: error %d: %s\n", e.number(), e.what());
         return 1;

@@ -397,6 +397,17 @@ QString TyoPolku(const QString& fileName) {
     return TyoKansio.endsWith(u'/') ? TyoKansio + fileName : TyoKansio + u'/' + fileName;
 }
 
+QString resolveFileCase(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    if (!folder.exists()) return path;
+    const QString wanted = info.fileName();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return folder.filePath(name);
+    return path;
+}
+
 // ---- folders, documents, controls -----------------------------------------
 
 namespace {

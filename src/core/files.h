@@ -101,6 +101,12 @@ QString SovellusPolku(const QString& fileName);
 // working folder is set.
 QString TyoPolku(const QString& fileName);
 
+// The path itself when it exists; otherwise the file of its folder whose
+// name differs only in letter case (definition files, report files and logos
+// are named in any case by the texts that refer to them); otherwise the path
+// unchanged.
+QString resolveFileCase(const QString& path);
+
 // ---- folders, documents, controls -----------------------------------------
 
 // Does a file or folder exist: -1 yes, 0 no (or an empty path), 999 the test

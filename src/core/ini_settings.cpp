@@ -57,9 +57,10 @@ QString LueAsetus(QString& path, QString& section, const QString& key,
     }
 
     const QString name = TiedostonimiPolusta(path);
-    path = name.compare(QStringLiteral("kx4700.wnd"), Qt::CaseInsensitive) == 0
-               ? TyoPolku(name)
-               : SovellusPolku(path);
+    // Definitions are named in any letter case by the texts that refer to them.
+    path = resolveFileCase(name.compare(QStringLiteral("kx4700.wnd"), Qt::CaseInsensitive) == 0
+                               ? TyoPolku(name)
+                               : SovellusPolku(path));
     QString text;
     if (TiedostoOlemassa(path)) text = SiistiTeksti(readTextFile(path));
     return valueInSection(text, section, key, defaultValue);

@@ -1,6 +1,9 @@
 #include "core/viite.h"
 
 #include "core/check_digits.h"
+#include "core/context.h"
+#include "core/database.h"
+#include "core/error_handler.h"
 #include "core/fixed_width.h"
 #include "core/text.h"
 #include "platform/error.h"
@@ -130,6 +133,28 @@ QString MuodostaRFViite(QString& reference) {
                                                        : QStringLiteral("Tyyppiristiriita"));
     }
     return QStringLiteral("RF") + mod97CheckDigits(reference, QStringLiteral("RF")) + reference;
+}
+
+QString MuodostaViite(QString& invoiceNumber) {
+    const bool english = KieliKoodi == u"UK";
+    ReferenceSettings settings;
+    const StepResult read = runStep([&] {
+        platform::db::Database handle;
+        platform::db::Recordset rs;
+        AvaaTietokanta(handle);
+        rs = handle.openRecordset(english ? QStringLiteral("company") : QStringLiteral("Yhtio"));
+        auto text = [&](const char* name) { return KentanArvo(rs.value(QString::fromLatin1(name)), 10).toText(); };
+        auto number = [&](const char* name) {
+            return static_cast<int>(KentanArvo(rs.value(QString::fromLatin1(name)), 4).toInt());
+        };
+        settings = english ? englishReferenceSettings(text("reference_1"), text("reference_2"),
+                                                      number("reference_length"), text("bank_ref_calc"))
+                           : finnishReferenceSettings(text("ViiteAlkuosa"), text("ViiteLoppuosa"),
+                                                      number("ViiteLaskuNroPituus"));
+        rs.close();
+    });
+    if (read == StepResult::Abandoned) return QString();
+    return MuodostaViite(invoiceNumber, settings);
 }
 
 }  // namespace kx::core

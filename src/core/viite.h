@@ -53,6 +53,11 @@ ReferenceSettings englishReferenceSettings(const QString& reference1, const QStr
 // Otherwise it is built from the invoice number alone, and invoiceNumber is
 // replaced by the machine form.
 QString MuodostaViite(QString& invoiceNumber, const ReferenceSettings& settings);
+// The same with the settings of the current company record (Yhtio, or
+// company in the English edition). A record that cannot be read goes to the
+// central error handler: retry reads it again, continue builds the reference
+// without a prefix, suffix or width, and leaving gives the empty text.
+QString MuodostaViite(QString& invoiceNumber);
 
 // True for a valid national reference (blanks anywhere, leading zeros
 // allowed, digits only, at most 20 significant digits) and for an RF

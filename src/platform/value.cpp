@@ -9,11 +9,11 @@ QDateTime parseIsoDateTime(const QString& s) {
     QString t = s.trimmed();
     if (t.size() == 10) {
         QDate d = QDate::fromString(t, Qt::ISODate);
-        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+        return d.isValid() ? QDateTime(d, QTime(0, 0), Qt::UTC) : QDateTime();
     }
     if (t.size() >= 19) {
         QDateTime dt = QDateTime::fromString(t.left(19).replace(u'T', u' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt;
+        return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
     }
     return {};
 }

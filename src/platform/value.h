@@ -27,8 +27,11 @@ public:
     Value(Money v) : v_(v) {}
     Value(const QString& v) : v_(v) {}
     Value(const char* utf8) : v_(QString::fromUtf8(utf8)) {}
-    Value(const QDateTime& v) : v_(v) {}
-    Value(const QDate& v) : v_(QDateTime(v, QTime(0, 0))) {}
+    // Dates carry no time zone, as stored dates never did: the wall-clock
+    // date and time are kept as they are (a local-time value would shift in
+    // a daylight-saving gap and costs a zone look-up per value).
+    Value(const QDateTime& v) : v_(QDateTime(v.date(), v.time(), Qt::UTC)) {}
+    Value(const QDate& v) : v_(QDateTime(v, QTime(0, 0), Qt::UTC)) {}
     Value(const QByteArray& v) : v_(v) {}
 
     static Value null() { return Value(); }

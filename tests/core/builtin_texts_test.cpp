@@ -151,11 +151,13 @@ TEST_F(BuiltInTexts, EveryMenuCommandNamesAShippedDefinitionOrAReport) {
         for (const QString& line : txtMainMenu(i).split(QStringLiteral("\r\n"))) {
             const QString trimmed = line.trimmed();
             if (trimmed == u"*") ++tops;
-            if (trimmed.startsWith(QStringLiteral("FormLayout=")))
+            if (trimmed.startsWith(QStringLiteral("FormLayout="))) {
                 EXPECT_FALSE(fldText(trimmed.mid(11)).isEmpty()) << trimmed.toStdString();
-            if (trimmed.startsWith(QStringLiteral("ReportFile=")))
+            }
+            if (trimmed.startsWith(QStringLiteral("ReportFile="))) {
                 EXPECT_TRUE(trimmed.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive))
                     << trimmed.toStdString();
+            }
         }
         EXPECT_EQ(tops, i == 1 ? 5 : 6) << i;
     }

@@ -297,6 +297,14 @@ TEST(Paths, BareNamesAreCompletedWithTheProgramsFolders) {
     resetContext();
 }
 
+TEST_F(Files, AFileNamedInAnotherCaseIsFound) {
+    writeFileBytes(dir_.file("Invoice_list.rpt"), "x");
+    EXPECT_EQ(resolveFileCase(dir_.file("INVOICE_LIST.RPT")), dir_.file("Invoice_list.rpt"));
+    EXPECT_EQ(resolveFileCase(dir_.file("Invoice_list.rpt")), dir_.file("Invoice_list.rpt"));
+    EXPECT_EQ(resolveFileCase(dir_.file("other.rpt")), dir_.file("other.rpt"));
+    EXPECT_EQ(resolveFileCase(QString()), QString());
+}
+
 // ---- folders ----------------------------------------------------------------
 
 TEST_F(Files, CheckingAPath) {

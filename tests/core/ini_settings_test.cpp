@@ -40,7 +40,10 @@ class Registry : public ::testing::Test {
   protected:
     void SetUp() override {
         QStandardPaths::setTestModeEnabled(true);
-        OhjelmaKoodi = QStringLiteral("TESTI");
+        // One store per test: the tests may run side by side in processes of their own.
+        OhjelmaKoodi =
+            QStringLiteral("TESTI-") +
+            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
         QFile::remove(registryStoreFile());
     }
     void TearDown() override {
@@ -79,6 +82,11 @@ TEST_F(IniFiles, BareNamesAreReadFromTheirFolders) {
     EXPECT_EQ(path, work_.file("kx4700.wnd"));
     path = QStringLiteral("Asetukset.ini");
     section = QStringLiteral("Yleiset");
+    EXPECT_EQ(LueAsetus(path, section, QStringLiteral("Kieli")), QStringLiteral("FI"));
+    EXPECT_EQ(path, program_.file("Asetukset.ini"));
+    // A definition named in another letter case is found, and the caller
+    // gets the file's own name.
+    path = QStringLiteral("ASETUKSET.INI");
     EXPECT_EQ(LueAsetus(path, section, QStringLiteral("Kieli")), QStringLiteral("FI"));
     EXPECT_EQ(path, program_.file("Asetukset.ini"));
 }

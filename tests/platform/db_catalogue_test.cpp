@@ -22,33 +22,60 @@ struct TypeRow {
 // Every Jet DDL spelling of the column-type contract, with the DAO code and
 // Size the catalogue must give back.
 const TypeRow kTypes[] = {
-    {"BIT", FieldType::Boolean, 1, false},          {"YESNO", FieldType::Boolean, 1, false},
-    {"BOOLEAN", FieldType::Boolean, 1, false},      {"LOGICAL", FieldType::Boolean, 1, false},
-    {"LOGICAL1", FieldType::Boolean, 1, false},     {"BYTE", FieldType::Byte, 1, false},
-    {"TINYINT", FieldType::Byte, 1, false},         {"INTEGER1", FieldType::Byte, 1, false},
-    {"SHORT", FieldType::Integer, 2, false},        {"SMALLINT", FieldType::Integer, 2, false},
-    {"INTEGER2", FieldType::Integer, 2, false},     {"LONG", FieldType::Long, 4, false},
-    {"INT", FieldType::Long, 4, false},             {"INTEGER", FieldType::Long, 4, false},
-    {"INTEGER4", FieldType::Long, 4, false},        {"COUNTER", FieldType::Long, 4, true},
-    {"AUTOINCREMENT", FieldType::Long, 4, true},    {"COUNTER(1, 1)", FieldType::Long, 4, true},
-    {"AUTOINCREMENT(100, 5)", FieldType::Long, 4, true}, {"CURRENCY", FieldType::Currency, 8, false},
-    {"MONEY", FieldType::Currency, 8, false},       {"SINGLE", FieldType::Single, 4, false},
-    {"REAL", FieldType::Single, 4, false},          {"FLOAT4", FieldType::Single, 4, false},
-    {"IEEESINGLE", FieldType::Single, 4, false},    {"DOUBLE", FieldType::Double, 8, false},
-    {"FLOAT", FieldType::Double, 8, false},         {"FLOAT8", FieldType::Double, 8, false},
-    {"IEEEDOUBLE", FieldType::Double, 8, false},    {"NUMBER", FieldType::Double, 8, false},
-    {"NUMERIC", FieldType::Double, 8, false},       {"DATETIME", FieldType::Date, 8, false},
-    {"DATE", FieldType::Date, 8, false},            {"TIME", FieldType::Date, 8, false},
-    {"TIMESTAMP", FieldType::Date, 8, false},       {"TEXT(50)", FieldType::Text, 50, false},
-    {"VARCHAR(20)", FieldType::Text, 20, false},    {"CHAR(3)", FieldType::Text, 3, false},
-    {"CHARACTER(10)", FieldType::Text, 10, false},  {"STRING(100)", FieldType::Text, 100, false},
-    {"ALPHANUMERIC(7)", FieldType::Text, 7, false}, {"TEXT", FieldType::Text, 255, false},
-    {"VARCHAR", FieldType::Text, 255, false},       {"MEMO", FieldType::Memo, 0, false},
-    {"LONGTEXT", FieldType::Memo, 0, false},        {"LONGCHAR", FieldType::Memo, 0, false},
-    {"NOTE", FieldType::Memo, 0, false},            {"HYPERLINK", FieldType::Memo, 0, false},
-    {"LONGBINARY", FieldType::LongBinary, 0, false}, {"OLEOBJECT", FieldType::LongBinary, 0, false},
-    {"BINARY", FieldType::LongBinary, 0, false},    {"VARBINARY", FieldType::LongBinary, 0, false},
-    {"IMAGE", FieldType::LongBinary, 0, false},     {"GENERAL", FieldType::LongBinary, 0, false},
+    {"BIT", FieldType::Boolean, 1, false},
+    {"YESNO", FieldType::Boolean, 1, false},
+    {"BOOLEAN", FieldType::Boolean, 1, false},
+    {"LOGICAL", FieldType::Boolean, 1, false},
+    {"LOGICAL1", FieldType::Boolean, 1, false},
+    {"BYTE", FieldType::Byte, 1, false},
+    {"TINYINT", FieldType::Byte, 1, false},
+    {"INTEGER1", FieldType::Byte, 1, false},
+    {"SHORT", FieldType::Integer, 2, false},
+    {"SMALLINT", FieldType::Integer, 2, false},
+    {"INTEGER2", FieldType::Integer, 2, false},
+    {"LONG", FieldType::Long, 4, false},
+    {"INT", FieldType::Long, 4, false},
+    {"INTEGER", FieldType::Long, 4, false},
+    {"INTEGER4", FieldType::Long, 4, false},
+    {"COUNTER", FieldType::Long, 4, true},
+    {"AUTOINCREMENT", FieldType::Long, 4, true},
+    {"COUNTER(1, 1)", FieldType::Long, 4, true},
+    {"AUTOINCREMENT(100, 5)", FieldType::Long, 4, true},
+    {"CURRENCY", FieldType::Currency, 8, false},
+    {"MONEY", FieldType::Currency, 8, false},
+    {"SINGLE", FieldType::Single, 4, false},
+    {"REAL", FieldType::Single, 4, false},
+    {"FLOAT4", FieldType::Single, 4, false},
+    {"IEEESINGLE", FieldType::Single, 4, false},
+    {"DOUBLE", FieldType::Double, 8, false},
+    {"FLOAT", FieldType::Double, 8, false},
+    {"FLOAT8", FieldType::Double, 8, false},
+    {"IEEEDOUBLE", FieldType::Double, 8, false},
+    {"NUMBER", FieldType::Double, 8, false},
+    {"NUMERIC", FieldType::Double, 8, false},
+    {"DATETIME", FieldType::Date, 8, false},
+    {"DATE", FieldType::Date, 8, false},
+    {"TIME", FieldType::Date, 8, false},
+    {"TIMESTAMP", FieldType::Date, 8, false},
+    {"TEXT(50)", FieldType::Text, 50, false},
+    {"VARCHAR(20)", FieldType::Text, 20, false},
+    {"CHAR(3)", FieldType::Text, 3, false},
+    {"CHARACTER(10)", FieldType::Text, 10, false},
+    {"STRING(100)", FieldType::Text, 100, false},
+    {"ALPHANUMERIC(7)", FieldType::Text, 7, false},
+    {"TEXT", FieldType::Text, 255, false},
+    {"VARCHAR", FieldType::Text, 255, false},
+    {"MEMO", FieldType::Memo, 0, false},
+    {"LONGTEXT", FieldType::Memo, 0, false},
+    {"LONGCHAR", FieldType::Memo, 0, false},
+    {"NOTE", FieldType::Memo, 0, false},
+    {"HYPERLINK", FieldType::Memo, 0, false},
+    {"LONGBINARY", FieldType::LongBinary, 0, false},
+    {"OLEOBJECT", FieldType::LongBinary, 0, false},
+    {"BINARY", FieldType::LongBinary, 0, false},
+    {"VARBINARY", FieldType::LongBinary, 0, false},
+    {"IMAGE", FieldType::LongBinary, 0, false},
+    {"GENERAL", FieldType::LongBinary, 0, false},
 };
 
 }  // namespace
@@ -59,7 +86,8 @@ TEST(DbCatalogue, EveryJetTypeReadsBackWithItsDaoCodeAndSize) {
     int i = 0;
     for (const TypeRow& row : kTypes) {
         const QString table = QStringLiteral("T%1").arg(i++);
-        db.execute(QStringLiteral("CREATE TABLE [%1] ([Kenttä] %2, [Muu] LONG)").arg(table, row.jet));
+        db.execute(
+            QStringLiteral("CREATE TABLE [%1] ([Kenttä] %2, [Muu] LONG)").arg(table, row.jet));
         const TableDef def = tableDef(db, table);
         ASSERT_EQ(def.fields.size(), 2) << row.jet;
         const FieldDef& f = def.fields.front();
@@ -80,7 +108,8 @@ TEST(DbCatalogue, IndexesWithTheirFieldsAndKinds) {
     TempFolder folder;
     const QString path = kx::test::makeDatabase(
         folder, "a.mdb",
-        {"CREATE TABLE [Tilit] ([Tilinumero] TEXT(10) NOT NULL, [Kausi] LONG NOT NULL, [Nimi] TEXT(50), "
+        {"CREATE TABLE [Tilit] ([Tilinumero] TEXT(10) NOT NULL, [Kausi] LONG NOT NULL, [Nimi] "
+         "TEXT(50), "
          "[Saldo] CURRENCY, CONSTRAINT [PrimaryKey] PRIMARY KEY ([Tilinumero], [Kausi]))",
          "CREATE UNIQUE INDEX [NimiKausi] ON [Tilit] ([Nimi], [Kausi])",
          "CREATE INDEX [SaldoJarjestys] ON [Tilit] ([Saldo])",
@@ -119,9 +148,10 @@ TEST(DbCatalogue, IndexesWithTheirFieldsAndKinds) {
 
 TEST(DbCatalogue, TablesAndFieldsAreFoundWithoutRegardToCase) {
     TempFolder folder;
-    const QString path = kx::test::makeDatabase(folder, "a.mdb",
-                                                {"CREATE TABLE [Päiväkirja] ([Määrä] CURRENCY, [Selite] TEXT(80))",
-                                                 "CREATE TABLE [Yhtio] ([Nimi] TEXT(100))"});
+    const QString path =
+        kx::test::makeDatabase(folder, "a.mdb",
+                               {"CREATE TABLE [Päiväkirja] ([Määrä] CURRENCY, [Selite] TEXT(80))",
+                                "CREATE TABLE [Yhtio] ([Nimi] TEXT(100))"});
     Database db = Database::open(path);
     EXPECT_EQ(tableNames(db), (QStringList{"Päiväkirja", "Yhtio"}));
     EXPECT_TRUE(hasTable(db, "PÄIVÄKIRJA"));
@@ -148,7 +178,8 @@ TEST(DbCatalogue, DefinitionsCreateTablesFieldsAndIndexes) {
                   {"Pvm", FieldType::Date, 0, false, false, {}},
                   {"Selite", FieldType::Text, 0, false, false, Value("ei 'mitään'")},
                   {"Hyvitys", FieldType::Boolean, 0, false, false, Value(false)}};
-    def.indexes = {{"PrimaryKey", {"ID"}, true, true}, {"TuoteAvain", {"Tuote", "Pvm"}, true, false}};
+    def.indexes = {{"PrimaryKey", {"ID"}, true, true},
+                   {"TuoteAvain", {"Tuote", "Pvm"}, true, false}};
     createTable(db, def);
 
     const TableDef back = tableDef(db, "laskun rivit");
@@ -177,25 +208,43 @@ TEST(DbCatalogue, DefinitionsCreateTablesFieldsAndIndexes) {
     EXPECT_EQ(tableDef(db, "Laskun rivit").indexes.size(), 3);
 
     EXPECT_EQ(errorOf([&] { createTable(db, def); }), 3010);
-    EXPECT_EQ(errorOf([&] { addField(db, "Laskun rivit", {"ALV", FieldType::Long, 0, false, false, {}}); }), 3191);
-    EXPECT_EQ(errorOf([&] { addField(db, "Laskun rivit", {"Nro", FieldType::Long, 0, false, true, {}}); }), 3001);
-    EXPECT_EQ(errorOf([&] { createIndex(db, "Laskun rivit", {"AlvJarjestys", {"Hinta"}, false, false}); }), 3284);
-    EXPECT_EQ(errorOf([&] { createIndex(db, "Laskun rivit", {"X", {"Puuttuva"}, false, false}); }), 3265);
-    EXPECT_EQ(errorOf([&] { addField(db, "Puuttuva", {"A", FieldType::Long, 0, false, false, {}}); }), 3265);
+    EXPECT_EQ(errorOf([&] {
+                  addField(db, "Laskun rivit", {"ALV", FieldType::Long, 0, false, false, {}});
+              }),
+              3191);
+    EXPECT_EQ(errorOf([&] {
+                  addField(db, "Laskun rivit", {"Nro", FieldType::Long, 0, false, true, {}});
+              }),
+              3001);
+    EXPECT_EQ(errorOf([&] {
+                  createIndex(db, "Laskun rivit", {"AlvJarjestys", {"Hinta"}, false, false});
+              }),
+              3284);
+    EXPECT_EQ(errorOf([&] {
+                  createIndex(db, "Laskun rivit", {"X", {"Puuttuva"}, false, false});
+              }),
+              3265);
+    EXPECT_EQ(errorOf([&] {
+                  addField(db, "Puuttuva", {"A", FieldType::Long, 0, false, false, {}});
+              }),
+              3265);
 }
 
 TEST(DbCatalogue, NamesAreCheckedBeforeAnythingIsWritten) {
     TempFolder folder;
     Database db = Database::create(folder.file("a.mdb"));
-    const QString bad[] = {"", "a.b", "huuto!", "[x]", "ero]", "`x`", " alku", "sar\tkain",
-                           QString(65, u'x')};
+    const QString bad[] = {"",      "a.b",       "huuto!",         "[x]", "ero]", "`x`",
+                           " alku", "sar\tkain", QString(65, u'x')};
     for (const QString& name : bad) {
         TableDef asTable{name, {{"A", FieldType::Long, 0, false, false, {}}}, {}};
         TableDef asField{"Taulu", {{name, FieldType::Long, 0, false, false, {}}}, {}};
         EXPECT_EQ(errorOf([&] { createTable(db, asTable); }), 3125) << name.toStdString();
         EXPECT_EQ(errorOf([&] { createTable(db, asField); }), 3125) << name.toStdString();
     }
-    TableDef twice{"Taulu", {{"A", FieldType::Long, 0, false, false, {}}, {"a", FieldType::Text, 5, false, false, {}}}, {}};
+    TableDef twice{
+        "Taulu",
+        {{"A", FieldType::Long, 0, false, false, {}}, {"a", FieldType::Text, 5, false, false, {}}},
+        {}};
     EXPECT_EQ(errorOf([&] { createTable(db, twice); }), 3191);
     TableDef longText{"Taulu", {{"A", FieldType::Text, 256, false, false, {}}}, {}};
     EXPECT_EQ(errorOf([&] { createTable(db, longText); }), 3001);
@@ -207,11 +256,14 @@ TEST(DbCatalogue, NamesAreCheckedBeforeAnythingIsWritten) {
 }
 
 TEST(DbCatalogue, JetDdlOfADefinition) {
-    TableDef def{"Koodit",
-                 {{"KoodiNimi", FieldType::Text, 50, true, false, {}}, {"KoodiTeksti", FieldType::Memo, 0, false, false, {}}},
-                 {{"PrimaryKey", {"KoodiNimi"}, true, true}, {"Teksti", {"KoodiTeksti"}, false, false}}};
-    EXPECT_EQ(jetDdlFor(def),
-              (QStringList{"CREATE TABLE [Koodit] ([KoodiNimi] TEXT(50) NOT NULL, [KoodiTeksti] MEMO, "
-                           "CONSTRAINT [PrimaryKey] PRIMARY KEY ([KoodiNimi]))",
-                           "CREATE INDEX [Teksti] ON [Koodit] ([KoodiTeksti])"}));
+    TableDef def{
+        "Koodit",
+        {{"KoodiNimi", FieldType::Text, 50, true, false, {}},
+         {"KoodiTeksti", FieldType::Memo, 0, false, false, {}}},
+        {{"PrimaryKey", {"KoodiNimi"}, true, true}, {"Teksti", {"KoodiTeksti"}, false, false}}};
+    EXPECT_EQ(
+        jetDdlFor(def),
+        (QStringList{"CREATE TABLE [Koodit] ([KoodiNimi] TEXT(50) NOT NULL, [KoodiTeksti] MEMO, "
+                     "CONSTRAINT [PrimaryKey] PRIMARY KEY ([KoodiNimi]))",
+                     "CREATE INDEX [Teksti] ON [Koodit] ([KoodiTeksti])"}));
 }

@@ -4,13 +4,13 @@
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QFileInfo>
+#include <stdexcept>
 
 using namespace kx::platform;
 using namespace kx::platform::db;
@@ -21,13 +21,19 @@ namespace {
 
 // A database that has grown and shrunk: most of its rows deleted.
 QString makeSparseDatabase(const TempFolder& folder) {
-    const QString path = kx::test::makeDatabase(folder, "001.mdb",
-                                                {"CREATE TABLE [Rivit] ([Nro] LONG PRIMARY KEY, [Teksti] MEMO)"});
+    // A text key too: its index is ordered by the program's own collation.
+    const QString path = kx::test::makeDatabase(
+        folder, "001.mdb",
+        {"CREATE TABLE [Rivit] ([Nro] LONG PRIMARY KEY, [Teksti] MEMO)",
+         "CREATE TABLE [Koodit] ([KoodiNimi] TEXT(50) NOT NULL PRIMARY KEY)",
+         "INSERT INTO [Koodit] VALUES ('Öljy')", "INSERT INTO [Koodit] VALUES ('auto')",
+         "INSERT INTO [Koodit] VALUES ('Äes')", "INSERT INTO [Koodit] VALUES ('Zeta')"});
     Database db = Database::open(path);
     {
         Transaction tx;
         for (int i = 1; i <= 2000; ++i)
-            db.execute("INSERT INTO [Rivit] VALUES (?, ?)", {Value(i), Value(QString(200, QChar(u'a' + i % 26)))});
+            db.execute("INSERT INTO [Rivit] VALUES (?, ?)",
+                       {Value(i), Value(QString(200, QChar(u'a' + i % 26)))});
         db.execute("DELETE FROM [Rivit] WHERE [Nro] > 100");
         tx.commit();
     }
@@ -50,17 +56,25 @@ TEST(DbCompact, CompactsInPlaceAndKeepsTheData) {
     compactDatabase(path, {[&](CompactStage s) { stages.push_back(s); }});
     EXPECT_LT(QFileInfo(path).size(), before / 4);
     EXPECT_EQ(rowCount(path), 100);
-    EXPECT_EQ(stages, (std::vector<CompactStage>{CompactStage::CopyWritten, CompactStage::CopyChecked,
-                                                 CompactStage::BeforeReplace}));
+    EXPECT_EQ(stages,
+              (std::vector<CompactStage>{CompactStage::CopyWritten, CompactStage::CopyChecked,
+                                         CompactStage::BeforeReplace}));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"001.mdb"});
-    EXPECT_EQ(QFileInfo(path).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                 QFile::WriteUser | QFile::ReadGroup);
+    EXPECT_EQ(QFileInfo(path).permissions(), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ReadUser | QFile::WriteUser |
+                                                 QFile::ReadGroup);
     Database db = Database::open(path);
     EXPECT_TRUE(integrityCheck(db).isEmpty());
+    Recordset codes = db.openRecordset("SELECT KoodiNimi FROM [Koodit] ORDER BY KoodiNimi",
+                                       RecordsetType::Snapshot);
+    QStringList order;
+    for (; !codes.eof(); codes.moveNext()) order << codes.value(0).toText();
+    EXPECT_EQ(order, (QStringList{"auto", "Zeta", "Äes", "Öljy"}));
 }
 
 TEST(DbCompact, AFailureBeforeTheReplaceLeavesTheOriginalByteForByte) {
-    for (const CompactStage failing : {CompactStage::CopyWritten, CompactStage::CopyChecked, CompactStage::BeforeReplace}) {
+    for (const CompactStage failing :
+         {CompactStage::CopyWritten, CompactStage::CopyChecked, CompactStage::BeforeReplace}) {
         TempFolder folder;
         const QString path = makeSparseDatabase(folder);
         const auto before = kx::test::folderBytes(folder.path());
@@ -83,8 +97,9 @@ TEST(DbCompact, AFailureBeforeTheReplaceLeavesTheOriginalByteForByte) {
     TempFolder folder;
     const QString path = makeSparseDatabase(folder);
     const auto before = kx::test::folderBytes(folder.path());
-    EXPECT_THROW(compactDatabase(path, {[](CompactStage) { throw std::runtime_error("cancelled"); }}),
-                 std::runtime_error);
+    EXPECT_THROW(
+        compactDatabase(path, {[](CompactStage) { throw std::runtime_error("cancelled"); }}),
+        std::runtime_error);
     EXPECT_EQ(kx::test::folderBytes(folder.path()), before);
 }
 
@@ -144,11 +159,13 @@ TEST(DbCompact, RefusedWhileTheFileIsInUse) {
 TEST(DbCompact, IntegrityCheckReportsTheProblems) {
     TempFolder folder;
     const QString path = kx::test::makeDatabase(
-        folder, "a.mdb", {"CREATE TABLE [T] ([A] LONG, [B] TEXT(10))", "CREATE INDEX [IxB] ON [T] ([B])"});
+        folder, "a.mdb",
+        {"CREATE TABLE [T] ([A] LONG, [B] TEXT(10))", "CREATE INDEX [IxB] ON [T] ([B])"});
     {
         Database db = Database::open(path);
         Transaction tx;
-        for (int i = 0; i < 50; ++i) db.execute("INSERT INTO [T] VALUES (?, ?)", {Value(i), Value(QString::number(i))});
+        for (int i = 0; i < 50; ++i)
+            db.execute("INSERT INTO [T] VALUES (?, ?)", {Value(i), Value(QString::number(i))});
         tx.commit();
         EXPECT_EQ(integrityCheck(db), QStringList{});
     }
@@ -156,7 +173,8 @@ TEST(DbCompact, IntegrityCheckReportsTheProblems) {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(raw,
-                 "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = 'CREATE INDEX \"IxB\" ON \"T\" (\"A\")' "
+                 "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = 'CREATE INDEX "
+                 "\"IxB\" ON \"T\" (\"A\")' "
                  "WHERE name = 'IxB'",
                  nullptr, nullptr, nullptr);
     sqlite3_close_v2(raw);

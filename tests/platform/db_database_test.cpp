@@ -4,9 +4,9 @@
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QFileInfo>
 
 using namespace kx::platform;
 using namespace kx::platform::db;
@@ -15,13 +15,8 @@ using kx::test::TempFolder;
 
 namespace {
 
-const QStringList kTable{QStringLiteral("CREATE TABLE [Asiakkaat] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(30))")};
-
-qint64 countRows(const QString& path, const QString& table) {
-    Database db = Database::open(path);
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM [%1]").arg(table), RecordsetType::Snapshot);
-    return rs.value(0).toInt();
-}
+const QStringList kTable{
+    QStringLiteral("CREATE TABLE [Asiakkaat] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(30))")};
 
 }  // namespace
 
@@ -74,7 +69,8 @@ TEST(DbDatabase, HandlesOnOneFileShareOneConnection) {
     {
         Database a = Database::open(path);
         // Another spelling of the same file is the same file.
-        Database b = Database::open(folder.path() + "./../" + QDir(folder.path()).dirName() + "/a.mdb");
+        Database b =
+            Database::open(folder.path() + "./../" + QDir(folder.path()).dirName() + "/a.mdb");
         Database c = Database::open(path);
         EXPECT_TRUE(a.sharesConnectionWith(b));
         EXPECT_TRUE(a.sharesConnectionWith(c));
@@ -100,9 +96,12 @@ TEST(DbDatabase, ExecuteBindsParametersAndCountsRecords) {
     const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
     Database db = Database::open(path);
     // A value with an apostrophe goes in as a parameter, never pasted into the text.
-    EXPECT_EQ(db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES (?)", {Value("O'Brien; DROP TABLE x")}), 1);
+    EXPECT_EQ(
+        db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES (?)", {Value("O'Brien; DROP TABLE x")}),
+        1);
     EXPECT_EQ(db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES (?)", {Value("Beta")}), 1);
-    EXPECT_EQ(db.execute("UPDATE [Asiakkaat] SET [Nimi] = [Nimi] & '!' WHERE [ID] > ?", {Value(0)}), 2);
+    EXPECT_EQ(db.execute("UPDATE [Asiakkaat] SET [Nimi] = [Nimi] & '!' WHERE [ID] > ?", {Value(0)}),
+              2);
     EXPECT_EQ(db.recordsAffected(), 2);
     EXPECT_EQ(db.execute("CREATE TABLE [Muut] ([X] LONG)"), 0);  // DDL counts none
     EXPECT_EQ(db.execute("DELETE FROM [Asiakkaat] WHERE [Nimi] = ?", {Value("Beta!")}), 1);
@@ -132,7 +131,8 @@ TEST(DbDatabase, ExecuteRefusesWhatIsNotOneActionStatement) {
     };
     for (const Case& c : cases) {
         const int n = errorOf([&] { db.execute(c.sql, c.params); });
-        EXPECT_NE(std::find(c.numbers.begin(), c.numbers.end(), n), c.numbers.end()) << c.sql << " gave " << n;
+        EXPECT_NE(std::find(c.numbers.begin(), c.numbers.end(), n), c.numbers.end())
+            << c.sql << " gave " << n;
     }
     EXPECT_EQ(kx::test::folderBytes(folder.path()).size(), 1) << "no other file was made";
 }
@@ -163,21 +163,18 @@ TEST(DbDatabase, SharingRulesOfExclusiveAndReadOnlyOpens) {
         int number;  // of the second open; 0 when it shares
     };
     const Case cases[] = {
-        {{false, false}, {false, false}, 0},
-        {{false, false}, {false, true}, 0},
-        {{false, true}, {false, false}, 0},
-        {{false, false}, {true, false}, 3045},
-        {{false, true}, {true, true}, 3045},
-        {{true, false}, {false, false}, 3356},
-        {{true, false}, {true, false}, 3356},
-        {{true, true}, {false, true}, 3356},
+        {{false, false}, {false, false}, 0},  {{false, false}, {false, true}, 0},
+        {{false, true}, {false, false}, 0},   {{false, false}, {true, false}, 3045},
+        {{false, true}, {true, true}, 3045},  {{true, false}, {false, false}, 3356},
+        {{true, false}, {true, false}, 3356}, {{true, true}, {false, true}, 3356},
     };
     for (const Case& c : cases) {
         Database first = Database::open(path, c.first);
         QString text;
         Database second;
         EXPECT_EQ(errorOf([&] { second = Database::open(path, c.second); }, &text), c.number)
-            << c.first.exclusive << c.first.readOnly << " then " << c.second.exclusive << c.second.readOnly;
+            << c.first.exclusive << c.first.readOnly << " then " << c.second.exclusive
+            << c.second.readOnly;
         if (c.number != 0) {
             EXPECT_TRUE(text.contains(path)) << text.toStdString();
         } else {
@@ -192,7 +189,8 @@ TEST(DbDatabase, ExclusiveOpenLocksOutOtherConnections) {
     const auto otherCanRead = [&] {
         sqlite3* other = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr);
-        const int rc = sqlite3_exec(other, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_exec(other, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
         sqlite3_close_v2(other);
         return rc == SQLITE_OK;
     };
@@ -211,7 +209,9 @@ TEST(DbDatabase, ReadOnlyHandleNeverWrites) {
     ASSERT_TRUE(readOnly.sharesConnectionWith(writer));
 
     QString text;
-    EXPECT_EQ(errorOf([&] { readOnly.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('x')"); }, &text), 3027);
+    EXPECT_EQ(
+        errorOf([&] { readOnly.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('x')"); }, &text),
+        3027);
     EXPECT_TRUE(text.contains(path));
     writer.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('y')");
     Recordset rs = readOnly.openRecordset("Asiakkaat");
@@ -246,7 +246,8 @@ TEST(DbDatabase, NamesWithFinnishLettersMatchWithoutRegardToCase) {
          "INSERT INTO [Päiväkirja] ([Määrä], [Laskun tila]) VALUES (12.5, 'Avoin')"});
     Database db = Database::open(path);
     EXPECT_EQ(db.execute("UPDATE [PÄIVÄKIRJA] SET [MÄÄRÄ] = [määrä] + 1"), 1);
-    Recordset rs = db.openRecordset("SELECT [MÄÄRÄ], [LASKUN TILA] FROM [päiväkirja]", RecordsetType::Snapshot);
+    Recordset rs = db.openRecordset("SELECT [MÄÄRÄ], [LASKUN TILA] FROM [päiväkirja]",
+                                    RecordsetType::Snapshot);
     EXPECT_EQ(rs.value(0).toMoney(), Money::fromCents(1350));
     Recordset table = db.openRecordset("PÄIVÄKIRJA");
     EXPECT_TRUE(table.updatable());

@@ -1,20 +1,32 @@
 #include "db_test_support.h"
 #include "platform/db/errors.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 using namespace kx::platform;
 using namespace kx::platform::db;
 
 TEST(DbErrors, TheNumbersCallersTestFor) {
     const std::pair<DbMessage, int> numbers[] = {
-        {DbMessage::ObjectNotSet, 91},      {DbMessage::ObjectClosed, 3420},   {DbMessage::NoCurrentRecord, 3021},
-        {DbMessage::DuplicateKey, 3022},    {DbMessage::TableNotFound, 3078},  {DbMessage::ItemNotFound, 3265},
-        {DbMessage::Locked, 3260},          {DbMessage::FileNotFound, 3024},   {DbMessage::NotDatabase, 3343},
-        {DbMessage::AccessDatabase, 3343},  {DbMessage::CannotOpen, 3051},     {DbMessage::FileInUse, 3045},
-        {DbMessage::OpenedExclusively, 3356}, {DbMessage::RecordDeleted, 3167}, {DbMessage::FieldTooSmall, 3163},
-        {DbMessage::TooFewParameters, 3061}, {DbMessage::UpdateWithoutEdit, 3020}, {DbMessage::ReadOnlyDatabase, 3027},
+        {DbMessage::ObjectNotSet, 91},
+        {DbMessage::ObjectClosed, 3420},
+        {DbMessage::NoCurrentRecord, 3021},
+        {DbMessage::DuplicateKey, 3022},
+        {DbMessage::TableNotFound, 3078},
+        {DbMessage::ItemNotFound, 3265},
+        {DbMessage::Locked, 3260},
+        {DbMessage::FileNotFound, 3024},
+        {DbMessage::NotDatabase, 3343},
+        {DbMessage::AccessDatabase, 3343},
+        {DbMessage::CannotOpen, 3051},
+        {DbMessage::FileInUse, 3045},
+        {DbMessage::OpenedExclusively, 3356},
+        {DbMessage::RecordDeleted, 3167},
+        {DbMessage::FieldTooSmall, 3163},
+        {DbMessage::TooFewParameters, 3061},
+        {DbMessage::UpdateWithoutEdit, 3020},
+        {DbMessage::ReadOnlyDatabase, 3027},
     };
     for (const auto& [message, number] : numbers) EXPECT_EQ(dbErrorNumber(message), number);
 }

@@ -4,6 +4,7 @@
 #include "platform/db/workspace.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kx::platform;
 using namespace kx::platform::db;
@@ -14,22 +15,28 @@ namespace {
 
 // Five customers in ID order: Alfa, Beta, Gamma, äiti, Delta.
 class DbRecordset : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         path = kx::test::makeDatabase(
             folder, "asiakkaat.mdb",
-            {"CREATE TABLE [Asiakkaat] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(10) NOT NULL, [Saldo] CURRENCY, "
-             "[Pvm] DATETIME, [Aktiivinen] BIT, [Huom] MEMO, [Kpl] LONG, [Osuus] DOUBLE, [Luokka] BYTE)",
+            {"CREATE TABLE [Asiakkaat] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(10) NOT NULL, "
+             "[Saldo] CURRENCY, "
+             "[Pvm] DATETIME, [Aktiivinen] BIT, [Huom] MEMO, [Kpl] LONG, [Osuus] DOUBLE, [Luokka] "
+             "BYTE)",
              "CREATE UNIQUE INDEX [NimiAvain] ON [Asiakkaat] ([Nimi])",
              "INSERT INTO [Asiakkaat] ([Nimi], [Saldo], [Pvm], [Aktiivinen], [Kpl], [Osuus]) "
              "VALUES ('Alfa', 12.34, #01/15/2024#, True, 1, 0.5)",
              "INSERT INTO [Asiakkaat] ([Nimi], [Saldo], [Pvm], [Aktiivinen], [Kpl]) "
              "VALUES ('Beta', 150, #02/29/2024 13:45:10#, False, 2)",
-             "INSERT INTO [Asiakkaat] ([Nimi], [Saldo], [Aktiivinen], [Kpl]) VALUES ('Gamma', 250.5, True, 3)",
-             "INSERT INTO [Asiakkaat] ([Nimi], [Saldo], [Aktiivinen], [Kpl]) VALUES ('äiti', -0.01, False, 4)",
+             "INSERT INTO [Asiakkaat] ([Nimi], [Saldo], [Aktiivinen], [Kpl]) VALUES ('Gamma', "
+             "250.5, True, 3)",
+             "INSERT INTO [Asiakkaat] ([Nimi], [Saldo], [Aktiivinen], [Kpl]) VALUES ('äiti', "
+             "-0.01, False, 4)",
              "INSERT INTO [Asiakkaat] ([Nimi], [Kpl]) VALUES ('Delta', 5)",
-             "CREATE TABLE [Tilaukset] ([Nro] LONG PRIMARY KEY, [AsiakasID] LONG, [Summa] CURRENCY)",
-             "INSERT INTO [Tilaukset] VALUES (1, 1, 10)", "INSERT INTO [Tilaukset] VALUES (2, 1, 20)",
+             "CREATE TABLE [Tilaukset] ([Nro] LONG PRIMARY KEY, [AsiakasID] LONG, [Summa] "
+             "CURRENCY)",
+             "INSERT INTO [Tilaukset] VALUES (1, 1, 10)",
+             "INSERT INTO [Tilaukset] VALUES (2, 1, 20)",
              "INSERT INTO [Tilaukset] VALUES (3, 2, 5)"});
         db = Database::open(path);
     }
@@ -89,7 +96,8 @@ TEST_F(DbRecordset, EmptyRecordsetIsAtBofAndEof) {
 }
 
 TEST_F(DbRecordset, RecordCountCountsEveryRowAndPositionsAreZeroBased) {
-    Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    Recordset rs =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
     EXPECT_EQ(rs.recordCount(), 5);  // before any move, not only the rows visited
     EXPECT_EQ(rs.absolutePosition(), 0);
     rs.setAbsolutePosition(3);
@@ -125,7 +133,7 @@ TEST_F(DbRecordset, FindsByJetCriteria) {
         {"first", "Saldo > 100", "Beta"},
         {"last", "Saldo > 100", "Gamma"},
         {"first", "Nimi Like 'G*'", "Gamma"},
-        {"first", "[Nimi] = 'ÄITI'", "äiti"},  // case ignored, ä folded as a letter
+        {"first", "[Nimi] = 'ÄITI'", "äiti"},   // case ignored, ä folded as a letter
         {"first", "[Nimi] = 'aiti'", nullptr},  // ä is not a
         {"first", "Pvm = #01/15/2024#", "Alfa"},
         {"first", "Pvm > #02/01/2024#", "Beta"},
@@ -139,7 +147,8 @@ TEST_F(DbRecordset, FindsByJetCriteria) {
         for (const Case& c : cases) {
             Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", type);
             rs.moveLast();  // a miss keeps the record where it was
-            const bool found = QByteArray(c.method) == "first" ? rs.findFirst(c.criterion) : rs.findLast(c.criterion);
+            const bool found = QByteArray(c.method) == "first" ? rs.findFirst(c.criterion)
+                                                               : rs.findLast(c.criterion);
             EXPECT_EQ(found, c.found != nullptr) << c.criterion;
             EXPECT_EQ(rs.noMatch(), c.found == nullptr) << c.criterion;
             EXPECT_EQ(rs.value("Nimi").toText(), c.found ? c.found : "Delta") << c.criterion;
@@ -148,9 +157,11 @@ TEST_F(DbRecordset, FindsByJetCriteria) {
 }
 
 TEST_F(DbRecordset, FindNextAndPreviousWalkTheMatches) {
-    Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    Recordset rs =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
     QStringList seen;
-    for (bool f = rs.findFirst("Kpl Mod 2 = 1"); f; f = rs.findNext("Kpl Mod 2 = 1")) seen << rs.value("Nimi").toText();
+    for (bool f = rs.findFirst("Kpl Mod 2 = 1"); f; f = rs.findNext("Kpl Mod 2 = 1"))
+        seen << rs.value("Nimi").toText();
     EXPECT_EQ(seen, (QStringList{"Alfa", "Gamma", "Delta"}));
     EXPECT_TRUE(rs.noMatch());
     EXPECT_EQ(rs.value("Nimi").toText(), "Delta");
@@ -171,7 +182,8 @@ TEST_F(DbRecordset, FindWithABadCriterionSaysSo) {
 }
 
 TEST_F(DbRecordset, FieldsReadAsValuesOfTheirDaoType) {
-    Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    Recordset rs =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
     EXPECT_EQ(rs.value("Saldo"), Value(Money::fromCents(1234)));
     EXPECT_EQ(rs.value("Aktiivinen"), Value(true));
     EXPECT_EQ(rs.value("Pvm"), Value(QDate(2024, 1, 15)));
@@ -193,10 +205,14 @@ TEST_F(DbRecordset, FieldsReadAsValuesOfTheirDaoType) {
         FieldType type;
         int size;
     };
-    const Expect fields[] = {{"ID", FieldType::Long, 4},      {"Nimi", FieldType::Text, 10},
-                             {"Saldo", FieldType::Currency, 8}, {"Pvm", FieldType::Date, 8},
-                             {"Aktiivinen", FieldType::Boolean, 1}, {"Huom", FieldType::Memo, 0},
-                             {"Kpl", FieldType::Long, 4},     {"Osuus", FieldType::Double, 8},
+    const Expect fields[] = {{"ID", FieldType::Long, 4},
+                             {"Nimi", FieldType::Text, 10},
+                             {"Saldo", FieldType::Currency, 8},
+                             {"Pvm", FieldType::Date, 8},
+                             {"Aktiivinen", FieldType::Boolean, 1},
+                             {"Huom", FieldType::Memo, 0},
+                             {"Kpl", FieldType::Long, 4},
+                             {"Osuus", FieldType::Double, 8},
                              {"Luokka", FieldType::Byte, 1}};
     for (const Expect& e : fields) {
         const Field f = rs.field(e.field);
@@ -210,7 +226,8 @@ TEST_F(DbRecordset, FieldsReadAsValuesOfTheirDaoType) {
 }
 
 TEST_F(DbRecordset, FieldsByNameIgnoreCaseAndByIndex) {
-    Recordset rs = db.openRecordset("SELECT [ID], [Nimi] AS [Asiakkaan nimi], Kpl * 2 AS Tupla FROM [Asiakkaat]");
+    Recordset rs = db.openRecordset(
+        "SELECT [ID], [Nimi] AS [Asiakkaan nimi], Kpl * 2 AS Tupla FROM [Asiakkaat]");
     EXPECT_EQ(rs.fieldCount(), 3);
     EXPECT_EQ(rs.fieldNames(), (QStringList{"ID", "Asiakkaan nimi", "Tupla"}));
     EXPECT_EQ(rs.value("ASIAKKAAN NIMI").toText(), "Alfa");
@@ -261,7 +278,8 @@ TEST_F(DbRecordset, EditAndUpdateWriteTheRow) {
     rs.moveNext();  // moving drops the pending change
     EXPECT_EQ(rs.editMode(), EditMode::None);
 
-    Recordset check = db.openRecordset("SELECT Nimi, Saldo FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    Recordset check = db.openRecordset("SELECT Nimi, Saldo FROM [Asiakkaat] ORDER BY [ID]",
+                                       RecordsetType::Snapshot);
     EXPECT_EQ(names(check), (QStringList{"Alfa", "Beeta", "Gamma", "äiti", "Delta"}));
     check.moveFirst();
     check.moveNext();
@@ -290,8 +308,9 @@ TEST_F(DbRecordset, AddNewAppendsAndKeepsTheCurrentRecord) {
     EXPECT_EQ(rs.value("Nimi").toText(), "Epsilon");
 
     // Stored as the engine's Jet had them: True as -1, dates as ISO text.
-    Recordset raw = db.openRecordset("SELECT Aktiivinen + 0 AS A, Pvm & '' AS P FROM [Asiakkaat] WHERE ID = 6",
-                                     RecordsetType::Snapshot);
+    Recordset raw =
+        db.openRecordset("SELECT Aktiivinen + 0 AS A, Pvm & '' AS P FROM [Asiakkaat] WHERE ID = 6",
+                         RecordsetType::Snapshot);
     EXPECT_EQ(raw.value("A").toInt(), -1);
     EXPECT_EQ(raw.value("P").toText(), "2024-12-31");
 }
@@ -359,7 +378,8 @@ TEST_F(DbRecordset, ValuesAreCheckedAgainstTheFieldWhenSet) {
         {"ID", Value(Value()), 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(errorOf([&] { rs.setValue(c.field, c.value); }), c.number) << c.field << " " << c.value.toText().left(20).toStdString();
+        EXPECT_EQ(errorOf([&] { rs.setValue(c.field, c.value); }), c.number)
+            << c.field << " " << c.value.toText().left(20).toStdString();
     rs.cancelUpdate();
 }
 
@@ -381,8 +401,10 @@ TEST_F(DbRecordset, DeleteLeavesTheRecordCurrentUntilTheNextMove) {
 }
 
 TEST_F(DbRecordset, SnapshotIsReadOnlyAndKeepsTheRowsAsRead) {
-    Recordset snap = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
-    Recordset dyn = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Dynaset);
+    Recordset snap =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    Recordset dyn =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Dynaset);
     EXPECT_FALSE(snap.updatable());
     EXPECT_EQ(errorOf([&] { snap.edit(); }), 3027);
     EXPECT_EQ(errorOf([&] { snap.addNew(); }), 3027);
@@ -399,7 +421,8 @@ TEST_F(DbRecordset, SnapshotIsReadOnlyAndKeepsTheRowsAsRead) {
 
 TEST_F(DbRecordset, DynasetOverMoreThanOneTableIsReadOnly) {
     const char* readOnly[] = {
-        "SELECT A.Nimi, T.Summa FROM [Asiakkaat] AS A INNER JOIN [Tilaukset] AS T ON A.ID = T.AsiakasID",
+        "SELECT A.Nimi, T.Summa FROM [Asiakkaat] AS A INNER JOIN [Tilaukset] AS T ON A.ID = "
+        "T.AsiakasID",
         "SELECT AsiakasID, SUM(Summa) AS S FROM [Tilaukset] GROUP BY AsiakasID",
         "SELECT DISTINCT AsiakasID FROM [Tilaukset]",
         "SELECT COUNT(*) AS N FROM [Tilaukset]",
@@ -410,21 +433,25 @@ TEST_F(DbRecordset, DynasetOverMoreThanOneTableIsReadOnly) {
         EXPECT_FALSE(rs.updatable()) << sql;
         EXPECT_EQ(errorOf([&] { rs.edit(); }), 3027) << sql;
     }
-    Recordset sums = db.openRecordset("SELECT AsiakasID, SUM(Summa) AS S FROM [Tilaukset] GROUP BY AsiakasID ORDER BY AsiakasID");
+    Recordset sums = db.openRecordset(
+        "SELECT AsiakasID, SUM(Summa) AS S FROM [Tilaukset] GROUP BY AsiakasID ORDER BY AsiakasID");
     EXPECT_EQ(sums.value("S").toMoney(), Money::fromUnits(30));
-    Recordset one = db.openRecordset("SELECT TOP 2 Nimi, Saldo FROM [Asiakkaat] WHERE Saldo > 0 ORDER BY Saldo DESC");
+    Recordset one = db.openRecordset(
+        "SELECT TOP 2 Nimi, Saldo FROM [Asiakkaat] WHERE Saldo > 0 ORDER BY Saldo DESC");
     EXPECT_TRUE(one.updatable());
     EXPECT_EQ(one.recordCount(), 2);
     EXPECT_EQ(one.value("Nimi").toText(), "Gamma");
 }
 
 TEST_F(DbRecordset, ParametersOfARecordSourceAreBound) {
-    Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] WHERE [Nimi] = ? OR [Kpl] = ?", RecordsetType::Dynaset,
-                                    {Value("Gamma' OR 1=1 --"), Value(2)});
+    Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] WHERE [Nimi] = ? OR [Kpl] = ?",
+                                    RecordsetType::Dynaset, {Value("Gamma' OR 1=1 --"), Value(2)});
     EXPECT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.value("Nimi").toText(), "Beta");
     EXPECT_TRUE(rs.updatable());
-    EXPECT_EQ(errorOf([&] { (void)db.openRecordset("SELECT * FROM [Asiakkaat] WHERE [Nimi] = ?"); }), 3061);
+    EXPECT_EQ(
+        errorOf([&] { (void)db.openRecordset("SELECT * FROM [Asiakkaat] WHERE [Nimi] = ?"); }),
+        3061);
 }
 
 TEST_F(DbRecordset, ChangingTheRowidKeyKeepsTheRowReachable) {
@@ -465,7 +492,8 @@ TEST_F(DbRecordset, DropsNoRowWhenWritingMidRead) {
         Transaction tx;
         db.execute("DELETE FROM [Tilaukset]");
         for (int i = 1; i <= 300; ++i)
-            db.execute("INSERT INTO [Tilaukset] ([Nro], [Summa]) VALUES (?, ?)", {Value(i), Value(i)});
+            db.execute("INSERT INTO [Tilaukset] ([Nro], [Summa]) VALUES (?, ?)",
+                       {Value(i), Value(i)});
         tx.commit();
     }
     Recordset rs = db.openRecordset("SELECT * FROM [Tilaukset] ORDER BY [Nro]");
@@ -479,4 +507,84 @@ TEST_F(DbRecordset, DropsNoRowWhenWritingMidRead) {
     }
     EXPECT_EQ(count, 301);
     EXPECT_EQ(last, 1000);
+}
+
+TEST_F(DbRecordset, SnapshotReadStraightThroughCanStillMoveBack) {
+    // A snapshot keeps nothing while it is read straight through; moving back,
+    // bookmarks, finds and counts still see the rows as they were read.
+    Recordset rs =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    rs.moveNext();
+    rs.moveNext();
+    EXPECT_EQ(rs.absolutePosition(), 2);
+    const Bookmark gamma = rs.bookmark();
+    rs.moveNext();
+    rs.setBookmark(gamma);
+    EXPECT_EQ(rs.value("Nimi").toText(), "Gamma");
+    rs.movePrevious();
+    EXPECT_EQ(rs.value("Nimi").toText(), "Beta");
+    EXPECT_EQ(rs.recordCount(), 5);
+
+    Recordset through =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    QStringList seen;
+    for (; !through.eof(); through.moveNext()) seen << through.value("Nimi").toText();
+    EXPECT_EQ(seen.size(), 5);
+    through.movePrevious();
+    EXPECT_EQ(through.value("Nimi").toText(), "Delta");
+    EXPECT_TRUE(through.findPrevious("Nimi = 'Beta'"));
+    EXPECT_EQ(names(through), seen);
+
+    Recordset find =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    find.moveNext();
+    EXPECT_TRUE(find.findFirst("Kpl = 1"));
+    EXPECT_EQ(find.value("Nimi").toText(), "Alfa");
+}
+
+TEST_F(DbRecordset, SnapshotReadToTheEndIgnoresLaterWritesOfTheProgram) {
+    Recordset rs =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    while (!rs.eof()) rs.moveNext();
+    Database other = Database::open(path);
+    other.execute("UPDATE [Asiakkaat] SET [Nimi] = 'X' & [ID]");
+    EXPECT_EQ(names(rs), (QStringList{"Alfa", "Beta", "Gamma", "äiti", "Delta"}));
+}
+
+TEST_F(DbRecordset, SnapshotGoesOnAfterTheTransactionItWasOpenedInCommits) {
+    Transaction tx;
+    db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('Epsilon')");
+    Recordset rs =
+        db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
+    Recordset dyn = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]");
+    tx.commit();
+    QStringList expected{"Alfa", "Beta", "Gamma", "äiti", "Delta", "Epsilon"};
+    QStringList seen;
+    for (; !rs.eof(); rs.moveNext()) seen << rs.value("Nimi").toText();
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(names(dyn), expected);
+}
+
+TEST_F(DbRecordset, StoredQueriesAndTablesWithoutRowidsAreReadOnly) {
+    sqlite3* raw = nullptr;  // made by another program: the engine's own DDL
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(raw,
+                     "CREATE VIEW Aktiiviset AS SELECT Nimi FROM Asiakkaat WHERE Aktiivinen <> 0;"
+                     "CREATE TABLE Avaimet (K TEXT PRIMARY KEY, V INTEGER) WITHOUT ROWID;"
+                     "INSERT INTO Avaimet VALUES ('a', 1);",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close_v2(raw);
+    Database fresh = Database::open(path);
+    Recordset view = fresh.openRecordset("aktiiviset");
+    EXPECT_FALSE(view.updatable());
+    EXPECT_EQ(names(view), (QStringList{"Alfa", "Gamma"}));
+    Recordset keys = fresh.openRecordset("Avaimet");
+    EXPECT_FALSE(keys.updatable());
+    EXPECT_EQ(keys.value("V").toInt(), 1);
+    Recordset keysSql = fresh.openRecordset("SELECT * FROM Avaimet WHERE V = 1");
+    EXPECT_FALSE(keysSql.updatable());
+    EXPECT_EQ(keysSql.recordCount(), 1);
 }

@@ -5,11 +5,11 @@
 #include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
 
+#include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 using namespace kx::platform;
 using namespace kx::platform::db;
@@ -24,15 +24,24 @@ TEST(DbSchemaScript, SplitsAtSemicolonsThatEndALine) {
     };
     const Case cases[] = {
         {"CREATE TABLE [A] ([X] LONG);\nCREATE TABLE [B] ([Y] LONG);\n",
-         {{"CREATE TABLE [A] ([X] LONG)", 1}, {"CREATE TABLE [B] ([Y] LONG)", 2}}, {}},
+         {{"CREATE TABLE [A] ([X] LONG)", 1}, {"CREATE TABLE [B] ([Y] LONG)", 2}},
+         {}},
         {"-- heading\n\nCREATE TABLE [A] (\n  [X] LONG, -- the key\n  [Y] TEXT(5)\n);\n",
-         {{"CREATE TABLE [A] (\n  [X] LONG,\n  [Y] TEXT(5)\n)", 3}}, {}},
+         {{"CREATE TABLE [A] (\n  [X] LONG,\n  [Y] TEXT(5)\n)", 3}},
+         {}},
         {"INSERT INTO [K] VALUES ('a;b', 'c -- d');\r\nINSERT INTO [K] VALUES ('x', 'y')",
-         {{"INSERT INTO [K] VALUES ('a;b', 'c -- d')", 1}, {"INSERT INTO [K] VALUES ('x', 'y')", 2}}, {}},
+         {{"INSERT INTO [K] VALUES ('a;b', 'c -- d')", 1},
+          {"INSERT INTO [K] VALUES ('x', 'y')", 2}},
+         {}},
         {"INSERT INTO [K] VALUES ('a;', 'b'); -- said twice;\n",
-         {{"INSERT INTO [K] VALUES ('a;', 'b')", 1}}, {}},
-        {"INSERT INTO [K] VALUES ('kaksi\nriviä;');\n", {{"INSERT INTO [K] VALUES ('kaksi\nriviä;')", 1}}, {}},
-        {"-- include tables/Yhtio.sql\n--   INCLUDE  tables/Koodit.sql  \n", {}, {"tables/Yhtio.sql", "tables/Koodit.sql"}},
+         {{"INSERT INTO [K] VALUES ('a;', 'b')", 1}},
+         {}},
+        {"INSERT INTO [K] VALUES ('kaksi\nriviä;');\n",
+         {{"INSERT INTO [K] VALUES ('kaksi\nriviä;')", 1}},
+         {}},
+        {"-- include tables/Yhtio.sql\n--   INCLUDE  tables/Koodit.sql  \n",
+         {},
+         {"tables/Yhtio.sql", "tables/Koodit.sql"}},
         {"-- nothing but comments\n\n   \n", {}, {}},
     };
     for (const Case& c : cases) {
@@ -51,7 +60,8 @@ TEST(DbSchemaScript, SplitsAtSemicolonsThatEndALine) {
             EXPECT_EQ(statements[i].second, c.statements[i].second) << c.script;
         }
         ASSERT_EQ(includes.size(), c.includes.size()) << c.script;
-        for (size_t i = 0; i < includes.size(); ++i) EXPECT_EQ(includes[i], QString::fromUtf8(c.includes[i]));
+        for (size_t i = 0; i < includes.size(); ++i)
+            EXPECT_EQ(includes[i], QString::fromUtf8(c.includes[i]));
     }
 }
 
@@ -59,10 +69,12 @@ TEST(DbSchemaScript, BuildsADatabaseWithItsIncludes) {
     TempFolder folder;
     QDir(folder.path()).mkdir("tables");
     kx::test::writeFileBytes(folder.file("tables/Koodit.sql"),
-                             "\xEF\xBB\xBF-- codes\r\nCREATE TABLE [Koodit] ([KoodiNimi] TEXT(50) NOT NULL PRIMARY KEY);\r\n"
+                             "\xEF\xBB\xBF-- codes\r\nCREATE TABLE [Koodit] ([KoodiNimi] TEXT(50) "
+                             "NOT NULL PRIMARY KEY);\r\n"
                              "INSERT INTO [Koodit] VALUES ('Ä-koodi');\r\n");
-    kx::test::writeFileBytes(folder.file("LASKU.sql"),
-                             "-- include tables/Koodit.sql\nCREATE TABLE [Päiväkirja] ([Määrä] CURRENCY);\n");
+    kx::test::writeFileBytes(
+        folder.file("LASKU.sql"),
+        "-- include tables/Koodit.sql\nCREATE TABLE [Päiväkirja] ([Määrä] CURRENCY);\n");
     const QString output = folder.file("LASKU" + databaseExtension());
     buildDatabaseFromScript(folder.file("LASKU.sql"), output);
     Database db = Database::open(output);
@@ -72,25 +84,35 @@ TEST(DbSchemaScript, BuildsADatabaseWithItsIncludes) {
 
 TEST(DbSchemaScript, AFailingScriptNamesTheLineAndLeavesNothing) {
     TempFolder folder;
-    kx::test::writeFileBytes(folder.file("bad.sql"),
-                             "CREATE TABLE [A] ([X] LONG);\n\n-- next one is wrong\nCREATE TABLE [A] ([Y] LONG);\n");
+    kx::test::writeFileBytes(
+        folder.file("bad.sql"),
+        "CREATE TABLE [A] ([X] LONG);\n\n-- next one is wrong\nCREATE TABLE [A] ([Y] LONG);\n");
     const QString output = folder.file("bad.mdb");
     kx::test::writeFileBytes(output, "the previous build");
     QString text;
-    EXPECT_EQ(errorOf([&] { buildDatabaseFromScript(folder.file("bad.sql"), output); }, &text), 3010);
+    EXPECT_EQ(errorOf([&] { buildDatabaseFromScript(folder.file("bad.sql"), output); }, &text),
+              3010);
     EXPECT_TRUE(text.contains("bad.sql")) << text.toStdString();
     EXPECT_TRUE(text.contains("4")) << text.toStdString();
     EXPECT_EQ(kx::test::readFileBytes(output), "the previous build");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     kx::test::writeFileBytes(folder.file("missing.sql"), "-- include tables/none.sql\n");
-    EXPECT_EQ(errorOf([&] { buildDatabaseFromScript(folder.file("missing.sql"), folder.file("m.mdb")); }, &text), 3024);
+    EXPECT_EQ(
+        errorOf([&] { buildDatabaseFromScript(folder.file("missing.sql"), folder.file("m.mdb")); },
+                &text),
+        3024);
     EXPECT_TRUE(text.contains("none.sql")) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.file("m.mdb")));
 
     // Run into an open database, a failure keeps none of the script.
     Database db = Database::create(folder.file("x.mdb"));
-    EXPECT_NE(errorOf([&] { runJetScript(db, "CREATE TABLE [B] ([X] LONG);\nINSERT INTO [Puuttuu] VALUES (1);\n", "x.sql"); }), 0);
+    EXPECT_NE(errorOf([&] {
+                  runJetScript(db,
+                               "CREATE TABLE [B] ([X] LONG);\nINSERT INTO [Puuttuu] VALUES (1);\n",
+                               "x.sql");
+              }),
+              0);
     EXPECT_TRUE(tableNames(db).isEmpty());
 }
 
@@ -100,8 +122,10 @@ TEST(DbSchemaScript, EveryShippedSchemaIsBuiltIntoATemplate) {
     const QDir schemas(QStringLiteral(KX_SOURCE_DATA_DIR "/schema"));
     const QStringList scripts = schemas.entryList({"*.sql"}, QDir::Files);
     ASSERT_FALSE(scripts.isEmpty());
-    static const QRegularExpression create(R"(CREATE\s+TABLE\s+\[([^\]]+)\])", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression include(R"(^\s*--\s*include\s+(\S+))", QRegularExpression::MultilineOption);
+    static const QRegularExpression create(R"(CREATE\s+TABLE\s+\[([^\]]+)\])",
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression include(R"(^\s*--\s*include\s+(\S+))",
+                                            QRegularExpression::MultilineOption);
     for (const QString& script : scripts) {
         const QString base = QFileInfo(script).completeBaseName();
         const QString built = kx::test::dataPath("templates/" + base + databaseExtension());
@@ -116,7 +140,8 @@ TEST(DbSchemaScript, EveryShippedSchemaIsBuiltIntoATemplate) {
                 pending << QFileInfo(file).absoluteDir().filePath(m.next().captured(1));
         }
         Database db = Database::open(built, {.readOnly = true});
-        for (const QString& table : expected) EXPECT_TRUE(hasTable(db, table)) << base.toStdString() << ": " << table.toStdString();
+        for (const QString& table : expected)
+            EXPECT_TRUE(hasTable(db, table)) << base.toStdString() << ": " << table.toStdString();
     }
 }
 
@@ -133,7 +158,7 @@ TEST(DbSchemaScript, TheBuildToolReportsFailures) {
     p.start(tool, {folder.file("bad.sql"), folder.file("bad.mdb")});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_TRUE(p.readAllStandardError().contains("bad.sql, line 1")) ;
+    EXPECT_TRUE(p.readAllStandardError().contains("bad.sql, line 1"));
     EXPECT_FALSE(QFileInfo::exists(folder.file("bad.mdb")));
     p.start(tool, {folder.file("ok.sql")});
     ASSERT_TRUE(p.waitForFinished(30000));

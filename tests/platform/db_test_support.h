@@ -9,17 +9,18 @@
 #include "platform/db/workspace.h"
 #include "platform/error.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <functional>
 
 namespace kx::test {
 
 // A new database file with the statements run into it.
-inline QString makeDatabase(const TempFolder& folder, const QString& name, const QStringList& statements) {
+inline QString makeDatabase(const TempFolder& folder, const QString& name,
+                            const QStringList& statements) {
     const QString path = folder.file(name);
     platform::db::Database db = platform::db::Database::create(path);
     platform::db::Transaction tx;  // one sync of the disk, not one per statement
@@ -53,18 +54,21 @@ inline int errorOf(const std::function<void()>& call, QString* text = nullptr) {
 // while the object lives: an exclusive lock, or a shared one (a reader in
 // the middle of a transaction).
 class LockingProgram {
-public:
+  public:
     LockingProgram(const QString& path, bool exclusive) {
         process_.start(QStringLiteral("sqlite3"), {path});
         if (!process_.waitForStarted(10000)) {
-            ADD_FAILURE() << "the sqlite3 program is needed for the locking tests (scripts/setup.sh installs it)";
+            ADD_FAILURE() << "the sqlite3 program is needed for the locking tests "
+                             "(scripts/setup.sh installs it)";
             return;
         }
-        const QByteArray script = exclusive ? "PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nSELECT 'locked';\n"
-                                            : "BEGIN;\nSELECT count(*) FROM sqlite_schema;\nSELECT 'locked';\n";
+        const QByteArray script =
+            exclusive ? "PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nSELECT 'locked';\n"
+                      : "BEGIN;\nSELECT count(*) FROM sqlite_schema;\nSELECT 'locked';\n";
         process_.write(script);
         QByteArray out;
-        while (!out.contains("locked") && process_.waitForReadyRead(10000)) out += process_.readAllStandardOutput();
+        while (!out.contains("locked") && process_.waitForReadyRead(10000))
+            out += process_.readAllStandardOutput();
         locked_ = out.contains("locked");
         EXPECT_TRUE(locked_) << out.constData();
     }
@@ -74,20 +78,20 @@ public:
     }
     bool locked() const { return locked_; }
 
-private:
+  private:
     QProcess process_;
     bool locked_ = false;
 };
 
 // Sets the language of the error texts for one test.
 class TextLanguageScope {
-public:
+  public:
     explicit TextLanguageScope(platform::TextLanguage l) : saved_(platform::textLanguage()) {
         platform::setTextLanguage(l);
     }
     ~TextLanguageScope() { platform::setTextLanguage(saved_); }
 
-private:
+  private:
     platform::TextLanguage saved_;
 };
 

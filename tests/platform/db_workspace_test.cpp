@@ -15,11 +15,13 @@ using kx::test::TempFolder;
 namespace {
 
 class DbWorkspace : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(Workspace::depth(), 0);
-        path = kx::test::makeDatabase(folder, "a.mdb", {"CREATE TABLE [Rivit] ([Nro] LONG, [Teksti] TEXT(20))"});
-        other = kx::test::makeDatabase(folder, "b.mdb", {"CREATE TABLE [Rivit] ([Nro] LONG, [Teksti] TEXT(20))"});
+        path = kx::test::makeDatabase(folder, "a.mdb",
+                                      {"CREATE TABLE [Rivit] ([Nro] LONG, [Teksti] TEXT(20))"});
+        other = kx::test::makeDatabase(folder, "b.mdb",
+                                       {"CREATE TABLE [Rivit] ([Nro] LONG, [Teksti] TEXT(20))"});
     }
     void TearDown() override {
         while (Workspace::depth() > 0) Workspace::rollback();
@@ -28,7 +30,8 @@ protected:
     // The rows as a fresh handle sees them.
     static QList<qint64> rows(const QString& file) {
         Database db = Database::open(file);
-        Recordset rs = db.openRecordset("SELECT Nro FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
+        Recordset rs =
+            db.openRecordset("SELECT Nro FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
         QList<qint64> out;
         for (; !rs.eof(); rs.moveNext()) out << rs.value(0).toInt();
         return out;
@@ -156,17 +159,20 @@ TEST_F(DbWorkspace, RecordsetsSurviveTheEndOfATransaction) {
     Database db = Database::open(path);
     {
         Transaction fill;
-        for (int i = 1; i <= 200; ++i) db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (?)", {Value(i)});
+        for (int i = 1; i <= 200; ++i)
+            db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (?)", {Value(i)});
         fill.commit();
     }
     Workspace::beginTrans();
-    Recordset snap = db.openRecordset("SELECT * FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
+    Recordset snap =
+        db.openRecordset("SELECT * FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
     Recordset dyn = db.openRecordset("SELECT * FROM [Rivit] ORDER BY Nro");
     dyn.addNew();
     dyn.setValue("Nro", Value(999));
     dyn.update();
     // Opened inside the transaction; only its first row is read when it ends.
-    Recordset inside = db.openRecordset("SELECT * FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
+    Recordset inside =
+        db.openRecordset("SELECT * FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
     Workspace::rollback();
     int n = 0;
     for (; !snap.eof(); snap.moveNext()) ++n;

@@ -364,10 +364,6 @@ TEST(JetSql, ErrorTextsAreFinnishByDefault) {
     }
 }
 
-TEST(JetSql, MariaDbIsNotYetWrittenAndSaysSo) {
-    EXPECT_THROW(translateJet(QStringLiteral("SELECT 1"), Dialect::MariaDB), Error);
-}
-
 TEST(JetDates, ReadsLiteralsAsJetDoes) {
     using kx::platform::db::jet::parseDateLiteral;
     struct Case {

@@ -4,8 +4,8 @@
 #include "platform/db/errors.h"
 #include "platform/db/workspace.h"
 
-#include <QSet>
 #include <sqlite3.h>
+#include <QSet>
 
 namespace kx::platform::db {
 
@@ -15,7 +15,7 @@ using detail::DatabaseAccess;
 namespace {
 
 class Statement {
-public:
+  public:
     Statement(Connection& c, const QString& sql) : c_(c), s_(c.checkoutInternal(sql)) {}
     ~Statement() { c_.checkin(s_); }
     Statement(const Statement&) = delete;
@@ -37,7 +37,7 @@ public:
     int integer(int i) const { return sqlite3_column_int(s_, i); }
     bool isNull(int i) const { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
 
-private:
+  private:
     Connection& c_;
     sqlite3_stmt* s_;
 };
@@ -59,12 +59,16 @@ Value defaultFromSql(const QString& sql) {
 // A default as a Jet literal, never as text pasted in.
 QString jetLiteral(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Null: return QStringLiteral("NULL");
-        case Value::Kind::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case Value::Kind::Null:
+            return QStringLiteral("NULL");
+        case Value::Kind::Bool:
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case Value::Kind::Int:
         case Value::Kind::Double:
-        case Value::Kind::Money: return v.toText();
-        case Value::Kind::Date: return u'#' + v.toText() + u'#';
+        case Value::Kind::Money:
+            return v.toText();
+        case Value::Kind::Date:
+            return u'#' + v.toText() + u'#';
         case Value::Kind::Text:
         case Value::Kind::Binary: {
             QString s = v.toText();
@@ -98,7 +102,8 @@ QString indexDdl(const QString& table, const IndexDef& ix) {
     checkName(ix.name);
     if (ix.fields.isEmpty()) throwDbError(DbMessage::InvalidArgument);
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), bracket(ix.name), bracket(table), fieldList(ix.fields));
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), bracket(ix.name), bracket(table),
+             fieldList(ix.fields));
 }
 
 }  // namespace
@@ -118,11 +123,14 @@ const IndexDef* TableDef::primaryIndex() const {
 void checkName(const QString& name) {
     bool ok = !name.isEmpty() && name.size() <= 64 && !name.startsWith(u' ');
     for (QChar c : name)
-        if (c.unicode() < 32 || c == u'.' || c == u'!' || c == u'`' || c == u'[' || c == u']') ok = false;
+        if (c.unicode() < 32 || c == u'.' || c == u'!' || c == u'`' || c == u'[' || c == u']')
+            ok = false;
     if (!ok) throwDbError(DbMessage::InvalidName, {name});
 }
 
-QStringList tableNames(const Database& db) { return DatabaseAccess::open(db).connection->tableNames(); }
+QStringList tableNames(const Database& db) {
+    return DatabaseAccess::open(db).connection->tableNames();
+}
 
 bool hasTable(const Database& db, const QString& table) {
     return !DatabaseAccess::open(db).connection->resolveTable(table).isEmpty();
@@ -139,8 +147,10 @@ TableDef tableDef(const Database& db, const QString& table) {
     QStringList keyFields;
     QString rowidKey;
     {
-        Statement s(c, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?1) "
-                                      "WHERE hidden = 0 ORDER BY cid"));
+        Statement s(
+            c, QStringLiteral(
+                   "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?1) "
+                   "WHERE hidden = 0 ORDER BY cid"));
         s.bind(1, stored);
         int keys = 0;
         QString keyType;
@@ -161,18 +171,23 @@ TableDef tableDef(const Database& db, const QString& table) {
             const char* collation = nullptr;
             int notNull = 0, primaryKey = 0, autoIncrement = 0;
             const QByteArray column = f.name.toUtf8();
-            if (sqlite3_table_column_metadata(c.handle(), "main", tableUtf8.constData(), column.constData(), &declared,
-                                              &collation, &notNull, &primaryKey, &autoIncrement) == SQLITE_OK)
+            if (sqlite3_table_column_metadata(c.handle(), "main", tableUtf8.constData(),
+                                              column.constData(), &declared, &collation, &notNull,
+                                              &primaryKey, &autoIncrement) == SQLITE_OK)
                 f.autoIncrement = autoIncrement != 0;
             def.fields << f;
         }
         // An INTEGER PRIMARY KEY is the rowid itself and has no index of its own.
-        if (keys == 1 && keyType.compare(u"INTEGER", Qt::CaseInsensitive) == 0) rowidKey = keyFields.front();
+        if (keys == 1 && keyType.compare(u"INTEGER", Qt::CaseInsensitive) == 0)
+            rowidKey = keyFields.front();
     }
-    if (!rowidKey.isEmpty()) def.indexes << IndexDef{QStringLiteral("PrimaryKey"), {rowidKey}, true, true};
+    if (!rowidKey.isEmpty())
+        def.indexes << IndexDef{QStringLiteral("PrimaryKey"), {rowidKey}, true, true};
 
     QList<IndexDef> others;
-    Statement list(c, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1) ORDER BY name"));
+    Statement list(
+        c,
+        QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1) ORDER BY name"));
     list.bind(1, stored);
     while (list.next()) {
         IndexDef ix;
@@ -205,20 +220,24 @@ QStringList jetDdlFor(const TableDef& def) {
     QStringList parts;
     QSet<QString> seen;
     for (const FieldDef& f : def.fields) {
-        if (seen.contains(f.name.toCaseFolded())) throwDbError(DbMessage::FieldDefinedTwice, {f.name});
+        if (seen.contains(f.name.toCaseFolded()))
+            throwDbError(DbMessage::FieldDefinedTwice, {f.name});
         seen.insert(f.name.toCaseFolded());
         parts << fieldDdl(f);
     }
     QStringList statements;
     const IndexDef* primary = def.primaryIndex();
     // A counter is the primary key by itself; any other primary key is a constraint.
-    const bool counterIsKey = primary && primary->fields.size() == 1 && def.field(primary->fields.front()) &&
+    const bool counterIsKey = primary && primary->fields.size() == 1 &&
+                              def.field(primary->fields.front()) &&
                               def.field(primary->fields.front())->autoIncrement;
     if (primary && !counterIsKey) {
         checkName(primary->name);
-        parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(bracket(primary->name), fieldList(primary->fields));
+        parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
+                     .arg(bracket(primary->name), fieldList(primary->fields));
     }
-    statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(bracket(def.name), parts.join(QStringLiteral(", ")));
+    statements << QStringLiteral("CREATE TABLE %1 (%2)")
+                      .arg(bracket(def.name), parts.join(QStringLiteral(", ")));
     for (const IndexDef& ix : def.indexes)
         if (!ix.primary) statements << indexDdl(def.name, ix);
     return statements;
@@ -236,7 +255,8 @@ void addField(Database& db, const QString& table, const FieldDef& def) {
     if (def.autoIncrement) throwDbError(DbMessage::InvalidArgument);
     const TableDef current = tableDef(db, table);
     if (current.field(def.name)) throwDbError(DbMessage::FieldDefinedTwice, {def.name});
-    db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(bracket(current.name), fieldDdl(def)));
+    db.execute(
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(bracket(current.name), fieldDdl(def)));
 }
 
 void createIndex(Database& db, const QString& table, const IndexDef& def) {

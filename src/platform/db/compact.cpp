@@ -2,8 +2,12 @@
 
 #include "platform/db/connection_p.h"
 #include "platform/db/errors.h"
+#include "platform/db/sql_dialect.h"
 #include "platform/db/workspace.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 namespace kx::platform::db {
 
@@ -25,9 +26,10 @@ namespace {
 QString temporaryNameBeside(const QString& target) {
     const QFileInfo info(target);
     for (;;) {
-        const QString name = QStringLiteral("%1/.%2.compact-%3.tmp")
-                                 .arg(info.absolutePath(), info.fileName(),
-                                      QString::number(QRandomGenerator::global()->generate64(), 36));
+        const QString name =
+            QStringLiteral("%1/.%2.compact-%3.tmp")
+                .arg(info.absolutePath(), info.fileName(),
+                     QString::number(QRandomGenerator::global()->generate64(), 36));
         if (!QFileInfo::exists(name)) return name;
     }
 }
@@ -43,14 +45,17 @@ void syncFile(const QString& path) {
 // The copy is read back by a connection of its own before it may replace anything.
 void checkCopy(const QString& copy) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc =
+        sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QString problem;
     if (rc == SQLITE_OK) {
+        installJetFunctions(db);  // the text indexes are ordered by its collation
         sqlite3_stmt* s = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr);
         if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            if (!text || std::strcmp(text, "ok") != 0) problem = QString::fromUtf8(text ? text : "?");
+            if (!text || std::strcmp(text, "ok") != 0)
+                problem = QString::fromUtf8(text ? text : "?");
         } else {
             problem = QString::fromUtf8(sqlite3_errmsg(db));
         }
@@ -70,7 +75,8 @@ void removeTemporary(const QString& copy) {
 }  // namespace
 
 void compactDatabase(const QString& path, const CompactOptions& options) {
-    if (Connection::find(path) || Workspace::inTransaction()) throwDbError(DbMessage::InUseByProgram, {path});
+    if (Connection::find(path) || Workspace::inTransaction())
+        throwDbError(DbMessage::InUseByProgram, {path});
     const QFileInfo info(path);
     if (!info.exists()) throwDbError(DbMessage::FileNotFound, {path});
     // A link is followed: the file it names is the one compacted, and the link stays.
@@ -100,7 +106,8 @@ void compactDatabase(const QString& path, const CompactOptions& options) {
         stage(CompactStage::CopyChecked);
 
         stage(CompactStage::BeforeReplace);
-        if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
+        if (std::rename(QFile::encodeName(copy).constData(),
+                        QFile::encodeName(target).constData()) != 0)
             throwDbError(DbMessage::EngineError, {QString::fromLocal8Bit(std::strerror(errno))});
     } catch (const Error& e) {
         source.close();

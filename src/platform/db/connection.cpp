@@ -5,13 +5,13 @@
 #include "platform/db/sql_dialect.h"
 #include "platform/db/sql_scan_p.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <map>
 #include <mutex>
-#include <sqlite3.h>
 
 namespace kx::platform::db::detail {
 
@@ -45,8 +45,10 @@ int authorize(void* self, int action, const char*, const char*, const char*, con
         case SQLITE_DETACH:
         case SQLITE_TRANSACTION:
         case SQLITE_SAVEPOINT:
-        case SQLITE_PRAGMA: return SQLITE_DENY;
-        default: return SQLITE_OK;
+        case SQLITE_PRAGMA:
+            return SQLITE_DENY;
+        default:
+            return SQLITE_OK;
     }
 }
 
@@ -57,7 +59,8 @@ FileKind inspectFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return FileKind::Unreadable;
     const QByteArray head = f.read(100);
-    if (head.size() == 100 && head.startsWith(QByteArray("SQLite format 3\0", 16))) return FileKind::SQLite;
+    if (head.size() == 100 && head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return FileKind::SQLite;
     const QByteArray signature = head.mid(4, 15);
     if (signature == "Standard Jet DB" || signature == "Standard ACE DB") return FileKind::Access;
     return FileKind::Other;
@@ -68,7 +71,8 @@ QString afterPrefix(const QString& message, const QString& prefix) {
 }
 
 QString unquote(QString name) {
-    if (name.size() >= 2 && (name.front() == u'"' || name.front() == u'\'') && name.back() == name.front())
+    if (name.size() >= 2 && (name.front() == u'"' || name.front() == u'\'') &&
+        name.back() == name.front())
         name = name.mid(1, name.size() - 2);
     if (name.startsWith(QStringLiteral("main."))) name = name.mid(5);
     return name;
@@ -89,23 +93,37 @@ std::pair<QString, QString> constraintTarget(const QString& message) {
             const auto [table, column] = constraintTarget(message);
             switch (rc) {
                 case SQLITE_CONSTRAINT_PRIMARYKEY:
-                case SQLITE_CONSTRAINT_UNIQUE: throwDbError(DbMessage::DuplicateKey, {table});
-                case SQLITE_CONSTRAINT_NOTNULL: throwDbError(DbMessage::RequiredField, {column});
-                case SQLITE_CONSTRAINT_FOREIGNKEY: throwDbError(DbMessage::RelatedRecordRequired);
-                default: throwDbError(DbMessage::ValidationRule);
+                case SQLITE_CONSTRAINT_UNIQUE:
+                    throwDbError(DbMessage::DuplicateKey, {table});
+                case SQLITE_CONSTRAINT_NOTNULL:
+                    throwDbError(DbMessage::RequiredField, {column});
+                case SQLITE_CONSTRAINT_FOREIGNKEY:
+                    throwDbError(DbMessage::RelatedRecordRequired);
+                default:
+                    throwDbError(DbMessage::ValidationRule);
             }
         }
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: throwDbError(DbMessage::Locked, {file});
-        case SQLITE_READONLY: throwDbError(DbMessage::ReadOnlyDatabase, {file});
-        case SQLITE_FULL: throwDbError(DbMessage::DiskFull, {file});
-        case SQLITE_IOERR: throwDbError(DbMessage::DiskError, {file});
-        case SQLITE_CORRUPT: throwDbError(DbMessage::DatabaseDamaged, {file});
-        case SQLITE_NOTADB: throwDbError(DbMessage::NotDatabase, {file});
-        case SQLITE_CANTOPEN: throwDbError(DbMessage::CannotOpen, {file});
-        case SQLITE_PERM: throwDbError(DbMessage::CannotOpen, {file});
-        case SQLITE_AUTH: throwDbError(DbMessage::InvalidStatement);
-        default: break;
+        case SQLITE_LOCKED:
+            throwDbError(DbMessage::Locked, {file});
+        case SQLITE_READONLY:
+            throwDbError(DbMessage::ReadOnlyDatabase, {file});
+        case SQLITE_FULL:
+            throwDbError(DbMessage::DiskFull, {file});
+        case SQLITE_IOERR:
+            throwDbError(DbMessage::DiskError, {file});
+        case SQLITE_CORRUPT:
+            throwDbError(DbMessage::DatabaseDamaged, {file});
+        case SQLITE_NOTADB:
+            throwDbError(DbMessage::NotDatabase, {file});
+        case SQLITE_CANTOPEN:
+            throwDbError(DbMessage::CannotOpen, {file});
+        case SQLITE_PERM:
+            throwDbError(DbMessage::CannotOpen, {file});
+        case SQLITE_AUTH:
+            throwDbError(DbMessage::InvalidStatement);
+        default:
+            break;
     }
     QString name;
     if (!(name = afterPrefix(message, QStringLiteral("no such table:"))).isEmpty())
@@ -120,11 +138,13 @@ std::pair<QString, QString> constraintTarget(const QString& message) {
         throwDbError(DbMessage::ObjectNotFound, {unquote(name)});
     if (!(name = afterPrefix(message, QStringLiteral("ambiguous column name:"))).isEmpty())
         throwDbError(DbMessage::AmbiguousField, {unquote(name)});
-    static const QRegularExpression exists(QStringLiteral(R"(^(table|index) (.+) already exists$)"));
+    static const QRegularExpression exists(
+        QStringLiteral(R"(^(table|index) (.+) already exists$)"));
     if (const auto m = exists.match(message); m.hasMatch())
         throwDbError(m.captured(1) == u"table" ? DbMessage::TableExists : DbMessage::IndexExists,
                      {unquote(m.captured(2))});
-    if (message.contains(QStringLiteral("syntax error")) || message.startsWith(QStringLiteral("incomplete input")) ||
+    if (message.contains(QStringLiteral("syntax error")) ||
+        message.startsWith(QStringLiteral("incomplete input")) ||
         message.startsWith(QStringLiteral("unrecognized token")))
         throwDbError(DbMessage::SyntaxInQuery, {statement});
     throwDbError(DbMessage::EngineError, {message});
@@ -203,15 +223,20 @@ std::shared_ptr<Connection> Connection::find(const QString& path) {
     return it == registry().byKey.end() ? nullptr : it->second.lock();
 }
 
-void Connection::openFile(const QString& absolutePath, const QString& key, bool exclusive, bool create) {
+void Connection::openFile(const QString& absolutePath, const QString& key, bool exclusive,
+                          bool create) {
     key_ = key;
     exclusive_ = exclusive;
     if (!create) {
         switch (inspectFile(absolutePath)) {
-            case FileKind::SQLite: break;
-            case FileKind::Access: throwDbError(DbMessage::AccessDatabase, {fileName_});
-            case FileKind::Other: throwDbError(DbMessage::NotDatabase, {fileName_});
-            case FileKind::Unreadable: throwDbError(DbMessage::CannotOpen, {fileName_});
+            case FileKind::SQLite:
+                break;
+            case FileKind::Access:
+                throwDbError(DbMessage::AccessDatabase, {fileName_});
+            case FileKind::Other:
+                throwDbError(DbMessage::NotDatabase, {fileName_});
+            case FileKind::Unreadable:
+                throwDbError(DbMessage::CannotOpen, {fileName_});
         }
     }
     // Read-write without CREATE: a missing file is never made by opening it.
@@ -242,12 +267,17 @@ void Connection::openFile(const QString& absolutePath, const QString& key, bool 
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_finalize(check);
         switch (rc & 0xff) {
-            case SQLITE_ROW: break;
-            case SQLITE_NOTADB: throwDbError(DbMessage::NotDatabase, {fileName_});
-            case SQLITE_CORRUPT: throwDbError(DbMessage::DatabaseDamaged, {fileName_});
+            case SQLITE_ROW:
+                break;
+            case SQLITE_NOTADB:
+                throwDbError(DbMessage::NotDatabase, {fileName_});
+            case SQLITE_CORRUPT:
+                throwDbError(DbMessage::DatabaseDamaged, {fileName_});
             case SQLITE_BUSY:
-            case SQLITE_LOCKED: throwDbError(DbMessage::OpenedExclusively, {fileName_});
-            default: raiseMapped(rc, message, fileName_, QString());
+            case SQLITE_LOCKED:
+                throwDbError(DbMessage::OpenedExclusively, {fileName_});
+            default:
+                raiseMapped(rc, message, fileName_, QString());
         }
         if (exclusive) {
             // The engine keeps the lock it takes now until the connection closes,
@@ -255,7 +285,8 @@ void Connection::openFile(const QString& absolutePath, const QString& key, bool 
             execInternal(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
             const bool writable = sqlite3_db_readonly(db_, "main") == 0;
             try {
-                execInternal(writable ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN"));
+                execInternal(writable ? QStringLiteral("BEGIN EXCLUSIVE")
+                                      : QStringLiteral("BEGIN"));
                 if (!writable) execInternal(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
                 execInternal(QStringLiteral("COMMIT"));
             } catch (const Error& e) {
@@ -336,8 +367,8 @@ sqlite3_stmt* Connection::prepare(const QString& askedSql, bool programStatement
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         programStatementPrepare_ = programStatement;
-        const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &stmt, &tail);
+        const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
         programStatementPrepare_ = false;
         if (rc != SQLITE_OK) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -395,12 +426,13 @@ void Connection::execInternal(const QString& sql) {
 }
 
 void Connection::raise(int rc, const QString& statement, const QString& message) const {
-    raiseMapped(rc, message.isEmpty() && db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : message, fileName_,
-                statement);
+    raiseMapped(rc, message.isEmpty() && db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : message,
+                fileName_, statement);
 }
 
 void Connection::registerReader(RecordsetCore* reader) {
-    if (std::find(readers_.begin(), readers_.end(), reader) == readers_.end()) readers_.push_back(reader);
+    if (std::find(readers_.begin(), readers_.end(), reader) == readers_.end())
+        readers_.push_back(reader);
 }
 
 void Connection::unregisterReader(RecordsetCore* reader) {
@@ -425,26 +457,37 @@ void Connection::beginLevels(int level) {
 
 void Connection::commitLevel(int level) {
     if (txLevel_ != level) return;
-    execInternal(level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE kx_level_%1").arg(level));
+    if (sqlite3_get_autocommit(db_)) {
+        // The engine itself rolled the transaction back after a failed write
+        // (a full disk, for one): there is nothing to commit, and saying
+        // otherwise would report lost writes as saved.
+        txLevel_ = 0;
+        throwDbError(DbMessage::NoTransaction);
+    }
+    execInternal(level == 1 ? QStringLiteral("COMMIT")
+                            : QStringLiteral("RELEASE kx_level_%1").arg(level));
     --txLevel_;
 }
 
 void Connection::rollbackLevel(int level) {
     if (txLevel_ != level) return;
     settleReaders();
+    // The level is gone whatever the engine answers: a failed rollback of the
+    // outermost level leaves the engine to roll back when the connection closes.
+    --txLevel_;
+    noteWrite();
     if (level == 1) {
-        execInternal(QStringLiteral("ROLLBACK"));
+        if (!sqlite3_get_autocommit(db_)) execInternal(QStringLiteral("ROLLBACK"));
     } else {
         execInternal(QStringLiteral("ROLLBACK TO kx_level_%1").arg(level));
         execInternal(QStringLiteral("RELEASE kx_level_%1").arg(level));
     }
-    --txLevel_;
-    noteWrite();
 }
 
 bool Connection::hasJetTextCollation() {
     if (jetText_ < 0) {
-        sqlite3_stmt* s = checkoutInternal(QStringLiteral("SELECT 1 FROM pragma_collation_list WHERE name = 'JETTEXT'"));
+        sqlite3_stmt* s = checkoutInternal(
+            QStringLiteral("SELECT 1 FROM pragma_collation_list WHERE name = 'JETTEXT'"));
         jetText_ = sqlite3_step(s) == SQLITE_ROW ? 1 : 0;
         checkin(s);
     }
@@ -457,11 +500,17 @@ void Connection::refreshNames() {
     checkin(v);
     if (version == namesVersion_ && version != -2) return;
     tableNames_.clear();
-    sqlite3_stmt* s = checkoutInternal(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"));
+    viewNames_.clear();
+    sqlite3_stmt* s = checkoutInternal(QStringLiteral(
+        "SELECT name, type FROM sqlite_schema WHERE type IN ('table', 'view') ORDER BY name"));
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        if (!name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)) tableNames_.push_back(name);
+        const QString name =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        const bool view =
+            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), "view") == 0;
+        if (name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)) continue;
+        (view ? viewNames_ : tableNames_).push_back(name);
     }
     if (rc != SQLITE_DONE) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -470,6 +519,13 @@ void Connection::refreshNames() {
     }
     checkin(s);
     namesVersion_ = version;
+}
+
+QString Connection::resolveView(const QString& name) {
+    refreshNames();
+    for (const QString& t : viewNames_)
+        if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
+    return {};
 }
 
 QStringList Connection::tableNames() {
@@ -486,12 +542,14 @@ QString Connection::resolveTable(const QString& name) {
 
 QString Connection::resolveColumnAnyTable(const QString& name) {
     for (const QString& table : tableNames()) {
-        sqlite3_stmt* s = checkoutInternal(QStringLiteral("SELECT name FROM pragma_table_xinfo(?1)"));
+        sqlite3_stmt* s =
+            checkoutInternal(QStringLiteral("SELECT name FROM pragma_table_xinfo(?1)"));
         const QByteArray t = utf8(table);
         sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         QString found;
         while (sqlite3_step(s) == SQLITE_ROW) {
-            const QString column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            const QString column =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
             if (column.compare(name, Qt::CaseInsensitive) == 0) {
                 found = column;
                 break;

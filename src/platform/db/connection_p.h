@@ -21,7 +21,7 @@ class RecordsetCore;
 // One SQLite connection to one file, shared by every handle on that file in
 // the process and kept alive by them and by an open workspace transaction.
 class Connection {
-public:
+  public:
     // The live connection on the file, or a new one. Checks the sharing
     // rules (an exclusive connection is never shared, an exclusive open
     // never shares) and, for a new connection, the file itself.
@@ -58,7 +58,8 @@ public:
 
     // A failed engine call as the program's error, with the DAO number.
     // The message is the engine's last one unless given.
-    [[noreturn]] void raise(int rc, const QString& statement = {}, const QString& message = {}) const;
+    [[noreturn]] void raise(int rc, const QString& statement = {},
+                            const QString& message = {}) const;
 
     // Recordsets whose rows are read lazily register here; before anything
     // writes or a transaction is rolled back they read the rest of their rows,
@@ -85,10 +86,11 @@ public:
     // letters included, which the engine itself does not fold).
     QStringList tableNames();
     QString resolveTable(const QString& name);  // the stored name, or empty
+    QString resolveView(const QString& name);   // a stored query
     // The stored name of a column of any table, for names written in another case.
     QString resolveColumnAnyTable(const QString& name);
 
-private:
+  private:
     Connection() = default;
     void openFile(const QString& path, const QString& key, bool exclusive, bool create);
     sqlite3_stmt* prepare(const QString& sql, bool programStatement);
@@ -109,8 +111,9 @@ private:
     int namesVersion_ = -1;
     int jetText_ = -1;
     QStringList tableNames_;
+    QStringList viewNames_;
 
-public:
+  public:
     bool programStatementPrepare_ = false;  // read by the authorizer callback
 };
 

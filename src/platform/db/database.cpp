@@ -79,7 +79,8 @@ qint64 Database::execute(const QString& jetSql, const QList<Value>& parameters) 
         c.settleReaders();
     }
     const int expected = sqlite3_bind_parameter_count(s);
-    if (parameters.size() < expected) throwDbError(DbMessage::TooFewParameters, {QString::number(expected)});
+    if (parameters.size() < expected)
+        throwDbError(DbMessage::TooFewParameters, {QString::number(expected)});
     if (parameters.size() > expected) throwDbError(DbMessage::InvalidArgument);
     for (int i = 0; i < expected; ++i) detail::bindValue(s, i + 1, parameters[i]);
 
@@ -96,11 +97,13 @@ qint64 Database::execute(const QString& jetSql, const QList<Value>& parameters) 
 
 qint64 Database::recordsAffected() const { return DatabaseAccess::open(*this).recordsAffected; }
 
-Recordset Database::openRecordset(const QString& source, RecordsetType type, const QList<Value>& parameters) {
+Recordset Database::openRecordset(const QString& source, RecordsetType type,
+                                  const QList<Value>& parameters) {
     std::shared_ptr<DatabaseObject> object = DatabaseAccess::shared(*this);
     auto core = std::make_shared<detail::RecordsetCore>(object, source, type, parameters);
     auto& list = object->recordsets;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& w) { return w.expired(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& w) { return w.expired(); }),
+               list.end());
     list.push_back(core);
     Recordset rs;
     rs.d_ = std::move(core);

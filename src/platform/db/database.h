@@ -35,7 +35,7 @@ struct OpenOptions {
 };
 
 class Database {
-public:
+  public:
     enum class State { NeverSet, Open, Closed };
 
     Database();  // never set
@@ -82,7 +82,7 @@ public:
     bool operator==(const Database& other) const { return d_ == other.d_; }
     bool sharesConnectionWith(const Database& other) const;
 
-private:
+  private:
     friend struct detail::DatabaseAccess;
     explicit Database(std::shared_ptr<detail::DatabaseObject> d);
     std::shared_ptr<detail::DatabaseObject> d_;

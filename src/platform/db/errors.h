@@ -68,17 +68,17 @@ inline constexpr int ConversionError = 3421;
 enum class DbMessage {
     ObjectNotSet,
     ObjectClosed,
-    EngineError,         // %1 the engine's own words
+    EngineError,  // %1 the engine's own words
     InvalidArgument,
     TooManyTransactions,
-    TableExists,         // %1 table
-    ObjectNotFound,      // %1 object
+    TableExists,     // %1 table
+    ObjectNotFound,  // %1 object
     UpdateWithoutEdit,
     NoCurrentRecord,
-    DuplicateKey,        // %1 table
-    FileNotFound,        // %1 file
-    DiskFull,            // %1 file
-    ReadOnlyDatabase,    // %1 file
+    DuplicateKey,      // %1 table
+    FileNotFound,      // %1 file
+    DiskFull,          // %1 file
+    ReadOnlyDatabase,  // %1 file
     ReadOnlyRecordset,
     NoTransaction,
     DiskError,           // %1 file
@@ -100,25 +100,25 @@ enum class DbMessage {
     InvalidStatement,
     TextAfterStatement,
     InvalidBookmark,
-    FieldTooSmall,       // %1 field
-    FieldNotUpdatable,   // %1 field
+    FieldTooSmall,      // %1 field
+    FieldNotUpdatable,  // %1 field
     RecordDeleted,
-    FieldDefinedTwice,   // %1 field
+    FieldDefinedTwice,  // %1 field
     RelatedRecordRequired,
-    DatabaseExists,      // %1 file
-    Locked,              // %1 file
-    ItemNotFound,        // %1 item
-    IndexExists,         // %1 index
-    RequiredField,       // %1 field
+    DatabaseExists,  // %1 file
+    Locked,          // %1 file
+    ItemNotFound,    // %1 item
+    IndexExists,     // %1 index
+    RequiredField,   // %1 field
     ValidationRule,
-    NotDatabase,         // %1 file
-    AccessDatabase,      // %1 file
-    NumericOverflow,     // %1 field
-    OpenedExclusively,   // %1 file
-    InUseByProgram,      // %1 file
-    ConversionError,     // %1 field
-    CompactFailed,       // %1 file, %2 reason; number of the cause
-    ScriptFailed,        // %1 file, %2 line, %3 reason; number of the cause
+    NotDatabase,        // %1 file
+    AccessDatabase,     // %1 file
+    NumericOverflow,    // %1 field
+    OpenedExclusively,  // %1 file
+    InUseByProgram,     // %1 file
+    ConversionError,    // %1 field
+    CompactFailed,      // %1 file, %2 reason; number of the cause
+    ScriptFailed,       // %1 file, %2 line, %3 reason; number of the cause
 };
 
 int dbErrorNumber(DbMessage message);

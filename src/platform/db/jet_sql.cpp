@@ -2,7 +2,7 @@
 #include "platform/db/jet_syntax.h"
 #include "platform/db/sql_dialect.h"
 
-#include "platform/db/jet_diagnostics.h"
+#include "platform/db/jet_mariadb_dialect.h"
 
 namespace kx::platform::db {
 
@@ -13,9 +13,8 @@ QString translateJet(const QString& jetSql, Dialect dialect) {
             writer = jet::makeSqliteDialect(jetSql);
             break;
         case Dialect::MariaDB:
-            jet::raise(jet::jeterr::InvalidStatement, jetSql,
-                       QStringLiteral("palvelintietokannan SQL-murretta ei ole vielä tehty"),
-                       QStringLiteral("the server database dialect is not built yet"));
+            writer = jet::makeMariadbDialect(jetSql);
+            break;
     }
     jet::Parser parser(jetSql, *writer);
     return parser.translate();

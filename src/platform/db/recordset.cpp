@@ -4,8 +4,8 @@
 #include "platform/db/recordset_p.h"
 #include "platform/db/sql_scan_p.h"
 
-#include <atomic>
 #include <sqlite3.h>
+#include <atomic>
 
 namespace kx::platform::db {
 
@@ -18,24 +18,44 @@ std::atomic<quint64> g_serial{0};
 bool looksLikeSql(const QString& source) {
     if (source.trimmed().startsWith(u'(')) return true;
     const QString k = firstKeyword(source);
-    return k == u"SELECT" || k == u"TRANSFORM" || k == u"PARAMETERS" || k == u"WITH" || k == u"VALUES";
+    return k == u"SELECT" || k == u"TRANSFORM" || k == u"PARAMETERS" || k == u"WITH" ||
+           k == u"VALUES";
 }
 
 // A table name as the program writes it as a record source: Laskut, [Laskun tila].
 QString bareName(const QString& source) {
     QString s = source.trimmed();
-    if (s.size() >= 2 && s.front() == u'[' && s.back() == u']' && !s.mid(1, s.size() - 2).contains(u']'))
+    if (s.size() >= 2 && s.front() == u'[' && s.back() == u']' &&
+        !s.mid(1, s.size() - 2).contains(u']'))
         return s.mid(1, s.size() - 2);
     if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"') return s.mid(1, s.size() - 2);
     if (s.endsWith(u';')) s.chop(1);
     return s.trimmed();
 }
 
+// A statement whose rows come out the same when it is run again in the same
+// state of the data: nothing in it asks for the time or a random number.
+bool readsTheSameTwice(const QString& jetSql) {
+    static const char* const volatileWords[] = {
+        "NOW",          "DATE",        "TIME",       "TIMER",
+        "RND",          "RANDOM",      "RANDOMBLOB", "CURRENT_TIMESTAMP",
+        "CURRENT_DATE", "CURRENT_TIME"};
+    for (const SqlToken& t : scanSql(jetSql)) {
+        if (t.kind != SqlToken::Word) continue;
+        for (const char* w : volatileWords)
+            if (t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 RecordsetCore::RecordsetCore(std::shared_ptr<DatabaseObject> database, const QString& source,
                              RecordsetType type, const QList<Value>& parameters)
-    : database_(std::move(database)), connection_(database_->connection), type_(type), serial_(++g_serial) {
+    : database_(std::move(database)),
+      connection_(database_->connection),
+      type_(type),
+      serial_(++g_serial) {
     Connection& c = *connection_;
     const bool sql = looksLikeSql(source);
     const QString table = sql ? QString() : c.resolveTable(bareName(source));
@@ -45,34 +65,54 @@ RecordsetCore::RecordsetCore(std::shared_ptr<DatabaseObject> database, const QSt
         const QString quoted = quoteIdentifier(table);
         if (type == RecordsetType::Dynaset) {
             text = QStringLiteral("SELECT _rowid_, * FROM ") + quoted;
-            refreshSql_ = QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE _rowid_ = ?");
+            refreshSql_ =
+                QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE _rowid_ = ?");
             hasRowid_ = true;
         } else {
             text = QStringLiteral("SELECT * FROM ") + quoted;
         }
+    } else if (const QString view = sql ? QString() : c.resolveView(bareName(source));
+               !view.isEmpty()) {
+        text =
+            QStringLiteral("SELECT * FROM ") + quoteIdentifier(view);  // a stored query: read-only
     } else {
         if (!sql) throwDbError(DbMessage::TableNotFound, {bareName(source)});
         const QString translated = c.translate(source);
         text = translated;
         if (type == RecordsetType::Dynaset) {
             const SelectShape shape = analyseSelect(translated);
-            const QString base = shape.singleTable && !shape.listHasParameters ? c.resolveTable(shape.table) : QString();
+            const QString base = shape.singleTable && !shape.listHasParameters
+                                     ? c.resolveTable(shape.table)
+                                     : QString();
             if (!base.isEmpty()) {
                 baseTable_ = base;
-                text = translated.left(shape.listStart) + QStringLiteral("_rowid_, ") + translated.mid(shape.listStart);
-                refreshSql_ = QStringLiteral("SELECT ") + shape.selectList + QStringLiteral(" FROM ") +
-                              shape.fromClause + QStringLiteral(" WHERE _rowid_ = ?");
+                text = translated.left(shape.listStart) + QStringLiteral("_rowid_, ") +
+                       translated.mid(shape.listStart);
+                refreshSql_ = QStringLiteral("SELECT ") + shape.selectList +
+                              QStringLiteral(" FROM ") + shape.fromClause +
+                              QStringLiteral(" WHERE _rowid_ = ?");
                 hasRowid_ = true;
             }
         }
     }
 
-    stmt_ = c.checkout(text);
+    try {
+        stmt_ = c.checkout(text);
+    } catch (const Error& e) {
+        // A table without rowids (made by another program) is read-only here.
+        if (!hasRowid_ || e.number() != daoerr::TooFewParameters) throw;
+        hasRowid_ = false;
+        refreshSql_.clear();
+        text = table.isEmpty() ? c.translate(source)
+                               : QStringLiteral("SELECT * FROM ") + quoteIdentifier(table);
+        stmt_ = c.checkout(text);
+    }
     try {
         if (sqlite3_column_count(stmt_) == 0 || !sqlite3_stmt_readonly(stmt_))
             throwDbError(DbMessage::InvalidStatement);
         const int expected = sqlite3_bind_parameter_count(stmt_);
-        if (parameters.size() < expected) throwDbError(DbMessage::TooFewParameters, {QString::number(expected)});
+        if (parameters.size() < expected)
+            throwDbError(DbMessage::TooFewParameters, {QString::number(expected)});
         if (parameters.size() > expected) throwDbError(DbMessage::InvalidArgument);
         for (int i = 0; i < expected; ++i) bindValue(stmt_, i + 1, parameters[i]);
         describeColumns();
@@ -82,11 +122,17 @@ RecordsetCore::RecordsetCore(std::shared_ptr<DatabaseObject> database, const QSt
         throw;
     }
     updatable_ = hasRowid_ && !database_->options.readOnly && !c.writeProtected();
-    if (fetchRow()) {
+    lazy_ = type == RecordsetType::Snapshot && readsTheSameTwice(source);
+    if (lazy_) {
+        sql_ = text;
+        parameters_ = parameters;
+    }
+    if (lazy_ ? stepLazily() : fetchRow()) {
         current_ = 0;
         bof_ = eof_ = false;
     }
-    if (!finished_) c.registerReader(this);
+    if (lazy_ && finished_ && fetched_ == 0) lazy_ = false;  // nothing to read again
+    if (!finished_ || lazy_) c.registerReader(this);
 }
 
 RecordsetCore::~RecordsetCore() { close(); }
@@ -113,13 +159,15 @@ void RecordsetCore::describeColumns() {
             const char* declared = nullptr;
             const char* collation = nullptr;
             int notNull = 0, primaryKey = 0, autoIncrement = 0;
-            if (sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt_, i), table, origin, &declared,
-                                              &collation, &notNull, &primaryKey, &autoIncrement) == SQLITE_OK) {
+            if (sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt_, i), table,
+                                              origin, &declared, &collation, &notNull, &primaryKey,
+                                              &autoIncrement) == SQLITE_OK) {
                 col.required = notNull != 0;
                 col.autoIncrement = autoIncrement != 0;
                 col.textCollation = collation && qstricmp(collation, "JETTEXT") == 0;
             }
-            col.updatable = hasRowid_ && col.sourceTable.compare(baseTable_, Qt::CaseInsensitive) == 0;
+            col.updatable =
+                hasRowid_ && col.sourceTable.compare(baseTable_, Qt::CaseInsensitive) == 0;
         }
         // A join may bring two fields of one name; the later ones go by Table.Field.
         if (columnIndex(col.name) >= 0 && !col.qualified.isEmpty()) col.name = col.qualified;
@@ -129,7 +177,8 @@ void RecordsetCore::describeColumns() {
     if (!hasRowid_) return;
     // The field that is the table's rowid itself (an INTEGER PRIMARY KEY):
     // changing it moves the row, and the store must follow.
-    sqlite3_stmt* info = connection_->checkoutInternal(QStringLiteral("SELECT name, type, pk FROM pragma_table_xinfo(?1)"));
+    sqlite3_stmt* info = connection_->checkoutInternal(
+        QStringLiteral("SELECT name, type, pk FROM pragma_table_xinfo(?1)"));
     const QByteArray t = utf8(baseTable_);
     sqlite3_bind_text(info, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     int keys = 0;
@@ -137,14 +186,17 @@ void RecordsetCore::describeColumns() {
     while (sqlite3_step(info) == SQLITE_ROW) {
         if (sqlite3_column_int(info, 2) > 0) {
             ++keys;
-            keyName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
-            keyType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            keyName =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+            keyType =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
         }
     }
     connection_->checkin(info);
     if (keys != 1 || keyType.compare(u"INTEGER", Qt::CaseInsensitive) != 0) return;
     for (size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].updatable && columns_[i].sourceField.compare(keyName, Qt::CaseInsensitive) == 0)
+        if (columns_[i].updatable &&
+            columns_[i].sourceField.compare(keyName, Qt::CaseInsensitive) == 0)
             rowidAlias_ = int(i);
 }
 
@@ -152,7 +204,58 @@ void RecordsetCore::appendRowCells(sqlite3_stmt* stmt, int first) {
     for (int c = 0; c < ncols_; ++c) cells_.push_back(readCell(stmt, first + c, arena_));
 }
 
+bool RecordsetCore::stepLazily() {
+    if (finished_ || !stmt_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        ++fetched_;
+        return true;
+    }
+    const QString message =
+        rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
+    connection_->checkin(stmt_);
+    stmt_ = nullptr;
+    finished_ = true;  // stays registered: a later write of ours makes it keep its rows first
+    if (rc != SQLITE_DONE) connection_->raise(rc, QString(), message);
+    return false;
+}
+
+void RecordsetCore::materialize() {
+    if (!lazy_) return;
+    lazy_ = false;
+    const qint64 passed = fetched_;
+    const bool underWay = !finished_;
+    fetched_ = 0;
+    sqlite3_stmt* again = connection_->checkout(sql_);
+    for (int i = 0; i < parameters_.size(); ++i) bindValue(again, i + 1, parameters_[i]);
+    // While the first read is under way its rows up to the current one are
+    // read again; the first statement goes on from there. Once it is done,
+    // every row is read again.
+    int rc = SQLITE_ROW;
+    while ((!underWay || fetched_ < passed) && (rc = sqlite3_step(again)) == SQLITE_ROW) {
+        appendRowCells(again, 0);
+        ++fetched_;
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
+    connection_->checkin(again);
+    parameters_.clear();
+    scratch_ = {};
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) connection_->raise(rc, QString(), message);
+    if (finished_) {
+        connection_->unregisterReader(this);
+        if (eof_) current_ = fetched_;
+    }
+}
+
+Value RecordsetCore::currentValue(int column) {
+    if (!lazy_) return valueAt(current_, column);
+    scratch_.clear();
+    const Cell c = readCell(stmt_, column, scratch_);
+    return cellToValue(c, scratch_.data(), columns_[size_t(column)]);
+}
+
 bool RecordsetCore::fetchRow() {
+    if (lazy_) materialize();
     if (finished_ || !stmt_) return false;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
@@ -165,7 +268,8 @@ bool RecordsetCore::fetchRow() {
         ++fetched_;
         return true;
     }
-    const QString message = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
+    const QString message =
+        rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
     finishStatement();
     if (rc != SQLITE_DONE) connection_->raise(rc, QString(), message);
     return false;
@@ -179,6 +283,7 @@ void RecordsetCore::finishStatement() {
 }
 
 void RecordsetCore::readRemainingRows() {
+    materialize();
     while (fetchRow()) {
     }
 }
@@ -203,7 +308,8 @@ void RecordsetCore::refreshRow(qint64 row) {
     sqlite3_bind_int64(s, sqlite3_bind_parameter_count(s), rowids_[size_t(row)]);
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-        for (int c = 0; c < ncols_; ++c) cells_[size_t(row) * size_t(ncols_) + size_t(c)] = readCell(s, c, arena_);
+        for (int c = 0; c < ncols_; ++c)
+            cells_[size_t(row) * size_t(ncols_) + size_t(c)] = readCell(s, c, arena_);
         versions_[size_t(row)] = connection_->writeVersion();
     } else if (rc == SQLITE_DONE) {
         markDeleted(row);  // deleted by another handle or statement meanwhile
@@ -239,12 +345,18 @@ Value RecordsetCore::valueAt(qint64 row, int column) const {
 }
 
 int RecordsetCore::columnIndex(const QString& name) const {
+    if (lastIndex_ >= 0 && name == lastName_) return lastIndex_;
     const auto it = names_.constFind(name);
-    if (it != names_.constEnd()) return *it;
+    if (it != names_.constEnd()) {
+        lastName_ = name;
+        lastIndex_ = *it;
+        return *it;
+    }
     for (size_t i = 0; i < columns_.size(); ++i)
         if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     for (size_t i = 0; i < columns_.size(); ++i)
-        if (!columns_[i].qualified.isEmpty() && columns_[i].qualified.compare(name, Qt::CaseInsensitive) == 0)
+        if (!columns_[i].qualified.isEmpty() &&
+            columns_[i].qualified.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -256,7 +368,8 @@ int RecordsetCore::requireColumn(const QString& name) const {
 }
 
 void RecordsetCore::requireColumn(int index) const {
-    if (index < 0 || index >= ncols_) throwDbError(DbMessage::ItemNotFound, {QString::number(index)});
+    if (index < 0 || index >= ncols_)
+        throwDbError(DbMessage::ItemNotFound, {QString::number(index)});
 }
 
 void RecordsetCore::requireCurrent() {
@@ -321,6 +434,7 @@ bool Recordset::eof() const { return core().eof_; }
 
 void Recordset::moveFirst() {
     RecordsetCore& c = core();
+    c.materialize();
     c.leaveEdit();
     const qint64 r = c.nextAlive(0);
     if (r < 0) throwDbError(DbMessage::NoCurrentRecord);
@@ -341,6 +455,15 @@ void Recordset::moveLast() {
 void Recordset::moveNext() {
     RecordsetCore& c = core();
     if (c.eof_) throwDbError(DbMessage::NoCurrentRecord);
+    if (c.lazy()) {  // straight through: one step, nothing kept
+        if (c.stepLazily()) {
+            c.current_ = c.rowCount() - 1;
+        } else {
+            c.eof_ = true;
+            c.current_ = c.rowCount();
+        }
+        return;
+    }
     c.leaveEdit();
     const qint64 r = c.nextAlive(c.bof_ ? 0 : c.current_ + 1);
     if (r < 0) {
@@ -355,6 +478,7 @@ void Recordset::moveNext() {
 
 void Recordset::movePrevious() {
     RecordsetCore& c = core();
+    c.materialize();
     if (c.bof_) throwDbError(DbMessage::NoCurrentRecord);
     c.leaveEdit();
     if (c.eof_) c.readRemainingRows();
@@ -386,6 +510,7 @@ qint64 Recordset::absolutePosition() const {
 
 void Recordset::setAbsolutePosition(qint64 position) {
     RecordsetCore& c = core();
+    c.materialize();
     if (position < 0) throwDbError(DbMessage::InvalidArgument);
     qint64 r = -1;
     for (qint64 seen = -1; seen < position;) {
@@ -400,6 +525,7 @@ void Recordset::setAbsolutePosition(qint64 position) {
 
 Bookmark Recordset::bookmark() const {
     RecordsetCore& c = core();
+    c.materialize();
     c.requireCurrent();
     Bookmark b;
     b.owner_ = c.serial_;
@@ -409,7 +535,9 @@ Bookmark Recordset::bookmark() const {
 
 void Recordset::setBookmark(const Bookmark& bookmark) {
     RecordsetCore& c = core();
-    if (bookmark.owner_ != c.serial_ || !c.ensureRow(bookmark.row_)) throwDbError(DbMessage::InvalidBookmark);
+    c.materialize();
+    if (bookmark.owner_ != c.serial_ || !c.ensureRow(bookmark.row_))
+        throwDbError(DbMessage::InvalidBookmark);
     if (!c.rowAlive(bookmark.row_)) throwDbError(DbMessage::RecordDeleted);
     c.leaveEdit();
     c.current_ = bookmark.row_;
@@ -437,6 +565,7 @@ bool Recordset::findLast(const QString& criterion) {
 
 bool Recordset::findNext(const QString& criterion) {
     RecordsetCore& c = core();
+    c.materialize();
     if (c.eof_) {
         c.noMatch_ = true;
         return false;
@@ -446,12 +575,14 @@ bool Recordset::findNext(const QString& criterion) {
 
 bool Recordset::findPrevious(const QString& criterion) {
     RecordsetCore& c = core();
+    c.materialize();
     if (c.bof_) {
         c.noMatch_ = true;
         return false;
     }
     if (c.eof_) c.readRemainingRows();
-    return c.find(criterion, c.eof_ ? c.rowCount() - 1 : c.current_ - 1, RecordsetCore::Direction::Backward);
+    return c.find(criterion, c.eof_ ? c.rowCount() - 1 : c.current_ - 1,
+                  RecordsetCore::Direction::Backward);
 }
 
 bool Recordset::noMatch() const { return core().noMatch_; }
@@ -478,14 +609,16 @@ Field Recordset::field(int index) const {
     return Field(*this, index);
 }
 
-Field Recordset::field(const QString& name) const { return Field(*this, core().requireColumn(name)); }
+Field Recordset::field(const QString& name) const {
+    return Field(*this, core().requireColumn(name));
+}
 
 Value Recordset::value(int index) const {
     RecordsetCore& c = core();
     c.requireColumn(index);
     if (c.mode_ != EditMode::None) return c.buffer_[size_t(index)];
     c.requireCurrent();
-    return c.valueAt(c.current_, index);
+    return c.currentValue(index);
 }
 
 Value Recordset::value(const QString& name) const {
@@ -493,7 +626,7 @@ Value Recordset::value(const QString& name) const {
     const int index = c.requireColumn(name);
     if (c.mode_ != EditMode::None) return c.buffer_[size_t(index)];
     c.requireCurrent();
-    return c.valueAt(c.current_, index);
+    return c.currentValue(index);
 }
 
 void Recordset::setValue(int index, const Value& value) {
@@ -513,14 +646,19 @@ FieldType Field::type() const {
     RecordsetCore& c = recordset_.core();
     const detail::Column& col = c.columns_[size_t(index_)];
     if (col.typed) return col.type.type;
+    c.materialize();
     // A computed field is what its values are.
     const qint64 row = !c.bof_ && !c.eof_ ? c.current_ : (c.ensureRow(0) ? 0 : -1);
     if (row < 0) return FieldType::Text;
     switch (c.cell(row, index_).kind) {
-        case SQLITE_INTEGER: return FieldType::Long;
-        case SQLITE_FLOAT: return FieldType::Double;
-        case SQLITE_BLOB: return FieldType::LongBinary;
-        default: return FieldType::Text;
+        case SQLITE_INTEGER:
+            return FieldType::Long;
+        case SQLITE_FLOAT:
+            return FieldType::Double;
+        case SQLITE_BLOB:
+            return FieldType::LongBinary;
+        default:
+            return FieldType::Text;
     }
 }
 
@@ -530,13 +668,19 @@ int Field::size() const {
 }
 
 bool Field::required() const { return recordset_.core().columns_[size_t(index_)].required; }
-bool Field::autoIncrement() const { return recordset_.core().columns_[size_t(index_)].autoIncrement; }
+bool Field::autoIncrement() const {
+    return recordset_.core().columns_[size_t(index_)].autoIncrement;
+}
 bool Field::updatable() const {
     const RecordsetCore& c = recordset_.core();
     return c.updatable_ && c.columns_[size_t(index_)].updatable;
 }
-QString Field::sourceTable() const { return recordset_.core().columns_[size_t(index_)].sourceTable; }
-QString Field::sourceField() const { return recordset_.core().columns_[size_t(index_)].sourceField; }
+QString Field::sourceTable() const {
+    return recordset_.core().columns_[size_t(index_)].sourceTable;
+}
+QString Field::sourceField() const {
+    return recordset_.core().columns_[size_t(index_)].sourceField;
+}
 Value Field::value() const { return recordset_.value(index_); }
 void Field::setValue(const Value& value) const {
     Recordset rs = recordset_;

@@ -33,12 +33,12 @@ enum class EditMode { None = 0, Editing = 1, Adding = 2 };
 
 // A position in one recordset; given back to the same recordset only.
 class Bookmark {
-public:
+  public:
     Bookmark() = default;
     bool isValid() const { return row_ >= 0; }
     bool operator==(const Bookmark&) const = default;
 
-private:
+  private:
     friend class Recordset;
     quint64 owner_ = 0;
     qint64 row_ = -1;
@@ -47,7 +47,7 @@ private:
 class Field;
 
 class Recordset {
-public:
+  public:
     enum class State { NeverSet, Open, Closed };
 
     Recordset();  // never set
@@ -119,7 +119,7 @@ public:
 
     bool operator==(const Recordset& other) const { return d_ == other.d_; }
 
-private:
+  private:
     friend class Database;
     friend class Field;
     detail::RecordsetCore& core() const;
@@ -128,7 +128,7 @@ private:
 
 // One field of a recordset, bound to the recordset and its column.
 class Field {
-public:
+  public:
     QString name() const;
     FieldType type() const;
     int size() const;
@@ -141,7 +141,7 @@ public:
     bool isNull() const { return value().isNull(); }
     void setValue(const Value& value) const;
 
-private:
+  private:
     friend class Recordset;
     Field(Recordset recordset, int index) : recordset_(std::move(recordset)), index_(index) {}
     Recordset recordset_;

@@ -12,14 +12,14 @@ namespace {
 
 // Gives a statement back to the connection however the block is left.
 class Checkout {
-public:
+  public:
     Checkout(Connection& c, sqlite3_stmt* s) : c_(c), s_(s) {}
     ~Checkout() { c_.checkin(s_); }
     Checkout(const Checkout&) = delete;
     Checkout& operator=(const Checkout&) = delete;
     sqlite3_stmt* get() const { return s_; }
 
-private:
+  private:
     Connection& c_;
     sqlite3_stmt* s_;
 };
@@ -67,7 +67,8 @@ sqlite3_stmt* RecordsetCore::writeStatement(bool insert) {
     } else if (insert) {
         QStringList marks;
         for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", "));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(u", "), marks.join(u", "));
     } else {
         for (QString& n : names) n += QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(table, names.join(u", "));
@@ -139,7 +140,8 @@ void RecordsetCore::update() {
             mode_ = EditMode::None;
             throwDbError(DbMessage::RecordDeleted);
         }
-        if (rowidAlias_ >= 0 && dirty_[size_t(rowidAlias_)] && !buffer_[size_t(rowidAlias_)].isNull())
+        if (rowidAlias_ >= 0 && dirty_[size_t(rowidAlias_)] &&
+            !buffer_[size_t(rowidAlias_)].isNull())
             rowids_[size_t(current_)] = buffer_[size_t(rowidAlias_)].toInt();
         versions_[size_t(current_)] = 0;
         lastModified_ = current_;
@@ -158,8 +160,10 @@ void RecordsetCore::deleteCurrent() {
     mode_ = EditMode::None;
     requireCurrent();
     connection_->settleReaders();
-    Checkout s(*connection_, connection_->checkout(QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?")
-                                                       .arg(quoteIdentifier(baseTable_))));
+    Checkout s(
+        *connection_,
+        connection_->checkout(
+            QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteIdentifier(baseTable_))));
     sqlite3_bind_int64(s.get(), 1, rowids_[size_t(current_)]);
     const int rc = sqlite3_step(s.get());
     if (rc != SQLITE_DONE) connection_->raise(rc);
@@ -173,12 +177,14 @@ void RecordsetCore::deleteCurrent() {
 // snapshot is searched as it was read.
 bool RecordsetCore::find(const QString& criterion, qint64 start, Direction direction) {
     if (criterion.trimmed().isEmpty()) throwDbError(DbMessage::SyntaxInExpression, {criterion});
+    materialize();
     mode_ = EditMode::None;
     QString translated;
     try {
         translated = connection_->translate(criterion);
     } catch (const Error& e) {
-        if (e.number() == daoerr::SyntaxInQuery) throwDbError(DbMessage::SyntaxInExpression, {criterion});
+        if (e.number() == daoerr::SyntaxInQuery)
+            throwDbError(DbMessage::SyntaxInExpression, {criterion});
         throw;
     }
     const bool collate = connection_->hasJetTextCollation();
@@ -197,7 +203,8 @@ bool RecordsetCore::find(const QString& criterion, qint64 start, Direction direc
     try {
         prepared = connection_->checkout(sql);
     } catch (const Error& e) {
-        if (e.number() == daoerr::TooFewParameters) throwDbError(DbMessage::UnknownName, {criterion});
+        if (e.number() == daoerr::TooFewParameters)
+            throwDbError(DbMessage::UnknownName, {criterion});
         if (e.number() == daoerr::SyntaxInQuery || e.number() == daoerr::TextAfterStatement)
             throwDbError(DbMessage::SyntaxInExpression, {criterion});
         throw;
@@ -209,7 +216,8 @@ bool RecordsetCore::find(const QString& criterion, qint64 start, Direction direc
         for (int c = 0; c < ncols_; ++c) bindCell(s.get(), c + 1, cell(r, c), arena_.data());
         const int rc = sqlite3_step(s.get());
         if (rc != SQLITE_ROW) connection_->raise(rc, criterion);
-        const bool match = sqlite3_column_type(s.get(), 0) != SQLITE_NULL && sqlite3_column_double(s.get(), 0) != 0.0;
+        const bool match = sqlite3_column_type(s.get(), 0) != SQLITE_NULL &&
+                           sqlite3_column_double(s.get(), 0) != 0.0;
         sqlite3_reset(s.get());
         if (match) {
             current_ = r;

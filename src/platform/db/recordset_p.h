@@ -4,7 +4,15 @@
 //
 // Rows are read from the engine lazily, one step per move, and kept in a
 // compact store (sixteen bytes a value, texts in one byte arena) so that
-// moving back, bookmarks and finds need no second query. A dynaset also
+// moving back, bookmarks and finds need no second query.
+//
+// A snapshot read straight through (MoveNext until EOF, the common case)
+// keeps nothing: its fields are read from the engine's current row. The
+// first move back, bookmark, find or count fills the store once, by reading
+// the rows already passed again; while the first read is still under way
+// that happens inside the same read transaction, so the rows are the same
+// ones. Before this connection writes, such a snapshot fills its store, so
+// it never shows a later write of its own program. A dynaset also
 // keeps each row's rowid and the connection's write count at the time the
 // row was read: a row read before a later write is read again by its rowid
 // when it is next used, so a dynaset shows changes made meanwhile while a
@@ -40,13 +48,17 @@ struct Column {
 };
 
 class RecordsetCore {
-public:
-    RecordsetCore(std::shared_ptr<DatabaseObject> database, const QString& source, RecordsetType type,
-                  const QList<Value>& parameters);
+  public:
+    RecordsetCore(std::shared_ptr<DatabaseObject> database, const QString& source,
+                  RecordsetType type, const QList<Value>& parameters);
     ~RecordsetCore();
 
     void close();
     void readRemainingRows();
+    // A snapshot still read straight through keeps its rows from now on.
+    void materialize();
+    bool lazy() const { return lazy_; }
+    Value currentValue(int column);  // of the current row, which must exist
 
     // Rows of the store.
     qint64 rowCount() const { return fetched_; }
@@ -54,11 +66,13 @@ public:
     bool rowAlive(qint64 row);   // not deleted; a stale dynaset row is read again first
     qint64 nextAlive(qint64 from);
     qint64 previousAlive(qint64 from);
-    const Cell& cell(qint64 row, int column) const { return cells_[size_t(row) * size_t(ncols_) + size_t(column)]; }
+    const Cell& cell(qint64 row, int column) const {
+        return cells_[size_t(row) * size_t(ncols_) + size_t(column)];
+    }
     const char* arena() const { return arena_.data(); }
     Value valueAt(qint64 row, int column) const;
 
-    int columnIndex(const QString& name) const;  // -1 when there is none
+    int columnIndex(const QString& name) const;    // -1 when there is none
     int requireColumn(const QString& name) const;  // Error 3265 when there is none
     void requireColumn(int index) const;
     void requireCurrent();  // Error 3021 or 3167 unless there is a current row
@@ -97,9 +111,10 @@ public:
     std::vector<Value> buffer_;
     std::vector<std::uint8_t> dirty_;
 
-private:
+  private:
     void describeColumns();
     bool fetchRow();
+    bool stepLazily();
     void finishStatement();
     void refreshRow(qint64 row);
     void appendRowCells(sqlite3_stmt* stmt, int first);
@@ -109,6 +124,13 @@ private:
 
     sqlite3_stmt* stmt_ = nullptr;  // the statement still being read
     bool finished_ = false;
+    bool lazy_ = false;  // a snapshot read straight through: nothing stored yet
+    QString sql_;        // what was run, to read the rows again
+    QList<Value> parameters_;
+    std::vector<char> scratch_;  // texts of the current row while lazy
+    // The name asked for last: loops ask for the same few fields row after row.
+    mutable QString lastName_;
+    mutable int lastIndex_ = -1;
     int ncols_ = 0;
     qint64 fetched_ = 0;  // rows in the store, read or added
     std::vector<Cell> cells_;

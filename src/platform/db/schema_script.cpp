@@ -4,13 +4,13 @@
 #include "platform/db/errors.h"
 #include "platform/db/workspace.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <cstdio>
-#include <unistd.h>
 
 namespace kx::platform::db {
 
@@ -50,12 +50,14 @@ QString readScript(const QString& path) {
 
 constexpr int kMaxIncludeDepth = 8;
 
-void runStatements(Database& db, const QString& script, const QString& fileName, const QString& folder, int depth) {
+void runStatements(Database& db, const QString& script, const QString& fileName,
+                   const QString& folder, int depth) {
     for (const ScriptStatement& s : splitJetScript(script)) {
         if (!s.include.isEmpty()) {
             const QString line = QString::number(s.line);
             if (folder.isEmpty() || depth >= kMaxIncludeDepth)
-                throwDbError(DbMessage::ScriptFailed, daoerr::InvalidArgument, {fileName, line, s.include});
+                throwDbError(DbMessage::ScriptFailed, daoerr::InvalidArgument,
+                             {fileName, line, s.include});
             const QString path = QDir(folder).filePath(s.include);
             QString included;
             try {
@@ -63,13 +65,15 @@ void runStatements(Database& db, const QString& script, const QString& fileName,
             } catch (const Error& e) {
                 throwDbError(DbMessage::ScriptFailed, e.number(), {fileName, line, e.text()});
             }
-            runStatements(db, included, QFileInfo(path).fileName(), QFileInfo(path).absolutePath(), depth + 1);
+            runStatements(db, included, QFileInfo(path).fileName(), QFileInfo(path).absolutePath(),
+                          depth + 1);
             continue;
         }
         try {
             db.execute(s.text);
         } catch (const Error& e) {
-            throwDbError(DbMessage::ScriptFailed, e.number(), {fileName, QString::number(s.line), e.text()});
+            throwDbError(DbMessage::ScriptFailed, e.number(),
+                         {fileName, QString::number(s.line), e.text()});
         }
     }
 }
@@ -112,7 +116,8 @@ std::vector<ScriptStatement> splitJetScript(const QString& script) {
     return out;
 }
 
-void runJetScript(Database& db, const QString& script, const QString& fileName, const QString& folder) {
+void runJetScript(Database& db, const QString& script, const QString& fileName,
+                  const QString& folder) {
     Transaction tx;
     runStatements(db, script, fileName, folder, 0);
     tx.commit();
@@ -125,13 +130,15 @@ void buildDatabaseFromScript(const QString& scriptPath, const QString& outputPat
     QFile::remove(temporary);
     try {
         Database db = Database::create(temporary);
-        runJetScript(db, script, QFileInfo(scriptPath).fileName(), QFileInfo(scriptPath).absolutePath());
+        runJetScript(db, script, QFileInfo(scriptPath).fileName(),
+                     QFileInfo(scriptPath).absolutePath());
         db.close();
     } catch (...) {
         QFile::remove(temporary);
         throw;
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(outputPath).constData()) != 0) {
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(outputPath).constData()) != 0) {
         QFile::remove(temporary);
         throwDbError(DbMessage::CannotOpen, {outputPath});
     }

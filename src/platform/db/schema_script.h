@@ -26,7 +26,8 @@ std::vector<ScriptStatement> splitJetScript(const QString& script);
 // Runs every statement into db in one transaction; a failing statement is
 // reported as "<file>, line N: <error>" with the error's number, and nothing
 // of the script stays. Included scripts are read from folder.
-void runJetScript(Database& db, const QString& script, const QString& fileName, const QString& folder = {});
+void runJetScript(Database& db, const QString& script, const QString& fileName,
+                  const QString& folder = {});
 
 // Builds a new database file from a script file (UTF-8, with or without a
 // byte-order mark). The file is made under a temporary name beside the

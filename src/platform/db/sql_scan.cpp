@@ -31,26 +31,29 @@ qsizetype scanQuoted(const QString& s, qsizetype pos, QChar close, QString* cont
 }
 
 bool isWord(const SqlToken& t, const char* upper) {
-    return t.kind == SqlToken::Word && t.text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
+    return t.kind == SqlToken::Word &&
+           t.text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
 }
 
-bool isPunct(const SqlToken& t, char c) { return t.kind == SqlToken::Punct && t.text == QLatin1Char(c); }
+bool isPunct(const SqlToken& t, char c) {
+    return t.kind == SqlToken::Punct && t.text == QLatin1Char(c);
+}
 
 bool isAggregate(const QString& word) {
     static const QSet<QString> names{
-        QStringLiteral("COUNT"), QStringLiteral("SUM"),     QStringLiteral("TOTAL"),
-        QStringLiteral("AVG"),   QStringLiteral("MIN"),     QStringLiteral("MAX"),
+        QStringLiteral("COUNT"),        QStringLiteral("SUM"),        QStringLiteral("TOTAL"),
+        QStringLiteral("AVG"),          QStringLiteral("MIN"),        QStringLiteral("MAX"),
         QStringLiteral("GROUP_CONCAT"), QStringLiteral("STRING_AGG"), QStringLiteral("FIRST"),
-        QStringLiteral("LAST"),  QStringLiteral("STDEV"),   QStringLiteral("STDEVP"),
-        QStringLiteral("VAR"),   QStringLiteral("VARP"),    QStringLiteral("JET_SUM"),
-        QStringLiteral("JET_TOTAL"), QStringLiteral("JET_FIRST"), QStringLiteral("JET_LAST"),
-        QStringLiteral("JET_STDEV"), QStringLiteral("JET_STDEVP"), QStringLiteral("JET_VAR"),
-        QStringLiteral("JET_VARP"), QStringLiteral("JET_AVG"), QStringLiteral("JET_COUNT")};
+        QStringLiteral("LAST"),         QStringLiteral("STDEV"),      QStringLiteral("STDEVP"),
+        QStringLiteral("VAR"),          QStringLiteral("VARP"),       QStringLiteral("JET_SUM"),
+        QStringLiteral("JET_TOTAL"),    QStringLiteral("JET_FIRST"),  QStringLiteral("JET_LAST"),
+        QStringLiteral("JET_STDEV"),    QStringLiteral("JET_STDEVP"), QStringLiteral("JET_VAR"),
+        QStringLiteral("JET_VARP"),     QStringLiteral("JET_AVG"),    QStringLiteral("JET_COUNT")};
     return names.contains(word.toUpper());
 }
 
 bool endsFromClause(const SqlToken& t) {
-    static const char* const words[] = {"WHERE", "GROUP", "HAVING", "ORDER", "LIMIT",
+    static const char* const words[] = {"WHERE",  "GROUP", "HAVING", "ORDER",    "LIMIT",
                                         "WINDOW", "UNION", "EXCEPT", "INTERSECT"};
     for (const char* w : words)
         if (isWord(t, w)) return true;
@@ -93,12 +96,14 @@ std::vector<SqlToken> scanSql(const QString& s) {
             i = end;
         } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
             qsizetype j = i;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'.' ||
-                             ((s[j] == u'+' || s[j] == u'-') && (s[j - 1] == u'e' || s[j - 1] == u'E'))))
+            while (j < n &&
+                   (s[j].isLetterOrNumber() || s[j] == u'.' ||
+                    ((s[j] == u'+' || s[j] == u'-') && (s[j - 1] == u'e' || s[j - 1] == u'E'))))
                 ++j;
             out.push_back({SqlToken::Number, i, j - i, s.mid(i, j - i)});
             i = j;
-        } else if (c == u'?' || ((c == u':' || c == u'@' || c == u'$') && i + 1 < n && isWordChar(s[i + 1]))) {
+        } else if (c == u'?' ||
+                   ((c == u':' || c == u'@' || c == u'$') && i + 1 < n && isWordChar(s[i + 1]))) {
             qsizetype j = i + 1;
             while (j < n && isWordChar(s[j])) ++j;
             out.push_back({SqlToken::Parameter, i, j - i, s.mid(i, j - i)});
@@ -154,7 +159,8 @@ SelectShape analyseSelect(const QString& sql) {
                 from = i;
                 break;
             }
-            if ((i + 1 < t.size() && isPunct(t[i + 1], '(') && isAggregate(k.text)) || isWord(k, "OVER"))
+            if ((i + 1 < t.size() && isPunct(t[i + 1], '(') && isAggregate(k.text)) ||
+                isWord(k, "OVER"))
                 return shape;
         }
     }
@@ -175,7 +181,7 @@ SelectShape analyseSelect(const QString& sql) {
     }
     if (j < t.size() && isWord(t[j], "AS")) ++j;
     if (isName(j) && !endsFromClause(t[j])) {
-        static const char* const joins[] = {"JOIN", "INNER", "LEFT", "RIGHT", "FULL",
+        static const char* const joins[] = {"JOIN",  "INNER",   "LEFT",  "RIGHT",   "FULL",
                                             "CROSS", "NATURAL", "OUTER", "INDEXED", "NOT"};
         for (const char* w : joins)
             if (isWord(t[j], w)) return shape;
@@ -192,7 +198,8 @@ SelectShape analyseSelect(const QString& sql) {
         if (isPunct(t[k], '(')) ++depth;
         if (isPunct(t[k], ')')) --depth;
         if (depth != 0) continue;
-        static const char* const words[] = {"GROUP", "HAVING", "UNION", "EXCEPT", "INTERSECT", "WINDOW"};
+        static const char* const words[] = {"GROUP",  "HAVING",    "UNION",
+                                            "EXCEPT", "INTERSECT", "WINDOW"};
         for (const char* w : words)
             if (isWord(t[k], w)) return shape;
     }

@@ -1,11 +1,11 @@
 #include "platform/db/errors.h"
 #include "platform/db/recordset_p.h"
 
+#include <sqlite3.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <sqlite3.h>
 
 namespace kx::platform::db::detail {
 
@@ -19,8 +19,8 @@ std::optional<QDateTime> fromSerial(double serial) {
     const double days = std::trunc(serial);
     const auto seconds = static_cast<int>(std::llround(std::fabs(serial - days) * 86400.0));
     const QDate date = kSerialEpoch.addDays(static_cast<qint64>(days));
-    if (seconds >= 86400) return QDateTime(date.addDays(1), QTime(0, 0));
-    return QDateTime(date, QTime(0, 0).addSecs(seconds));
+    if (seconds >= 86400) return QDateTime(date.addDays(1), QTime(0, 0), Qt::UTC);
+    return QDateTime(date, QTime(0, 0).addSecs(seconds), Qt::UTC);
 }
 
 int digits(const char* p, int n) {
@@ -38,10 +38,10 @@ std::optional<QDateTime> parseStoredDate(const char* p, int n) {
     if (n < 10 || p[4] != '-' || p[7] != '-') return std::nullopt;
     const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
     if (!d.isValid()) return std::nullopt;
-    if (n == 10) return QDateTime(d, QTime(0, 0));
+    if (n == 10) return QDateTime(d, QTime(0, 0), Qt::UTC);
     if (n >= 19 && (p[10] == ' ' || p[10] == 'T') && p[13] == ':' && p[16] == ':') {
         const QTime t(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2));
-        if (t.isValid()) return QDateTime(d, t);
+        if (t.isValid()) return QDateTime(d, t, Qt::UTC);
     }
     return std::nullopt;
 }
@@ -61,10 +61,10 @@ std::optional<QDateTime> parseDateText(const QString& text) {
     QTime time(0, 0);
     if (parts.size() == 2) {
         time = QTime::fromString(parts[1], parts[1].count(u':') == 2 ? QStringLiteral("H:mm:ss")
-                                                                      : QStringLiteral("H:mm"));
+                                                                     : QStringLiteral("H:mm"));
         if (!time.isValid()) return std::nullopt;
     }
-    return QDateTime(d, time);
+    return QDateTime(d, time, Qt::UTC);
 }
 
 QString cellText(const Cell& c, const char* arena) {
@@ -77,7 +77,9 @@ double cellDouble(const Cell& c) {
     return d;
 }
 
-[[noreturn]] void conversionError(const Column& c) { throwDbError(DbMessage::ConversionError, {c.name}); }
+[[noreturn]] void conversionError(const Column& c) {
+    throwDbError(DbMessage::ConversionError, {c.name});
+}
 
 std::int64_t integerInRange(const Value& v, const Column& c) {
     std::int64_t low = std::numeric_limits<std::int32_t>::min();
@@ -87,21 +89,27 @@ std::int64_t integerInRange(const Value& v, const Column& c) {
     std::int64_t n = 0;
     switch (v.kind()) {
         case Value::Kind::Bool:
-        case Value::Kind::Int: n = v.toInt(); break;
+        case Value::Kind::Int:
+            n = v.toInt();
+            break;
         case Value::Kind::Double: {
             const double d = v.toDouble();
-            if (!std::isfinite(d) || std::fabs(d) > 9.0e18) throwDbError(DbMessage::NumericOverflow, {c.name});
+            if (!std::isfinite(d) || std::fabs(d) > 9.0e18)
+                throwDbError(DbMessage::NumericOverflow, {c.name});
             n = v.toInt();
             break;
         }
-        case Value::Kind::Money: n = v.toInt(); break;
+        case Value::Kind::Money:
+            n = v.toInt();
+            break;
         case Value::Kind::Text: {
             const auto m = Money::parse(v.toText().trimmed());
             if (!m) conversionError(c);
             n = Value(*m).toInt();
             break;
         }
-        default: conversionError(c);
+        default:
+            conversionError(c);
     }
     if (n < low || n > high) throwDbError(DbMessage::NumericOverflow, {c.name});
     return n;
@@ -110,16 +118,21 @@ std::int64_t integerInRange(const Value& v, const Column& c) {
 Money moneyFor(const Value& v, const Column& c) {
     try {
         switch (v.kind()) {
-            case Value::Kind::Bool: return Money::fromUnits(v.toBool() ? -1 : 0);
-            case Value::Kind::Int: return Money::fromUnits(v.toInt());
-            case Value::Kind::Double: return Money::fromReal(v.toDouble());
-            case Value::Kind::Money: return v.toMoney();
+            case Value::Kind::Bool:
+                return Money::fromUnits(v.toBool() ? -1 : 0);
+            case Value::Kind::Int:
+                return Money::fromUnits(v.toInt());
+            case Value::Kind::Double:
+                return Money::fromReal(v.toDouble());
+            case Value::Kind::Money:
+                return v.toMoney();
             case Value::Kind::Text: {
                 const auto m = Money::parse(v.toText().trimmed());
                 if (!m) conversionError(c);
                 return *m;
             }
-            default: conversionError(c);
+            default:
+                conversionError(c);
         }
     } catch (const Error& e) {
         if (e.number() == errc::Overflow) throwDbError(DbMessage::NumericOverflow, {c.name});
@@ -133,7 +146,9 @@ double doubleFor(const Value& v, const Column& c) {
         case Value::Kind::Bool:
         case Value::Kind::Int:
         case Value::Kind::Double:
-        case Value::Kind::Money: d = v.toDouble(); break;
+        case Value::Kind::Money:
+            d = v.toDouble();
+            break;
         case Value::Kind::Text: {
             const auto m = Money::parse(v.toText().trimmed());
             bool ok = false;
@@ -142,7 +157,8 @@ double doubleFor(const Value& v, const Column& c) {
             if (!ok) d = m->toDouble();
             break;
         }
-        default: conversionError(c);
+        default:
+            conversionError(c);
     }
     if (!std::isfinite(d) || (c.type.type == FieldType::Single && std::fabs(d) > 3.402823466e38))
         throwDbError(DbMessage::NumericOverflow, {c.name});
@@ -154,7 +170,8 @@ bool boolFor(const Value& v, const Column& c) {
         case Value::Kind::Bool:
         case Value::Kind::Int:
         case Value::Kind::Double:
-        case Value::Kind::Money: return v.toBool();
+        case Value::Kind::Money:
+            return v.toBool();
         case Value::Kind::Text: {
             const QString t = v.toText().trimmed();
             for (const char* yes : {"true", "tosi", "yes", "kyllä", "on"})
@@ -165,38 +182,45 @@ bool boolFor(const Value& v, const Column& c) {
             if (!m) conversionError(c);
             return !m->isZero();
         }
-        default: conversionError(c);
+        default:
+            conversionError(c);
     }
 }
 
 }  // namespace
 
 Cell readCell(sqlite3_stmt* stmt, int column, std::vector<char>& arena) {
+    // One call into the statement, then the value's own accessors, which
+    // skip the statement's checks: this runs for every field of every row.
+    // The connections have no mutex of their own and serve one thread, so
+    // the value needs no protection.
+    sqlite3_value* v = sqlite3_column_value(stmt, column);
     Cell c;
-    switch (sqlite3_column_type(stmt, column)) {
+    switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
             c.kind = SQLITE_INTEGER;
-            c.a = sqlite3_column_int64(stmt, column);
+            c.a = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT: {
             c.kind = SQLITE_FLOAT;
-            const double d = sqlite3_column_double(stmt, column);
+            const double d = sqlite3_value_double(v);
             std::memcpy(&c.a, &d, sizeof d);
             break;
         }
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const bool text = sqlite3_column_type(stmt, column) == SQLITE_TEXT;
-            const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, column))
-                                 : static_cast<const char*>(sqlite3_column_blob(stmt, column));
-            const int n = sqlite3_column_bytes(stmt, column);
+            const bool text = sqlite3_value_type(v) == SQLITE_TEXT;
+            const char* p = text ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                 : static_cast<const char*>(sqlite3_value_blob(v));
+            const int n = sqlite3_value_bytes(v);
             c.kind = text ? SQLITE_TEXT : SQLITE_BLOB;
             c.a = std::int64_t(arena.size());
             c.len = std::uint32_t(n);
             if (n > 0) arena.insert(arena.end(), p, p + n);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return c;
 }
@@ -205,10 +229,14 @@ Value cellToValue(const Cell& c, const char* arena, const Column& col) {
     if (c.kind == SQLITE_NULL) return {};
     if (!col.typed) {
         switch (c.kind) {
-            case SQLITE_INTEGER: return Value(c.a);
-            case SQLITE_FLOAT: return Value(cellDouble(c));
-            case SQLITE_TEXT: return Value(cellText(c, arena));
-            default: return Value(QByteArray(arena + c.a, qsizetype(c.len)));
+            case SQLITE_INTEGER:
+                return Value(c.a);
+            case SQLITE_FLOAT:
+                return Value(cellDouble(c));
+            case SQLITE_TEXT:
+                return Value(cellText(c, arena));
+            default:
+                return Value(QByteArray(arena + c.a, qsizetype(c.len)));
         }
     }
     switch (col.type.type) {
@@ -248,30 +276,40 @@ Value cellToValue(const Cell& c, const char* arena, const Column& col) {
             if (c.kind == SQLITE_FLOAT) return Value(Value(cellDouble(c)).toText());
             break;
         case FieldType::Binary:
-        case FieldType::LongBinary: return Value(QByteArray(arena + c.a, qsizetype(c.len)));
+        case FieldType::LongBinary:
+            return Value(QByteArray(arena + c.a, qsizetype(c.len)));
     }
     // A value the column's type does not describe is given as it is stored.
     switch (c.kind) {
-        case SQLITE_INTEGER: return Value(c.a);
-        case SQLITE_FLOAT: return Value(cellDouble(c));
-        case SQLITE_TEXT: return Value(cellText(c, arena));
-        default: return Value(QByteArray(arena + c.a, qsizetype(c.len)));
+        case SQLITE_INTEGER:
+            return Value(c.a);
+        case SQLITE_FLOAT:
+            return Value(cellDouble(c));
+        case SQLITE_TEXT:
+            return Value(cellText(c, arena));
+        default:
+            return Value(QByteArray(arena + c.a, qsizetype(c.len)));
     }
 }
 
 Value valueForField(const Value& v, const Column& c) {
     if (v.isNull()) return v;
     switch (c.type.type) {
-        case FieldType::Boolean: return Value(boolFor(v, c));
+        case FieldType::Boolean:
+            return Value(boolFor(v, c));
         case FieldType::Byte:
         case FieldType::Integer:
-        case FieldType::Long: return Value(integerInRange(v, c));
-        case FieldType::Currency: return Value(moneyFor(v, c));
+        case FieldType::Long:
+            return Value(integerInRange(v, c));
+        case FieldType::Currency:
+            return Value(moneyFor(v, c));
         case FieldType::Single:
-        case FieldType::Double: return Value(doubleFor(v, c));
+        case FieldType::Double:
+            return Value(doubleFor(v, c));
         case FieldType::Date:
             switch (v.kind()) {
-                case Value::Kind::Date: return v;
+                case Value::Kind::Date:
+                    return v;
                 case Value::Kind::Text:
                     if (const auto d = parseDateText(v.toText())) return Value(*d);
                     conversionError(c);
@@ -279,7 +317,8 @@ Value valueForField(const Value& v, const Column& c) {
                 case Value::Kind::Double:
                     if (const auto d = fromSerial(v.toDouble())) return Value(*d);
                     conversionError(c);
-                default: conversionError(c);
+                default:
+                    conversionError(c);
             }
         case FieldType::Text:
         case FieldType::Memo: {
@@ -290,7 +329,8 @@ Value valueForField(const Value& v, const Column& c) {
             return Value(s);
         }
         case FieldType::Binary:
-        case FieldType::LongBinary: return Value(v.toBinary());
+        case FieldType::LongBinary:
+            return Value(v.toBinary());
     }
     return v;
 }
@@ -303,17 +343,25 @@ QByteArray isoDateText(const QDateTime& dt) {
     if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
         n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
     else
-        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                          t.hour(), t.minute(), t.second());
+        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(),
+                          d.day(), t.hour(), t.minute(), t.second());
     return QByteArray(buf, n);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Null: sqlite3_bind_null(stmt, index); break;
-        case Value::Kind::Bool: sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0); break;  // Jet True
-        case Value::Kind::Int: sqlite3_bind_int64(stmt, index, v.toInt()); break;
-        case Value::Kind::Double: sqlite3_bind_double(stmt, index, v.toDouble()); break;
+        case Value::Kind::Null:
+            sqlite3_bind_null(stmt, index);
+            break;
+        case Value::Kind::Bool:
+            sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
+            break;  // Jet True
+        case Value::Kind::Int:
+            sqlite3_bind_int64(stmt, index, v.toInt());
+            break;
+        case Value::Kind::Double:
+            sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
         case Value::Kind::Money: {
             const Money m = v.toMoney();
             if (m.raw() % Money::kScale == 0)
@@ -342,13 +390,21 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
 
 void bindCell(sqlite3_stmt* stmt, int index, const Cell& c, const char* arena) {
     switch (c.kind) {
-        case SQLITE_INTEGER: sqlite3_bind_int64(stmt, index, c.a); break;
-        case SQLITE_FLOAT: sqlite3_bind_double(stmt, index, cellDouble(c)); break;
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(stmt, index, c.a);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(stmt, index, cellDouble(c));
+            break;
         case SQLITE_TEXT:  // an empty text is bound as one, not as Null
             sqlite3_bind_text(stmt, index, c.len ? arena + c.a : "", int(c.len), SQLITE_STATIC);
             break;
-        case SQLITE_BLOB: sqlite3_bind_blob(stmt, index, arena + c.a, int(c.len), SQLITE_STATIC); break;
-        default: sqlite3_bind_null(stmt, index); break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(stmt, index, arena + c.a, int(c.len), SQLITE_STATIC);
+            break;
+        default:
+            sqlite3_bind_null(stmt, index);
+            break;
     }
 }
 

@@ -12,7 +12,7 @@
 namespace kx::platform::db {
 
 class Workspace {
-public:
+  public:
     static constexpr int kMaxDepth = 5;
 
     static void beginTrans();   // Error 3003 beyond kMaxDepth
@@ -26,7 +26,7 @@ public:
 // the step, and leaving the scope any other way (an error) rolls the level
 // back. Levels begun inside it and left open are rolled back with it.
 class Transaction {
-public:
+  public:
     Transaction();
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -38,7 +38,7 @@ public:
     void rollback();
     bool active() const { return !done_; }
 
-private:
+  private:
     int level_;
     bool done_ = false;
 };

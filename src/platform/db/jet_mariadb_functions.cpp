@@ -1,0 +1,322 @@
+// Jet's functions as MariaDB expressions. Most have a MariaDB function of the
+// same meaning; the others are written out here, with the rounding, Null and
+// text rules of Jet (as the file databases' jet_* functions have them).
+
+#include "platform/db/jet_mariadb_dialect.h"
+
+#include "platform/db/jet_diagnostics.h"
+
+#include <QHash>
+#include <functional>
+
+namespace kx::platform::db::jet {
+
+namespace {
+
+using Args = std::vector<Expr>;
+using D = MariadbDialect;
+
+struct FunctionRule {
+    int minArgs;
+    int maxArgs;
+    // The MariaDB function of the same meaning, called with the same
+    // arguments; or, when empty, the writer below.
+    QString serverName;
+    std::function<Expr(const MariadbDialect&, const Args&)> write;
+    bool aggregate = false;
+    bool date = false;  // one of MariadbDialect::dateFunction's
+};
+
+Expr atom(const QString& sql) { return D::make(sql, D::AtomPrec); }
+
+// Windows-1252 code of a character, as Asc and Chr use them; MariaDB's
+// latin1 is that code page.
+const QString kCodePage = QStringLiteral("latin1");
+
+// Jet counts a text of only blanks, a sign, digits, one decimal point and
+// an exponent as a number; the file databases also take a decimal comma.
+const QString kNumberPattern = QStringLiteral(
+    "'^[[:space:]]*[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)?[[:space:]]*$'");
+
+// The number at the start of a text for Val, blanks left out.
+const QString kLeadingNumber =
+    QStringLiteral("'^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?'");
+
+QString withoutBlanks(const QString& sql) {
+    return QStringLiteral(
+               "REPLACE(REPLACE(REPLACE(REPLACE(%1, ' ', ''), CHAR(9), ''), CHAR(10), ''), "
+               "CHAR(13), '')")
+        .arg(sql);
+}
+
+const QHash<QString, FunctionRule>& rules() {
+    static const QHash<QString, FunctionRule> table = [] {
+        QHash<QString, FunctionRule> t;
+        auto same = [&t](const char* jet, int lo, int hi, const char* server,
+                         bool aggregate = false) {
+            t.insert(QString::fromLatin1(jet),
+                     {lo, hi, QString::fromLatin1(server), {}, aggregate});
+        };
+        auto dates = [&t](const char* jet, int lo, int hi) {
+            t.insert(QString::fromLatin1(jet), {lo, hi, QString(), {}, false, true});
+        };
+        auto custom = [&t](const char* jet, int lo, int hi,
+                           std::function<Expr(const MariadbDialect&, const Args&)> w,
+                           bool aggregate = false) {
+            t.insert(QString::fromLatin1(jet), {lo, hi, QString(), std::move(w), aggregate});
+        };
+        // Aggregates. Currency columns are DECIMAL, so their sums are exact.
+        same("SUM", 1, 1, "SUM", true);
+        same("AVG", 1, 1, "AVG", true);
+        same("COUNT", 1, 1, "COUNT", true);
+        same("MIN", 1, 1, "MIN", true);
+        same("MAX", 1, 1, "MAX", true);
+        // MariaDB has no FIRST and LAST; the group's values joined in the
+        // order the rows come give them, as text (Nulls are skipped).
+        custom(
+            "FIRST", 1, 1,
+            [](const D&, const Args& a) {
+                return atom(
+                    QStringLiteral("SUBSTRING_INDEX(GROUP_CONCAT(%1 SEPARATOR 0x1F), 0x1F, 1)")
+                        .arg(a[0].sql));
+            },
+            true);
+        custom(
+            "LAST", 1, 1,
+            [](const D&, const Args& a) {
+                return atom(
+                    QStringLiteral("SUBSTRING_INDEX(GROUP_CONCAT(%1 SEPARATOR 0x1F), 0x1F, -1)")
+                        .arg(a[0].sql));
+            },
+            true);
+
+        // Dates.
+        same("YEAR", 1, 1, "YEAR");
+        same("MONTH", 1, 1, "MONTH");
+        same("DAY", 1, 1, "DAYOFMONTH");
+        same("HOUR", 1, 1, "HOUR");
+        same("MINUTE", 1, 1, "MINUTE");
+        same("SECOND", 1, 1, "SECOND");
+        // Written out in jet_mariadb_dates.cpp.
+        dates("WEEKDAY", 1, 2);
+        dates("DATESERIAL", 3, 3);
+        dates("DATEADD", 3, 3);
+        dates("DATEDIFF", 3, 5);
+        dates("DATEPART", 2, 4);
+        custom("DATEVALUE", 1, 1, [](const D&, const Args& a) {
+            return atom(QStringLiteral("CAST(%1 AS DATE)").arg(a[0].sql));
+        });
+        custom("CDATE", 1, 1, [](const D&, const Args& a) {
+            return atom(QStringLiteral("CAST(%1 AS DATETIME)").arg(a[0].sql));
+        });
+        t.insert(QStringLiteral("CVDATE"), t.value(QStringLiteral("CDATE")));
+        same("DATE", 0, 0, "CURDATE");
+        same("NOW", 0, 0, "NOW");
+        same("TIME", 0, 0, "CURTIME");
+        custom("FORMAT", 1, 2, [](const D& d, const Args& a) {
+            if (a.size() == 1) return atom(QStringLiteral("CAST(%1 AS CHAR)").arg(a[0].sql));
+            if (a[1].kind != ExprKind::Text)
+                d.refuse(jeterr::SyntaxInExpression,
+                         QStringLiteral("Format-funktion muotoilun pitää olla kirjoitettu teksti "
+                                        "palvelintietokannassa"),
+                         QStringLiteral("the format of Format must be a written text on a server "
+                                        "database"));
+            return d.format(a[0], a[1].value);
+        });
+
+        // Texts. MariaDB's trim functions cut blanks only, as Jet's do.
+        same("TRIM", 1, 1, "TRIM");
+        same("LTRIM", 1, 1, "LTRIM");
+        same("RTRIM", 1, 1, "RTRIM");
+        same("LEFT", 2, 2, "LEFT");
+        same("RIGHT", 2, 2, "RIGHT");
+        same("MID", 2, 3, "SUBSTRING");
+        same("LEN", 1, 1, "CHAR_LENGTH");
+        custom("INSTR", 2, 4, [](const D&, const Args& a) {
+            // InStr([start,] text, sought [, compare]); compare 0 is exact,
+            // otherwise case is ignored as in every Jet comparison.
+            const bool withStart = a.size() >= 3;
+            const Expr& text = a[withStart ? 1 : 0];
+            const Expr& sought = a[withStart ? 2 : 1];
+            auto locate = [&](bool exact) {
+                QString haystack =
+                    exact ? QStringLiteral("CAST(%1 AS CHAR) COLLATE utf8mb4_bin").arg(text.sql)
+                          : text.sql;
+                return QStringLiteral("LOCATE(%1, %2%3)")
+                    .arg(sought.sql, haystack,
+                         withStart ? QStringLiteral(", ") + a[0].sql : QString());
+            };
+            if (a.size() < 4) return atom(locate(false));
+            if (auto c = D::wholeLiteral(a[3])) return atom(locate(*c == 0));
+            return atom(
+                QStringLiteral("IF(%1 = 0, %2, %3)").arg(a[3].sql, locate(true), locate(false)));
+        });
+        same("UCASE", 1, 1, "UPPER");
+        same("LCASE", 1, 1, "LOWER");
+        same("SPACE", 1, 1, "SPACE");
+        custom("STRING", 2, 2, [](const D&, const Args& a) {
+            // The character is given as a code or as the first one of a text.
+            if (a[1].kind == ExprKind::Number)
+                return atom(QStringLiteral("REPEAT(CONVERT(CHAR(%1 MOD 256 USING %2) USING "
+                                           "utf8mb4), %3)")
+                                .arg(a[1].sql, kCodePage, a[0].sql));
+            return atom(QStringLiteral("REPEAT(LEFT(%1, 1), %2)").arg(a[1].sql, a[0].sql));
+        });
+        custom("ASC", 1, 1, [](const D&, const Args& a) {
+            return atom(
+                QStringLiteral("ORD(CONVERT(LEFT(%1, 1) USING %2))").arg(a[0].sql, kCodePage));
+        });
+        custom("CHR", 1, 1, [](const D&, const Args& a) {
+            return atom(QStringLiteral("CONVERT(CHAR(%1 USING %2) USING utf8mb4)")
+                            .arg(a[0].sql, kCodePage));
+        });
+        custom("STRCOMP", 2, 3, [](const D&, const Args& a) {
+            auto exact = [&]() {
+                return QStringLiteral("STRCMP(CAST(%1 AS CHAR) COLLATE utf8mb4_bin, %2)")
+                    .arg(a[0].sql, a[1].sql);
+            };
+            const QString folded = QStringLiteral("STRCMP(%1, %2)").arg(a[0].sql, a[1].sql);
+            if (a.size() < 3) return atom(folded);
+            if (auto c = D::wholeLiteral(a[2])) return atom(*c == 0 ? exact() : folded);
+            return atom(QStringLiteral("IF(%1 = 0, %2, %3)").arg(a[2].sql, exact(), folded));
+        });
+        same("REPLACE", 3, 3, "REPLACE");
+
+        // Conversions and numbers.
+        custom("VAL", 1, 1, [](const D&, const Args& a) {
+            // Val reads the number at the start of the text, blanks left out,
+            // and gives 0 when there is none; the prefix is cut out first, so
+            // that no truncation warning stops a data change.
+            const QString found = QStringLiteral("REGEXP_SUBSTR(%1, %2)")
+                                      .arg(withoutBlanks(a[0].sql), kLeadingNumber);
+            return atom(
+                QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE COALESCE(NULLIF(%2, ''), '0') "
+                               "+ 0e0 END")
+                    .arg(a[0].sql, found));
+        });
+        custom("STR", 1, 1, [](const D&, const Args& a) {
+            // Str leaves a blank for the sign of a number that is not negative.
+            return atom(
+                QStringLiteral("CONCAT(IF(%1 < 0, '', ' '), CAST(%1 AS DOUBLE))").arg(a[0].sql));
+        });
+        custom("CSTR", 1, 1, [](const D&, const Args& a) {
+            return atom(QStringLiteral("CAST(%1 AS CHAR)").arg(a[0].sql));
+        });
+        for (const char* name : {"CLNG", "CINT", "CBYTE"}) {
+            custom(name, 1, 1, [](const D&, const Args& a) {
+                return atom(QStringLiteral("CAST(%1 AS SIGNED)").arg(D::roundHalfEven(a[0])));
+            });
+        }
+        custom("CDBL", 1, 1, [](const D&, const Args& a) {
+            return atom(QStringLiteral("CAST(%1 AS DOUBLE)").arg(a[0].sql));
+        });
+        t.insert(QStringLiteral("CSNG"), t.value(QStringLiteral("CDBL")));
+        custom("CCUR", 1, 1, [](const D&, const Args& a) {
+            // Through the value's shortest text, so that a DOUBLE rounds as
+            // the number people read.
+            if (a[0].kind == ExprKind::Number)
+                return atom(QStringLiteral("CAST(%1 AS DECIMAL(19,4))").arg(a[0].sql));
+            return atom(QStringLiteral("CAST(CAST(%1 AS CHAR) AS DECIMAL(19,4))").arg(a[0].sql));
+        });
+        custom("CBOOL", 1, 1, [](const D&, const Args& a) {
+            const QString x = a[0].sql;
+            return atom(QStringLiteral("CASE WHEN %1 IS NULL THEN NULL "
+                                       "WHEN LOWER(%1) IN ('true', 'yes', 'on') THEN -1 "
+                                       "WHEN LOWER(%1) IN ('false', 'no', 'off') THEN 0 "
+                                       "WHEN %1 <> 0 THEN -1 ELSE 0 END")
+                            .arg(x));
+        });
+        same("INT", 1, 1, "FLOOR");
+        custom("FIX", 1, 1, [](const D&, const Args& a) {
+            return atom(QStringLiteral("TRUNCATE(%1, 0)").arg(a[0].sql));
+        });
+        same("ABS", 1, 1, "ABS");
+        same("SGN", 1, 1, "SIGN");
+        same("SQR", 1, 1, "SQRT");
+        same("EXP", 1, 1, "EXP");
+        same("LOG", 1, 1, "LN");
+        custom("ROUND", 1, 2, [](const D& d, const Args& a) {
+            // Round goes half to even, on the value's decimal form.
+            long long decimals = 0;
+            if (a.size() == 2) {
+                auto n = D::wholeLiteral(a[1]);
+                if (!n) {
+                    return atom(
+                        QStringLiteral("ROUND(%1, %2)").arg(D::asExactDecimal(a[0]), a[1].sql));
+                }
+                decimals = *n;
+            }
+            if (decimals < 0 || decimals > 15)
+                d.refuse(jeterr::SyntaxInExpression,
+                         QStringLiteral("Round: desimaalien määrän pitää olla 0-15"),
+                         QStringLiteral("Round: the number of decimals must be within 0-15"));
+            if (D::wholeLiteral(a[0])) return a[0];
+            const QString x = D::asExactDecimal(a[0]);
+            const QString scaled =
+                decimals == 0
+                    ? QStringLiteral("ABS(%1)").arg(x)
+                    : QStringLiteral("ABS(%1) * 1%2").arg(x, QString(int(decimals), u'0'));
+            return atom(QStringLiteral("IF(MOD(%1, 2) = 0.5, TRUNCATE(%2, %3), ROUND(%2, %3))")
+                            .arg(scaled, x, QString::number(decimals)));
+        });
+        custom("ISNUMERIC", 1, 1, [](const D&, const Args& a) {
+            return atom(QStringLiteral("IF(CAST(%1 AS CHAR) REGEXP %2, -1, 0)")
+                            .arg(a[0].sql, kNumberPattern));
+        });
+        custom("ISDATE", 1, 1, [](const D&, const Args& a) {
+            // The stored ISO forms and the Finnish d.m.yyyy.
+            return atom(QStringLiteral("IF(CAST(%1 AS DATETIME) IS NOT NULL OR STR_TO_DATE(%1, "
+                                       "'%d.%m.%Y') IS NOT NULL, -1, 0)")
+                            .arg(a[0].sql));
+        });
+
+        // Choices and Null.
+        same("IIF", 3, 3, "IF");
+        custom("NZ", 1, 2, [](const D&, const Args& a) {
+            // In a query Nz without a default gives the empty text.
+            return atom(QStringLiteral("COALESCE(%1, %2)")
+                            .arg(a[0].sql, a.size() > 1 ? a[1].sql : QStringLiteral("''")));
+        });
+        custom("ISNULL", 1, 1, [](const D&, const Args& a) {
+            return atom(QStringLiteral("IF(%1 IS NULL, -1, 0)").arg(a[0].sql));
+        });
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+Expr MariadbDialect::function(const FunctionCall& c) const {
+    auto found = rules().constFind(c.name);
+    if (found == rules().constEnd())
+        fail(jeterr::UndefinedFunction, QStringLiteral("funktiota %1 ei tunneta").arg(c.name),
+             QStringLiteral("the function %1 is not defined").arg(c.name));
+    const FunctionRule& r = *found;
+    if (c.star) {
+        if (c.name != u"COUNT")
+            fail(jeterr::SyntaxInExpression, QStringLiteral("%1(*) ei ole sallittu").arg(c.name),
+                 QStringLiteral("%1(*) is not allowed").arg(c.name));
+        return make(QStringLiteral("COUNT(*)"), AtomPrec);
+    }
+    const int n = int(c.args.size());
+    if (n < r.minArgs || n > r.maxArgs)
+        fail(jeterr::SyntaxInExpression,
+             QStringLiteral("funktiolle %1 annettiin väärä määrä argumentteja").arg(c.name),
+             QStringLiteral("wrong number of arguments for the function %1").arg(c.name));
+    if (c.distinct && (!r.aggregate || !r.serverName.size()))
+        fail(jeterr::SyntaxInExpression,
+             QStringLiteral("DISTINCT ei käy funktiolle %1").arg(c.name),
+             QStringLiteral("DISTINCT does not go with the function %1").arg(c.name));
+    if (r.date) return dateFunction(c);
+    if (!r.serverName.isEmpty()) {
+        QStringList parts;
+        for (const Expr& a : c.args) parts << a.sql;
+        QString args = parts.join(QStringLiteral(", "));
+        if (c.distinct) args = QStringLiteral("DISTINCT ") + args;
+        return make(r.serverName + u'(' + args + u')', AtomPrec);
+    }
+    return r.write(*this, c.args);
+}
+
+}  // namespace kx::platform::db::jet

@@ -1,0 +1,12 @@
+#include "runtime/handover.h"
+
+namespace kx::runtime {
+
+void resetHandover() {
+    ValintaTulos.clear();
+    EditoriTiedosto.clear();
+    EditoriOtsikko.clear();
+    EditoriTila = 0;
+}
+
+}  // namespace kx::runtime

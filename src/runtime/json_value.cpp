@@ -1,0 +1,199 @@
+#include "runtime/json_value.h"
+
+#include "platform/error.h"
+
+namespace kx::runtime {
+
+namespace {
+
+[[noreturn]] void subscriptOutOfRange() {
+    throw platform::Error(9, platform::englishTexts()
+                                 ? QStringLiteral("Subscript out of range")
+                                 : QStringLiteral("Indeksi on alueen ulkopuolella"));
+}
+
+[[noreturn]] void objectRequired() {
+    throw platform::Error(424, platform::englishTexts() ? QStringLiteral("Object required")
+                                                        : QStringLiteral("Objekti puuttuu"));
+}
+
+[[noreturn]] void typeMismatch() {
+    throw platform::Error(platform::errc::TypeMismatch, platform::englishTexts()
+                                                            ? QStringLiteral("Type mismatch")
+                                                            : QStringLiteral("Tyyppiristiriita"));
+}
+
+void describeText(const QString& text, QString& out) {
+    out += u'"';
+    for (QChar c : text) {
+        switch (c.unicode()) {
+            case u'"':
+                out += u"\\\"";
+                break;
+            case u'\\':
+                out += u"\\\\";
+                break;
+            case u'\n':
+                out += u"\\n";
+                break;
+            case u'\r':
+                out += u"\\r";
+                break;
+            case u'\t':
+                out += u"\\t";
+                break;
+            default:
+                if (c.unicode() < 0x20)
+                    out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                else
+                    out += c;
+        }
+    }
+    out += u'"';
+}
+
+void describeInto(const JsonValue& value, QString& out) {
+    switch (value.kind()) {
+        case JsonValue::Kind::Empty:
+            out += u"<empty>";
+            break;
+        case JsonValue::Kind::Null:
+            out += u"null";
+            break;
+        case JsonValue::Kind::Bool:
+            out += value.toBool() ? u"true" : u"false";
+            break;
+        case JsonValue::Kind::Text:
+            describeText(value.toText(), out);
+            break;
+        case JsonValue::Kind::Dictionary: {
+            out += u'{';
+            bool first = true;
+            for (const auto& [key, item] : value.dictionary()) {
+                if (!first) out += u',';
+                first = false;
+                describeText(key, out);
+                out += u':';
+                describeInto(item, out);
+            }
+            out += u'}';
+            break;
+        }
+        case JsonValue::Kind::Collection: {
+            out += u'[';
+            bool first = true;
+            for (const JsonValue& item : value.collection()) {
+                if (!first) out += u',';
+                first = false;
+                describeInto(item, out);
+            }
+            out += u']';
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+JsonValue::JsonValue(JsonDictionary dictionary)
+    : kind_(Kind::Dictionary),
+      dictionary_(std::make_shared<const JsonDictionary>(std::move(dictionary))) {}
+
+JsonValue::JsonValue(JsonCollection collection)
+    : kind_(Kind::Collection),
+      collection_(std::make_shared<const JsonCollection>(std::move(collection))) {}
+
+JsonValue JsonValue::null() {
+    JsonValue value;
+    value.kind_ = Kind::Null;
+    return value;
+}
+
+QString JsonValue::toText() const {
+    switch (kind_) {
+        case Kind::Empty:
+            return QString();
+        case Kind::Null:
+            return QStringLiteral("null");
+        case Kind::Bool:
+            return bool_ ? QStringLiteral("true") : QStringLiteral("false");
+        case Kind::Text:
+            return text_;
+        case Kind::Dictionary:
+        case Kind::Collection:
+            break;
+    }
+    typeMismatch();
+}
+
+const JsonDictionary& JsonValue::dictionary() const {
+    if (kind_ != Kind::Dictionary) objectRequired();
+    return *dictionary_;
+}
+
+const JsonCollection& JsonValue::collection() const {
+    if (kind_ != Kind::Collection) objectRequired();
+    return *collection_;
+}
+
+JsonValue JsonValue::operator[](const QString& key) const { return dictionary().value(key); }
+
+JsonValue JsonValue::operator[](int index) const { return collection().item(index); }
+
+int JsonValue::count() const {
+    if (kind_ == Kind::Dictionary) return dictionary_->count();
+    if (kind_ == Kind::Collection) return collection_->count();
+    return 0;
+}
+
+bool JsonValue::operator==(const JsonValue& other) const {
+    if (kind_ != other.kind_) return false;
+    switch (kind_) {
+        case Kind::Empty:
+        case Kind::Null:
+            return true;
+        case Kind::Bool:
+            return bool_ == other.bool_;
+        case Kind::Text:
+            return text_ == other.text_;
+        case Kind::Dictionary:
+            return *dictionary_ == *other.dictionary_;
+        case Kind::Collection:
+            return *collection_ == *other.collection_;
+    }
+    return false;
+}
+
+QString JsonValue::describe() const {
+    QString out;
+    describeInto(*this, out);
+    return out;
+}
+
+QStringList JsonDictionary::keys() const {
+    QStringList keys;
+    keys.reserve(count());
+    for (const Entry& entry : entries_) keys.append(entry.first);
+    return keys;
+}
+
+int JsonDictionary::indexOf(const QString& key) const { return index_.value(key, -1); }
+
+JsonValue JsonDictionary::value(const QString& key) const {
+    const int at = indexOf(key);
+    return at < 0 ? JsonValue() : entries_[static_cast<size_t>(at)].second;
+}
+
+bool JsonDictionary::add(const QString& key, JsonValue value) {
+    if (index_.contains(key)) return false;
+    index_.insert(key, count());
+    entries_.emplace_back(key, std::move(value));
+    return true;
+}
+
+const JsonValue& JsonCollection::item(int index) const {
+    if (index < 1 || index > count()) subscriptOutOfRange();
+    return items_[static_cast<size_t>(index - 1)];
+}
+
+}  // namespace kx::runtime

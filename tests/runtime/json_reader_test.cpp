@@ -1,0 +1,225 @@
+#include "runtime/json_reader.h"
+
+#include "common/test_support.h"
+#include "platform/error.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using kx::runtime::JsonParseErrors;
+using kx::runtime::JsonValue;
+using kx::runtime::ParseJson;
+using kx::runtime::readJsonText;
+
+namespace {
+
+int errorNumberOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const kx::platform::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// Texts the reader accepts: the tree it gives, in the compact form of
+// JsonValue::describe().
+struct Accepted {
+    const char* name;
+    const char* json;
+    const char* tree;
+};
+
+const Accepted kAccepted[] = {
+    {"empty object", "{}", "{}"},
+    {"empty array", "[]", "[]"},
+    {"single-quoted key and value", "{'a':'b'}", R"({"a":"b"})"},
+    {"unquoted key", "{a:'b'}", R"({"a":"b"})"},
+    {"double quotes", R"({"a":"b"})", R"({"a":"b"})"},
+    {"missing comma between members", "{'a':1 'b':2}", R"({"a":"1","b":"2"})"},
+    {"numbers stay as written", "{'n': 12.50, 'm': -3, 'e': 1e5, 'odd': 1.2.3}",
+     R"({"n":"12.50","m":"-3","e":"1e5","odd":"1.2.3"})"},
+    {"literals", "[true, false, null]", "[true,false,null]"},
+    {"nested objects and arrays", R"({"a":{"b":[1,{"c":true}],"d":null},"e":[]})",
+     R"({"a":{"b":["1",{"c":true}],"d":null},"e":[]})"},
+    {"keys keep the order of the text", "{'z':1,'a':2,'m':3}", R"({"z":"1","a":"2","m":"3"})"},
+    {"keys differ by letter case", "{'a':1,'A':2}", R"({"a":"1","A":"2"})"},
+    {"unicode escape and line feed", R"({'s':'\u00e4\n'})", R"({"s":"ä\n"})"},
+    {"unknown escape gives the character", R"({'s':'\q'})", R"({"s":"q"})"},
+    {"every named escape", R"({"s":"\"\\\/\'\b\f\r\t"})", R"({"s":"\"\\/'\u0008\u000c\r\t"})"},
+    {"surrogate pair", R"({"e":"\ud83d\ude00"})", R"({"e":"😀"})"},
+    {"the other quote is ordinary", R"({"s":'say "hi"', "t":"it's"})",
+     R"({"s":"say \"hi\"","t":"it's"})"},
+    {"block comment before a key, line comment before a value",
+     "{/* note: 'x' */ 'a': // to the end\n 'b'}", R"({"a":"b"})"},
+    {"blanks in keys are dropped", "{'first name': 'Matti'}", R"({"firstname":"Matti"})"},
+    {"colon inside a quoted key", "{'a:b': 1}", R"({"a:b":"1"})"},
+    {"parentheses around the text", "({'a':1})", R"({"a":"1"})"},
+    {"text after the top-level value is ignored", "{'a':1} and more", R"({"a":"1"})"},
+    {"missing comma between elements", "[1 2 'x']", R"(["1","2","x"])"},
+    {"letters outside ASCII", "{'ä':'ö€'}", R"({"ä":"ö€"})"},
+    {"control characters in a string", "{'s':'a\tb\r\nc'}", R"({"s":"a\tb\r\nc"})"},
+};
+
+void PrintTo(const Accepted& c, std::ostream* os) { *os << c.name; }
+
+class JsonAccepted : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(JsonAccepted, GivesTheExpectedTreeAndNoErrors) {
+    const Accepted& c = GetParam();
+    const JsonValue value = ParseJson(u8(c.json));
+    EXPECT_EQ(JsonParseErrors(), QString()) << c.json;
+    EXPECT_EQ(value.describe(), u8(c.tree)) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JsonAccepted, ::testing::ValuesIn(kAccepted));
+
+// Texts the reader finds fault with: the exact error text, and the tree it
+// had read when it stopped (which ParseJson does not give out).
+struct Refused {
+    const char* name;
+    const char* json;
+    const char* errors;
+    const char* partialTree;
+};
+
+const Refused kRefused[] = {
+    {"not JSON at all", "x", "Invalid JSON", "<empty>"},
+    {"empty text", "", "Invalid JSON", "<empty>"},
+    {"only a comment", "// nothing", "Invalid JSON", "<empty>"},
+    {"comma before the closing brace", "{'a':1,}", "Missing '}': {'a':1,}\r\n",
+     R"({"a":"1","}":<empty>})"},
+    {"repeated key keeps the first value", "{'a':1,'a':2}",
+     "This key is already associated with an element of this collection: a\r\n", R"({"a":"1"})"},
+    {"misspelt true", "{'b': tru}",
+     "Invalid Boolean at position 7 : tru}\r\nMissing '}': {'b': tru}\r\n",
+     R"({"b":false,"tru}":<empty>})"},
+    {"misspelt null", "{'b': nul, 'c': 1}", "Invalid null value at position 7 : nul, 'c': 1}\r\n",
+     R"({"b":<empty>,"nul,c":"1"})"},
+    {"no colon after a quoted key", "{'a' 'b'}", "Invalid Key at position 6 : a\r\n",
+     R"({"a":"b"})"},
+    {"member without a value", R"({"a":})", "Invalid value at position 6 : }\r\n", R"({"a":""})"},
+    {"short unicode escape", R"({"s":"\u00e"})", "Invalid escape at position 7 : \\u00e\"\r\n",
+     R"({"s":"\u000e"})"},
+    {"truncated inside a string", R"({"name":"Oy Ab)", "Missing '}': {\"name\":\"Oy Ab\r\n",
+     R"({"name":"Oy Ab"})"},
+    {"truncated inside a number", R"({"a":12)", "Missing '}': {\"a\":12\r\n", R"({"a":<empty>})"},
+    {"truncated after a key", R"({"a")", "Missing '}': {\"a\"\r\n", R"({"a":<empty>})"},
+    {"truncated in nested containers", R"({"r":[{"s":"Katu 1")",
+     "Missing '}': {\"r\":[{\"s\":\"Katu 1\"\r\n"
+     "Missing ']': {\"r\":[{\"s\":\"Katu 1\"\r\n"
+     "Missing '}': {\"r\":[{\"s\":\"Katu 1\"\r\n",
+     R"({"r":[{"s":"Katu 1"}]})"},
+    {"truncated array", "[1, 2", "Missing ']': [1, 2\r\n", R"(["1",<empty>])"},
+    {"unterminated block comment", "{'a':1 /* open", "Missing '}': {'a':1 /* open\r\n",
+     R"({"a":"1"})"},
+    {"comma before the closing bracket", "[1,]", "Invalid value at position 4 : ]\r\n", R"(["1"])"},
+    {"two commas in an array", "[1,,2]", "Invalid value at position 4 : ,2]\r\n", R"(["1","2"])"},
+    {"misspelt literal in an array ends it", "[1, tru, 2]",
+     "Invalid Boolean at position 5 : tru, 2]\r\nInvalid value at position 5 : tru, 2]\r\n",
+     R"(["1"])"},
+    {"unquoted value", "{'a': b}", "Invalid value at position 7 : b}\r\nMissing '}': {'a': b}\r\n",
+     R"({"a":"","b}":<empty>})"},
+};
+
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+
+class JsonRefused : public ::testing::TestWithParam<Refused> {};
+
+// A truncated or malformed text used to come back as the part of the tree
+// read so far, with the problem only in an error text nobody but the script
+// evaluator looked at: callers saw a tree that looked complete. The caller
+// now gets no tree and the reasons.
+TEST_P(JsonRefused, GivesNoTreeButTheErrors) {
+    const Refused& c = GetParam();
+    const JsonValue value = ParseJson(u8(c.json));
+    EXPECT_TRUE(value.isEmpty()) << c.json << " gave " << value.describe().toStdString();
+    EXPECT_EQ(JsonParseErrors(), u8(c.errors)) << c.json;
+
+    const kx::runtime::JsonReadResult read = readJsonText(u8(c.json));
+    EXPECT_FALSE(read.complete());
+    EXPECT_EQ(read.errors, u8(c.errors)) << c.json;
+    EXPECT_EQ(read.value.describe(), u8(c.partialTree)) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JsonRefused, ::testing::ValuesIn(kRefused));
+
+}  // namespace
+
+TEST(JsonReader, TheErrorTextIsEmptiedByEveryParse) {
+    ParseJson(QStringLiteral("{'a':"));
+    EXPECT_FALSE(JsonParseErrors().isEmpty());
+    ParseJson(QStringLiteral("{'a':1}"));
+    EXPECT_EQ(JsonParseErrors(), QString());
+}
+
+TEST(JsonReader, DictionariesAreWalkedByKeyAndCollectionsFromIndexOne) {
+    const JsonValue root =
+        ParseJson(QStringLiteral("{'list':['x','y',{'k':'v'}],'flag':true,'none':null}"));
+    ASSERT_TRUE(root.isDictionary());
+    EXPECT_EQ(root.count(), 3);
+    EXPECT_EQ(root.dictionary().keys(), (QStringList{"list", "flag", "none"}));
+    EXPECT_TRUE(root.dictionary().contains(QStringLiteral("flag")));
+    EXPECT_FALSE(root.dictionary().contains(QStringLiteral("Flag")));
+
+    const JsonValue list = root["list"];
+    ASSERT_TRUE(list.isCollection());
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list[1].toText(), u"x");
+    EXPECT_EQ(list[2].toText(), u"y");
+    EXPECT_EQ(list[3]["k"].toText(), u"v");
+    EXPECT_TRUE(root["flag"].toBool());
+    EXPECT_TRUE(root["none"].isNull());
+
+    // A missing key reads as Empty, distinct from null, and adds nothing.
+    EXPECT_TRUE(root["missing"].isEmpty());
+    EXPECT_EQ(root["missing"].toText(), QString());
+    EXPECT_EQ(root.count(), 3);
+
+    // An index outside 1..count is the caller's error; so is walking a
+    // value that is not a container.
+    EXPECT_EQ(errorNumberOf([&] { (void)list[0]; }), 9);
+    EXPECT_EQ(errorNumberOf([&] { (void)list[4]; }), 9);
+    EXPECT_EQ(errorNumberOf([&] { (void)list["k"]; }), 424);
+    EXPECT_EQ(errorNumberOf([&] { (void)root["missing"][1]; }), 424);
+    EXPECT_EQ(errorNumberOf([&] { (void)root["list"].toText(); }), 13);
+}
+
+TEST(JsonReader, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    const QString deep = QString(100000, u'[') + QString(100000, u']');
+    const JsonValue value = ParseJson(deep);
+    EXPECT_TRUE(value.isEmpty());
+    EXPECT_TRUE(JsonParseErrors().startsWith(
+        QStringLiteral("Nesting too deep at position %1").arg(kx::runtime::kJsonMaxNesting + 1)));
+
+    const int allowed = kx::runtime::kJsonMaxNesting;
+    const QString deepest = QString(allowed, u'[') + QString(allowed, u']');
+    EXPECT_TRUE(ParseJson(deepest).isCollection());
+    EXPECT_EQ(JsonParseErrors(), QString());
+}
+
+TEST(JsonReader, AHostileTextGivesAShortErrorText) {
+    // Thousands of faults each quoting the rest of a long text would make the
+    // error text grow with the square of the text.
+    QString text = QStringLiteral("{");
+    for (int i = 0; i < 5000; ++i) text += QStringLiteral("'k%1': nul, ").arg(i);
+    text += u'}';
+    ParseJson(text);
+    EXPECT_LT(JsonParseErrors().size(), 300000);
+    EXPECT_TRUE(
+        JsonParseErrors().startsWith(QStringLiteral("Invalid null value at position 8 : ")));
+}
+
+TEST(JsonReader, ALargeAnswerIsReadWhole) {
+    QString text = QStringLiteral("[");
+    for (int i = 0; i < 20000; ++i) text += QStringLiteral("{\"id\":%1,\"name\":\"n%1\"},").arg(i);
+    text += QStringLiteral("{\"id\":-1}]");
+    const JsonValue value = ParseJson(text);
+    ASSERT_TRUE(value.isCollection());
+    EXPECT_EQ(value.count(), 20001);
+    EXPECT_EQ(value[12345]["name"].toText(), u"n12344");
+    EXPECT_EQ(value[20001]["id"].toText(), u"-1");
+}
