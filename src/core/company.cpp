@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/database.h"
 #include "core/files.h"
+#include "core/server_sql.h"
 #include "core/text.h"
 #include "platform/money.h"
 
@@ -228,7 +229,7 @@ void HaeKoodit(const QString& listName, QStringList& list, const std::optional<Q
     const QString sql = english ? QStringLiteral("SELECT code_text, code_name FROM codes WHERE code_name = ")
                                 : QStringLiteral("SELECT KoodiTeksti, KoodiNimi FROM Koodit WHERE KoodiNimi = ");
     db::Database handle;
-    db::Recordset rs = openReported(handle, sql + quoted(listName));
+    db::Recordset rs = openReported(handle, OdbcSql(sql + quoted(listName)));
     try {
         if (!rs.isOpen() || rs.eof()) return;
         QString text = KentanArvo(rs.value(0), kText).toText();

@@ -331,6 +331,7 @@ QString TarkistaTietokantaversio(VersionCheckOutcome* outcome) {
             rs.close();
             handle.close();
         } catch (const Error&) {
+            // Nothing was written through them; what was read stands.
         }
     }
 
@@ -358,6 +359,7 @@ QString TarkistaTietokantaversio(VersionCheckOutcome* outcome) {
             result = VersionCheckOutcome::UpdateFailed;
             return program;
         }
+        result = VersionCheckOutcome::UpdateFailed;  // until the new version is stored
         db::Database handle;
         AvaaTietokanta(handle);
         if (!handle.isOpen()) return {};

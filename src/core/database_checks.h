@@ -75,7 +75,7 @@ enum class VersionCheckOutcome {
     DatabaseNewer,     // made by a newer program: left as it is, and the user told
     ServerNotUpdated,  // an older server database; those are not updated here
     Updated,           // the structure update ran and the new version was stored
-    UpdateFailed,      // the structure update ran and answered False; the version stays
+    UpdateFailed,      // the update answered False, or its version could not be stored
 };
 
 // Compares the current database's stored version with the program's and,

@@ -598,7 +598,9 @@ TEST_F(DatabaseChecks, AnEmptyCompanyTableCannotTakeTheVersion) {
     useCompany("LASKU", "Laskut.mdb");
     int calls = 0;
     setStructureUpdate([&](QString&, const std::optional<QString>&) { return ++calls, true; });
-    EXPECT_EQ(TarkistaTietokantaversio(), "");
+    VersionCheckOutcome outcome{};
+    EXPECT_EQ(TarkistaTietokantaversio(&outcome), "");
+    EXPECT_EQ(outcome, VersionCheckOutcome::UpdateFailed);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(storedText(TietokantaPolku, "SELECT Versio FROM Yhtio"), "<no row>");
     EXPECT_TRUE(prompts_.shown().empty());
