@@ -112,7 +112,7 @@ start_server() {
   mariadbd --no-defaults --datadir="$dir/data" --socket="$socket" --skip-networking \
     --lower-case-table-names=1 --pid-file="$dir/mysqld.pid" --user="$user" \
     --log-error="$dir/error.log" --character-set-server=utf8mb4 \
-    --collation-server=utf8mb4_swedish_ci --innodb-buffer-pool-size=64M \
+    --collation-server=utf8mb4_uca1400_swedish_nopad_as_ci --innodb-buffer-pool-size=64M \
     --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 \
     --innodb-use-native-aio=0 --max-connections=200 </dev/null >/dev/null 2>&1 &
   local launched=$!
@@ -141,7 +141,7 @@ start_server() {
   mariadb --no-defaults --socket="$socket" -uroot <<SQL
 CREATE USER '$test_user'@'localhost' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON *.* TO '$test_user'@'localhost';
-CREATE DATABASE \`$test_db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_swedish_ci;
+CREATE DATABASE \`$test_db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_swedish_nopad_as_ci;
 SQL
 
   {

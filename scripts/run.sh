@@ -10,9 +10,12 @@ cmake --build "$build" -- -j"$(nproc)"
 
 demo="${KX_DEMO_FOLDER:-$HOME/KX4700/MYYNTI_demo}"
 mkdir -p "$demo"
-# A new demo folder gets the demo company; an existing one keeps its data.
+# A new demo folder gets the demo company as its first company; an existing
+# one keeps its data. (A new folder without it would get an empty starter
+# company of the kind its name gives, "MYYNTI" the invoicing one.)
 if ! ls "$demo"/*.mdb >/dev/null 2>&1; then
-  cp "$build/bin/data/demo/LASKU_demo.mdb" "$demo/Laskut4700.mdb"
+  cp "$build/bin/data/demo/LASKU_demo.mdb" "$demo/Laskut001.mdb"
+  chmod u+w "$demo/Laskut001.mdb"
 fi
 cd "$demo"
 exec "$build/bin/kx4700" "$@"

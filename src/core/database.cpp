@@ -13,7 +13,16 @@ using platform::Value;
 
 namespace {
 
-ServerDatabaseOpener g_serverOpener = nullptr;
+// The server kind opens its connection text through the data layer's
+// server backend unless an opener of its own is installed.
+db::Database openServerDatabase(const QString& connectText, bool exclusive, bool readOnly) {
+    db::OpenOptions options;
+    options.exclusive = exclusive;
+    options.readOnly = readOnly;
+    return db::Database::openServer(connectText, options);
+}
+
+ServerDatabaseOpener g_serverOpener = openServerDatabase;
 
 // The handle's name; never-set (91) and closed (3420) handles give the empty
 // text, any other failure is thrown on.
@@ -50,8 +59,8 @@ Outcome guarded(Step&& step) {
 
 db::Database openCurrent(bool exclusive, bool readOnly) {
     if (TietokantaTyyppi == 1) {
-        if (!g_serverOpener) db::throwDbError(db::DbMessage::CannotOpen, {OdbcDsn});
-        return g_serverOpener(YhteysMerkkijono, exclusive, readOnly);
+        return (g_serverOpener ? g_serverOpener : openServerDatabase)(YhteysMerkkijono, exclusive,
+                                                                       readOnly);
     }
     db::OpenOptions options;
     options.exclusive = exclusive;

@@ -32,8 +32,9 @@ inline QString OdbcDsn;
 inline QString SkeemaNimi;
 inline QString SkeemaErotin;      // "." when a schema is set
 
-// How the server kind opens its connection text; installed by the server
-// backend. Without one, kind 1 cannot be opened and says so.
+// How the server kind opens its connection text: by default the data
+// layer's server backend (Database::openServer); a test or a tool may
+// install another, and setting none goes back to the default.
 using ServerDatabaseOpener = platform::db::Database (*)(const QString& connectText, bool exclusive,
                                                         bool readOnly);
 void setServerDatabaseOpener(ServerDatabaseOpener opener);

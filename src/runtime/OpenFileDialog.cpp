@@ -7,7 +7,6 @@
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "runtime/controls.h"
 #include "runtime/remote_drives.h"
@@ -35,6 +34,10 @@ namespace {
 constexpr int px(int twips) { return twips / 15; }
 
 const QString kSection = QStringLiteral("[OpenFileDialog]");
+
+// The run-time error of a drive that cannot be read (a card or stick taken
+// out, a disc missing): the user may put it back and try again.
+constexpr int kDiskNotReady = 71;
 
 QString asFolder(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
@@ -232,7 +235,7 @@ void OpenFileDialog::driveChanged(int index) {
     for (;;) {
         if (KansioLoytyy(drive.root)) break;
         const int answer = kx::core::KasitteleVirhe(
-            kx::platform::errc::PathNotFound,
+            kDiskNotReady,
             (kx::core::englishEdition() ? QStringLiteral("Drive not ready: ")
                                         : QStringLiteral("Levyasema ei ole valmis: ")) +
                 drive.root);
@@ -303,7 +306,8 @@ void OpenFileDialog::saveSettings() {
     try {
         const QString path = kx::core::TyoPolku(lblFileName->text());
         QString text;
-        if (kx::core::TiedostoOlemassa(path)) text = kx::core::SiistiTeksti(kx::core::readTextFile(path));
+        if (kx::core::TiedostoOlemassa(path))
+            text = kx::core::SiistiTeksti(kx::core::readTextFile(path));
         kx::core::AsetaAsetusArvo(text, QStringLiteral("DefaultDrive"), driveName());
         kx::core::AsetaAsetusArvo(text, QStringLiteral("DefaultFolder"), folderPath());
         kx::core::writeTextFile(path, text + QStringLiteral("\r\n"));

@@ -15,13 +15,13 @@ namespace {
 
 bool isSystemFileSystem(const QString& type) {
     static const QStringList types = {
-        QStringLiteral("proc"),      QStringLiteral("sysfs"),     QStringLiteral("devtmpfs"),
-        QStringLiteral("devpts"),    QStringLiteral("cgroup"),    QStringLiteral("cgroup2"),
-        QStringLiteral("securityfs"), QStringLiteral("debugfs"),  QStringLiteral("tracefs"),
-        QStringLiteral("configfs"),  QStringLiteral("fusectl"),   QStringLiteral("mqueue"),
-        QStringLiteral("hugetlbfs"), QStringLiteral("pstore"),    QStringLiteral("bpf"),
-        QStringLiteral("autofs"),    QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
-        QStringLiteral("nsfs"),      QStringLiteral("rpc_pipefs"), QStringLiteral("squashfs")};
+        QStringLiteral("proc"),       QStringLiteral("sysfs"),       QStringLiteral("devtmpfs"),
+        QStringLiteral("devpts"),     QStringLiteral("cgroup"),      QStringLiteral("cgroup2"),
+        QStringLiteral("securityfs"), QStringLiteral("debugfs"),     QStringLiteral("tracefs"),
+        QStringLiteral("configfs"),   QStringLiteral("fusectl"),     QStringLiteral("mqueue"),
+        QStringLiteral("hugetlbfs"),  QStringLiteral("pstore"),      QStringLiteral("bpf"),
+        QStringLiteral("autofs"),     QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
+        QStringLiteral("nsfs"),       QStringLiteral("rpc_pipefs"),  QStringLiteral("squashfs")};
     return types.contains(type);
 }
 
@@ -56,9 +56,9 @@ int volumeType(const QString& fileSystemType, bool removable, const QString& mou
     const QString type = fileSystemType.toLower();
     if (type == u"iso9660" || type == u"udf") return drive_type::CdRom;
     static const QStringList network = {
-        QStringLiteral("nfs"),   QStringLiteral("nfs4"),       QStringLiteral("cifs"),
-        QStringLiteral("smb3"),  QStringLiteral("smbfs"),      QStringLiteral("sshfs"),
-        QStringLiteral("fuse.sshfs"), QStringLiteral("9p"),     QStringLiteral("davfs"),
+        QStringLiteral("nfs"),         QStringLiteral("nfs4"),  QStringLiteral("cifs"),
+        QStringLiteral("smb3"),        QStringLiteral("smbfs"), QStringLiteral("sshfs"),
+        QStringLiteral("fuse.sshfs"),  QStringLiteral("9p"),    QStringLiteral("davfs"),
         QStringLiteral("fuse.rclone"), QStringLiteral("afs"),   QStringLiteral("ceph"),
         QStringLiteral("glusterfs")};
     if (network.contains(type)) return drive_type::Network;

@@ -35,7 +35,9 @@ constexpr int KeyRole = Qt::UserRole;
 constexpr int SizeRole = Qt::UserRole + 1;
 constexpr int DriveRole = Qt::UserRole + 2;
 
-QString keyOf(const QTreeWidgetItem* node) { return node ? node->data(0, KeyRole).toString() : QString(); }
+QString keyOf(const QTreeWidgetItem* node) {
+    return node ? node->data(0, KeyRole).toString() : QString();
+}
 
 QString secondsText(const QElapsedTimer& timer) {
     return QLocale().toString(static_cast<double>(timer.elapsed()) / 1000.0, 'f', 2);
@@ -60,25 +62,32 @@ QIcon themed(const char* name, QStyle::StandardPixmap fallback) {
 
 QIcon fileIcon(int image) {
     switch (image) {
-        case 1: return themed("image-x-generic", QStyle::SP_FileIcon);
-        case 3: return themed("application-x-executable", QStyle::SP_FileIcon);
-        case 4: return themed("help-browser", QStyle::SP_MessageBoxQuestion);
-        case 5: return themed("application-pdf", QStyle::SP_FileIcon);
-        case 6: return themed("text-x-generic", QStyle::SP_FileIcon);
-        case 7: return themed("x-office-spreadsheet", QStyle::SP_FileIcon);
-        case 8: return themed("package-x-generic", QStyle::SP_FileIcon);
-        default: return themed("text-x-generic", QStyle::SP_FileIcon);
+        case 1:
+            return themed("image-x-generic", QStyle::SP_FileIcon);
+        case 3:
+            return themed("application-x-executable", QStyle::SP_FileIcon);
+        case 4:
+            return themed("help-browser", QStyle::SP_MessageBoxQuestion);
+        case 5:
+            return themed("application-pdf", QStyle::SP_FileIcon);
+        case 6:
+            return themed("text-x-generic", QStyle::SP_FileIcon);
+        case 7:
+            return themed("x-office-spreadsheet", QStyle::SP_FileIcon);
+        case 8:
+            return themed("package-x-generic", QStyle::SP_FileIcon);
+        default:
+            return themed("text-x-generic", QStyle::SP_FileIcon);
     }
 }
 
 void setNodeIcon(QTreeWidgetItem* node) {
-    const bool drive = node->data(0, DriveRole).toBool();
-    const bool open = node->isExpanded();
-    if (drive)
-        node->setIcon(0, themed(open ? "drive-harddisk" : "drive-harddisk", QStyle::SP_DriveHDIcon));
-    else
-        node->setIcon(0, qApp->style()->standardIcon(open ? QStyle::SP_DirOpenIcon
-                                                          : QStyle::SP_DirClosedIcon));
+    if (node->data(0, DriveRole).toBool()) {
+        node->setIcon(0, themed("drive-harddisk", QStyle::SP_DriveHDIcon));
+        return;
+    }
+    node->setIcon(0, qApp->style()->standardIcon(node->isExpanded() ? QStyle::SP_DirOpenIcon
+                                                                    : QStyle::SP_DirClosedIcon));
 }
 
 class WaitCursor {
@@ -228,7 +237,8 @@ fileListview::fileListview(QWidget* parent) : QDialog(parent) {
     connect(cboFiletype, &QComboBox::currentIndexChanged, this, [this] { applyFileTypeChoice(); });
     connect(cmdOpen, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(SSPanel3, &QSplitter::splitterMoved, this, [this](int pos) { ResizeFormElements(pos); });
+    connect(SSPanel3, &QSplitter::splitterMoved, this,
+            [this](int pos) { ResizeFormElements(pos); });
 }
 
 void fileListview::SetupListView() {
@@ -244,6 +254,7 @@ void fileListview::SetupListView() {
     ListView1->setColumnWidth(3, px(2000));
     ListView1->setColumnHidden(4, true);
     ListView1->header()->setSectionsClickable(true);
+    ListView1->header()->setSortIndicatorShown(true);
     // The selection shows only while the list has the focus.
     QPalette palette = ListView1->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -265,8 +276,8 @@ QString fileListview::SelectFolderAndFile(const QString& startFolder, const QStr
         selectedTreeNodeKey->setText(initFolder);
         QElapsedTimer timer;
         timer.start();
-        const bool loaded = kx::core::runSteps({[&] { LoadFolderTree(startFolder); },
-                                                [&] { FindFolder(initFolder); }});
+        const bool loaded = kx::core::runSteps(
+            {[&] { LoadFolderTree(startFolder); }, [&] { FindFolder(initFolder); }});
         if (!loaded) return result;
         lblLoadingTime->setText(secondsText(timer));
     }
@@ -382,7 +393,6 @@ void fileListview::LoadSubFolders(const QString& fPath, int lSubAlreadyLoaded, b
                                   bool bLoadFiles) {
     QElapsedTimer timer;
     timer.start();
-    ListView1->setSortingEnabled(false);
     ListView1->clear();
     QString path = fPath;
     if (!path.endsWith(u'/')) path += u'/';

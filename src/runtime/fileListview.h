@@ -32,8 +32,8 @@ namespace kx::runtime {
 // Controls (by objectName): txtFoldername (read-only), cmdRefresh,
 // txtFilename, cboFiletype, cmdOpen "&Ok", cmdCancel "&Peruuta", TreeView1,
 // ListView1 (columns "Nimi", "Koko", "Tyyppi", "Muokkauspäivä" and the hidden
-// "Date"), SSPanel2 (the status text), lblLoadingTime and the hidden
-// selectedTreeNodeKey.
+// "Date"), the status text SSPanel2Caption on the panel SSPanel2,
+// lblLoadingTime and the hidden selectedTreeNodeKey (the folder of the answer).
 class fileListview : public QDialog {
     Q_OBJECT
   public:
@@ -51,8 +51,8 @@ class fileListview : public QDialog {
     // other value it is shown without waiting and the default answer comes
     // back at once. The dialog type makes no difference to the window.
     QString SelectFolderAndFile(const QString& startFolder, const QString& initFolder,
-                                const QString& initFile, int DlgType,
-                                const QString& sSimpleName, int iModal);
+                                const QString& initFile, int DlgType, const QString& sSimpleName,
+                                int iModal);
 
     // Opens the tree down to a folder (a key ending with "/"), reading the
     // folders on the way, and lists the folder's files.

@@ -89,7 +89,8 @@ FileTypeInfo fileTypeOf(const QString& fileName) {
     const QString extension = fileName.mid(dot + 1).toLower();
     for (const TypeRow& row : typeRows()) {
         for (const char16_t* candidate : row.extensions) {
-            if (extension == QStringView(candidate)) return {row.image, QString::fromUtf16(row.text)};
+            if (extension == QStringView(candidate))
+                return {row.image, QString::fromUtf16(row.text)};
         }
     }
     return {2, extension.toUpper() + QStringLiteral(" -tiedosto")};
@@ -97,7 +98,7 @@ FileTypeInfo fileTypeOf(const QString& fileName) {
 
 QString fileImageKey(int image) {
     static const std::array<const char*, 8> keys = {"bmp", "default", "exe", "hlp",
-                                                     "pdf", "txt",     "xls", "zip"};
+                                                    "pdf", "txt",     "xls", "zip"};
     if (image < 1 || image > 8) return QStringLiteral("default");
     return QString::fromLatin1(keys[image - 1]);
 }

@@ -24,8 +24,8 @@ QString chooseOnOwnComputer(const QString& currentPath, int dialogType) {
     QString folder;
     if (!TarkistaKansio(converted, driveRoot, folder)) return currentPath;
     const QString initFile = kx::core::TiedostonimiPolusta(converted);
-    const QString answer = fileListview::instance().SelectFolderAndFile(
-        driveRoot, folder, initFile, dialogType, folder, 1);
+    const QString answer = fileListview::instance().SelectFolderAndFile(driveRoot, folder, initFile,
+                                                                        dialogType, folder, 1);
     kx::core::PalaaOhjelmakansioon();
     // The file-name box takes any text, "../.." included, and a link in a
     // folder may lead elsewhere: only what stays on the user's drives counts.

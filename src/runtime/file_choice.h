@@ -6,9 +6,9 @@
 namespace kx::runtime {
 
 // Dialog types of ValitseKansioTaiTiedosto.
-inline constexpr int SaveFileChoice = 0;    // save a file (Save As)
-inline constexpr int FolderChoice = 1;      // a folder (Save As with a placeholder name)
-inline constexpr int OpenFileChoice = 2;    // open a file (Open)
+inline constexpr int SaveFileChoice = 0;  // save a file (Save As)
+inline constexpr int FolderChoice = 1;    // a folder (Save As with a placeholder name)
+inline constexpr int OpenFileChoice = 2;  // open a file (Open)
 
 // The placeholder name a folder choice shows in the file-name box; callers
 // that want the folder take the folder part of the answer.
@@ -25,8 +25,7 @@ inline constexpr const char16_t* FolderChoicePlaceholder = u"Valitse kansio ja k
 // chosen path, or the current path when the user cancels or the choice is
 // refused (TarkistaTulostustiedosto). The working folder is made current
 // again afterwards.
-QString ValitseKansioTaiTiedosto(const QString& currentPath, int dialogType,
-                                 const QString& filter);
+QString ValitseKansioTaiTiedosto(const QString& currentPath, int dialogType, const QString& filter);
 
 // The filter text as the file dialog takes it: one "description (patterns)"
 // entry per pair; an empty filter gives none.

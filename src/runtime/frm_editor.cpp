@@ -1,10 +1,10 @@
 #include "runtime/frm_editor.h"
 
 #include "core/context.h"
+#include "core/error_handler.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "core/error_handler.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "runtime/controls.h"
@@ -170,17 +170,16 @@ bool frmEditor::mayClose() {
         return true;
     }
     const int question = ui::style::YesNoCancel + ui::style::Question;
-    const int answer =
-        kx::core::englishEdition()
-            ? kx::core::TranslMsgBox(QStringLiteral("Save changes?"), question)
-            : ui::MsgBox(QStringLiteral("Tallennetaanko muutokset"), question,
-                         QStringLiteral("Lopetus"));
+    const int answer = kx::core::englishEdition()
+                           ? kx::core::TranslMsgBox(QStringLiteral("Save changes?"), question)
+                           : ui::MsgBox(QStringLiteral("Tallennetaanko muutokset"), question,
+                                        QStringLiteral("Lopetus"));
     if (answer == ui::answer::Yes) {
         if (withFile) {
             try {
-                kx::core::writeTextFile(EditoriTiedosto,
-                                        kx::core::SiistiTeksti(box->toPlainText()) +
-                                            QStringLiteral("\r\n"));
+                kx::core::writeTextFile(
+                    EditoriTiedosto,
+                    kx::core::SiistiTeksti(box->toPlainText()) + QStringLiteral("\r\n"));
             } catch (const kx::platform::Error& error) {
                 // The text stays on the screen rather than being lost.
                 kx::core::KasitteleVirhe(error);

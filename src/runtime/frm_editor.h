@@ -53,7 +53,7 @@ class frmEditor : public QDialog {
     QPlainTextEdit* txtEdit = nullptr;   // no word wrap, both scroll bars
     QPlainTextEdit* txtEdit2 = nullptr;  // word wrap, vertical scroll bar
     QMenuBar* menuBar = nullptr;
-    QAction* MnuEnd = nullptr;           // "&Sulje"
+    QAction* MnuEnd = nullptr;  // "&Sulje"
 
   public slots:
     void reject() override;  // Esc closes through the same check

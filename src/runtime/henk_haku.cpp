@@ -149,8 +149,7 @@ void HenkHaku::layOut(int lev1, int lev2) {
 
     TextHetu->setGeometry(kMargin, kBoxTop, w2, kBoxHeight);
     Label1_2->setGeometry(kMargin, kLabelTop, std::max(w2, Label1_2->sizeHint().width()), 16);
-    const int leftEdge =
-        kMargin + std::max(w2, left ? Label1_2->sizeHint().width() : 0) + px(100);
+    const int leftEdge = kMargin + std::max(w2, left ? Label1_2->sizeHint().width() : 0) + px(100);
     TextNimi->setGeometry(leftEdge, kBoxTop, w3, kBoxHeight);
     Label1_0->setGeometry(leftEdge, kLabelTop, std::max(w3, Label1_0->sizeHint().width()), 16);
 
@@ -210,16 +209,11 @@ QString HenkHaku::Hae(const QString& Kentta1, const QString& Kentta2, const QStr
 
     HaeTiedotGridiin(Kentta2, QStringLiteral("*"));
     cancelled_ = false;
+    accepted_.clear();
     exec();
 
-    QString result;
-    if (!cancelled_) {
-        const int row = vaSpread1->currentRow();
-        if (row >= 0 && row < vaSpread1->rowCount())
-            if (const QTableWidgetItem* key = vaSpread1->item(row, 0)) result = key->text();
-    }
     if (DtHenkilot_.isOpen()) DtHenkilot_.close();
-    return result;
+    return cancelled_ ? QString() : accepted_;
 }
 
 void HenkHaku::HaeTiedotGridiin(const QString& fldName, const QString& FldValue) {
@@ -230,7 +224,8 @@ void HenkHaku::HaeTiedotGridiin(const QString& fldName, const QString& FldValue)
     for (int row = 0; row < static_cast<int>(found.rows.size()); ++row)
         for (int col = 0; col < 3; ++col)
             vaSpread1->setItem(row, col, new QTableWidgetItem(found.rows[row].value(col)));
-    if (vaSpread1->rowCount() > 0) vaSpread1->setCurrentCell(0, vaSpread1->isColumnHidden(1) ? 2 : 1);
+    if (vaSpread1->rowCount() > 0)
+        vaSpread1->setCurrentCell(0, vaSpread1->isColumnHidden(1) ? 2 : 1);
 }
 
 void HenkHaku::searchFrom(QLineEdit* box) {
@@ -246,6 +241,12 @@ void HenkHaku::moveCurrent(int step) {
 }
 
 void HenkHaku::acceptCurrent() {
+    // The key is taken as the user accepts: events still on their way while
+    // the window closes must not change the answer.
+    accepted_.clear();
+    const int row = vaSpread1->currentRow();
+    if (row >= 0 && row < vaSpread1->rowCount())
+        if (const QTableWidgetItem* key = vaSpread1->item(row, 0)) accepted_ = key->text();
     cancelled_ = false;
     hide();
 }
@@ -279,7 +280,7 @@ bool HenkHaku::eventFilter(QObject* watched, QEvent* event) {
             moveCurrent(key->key() == Qt::Key_Down ? 1 : -1);
             return true;
         }
-    } else if (event->type() == QEvent::FocusIn) {
+    } else if (event->type() == QEvent::FocusIn && isVisible()) {
         // Only one box narrows the list at a time.
         if (watched == TextHetu && !TextNimi->text().isEmpty()) TextNimi->clear();
         if (watched == TextNimi && !TextHetu->text().isEmpty()) TextHetu->clear();
@@ -295,8 +296,7 @@ void HenkHaku::openRegister(bool newRecord) {
         const QTableWidgetItem* shown = row >= 0 ? vaSpread1->item(row, 1) : nullptr;
         if (!shown || shown->text().isEmpty()) return;
         if (!DtHenkilot_.isOpen()) kx::core::AvaaTietokanta(DtHenkilot_);
-        const int type =
-            recordSearchColumnType(DtHenkilot_, source_, source_.Kentta2).value_or(10);
+        const int type = recordSearchColumnType(DtHenkilot_, source_, source_.Kentta2).value_or(10);
         argument = recordSearchCriterion(source_.Kentta2, type, shown->text());
     }
     if (!commandRunner()) return;
@@ -310,7 +310,8 @@ void HenkHaku::openRegister(bool newRecord) {
         }
     if (!register2) return;
     QString key;
-    if (auto* keyBox = qobject_cast<QLineEdit*>(controlElement(register2, QStringLiteral("Text1"), 0)))
+    if (auto* keyBox =
+            qobject_cast<QLineEdit*>(controlElement(register2, QStringLiteral("Text1"), 0)))
         key = keyBox->text();
     // The tag lets the register window unload instead of saving and hiding.
     setTag(register2, QStringLiteral("Suljetaan"));

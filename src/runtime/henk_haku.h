@@ -61,10 +61,10 @@ class HenkHaku : public QDialog {
 
     // The controls, for the callers and tests that need them.
     QTableWidget* vaSpread1 = nullptr;
-    QLineEdit* TextHetu = nullptr;  // searches Kentta2
-    QLineEdit* TextNimi = nullptr;  // searches Kentta3
-    QLabel* Label1_2 = nullptr;     // caption of the left box
-    QLabel* Label1_0 = nullptr;     // caption of the right box
+    QLineEdit* TextHetu = nullptr;    // searches Kentta2
+    QLineEdit* TextNimi = nullptr;    // searches Kentta3
+    QLabel* Label1_2 = nullptr;       // caption of the left box
+    QLabel* Label1_0 = nullptr;       // caption of the right box
     QPushButton* Command1 = nullptr;  // "&Muokkaa"
     QPushButton* Command2 = nullptr;  // "&Uusi"
     QPushButton* CancelButton = nullptr;
@@ -88,6 +88,7 @@ class HenkHaku : public QDialog {
     QString menuR1_;
     int merkkienLkm_ = 0;
     bool cancelled_ = false;
+    QString accepted_;  // the key of the row accepted
     kx::platform::db::Database DtHenkilot_;
 };
 

@@ -97,9 +97,10 @@ PDFViewerXForm::PDFViewerXForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const QStringList captions = {QStringLiteral("Etusivulle"),      QStringLiteral("Seuraava sivu"),
-                                  QStringLiteral("Edellinen sivu"),  QStringLiteral("Tekstin valinta"),
-                                  QStringLiteral("Panoroi"),         QStringLiteral("Tulosta")};
+    const QStringList captions = {
+        QStringLiteral("Etusivulle"),     QStringLiteral("Seuraava sivu"),
+        QStringLiteral("Edellinen sivu"), QStringLiteral("Tekstin valinta"),
+        QStringLiteral("Panoroi"),        QStringLiteral("Tulosta")};
     for (const QString& caption : captions) {
         QAction* button = Toolbar1->addAction(caption);
         button->setObjectName(caption);
@@ -109,8 +110,8 @@ PDFViewerXForm::PDFViewerXForm(QWidget* parent) : QWidget(parent, Qt::Window) {
         QStringLiteral("Tekstin valinta - Kopioi valittu teksti=Control-C "));
     txtSearch = new QLineEdit(Toolbar1);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setToolTip(QStringLiteral(
-        "Etsi: Enter tai F3=Seuraava  -  Shift-Enter tai Shift-F3=Edellinen"));
+    txtSearch->setToolTip(
+        QStringLiteral("Etsi: Enter tai F3=Seuraava  -  Shift-Enter tai Shift-F3=Edellinen"));
     txtSearch->setMaximumWidth(200);
     Toolbar1->addWidget(txtSearch);
     txtPage = new QLineEdit(QStringLiteral("0/0"), Toolbar1);
@@ -165,7 +166,8 @@ void PDFViewerXForm::open(const QString& fileName) {
         QPdfDocument trial;
         if (trial.load(fileName) != QPdfDocument::Error::None)
             throw kx::platform::Error(
-                75, englishOr("PDF-tiedostoa ei voi avata: ", "Cannot open the PDF file: ") + fileName);
+                75,
+                englishOr("PDF-tiedostoa ei voi avata: ", "Cannot open the PDF file: ") + fileName);
     }
     document->close();
     if (document->load(fileName) != QPdfDocument::Error::None)
@@ -276,8 +278,12 @@ QPointF PDFViewerXForm::pageOrigin() const {
                    margins.top() - VSPDFViewer1->verticalScrollBar()->value());
 }
 
-QPointF PDFViewerXForm::toPage(const QPointF& viewportPoint) const {
+QPointF PDFViewerXForm::pagePoint(const QPointF& viewportPoint) const {
     return (viewportPoint - pageOrigin()) / pageScale();
+}
+
+QPointF PDFViewerXForm::viewportPoint(const QPointF& pagePoint) const {
+    return pageOrigin() + pagePoint * pageScale();
 }
 
 bool PDFViewerXForm::handleKey(QKeyEvent* key) {
@@ -308,18 +314,21 @@ bool PDFViewerXForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == VSPDFViewer1->viewport()) {
         if (event->type() == QEvent::Resize)
             overlay_->setGeometry(VSPDFViewer1->viewport()->rect());
-        if (pointerMode_ == 12 && pageCount() > 0) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-                dragStart_ = toPage(mouse->position());
+        const bool mouse = event->type() == QEvent::MouseButtonPress ||
+                           event->type() == QEvent::MouseMove ||
+                           event->type() == QEvent::MouseButtonRelease;
+        if (mouse && pointerMode_ == 12 && pageCount() > 0) {
+            const auto* pointer = static_cast<QMouseEvent*>(event);
+            if (event->type() == QEvent::MouseButtonPress && pointer->button() == Qt::LeftButton) {
+                dragStart_ = pagePoint(pointer->position());
                 dragging_ = true;
                 select(std::nullopt, -1);
                 return true;
             }
-            if (dragging_ && (event->type() == QEvent::MouseMove ||
-                              event->type() == QEvent::MouseButtonRelease)) {
+            if (dragging_ && event->type() != QEvent::MouseButtonPress) {
                 const int page = currentPage();
-                select(document->getSelection(page, dragStart_, toPage(mouse->position())), page);
+                select(document->getSelection(page, dragStart_, pagePoint(pointer->position())),
+                       page);
                 if (event->type() == QEvent::MouseButtonRelease) dragging_ = false;
                 return true;
             }
@@ -343,8 +352,8 @@ void PDFViewerXForm::printTo(QPrinter& printer) {
     }
     QPainter painter;
     if (!painter.begin(&printer))
-        throw kx::platform::Error(
-            75, englishOr("Tulostinta ei voi käyttää", "Cannot use the printer"));
+        throw kx::platform::Error(75,
+                                  englishOr("Tulostinta ei voi käyttää", "Cannot use the printer"));
     for (int page = first; page <= last; ++page) {
         if (page > first) printer.newPage();
         const QRectF area = printer.pageRect(QPrinter::DevicePixel);

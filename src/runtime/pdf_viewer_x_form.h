@@ -58,6 +58,11 @@ class PDFViewerXForm : public QWidget {
     int currentPage() const;  // 0-based
     int pageCount() const;
 
+    // Points of the current page (in PDF points from its top left corner)
+    // and of the viewer's viewport, one into the other.
+    QPointF pagePoint(const QPointF& viewportPoint) const;
+    QPointF viewportPoint(const QPointF& pagePoint) const;
+
     // Prints the whole document (or the printer's page range) on printer.
     void printTo(QPrinter& printer);
 
@@ -81,7 +86,6 @@ class PDFViewerXForm : public QWidget {
     // Page and viewport coordinates of the current page.
     double pageScale() const;
     QPointF pageOrigin() const;
-    QPointF toPage(const QPointF& viewportPoint) const;
     void select(std::optional<QPdfSelection> selection, int page);
 
     int pointerMode_ = 1;

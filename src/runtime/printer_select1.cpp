@@ -39,7 +39,8 @@ PrinterSelect1::PrinterSelect1(QWidget* parent) : QDialog(parent) {
     optPages = new QRadioButton(QStringLiteral("Sivut"), range);
     optCurrent = new QRadioButton(QStringLiteral("Nykyinen sivu"), range);
     txtPages = new QLineEdit(range);
-    for (QWidget* off : std::initializer_list<QWidget*>{optSelection, optPages, optCurrent, txtPages})
+    for (QWidget* off :
+         std::initializer_list<QWidget*>{optSelection, optPages, optCurrent, txtPages})
         off->setEnabled(false);
     auto* rangeLayout = new QGridLayout(range);
     rangeLayout->addWidget(optAll, 0, 0);

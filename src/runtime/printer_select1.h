@@ -29,16 +29,16 @@ class PrinterSelect1 : public QDialog {
     int copies() const;             // -VScroll1's value
 
     QListWidget* ListView1 = nullptr;
-    QRadioButton* optAll = nullptr;      // "Kaikki", chosen
+    QRadioButton* optAll = nullptr;  // "Kaikki", chosen
     QRadioButton* optSelection = nullptr;
     QRadioButton* optPages = nullptr;
     QRadioButton* optCurrent = nullptr;
     QLineEdit* txtPages = nullptr;
     QLineEdit* txtCopies = nullptr;
     QScrollBar* VScroll1 = nullptr;
-    QCheckBox* chkCollate = nullptr;     // "Lajittele", disabled
-    QPushButton* cmdPrint = nullptr;     // "Tulosta", the default button
-    QPushButton* cmdCancel = nullptr;    // "Peruuta"
+    QCheckBox* chkCollate = nullptr;   // "Lajittele", disabled
+    QPushButton* cmdPrint = nullptr;   // "Tulosta", the default button
+    QPushButton* cmdCancel = nullptr;  // "Peruuta"
 
   private:
     void copiesTyped();

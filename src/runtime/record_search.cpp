@@ -54,9 +54,8 @@ Value numberOf(const QString& value) {
 RecordSearchQuery recordSearchQuery(const RecordSearchSource& source, const QString& fldName,
                                     int typeCode, const QString& value) {
     const QString searched = value.trimmed().toUpper();
-    const QString head =
-        QStringLiteral("SELECT ") + recordSearchColumns(source) + QStringLiteral(" FROM ") +
-        source.Taulu;
+    const QString head = QStringLiteral("SELECT ") + recordSearchColumns(source) +
+                         QStringLiteral(" FROM ") + source.Taulu;
     const QString order = QStringLiteral(" ORDER BY ") + source.Kentta1;
 
     RecordSearchQuery query;
@@ -65,8 +64,8 @@ RecordSearchQuery recordSearchQuery(const RecordSearchSource& source, const QStr
     } else if (isTextColumn(typeCode)) {
         QString pattern = searched;
         if (!pattern.endsWith(QLatin1Char('*'))) pattern += QLatin1Char('*');
-        query.sql = head + QStringLiteral(" WHERE UCASE(") + fldName + QStringLiteral(") LIKE ?") +
-                    order;
+        query.sql =
+            head + QStringLiteral(" WHERE UCASE(") + fldName + QStringLiteral(") LIKE ?") + order;
         query.parameters << Value(pattern);
     } else if (searched.startsWith(QLatin1Char('*'))) {
         query.sql = head + QStringLiteral(" WHERE ") + fldName + QStringLiteral(" > 0") + order;
@@ -82,8 +81,8 @@ std::optional<int> recordSearchColumnType(db::Database& database, const RecordSe
                                           const QString& fldName) {
     if (fldName.trimmed().isEmpty() || !database.isOpen()) return std::nullopt;
     try {
-        db::Recordset probe =
-            database.openRecordset(recordSearchTypeQuery(source, fldName), db::RecordsetType::Snapshot);
+        db::Recordset probe = database.openRecordset(recordSearchTypeQuery(source, fldName),
+                                                     db::RecordsetType::Snapshot);
         const int type = probe.fieldCount() > 0 ? db::typeCode(probe.field(0).type()) : -1;
         probe.close();
         if (type < 0) return std::nullopt;

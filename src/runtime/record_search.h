@@ -29,8 +29,8 @@ struct RecordSearchSource {
 };
 
 struct RecordSearchQuery {
-    QString sql;                                   // Jet SQL
-    QList<kx::platform::Value> parameters;         // bound to its "?" marks
+    QString sql;                            // Jet SQL
+    QList<kx::platform::Value> parameters;  // bound to its "?" marks
 };
 
 // The listed columns: Kentta1, Kentta2 and Kentta3 joined by commas, the
@@ -65,8 +65,7 @@ struct RecordSearchRows {
 // The DAO type code of column fldName, nullopt when the database cannot tell
 // (no such table or column).
 std::optional<int> recordSearchColumnType(kx::platform::db::Database& db,
-                                          const RecordSearchSource& source,
-                                          const QString& fldName);
+                                          const RecordSearchSource& source, const QString& fldName);
 
 // Runs the search on db. A query the database refuses gives no rows.
 RecordSearchRows searchRecords(kx::platform::db::Database& db, const RecordSearchSource& source,

@@ -23,10 +23,8 @@ const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 // case; the exact name when it exists, empty when there is none.
 QString entryIgnoringCase(const QString& folder, const QString& name) {
     if (QFileInfo::exists(folder + name) || QFileInfo(folder + name).isSymLink()) return name;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                   QDir::NoDotAndDotDot,
-                               QDir::Name);
+    const QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     }
@@ -199,8 +197,9 @@ QString OmanKoneenPolku(const QString& path, QString& driveLetter) {
 QString ownComputerOnlyMessage() {
     if (kx::core::englishEdition()) {
         return QStringLiteral("You can select only a folder in your own computer.") + kCrLf2 +
-               QStringLiteral("Select a folder or file from a row with a text like 'C .. <name "
-                              "of your own computer>'");
+               QStringLiteral(
+                   "Select a folder or file from a row with a text like 'C .. <name "
+                   "of your own computer>'");
     }
     return QStringLiteral("Voit valita etäkonetta käytettäessä vain oman koneen kansion.") +
            kCrLf2 + QStringLiteral("Oman koneen kansion nimi C:\\ on etäyhteyttä käytettäessä ") +
@@ -212,7 +211,8 @@ QString programFileTypeMessage() {
         return QStringLiteral(
             "Please, use only one of the following file extensions: .pdf, .xls or .txt");
     }
-    return QStringLiteral("Käytä vain jotakin seuraavista tiedostotunnisteista: .pdf, .xls tai .txt");
+    return QStringLiteral(
+        "Käytä vain jotakin seuraavista tiedostotunnisteista: .pdf, .xls tai .txt");
 }
 
 bool TarkistaTulostustiedosto(const QString& path) {

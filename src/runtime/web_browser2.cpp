@@ -98,12 +98,13 @@ int webBrowser2::printCopies(QPrinter& printer, int chosenCopies) {
     return runs;
 }
 
-void webBrowser2::mPrint_Click() {
+int webBrowser2::mPrint_Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(1);
-    const bool chosen = printerChooser() ? printerChooser()(printer) : plainPrintDialog(printer, this);
-    if (!chosen) return;
-    printCopies(printer, printer.copyCount());
+    const bool chosen =
+        printerChooser() ? printerChooser()(printer) : plainPrintDialog(printer, this);
+    if (!chosen) return 0;
+    return printCopies(printer, printer.copyCount());
 }
 
 }  // namespace kx::runtime

@@ -42,7 +42,8 @@ class webBrowser2 : public QDialog {
     bool navigate(const QString& addressOrFile);
 
     // "Tulosta": the printer dialog, then the page printed once per copy.
-    void mPrint_Click();
+    // The number of print runs made, 0 when the user cancelled.
+    int mPrint_Click();
     // How many times a chosen number of copies prints: 1 to 10 as chosen,
     // anything else once.
     static int printRuns(int chosenCopies);

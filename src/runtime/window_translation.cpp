@@ -111,8 +111,8 @@ void translateGrid(QTableView* grid) {
     for (int col = 0; col < columns; ++col) {
         skipOnError([&] {
             const QString heading = model->headerData(col, Qt::Horizontal).toString();
-            if (!heading.isEmpty())
-                model->setHeaderData(col, Qt::Horizontal, TranslText(heading));
+            const QString shown = translated(heading);
+            if (shown != heading) model->setHeaderData(col, Qt::Horizontal, shown);
         });
     }
     const int rows = model->rowCount();
@@ -181,8 +181,8 @@ void setCaption(QObject* control, const QString& caption) {
 
 void setFixedCaption(QWidget* window, const QString& name, int index, const QString& english) {
     skipOnError([&] {
-        QObject* control = index < 0 ? window->findChild<QObject*>(name)
-                                     : controlElement(window, name, index);
+        QObject* control =
+            index < 0 ? window->findChild<QObject*>(name) : controlElement(window, name, index);
         if (control) setCaption(control, TranslText(english));
     });
 }

@@ -1,5 +1,7 @@
 #include "common/odbc_test_helper.h"
 
+#include "platform/db/jet_mariadb_session.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -199,7 +201,8 @@ ScratchDatabase::ScratchDatabase(const QStringList& sessionStatements) {
                      QString::number(scratchCounter.fetchAndAddRelaxed(1)),
                      QString::number(QRandomGenerator::global()->bounded(1000000)));
     admin_ = std::make_unique<OdbcConnection>(*admin);
-    admin_->execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(name_));
+    admin_->execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE %2")
+                        .arg(name_, QLatin1String(kx::platform::db::kMariadbTextCollation)));
     try {
         connection_ =
             std::make_unique<OdbcConnection>(*testServerConnectionText(name_), sessionStatements);

@@ -1,5 +1,6 @@
 #include "core/server_sql.h"
 
+#include "common/odbc_test_helper.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/database.h"
@@ -135,37 +136,76 @@ TEST(ServerSqlText, SmallTextRoutines) {
 
 // ---- on a database -----------------------------------------------------------
 
-class ServerSqlOnDatabase : public ::testing::Test {
+enum class Backend { File, Server };
+
+db::Database openServer(const QString& connectText, bool exclusive, bool readOnly) {
+    db::OpenOptions options;
+    options.exclusive = exclusive;
+    options.readOnly = readOnly;
+    return db::Database::openServer(connectText, options);
+}
+
+// The same statements on a database file and on a server database.
+class ServerSqlOnDatabase : public ::testing::TestWithParam<Backend> {
   protected:
     void SetUp() override {
-        path_ = folder_.file("Laskut001.mdb");
-        db::Database d = db::Database::create(path_);
+        db::Database d;
+        if (GetParam() == Backend::Server) {
+            if (!kx::test::testServerConnectionText())
+                GTEST_SKIP() << kx::test::testServerMissingReason().toStdString();
+            scratch_ = std::make_unique<kx::test::ScratchDatabase>(QStringList{});
+            TietokantaTyyppi = 1;
+            YhteysMerkkijono =
+                QStringLiteral("ODBC;") + *kx::test::testServerConnectionText(scratch_->name());
+            setServerDatabaseOpener(&openServer);
+            d = db::Database::openServer(YhteysMerkkijono);
+        } else {
+            path_ = folder_.file("Laskut001.mdb");
+            d = db::Database::create(path_);
+            TietokantaTyyppi = 0;
+            TietokantaPolku = path_;
+        }
         d.execute("CREATE TABLE [Asiakk] ([Numero] LONG, [Nimi] TEXT(50))");
         d.execute("INSERT INTO [Asiakk] VALUES (20, 'Aalto')");
         d.execute("INSERT INTO [Asiakk] VALUES (10, 'Öljy')");
         d.execute("INSERT INTO [Asiakk] VALUES (30, 'Bertta')");
-        d.execute("CREATE TABLE [Tuote] ([Koodi] TEXT(20), [Nimi] TEXT(50))");
+        d.execute("CREATE TABLE [Tuote] ([Koodi] TEXT(40), [Nimi] TEXT(50))");
         d.execute("INSERT INTO [Tuote] VALUES ('A1', 'x')");
         d.execute("INSERT INTO [Tuote] VALUES ('O''B', 'y')");
         d.execute("CREATE TABLE [Tyhja] ([Numero] LONG)");
         d.close();
-        TietokantaTyyppi = 0;
-        TietokantaPolku = path_;
     }
-    void TearDown() override { resetContext(); }
+    void TearDown() override {
+        setServerDatabaseOpener(nullptr);
+        YhteysMerkkijono.clear();
+        TietokantaTyyppi = 0;
+        resetContext();
+        scratch_.reset();
+    }
+
+    db::Database current() {
+        return GetParam() == Backend::Server ? db::Database::openServer(YhteysMerkkijono)
+                                             : db::Database::open(path_);
+    }
 
     // The key of the row the statement selects; empty when none.
     QString keyOf(const QString& sql) {
-        db::Database d = db::Database::open(path_);
+        db::Database d = current();
         db::Recordset rs = d.openRecordset(sql);
         return rs.eof() ? QString() : rs.value(0).toText();
     }
 
     kx::test::TempFolder folder_;
     QString path_;
+    std::unique_ptr<kx::test::ScratchDatabase> scratch_;
 };
 
-TEST_F(ServerSqlOnDatabase, NavigationSelectsTheNeighbours) {
+INSTANTIATE_TEST_SUITE_P(Backends, ServerSqlOnDatabase,
+                         ::testing::Values(Backend::File, Backend::Server), [](const auto& info) {
+                             return info.param == Backend::File ? "File" : "Server";
+                         });
+
+TEST_P(ServerSqlOnDatabase, NavigationSelectsTheNeighbours) {
     struct Step {
         short direction;
         QString from;
@@ -184,17 +224,17 @@ TEST_F(ServerSqlOnDatabase, NavigationSelectsTheNeighbours) {
     EXPECT_EQ(keyOf(TeeWhereEhto(kSelect, "Numero", "20", "4")), "20");
 }
 
-TEST_F(ServerSqlOnDatabase, TextKeysWithApostrophesTravelIntact) {
+TEST_P(ServerSqlOnDatabase, TextKeysWithApostrophesTravelIntact) {
     const QString select = "SELECT Koodi, Nimi FROM Tuote";
     short d = kNextRecord;
     EXPECT_EQ(keyOf(OdbcSiirry(d, select, "Koodi", "A1", "10")), "O'B");
     EXPECT_EQ(keyOf(TeeWhereEhto(select, "Koodi", "O'B", "10")), "O'B");
     EXPECT_FALSE(OnkoReunatietue(kLastRecord, select, "Koodi", "O'B", "10"));
-    db::Database handle = db::Database::open(path_);
+    db::Database handle = current();
     EXPECT_EQ(handle.execute(TeeDeleteSql(select, "Koodi", "O'B", "10")), 1);
 }
 
-TEST_F(ServerSqlOnDatabase, EdgeRecordTest) {
+TEST_P(ServerSqlOnDatabase, EdgeRecordTest) {
     EXPECT_FALSE(OnkoReunatietue(kFirstRecord, kSelect, "Numero", "10", "4"));
     EXPECT_TRUE(OnkoReunatietue(kFirstRecord, kSelect, "Numero", "20", "4"));
     EXPECT_TRUE(OnkoReunatietue(kFirstRecord, kSelect, "Numero", "30", "4"));
@@ -204,14 +244,14 @@ TEST_F(ServerSqlOnDatabase, EdgeRecordTest) {
     EXPECT_FALSE(YhteinenRecordset.isOpen());
 }
 
-TEST_F(ServerSqlOnDatabase, EdgeRecordTestOfAMissingTableIsReportedThenThrown) {
+TEST_P(ServerSqlOnDatabase, EdgeRecordTestOfAMissingTableIsReportedThenThrown) {
     ui::ScriptedPrompts script;
     script.answer(ui::answer::Ok);
     EXPECT_THROW(OnkoReunatietue(kFirstRecord, "SELECT * FROM Puuttuu", "Numero", "1", "4"), Error);
     ASSERT_EQ(script.shown().size(), 1u);  // the central error message came first
 }
 
-TEST_F(ServerSqlOnDatabase, NextFreeKey) {
+TEST_P(ServerSqlOnDatabase, NextFreeKey) {
     EXPECT_EQ(SeuraavaAvainArvo(kSelect, "Numero"), "31");
     EXPECT_EQ(SeuraavaAvainArvo("SELECT * FROM Tyhja", "Numero"), "1001");
     // The text key counts in base 36 from the greatest key.
@@ -219,11 +259,11 @@ TEST_F(ServerSqlOnDatabase, NextFreeKey) {
     EXPECT_FALSE(YhteinenRecordset.isOpen());
 }
 
-TEST_F(ServerSqlOnDatabase, AddedRecordHasOnlyItsKey) {
+TEST_P(ServerSqlOnDatabase, AddedRecordHasOnlyItsKey) {
     LisaaTietue(kSelect, "Numero", "31", "4");
     LisaaTietue("SELECT * FROM Tuote", "Koodi", "X'); DELETE FROM Tuote; --", "10");
     EXPECT_EQ(keyOf(TeeWhereEhto(kSelect, "Numero", "31", "4")), "31");
-    db::Database d = db::Database::open(path_);
+    db::Database d = current();
     db::Recordset rs = d.openRecordset("SELECT Nimi FROM Asiakk WHERE Numero = 31");
     ASSERT_FALSE(rs.eof());
     EXPECT_TRUE(rs.value(0).isNull());

@@ -8,7 +8,6 @@
 using namespace kx::platform;
 using namespace kx::platform::db;
 using kx::test::errorOf;
-using kx::test::TempFolder;
 
 namespace {
 
@@ -78,11 +77,14 @@ const TypeRow kTypes[] = {
     {"GENERAL", FieldType::LongBinary, 0, false},
 };
 
+class DbCatalogue : public kx::test::BackendTest {};
+
 }  // namespace
 
-TEST(DbCatalogue, EveryJetTypeReadsBackWithItsDaoCodeAndSize) {
-    TempFolder folder;
-    Database db = Database::create(folder.file("tyypit.mdb"));
+KX_BACKENDS(DbCatalogue);
+
+TEST_P(DbCatalogue, EveryJetTypeReadsBackWithItsDaoCodeAndSize) {
+    Database db = open(dbs.makeEmpty("tyypit.mdb"));
     int i = 0;
     for (const TypeRow& row : kTypes) {
         const QString table = QStringLiteral("T%1").arg(i++);
@@ -104,19 +106,18 @@ TEST(DbCatalogue, EveryJetTypeReadsBackWithItsDaoCodeAndSize) {
     }
 }
 
-TEST(DbCatalogue, IndexesWithTheirFieldsAndKinds) {
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(
-        folder, "a.mdb",
+TEST_P(DbCatalogue, IndexesWithTheirFieldsAndKinds) {
+    const QString path = makeDatabase(
+        "a.mdb",
         {"CREATE TABLE [Tilit] ([Tilinumero] TEXT(10) NOT NULL, [Kausi] LONG NOT NULL, [Nimi] "
          "TEXT(50), "
          "[Saldo] CURRENCY, CONSTRAINT [PrimaryKey] PRIMARY KEY ([Tilinumero], [Kausi]))",
          "CREATE UNIQUE INDEX [NimiKausi] ON [Tilit] ([Nimi], [Kausi])",
          "CREATE INDEX [SaldoJarjestys] ON [Tilit] ([Saldo])",
          "CREATE TABLE [Laskut] ([ID] COUNTER PRIMARY KEY, [Nro] LONG)"});
-    Database db = Database::open(path);
+    Database db = open(path);
     const TableDef tilit = tableDef(db, "tilit");
-    EXPECT_EQ(tilit.name, "Tilit");
+    EXPECT_EQ(tilit.name, stored("Tilit"));
     ASSERT_EQ(tilit.indexes.size(), 3);
     const IndexDef* pk = tilit.primaryIndex();
     ASSERT_NE(pk, nullptr);
@@ -146,14 +147,12 @@ TEST(DbCatalogue, IndexesWithTheirFieldsAndKinds) {
     EXPECT_TRUE(laskut.field("id")->autoIncrement);
 }
 
-TEST(DbCatalogue, TablesAndFieldsAreFoundWithoutRegardToCase) {
-    TempFolder folder;
+TEST_P(DbCatalogue, TablesAndFieldsAreFoundWithoutRegardToCase) {
     const QString path =
-        kx::test::makeDatabase(folder, "a.mdb",
-                               {"CREATE TABLE [Päiväkirja] ([Määrä] CURRENCY, [Selite] TEXT(80))",
-                                "CREATE TABLE [Yhtio] ([Nimi] TEXT(100))"});
-    Database db = Database::open(path);
-    EXPECT_EQ(tableNames(db), (QStringList{"Päiväkirja", "Yhtio"}));
+        makeDatabase("a.mdb", {"CREATE TABLE [Päiväkirja] ([Määrä] CURRENCY, [Selite] TEXT(80))",
+                               "CREATE TABLE [Yhtio] ([Nimi] TEXT(100))"});
+    Database db = open(path);
+    EXPECT_EQ(tableNames(db), (QStringList{stored("Päiväkirja"), stored("Yhtio")}));
     EXPECT_TRUE(hasTable(db, "PÄIVÄKIRJA"));
     EXPECT_TRUE(hasTable(db, "yhtio"));
     EXPECT_FALSE(hasTable(db, "Paivakirja"));
@@ -166,9 +165,8 @@ TEST(DbCatalogue, TablesAndFieldsAreFoundWithoutRegardToCase) {
     EXPECT_EQ(errorOf([&] { (void)tableDef(db, "Puuttuva"); }), 3265);
 }
 
-TEST(DbCatalogue, DefinitionsCreateTablesFieldsAndIndexes) {
-    TempFolder folder;
-    Database db = Database::create(folder.file("a.mdb"));
+TEST_P(DbCatalogue, DefinitionsCreateTablesFieldsAndIndexes) {
+    Database db = open(dbs.makeEmpty("a.mdb"));
     TableDef def;
     def.name = "Laskun rivit";
     def.fields = {{"ID", FieldType::Long, 0, false, true, {}},
@@ -230,9 +228,8 @@ TEST(DbCatalogue, DefinitionsCreateTablesFieldsAndIndexes) {
               3265);
 }
 
-TEST(DbCatalogue, NamesAreCheckedBeforeAnythingIsWritten) {
-    TempFolder folder;
-    Database db = Database::create(folder.file("a.mdb"));
+TEST_P(DbCatalogue, NamesAreCheckedBeforeAnythingIsWritten) {
+    Database db = open(dbs.makeEmpty("a.mdb"));
     const QString bad[] = {"",      "a.b",       "huuto!",         "[x]", "ero]", "`x`",
                            " alku", "sar\tkain", QString(65, u'x')};
     for (const QString& name : bad) {

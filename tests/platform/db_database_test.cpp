@@ -18,17 +18,24 @@ namespace {
 const QStringList kTable{
     QStringLiteral("CREATE TABLE [Asiakkaat] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(30))")};
 
+class DbDatabase : public kx::test::BackendTest {};
+
 }  // namespace
 
-TEST(DbDatabase, HandleNeverSetIsError91AndClosedIsError3420) {
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+KX_BACKENDS(DbDatabase);
+
+TEST_P(DbDatabase, HandleNeverSetIsError91AndClosedIsError3420) {
+    const QString path = makeDatabase("a.mdb", kTable);
 
     Database unset;
     EXPECT_EQ(unset.state(), Database::State::NeverSet);
     EXPECT_FALSE(unset.isOpen());
-    Database closed = Database::open(path);
-    EXPECT_EQ(closed.name(), path);
+    Database closed = open(path);
+    if (server())
+        EXPECT_TRUE(path.contains(closed.name())) << "the database's name on the server";
+    else
+        EXPECT_EQ(closed.name(), path);
+    EXPECT_EQ(closed.isServer(), server());
     closed.close();
     EXPECT_EQ(closed.state(), Database::State::Closed);
 
@@ -51,10 +58,9 @@ TEST(DbDatabase, HandleNeverSetIsError91AndClosedIsError3420) {
     EXPECT_EQ(errorOf([&] { closed.close(); }), 0);  // closing twice is harmless
 }
 
-TEST(DbDatabase, CopiesOfAHandleAreOneObject) {
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
-    Database a = Database::open(path);
+TEST_P(DbDatabase, CopiesOfAHandleAreOneObject) {
+    const QString path = makeDatabase("a.mdb", kTable);
+    Database a = open(path);
     Database b = a;
     EXPECT_TRUE(a == b);
     b.close();
@@ -62,16 +68,17 @@ TEST(DbDatabase, CopiesOfAHandleAreOneObject) {
     EXPECT_EQ(errorOf([&] { (void)a.name(); }), 3420);
 }
 
-TEST(DbDatabase, HandlesOnOneFileShareOneConnection) {
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+TEST_P(DbDatabase, HandlesOnOneFileShareOneConnection) {
+    const QString path = makeDatabase("a.mdb", kTable);
     const int before = liveConnectionCount();
     {
-        Database a = Database::open(path);
-        // Another spelling of the same file is the same file.
-        Database b =
-            Database::open(folder.path() + "./../" + QDir(folder.path()).dirName() + "/a.mdb");
-        Database c = Database::open(path);
+        Database a = open(path);
+        // Another spelling of the same file is the same file; the same
+        // connection text, with the "ODBC;" of a connect string, the same server database.
+        Database b = server() ? open("ODBC;" + path)
+                              : open(dbs.folder().path() + "./../" +
+                                     QDir(dbs.folder().path()).dirName() + "/a.mdb");
+        Database c = open(path);
         EXPECT_TRUE(a.sharesConnectionWith(b));
         EXPECT_TRUE(a.sharesConnectionWith(c));
         EXPECT_FALSE(a == c);  // separate handles, one connection
@@ -91,10 +98,9 @@ TEST(DbDatabase, HandlesOnOneFileShareOneConnection) {
     }
 }
 
-TEST(DbDatabase, ExecuteBindsParametersAndCountsRecords) {
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
-    Database db = Database::open(path);
+TEST_P(DbDatabase, ExecuteBindsParametersAndCountsRecords) {
+    const QString path = makeDatabase("a.mdb", kTable);
+    Database db = open(path);
     // A value with an apostrophe goes in as a parameter, never pasted into the text.
     EXPECT_EQ(
         db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES (?)", {Value("O'Brien; DROP TABLE x")}),
@@ -105,15 +111,16 @@ TEST(DbDatabase, ExecuteBindsParametersAndCountsRecords) {
     EXPECT_EQ(db.recordsAffected(), 2);
     EXPECT_EQ(db.execute("CREATE TABLE [Muut] ([X] LONG)"), 0);  // DDL counts none
     EXPECT_EQ(db.execute("DELETE FROM [Asiakkaat] WHERE [Nimi] = ?", {Value("Beta!")}), 1);
+    // Rows a statement finds count, also when it leaves them as they were.
+    EXPECT_EQ(db.execute("UPDATE [Asiakkaat] SET [Nimi] = [Nimi]"), 1);
     Recordset rs = db.openRecordset("Asiakkaat", RecordsetType::Snapshot);
     EXPECT_EQ(rs.value("Nimi").toText(), "O'Brien; DROP TABLE x!");
     EXPECT_EQ(rs.recordCount(), 1);
 }
 
-TEST(DbDatabase, ExecuteRefusesWhatIsNotOneActionStatement) {
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
-    Database db = Database::open(path);
+TEST_P(DbDatabase, ExecuteRefusesWhatIsNotOneActionStatement) {
+    const QString path = makeDatabase("a.mdb", kTable);
+    Database db = open(path);
     struct Case {
         const char* sql;
         QList<Value> params;
@@ -134,16 +141,16 @@ TEST(DbDatabase, ExecuteRefusesWhatIsNotOneActionStatement) {
         EXPECT_NE(std::find(c.numbers.begin(), c.numbers.end(), n), c.numbers.end())
             << c.sql << " gave " << n;
     }
-    EXPECT_EQ(kx::test::folderBytes(folder.path()).size(), 1) << "no other file was made";
+    if (!server())
+        EXPECT_EQ(kx::test::folderBytes(dbs.folder().path()).size(), 1) << "no other file was made";
 }
 
-TEST(DbDatabase, StatementsCannotSteerTheEngine) {
+TEST_P(DbDatabase, StatementsCannotSteerTheEngine) {
     // The program's SQL may not open its own transactions (they belong to the
     // workspace), attach files (which would create them) or change engine
     // settings; the data layer's own statements are not affected.
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
-    Database db = Database::open(path);
+    const QString path = makeDatabase("a.mdb", kTable);
+    Database db = open(path);
     const Recordset keep = db.openRecordset("Asiakkaat");
     for (const char* sql : {"BEGIN TRANSACTION", "COMMIT", "ROLLBACK", "SAVEPOINT x",
                             "ATTACH DATABASE 'other.mdb' AS other", "PRAGMA writable_schema = 1"}) {
@@ -151,13 +158,13 @@ TEST(DbDatabase, StatementsCannotSteerTheEngine) {
         const int n = errorOf([&] { db.execute(sql); }, &text);
         EXPECT_NE(n, 0) << sql;
     }
-    EXPECT_FALSE(QFileInfo::exists(folder.file("other.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(dbs.folder().file("other.mdb")));
     EXPECT_EQ(db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('x')"), 1);
 }
 
-TEST(DbDatabase, SharingRulesOfExclusiveAndReadOnlyOpens) {
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
+TEST_P(DbDatabase, SharingRulesOfExclusiveAndReadOnlyOpens) {
+    const QString path = makeDatabase("a.mdb", kTable);
+    const QString shown = open(path).name();
     struct Case {
         OpenOptions first, second;
         int number;  // of the second open; 0 when it shares
@@ -169,21 +176,21 @@ TEST(DbDatabase, SharingRulesOfExclusiveAndReadOnlyOpens) {
         {{true, false}, {true, false}, 3356}, {{true, true}, {false, true}, 3356},
     };
     for (const Case& c : cases) {
-        Database first = Database::open(path, c.first);
+        Database first = open(path, c.first);
         QString text;
         Database second;
-        EXPECT_EQ(errorOf([&] { second = Database::open(path, c.second); }, &text), c.number)
+        EXPECT_EQ(errorOf([&] { second = open(path, c.second); }, &text), c.number)
             << c.first.exclusive << c.first.readOnly << " then " << c.second.exclusive
             << c.second.readOnly;
         if (c.number != 0) {
-            EXPECT_TRUE(text.contains(path)) << text.toStdString();
+            EXPECT_TRUE(text.contains("'" + shown + "'")) << text.toStdString();
         } else {
             EXPECT_TRUE(first.sharesConnectionWith(second));
         }
     }
 }
 
-TEST(DbDatabase, ExclusiveOpenLocksOutOtherConnections) {
+TEST(DbDatabaseFile, ExclusiveOpenLocksOutOtherConnections) {
     TempFolder folder;
     const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
     const auto otherCanRead = [&] {
@@ -201,18 +208,17 @@ TEST(DbDatabase, ExclusiveOpenLocksOutOtherConnections) {
     EXPECT_TRUE(otherCanRead());
 }
 
-TEST(DbDatabase, ReadOnlyHandleNeverWrites) {
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(folder, "a.mdb", kTable);
-    Database readOnly = Database::open(path, {.readOnly = true});
-    Database writer = Database::open(path);
+TEST_P(DbDatabase, ReadOnlyHandleNeverWrites) {
+    const QString path = makeDatabase("a.mdb", kTable);
+    Database readOnly = open(path, {.readOnly = true});
+    Database writer = open(path);
     ASSERT_TRUE(readOnly.sharesConnectionWith(writer));
 
     QString text;
     EXPECT_EQ(
         errorOf([&] { readOnly.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('x')"); }, &text),
         3027);
-    EXPECT_TRUE(text.contains(path));
+    EXPECT_TRUE(text.contains("'" + readOnly.name() + "'")) << text.toStdString();
     writer.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('y')");
     Recordset rs = readOnly.openRecordset("Asiakkaat");
     EXPECT_FALSE(rs.updatable());
@@ -222,7 +228,7 @@ TEST(DbDatabase, ReadOnlyHandleNeverWrites) {
     EXPECT_EQ(errorOf([&] { rs.deleteRecord(); }), 3027);
 }
 
-TEST(DbDatabase, CreateMakesANewFileAndNeverOverwrites) {
+TEST(DbDatabaseFile, CreateMakesANewFileAndNeverOverwrites) {
     TempFolder folder;
     const QString path = folder.file("Malli001" + databaseExtension());
     Database db = Database::create(path);
@@ -236,15 +242,14 @@ TEST(DbDatabase, CreateMakesANewFileAndNeverOverwrites) {
     EXPECT_EQ(errorOf([&] { (void)Database::create(folder.file("no/such/folder/x.mdb")); }), 3044);
 }
 
-TEST(DbDatabase, NamesWithFinnishLettersMatchWithoutRegardToCase) {
-    // The engine folds only ASCII letters in names; the program's names are
-    // matched without regard to case with ä, ö and å too.
-    TempFolder folder;
-    const QString path = kx::test::makeDatabase(
-        folder, "a.mdb",
-        {"CREATE TABLE [Päiväkirja] ([Määrä] CURRENCY, [Laskun tila] TEXT(10))",
-         "INSERT INTO [Päiväkirja] ([Määrä], [Laskun tila]) VALUES (12.5, 'Avoin')"});
-    Database db = Database::open(path);
+TEST_P(DbDatabase, NamesWithFinnishLettersMatchWithoutRegardToCase) {
+    // The file engine folds only ASCII letters in names; the program's names
+    // are matched without regard to case with ä, ö and å too.
+    const QString path = makeDatabase(
+        "a.mdb", {"CREATE TABLE [Päiväkirja] ([Nro] COUNTER PRIMARY KEY, [Määrä] CURRENCY, "
+                  "[Laskun tila] TEXT(10))",
+                  "INSERT INTO [Päiväkirja] ([Määrä], [Laskun tila]) VALUES (12.5, 'Avoin')"});
+    Database db = open(path);
     EXPECT_EQ(db.execute("UPDATE [PÄIVÄKIRJA] SET [MÄÄRÄ] = [määrä] + 1"), 1);
     Recordset rs = db.openRecordset("SELECT [MÄÄRÄ], [LASKUN TILA] FROM [päiväkirja]",
                                     RecordsetType::Snapshot);
@@ -254,7 +259,7 @@ TEST(DbDatabase, NamesWithFinnishLettersMatchWithoutRegardToCase) {
     EXPECT_EQ(table.value("laskun TILA").toText(), "Avoin");
 }
 
-TEST(DbDatabase, ExtensionIsKeptInOneConstant) {
+TEST(DbDatabaseFile, ExtensionIsKeptInOneConstant) {
     EXPECT_EQ(databaseExtension(), ".mdb");
     EXPECT_EQ(databaseFilePattern(), "*.mdb");
 }

@@ -27,13 +27,16 @@ TEST(DbErrors, TheNumbersCallersTestFor) {
         {DbMessage::TooFewParameters, 3061},
         {DbMessage::UpdateWithoutEdit, 3020},
         {DbMessage::ReadOnlyDatabase, 3027},
+        {DbMessage::InvalidConnectText, 3151},
+        {DbMessage::ServerConnectionFailed, 3151},
+        {DbMessage::ServerCallFailed, 3146},
     };
     for (const auto& [message, number] : numbers) EXPECT_EQ(dbErrorNumber(message), number);
 }
 
 TEST(DbErrors, EveryMessageHasBothTextsWithTheSameBlanks) {
     static const QRegularExpression marks(QStringLiteral("%\\d"));
-    for (int i = 0; i <= int(DbMessage::ScriptFailed); ++i) {
+    for (int i = 0; i <= int(DbMessage::ServerCallFailed); ++i) {
         const auto m = DbMessage(i);
         const QString fi = dbErrorText(m, {"%1", "%2", "%3"}, TextLanguage::Finnish);
         const QString en = dbErrorText(m, {"%1", "%2", "%3"}, TextLanguage::English);

@@ -4,21 +4,21 @@
 #include "platform/db/workspace.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace kx::platform;
 using namespace kx::platform::db;
 using kx::test::errorOf;
-using kx::test::TempFolder;
 
 namespace {
 
 // Five customers in ID order: Alfa, Beta, Gamma, äiti, Delta.
-class DbRecordset : public ::testing::Test {
+class DbRecordset : public kx::test::BackendTest {
   protected:
     void SetUp() override {
-        path = kx::test::makeDatabase(
-            folder, "asiakkaat.mdb",
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
+        path = makeDatabase(
+            "asiakkaat.mdb",
             {"CREATE TABLE [Asiakkaat] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(10) NOT NULL, "
              "[Saldo] CURRENCY, "
              "[Pvm] DATETIME, [Aktiivinen] BIT, [Huom] MEMO, [Kpl] LONG, [Osuus] DOUBLE, [Luokka] "
@@ -38,7 +38,7 @@ class DbRecordset : public ::testing::Test {
              "INSERT INTO [Tilaukset] VALUES (1, 1, 10)",
              "INSERT INTO [Tilaukset] VALUES (2, 1, 20)",
              "INSERT INTO [Tilaukset] VALUES (3, 2, 5)"});
-        db = Database::open(path);
+        db = open(path);
     }
 
     QStringList names(Recordset& rs) {
@@ -47,14 +47,15 @@ class DbRecordset : public ::testing::Test {
         return out;
     }
 
-    TempFolder folder;
     QString path;
     Database db;
 };
 
 }  // namespace
 
-TEST_F(DbRecordset, MovesThroughTheRowsWithBofAndEof) {
+KX_BACKENDS(DbRecordset);
+
+TEST_P(DbRecordset, MovesThroughTheRowsWithBofAndEof) {
     for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
         Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", type);
         EXPECT_EQ(rs.type(), type);
@@ -82,7 +83,7 @@ TEST_F(DbRecordset, MovesThroughTheRowsWithBofAndEof) {
     }
 }
 
-TEST_F(DbRecordset, EmptyRecordsetIsAtBofAndEof) {
+TEST_P(DbRecordset, EmptyRecordsetIsAtBofAndEof) {
     Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] WHERE [ID] < 0");
     EXPECT_TRUE(rs.bof());
     EXPECT_TRUE(rs.eof());
@@ -95,7 +96,7 @@ TEST_F(DbRecordset, EmptyRecordsetIsAtBofAndEof) {
     EXPECT_EQ(errorOf([&] { rs.deleteRecord(); }), 3021);
 }
 
-TEST_F(DbRecordset, RecordCountCountsEveryRowAndPositionsAreZeroBased) {
+TEST_P(DbRecordset, RecordCountCountsEveryRowAndPositionsAreZeroBased) {
     Recordset rs =
         db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
     EXPECT_EQ(rs.recordCount(), 5);  // before any move, not only the rows visited
@@ -107,7 +108,7 @@ TEST_F(DbRecordset, RecordCountCountsEveryRowAndPositionsAreZeroBased) {
     EXPECT_EQ(rs.value("Nimi").toText(), "äiti");
 }
 
-TEST_F(DbRecordset, BookmarksReturnToTheirRecord) {
+TEST_P(DbRecordset, BookmarksReturnToTheirRecord) {
     Recordset rs = db.openRecordset("Asiakkaat");
     rs.moveNext();
     rs.moveNext();
@@ -122,7 +123,7 @@ TEST_F(DbRecordset, BookmarksReturnToTheirRecord) {
     EXPECT_EQ(errorOf([&] { other.setBookmark(Bookmark()); }), 3159);
 }
 
-TEST_F(DbRecordset, FindsByJetCriteria) {
+TEST_P(DbRecordset, FindsByJetCriteria) {
     struct Case {
         const char* method;
         const char* criterion;
@@ -156,7 +157,7 @@ TEST_F(DbRecordset, FindsByJetCriteria) {
     }
 }
 
-TEST_F(DbRecordset, FindNextAndPreviousWalkTheMatches) {
+TEST_P(DbRecordset, FindNextAndPreviousWalkTheMatches) {
     Recordset rs =
         db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
     QStringList seen;
@@ -173,7 +174,7 @@ TEST_F(DbRecordset, FindNextAndPreviousWalkTheMatches) {
     EXPECT_EQ(rs.value("Nimi").toText(), "Beta");
 }
 
-TEST_F(DbRecordset, FindWithABadCriterionSaysSo) {
+TEST_P(DbRecordset, FindWithABadCriterionSaysSo) {
     Recordset rs = db.openRecordset("Asiakkaat");
     EXPECT_EQ(errorOf([&] { rs.findFirst("[Puuttuva] = 1"); }), 3070);
     EXPECT_EQ(errorOf([&] { rs.findFirst("Nimi = = 'x'"); }), 3077);
@@ -181,7 +182,7 @@ TEST_F(DbRecordset, FindWithABadCriterionSaysSo) {
     EXPECT_EQ(rs.value("Nimi").toText(), "Alfa");
 }
 
-TEST_F(DbRecordset, FieldsReadAsValuesOfTheirDaoType) {
+TEST_P(DbRecordset, FieldsReadAsValuesOfTheirDaoType) {
     Recordset rs =
         db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
     EXPECT_EQ(rs.value("Saldo"), Value(Money::fromCents(1234)));
@@ -218,14 +219,14 @@ TEST_F(DbRecordset, FieldsReadAsValuesOfTheirDaoType) {
         const Field f = rs.field(e.field);
         EXPECT_EQ(f.type(), e.type) << e.field;
         EXPECT_EQ(f.size(), e.size) << e.field;
-        EXPECT_EQ(f.sourceTable(), "Asiakkaat");
+        EXPECT_EQ(f.sourceTable(), stored("Asiakkaat"));
     }
     EXPECT_TRUE(rs.field("ID").autoIncrement());
     EXPECT_TRUE(rs.field("Nimi").required());
     EXPECT_FALSE(rs.field("Saldo").required());
 }
 
-TEST_F(DbRecordset, FieldsByNameIgnoreCaseAndByIndex) {
+TEST_P(DbRecordset, FieldsByNameIgnoreCaseAndByIndex) {
     Recordset rs = db.openRecordset(
         "SELECT [ID], [Nimi] AS [Asiakkaan nimi], Kpl * 2 AS Tupla FROM [Asiakkaat]");
     EXPECT_EQ(rs.fieldCount(), 3);
@@ -242,7 +243,7 @@ TEST_F(DbRecordset, FieldsByNameIgnoreCaseAndByIndex) {
     EXPECT_EQ(errorOf([&] { (void)rs.field("Puuttuva"); }), 3265);
 }
 
-TEST_F(DbRecordset, MissingTableIs3078) {
+TEST_P(DbRecordset, MissingTableIs3078) {
     for (const char* source : {"Puuttuva", "[Puuttuva taulu]", "SELECT * FROM [Puuttuva]"}) {
         QString text;
         EXPECT_EQ(errorOf([&] { (void)db.openRecordset(source); }, &text), 3078) << source;
@@ -250,7 +251,7 @@ TEST_F(DbRecordset, MissingTableIs3078) {
     }
 }
 
-TEST_F(DbRecordset, EditAndUpdateWriteTheRow) {
+TEST_P(DbRecordset, EditAndUpdateWriteTheRow) {
     Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] WHERE [Kpl] >= 2 ORDER BY [ID]");
     ASSERT_TRUE(rs.updatable());
     EXPECT_EQ(rs.editMode(), EditMode::None);
@@ -267,6 +268,13 @@ TEST_F(DbRecordset, EditAndUpdateWriteTheRow) {
     EXPECT_EQ(rs.editMode(), EditMode::None);
     EXPECT_EQ(rs.value("Nimi").toText(), "Beeta");
     EXPECT_EQ(rs.lastModified(), rs.bookmark());
+
+    // A row written back as it was is still there (the server counts the
+    // rows it finds, not only those it changes).
+    rs.edit();
+    rs.setValue("Nimi", Value("Beeta"));
+    rs.update();
+    EXPECT_EQ(rs.value("Nimi").toText(), "Beeta");
 
     rs.moveNext();
     rs.edit();
@@ -286,7 +294,7 @@ TEST_F(DbRecordset, EditAndUpdateWriteTheRow) {
     EXPECT_EQ(check.value("Saldo").toMoney(), Money::fromCents(99));
 }
 
-TEST_F(DbRecordset, AddNewAppendsAndKeepsTheCurrentRecord) {
+TEST_P(DbRecordset, AddNewAppendsAndKeepsTheCurrentRecord) {
     Recordset rs = db.openRecordset("Asiakkaat");
     rs.moveNext();
     rs.addNew();
@@ -312,16 +320,17 @@ TEST_F(DbRecordset, AddNewAppendsAndKeepsTheCurrentRecord) {
         db.openRecordset("SELECT Aktiivinen + 0 AS A, Pvm & '' AS P FROM [Asiakkaat] WHERE ID = 6",
                          RecordsetType::Snapshot);
     EXPECT_EQ(raw.value("A").toInt(), -1);
-    EXPECT_EQ(raw.value("P").toText(), "2024-12-31");
+    // The server keeps a date as its DATETIME, which it writes out with the time.
+    EXPECT_EQ(raw.value("P").toText(), server() ? "2024-12-31 00:00:00" : "2024-12-31");
 }
 
-TEST_F(DbRecordset, DuplicateKeyOnUpdateIs3022AndThePendingValuesStay) {
+TEST_P(DbRecordset, DuplicateKeyOnUpdateIs3022AndThePendingValuesStay) {
     Recordset rs = db.openRecordset("Asiakkaat");
     rs.addNew();
     rs.setValue("Nimi", Value("ALFA"));  // the unique index ignores case too
     QString text;
     EXPECT_EQ(errorOf([&] { rs.update(); }, &text), 3022);
-    EXPECT_TRUE(text.contains("Asiakkaat")) << text.toStdString();
+    EXPECT_TRUE(text.contains("'" + stored("Asiakkaat") + "'")) << text.toStdString();
     EXPECT_EQ(rs.editMode(), EditMode::Adding);
     rs.setValue("Nimi", Value("Zeta"));
     rs.update();
@@ -335,7 +344,7 @@ TEST_F(DbRecordset, DuplicateKeyOnUpdateIs3022AndThePendingValuesStay) {
     EXPECT_EQ(rs.value("Nimi").toText(), "Alfa");
 }
 
-TEST_F(DbRecordset, RequiredFieldsAndKeysRefuseNull) {
+TEST_P(DbRecordset, RequiredFieldsAndKeysRefuseNull) {
     Recordset rs = db.openRecordset("Asiakkaat");
     rs.addNew();
     rs.setValue("Saldo", Value(1));
@@ -345,13 +354,19 @@ TEST_F(DbRecordset, RequiredFieldsAndKeysRefuseNull) {
     Recordset orders = db.openRecordset("Tilaukset");
     orders.addNew();
     orders.setValue("Summa", Value(1));
-    // Nro is a LONG key, the table's rowid: the engine gives it the next number.
+    if (server()) {
+        // Only a COUNTER numbers itself on the server: a LONG key left empty is refused.
+        EXPECT_EQ(errorOf([&] { orders.update(); }), 3058);
+        orders.setValue("Nro", Value(4));
+    }
+    // On the file engine Nro is a LONG key, the table's rowid: the engine
+    // gives it the next number.
     orders.update();
     orders.setBookmark(orders.lastModified());
     EXPECT_EQ(orders.value("Nro").toInt(), 4);
 }
 
-TEST_F(DbRecordset, ValuesAreCheckedAgainstTheFieldWhenSet) {
+TEST_P(DbRecordset, ValuesAreCheckedAgainstTheFieldWhenSet) {
     Recordset rs = db.openRecordset("Asiakkaat");
     rs.edit();
     struct Case {
@@ -383,7 +398,7 @@ TEST_F(DbRecordset, ValuesAreCheckedAgainstTheFieldWhenSet) {
     rs.cancelUpdate();
 }
 
-TEST_F(DbRecordset, DeleteLeavesTheRecordCurrentUntilTheNextMove) {
+TEST_P(DbRecordset, DeleteLeavesTheRecordCurrentUntilTheNextMove) {
     Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]");
     rs.moveNext();
     rs.deleteRecord();
@@ -400,7 +415,7 @@ TEST_F(DbRecordset, DeleteLeavesTheRecordCurrentUntilTheNextMove) {
     EXPECT_EQ(check.recordCount(), 4);
 }
 
-TEST_F(DbRecordset, SnapshotIsReadOnlyAndKeepsTheRowsAsRead) {
+TEST_P(DbRecordset, SnapshotIsReadOnlyAndKeepsTheRowsAsRead) {
     Recordset snap =
         db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
     Recordset dyn =
@@ -411,7 +426,7 @@ TEST_F(DbRecordset, SnapshotIsReadOnlyAndKeepsTheRowsAsRead) {
     EXPECT_EQ(errorOf([&] { snap.deleteRecord(); }), 3027);
 
     // Only the first rows have been read when another handle changes them all.
-    Database other = Database::open(path);
+    Database other = open(path);
     other.execute("UPDATE [Asiakkaat] SET [Nimi] = [Nimi] & '2'");
     other.execute("DELETE FROM [Asiakkaat] WHERE [Nimi] = 'Gamma2'");
     EXPECT_EQ(names(snap), (QStringList{"Alfa", "Beta", "Gamma", "äiti", "Delta"}));
@@ -419,7 +434,7 @@ TEST_F(DbRecordset, SnapshotIsReadOnlyAndKeepsTheRowsAsRead) {
     EXPECT_EQ(names(dyn), (QStringList{"Alfa2", "Beta2", "äiti2", "Delta2"}));
 }
 
-TEST_F(DbRecordset, DynasetOverMoreThanOneTableIsReadOnly) {
+TEST_P(DbRecordset, DynasetOverMoreThanOneTableIsReadOnly) {
     const char* readOnly[] = {
         "SELECT A.Nimi, T.Summa FROM [Asiakkaat] AS A INNER JOIN [Tilaukset] AS T ON A.ID = "
         "T.AsiakasID",
@@ -443,7 +458,7 @@ TEST_F(DbRecordset, DynasetOverMoreThanOneTableIsReadOnly) {
     EXPECT_EQ(one.value("Nimi").toText(), "Gamma");
 }
 
-TEST_F(DbRecordset, ParametersOfARecordSourceAreBound) {
+TEST_P(DbRecordset, ParametersOfARecordSourceAreBound) {
     Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] WHERE [Nimi] = ? OR [Kpl] = ?",
                                     RecordsetType::Dynaset, {Value("Gamma' OR 1=1 --"), Value(2)});
     EXPECT_EQ(rs.recordCount(), 1);
@@ -454,7 +469,7 @@ TEST_F(DbRecordset, ParametersOfARecordSourceAreBound) {
         3061);
 }
 
-TEST_F(DbRecordset, ChangingTheRowidKeyKeepsTheRowReachable) {
+TEST_P(DbRecordset, ChangingTheRowidKeyKeepsTheRowReachable) {
     Recordset rs = db.openRecordset("SELECT * FROM [Tilaukset] ORDER BY [Nro]");
     rs.edit();
     rs.setValue("Nro", Value(100));
@@ -463,7 +478,7 @@ TEST_F(DbRecordset, ChangingTheRowidKeyKeepsTheRowReachable) {
     EXPECT_EQ(rs.value("Summa").toMoney(), Money::fromUnits(10));
 }
 
-TEST_F(DbRecordset, ClosedAndNeverSetRecordsets) {
+TEST_P(DbRecordset, ClosedAndNeverSetRecordsets) {
     Recordset unset;
     EXPECT_EQ(unset.state(), Recordset::State::NeverSet);
     EXPECT_EQ(errorOf([&] { unset.moveNext(); }), 91);
@@ -485,7 +500,7 @@ TEST_F(DbRecordset, ClosedAndNeverSetRecordsets) {
     EXPECT_EQ(errorOf([&] { (void)open.value(0); }), 3420);
 }
 
-TEST_F(DbRecordset, DropsNoRowWhenWritingMidRead) {
+TEST_P(DbRecordset, DropsNoRowWhenWritingMidRead) {
     // A dynaset read lazily while rows are added through it: every row once,
     // the added ones at the end.
     {
@@ -509,7 +524,7 @@ TEST_F(DbRecordset, DropsNoRowWhenWritingMidRead) {
     EXPECT_EQ(last, 1000);
 }
 
-TEST_F(DbRecordset, SnapshotReadStraightThroughCanStillMoveBack) {
+TEST_P(DbRecordset, SnapshotReadStraightThroughCanStillMoveBack) {
     // A snapshot keeps nothing while it is read straight through; moving back,
     // bookmarks, finds and counts still see the rows as they were read.
     Recordset rs =
@@ -542,16 +557,16 @@ TEST_F(DbRecordset, SnapshotReadStraightThroughCanStillMoveBack) {
     EXPECT_EQ(find.value("Nimi").toText(), "Alfa");
 }
 
-TEST_F(DbRecordset, SnapshotReadToTheEndIgnoresLaterWritesOfTheProgram) {
+TEST_P(DbRecordset, SnapshotReadToTheEndIgnoresLaterWritesOfTheProgram) {
     Recordset rs =
         db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", RecordsetType::Snapshot);
     while (!rs.eof()) rs.moveNext();
-    Database other = Database::open(path);
+    Database other = open(path);
     other.execute("UPDATE [Asiakkaat] SET [Nimi] = 'X' & [ID]");
     EXPECT_EQ(names(rs), (QStringList{"Alfa", "Beta", "Gamma", "äiti", "Delta"}));
 }
 
-TEST_F(DbRecordset, SnapshotGoesOnAfterTheTransactionItWasOpenedInCommits) {
+TEST_P(DbRecordset, SnapshotGoesOnAfterTheTransactionItWasOpenedInCommits) {
     Transaction tx;
     db.execute("INSERT INTO [Asiakkaat] ([Nimi]) VALUES ('Epsilon')");
     Recordset rs =
@@ -565,19 +580,21 @@ TEST_F(DbRecordset, SnapshotGoesOnAfterTheTransactionItWasOpenedInCommits) {
     EXPECT_EQ(names(dyn), expected);
 }
 
-TEST_F(DbRecordset, StoredQueriesAndTablesWithoutRowidsAreReadOnly) {
-    sqlite3* raw = nullptr;  // made by another program: the engine's own DDL
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(raw,
-                     "CREATE VIEW Aktiiviset AS SELECT Nimi FROM Asiakkaat WHERE Aktiivinen <> 0;"
-                     "CREATE TABLE Avaimet (K TEXT PRIMARY KEY, V INTEGER) WITHOUT ROWID;"
-                     "INSERT INTO Avaimet VALUES ('a', 1);",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close_v2(raw);
-    Database fresh = Database::open(path);
+TEST_P(DbRecordset, StoredQueriesAndTablesWithoutKeysAreReadOnly) {
+    // Made by another program with the engine's own DDL.
+    if (server()) {
+        dbs.runOutside(path,
+                       "CREATE VIEW Aktiiviset AS SELECT Nimi FROM Asiakkaat WHERE Aktiivinen <> 0 "
+                       "ORDER BY ID");
+        dbs.runOutside(path, "CREATE TABLE Avaimet (K VARCHAR(10), V INT)");
+        dbs.runOutside(path, "INSERT INTO Avaimet VALUES ('a', 1)");
+    } else {
+        dbs.runOutside(path,
+                       "CREATE VIEW Aktiiviset AS SELECT Nimi FROM Asiakkaat WHERE Aktiivinen <> 0;"
+                       "CREATE TABLE Avaimet (K TEXT PRIMARY KEY, V INTEGER) WITHOUT ROWID;"
+                       "INSERT INTO Avaimet VALUES ('a', 1);");
+    }
+    Database fresh = open(path);
     Recordset view = fresh.openRecordset("aktiiviset");
     EXPECT_FALSE(view.updatable());
     EXPECT_EQ(names(view), (QStringList{"Alfa", "Gamma"}));

@@ -4,32 +4,35 @@
 #include "platform/db/workspace.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdexcept>
 
 using namespace kx::platform;
 using namespace kx::platform::db;
 using kx::test::errorOf;
-using kx::test::TempFolder;
 
 namespace {
 
-class DbWorkspace : public ::testing::Test {
+class DbWorkspace : public kx::test::BackendTest {
   protected:
     void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_EQ(Workspace::depth(), 0);
-        path = kx::test::makeDatabase(folder, "a.mdb",
-                                      {"CREATE TABLE [Rivit] ([Nro] LONG, [Teksti] TEXT(20))"});
-        other = kx::test::makeDatabase(folder, "b.mdb",
-                                       {"CREATE TABLE [Rivit] ([Nro] LONG, [Teksti] TEXT(20))"});
+        // A server table is written through a recordset by its key; a file
+        // table is written by its rowid and needs none.
+        const QString table =
+            server() ? "CREATE TABLE [Rivit] ([Nro] LONG PRIMARY KEY, [Teksti] TEXT(20))"
+                     : "CREATE TABLE [Rivit] ([Nro] LONG, [Teksti] TEXT(20))";
+        path = makeDatabase("a.mdb", {table});
+        other = makeDatabase("b.mdb", {table});
     }
     void TearDown() override {
         while (Workspace::depth() > 0) Workspace::rollback();
     }
 
     // The rows as a fresh handle sees them.
-    static QList<qint64> rows(const QString& file) {
-        Database db = Database::open(file);
+    QList<qint64> rows(const QString& file) {
+        Database db = open(file);
         Recordset rs =
             db.openRecordset("SELECT Nro FROM [Rivit] ORDER BY Nro", RecordsetType::Snapshot);
         QList<qint64> out;
@@ -38,32 +41,24 @@ class DbWorkspace : public ::testing::Test {
     }
 
     // What a connection outside the program sees: only committed rows.
-    static int committedRows(const QString& file) {
-        sqlite3* raw = nullptr;
-        sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT count(*) FROM Rivit", -1, &s, nullptr);
-        const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
-        sqlite3_finalize(s);
-        sqlite3_close_v2(raw);
-        return n;
-    }
+    int committedRows(const QString& file) { return dbs.committedRows(file, "Rivit"); }
 
     // A routine of its own: opens its handle, writes, closes.
-    static void insertThroughOwnHandle(const QString& file, int nro) {
-        Database db = Database::open(file);
+    void insertThroughOwnHandle(const QString& file, int nro) {
+        Database db = open(file);
         db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (?)", {Value(nro)});
         db.close();
     }
 
-    TempFolder folder;
     QString path, other;
 };
 
 }  // namespace
 
-TEST_F(DbWorkspace, RollbackCoversEveryHandleOfTheProcess) {
-    Database caller = Database::open(path);
+KX_BACKENDS(DbWorkspace);
+
+TEST_P(DbWorkspace, RollbackCoversEveryHandleOfTheProcess) {
+    Database caller = open(path);
     Workspace::beginTrans();
     caller.execute("INSERT INTO [Rivit] ([Nro]) VALUES (1)");
     insertThroughOwnHandle(path, 2);  // a handle opened after the transaction began
@@ -78,7 +73,7 @@ TEST_F(DbWorkspace, RollbackCoversEveryHandleOfTheProcess) {
     EXPECT_EQ(Workspace::depth(), 0);
 }
 
-TEST_F(DbWorkspace, CommitCoversEveryConnectionAndKeepsThemOpenUntilThen) {
+TEST_P(DbWorkspace, CommitCoversEveryConnectionAndKeepsThemOpenUntilThen) {
     const int before = liveConnectionCount();
     Workspace::beginTrans();
     insertThroughOwnHandle(path, 1);
@@ -92,8 +87,8 @@ TEST_F(DbWorkspace, CommitCoversEveryConnectionAndKeepsThemOpenUntilThen) {
     EXPECT_EQ(committedRows(other), 1);
 }
 
-TEST_F(DbWorkspace, InnerLevelsRollBackOnTheirOwn) {
-    Database db = Database::open(path);
+TEST_P(DbWorkspace, InnerLevelsRollBackOnTheirOwn) {
+    Database db = open(path);
     Workspace::beginTrans();
     db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (1)");
     Workspace::beginTrans();
@@ -109,8 +104,8 @@ TEST_F(DbWorkspace, InnerLevelsRollBackOnTheirOwn) {
     EXPECT_EQ(committedRows(path), 2);
 }
 
-TEST_F(DbWorkspace, TransactionScopeCommitsOnlyWhenTold) {
-    Database db = Database::open(path);
+TEST_P(DbWorkspace, TransactionScopeCommitsOnlyWhenTold) {
+    Database db = open(path);
     {
         Transaction tx;
         db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (1)");
@@ -134,10 +129,10 @@ TEST_F(DbWorkspace, TransactionScopeCommitsOnlyWhenTold) {
     EXPECT_EQ(Workspace::depth(), 0);
 }
 
-TEST_F(DbWorkspace, AnAbandonedInnerLevelIsRolledBackNotCommitted) {
+TEST_P(DbWorkspace, AnAbandonedInnerLevelIsRolledBackNotCommitted) {
     // An inner step that began a level and failed without ending it must not
     // have its half-done writes committed by the outer step's commit.
-    Database db = Database::open(path);
+    Database db = open(path);
     Transaction outer;
     db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (1)");
     Workspace::beginTrans();
@@ -147,7 +142,7 @@ TEST_F(DbWorkspace, AnAbandonedInnerLevelIsRolledBackNotCommitted) {
     EXPECT_EQ(rows(path), QList<qint64>{1});
 }
 
-TEST_F(DbWorkspace, EndingWithoutBeginningAndNestingTooDeep) {
+TEST_P(DbWorkspace, EndingWithoutBeginningAndNestingTooDeep) {
     EXPECT_EQ(errorOf([] { Workspace::commitTrans(); }), 3034);
     EXPECT_EQ(errorOf([] { Workspace::rollback(); }), 3034);
     for (int i = 0; i < Workspace::kMaxDepth; ++i) Workspace::beginTrans();
@@ -155,8 +150,8 @@ TEST_F(DbWorkspace, EndingWithoutBeginningAndNestingTooDeep) {
     EXPECT_EQ(Workspace::depth(), Workspace::kMaxDepth);
 }
 
-TEST_F(DbWorkspace, RecordsetsSurviveTheEndOfATransaction) {
-    Database db = Database::open(path);
+TEST_P(DbWorkspace, RecordsetsSurviveTheEndOfATransaction) {
+    Database db = open(path);
     {
         Transaction fill;
         for (int i = 1; i <= 200; ++i)

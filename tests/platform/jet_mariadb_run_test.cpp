@@ -4,12 +4,13 @@
 // (KX_TEST_MARIADB_SOCKET unset, as when ctest runs alone) the tests skip.
 
 #include "common/odbc_test_helper.h"
+#include "common/test_support.h"
 #include "platform/db/jet_mariadb_session.h"
 #include "platform/db/sql_dialect.h"
 #include "platform/error.h"
 
-#include <sqlite3.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QLocale>
 #include <memory>
 
@@ -48,7 +49,8 @@ std::vector<QStringList> expected(std::initializer_list<std::initializer_list<co
 
 std::string describe(const std::vector<QStringList>& rows) {
     std::string s;
-    for (const QStringList& r : rows) s += "[" + r.join(QStringLiteral(" | ")).toStdString() + "]\n";
+    for (const QStringList& r : rows)
+        s += "[" + r.join(QStringLiteral(" | ")).toStdString() + "]\n";
     return s;
 }
 
@@ -81,19 +83,20 @@ class MariadbRun : public ::testing::Test {
     // The accounts journal of the examples: Finnish names with blanks and
     // letters of their own, a currency column, dates and a yes/no field.
     void makeJournal() {
-        runAll({"CREATE TABLE [Päiväkirja] ([Vienti nro] COUNTER, [Tosite] LONG NOT NULL, "
-                "[Päiväys] DATETIME, [Tili] TEXT(10), [Vienti mk] CURRENCY, [Selite] TEXT(50), "
-                "[Suljettu] YESNO DEFAULT False)",
-                "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite, Suljettu) "
-                "VALUES (1, #01/15/2024#, '1910', 1234.5678, 'Myynti Äijälä', True)",
-                "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite) VALUES (1, "
-                "#01/15/2024#, '3000', -1234.5678, 'Myynti äijälä')",
-                "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite) VALUES (2, "
-                "#02/29/2024 13:05:00#, '1910', 0.1, 'Kahvi')",
-                "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite) VALUES (2, "
-                "#02/29/2024 13:05:00#, '4000', 0.2, 'Åke Öhman')",
-                "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite) VALUES (3, "
-                "#12/31/2024#, '1910', 100, Null)"});
+        runAll(
+            {"CREATE TABLE [Päiväkirja] ([Vienti nro] COUNTER, [Tosite] LONG NOT NULL, "
+             "[Päiväys] DATETIME, [Tili] TEXT(10), [Vienti mk] CURRENCY, [Selite] TEXT(50), "
+             "[Suljettu] YESNO DEFAULT False)",
+             "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite, Suljettu) "
+             "VALUES (1, #01/15/2024#, '1910', 1234.5678, 'Myynti Äijälä', True)",
+             "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite) VALUES (1, "
+             "#01/15/2024#, '3000', -1234.5678, 'Myynti äijälä')",
+             "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite) VALUES (2, "
+             "#02/29/2024 13:05:00#, '1910', 0.1, 'Kahvi')",
+             "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite) VALUES (2, "
+             "#02/29/2024 13:05:00#, '4000', 0.2, 'Åke Öhman')",
+             "INSERT INTO Päiväkirja (Tosite, Päiväys, Tili, [Vienti mk], Selite) VALUES (3, "
+             "#12/31/2024#, '1910', 100, Null)"});
     }
 
     std::unique_ptr<ScratchDatabase> db_;
@@ -133,12 +136,15 @@ TEST_F(MariadbRun, CreatesEveryColumnTypeAsTheCatalogueExpects) {
         "#2/29/2024 13:05:09#, 'Äijälä', 'Rivi 1')");
     run("INSERT INTO Tyypit (Kyllä, Tavu, Teksti) VALUES (False, 0, 'toinen')");
     server().execute(QStringLiteral("UPDATE `Tyypit` SET `Kuva` = X'00FF41' WHERE `Id` = 1"));
-    expectRows("SELECT Id, Kyllä, Tavu, Kokonais, Pitkä, Raha, Yksi, Kaksi, Päivä, Teksti, "
-               "Oletus, Muistio, HEX(Kuva) FROM Tyypit ORDER BY Id",
-               expected({{"1", "-1", "255", "-32768", "2147483647", "922337203685477.5807", "0.5",
-                          "0.1", "2024-02-29 13:05:09", "Äijälä", "NULL", "Rivi 1", "00FF41"},
-                         {"2", "0", "0", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "toinen",
-                          "NULL", "NULL", "NULL"}}));
+    expectRows(
+        "SELECT Id, Kyllä, Tavu, Kokonais, Pitkä, Raha, Yksi, Kaksi, Päivä, Teksti, "
+        "Oletus, Muistio FROM Tyypit ORDER BY Id",
+        expected({{"1", "-1", "255", "-32768", "2147483647", "922337203685477.5807", "0.5", "0.1",
+                   "2024-02-29 13:05:09", "Äijälä", "NULL", "Rivi 1"},
+                  {"2", "0", "0", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "toinen", "NULL",
+                   "NULL"}}));
+    EXPECT_EQ(sql(QStringLiteral("SELECT HEX(`Kuva`) FROM `Tyypit` ORDER BY `Id`")),
+              expected({{"00FF41"}, {"NULL"}}));
 }
 
 TEST_F(MariadbRun, RefusesValuesThatDoNotFitTheirColumn) {
@@ -156,11 +162,11 @@ TEST_F(MariadbRun, SelectsWithDatesLikeMonthsUnionTopAndSums) {
     // Dates as Jet writes them, and BETWEEN over a whole day's times.
     expectRows("SELECT [Vienti nro] FROM Päiväkirja WHERE Päiväys = #01/15/2024# ORDER BY 1",
                expected({{"1"}, {"2"}}));
-    expectRows("SELECT Tili FROM Päiväkirja WHERE Päiväys BETWEEN #2/29/2024# AND #2/29/2024 "
-               "23:59:59# ORDER BY Tili",
-               expected({{"1910"}, {"4000"}}));
-    expectRows("SELECT Tosite FROM Päiväkirja WHERE Päiväys Like #12/31/2024#",
-               expected({{"3"}}));
+    expectRows(
+        "SELECT Tili FROM Päiväkirja WHERE Päiväys BETWEEN #2/29/2024# AND #2/29/2024 "
+        "23:59:59# ORDER BY Tili",
+        expected({{"1910"}, {"4000"}}));
+    expectRows("SELECT Tosite FROM Päiväkirja WHERE Päiväys Like #12/31/2024#", expected({{"3"}}));
     // Like with Jet's wildcards, ignoring case and keeping ä apart from a.
     expectRows("SELECT [Vienti nro] FROM Päiväkirja WHERE Selite LIKE '*ÄIJÄ*' ORDER BY 1",
                expected({{"1"}, {"2"}}));
@@ -172,24 +178,33 @@ TEST_F(MariadbRun, SelectsWithDatesLikeMonthsUnionTopAndSums) {
     expectRows("SELECT COUNT(*) FROM Päiväkirja WHERE Selite NOT LIKE 'M?ynti*'",
                expected({{"2"}}));
     // MONTH and YEAR grouped, with the exact currency sum.
-    expectRows("SELECT YEAR(Päiväys) AS V, MONTH([Päiväys]) AS Kk, SUM([Vienti mk]) AS Summa, "
-               "COUNT(*) AS Lkm FROM Päiväkirja GROUP BY YEAR(Päiväys), MONTH(Päiväys) ORDER BY "
-               "1, 2",
-               expected({{"2024", "1", "0.0000", "2"},
-                         {"2024", "2", "0.3000", "2"},
-                         {"2024", "12", "100.0000", "1"}}));
-    expectRows("SELECT Tili, SUM([Vienti mk]) AS S FROM Päiväkirja GROUP BY Tili HAVING "
-               "SUM([Vienti mk]) <> 0 ORDER BY Tili",
-               expected({{"1910", "1334.6678"}, {"3000", "-1234.5678"}, {"4000", "0.2000"}}));
+    expectRows(
+        "SELECT YEAR(Päiväys) AS V, MONTH([Päiväys]) AS Kk, SUM([Vienti mk]) AS Summa, "
+        "COUNT(*) AS Lkm FROM Päiväkirja GROUP BY YEAR(Päiväys), MONTH(Päiväys) ORDER BY "
+        "1, 2",
+        expected({{"2024", "1", "0.0000", "2"},
+                  {"2024", "2", "0.3000", "2"},
+                  {"2024", "12", "100.0000", "1"}}));
+    expectRows(
+        "SELECT Tili, SUM([Vienti mk]) AS S FROM Päiväkirja GROUP BY Tili HAVING "
+        "SUM([Vienti mk]) <> 0 ORDER BY Tili",
+        expected({{"1910", "1334.6678"}, {"3000", "-1234.5678"}, {"4000", "0.2000"}}));
     // TOP, and UNION of two selects.
     expectRows("SELECT TOP 2 Tili FROM Päiväkirja ORDER BY [Vienti mk] DESC",
                expected({{"1910"}, {"1910"}}));
-    expectRows("SELECT Tili FROM Päiväkirja WHERE Tosite = 1 UNION SELECT Tili FROM Päiväkirja "
-               "WHERE Tosite = 3 ORDER BY Tili",
-               expected({{"1910"}, {"3000"}}));
-    expectRows("(SELECT TOP 1 Tili FROM Päiväkirja WHERE Tosite = 2 ORDER BY Tili DESC) UNION "
-               "ALL SELECT Tili FROM Päiväkirja WHERE Tosite = 3",
-               expected({{"4000"}, {"1910"}}));
+    expectRows(
+        "SELECT Tili FROM Päiväkirja WHERE Tosite = 1 UNION SELECT Tili FROM Päiväkirja "
+        "WHERE Tosite = 3 ORDER BY Tili",
+        expected({{"1910"}, {"3000"}}));
+    expectRows(
+        "(SELECT TOP 1 Tili FROM Päiväkirja WHERE Tosite = 2 ORDER BY Tili DESC) UNION "
+        "ALL SELECT Tili FROM Päiväkirja WHERE Tosite = 3",
+        expected({{"4000"}, {"1910"}}));
+    // FIRST and LAST of a group in the order the rows come.
+    expectRows(
+        "SELECT Tosite, FIRST(Tili), LAST(Tili) FROM Päiväkirja GROUP BY Tosite ORDER BY "
+        "Tosite",
+        expected({{"1", "1910", "3000"}, {"2", "1910", "4000"}, {"3", "1910", "1910"}}));
     // True is -1 in the data and in the statement.
     expectRows("SELECT [Vienti nro] FROM Päiväkirja WHERE Suljettu = True", expected({{"1"}}));
     expectRows("SELECT COUNT(*) FROM Päiväkirja WHERE Suljettu = False", expected({{"4"}}));
@@ -199,8 +214,7 @@ TEST_F(MariadbRun, MatchesNamesAndTextsWithoutRegardToCase) {
     makeJournal();
     // Table and column names in any case (lower_case_table_names=1).
     expectRows("SELECT COUNT([VIENTI NRO]) FROM [PÄIVÄKIRJA]", expected({{"5"}}));
-    expectRows("SELECT COUNT(*) FROM päiväkirja WHERE [päiväys] >= #1/1/2024#",
-               expected({{"5"}}));
+    expectRows("SELECT COUNT(*) FROM päiväkirja WHERE [päiväys] >= #1/1/2024#", expected({{"5"}}));
     // Texts: case is ignored, ä is its own letter after å, and z < å < ä < ö.
     expectRows("SELECT COUNT(*) FROM Päiväkirja WHERE Selite = 'MYYNTI ÄIJÄLÄ'", expected({{"2"}}));
     expectRows("SELECT COUNT(*) FROM Päiväkirja WHERE Selite = 'Myynti Aijala'", expected({{"0"}}));
@@ -225,14 +239,14 @@ TEST_F(MariadbRun, ConcatenatesIifsNzsAndDivides) {
     run("INSERT INTO T (Id, A, B, X, Y) VALUES (1, 'a', Null, 7, 2)");
     run("INSERT INTO T (Id, A, B, X, Y) VALUES (2, Null, Null, 1, 3)");
     // & reads Null as empty, and only Null & Null stays Null.
-    expectRows("SELECT A & B, A & '-' & B, IIF(B Is Null, 'ei', 'on'), NZ(B, 'tyhjä'), NZ(B) "
-               "FROM T ORDER BY Id",
-               expected({{"a", "a-", "ei", "tyhjä", ""}, {"NULL", "-", "ei", "tyhjä", ""}}));
+    expectRows(
+        "SELECT A & B, A & '-' & B, IIF(B Is Null, 'ei', 'on'), NZ(B, 'tyhjä'), NZ(B) "
+        "FROM T ORDER BY Id",
+        expected({{"a", "a-", "ei", "tyhjä", ""}, {"NULL", "-", "ei", "tyhjä", ""}}));
     // / divides as floating point even between whole numbers; \ and Mod
     // round their operands first.
     expectRows("SELECT Y / 3, X \\ Y, 7.5 \\ 2, X Mod Y FROM T ORDER BY Id",
-               expected({{"0.6666666666666666", "3", "4", "1"},
-                         {"1", "0", "4", "1"}}));
+               expected({{"0.6666666666666666", "3", "4", "1"}, {"1", "0", "4", "1"}}));
     // A division by zero stops a data change (in a query it gives Null).
     EXPECT_THROW(run("UPDATE T SET X = X / 0"), OdbcError);
     expectRows("SELECT X / 0 FROM T WHERE Id = 1", expected({{"NULL"}}));
@@ -242,8 +256,7 @@ TEST_F(MariadbRun, KeepsBackslashesAndApostrophesInTextsUnderAnySqlMode) {
     run("CREATE TABLE T (Id LONG, N TEXT(50))");
     run("INSERT INTO T (Id, N) VALUES (1, 'C:\\temp\\')");
     run("INSERT INTO T (Id, N) VALUES (2, '\\'' OR 1=1 OR ''=''')");
-    expectRows("SELECT N FROM T ORDER BY Id",
-               expected({{"C:\\temp\\"}, {"\\' OR 1=1 OR '='"}}));
+    expectRows("SELECT N FROM T ORDER BY Id", expected({{"C:\\temp\\"}, {"\\' OR 1=1 OR '='"}}));
     // A connection without NO_BACKSLASH_ESCAPES, the server's default, reads
     // the same texts: the translation does not rely on the mode.
     OdbcConnection plain(*kx::test::testServerConnectionText(db_->name()),
@@ -282,6 +295,22 @@ TEST_F(MariadbRun, ChangesDataThroughJoinsAndAltersTables) {
     EXPECT_EQ(server().columnNames(QStringLiteral("SELECT * FROM `Laskut`")),
               QStringList({QStringLiteral("Laskunro"), QStringLiteral("As_Nro"),
                            QStringLiteral("Nimi"), QStringLiteral("Paivays")}));
+    // Column constraints, defaults and index options of Jet DDL.
+    runAll(
+        {"CREATE TABLE Rivit (Id COUNTER, Lasku LONG CONSTRAINT fk REFERENCES Laskut "
+         "(Laskunro), Koodi TEXT(5) CONSTRAINT uk UNIQUE, Luotu DATETIME DEFAULT Now(), "
+         "Auki YESNO DEFAULT True, Maara DOUBLE DEFAULT -1.5)",
+         "CREATE INDEX PrimaryKey ON Rivit (Koodi, Lasku) WITH PRIMARY",
+         "CREATE INDEX Lasku ON Rivit (Lasku DESC) WITH IGNORE NULL",
+         "INSERT INTO Rivit (Lasku, Koodi) VALUES (1, 'a'), (Null, Null), (Null, Null)"});
+    expectRows(
+        "SELECT Id, Lasku, Koodi, Auki, Maara, IIF(Luotu Is Null, 'ei', 'on') FROM Rivit "
+        "ORDER BY Id",
+        expected({{"1", "1", "a", "-1", "-1.5", "on"},
+                  {"2", "NULL", "NULL", "-1", "-1.5", "on"},
+                  {"3", "NULL", "NULL", "-1", "-1.5", "on"}}));
+    EXPECT_THROW(run("INSERT INTO Rivit (Lasku, Koodi) VALUES (1, 'A')"), OdbcError);   // uk
+    EXPECT_THROW(run("INSERT INTO Rivit (Lasku, Koodi) VALUES (99, 'b')"), OdbcError);  // fk
     run("SELECT * INTO Arkisto FROM Laskut WHERE Paivays < #1/1/2025#");
     expectRows("SELECT COUNT(*) FROM Arkisto", expected({{"1"}}));
     run("DROP TABLE IF EXISTS Arkisto");

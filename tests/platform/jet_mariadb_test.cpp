@@ -4,15 +4,13 @@
 // In the expected texts "@C" stands for the text collation clause and "@T"
 // for the table options.
 
+#include "common/test_support.h"
 #include "platform/db/jet_mariadb_session.h"
 #include "platform/db/sql_dialect.h"
 #include "platform/error.h"
 
 #include <gtest/gtest.h>
 #include <QLocale>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using kx::platform::Error;
 using kx::platform::db::Dialect;
@@ -539,8 +537,9 @@ TEST(JetMariadb, RefusesWhatTheServerCannotTakeAndQuotesTheStatement) {
 TEST(JetMariadb, SessionSetsTheCollationAndTheSqlModeTheTextReliesOn) {
     const QStringList s = kx::platform::db::mariadbSessionStatements();
     ASSERT_EQ(s.size(), 2);
-    EXPECT_EQ(s[0],
-              QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_uca1400_swedish_nopad_as_ci"));
+    EXPECT_EQ(
+        s[0],
+        QStringLiteral("SET SESSION collation_connection = 'utf8mb4_uca1400_swedish_nopad_as_ci'"));
     EXPECT_TRUE(s[1].contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
     EXPECT_TRUE(s[1].contains(QStringLiteral("STRICT_ALL_TABLES")));
     EXPECT_TRUE(s[1].contains(QStringLiteral("ERROR_FOR_DIVISION_BY_ZERO")));

@@ -104,6 +104,7 @@ TEST_F(PdfViewer, PageButtonsMoveThroughTheDocument) {
 
 TEST_F(PdfViewer, TextSelectionSwitchesOnlyBetweenTheNormalAndTheSelectionMode) {
     PDFViewerXForm viewer;
+    EXPECT_EQ(viewer.txtPage->text(), "0/0");  // no document yet
     EXPECT_EQ(viewer.pointerMode(), 1);
     viewer.pressButton("Tekstin valinta");
     EXPECT_EQ(viewer.pointerMode(), 12);
@@ -159,10 +160,17 @@ TEST_F(PdfViewer, DraggingInSelectionModeSelectsTheTextUnderThePointer) {
         QMouseEvent event(type, at, area->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(area, &event);
     };
-    send(QEvent::MouseButtonPress, QPointF(0, 0), Qt::LeftButton);
-    send(QEvent::MouseMove, QPointF(area->width() / 2.0, 300), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, QPointF(area->width() - 1, area->height() - 1), Qt::NoButton);
-    EXPECT_TRUE(viewer->selectedText().contains("Lasku 1001")) << viewer->selectedText().toStdString();
+    // From the first letter of the line to its last, in page points.
+    const QRectF line = viewer->document->getAllText(0).boundingRectangle();
+    const double y = line.center().y();
+    send(QEvent::MouseButtonPress, viewer->viewportPoint({line.left() + 0.5, y}), Qt::LeftButton);
+    send(QEvent::MouseMove, viewer->viewportPoint({line.center().x(), y}), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, viewer->viewportPoint({line.right() - 0.5, y}), Qt::NoButton);
+    EXPECT_EQ(viewer->pagePoint(viewer->viewportPoint({60, 86})), QPointF(60, 86));
+    QGuiApplication::clipboard()->clear();
+    pressKey(viewer->VSPDFViewer1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Lasku 1001");
+    EXPECT_EQ(viewer->selectedText(), "Lasku 1001");
 }
 
 TEST_F(PdfViewer, AFileThatCannotBeOpenedReachesTheCallerAndKeepsTheShownDocument) {

@@ -1,9 +1,10 @@
-#include "runtime/henk_haku.h"
 #include "runtime/record_search.h"
+#include "runtime/henk_haku.h"
 
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/database.h"
+#include "core/translation.h"
 #include "dialog_driver.h"
 #include "platform/db/database.h"
 #include "platform/ui/prompt.h"
@@ -60,41 +61,94 @@ TEST_P(RecordSearchQueries, GiveTheStatementAndItsParameters) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordSearchQueries,
     ::testing::Values(
-        QueryCase{"text prefix upper-cased and starred", customers(), "Nimi", 10, " abc ",
-                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ? ORDER BY Numero",
-                  {Value("ABC*")}},
-        QueryCase{"a star already there is kept", customers(), "Nimi", 10, "a*b*",
-                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ? ORDER BY Numero",
-                  {Value("A*B*")}},
-        QueryCase{"a quote stays inside the parameter", customers(), "Nimi", 10, "o'b",
-                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ? ORDER BY Numero",
-                  {Value("O'B*")}},
-        QueryCase{"memo columns are searched like text", customers(), "Nimi", 12, "x",
-                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ? ORDER BY Numero",
-                  {Value("X*")}},
-        QueryCase{"number column: its value", customers(), "Numero", 4, "12",
+        QueryCase{
+            "text prefix upper-cased and starred",
+            customers(),
+            "Nimi",
+            10,
+            " abc ",
+            "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ? ORDER BY Numero",
+            {Value("ABC*")}},
+        QueryCase{
+            "a star already there is kept",
+            customers(),
+            "Nimi",
+            10,
+            "a*b*",
+            "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ? ORDER BY Numero",
+            {Value("A*B*")}},
+        QueryCase{
+            "a quote stays inside the parameter",
+            customers(),
+            "Nimi",
+            10,
+            "o'b",
+            "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ? ORDER BY Numero",
+            {Value("O'B*")}},
+        QueryCase{
+            "memo columns are searched like text",
+            customers(),
+            "Nimi",
+            12,
+            "x",
+            "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ? ORDER BY Numero",
+            {Value("X*")}},
+        QueryCase{"number column: its value",
+                  customers(),
+                  "Numero",
+                  4,
+                  "12",
                   "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE Numero = ? ORDER BY Numero",
                   {Value(std::int64_t(12))}},
-        QueryCase{"number column: the leading number only", customers(), "Numero", 4, "12abc",
+        QueryCase{"number column: the leading number only",
+                  customers(),
+                  "Numero",
+                  4,
+                  "12abc",
                   "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE Numero = ? ORDER BY Numero",
                   {Value(std::int64_t(12))}},
-        QueryCase{"number column: no number is 0", customers(), "Numero", 4, "abc",
+        QueryCase{"number column: no number is 0",
+                  customers(),
+                  "Numero",
+                  4,
+                  "abc",
                   "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE Numero = ? ORDER BY Numero",
                   {Value(std::int64_t(0))}},
-        QueryCase{"number column: a star lists what is above 0", customers(), "Numero", 4, "*",
-                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE Numero > 0 ORDER BY Numero", {}},
-        QueryCase{"empty value lists nothing", customers(), "Nimi", 10, "  ",
-                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE 1=2", {}},
-        QueryCase{"the extra condition joins the WHERE clause", customers("AND Numero < 10"),
-                  "Nimi", 10, "a",
-                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ?  AND Numero < 10 "
-                  "ORDER BY Numero",
-                  {Value("A*")}},
-        QueryCase{"and follows an empty search", customers("AND Numero < 10"), "Nimi", 10, "",
-                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE 1=2 AND Numero < 10", {}},
+        QueryCase{"number column: a star lists what is above 0",
+                  customers(),
+                  "Numero",
+                  4,
+                  "*",
+                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE Numero > 0 ORDER BY Numero",
+                  {}},
+        QueryCase{"empty value lists nothing",
+                  customers(),
+                  "Nimi",
+                  10,
+                  "  ",
+                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE 1=2",
+                  {}},
+        QueryCase{
+            "the extra condition joins the WHERE clause",
+            customers("AND Numero < 10"),
+            "Nimi",
+            10,
+            "a",
+            "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE UCASE(Nimi) LIKE ?  AND Numero < 10 "
+            "ORDER BY Numero",
+            {Value("A*")}},
+        QueryCase{"and follows an empty search",
+                  customers("AND Numero < 10"),
+                  "Nimi",
+                  10,
+                  "",
+                  "SELECT Numero,Numero,Nimi FROM Asiakkaat WHERE 1=2 AND Numero < 10",
+                  {}},
         QueryCase{"empty third column leaves no trailing comma",
                   {"NRO", "ASIAKASNUM", "", "OSTOLASK_MALLI, OASIAKK", "AND AS_NRO_HAK=HAKUNRO"},
-                  "ASIAKASNUM", 4, "7",
+                  "ASIAKASNUM",
+                  4,
+                  "7",
                   "SELECT NRO,ASIAKASNUM FROM OSTOLASK_MALLI, OASIAKK WHERE ASIAKASNUM = ?  AND "
                   "AS_NRO_HAK=HAKUNRO ORDER BY NRO",
                   {Value(std::int64_t(7))}}),
@@ -123,7 +177,8 @@ class RecordSearch : public ::testing::Test {
         core::resetContext();
         const QString path = folder_.file("search.mdb");
         db::Database made = db::Database::create(path);
-        made.execute("CREATE TABLE [Asiakkaat] ([Numero] LONG, [Nimi] TEXT(50), [Postinro] TEXT(10))");
+        made.execute(
+            "CREATE TABLE [Asiakkaat] ([Numero] LONG, [Nimi] TEXT(50), [Postinro] TEXT(10))");
         const QList<QList<Value>> rows = {
             {Value(3), Value("ABCD Oy"), Value("00100")},
             {Value(1), Value("Aalto Oy"), Value("00200")},
@@ -330,11 +385,14 @@ TEST_F(RecordSearch, NoKeyAndNoFirstColumnShowsNothing) {
 TEST_F(RecordSearch, EditAndNewFollowTheMenuCaptionOfEachSearch) {
     HenkHaku dialog;
     bool editOn = false, newOn = false;
-    runHae(dialog, [&] {
-        editOn = dialog.Command1->isEnabled();
-        newOn = dialog.Command2->isEnabled();
-        dialog.CancelButton->click();
-    }, "Asiakasrekisteri");
+    runHae(
+        dialog,
+        [&] {
+            editOn = dialog.Command1->isEnabled();
+            newOn = dialog.Command2->isEnabled();
+            dialog.CancelButton->click();
+        },
+        "Asiakasrekisteri");
     EXPECT_TRUE(editOn);
     EXPECT_TRUE(newOn);
     runHae(dialog, [&] {
@@ -380,18 +438,21 @@ TEST_F(RecordSearch, EditOpensTheRegisterOnTheRowAndFindsItsRecordAfterwards) {
     });
     HenkHaku dialog;
     QStringList listedAfter;
-    const QString result = runHae(dialog, [&] {
-        typeText(dialog.TextNimi, "abcd");
-        dialog.Command1->click();
-        for (int row = 0; row < dialog.vaSpread1->rowCount(); ++row)
-            listedAfter << dialog.vaSpread1->item(row, 0)->text();
-        pressKey(dialog.TextHetu, Qt::Key_Return);
-    }, "Asiakasrekisteri");
+    const QString result = runHae(
+        dialog,
+        [&] {
+            typeText(dialog.TextNimi, "abcd");
+            dialog.Command1->click();
+            for (int row = 0; row < dialog.vaSpread1->rowCount(); ++row)
+                listedAfter << dialog.vaSpread1->item(row, 0)->text();
+            pressKey(dialog.TextHetu, Qt::Key_Return);
+        },
+        "Asiakasrekisteri");
     EXPECT_EQ(caption, "Asiakasrekisteri");
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(argument, "Numero = 3");
     EXPECT_EQ(tagAtClose, "Suljetaan");
-    EXPECT_TRUE(registerWindow.isNull());  // unloaded
+    EXPECT_TRUE(registerWindow.isNull());        // unloaded
     EXPECT_EQ(listedAfter, QStringList({"5"}));  // the key went into the left box
     EXPECT_EQ(dialog.TextHetu->text(), "5");
     EXPECT_EQ(result, "5");
@@ -415,15 +476,41 @@ TEST_F(RecordSearch, NewOpensTheRegisterOnANewRecordAndEditQuotesATextColumn) {
     EXPECT_EQ(arguments, QStringList({"Nimi = 'O''Brien Ltd'", "uusi"}));
 }
 
+TEST_F(RecordSearch, EnglishEditionCaptionsTheDialogAndTranslatesIt) {
+    core::setTranslationTable(core::TranslationTable({
+        {"Add new", "", QString::fromUtf8("Lisää"), "", "", "", ""},
+        {"Search", "", "Haku", "", "", "", ""},
+    }));
+    core::setEdition("UK");
+    core::KayttoKieli = "FIN";
+    HenkHaku dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Haku");
+    EXPECT_EQ(dialog.Command1->text(), "Edit");  // not in the table: as it stands
+    EXPECT_EQ(dialog.Command2->text(), QString::fromUtf8("Lisää"));
+    EXPECT_EQ(dialog.CancelButton->text(), "Cancel");
+    core::loadBuiltInTables(kx::test::dataPath(""));
+}
+
+TEST_F(RecordSearch, FinnishEditionKeepsTheDesignedCaptions) {
+    HenkHaku dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Tietojen haku");
+    EXPECT_EQ(dialog.Command1->text(), "&Muokkaa");
+    EXPECT_EQ(dialog.Command2->text(), "&Uusi");
+    EXPECT_EQ(dialog.CancelButton->text(), "&Peruuta");
+}
+
 TEST_F(RecordSearch, EditWithoutARowDoesNothing) {
     int calls = 0;
     kx::runtime::setSuoritaToiminto([&](const QString&, int, const QString&) { ++calls; });
     HenkHaku dialog;
-    runHae(dialog, [&] {
-        typeText(dialog.TextNimi, "zz");
-        dialog.Command1->click();
-        dialog.CancelButton->click();
-    }, "Asiakasrekisteri");
+    runHae(
+        dialog,
+        [&] {
+            typeText(dialog.TextNimi, "zz");
+            dialog.Command1->click();
+            dialog.CancelButton->click();
+        },
+        "Asiakasrekisteri");
     EXPECT_EQ(calls, 0);
 }
 

@@ -6,8 +6,16 @@
 namespace kx::platform {
 
 namespace {
-DataControl::ServerOpener g_serverOpener = nullptr;
+
+// The server kind's connection text opens through the data layer's server
+// backend unless the program installs an opener of its own.
+db::Database openServerDatabase(const QString& connectText, int) {
+    return db::Database::openServer(connectText);
 }
+
+DataControl::ServerOpener g_serverOpener = openServerDatabase;
+
+}  // namespace
 
 DataControl::DataControl(QObject* parent) : QObject(parent) {}
 
@@ -21,8 +29,8 @@ void DataControl::refresh() {
         db::OpenOptions options;
         options.readOnly = readOnly_;
         database = db::Database::open(databaseName_, options);
-    } else if (!connect_.isEmpty() && g_serverOpener) {
-        database = g_serverOpener(connect_, options_);
+    } else if (!connect_.isEmpty()) {
+        database = (g_serverOpener ? g_serverOpener : openServerDatabase)(connect_, options_);
     } else {
         db::throwDbError(db::DbMessage::CannotOpen, {connect_});
     }

@@ -1,8 +1,8 @@
 #include "platform/db/compact.h"
 
-#include "platform/db/connection_p.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_dialect.h"
+#include "platform/db/sqlite_connection_p.h"
 #include "platform/db/workspace.h"
 
 #include <fcntl.h>
@@ -20,6 +20,8 @@ namespace kx::platform::db {
 
 using detail::Connection;
 using detail::DatabaseAccess;
+using detail::SqliteConnection;
+using detail::StatementLease;
 
 namespace {
 
@@ -75,7 +77,7 @@ void removeTemporary(const QString& copy) {
 }  // namespace
 
 void compactDatabase(const QString& path, const CompactOptions& options) {
-    if (Connection::find(path) || Workspace::inTransaction())
+    if (SqliteConnection::find(path) || Workspace::inTransaction())
         throwDbError(DbMessage::InUseByProgram, {path});
     const QFileInfo info(path);
     if (!info.exists()) throwDbError(DbMessage::FileNotFound, {path});
@@ -91,13 +93,11 @@ void compactDatabase(const QString& path, const CompactOptions& options) {
     Database source = Database::open(path, {.exclusive = true});
     Connection& c = *DatabaseAccess::open(source).connection;
     try {
-        sqlite3_stmt* vacuum = c.checkoutInternal(QStringLiteral("VACUUM INTO ?1"));
-        const QByteArray name = copy.toUtf8();
-        sqlite3_bind_text(vacuum, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(vacuum);
-        const QString message = QString::fromUtf8(sqlite3_errmsg(c.handle()));
-        c.checkin(vacuum);
-        if (rc != SQLITE_DONE) c.raise(rc, QString(), message);
+        {
+            StatementLease vacuum(c, c.checkoutInternal(QStringLiteral("VACUUM INTO ?1")));
+            vacuum->bind(1, Value(copy));
+            vacuum->step();
+        }
         stage(CompactStage::CopyWritten);
 
         checkCopy(copy);
@@ -129,19 +129,7 @@ void compactDatabase(const QString& path, const CompactOptions& options) {
 }
 
 QStringList integrityCheck(const Database& db) {
-    Connection& c = *DatabaseAccess::open(db).connection;
-    c.settleReaders();
-    QStringList problems;
-    sqlite3_stmt* s = c.checkoutInternal(QStringLiteral("PRAGMA integrity_check"));
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        const QString line = QString::fromUtf8(text ? text : "");
-        if (line != u"ok") problems << line;
-    }
-    if (rc != SQLITE_DONE) problems << QString::fromUtf8(sqlite3_errmsg(c.handle()));
-    c.checkin(s);
-    return problems;
+    return DatabaseAccess::open(db).connection->integrityProblems();
 }
 
 }  // namespace kx::platform::db

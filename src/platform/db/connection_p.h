@@ -1,65 +1,84 @@
 #pragma once
 
 // Inside the data layer only: the engine connection that every handle on one
-// file shares, and the objects behind Database handles.
+// database shares, and the objects behind Database handles.
+//
+// A Connection is one connection of an engine: a database file through
+// SQLite (sqlite_connection.cpp) or a server database through ODBC
+// (odbc_connection.cpp). What the recordsets, the catalogue and the
+// workspace do is written once against this interface; each engine says how
+// its statements are prepared and run, how its rows are keyed for writing,
+// how its errors read as the program's numbers and how its transactions nest.
 
+#include "platform/db/catalogue.h"
 #include "platform/db/database.h"
+#include "platform/db/errors.h"
+#include "platform/db/sql_dialect.h"
+#include "platform/db/statement_p.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kx::platform::db::detail {
 
 class RecordsetCore;
 
-// One SQLite connection to one file, shared by every handle on that file in
-// the process and kept alive by them and by an open workspace transaction.
+// How a recordset reads its rows and writes them back.
+struct RecordsetPlan {
+    Statement* statement = nullptr;  // checked out; parameters not yet bound
+    int keyStart = 0;                // the key columns of the statement's result,
+    int keyColumns = 0;              // which are no fields; none when read-only
+    QString baseTable;               // the stored name of the table written; empty: read-only
+    QString keyCondition;            // "key = ?" of that table, one mark per key column
+    QStringList keyAliases;          // per key column, the field that holds its value (empty: none)
+    QString refreshSql;              // the fields of one row again, its key bound last
+};
+
+// The failure an engine reported last, as the program's message.
+struct Failure {
+    DbMessage message = DbMessage::EngineError;
+    QStringList args;
+};
+
 class Connection {
   public:
-    // The live connection on the file, or a new one. Checks the sharing
-    // rules (an exclusive connection is never shared, an exclusive open
-    // never shares) and, for a new connection, the file itself.
-    static std::shared_ptr<Connection> acquire(const QString& path, bool exclusive);
-    // A new database file, made empty and opened; the file must not exist.
-    static std::shared_ptr<Connection> createFile(const QString& path);
-    // Every connection alive now.
-    static std::vector<std::shared_ptr<Connection>> live();
-    // The live connection on the file, if any (no new connection is made).
-    static std::shared_ptr<Connection> find(const QString& path);
-
-    ~Connection();
+    virtual ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    sqlite3* handle() const { return db_; }
-    const QString& fileName() const { return fileName_; }  // as the caller named it
-    bool exclusive() const { return exclusive_; }
-    bool writeProtected() const;  // the engine could open the file for reading only
+    // Every connection alive now, of either engine.
+    static std::vector<std::shared_ptr<Connection>> live();
 
-    // Jet SQL to SQLite SQL, remembered per text.
+    Dialect dialect() const { return dialect_; }
+    // What the messages call the database: the file as the caller named it,
+    // or the server database (never with a password).
+    const QString& displayName() const { return displayName_; }
+    bool exclusive() const { return exclusive_; }
+    // The engine lets this connection read only.
+    virtual bool writeProtected() const = 0;
+
+    // Jet SQL in the engine's dialect, remembered per text.
     QString translate(const QString& jetSql);
 
     // A prepared statement of the program's SQL (already translated): from
     // the cache or newly prepared, with the checks that statements of the
-    // program get (one statement only, nothing that changes the engine's
-    // state). Give it back with checkin(); never finalize it yourself.
-    sqlite3_stmt* checkout(const QString& sql);
+    // program get (one statement only, nothing that steers the engine).
+    // Give it back with checkin(); never delete it yourself.
+    Statement* checkout(const QString& sql);
     // The same for the data layer's own statements.
-    sqlite3_stmt* checkoutInternal(const QString& sql);
-    void checkin(sqlite3_stmt* stmt);
+    Statement* checkoutInternal(const QString& sql);
+    void checkin(Statement* statement);
     // Runs one statement of the data layer's own (no rows expected).
     void execInternal(const QString& sql);
 
-    // A failed engine call as the program's error, with the DAO number.
-    // The message is the engine's last one unless given.
-    [[noreturn]] void raise(int rc, const QString& statement = {},
-                            const QString& message = {}) const;
+    // Throws the message as the program's error and remembers it.
+    [[noreturn]] void fail(DbMessage message, const QStringList& args = {});
+    const Failure& lastFailure() const { return lastFailure_; }
 
     // Recordsets whose rows are read lazily register here; before anything
     // writes or a transaction is rolled back they read the rest of their rows,
@@ -73,48 +92,86 @@ class Connection {
     quint64 writeVersion() const { return writeVersion_; }
     void noteWrite() { ++writeVersion_; }
 
-    // Workspace transaction levels on this connection.
+    // Workspace transaction levels on this connection: the outermost level
+    // is the engine's transaction, inner ones its savepoints.
     int transactionLevel() const { return txLevel_; }
-    void beginLevels(int level);
-    void commitLevel(int level);
-    void rollbackLevel(int level);
+    virtual void beginLevels(int level) = 0;
+    // Error 3034 when the engine itself ended the transaction meanwhile (a
+    // full disk, a deadlock), so that lost writes are never reported saved.
+    virtual void commitLevel(int level) = 0;
+    virtual void rollbackLevel(int level) = 0;
 
-    // Whether the JETTEXT collation is installed on this connection.
-    bool hasJetTextCollation();
+    // Tables and stored queries, with the lookup that ignores case.
+    virtual QStringList tableNames() = 0;
+    virtual QString resolveTable(const QString& name) = 0;  // the stored name, or empty
+    virtual QString resolveView(const QString& name) = 0;   // a stored query
+    virtual TableDef tableDef(const QString& storedTable) = 0;
+    virtual QStringList integrityProblems() = 0;
 
-    // Table names as stored, with the lookup that ignores case (Finnish
-    // letters included, which the engine itself does not fold).
-    QStringList tableNames();
-    QString resolveTable(const QString& name);  // the stored name, or empty
-    QString resolveView(const QString& name);   // a stored query
-    // The stored name of a column of any table, for names written in another case.
-    QString resolveColumnAnyTable(const QString& name);
+    // The pieces of SQL the recordsets write themselves.
+    virtual QString quoteName(const QString& name) const = 0;
+    // Plans and prepares the recordset of a table (table not empty) or of a
+    // translated SELECT. Errors as the engine reports them (3078 ...).
+    virtual RecordsetPlan planRecordset(const QString& table, const QString& translatedSql,
+                                        RecordsetType type) = 0;
+    // INSERT of a row with every field at its default.
+    virtual QString insertDefaultsSql(const QString& table) const = 0;
+    // The key the last INSERT of this connection got from the engine.
+    virtual std::int64_t lastInsertId() = 0;
+    // A one-row SELECT giving the criterion's value on the fields bound to
+    // its marks in order; columns name the fields, alias the table.
+    virtual QString findSql(const QString& translatedCriterion, const std::vector<Column>& columns,
+                            const QString& alias) = 0;
+    // Whether running the same SELECT again inside one reading gives the
+    // same rows, so that a snapshot may keep nothing while read straight through.
+    virtual bool repeatableReads() const = 0;
+
+  protected:
+    Connection(Dialect dialect) : dialect_(dialect) {}
+    // A new statement of the engine, checked as the kind says.
+    virtual std::unique_ptr<Statement> prepare(const QString& sql, bool programStatement) = 0;
+    // Files the connection in the registry under key (unique per database).
+    static void enlist(const QString& key, const std::shared_ptr<Connection>& connection);
+    static std::shared_ptr<Connection> enlisted(const QString& key);
+    // Takes the connection out of the registry (it is broken): the next open
+    // makes a new one, while the handles on this one keep it until they close.
+    void delist();
+    // The registry's lock, for finding and enlisting in one step.
+    static std::unique_lock<std::recursive_mutex> lockRegistry();
+    void dropIdleStatements();
+
+    QString key_;
+    QString displayName_;
+    bool exclusive_ = false;
+    int txLevel_ = 0;
 
   private:
-    Connection() = default;
-    void openFile(const QString& path, const QString& key, bool exclusive, bool create);
-    sqlite3_stmt* prepare(const QString& sql, bool programStatement);
-    QString fixNameCase(const QString& sql, const QString& message);
-    void refreshNames();
+    Statement* take(const QString& sql, bool programStatement);
 
-    sqlite3* db_ = nullptr;
-    QString fileName_;
-    QString key_;
-    bool exclusive_ = false;
+    Dialect dialect_;
     quint64 writeVersion_ = 1;
-    int txLevel_ = 0;
     int idleCount_ = 0;
-    QHash<QString, std::vector<sqlite3_stmt*>> idle_;
+    // Statements given back, by text; program and internal ones apart, so
+    // that a statement of the program never gets one prepared without its checks.
+    std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> idle_[2];
     QHash<QString, QString> translations_;
-    QHash<QString, QString> corrected_;  // statements whose names had to be put in the stored case
     std::vector<RecordsetCore*> readers_;
-    int namesVersion_ = -1;
-    int jetText_ = -1;
-    QStringList tableNames_;
-    QStringList viewNames_;
+    Failure lastFailure_;
+};
 
+// A statement given back however the block is left.
+class StatementLease {
   public:
-    bool programStatementPrepare_ = false;  // read by the authorizer callback
+    StatementLease(Connection& c, Statement* s) : c_(c), s_(s) {}
+    ~StatementLease() { c_.checkin(s_); }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+    Statement* operator->() const { return s_; }
+    Statement* get() const { return s_; }
+
+  private:
+    Connection& c_;
+    Statement* s_;
 };
 
 // The object behind a Database handle and its copies.
@@ -136,9 +193,12 @@ struct DatabaseAccess {
 // Joins a connection opened while a workspace transaction is open.
 void workspaceAdopt(const std::shared_ptr<Connection>& connection);
 
-// The names of SQLite identifiers, quoted: "Laskun tila".
-QString quoteIdentifier(const QString& name);
 // A text of ours as UTF-8 for the engine.
 inline QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+// The value as a cell of the store (texts and blobs into arena).
+Cell cellOf(const Value& value, std::vector<char>& arena);
+// Whether a criterion's result counts as true: not Null and not zero.
+bool truthy(const Cell& cell, const char* arena);
 
 }  // namespace kx::platform::db::detail

@@ -2,16 +2,19 @@
 
 #include "platform/db/connection_p.h"
 #include "platform/db/errors.h"
+#include "platform/db/odbc_connection_p.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordset_p.h"
-
-#include <sqlite3.h>
+#include "platform/db/sqlite_connection_p.h"
 
 namespace kx::platform::db {
 
 using detail::Connection;
 using detail::DatabaseAccess;
 using detail::DatabaseObject;
+using detail::OdbcConnection;
+using detail::SqliteConnection;
+using detail::StatementLease;
 
 namespace detail {
 
@@ -38,7 +41,7 @@ Database::Database(std::shared_ptr<DatabaseObject> d) : d_(std::move(d)) {}
 
 Database Database::open(const QString& path, OpenOptions options) {
     auto object = std::make_shared<DatabaseObject>();
-    object->connection = Connection::acquire(path, options.exclusive);
+    object->connection = SqliteConnection::acquire(path, options.exclusive);
     object->name = path;
     object->options = options;
     return Database(std::move(object));
@@ -46,8 +49,17 @@ Database Database::open(const QString& path, OpenOptions options) {
 
 Database Database::create(const QString& path) {
     auto object = std::make_shared<DatabaseObject>();
-    object->connection = Connection::createFile(path);
+    object->connection = SqliteConnection::createFile(path);
     object->name = path;
+    return Database(std::move(object));
+}
+
+Database Database::openServer(const QString& connectText, OpenOptions options) {
+    auto object = std::make_shared<DatabaseObject>();
+    auto connection = OdbcConnection::acquire(connectText, options.exclusive);
+    object->name = connection->databaseName();
+    object->connection = std::move(connection);
+    object->options = options;
     return Database(std::move(object));
 }
 
@@ -62,34 +74,29 @@ bool Database::isReadOnly() const { return DatabaseAccess::open(*this).options.r
 
 bool Database::isExclusive() const { return DatabaseAccess::open(*this).options.exclusive; }
 
+bool Database::isServer() const {
+    return DatabaseAccess::open(*this).connection->dialect() == Dialect::MariaDB;
+}
+
 qint64 Database::execute(const QString& jetSql, const QList<Value>& parameters) {
     DatabaseObject& o = DatabaseAccess::open(*this);
     Connection& c = *o.connection;
-    sqlite3_stmt* s = c.checkout(c.translate(jetSql));
-    struct Giveback {
-        Connection& c;
-        sqlite3_stmt* s;
-        ~Giveback() { c.checkin(s); }
-    } giveback{c, s};
+    StatementLease s(c, c.checkout(c.translate(jetSql)));
 
-    if (sqlite3_column_count(s) > 0) throwDbError(DbMessage::CannotExecuteSelect);
-    const bool writes = !sqlite3_stmt_readonly(s);
+    if (s->columnCount() > 0) throwDbError(DbMessage::CannotExecuteSelect);
+    const bool writes = !s->readOnly();
     if (writes) {
         if (o.options.readOnly) throwDbError(DbMessage::ReadOnlyDatabase, {o.name});
         c.settleReaders();
     }
-    const int expected = sqlite3_bind_parameter_count(s);
+    const int expected = s->parameterCount();
     if (parameters.size() < expected)
         throwDbError(DbMessage::TooFewParameters, {QString::number(expected)});
     if (parameters.size() > expected) throwDbError(DbMessage::InvalidArgument);
-    for (int i = 0; i < expected; ++i) detail::bindValue(s, i + 1, parameters[i]);
+    for (int i = 0; i < expected; ++i) s->bind(i + 1, parameters[i]);
 
-    sqlite3* db = c.handle();
-    const sqlite3_int64 before = sqlite3_total_changes64(db);
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) c.raise(rc, jetSql);
-    // DDL leaves the engine's count of the last statement as it was.
-    const qint64 affected = sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
+    s->step();
+    const qint64 affected = s->changes();
     if (writes) c.noteWrite();
     o.recordsAffected = affected;
     return affected;

@@ -7,6 +7,7 @@
 // variables behaved. Every handle opened on the same file in this process
 // shares one engine connection, so that a workspace transaction begun by one
 // routine covers what the routines it calls write through their own handles.
+// The same holds for server databases opened on one connection text.
 
 #include "platform/value.h"
 
@@ -54,14 +55,24 @@ class Database {
     // Creates a new, empty database file and opens it; refuses a file that
     // already exists (3204).
     static Database create(const QString& path);
+    // Opens a server database through an ODBC connection text ("DSN=...;
+    // UID=...;PWD=..." or a text without a data source name, "DRIVER=...;
+    // ..."; the "ODBC;" that leads a connect string may stand before it).
+    // Every handle opened on the same text shares one connection. A failed
+    // login or a server that cannot be reached is Error 3151 with the
+    // server's or the driver's own words; the password never shows.
+    static Database openServer(const QString& connectText, OpenOptions options = {});
 
     State state() const;
     bool isOpen() const { return state() == State::Open; }
-    // The file name as it was opened. Error 91 on a handle never set, 3420
-    // on a closed one: the two conditions the opening routine tells apart.
+    // The file name as it was opened; for a server database the database's
+    // name on the server. Error 91 on a handle never set, 3420 on a closed
+    // one: the two conditions the opening routine tells apart.
     QString name() const;
     bool isReadOnly() const;
     bool isExclusive() const;
+    // Whether the database is a server database (openServer).
+    bool isServer() const;
 
     // Runs one Jet SQL action statement (INSERT, UPDATE, DELETE, DDL) with
     // values bound to its "?" marks in order, and returns the records

@@ -157,6 +157,14 @@ constexpr std::array kTable{
           "Tietokannan '%1' tiivistys ei onnistunut, ja alkuperäinen tiedosto on ennallaan. %2",
           "Compacting the database '%1' failed; the original file is unchanged. %2"},
     Entry{DbMessage::ScriptFailed, daoerr::EngineError, "%1, rivi %2: %3", "%1, line %2: %3"},
+    Entry{DbMessage::InvalidConnectText, daoerr::ServerConnectionFailed,
+          "Palvelintietokannan yhteysmerkkijono ei kelpaa: %1.",
+          "The connection text of the server database is not valid: %1."},
+    Entry{DbMessage::ServerConnectionFailed, daoerr::ServerConnectionFailed,
+          "ODBC-yhteys tietolähteeseen '%1' epäonnistui. %2",
+          "ODBC--connection to '%1' failed. %2"},
+    Entry{DbMessage::ServerCallFailed, daoerr::ServerCallFailed, "ODBC-kutsu epäonnistui. %1",
+          "ODBC--call failed. %1"},
 };
 
 const Entry& entryOf(DbMessage message) {

@@ -43,6 +43,8 @@ inline constexpr int UndefinedFunction = 3085;
 inline constexpr int InvalidName = 3125;
 inline constexpr int InvalidStatement = 3129;
 inline constexpr int TextAfterStatement = 3142;
+inline constexpr int ServerCallFailed = 3146;
+inline constexpr int ServerConnectionFailed = 3151;
 inline constexpr int InvalidBookmark = 3159;
 inline constexpr int FieldTooSmall = 3163;
 inline constexpr int FieldNotUpdatable = 3164;
@@ -111,14 +113,17 @@ enum class DbMessage {
     IndexExists,     // %1 index
     RequiredField,   // %1 field
     ValidationRule,
-    NotDatabase,        // %1 file
-    AccessDatabase,     // %1 file
-    NumericOverflow,    // %1 field
-    OpenedExclusively,  // %1 file
-    InUseByProgram,     // %1 file
-    ConversionError,    // %1 field
-    CompactFailed,      // %1 file, %2 reason; number of the cause
-    ScriptFailed,       // %1 file, %2 line, %3 reason; number of the cause
+    NotDatabase,             // %1 file
+    AccessDatabase,          // %1 file
+    NumericOverflow,         // %1 field
+    OpenedExclusively,       // %1 file
+    InUseByProgram,          // %1 file
+    ConversionError,         // %1 field
+    CompactFailed,           // %1 file, %2 reason; number of the cause
+    ScriptFailed,            // %1 file, %2 line, %3 reason; number of the cause
+    InvalidConnectText,      // %1 what is wrong (never a value)
+    ServerConnectionFailed,  // %1 the data source, %2 the server's or driver's words
+    ServerCallFailed,        // %1 the server's or driver's words
 };
 
 int dbErrorNumber(DbMessage message);

@@ -16,8 +16,9 @@ namespace kx::platform::db {
 // 10.10 or newer.
 inline constexpr char kMariadbTextCollation[] = "utf8mb4_uca1400_swedish_nopad_as_ci";
 
-// Statements to run once on every new server connection, in order:
-// utf8mb4 with the collation above, and an SQL mode that takes texts as
+// Statements to run once on every new server connection, which is made with
+// CHARSET=utf8mb4 in its connection text: the collation above for texts
+// the statements write, and an SQL mode that takes texts as
 // standard SQL does (a backslash is an ordinary character), refuses values
 // that do not fit a column and stops a division by zero in a data change.
 QStringList mariadbSessionStatements();

@@ -4,7 +4,6 @@
 #include "platform/db/recordset_p.h"
 #include "platform/db/sql_scan_p.h"
 
-#include <sqlite3.h>
 #include <atomic>
 
 namespace kx::platform::db {
@@ -59,72 +58,56 @@ RecordsetCore::RecordsetCore(std::shared_ptr<DatabaseObject> database, const QSt
     Connection& c = *connection_;
     const bool sql = looksLikeSql(source);
     const QString table = sql ? QString() : c.resolveTable(bareName(source));
-    QString text;
-    if (!table.isEmpty()) {
-        baseTable_ = table;
-        const QString quoted = quoteIdentifier(table);
-        if (type == RecordsetType::Dynaset) {
-            text = QStringLiteral("SELECT _rowid_, * FROM ") + quoted;
-            refreshSql_ =
-                QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE _rowid_ = ?");
-            hasRowid_ = true;
+    QString translated;
+    if (table.isEmpty()) {
+        if (const QString view = sql ? QString() : c.resolveView(bareName(source));
+            !view.isEmpty()) {
+            // A stored query: read-only.
+            translated = QStringLiteral("SELECT * FROM ") + c.quoteName(view);
         } else {
-            text = QStringLiteral("SELECT * FROM ") + quoted;
+            if (!sql) throwDbError(DbMessage::TableNotFound, {bareName(source)});
+            translated = c.translate(source);
         }
-    } else if (const QString view = sql ? QString() : c.resolveView(bareName(source));
-               !view.isEmpty()) {
-        text =
-            QStringLiteral("SELECT * FROM ") + quoteIdentifier(view);  // a stored query: read-only
+    }
+    const RecordsetPlan plan = c.planRecordset(table, translated, type);
+    stmt_ = plan.statement;
+    hasKey_ = plan.keyColumns > 0;
+    if (hasKey_) {
+        baseTable_ = plan.baseTable;
+        keyCondition_ = plan.keyCondition;
+        refreshSql_ = plan.refreshSql;
+        nkeys_ = plan.keyColumns;
+        keyStart_ = plan.keyStart;
+        firstField_ = keyStart_ == 0 ? nkeys_ : 0;
     } else {
-        if (!sql) throwDbError(DbMessage::TableNotFound, {bareName(source)});
-        const QString translated = c.translate(source);
-        text = translated;
-        if (type == RecordsetType::Dynaset) {
-            const SelectShape shape = analyseSelect(translated);
-            const QString base = shape.singleTable && !shape.listHasParameters
-                                     ? c.resolveTable(shape.table)
-                                     : QString();
-            if (!base.isEmpty()) {
-                baseTable_ = base;
-                text = translated.left(shape.listStart) + QStringLiteral("_rowid_, ") +
-                       translated.mid(shape.listStart);
-                refreshSql_ = QStringLiteral("SELECT ") + shape.selectList +
-                              QStringLiteral(" FROM ") + shape.fromClause +
-                              QStringLiteral(" WHERE _rowid_ = ?");
-                hasRowid_ = true;
-            }
-        }
-    }
-
-    try {
-        stmt_ = c.checkout(text);
-    } catch (const Error& e) {
-        // A table without rowids (made by another program) is read-only here.
-        if (!hasRowid_ || e.number() != daoerr::TooFewParameters) throw;
-        hasRowid_ = false;
-        refreshSql_.clear();
-        text = table.isEmpty() ? c.translate(source)
-                               : QStringLiteral("SELECT * FROM ") + quoteIdentifier(table);
-        stmt_ = c.checkout(text);
+        baseTable_ = table;
     }
     try {
-        if (sqlite3_column_count(stmt_) == 0 || !sqlite3_stmt_readonly(stmt_))
+        if (stmt_->columnCount() - nkeys_ <= 0 || !stmt_->readOnly())
             throwDbError(DbMessage::InvalidStatement);
-        const int expected = sqlite3_bind_parameter_count(stmt_);
+        const int expected = stmt_->parameterCount();
         if (parameters.size() < expected)
             throwDbError(DbMessage::TooFewParameters, {QString::number(expected)});
         if (parameters.size() > expected) throwDbError(DbMessage::InvalidArgument);
-        for (int i = 0; i < expected; ++i) bindValue(stmt_, i + 1, parameters[i]);
+        for (int i = 0; i < expected; ++i) stmt_->bind(i + 1, parameters[i]);
         describeColumns();
+        for (const QString& alias : plan.keyAliases) {
+            int field = -1;
+            for (size_t i = 0; i < columns_.size() && !alias.isEmpty(); ++i)
+                if (columns_[i].updatable &&
+                    columns_[i].sourceField.compare(alias, Qt::CaseInsensitive) == 0)
+                    field = int(i);
+            keyAliases_.push_back(field);
+        }
     } catch (...) {
         c.checkin(stmt_);
         stmt_ = nullptr;
         throw;
     }
-    updatable_ = hasRowid_ && !database_->options.readOnly && !c.writeProtected();
-    lazy_ = type == RecordsetType::Snapshot && readsTheSameTwice(source);
+    updatable_ = hasKey_ && !database_->options.readOnly && !c.writeProtected();
+    lazy_ = type == RecordsetType::Snapshot && c.repeatableReads() && readsTheSameTwice(source);
     if (lazy_) {
-        sql_ = text;
+        sql_ = stmt_->sql();
         parameters_ = parameters;
     }
     if (lazy_ ? stepLazily() : fetchRow()) {
@@ -138,85 +121,46 @@ RecordsetCore::RecordsetCore(std::shared_ptr<DatabaseObject> database, const QSt
 RecordsetCore::~RecordsetCore() { close(); }
 
 void RecordsetCore::describeColumns() {
-    sqlite3* db = connection_->handle();
-    const int first = hasRowid_ ? 1 : 0;
-    const int n = sqlite3_column_count(stmt_);
-    ncols_ = n - first;
+    const int n = stmt_->columnCount();
+    ncols_ = n - nkeys_;
     columns_.reserve(size_t(ncols_));
-    for (int i = first; i < n; ++i) {
+    for (int f = 0; f < ncols_; ++f) {
         Column col;
-        col.name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
-        if (const char* decl = sqlite3_column_decltype(stmt_, i)) {
-            col.type = declaredTypeOf(QString::fromUtf8(decl));
-            col.typed = true;
-        }
-        const char* table = sqlite3_column_table_name(stmt_, i);
-        const char* origin = sqlite3_column_origin_name(stmt_, i);
-        if (table && origin) {
-            col.sourceTable = QString::fromUtf8(table);
-            col.sourceField = QString::fromUtf8(origin);
+        static_cast<ColumnInfo&>(col) = stmt_->describe(firstField_ + f);
+        if (!col.sourceTable.isEmpty() && !col.sourceField.isEmpty()) {
             col.qualified = col.sourceTable + u'.' + col.sourceField;
-            const char* declared = nullptr;
-            const char* collation = nullptr;
-            int notNull = 0, primaryKey = 0, autoIncrement = 0;
-            if (sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt_, i), table,
-                                              origin, &declared, &collation, &notNull, &primaryKey,
-                                              &autoIncrement) == SQLITE_OK) {
-                col.required = notNull != 0;
-                col.autoIncrement = autoIncrement != 0;
-                col.textCollation = collation && qstricmp(collation, "JETTEXT") == 0;
-            }
             col.updatable =
-                hasRowid_ && col.sourceTable.compare(baseTable_, Qt::CaseInsensitive) == 0;
+                hasKey_ && col.sourceTable.compare(baseTable_, Qt::CaseInsensitive) == 0;
         }
         // A join may bring two fields of one name; the later ones go by Table.Field.
         if (columnIndex(col.name) >= 0 && !col.qualified.isEmpty()) col.name = col.qualified;
         if (!names_.contains(col.name)) names_.insert(col.name, int(columns_.size()));
         columns_.push_back(std::move(col));
     }
-    if (!hasRowid_) return;
-    // The field that is the table's rowid itself (an INTEGER PRIMARY KEY):
-    // changing it moves the row, and the store must follow.
-    sqlite3_stmt* info = connection_->checkoutInternal(
-        QStringLiteral("SELECT name, type, pk FROM pragma_table_xinfo(?1)"));
-    const QByteArray t = utf8(baseTable_);
-    sqlite3_bind_text(info, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    int keys = 0;
-    QString keyName, keyType;
-    while (sqlite3_step(info) == SQLITE_ROW) {
-        if (sqlite3_column_int(info, 2) > 0) {
-            ++keys;
-            keyName =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
-            keyType =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
-        }
-    }
-    connection_->checkin(info);
-    if (keys != 1 || keyType.compare(u"INTEGER", Qt::CaseInsensitive) != 0) return;
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].updatable &&
-            columns_[i].sourceField.compare(keyName, Qt::CaseInsensitive) == 0)
-            rowidAlias_ = int(i);
 }
 
-void RecordsetCore::appendRowCells(sqlite3_stmt* stmt, int first) {
-    for (int c = 0; c < ncols_; ++c) cells_.push_back(readCell(stmt, first + c, arena_));
+void RecordsetCore::appendRowCells(Statement* stmt, int first) {
+    for (int c = 0; c < ncols_; ++c) cells_.push_back(stmt->readCell(first + c, arena_));
 }
 
 bool RecordsetCore::stepLazily() {
     if (finished_ || !stmt_) return false;
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) {
+    bool row = false;
+    try {
+        row = stmt_->step();
+    } catch (...) {
+        connection_->checkin(stmt_);
+        stmt_ = nullptr;
+        finished_ = true;
+        throw;
+    }
+    if (row) {
         ++fetched_;
         return true;
     }
-    const QString message =
-        rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
     connection_->checkin(stmt_);
     stmt_ = nullptr;
     finished_ = true;  // stays registered: a later write of ours makes it keep its rows first
-    if (rc != SQLITE_DONE) connection_->raise(rc, QString(), message);
     return false;
 }
 
@@ -226,21 +170,17 @@ void RecordsetCore::materialize() {
     const qint64 passed = fetched_;
     const bool underWay = !finished_;
     fetched_ = 0;
-    sqlite3_stmt* again = connection_->checkout(sql_);
-    for (int i = 0; i < parameters_.size(); ++i) bindValue(again, i + 1, parameters_[i]);
+    StatementLease again(*connection_, connection_->checkout(sql_));
+    for (int i = 0; i < parameters_.size(); ++i) again->bind(i + 1, parameters_[i]);
+    parameters_.clear();
+    scratch_ = {};
     // While the first read is under way its rows up to the current one are
     // read again; the first statement goes on from there. Once it is done,
     // every row is read again.
-    int rc = SQLITE_ROW;
-    while ((!underWay || fetched_ < passed) && (rc = sqlite3_step(again)) == SQLITE_ROW) {
-        appendRowCells(again, 0);
+    while ((!underWay || fetched_ < passed) && again->step()) {
+        appendRowCells(again.get(), 0);
         ++fetched_;
     }
-    const QString message = QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
-    connection_->checkin(again);
-    parameters_.clear();
-    scratch_ = {};
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) connection_->raise(rc, QString(), message);
     if (finished_) {
         connection_->unregisterReader(this);
         if (eof_) current_ = fetched_;
@@ -250,29 +190,32 @@ void RecordsetCore::materialize() {
 Value RecordsetCore::currentValue(int column) {
     if (!lazy_) return valueAt(current_, column);
     scratch_.clear();
-    const Cell c = readCell(stmt_, column, scratch_);
+    const Cell c = stmt_->readCell(firstField_ + column, scratch_);
     return cellToValue(c, scratch_.data(), columns_[size_t(column)]);
 }
 
 bool RecordsetCore::fetchRow() {
     if (lazy_) materialize();
     if (finished_ || !stmt_) return false;
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) {
-        if (hasRowid_) {
-            rowids_.push_back(sqlite3_column_int64(stmt_, 0));
-            versions_.push_back(connection_->writeVersion());
-            deleted_.push_back(0);
-        }
-        appendRowCells(stmt_, hasRowid_ ? 1 : 0);
-        ++fetched_;
-        return true;
+    bool row = false;
+    try {
+        row = stmt_->step();
+    } catch (...) {
+        finishStatement();
+        throw;
     }
-    const QString message =
-        rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
-    finishStatement();
-    if (rc != SQLITE_DONE) connection_->raise(rc, QString(), message);
-    return false;
+    if (!row) {
+        finishStatement();
+        return false;
+    }
+    if (hasKey_) {
+        for (int k = 0; k < nkeys_; ++k) keys_.push_back(stmt_->readCell(keyStart_ + k, arena_));
+        versions_.push_back(connection_->writeVersion());
+        deleted_.push_back(0);
+    }
+    appendRowCells(stmt_, firstField_);
+    ++fetched_;
+    return true;
 }
 
 void RecordsetCore::finishStatement() {
@@ -303,26 +246,25 @@ void RecordsetCore::markDeleted(qint64 row) {
     versions_[size_t(row)] = connection_->writeVersion();
 }
 
+void RecordsetCore::bindKey(Statement* stmt, int first, qint64 row) {
+    for (int k = 0; k < nkeys_; ++k)
+        stmt->bindCell(first + k, keyCell(row, k), arena_.data(), nullptr);
+}
+
 void RecordsetCore::refreshRow(qint64 row) {
-    sqlite3_stmt* s = connection_->checkout(refreshSql_);
-    sqlite3_bind_int64(s, sqlite3_bind_parameter_count(s), rowids_[size_t(row)]);
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
+    StatementLease s(*connection_, connection_->checkout(refreshSql_));
+    bindKey(s.get(), s->parameterCount() - nkeys_ + 1, row);
+    if (s->step()) {
         for (int c = 0; c < ncols_; ++c)
-            cells_[size_t(row) * size_t(ncols_) + size_t(c)] = readCell(s, c, arena_);
+            cells_[size_t(row) * size_t(ncols_) + size_t(c)] = s->readCell(c, arena_);
         versions_[size_t(row)] = connection_->writeVersion();
-    } else if (rc == SQLITE_DONE) {
-        markDeleted(row);  // deleted by another handle or statement meanwhile
     } else {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(connection_->handle()));
-        connection_->checkin(s);
-        connection_->raise(rc, QString(), message);
+        markDeleted(row);  // deleted by another handle or statement meanwhile
     }
-    connection_->checkin(s);
 }
 
 bool RecordsetCore::rowAlive(qint64 row) {
-    if (!hasRowid_) return true;
+    if (!hasKey_) return true;
     if (deleted_[size_t(row)]) return false;
     if (versions_[size_t(row)] != connection_->writeVersion()) refreshRow(row);
     return !deleted_[size_t(row)];
@@ -391,7 +333,7 @@ void RecordsetCore::close() {
     writes_.clear();
     cells_ = {};
     arena_ = {};
-    rowids_ = {};
+    keys_ = {};
     versions_ = {};
     deleted_ = {};
     buffer_ = {};
@@ -651,11 +593,13 @@ FieldType Field::type() const {
     const qint64 row = !c.bof_ && !c.eof_ ? c.current_ : (c.ensureRow(0) ? 0 : -1);
     if (row < 0) return FieldType::Text;
     switch (c.cell(row, index_).kind) {
-        case SQLITE_INTEGER:
+        case detail::cellkind::Integer:
             return FieldType::Long;
-        case SQLITE_FLOAT:
+        case detail::cellkind::Float:
             return FieldType::Double;
-        case SQLITE_BLOB:
+        case detail::cellkind::Money:
+            return FieldType::Currency;
+        case detail::cellkind::Blob:
             return FieldType::LongBinary;
         default:
             return FieldType::Text;

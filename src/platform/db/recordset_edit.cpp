@@ -4,25 +4,9 @@
 #include "platform/db/errors.h"
 #include "platform/db/recordset_p.h"
 
-#include <sqlite3.h>
-
 namespace kx::platform::db::detail {
 
 namespace {
-
-// Gives a statement back to the connection however the block is left.
-class Checkout {
-  public:
-    Checkout(Connection& c, sqlite3_stmt* s) : c_(c), s_(s) {}
-    ~Checkout() { c_.checkin(s_); }
-    Checkout(const Checkout&) = delete;
-    Checkout& operator=(const Checkout&) = delete;
-    sqlite3_stmt* get() const { return s_; }
-
-  private:
-    Connection& c_;
-    sqlite3_stmt* s_;
-};
 
 constexpr size_t kMaxWriteStatements = 16;
 
@@ -53,17 +37,17 @@ void RecordsetCore::setBufferValue(int column, const Value& value) {
     dirty_[size_t(column)] = 1;
 }
 
-sqlite3_stmt* RecordsetCore::writeStatement(bool insert) {
+Statement* RecordsetCore::writeStatement(bool insert) {
     for (auto it = writes_.rbegin(); it != writes_.rend(); ++it)
         if (it->insert == insert && it->fields == dirty_) return it->stmt;
 
     QStringList names;
     for (int c = 0; c < ncols_; ++c)
-        if (dirty_[size_t(c)]) names << quoteIdentifier(columns_[size_t(c)].sourceField);
-    const QString table = quoteIdentifier(baseTable_);
+        if (dirty_[size_t(c)]) names << connection_->quoteName(columns_[size_t(c)].sourceField);
+    const QString table = connection_->quoteName(baseTable_);
     QString sql;
     if (insert && names.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        sql = connection_->insertDefaultsSql(baseTable_);
     } else if (insert) {
         QStringList marks;
         for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
@@ -71,7 +55,8 @@ sqlite3_stmt* RecordsetCore::writeStatement(bool insert) {
                   .arg(table, names.join(u", "), marks.join(u", "));
     } else {
         for (QString& n : names) n += QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(table, names.join(u", "));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(table, names.join(u", "), keyCondition_);
     }
     if (writes_.size() >= kMaxWriteStatements) {
         connection_->checkin(writes_.front().stmt);
@@ -81,11 +66,11 @@ sqlite3_stmt* RecordsetCore::writeStatement(bool insert) {
     return writes_.back().stmt;
 }
 
-void RecordsetCore::bindBuffer(sqlite3_stmt* stmt, bool insert) {
+void RecordsetCore::bindBuffer(Statement* stmt, bool insert) {
     int k = 1;
     for (int c = 0; c < ncols_; ++c)
-        if (dirty_[size_t(c)]) bindValue(stmt, k++, buffer_[size_t(c)]);
-    if (!insert) sqlite3_bind_int64(stmt, k, rowids_[size_t(current_)]);
+        if (dirty_[size_t(c)]) stmt->bind(k++, buffer_[size_t(c)]);
+    if (!insert) bindKey(stmt, k, current_);
 }
 
 void RecordsetCore::update() {
@@ -100,35 +85,33 @@ void RecordsetCore::update() {
     }
     connection_->settleReaders();
 
-    sqlite3_stmt* s = writeStatement(insert);
+    Statement* s = writeStatement(insert);
     bindBuffer(s, insert);
-    const int rc = sqlite3_step(s);
-    sqlite3* db = connection_->handle();
-    if (rc != SQLITE_DONE) {
+    try {
+        s->step();
+    } catch (const Error& e) {
         // The pending values stay, so that the caller can correct them and try again.
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_reset(s);
-        if (rc == SQLITE_CONSTRAINT_NOTNULL) {
-            // A key field left empty has its own number.
-            const QString field = message.section(u'.', -1).trimmed();
+        // A key field left empty has its own number.
+        const Failure& f = connection_->lastFailure();
+        if (e.number() == daoerr::RequiredField && f.message == DbMessage::RequiredField &&
+            !f.args.isEmpty())
             for (const Column& col : columns_)
-                if (col.sourceField.compare(field, Qt::CaseInsensitive) == 0) {
-                    sqlite3_stmt* info = connection_->checkoutInternal(
-                        QStringLiteral("SELECT pk FROM pragma_table_xinfo(?1) WHERE name = ?2"));
-                    Checkout guard(*connection_, info);
-                    const QByteArray t = utf8(baseTable_), f = utf8(col.sourceField);
-                    sqlite3_bind_text(info, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-                    sqlite3_bind_text(info, 2, f.constData(), int(f.size()), SQLITE_TRANSIENT);
-                    if (sqlite3_step(info) == SQLITE_ROW && sqlite3_column_int(info, 0) > 0)
-                        throwDbError(DbMessage::NullInKey, {col.name});
-                }
-        }
-        connection_->raise(rc, QString(), message);
+                if (col.partOfKey && col.sourceField.compare(f.args[0], Qt::CaseInsensitive) == 0)
+                    throwDbError(DbMessage::NullInKey, {col.name});
+        throw;
     }
-    const qint64 changes = sqlite3_changes64(db);
-    sqlite3_reset(s);
+    const qint64 changes = s->changes();
+    s->reset();
     if (insert) {
-        rowids_.push_back(sqlite3_last_insert_rowid(db));
+        // The key of the new row: what was written to its fields, else what
+        // the engine gave it (the rowid, the counter).
+        for (int k = 0; k < nkeys_; ++k) {
+            const int field = keyAliases_[size_t(k)];
+            if (field >= 0 && dirty_[size_t(field)] && !buffer_[size_t(field)].isNull())
+                keys_.push_back(cellOf(buffer_[size_t(field)], arena_));
+            else
+                keys_.push_back(Cell{connection_->lastInsertId(), 0, cellkind::Integer});
+        }
         versions_.push_back(0);  // read when first used
         deleted_.push_back(0);
         cells_.resize(cells_.size() + size_t(ncols_));
@@ -140,9 +123,13 @@ void RecordsetCore::update() {
             mode_ = EditMode::None;
             throwDbError(DbMessage::RecordDeleted);
         }
-        if (rowidAlias_ >= 0 && dirty_[size_t(rowidAlias_)] &&
-            !buffer_[size_t(rowidAlias_)].isNull())
-            rowids_[size_t(current_)] = buffer_[size_t(rowidAlias_)].toInt();
+        // A changed key moves the row, and its key must follow.
+        for (int k = 0; k < nkeys_; ++k) {
+            const int field = keyAliases_[size_t(k)];
+            if (field >= 0 && dirty_[size_t(field)] && !buffer_[size_t(field)].isNull())
+                keys_[size_t(current_) * size_t(nkeys_) + size_t(k)] =
+                    cellOf(buffer_[size_t(field)], arena_);
+        }
         versions_[size_t(current_)] = 0;
         lastModified_ = current_;
     }
@@ -160,13 +147,12 @@ void RecordsetCore::deleteCurrent() {
     mode_ = EditMode::None;
     requireCurrent();
     connection_->settleReaders();
-    Checkout s(
+    StatementLease s(
         *connection_,
-        connection_->checkout(
-            QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteIdentifier(baseTable_))));
-    sqlite3_bind_int64(s.get(), 1, rowids_[size_t(current_)]);
-    const int rc = sqlite3_step(s.get());
-    if (rc != SQLITE_DONE) connection_->raise(rc);
+        connection_->checkout(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                  .arg(connection_->quoteName(baseTable_), keyCondition_)));
+    bindKey(s.get(), 1, current_);
+    s->step();
     markDeleted(current_);
     connection_->noteWrite();
 }
@@ -187,19 +173,11 @@ bool RecordsetCore::find(const QString& criterion, qint64 start, Direction direc
             throwDbError(DbMessage::SyntaxInExpression, {criterion});
         throw;
     }
-    const bool collate = connection_->hasJetTextCollation();
-    QStringList list;
-    for (int c = 0; c < ncols_; ++c)
-        list << QStringLiteral("?%1%2 AS %3")
-                    .arg(c + 1)
-                    .arg(collate ? QStringLiteral(" COLLATE JETTEXT") : QString())
-                    .arg(quoteIdentifier(columns_[size_t(c)].name));
     QString alias = baseTable_;
     if (alias.isEmpty() && !columns_.empty()) alias = columns_.front().sourceTable;
     if (alias.isEmpty()) alias = QStringLiteral("rows");
-    const QString sql = QStringLiteral("SELECT (%1) FROM (SELECT %2) AS %3")
-                            .arg(translated, list.join(u", "), quoteIdentifier(alias));
-    sqlite3_stmt* prepared = nullptr;
+    const QString sql = connection_->findSql(translated, columns_, alias);
+    Statement* prepared = nullptr;
     try {
         prepared = connection_->checkout(sql);
     } catch (const Error& e) {
@@ -209,16 +187,20 @@ bool RecordsetCore::find(const QString& criterion, qint64 start, Direction direc
             throwDbError(DbMessage::SyntaxInExpression, {criterion});
         throw;
     }
-    Checkout s(*connection_, prepared);
+    StatementLease s(*connection_, prepared);
+    std::vector<char> result;
     const qint64 step = direction == Direction::Forward ? 1 : -1;
     for (qint64 r = start; direction == Direction::Forward ? ensureRow(r) : r >= 0; r += step) {
         if (!rowAlive(r)) continue;
-        for (int c = 0; c < ncols_; ++c) bindCell(s.get(), c + 1, cell(r, c), arena_.data());
-        const int rc = sqlite3_step(s.get());
-        if (rc != SQLITE_ROW) connection_->raise(rc, criterion);
-        const bool match = sqlite3_column_type(s.get(), 0) != SQLITE_NULL &&
-                           sqlite3_column_double(s.get(), 0) != 0.0;
-        sqlite3_reset(s.get());
+        for (int c = 0; c < ncols_; ++c)
+            s->bindCell(c + 1, cell(r, c), arena_.data(), &columns_[size_t(c)]);
+        bool match = false;
+        if (s->step()) {
+            result.clear();
+            const Cell value = s->readCell(0, result);
+            match = truthy(value, result.data());
+        }
+        s->reset();
         if (match) {
             current_ = r;
             bof_ = eof_ = false;

@@ -16,7 +16,8 @@ enum class Dialect { SQLite, MariaDB };
 // (an unclosed bracket, quote or date literal). A text without a statement
 // keyword is read as a condition (a find's criterion). For SQLite, ALTER
 // TABLE ... ALTER COLUMN gives four statements separated by "; " (add, copy,
-// drop, rename), to be run in one transaction.
+// drop, rename), to be run in one transaction. MariaDB text relies on the
+// session settings of mariadbSessionStatements() (jet_mariadb_session.h).
 QString translateJet(const QString& jetSql, Dialect dialect);
 
 // Installs on one SQLite connection what translated statements rely on:

@@ -1,6 +1,6 @@
 #include "platform/db/sql_scan_p.h"
 
-#include "platform/db/connection_p.h"
+#include "platform/db/sqlite_connection_p.h"
 
 #include <QSet>
 
@@ -165,6 +165,7 @@ SelectShape analyseSelect(const QString& sql) {
         }
     }
     if (from == 0 || from + 1 >= t.size()) return shape;
+    shape.fromStart = t[from].start;
     shape.selectList = sql.mid(shape.listStart, t[from].start - shape.listStart).trimmed();
 
     // One table, with or without an alias.

@@ -24,6 +24,7 @@ struct SelectShape {
     bool singleTable = false;  // a SELECT of one table without DISTINCT, grouping,
                                // aggregates, joins or compound parts
     qsizetype listStart = 0;   // where the select list begins
+    qsizetype fromStart = 0;   // where its FROM begins
     QString selectList;        // the text between SELECT and FROM
     QString fromClause;        // the table and its alias
     QString table;             // the table's name without quotes

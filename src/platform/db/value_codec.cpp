@@ -1,7 +1,6 @@
 #include "platform/db/errors.h"
 #include "platform/db/recordset_p.h"
 
-#include <sqlite3.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -77,11 +76,11 @@ double cellDouble(const Cell& c) {
     return d;
 }
 
-[[noreturn]] void conversionError(const Column& c) {
+[[noreturn]] void conversionError(const ColumnInfo& c) {
     throwDbError(DbMessage::ConversionError, {c.name});
 }
 
-std::int64_t integerInRange(const Value& v, const Column& c) {
+std::int64_t integerInRange(const Value& v, const ColumnInfo& c) {
     std::int64_t low = std::numeric_limits<std::int32_t>::min();
     std::int64_t high = std::numeric_limits<std::int32_t>::max();
     if (c.type.type == FieldType::Byte) low = 0, high = 255;
@@ -115,7 +114,7 @@ std::int64_t integerInRange(const Value& v, const Column& c) {
     return n;
 }
 
-Money moneyFor(const Value& v, const Column& c) {
+Money moneyFor(const Value& v, const ColumnInfo& c) {
     try {
         switch (v.kind()) {
             case Value::Kind::Bool:
@@ -140,7 +139,7 @@ Money moneyFor(const Value& v, const Column& c) {
     }
 }
 
-double doubleFor(const Value& v, const Column& c) {
+double doubleFor(const Value& v, const ColumnInfo& c) {
     double d = 0;
     switch (v.kind()) {
         case Value::Kind::Bool:
@@ -165,7 +164,7 @@ double doubleFor(const Value& v, const Column& c) {
     return d;
 }
 
-bool boolFor(const Value& v, const Column& c) {
+bool boolFor(const Value& v, const ColumnInfo& c) {
     switch (v.kind()) {
         case Value::Kind::Bool:
         case Value::Kind::Int:
@@ -189,51 +188,30 @@ bool boolFor(const Value& v, const Column& c) {
 
 }  // namespace
 
-Cell readCell(sqlite3_stmt* stmt, int column, std::vector<char>& arena) {
-    // One call into the statement, then the value's own accessors, which
-    // skip the statement's checks: this runs for every field of every row.
-    // The connections have no mutex of their own and serve one thread, so
-    // the value needs no protection.
-    sqlite3_value* v = sqlite3_column_value(stmt, column);
-    Cell c;
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            c.kind = SQLITE_INTEGER;
-            c.a = sqlite3_value_int64(v);
-            break;
-        case SQLITE_FLOAT: {
-            c.kind = SQLITE_FLOAT;
-            const double d = sqlite3_value_double(v);
-            std::memcpy(&c.a, &d, sizeof d);
-            break;
+Value cellToValue(const Cell& c, const char* arena, const ColumnInfo& col) {
+    if (c.kind == cellkind::Null) return {};
+    if (c.kind == cellkind::Money) {  // an exact amount of the server engine
+        const Money m = Money::fromRaw(c.a);
+        switch (col.type.type) {
+            case FieldType::Boolean:
+                return Value(c.a != 0);
+            case FieldType::Single:
+            case FieldType::Double:
+                return Value(m.toDouble());
+            case FieldType::Text:
+            case FieldType::Memo:
+                return Value(Value(m).toText());
+            default:
+                return Value(m);
         }
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const bool text = sqlite3_value_type(v) == SQLITE_TEXT;
-            const char* p = text ? reinterpret_cast<const char*>(sqlite3_value_text(v))
-                                 : static_cast<const char*>(sqlite3_value_blob(v));
-            const int n = sqlite3_value_bytes(v);
-            c.kind = text ? SQLITE_TEXT : SQLITE_BLOB;
-            c.a = std::int64_t(arena.size());
-            c.len = std::uint32_t(n);
-            if (n > 0) arena.insert(arena.end(), p, p + n);
-            break;
-        }
-        default:
-            break;
     }
-    return c;
-}
-
-Value cellToValue(const Cell& c, const char* arena, const Column& col) {
-    if (c.kind == SQLITE_NULL) return {};
     if (!col.typed) {
         switch (c.kind) {
-            case SQLITE_INTEGER:
+            case cellkind::Integer:
                 return Value(c.a);
-            case SQLITE_FLOAT:
+            case cellkind::Float:
                 return Value(cellDouble(c));
-            case SQLITE_TEXT:
+            case cellkind::Text:
                 return Value(cellText(c, arena));
             default:
                 return Value(QByteArray(arena + c.a, qsizetype(c.len)));
@@ -241,39 +219,39 @@ Value cellToValue(const Cell& c, const char* arena, const Column& col) {
     }
     switch (col.type.type) {
         case FieldType::Boolean:
-            if (c.kind == SQLITE_INTEGER) return Value(c.a != 0);
-            if (c.kind == SQLITE_FLOAT) return Value(cellDouble(c) != 0.0);
+            if (c.kind == cellkind::Integer) return Value(c.a != 0);
+            if (c.kind == cellkind::Float) return Value(cellDouble(c) != 0.0);
             return Value(Value(cellText(c, arena)).toBool());
         case FieldType::Byte:
         case FieldType::Integer:
         case FieldType::Long:
-            if (c.kind == SQLITE_INTEGER) return Value(c.a);
-            if (c.kind == SQLITE_FLOAT) return Value(cellDouble(c));
+            if (c.kind == cellkind::Integer) return Value(c.a);
+            if (c.kind == cellkind::Float) return Value(cellDouble(c));
             break;
         case FieldType::Currency:
-            if (c.kind == SQLITE_FLOAT) return Value(Money::fromReal(cellDouble(c)));
-            if (c.kind == SQLITE_INTEGER) return Value(Money::fromUnits(c.a));
-            if (c.kind == SQLITE_TEXT) {
+            if (c.kind == cellkind::Float) return Value(Money::fromReal(cellDouble(c)));
+            if (c.kind == cellkind::Integer) return Value(Money::fromUnits(c.a));
+            if (c.kind == cellkind::Text) {
                 if (const auto m = Money::parse(cellText(c, arena))) return Value(*m);
             }
             break;
         case FieldType::Single:
         case FieldType::Double:
-            if (c.kind == SQLITE_FLOAT) return Value(cellDouble(c));
-            if (c.kind == SQLITE_INTEGER) return Value(double(c.a));
+            if (c.kind == cellkind::Float) return Value(cellDouble(c));
+            if (c.kind == cellkind::Integer) return Value(double(c.a));
             break;
         case FieldType::Date:
-            if (c.kind == SQLITE_TEXT) {
+            if (c.kind == cellkind::Text) {
                 if (const auto d = parseStoredDate(arena + c.a, int(c.len))) return Value(*d);
-            } else if (c.kind == SQLITE_FLOAT || c.kind == SQLITE_INTEGER) {
-                const double serial = c.kind == SQLITE_FLOAT ? cellDouble(c) : double(c.a);
+            } else if (c.kind == cellkind::Float || c.kind == cellkind::Integer) {
+                const double serial = c.kind == cellkind::Float ? cellDouble(c) : double(c.a);
                 if (const auto d = fromSerial(serial)) return Value(*d);
             }
             break;
         case FieldType::Text:
         case FieldType::Memo:
-            if (c.kind == SQLITE_INTEGER) return Value(QString::number(c.a));
-            if (c.kind == SQLITE_FLOAT) return Value(Value(cellDouble(c)).toText());
+            if (c.kind == cellkind::Integer) return Value(QString::number(c.a));
+            if (c.kind == cellkind::Float) return Value(Value(cellDouble(c)).toText());
             break;
         case FieldType::Binary:
         case FieldType::LongBinary:
@@ -281,18 +259,18 @@ Value cellToValue(const Cell& c, const char* arena, const Column& col) {
     }
     // A value the column's type does not describe is given as it is stored.
     switch (c.kind) {
-        case SQLITE_INTEGER:
+        case cellkind::Integer:
             return Value(c.a);
-        case SQLITE_FLOAT:
+        case cellkind::Float:
             return Value(cellDouble(c));
-        case SQLITE_TEXT:
+        case cellkind::Text:
             return Value(cellText(c, arena));
         default:
             return Value(QByteArray(arena + c.a, qsizetype(c.len)));
     }
 }
 
-Value valueForField(const Value& v, const Column& c) {
+Value valueForField(const Value& v, const ColumnInfo& c) {
     if (v.isNull()) return v;
     switch (c.type.type) {
         case FieldType::Boolean:
@@ -346,66 +324,6 @@ QByteArray isoDateText(const QDateTime& dt) {
         n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(),
                           d.day(), t.hour(), t.minute(), t.second());
     return QByteArray(buf, n);
-}
-
-void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-            sqlite3_bind_null(stmt, index);
-            break;
-        case Value::Kind::Bool:
-            sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
-            break;  // Jet True
-        case Value::Kind::Int:
-            sqlite3_bind_int64(stmt, index, v.toInt());
-            break;
-        case Value::Kind::Double:
-            sqlite3_bind_double(stmt, index, v.toDouble());
-            break;
-        case Value::Kind::Money: {
-            const Money m = v.toMoney();
-            if (m.raw() % Money::kScale == 0)
-                sqlite3_bind_int64(stmt, index, m.raw() / Money::kScale);
-            else
-                sqlite3_bind_double(stmt, index, m.toDouble());
-            break;
-        }
-        case Value::Kind::Text: {
-            const QString s = v.toText();
-            sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        case Value::Kind::Date: {
-            const QByteArray s = isoDateText(v.toDateTime());
-            sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case Value::Kind::Binary: {
-            const QByteArray b = v.toBinary();
-            sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-    }
-}
-
-void bindCell(sqlite3_stmt* stmt, int index, const Cell& c, const char* arena) {
-    switch (c.kind) {
-        case SQLITE_INTEGER:
-            sqlite3_bind_int64(stmt, index, c.a);
-            break;
-        case SQLITE_FLOAT:
-            sqlite3_bind_double(stmt, index, cellDouble(c));
-            break;
-        case SQLITE_TEXT:  // an empty text is bound as one, not as Null
-            sqlite3_bind_text(stmt, index, c.len ? arena + c.a : "", int(c.len), SQLITE_STATIC);
-            break;
-        case SQLITE_BLOB:
-            sqlite3_bind_blob(stmt, index, arena + c.a, int(c.len), SQLITE_STATIC);
-            break;
-        default:
-            sqlite3_bind_null(stmt, index);
-            break;
-    }
 }
 
 }  // namespace kx::platform::db::detail

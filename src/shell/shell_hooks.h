@@ -1,0 +1,49 @@
+#pragma once
+
+// What the shell runs of the subsystems above and beside it. Each owner
+// installs its routine when its part of the program is built in; until then
+// the shell does what it can without it (each hook says what).
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace kx::shell {
+
+struct CommandArguments {
+    QString otsikko;                     // 1: the caption as shown, or as the caller names it
+    std::optional<int> modal;            // 2: open the modal register window
+    std::optional<QString> criterion;    // 3: a record criterion, or "uusi"
+    std::optional<QString> openCaption;  // 4: the caption of an open window to bring forward
+    std::optional<QString> menuKey;      // 5: the caption as the menu text writes it
+    std::optional<QString> commandText;  // 6: ready command lines
+};
+
+struct ShellHooks {
+    // The command dispatcher. Without one every command answers with the
+    // dispatcher's "undefined action" message.
+    std::function<void(const CommandArguments&)> dispatcher;
+    // The database login of the server kinds (1 ODBC, 2 the web service):
+    // answers whether it was accepted. Without one the login dialog
+    // frmODBCLogin asks.
+    std::function<bool(int databaseKind)> serverLogin;
+    // Releases a directly held server connection at shut-down; without one
+    // SuljeOdbc does.
+    std::function<void()> releaseServerConnection;
+    // The structure check of the company database at start-up; by default
+    // the version check that starts the structure update.
+    std::function<void()> structureCheck;
+    // The payroll code tables the payroll kind brings up to date at start-up.
+    std::function<void()> payrollCodeTables;
+    // The program update's offer of a new version, at most once a day at
+    // shut-down of the kinds that have one.
+    std::function<void()> updateCheck;
+    // The translation editor that the command line "select language" opens.
+    std::function<void()> translationEditor;
+};
+
+ShellHooks& shellHooks();
+// Back to no hooks (for tests).
+void resetShellHooks();
+
+}  // namespace kx::shell

@@ -1,0 +1,88 @@
+#include "shell/single_instance.h"
+
+#include "shell/shell_context.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::shell {
+
+namespace {
+
+QString g_scope;
+const QByteArray kActivate = "activate\n";
+const QByteArray kAnswer = "ok\n";
+
+}  // namespace
+
+void setInstanceScope(const QString& scope) { g_scope = scope; }
+
+QString instanceServerName(const QString& kindCode) {
+    // The user id keeps two users of one computer apart; the name is also
+    // the socket file's name, so nothing in it may be a path separator.
+    QString name =
+        QString::fromLatin1(kExecutableName) + u'-' + QString::number(getuid()) + u'-' + kindCode;
+    if (!g_scope.isEmpty()) name += u'-' + g_scope;
+    name.replace(u'/', u'_');
+    return name;
+}
+
+bool activateRunningInstance(const QString& kindCode, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(instanceServerName(kindCode));
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    socket.write(kActivate);
+    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    while (socket.bytesAvailable() < kAnswer.size())
+        if (!socket.waitForReadyRead(timeoutMs)) return false;
+    return socket.readLine() == kAnswer;
+}
+
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
+
+InstanceServer::~InstanceServer() { close(); }
+
+bool InstanceServer::listen(const QString& kindCode) {
+    close();
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString name = instanceServerName(kindCode);
+    if (!server_->listen(name)) {
+        // The socket of a program that did not end cleanly; nobody answered
+        // on it (the caller asked first), so it is taken over.
+        QLocalServer::removeServer(name);
+        if (!server_->listen(name)) return false;
+    }
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* client = server_->nextPendingConnection()) {
+            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+            connect(client, &QLocalSocket::readyRead, this, [this, client] {
+                if (!client->canReadLine()) return;
+                const QByteArray request = client->readLine();
+                if (request == kActivate) {
+                    client->write(kAnswer);
+                    client->flush();
+                    emit activationRequested();
+                }
+                client->disconnectFromServer();
+            });
+        }
+    });
+    return true;
+}
+
+void InstanceServer::close() {
+    if (server_) {
+        server_->close();
+        delete server_;
+        server_ = nullptr;
+    }
+}
+
+bool InstanceServer::isListening() const { return server_ && server_->isListening(); }
+
+}  // namespace kx::shell

@@ -1,0 +1,44 @@
+#pragma once
+
+// One running program per program kind and user: a second start of a kind
+// that already runs brings the running program's main window to the front
+// instead of opening the same databases twice. The running program listens
+// on a local socket named after the user and the kind.
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace kx::shell {
+
+// The socket name of a kind's running program.
+QString instanceServerName(const QString& kindCode);
+// Tests keep their instances apart from a program the same user runs.
+void setInstanceScope(const QString& scope);
+
+// Asks the running program of the kind to come to the front. True when one
+// answered; False when none runs (or it did not answer in time).
+bool activateRunningInstance(const QString& kindCode, int timeoutMs = 1000);
+
+// The listening side, owned by the main window.
+class InstanceServer : public QObject {
+    Q_OBJECT
+  public:
+    explicit InstanceServer(QObject* parent = nullptr);
+    ~InstanceServer() override;
+    // Starts listening for the kind; a socket left by a program that ended
+    // without closing it is taken over. False when it cannot listen.
+    bool listen(const QString& kindCode);
+    void close();
+    bool isListening() const;
+
+  signals:
+    // Another start of the kind asked this program to come to the front.
+    void activationRequested();
+
+  private:
+    QLocalServer* server_ = nullptr;
+};
+
+}  // namespace kx::shell

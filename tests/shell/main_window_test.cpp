@@ -1,0 +1,331 @@
+#include "shell/MDIForm1.h"
+
+#include "core/database_checks.h"
+#include "runtime/controls.h"
+#include "shell/app_menu.h"
+#include "shell/app_settings.h"
+#include "shell/command_dispatch.h"
+#include "shell/menu_builder.h"
+#include "shell/row_menu.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+#include "shell/window_services.h"
+#include "shell_fixture.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <atomic>
+#include <thread>
+
+using namespace kx::shell;
+namespace core = kx::core;
+namespace answer = kx::platform::ui::answer;
+namespace style = kx::platform::ui::style;
+
+namespace {
+
+class MainWindowTest : public kx::test::ShellTest {
+  protected:
+    void TearDown() override {
+        window.reset();
+        ShellTest::TearDown();
+    }
+    // The main window of a started invoicing program.
+    void startInvoicing() {
+        const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+        makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                    QStringLiteral("Eka Oy"));
+        window = std::make_unique<MDIForm1>();
+        Startup startup(window.get(), {}, folder);
+        ASSERT_TRUE(startup.run());
+    }
+    QAction* item(const QString& name, int index) {
+        return qobject_cast<QAction*>(kx::runtime::controlElement(window.get(), name, index));
+    }
+
+    std::unique_ptr<MDIForm1> window;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, MenuItemsKeepTheirLineAsTagAndHandTheirCommandOn) {
+    startInvoicing();
+    QAction* password = item(QStringLiteral("Menu2Line"), 0);
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(kx::runtime::tagOf(password), QStringLiteral("Käyttäjänimen ja salasanan vaihto"));
+
+    // Without the dispatcher every command is answered with its message.
+    password->trigger();
+    EXPECT_EQ(prompts().last().prompt, QStringLiteral("Toimintaa ei ole määritelty."));
+    EXPECT_EQ(prompts().last().style, style::Information);
+
+    CommandArguments got;
+    shellHooks().dispatcher = [&](const CommandArguments& a) { got = a; };
+    QAction* close = item(QStringLiteral("Menu2Line"), 7);
+    ASSERT_NE(close, nullptr);
+    close->trigger();
+    EXPECT_EQ(got.otsikko, QStringLiteral("Lopetus"));
+    EXPECT_EQ(got.menuKey.value_or(QString()), QStringLiteral("Lopetus"));
+    EXPECT_EQ(ValikonOhje(ValikkoTiedosto, *got.menuKey), QStringLiteral("    LOPETUS"));
+
+    QAction* company = item(QStringLiteral("MnuYhtio"), 0);
+    ASSERT_NE(company, nullptr);
+    company->trigger();
+    EXPECT_EQ(got.otsikko, QStringLiteral("1. Eka Oy"));
+    EXPECT_EQ(*got.menuKey, QStringLiteral("1. Eka Oy"));
+}
+
+TEST_F(MainWindowTest, TheEnglishEditionsMessageForAnUndefinedCommand) {
+    core::setEdition(QStringLiteral("UK"));
+    SuoritaToiminto(QStringLiteral("Anything"));
+    EXPECT_EQ(prompts().last().prompt, QStringLiteral("The selected action is undefined."));
+}
+
+TEST_F(MainWindowTest, TheDatabaseCheckRestrictsTheMenusByTheirNames) {
+    startInvoicing();
+    const QList<core::MainWindowLink::MenuItem> items = window->menuItems();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.front().name, QStringLiteral("Menu"));
+    EXPECT_EQ(items.front().index, 1);
+    EXPECT_EQ(items.front().caption, QStringLiteral("Yhtiöt"));
+    core::reportDatabaseCheck(core::dbcheck::CannotOpen);
+    EXPECT_FALSE(item(QStringLiteral("Menu2Line"), 0)->isEnabled());
+    EXPECT_TRUE(item(QStringLiteral("MnuYhtio"), 0)->isEnabled());
+    EXPECT_TRUE(item(QStringLiteral("HelpMnu"), 0)->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("WMenu"), 0)->isEnabled());
+}
+
+TEST_F(MainWindowTest, SuljeTietoikkunatAsksBeforeClosingDataWindows) {
+    window = std::make_unique<MDIForm1>();
+    EXPECT_TRUE(SuljeTietoikkunat());
+    EXPECT_TRUE(prompts().shown().empty());
+
+    auto* hidden = new QWidget;
+    hidden->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> hiddenAlive(hidden);
+    auto* data = new QWidget;
+    data->setWindowTitle(QStringLiteral("Asiakkaat"));
+    QMdiSubWindow* sub = window->addChildWindow(data);
+    QPointer<QMdiSubWindow> subAlive(sub);
+    window->show();
+
+    prompts().answer(answer::Cancel);
+    EXPECT_FALSE(SuljeTietoikkunat());
+    EXPECT_EQ(
+        prompts().last().prompt,
+        QStringLiteral(
+            "Tämä toiminta sulkee ensin avoinna olevat tietojen ylläpitoikkunat!\n\nJatketaanko?"));
+    EXPECT_EQ(prompts().last().style, style::OkCancel + style::Information);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(hiddenAlive.isNull());  // hidden windows go without asking
+    EXPECT_FALSE(subAlive.isNull());
+
+    prompts().answer(answer::Ok);
+    EXPECT_TRUE(SuljeTietoikkunat());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(subAlive.isNull());
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, NaytaAvoinLomakeBringsTheWindowOfThatCaptionForward) {
+    window = std::make_unique<MDIForm1>();
+    window->show();
+    auto* first = new QWidget;
+    first->setWindowTitle(QStringLiteral("Asiakkaat"));
+    auto* second = new QWidget;
+    second->setWindowTitle(QStringLiteral("Tuotteet"));
+    QMdiSubWindow* sub1 = window->addChildWindow(first);
+    window->addChildWindow(second);
+    EXPECT_NE(window->mdiArea->activeSubWindow(), sub1);
+    EXPECT_TRUE(NaytaAvoinLomake(QStringLiteral("ASIAKKAAT")));
+    EXPECT_EQ(window->mdiArea->activeSubWindow(), sub1);
+    EXPECT_FALSE(NaytaAvoinLomake(QStringLiteral("Laskut")));
+}
+
+TEST_F(MainWindowTest, PopUpRowMenusLoadAndUnloadTheirItems) {
+    window = std::make_unique<MDIForm1>();
+    RowMenu& rows = *window->MnuPopUp;
+    ASSERT_NE(rows.element(0), nullptr);
+    EXPECT_EQ(rows.element(0)->text(), QStringLiteral("Rivi"));
+    rows.load(1, QStringLiteral("Kopioi rivi"));
+    rows.load(2, QStringLiteral("-"));
+    rows.load(3, QStringLiteral("Poista rivi"), false);
+    EXPECT_TRUE(rows.element(2)->isSeparator());
+    EXPECT_FALSE(rows.element(3)->isEnabled());
+    EXPECT_EQ(rows.menu()->actions().size(), 4);
+
+    RivivalikonValinta = -1;
+    rows.element(1)->trigger();
+    EXPECT_EQ(RivivalikonValinta, 1);
+
+    PoistaRivivalikko();
+    EXPECT_EQ(rows.menu()->actions().size(), 1);
+    EXPECT_NE(rows.element(0), nullptr);
+    EXPECT_EQ(window->MnuSort->element(0)->text(), QStringLiteral("VALITSE LAJITTELUSARAKE"));
+    window->MnuSort->load(1, QStringLiteral("Nimi"));
+    PoistaLajitteluvalikko();
+    EXPECT_EQ(window->MnuSort->element(1), nullptr);
+}
+
+TEST_F(MainWindowTest, ASecondStartOfAKindBringsTheRunningOneForward) {
+    EXPECT_FALSE(activateRunningInstance(QStringLiteral("LASKU"), 200));
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(QStringLiteral("LASKU")));
+    int requests = 0;
+    QObject::connect(&server, &InstanceServer::activationRequested, [&] { ++requests; });
+    std::atomic<int> answered{-1};
+    std::thread other(
+        [&] { answered = activateRunningInstance(QStringLiteral("LASKU"), 3000) ? 1 : 0; });
+    QElapsedTimer clock;
+    clock.start();
+    while (answered < 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    other.join();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(requests, 1);
+    // Another kind runs nowhere.
+    EXPECT_FALSE(activateRunningInstance(QStringLiteral("PALKA"), 200));
+}
+
+TEST_F(MainWindowTest, TheLaunchersChoices) {
+    EXPECT_TRUE(startsAsLauncher({}, QStringLiteral("/opt/KX4700/exe")));
+    EXPECT_TRUE(startsAsLauncher({QString()}, QStringLiteral("/opt/KX4700/EXE/")));
+    EXPECT_FALSE(
+        startsAsLauncher({QStringLiteral("Laskut001.mdb")}, QStringLiteral("/opt/KX4700/exe")));
+    EXPECT_FALSE(startsAsLauncher({}, QStringLiteral("/opt/KX4700/MYYNTI")));
+
+    kx::test::TempFolder root;
+    for (const char* name : {"exe", "MYYNTI", "Kirjanpito", "Jäsenrekisteri", "Muut"})
+        QDir().mkpath(root.path() + QString::fromUtf8(name));
+    const QList<LauncherProgram> all =
+        launcherPrograms(root.path() + QStringLiteral("exe"), false, {});
+    QStringList kinds;
+    for (const LauncherProgram& p : all) kinds << p.kindCode;
+    EXPECT_EQ(kinds, QStringList({"JASEN", "KIRJA", "LASKU"}));
+    EXPECT_EQ(all.back().folder, root.path() + QStringLiteral("MYYNTI/"));
+
+    const QList<LauncherProgram> mine =
+        launcherPrograms(root.path() + QStringLiteral("exe"), true,
+                         {QStringLiteral("users"), QStringLiteral("myynti")});
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_EQ(mine.front().kindCode, QStringLiteral("LASKU"));
+
+    // In remote-service mode a user of none of the programs' groups is stopped.
+    core::EtaPalvelu = true;
+    appMenu launcher;
+    EXPECT_TRUE(core::EtaAsemaPolku.endsWith(QLatin1Char('/')));
+    kx::test::TempFolder empty;
+    QDir().mkpath(empty.path() + QStringLiteral("exe"));
+    EXPECT_FALSE(launcher.fill(empty.path() + QStringLiteral("exe")));
+    EXPECT_EQ(prompts().last().prompt,
+              QStringLiteral("Etäyhteyspalvelun tai käyttäjätietojen määrittely on virheellinen."));
+}
+
+TEST_F(MainWindowTest, TheLauncherShowsOneButtonPerProgram) {
+    kx::test::TempFolder root;
+    for (const char* name : {"exe", "MYYNTI", "PALKAT"})
+        QDir().mkpath(root.path() + QString::fromUtf8(name));
+    appMenu launcher;
+    ASSERT_TRUE(launcher.fill(root.path() + QStringLiteral("exe")));
+    ASSERT_EQ(launcher.buttons().size(), 2);
+    EXPECT_EQ(launcher.buttons().at(0)->text(), QStringLiteral("Myyntilaskutus (MYYNTI)"));
+    EXPECT_EQ(launcher.buttons().at(1)->text(), QStringLiteral("Palkanlaskenta (PALKAT)"));
+}
+
+TEST_F(MainWindowTest, TheUpdateCheckRunsAtMostOnceADay) {
+    const QDate today(2024, 5, 2);
+    EXPECT_TRUE(updateCheckDue(QStringLiteral("LASKU"), QString(), today));
+    EXPECT_TRUE(updateCheckDue(QStringLiteral("KIRJA"), QStringLiteral("2024-05-01"), today));
+    EXPECT_FALSE(updateCheckDue(QStringLiteral("PALKA"), QStringLiteral("2024-05-02"), today));
+    EXPECT_FALSE(updateCheckDue(QStringLiteral("VESIL"), QString(), today));
+
+    startInvoicing();
+    int checks = 0;
+    shellHooks().updateCheck = [&] { ++checks; };
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(GetSetting(QStringLiteral("Laskut4700"), QStringLiteral("update_checked_date")),
+              QDate::currentDate().toString(Qt::ISODate));
+    window.reset();
+    startInvoicing();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(MainWindowTest, AMissingManualIsTold) {
+    startInvoicing();
+    window->HelpMnu_Click(0);
+    EXPECT_TRUE(prompts().last().prompt.startsWith(QStringLiteral("Ohjetiedostoa ei löydy: ")));
+    EXPECT_TRUE(prompts().last().prompt.endsWith(QStringLiteral("help/LASKU.pdf")));
+}
+
+TEST_F(MainWindowTest, TheSortMenuAnswersTheItemChosenOrMinusOne) {
+    window = std::make_unique<MDIForm1>();
+    window->show();
+    window->MnuSort->load(1, QStringLiteral("Nimi"));
+    window->MnuSort->load(2, QStringLiteral("Numero"));
+    onWindow(QStringLiteral("MnuSort"), [](QWidget* w) {
+        auto* menu = static_cast<QMenu*>(w);
+        menu->setActiveAction(menu->actions().at(2));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    int result = -5;
+    window->SelectSortField(result);
+    EXPECT_EQ(result, 2);
+    onWindow(QStringLiteral("MnuSort"), [](QWidget* w) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &escape);
+    });
+    window->SelectSortField(result);
+    EXPECT_EQ(result, -1);
+    expectAllWindowsHandled();
+}
+
+TEST_F(MainWindowTest, TheMenuBuilderShowsCaptionsAsWrittenAndNamesTheArrays) {
+    const MenuModel model = parseMenuText(
+        QStringLiteral("[Kirjanpito]\r\nRaportit\r\nTase & tulos\r\n    Function=Report\r\n"
+                       "Alikohdat\r\n    Pieni\r\n        Function=Report\r\n*\r\n"),
+        QStringLiteral("t.txt"));
+    QMainWindow main;
+    auto* fixed = main.menuBar()->addMenu(QStringLiteral("Ohje"));
+    QString caption, tag;
+    QMenu* company = RakennaValikko(main.menuBar(), model, [&](const QString& c, const QString& t) {
+        caption = c;
+        tag = t;
+    });
+    EXPECT_EQ(company, nullptr);
+    QList<QAction*> bar = main.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(bar.back()->menu(), fixed);  // the text's menus stand before the fixed ones
+    auto* report =
+        qobject_cast<QAction*>(kx::runtime::controlElement(&main, QStringLiteral("Menu1Line"), 0));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->text(), QStringLiteral("Tase && tulos"));
+    report->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Tase & tulos"));
+    EXPECT_EQ(tag, QStringLiteral("Tase & tulos"));
+    auto* sub =
+        qobject_cast<QMenu*>(kx::runtime::controlElement(&main, QStringLiteral("Menu1Line"), 1));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(kx::runtime::tagOf(sub), QStringLiteral("Alikohdat"));
+    auto* small = qobject_cast<QAction*>(
+        kx::runtime::controlElement(&main, QStringLiteral("Menu1_2Line"), 0));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->property("commands").toString(), QStringLiteral("        Function=Report"));
+
+    // A second build replaces the first one's menus and keeps the fixed ones.
+    RakennaValikko(main.menuBar(), model, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main.menuBar()->actions().size(), 2);
+    EXPECT_EQ(topMenuIndex(9), 10);
+    EXPECT_EQ(topMenuIndex(10), 12);  // Menu(11) is the fixed Edit menu
+}

@@ -1,0 +1,517 @@
+#include "shell/startup.h"
+
+#include "core/files.h"
+#include "core/ini_settings.h"
+#include "runtime/controls.h"
+#include "runtime/frm_odbc_login.h"
+#include "shell/MDIForm1.h"
+#include "shell/app_settings.h"
+#include "shell/frm_login.h"
+#include "shell/local_login.h"
+#include "shell/menu_builder.h"
+#include "shell/network_path.h"
+#include "shell_fixture.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace kx::shell;
+namespace core = kx::core;
+namespace answer = kx::platform::ui::answer;
+
+namespace {
+
+class StartupTest : public kx::test::ShellTest {
+  protected:
+    void TearDown() override {
+        window.reset();
+        setNetworkFileSystemTest({});
+        ShellTest::TearDown();
+    }
+
+    bool start(const QStringList& arguments, const QString& startFolder = {}) {
+        window = std::make_unique<MDIForm1>();
+        startup = std::make_unique<Startup>(window.get(), arguments, startFolder);
+        return startup->run();
+    }
+
+    QStringList menuTitles() const {
+        QStringList titles;
+        for (QAction* a : window->menuBar()->actions()) titles << a->text();
+        return titles;
+    }
+    QMenu* menuTitled(const QString& title) const {
+        for (QAction* a : window->menuBar()->actions())
+            if (a->text() == title) return a->menu();
+        return nullptr;
+    }
+    static QStringList itemTexts(const QMenu* menu) {
+        QStringList texts;
+        if (menu)
+            for (QAction* a : menu->actions())
+                texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    }
+    bool anyPromptContains(const QString& text) {
+        for (const auto& shown : prompts().shown())
+            if (shown.prompt.contains(text)) return true;
+        return false;
+    }
+    // The settings the program keeps for the invoicing kind.
+    static void saveInvoicingSetting(const QString& key, const QString& value) {
+        const QString kind = core::OhjelmaKoodi;
+        core::OhjelmaKoodi = QStringLiteral("LASKU");
+        SaveSetting(QStringLiteral("Laskut4700"), key, value);
+        core::OhjelmaKoodi = kind;
+    }
+
+    std::unique_ptr<MDIForm1> window;
+    std::unique_ptr<Startup> startup;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, ANewSalesFolderGetsItsStarterDatabaseAndTheInvoicingHeading) {
+    const QString folder = newFolderPath(QStringLiteral("MYYNTI_uusi"));
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    ASSERT_TRUE(start({QStringLiteral("-USERPATH"), folder}));
+
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("Laskut001.mdb")).isFile());
+    EXPECT_EQ(core::TyoKansio, folder);
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), folder);
+    EXPECT_EQ(core::OhjelmaKoodi, QStringLiteral("LASKU"));
+    EXPECT_EQ(core::KieliKoodi, QStringLiteral("FI"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Laskutus"));
+    EXPECT_EQ(window->tag(), QStringLiteral("Laskut4700"));
+    EXPECT_TRUE(ValikkoTiedosto.endsWith(QStringLiteral("data/menus/LASKU/Menu1.txt")));
+    EXPECT_EQ(menuTitles(), QStringList({QStringLiteral("Yhtiöt"), QStringLiteral("Asetukset"),
+                                         QStringLiteral("&Muokkaa"), QStringLiteral("&Ikkunat"),
+                                         QStringLiteral("&Ohje")}));
+    EXPECT_EQ(itemTexts(window->companyMenu), QStringList{QStringLiteral("1. Laskut001.mdb")});
+    EXPECT_EQ(window->companyFiles(), QStringList{QStringLiteral("Laskut001.mdb")});
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut001.mdb"));
+    EXPECT_EQ(window->StatusBar1->text(),
+              QStringLiteral(" [") + core::TietokantaPolku + QStringLiteral("] "));
+    EXPECT_EQ(core::IkkunaTiedosto,
+              folder + QStringLiteral("kx4700_") + WindowsKayttaja + QStringLiteral(".wnd"));
+    EXPECT_EQ(core::IniTiedosto, folder + QStringLiteral("kx4700.ini"));
+    EXPECT_FALSE(window->lblVersio->text().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(prompts().shown().empty()) << prompts().last().prompt.toStdString();
+}
+
+TEST_F(StartupTest, AnExistingFolderKeepsItsDatabasesAndOpensTheSavedOne) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    makeCompany(folder + QStringLiteral("Laskut002.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Toka Oy"));
+    saveInvoicingSetting(QStringLiteral("Tietokanta"), folder + QStringLiteral("Laskut002.mdb"));
+
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut002.mdb"));
+    EXPECT_EQ(core::NykyinenYhtio, QStringLiteral("Toka Oy"));
+    EXPECT_EQ(window->StatusBar1->text(),
+              QStringLiteral("Toka Oy [") + folder + QStringLiteral("Laskut002.mdb] "));
+    EXPECT_EQ(itemTexts(window->companyMenu),
+              QStringList({QStringLiteral("1. Eka Oy"), QStringLiteral("2. Toka Oy")}));
+    EXPECT_EQ(ValikkoRiveja, 2);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Laskut003.mdb")));
+}
+
+TEST_F(StartupTest, AMissingSavedDatabaseFallsBackToTheFirstThatIsNoCopy) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("A_kopio.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Kopio"));
+    makeCompany(folder + QStringLiteral("Backup copy.MDB"), QStringLiteral("LASKU"),
+                QStringLiteral("Copy"));
+    makeCompany(folder + QStringLiteral("Laskut003.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Kolmas Oy"));
+    makeCompany(folder + QStringLiteral("laskut002.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Toka Oy"));
+    saveInvoicingSetting(QStringLiteral("Tietokanta"), folder + QStringLiteral("Laskut009.mdb"));
+
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("laskut002.mdb"));
+    EXPECT_EQ(itemTexts(window->companyMenu),
+              QStringList({QStringLiteral("1. Toka Oy"), QStringLiteral("2. Kolmas Oy")}));
+}
+
+TEST_F(StartupTest, ADatabaseOnTheCommandLineOutranksTheSavedOne) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    makeCompany(folder + QStringLiteral("Laskut002.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Toka Oy"));
+    saveInvoicingSetting(QStringLiteral("Tietokanta"), folder + QStringLiteral("Laskut001.mdb"));
+    ASSERT_TRUE(start({QStringLiteral("Laskut002.mdb")}, folder));
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut002.mdb"));
+}
+
+TEST_F(StartupTest, AMenuTextWithABrokenLineIsRefusedNamingTheLine) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    core::writeTextFile(
+        folder + QStringLiteral("Menu1.txt"),
+        QStringLiteral(
+            "[Laskutus]\r\nPerustiedot\r\nAsiakkaat\r\n-\r\n    Function=Edit\r\n*\r\n"));
+    EXPECT_FALSE(start({}, folder));
+    EXPECT_TRUE(startup->abandoned());
+    EXPECT_EQ(startup->abandonedStep(), QStringLiteral("menu text"));
+    ASSERT_EQ(prompts().shown().size(), 2u);
+    const QString refusal = prompts().shown().at(0).prompt;
+    EXPECT_TRUE(refusal.contains(QStringLiteral("31001"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Valikkotiedoston \"") + folder +
+                                 QStringLiteral("Menu1.txt\" rivi 5")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Function=Edit")));
+    const QString ending = prompts().shown().at(1).prompt;
+    EXPECT_TRUE(ending.contains(QStringLiteral("Ohjelman käynnistys keskeytettiin")));
+    EXPECT_TRUE(ending.contains(QStringLiteral("Käyttäjä: ") + WindowsKayttaja));
+    EXPECT_TRUE(ending.contains(QStringLiteral("Työkansio: ") + folder));
+    EXPECT_TRUE(
+        ending.contains(QStringLiteral("Päävalikko: ") + folder + QStringLiteral("Menu1.txt")));
+    EXPECT_TRUE(ending.contains(QStringLiteral("Ohjelmakansio: ") + core::SovellusKansio));
+    EXPECT_TRUE(ending.contains(QStringLiteral("Parametrit: ")));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(StartupTest, RetryReadsTheMenuTextAgain) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    const QString menu = folder + QStringLiteral("Menu1.txt");
+    core::writeTextFile(menu, QStringLiteral("Laskutus\r\n"));
+    window = std::make_unique<MDIForm1>();
+    Startup s(window.get(), {}, folder);
+    prompts().answer(answer::Retry);
+    // The user mends the file while the message is up.
+    struct Mend : kx::platform::ui::PromptService {
+        kx::platform::ui::PromptService* inner;
+        QString path;
+        int messageBox(const QString& p, int st, const QString& t) override {
+            core::writeTextFile(path, QStringLiteral("[Laskutus]\r\nValikko\r\n*\r\n"));
+            return inner->messageBox(p, st, t);
+        }
+        std::optional<QString> inputBox(const QString& p, const QString& t,
+                                        const QString& d) override {
+            return inner->inputBox(p, t, d);
+        }
+    } mend;
+    mend.inner = &prompts();
+    mend.path = menu;
+    kx::platform::ui::setPrompts(&mend);
+    for (const Startup::Step& step : Startup::steps()) {
+        ASSERT_TRUE(s.runStep(step));
+        if (step.name == QStringLiteral("menu text")) break;
+    }
+    kx::platform::ui::setPrompts(&prompts());
+    EXPECT_EQ(s.menuModel().heading, QStringLiteral("Laskutus"));
+}
+
+TEST_F(StartupTest, AFolderNamingNoKindWithoutAMenuEndsTheStartUp) {
+    const QString folder = workingFolder(QStringLiteral("Tyhja"));
+    EXPECT_FALSE(start({}, folder));
+    EXPECT_TRUE(anyPromptContains(QStringLiteral("Päävalikon tiedostoa ei löydy: ") + folder +
+                                  QStringLiteral("Menu1.txt")));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StartupTest, TheEnglishEditionShowsTheBuiltInEnglishMenu) {
+    const QString folder = workingFolder(QStringLiteral("invoicing_demo"));
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::KieliKoodi, QStringLiteral("UK"));
+    EXPECT_EQ(core::OhjelmaKoodi, QStringLiteral("INVOI"));
+    EXPECT_EQ(startup->builtInMenu(), 0);
+    EXPECT_TRUE(ValikkoTiedosto.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Invoicing"));
+    EXPECT_EQ(window->tag(), QStringLiteral("Invoicing"));
+    EXPECT_EQ(menuTitles(), QStringList({"Basic data", "Invoicing", "Payments", "Reports",
+                                         "Company", "Tools", "Edit", "Window", "Help"}));
+    EXPECT_EQ(itemTexts(menuTitled("Basic data")),
+              QStringList({"Company", "Exchange rates", "Customers", "Delivery addresses",
+                           "Products", "Dictionary", "-", "Close"}));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("Invoice001.mdb")).isFile());
+    EXPECT_EQ(itemTexts(window->companyMenu), QStringList{QStringLiteral("1. Invoice001.mdb")});
+    EXPECT_EQ(ValikonOhje(QString(), QStringLiteral("Payment entry")),
+              QStringLiteral("    Function=InvPayments"));
+}
+
+TEST_F(StartupTest, VorlundSelectsTheVariantEnglishMenu) {
+    const QString folder = workingFolder(QStringLiteral("Invoicing"));
+    ASSERT_TRUE(start({QStringLiteral("vorlund")}, folder));
+    EXPECT_EQ(startup->builtInMenu(), 2);
+    EXPECT_EQ(itemTexts(menuTitled("Invoicing")), QStringList({"Import data", "Invoices"}));
+}
+
+TEST_F(StartupTest, TheEnglishMenusFollowTheUsersLanguage) {
+    const QString folder = workingFolder(QStringLiteral("invoicing"));
+    core::OhjelmaKoodi = QStringLiteral("INVOI");
+    SaveSetting(QStringLiteral("Invoicing"), QStringLiteral("Language"), QStringLiteral("FIN"));
+    core::OhjelmaKoodi.clear();
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::KayttoKieli, QStringLiteral("FIN"));
+    // Translated from the untranslated lines kept as tags.
+    QMenu* basic =
+        qobject_cast<QMenu*>(kx::runtime::controlElement(window.get(), QStringLiteral("Menu"), 1));
+    ASSERT_NE(basic, nullptr);
+    EXPECT_EQ(kx::runtime::tagOf(basic), QStringLiteral("Basic data"));
+    EXPECT_EQ(basic->title(), core::TranslText(QStringLiteral("Basic data")));
+    EXPECT_EQ(window->windowTitle(), core::TranslText(QStringLiteral("Invoicing")));
+}
+
+TEST_F(StartupTest, ANetworkWorkingFolderIsRefused) {
+    setNetworkFileSystemTest([](const QString&) { return true; });
+    const QString folder = newFolderPath(QStringLiteral("MYYNTI"));
+    EXPECT_FALSE(start({QStringLiteral("-USERPATH"), folder}));
+    EXPECT_TRUE(startup->ended());
+    EXPECT_FALSE(startup->abandoned());
+    ASSERT_EQ(prompts().shown().size(), 1u);
+    EXPECT_TRUE(prompts().last().prompt.contains(QStringLiteral("verkkolevyllä")));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(isNetworkPath(QStringLiteral("//palvelin/jako/MYYNTI")));
+}
+
+TEST_F(StartupTest, LocalLoginRefusesAWrongPasswordAndAcceptsTheRightOne) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    core::TyoKansio = folder;
+    storeLocalLogin(QStringLiteral("liisa"), QStringLiteral("oikea"));
+    core::TyoKansio.clear();
+    bool windowShownBeforeLogin = true;
+    onWindow(QStringLiteral("frmLogin"), [&](QWidget* w) {
+        windowShownBeforeLogin = window->isVisible();
+        auto* dialog = static_cast<frmLogin*>(w);
+        EXPECT_EQ(dialog->txtUserName->text(), QStringLiteral("liisa"));
+        dialog->txtPassword->setText(QStringLiteral("väärä"));
+        dialog->cmdOK->click();
+    });
+    onWindow(QStringLiteral("frmLogin"), [](QWidget* w) {
+        auto* dialog = static_cast<frmLogin*>(w);
+        dialog->txtPassword->setText(QStringLiteral("oikea"));
+        dialog->cmdOK->click();
+    });
+    ASSERT_TRUE(start({}, folder));
+    expectAllWindowsHandled();
+    EXPECT_FALSE(windowShownBeforeLogin);
+    EXPECT_TRUE(anyPromptContains(QStringLiteral("Väärä käyttäjänimi tai salasana.")));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(StartupTest, ACancelledOrThriceWrongLoginEndsTheProgram) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    core::TyoKansio = folder;
+    storeLocalLogin(QStringLiteral("liisa"), QStringLiteral("oikea"));
+    onWindow(QStringLiteral("frmLogin"),
+             [](QWidget* w) { static_cast<frmLogin*>(w)->cmdCancel->click(); });
+    EXPECT_FALSE(start({}, folder));
+    expectAllWindowsHandled();
+    EXPECT_TRUE(startup->ended());
+    EXPECT_FALSE(startup->abandoned());
+    EXPECT_TRUE(prompts().shown().empty());
+
+    for (int i = 0; i < 3; ++i)
+        onWindow(QStringLiteral("frmLogin"), [](QWidget* w) {
+            auto* dialog = static_cast<frmLogin*>(w);
+            dialog->txtPassword->setText(QStringLiteral("arvaus"));
+            dialog->cmdOK->click();
+        });
+    EXPECT_FALSE(start({}, folder));
+    expectAllWindowsHandled();
+    EXPECT_EQ(prompts().shown().size(), 3u);
+}
+
+TEST_F(StartupTest, ARemoteServiceUserSeesOnlyTheCompaniesTheRightsFileOpens) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    makeCompany(folder + QStringLiteral("Laskut002.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Toka Oy"));
+    makeCompany(folder + QStringLiteral("Laskut003.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Kolmas Oy"));
+    core::writeTextFile(folder + QStringLiteral("usersdatabases.txt"),
+                        QStringLiteral("[Databases]\r\nasia_kas=Laskut002 Laskut003\r\n"));
+    window = std::make_unique<MDIForm1>();
+    Startup s(window.get(), {QStringLiteral("-RDP-")}, folder);
+    for (const Startup::Step& step : Startup::steps()) {
+        ASSERT_TRUE(s.runStep(step)) << step.name.toStdString();
+        if (step.name == QStringLiteral("user name and remote-service mode")) {
+            EXPECT_TRUE(core::EtaPalvelu);
+            // The service's customer users have "_" as the fifth letter.
+            WindowsKayttaja = QStringLiteral("asia_kas");
+            PalveluKayttaja = true;
+        }
+    }
+    EXPECT_EQ(window->companyFiles(),
+              QStringList({QStringLiteral("Laskut002.mdb"), QStringLiteral("Laskut003.mdb")}));
+    EXPECT_EQ(itemTexts(window->companyMenu),
+              QStringList({QStringLiteral("1. Toka Oy"), QStringLiteral("2. Kolmas Oy")}));
+    // The fall-back would have been company 1, which is not this user's.
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut002.mdb"));
+    EXPECT_TRUE(window->StatusBar1->text().startsWith(QStringLiteral("Toka Oy [")));
+}
+
+TEST_F(StartupTest, ARemoteServiceUserWithoutRightsSeesNoCompany) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    window = std::make_unique<MDIForm1>();
+    Startup s(window.get(), {QStringLiteral("-RDP-")}, folder);
+    for (const Startup::Step& step : Startup::steps()) {
+        ASSERT_TRUE(s.runStep(step)) << step.name.toStdString();
+        if (step.name == QStringLiteral("user name and remote-service mode")) {
+            WindowsKayttaja = QStringLiteral("muu__kayttaja");
+            PalveluKayttaja = true;
+        }
+    }
+    EXPECT_TRUE(window->companyFiles().isEmpty());
+    EXPECT_TRUE(core::TietokantaPolku.isEmpty());
+    EXPECT_TRUE(anyPromptContains(QStringLiteral("käyttäjälle ei ole määritelty oikeuksia")));
+}
+
+TEST_F(StartupTest, TheMainUserOfTheServiceSeesEveryCompany) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    makeCompany(folder + QStringLiteral("Laskut002.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Toka Oy"));
+    core::writeTextFile(folder + QStringLiteral("usersdatabases.txt"),
+                        QStringLiteral("[Databases]\r\n"));
+    core::EtaPalvelu = true;
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(window->companyFiles().size(), 2);
+}
+
+TEST_F(StartupTest, ShutDownSavesPlacementAndDatabaseAndTheNextStartRestoresBoth) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    makeCompany(folder + QStringLiteral("Laskut002.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Toka Oy"));
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut001.mdb"));
+    // The company item's switch, as the dispatcher does it.
+    core::TietokantaPolku = folder + QStringLiteral("Laskut002.mdb");
+    window->setGeometry(40, 50, 610, 420);
+    const QSize size = window->size();
+    QDir::setCurrent(QDir::tempPath());
+    ASSERT_TRUE(window->close());
+    EXPECT_TRUE(window->isShutDown());
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), folder);
+    EXPECT_EQ(GetSetting(QStringLiteral("Laskut4700"), QStringLiteral("Tietokanta")),
+              folder + QStringLiteral("Laskut002.mdb"));
+    EXPECT_TRUE(core::readTextFile(core::IkkunaTiedosto).contains(QStringLiteral("[MDIForm1]")));
+
+    core::resetContext();
+    resetShellContext();
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut002.mdb"));
+    EXPECT_EQ(window->size(), size);
+}
+
+TEST_F(StartupTest, AWindowThatRefusesToCloseKeepsTheProgramRunning) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    ASSERT_TRUE(start({}, folder));
+    struct Stubborn : QWidget {
+        void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    };
+    auto* data = new Stubborn;
+    data->setWindowTitle(QStringLiteral("Asiakkaat"));
+    window->addChildWindow(data);
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isShutDown());
+    EXPECT_TRUE(GetSetting(QStringLiteral("Laskut4700"), QStringLiteral("Tietokanta")).isEmpty());
+}
+
+TEST_F(StartupTest, TheServerKindsGoThroughTheirLogin) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    saveInvoicingSetting(QStringLiteral("Database Server"), QStringLiteral("MySQL (ODBC)"));
+    saveInvoicingSetting(QStringLiteral("Schema"), QStringLiteral("asiakas1"));
+
+    // The login dialog asks; its cancel ends the program.
+    onWindow(QStringLiteral("frmODBCLogin"),
+             [](QWidget* w) { static_cast<kx::runtime::frmODBCLogin*>(w)->cmdCancel->click(); });
+    EXPECT_FALSE(start({}, folder));
+    expectAllWindowsHandled();
+    EXPECT_TRUE(startup->ended());
+    EXPECT_FALSE(startup->abandoned());
+
+    // Its local-database button goes on with the company file.
+    onWindow(QStringLiteral("frmODBCLogin"), [](QWidget* w) {
+        static_cast<kx::runtime::frmODBCLogin*>(w)->cmdConnectToAccess->click();
+    });
+    ASSERT_TRUE(start({}, folder));
+    expectAllWindowsHandled();
+    EXPECT_EQ(core::TietokantaTyyppi, 0);
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut001.mdb"));
+    window.reset();
+
+    // A cancelled login ends the program.
+    int asked = -1;
+    shellHooks().serverLogin = [&](int kind) {
+        asked = kind;
+        return false;
+    };
+    EXPECT_FALSE(start({}, folder));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(core::SkeemaNimi, QStringLiteral("asiakas1"));
+    EXPECT_EQ(core::SkeemaErotin, QStringLiteral("."));
+
+    // An installed login is asked instead.
+    shellHooks().serverLogin = [](int) {
+        core::TietokantaTyyppi = 0;
+        return true;
+    };
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut001.mdb"));
+}
+
+TEST_F(StartupTest, RegionalSettingsOutsideFinnishAreToldButTheProgramStarts) {
+    EXPECT_TRUE(regionalSettingsFit(QLocale(QLocale::Finnish, QLocale::Finland)));
+    EXPECT_FALSE(regionalSettingsFit(QLocale(QLocale::English, QLocale::UnitedStates)));
+    EXPECT_FALSE(regionalSettingsFit(QLocale::c()));
+    core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_TRUE(anyPromptContains(QStringLiteral("alueasetukset")));
+}
+
+TEST_F(StartupTest, TheHooksOfTheStartUpRun) {
+    const QString folder = workingFolder(QStringLiteral("PALKAT"));
+    int structure = 0, payroll = 0;
+    shellHooks().structureCheck = [&] { ++structure; };
+    shellHooks().payrollCodeTables = [&] { ++payroll; };
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::OhjelmaKoodi, QStringLiteral("PALKA"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("Palkat001.mdb")).isFile());
+    EXPECT_EQ(structure, 1);
+    EXPECT_EQ(payroll, 1);
+}
+
+TEST_F(StartupTest, TheBookkeepingKindsGetAPeriodDatabase) {
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString finnish = workingFolder(QStringLiteral("KIRJANPITO"));
+    ASSERT_TRUE(start({}, finnish));
+    EXPECT_EQ(core::OhjelmaKoodi, QStringLiteral("KIRJA"));
+    EXPECT_EQ(window->tag(), QStringLiteral("Kirjanpito4700"));
+    EXPECT_TRUE(
+        QFileInfo(finnish + QStringLiteral("KP01") + year + QStringLiteral(".mdb")).isFile());
+    EXPECT_EQ(window->StatusBar1->text(),
+              QStringLiteral(" [") + core::TietokantaPolku + QStringLiteral("] "));
+    EXPECT_EQ(window->companyMenu, nullptr);  // bookkeeping chooses its companies by command
+    EXPECT_TRUE(prompts().shown().empty()) << prompts().last().prompt.toStdString();
+
+    window.reset();
+    core::resetContext();
+    resetShellContext();
+    const QString english = workingFolder(QStringLiteral("Bookkeeping"));
+    ASSERT_TRUE(start({}, english));
+    EXPECT_EQ(core::OhjelmaKoodi, QStringLiteral("BOOKK"));
+    EXPECT_EQ(startup->builtInMenu(), 1);
+    EXPECT_TRUE(
+        QFileInfo(english + QStringLiteral("BK01") + year + QStringLiteral(".mdb")).isFile());
+    EXPECT_EQ(menuTitles().first(), QStringLiteral("Journal entry and accounts"));
+}
