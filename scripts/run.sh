@@ -18,4 +18,6 @@ if ! ls "$demo"/*.mdb >/dev/null 2>&1; then
   chmod u+w "$demo/Laskut001.mdb"
 fi
 cd "$demo"
-exec "$build/bin/kx4700" "$@"
+# The Finnish edition expects Finnish regional settings (dates 31.12.2003,
+# decimal comma); the demo runs with them unless told otherwise.
+exec env LC_ALL="${KX_DEMO_LOCALE:-fi_FI.UTF-8}" "$build/bin/kx4700" "$@"
