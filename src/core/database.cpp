@@ -35,28 +35,6 @@ QString nameOrEmpty(const db::Database& handle) {
     }
 }
 
-enum class Outcome { Done, Next, Leave };
-
-// Runs one step of a routine under the error handler with the standard
-// answers: 4 repeats the step, 5 goes on with the next one, others leave.
-template <typename Step>
-Outcome guarded(Step&& step) {
-    for (;;) {
-        try {
-            step();
-            return Outcome::Done;
-        } catch (const platform::Error& e) {
-            int answer = KasitteleVirhe(e);
-            if (answer == 4) continue;
-            return answer == 5 ? Outcome::Next : Outcome::Leave;
-        } catch (const std::exception& e) {
-            int answer = KasitteleVirhe(UnexpectedFailureNumber, QString::fromUtf8(e.what()));
-            if (answer == 4) continue;
-            return answer == 5 ? Outcome::Next : Outcome::Leave;
-        }
-    }
-}
-
 db::Database openCurrent(bool exclusive, bool readOnly) {
     if (TietokantaTyyppi == 1) {
         return (g_serverOpener ? g_serverOpener : openServerDatabase)(YhteysMerkkijono, exclusive,
@@ -77,14 +55,14 @@ bool AvaaTietokanta(db::Database& handle, std::optional<bool> exclusive, std::op
     const bool readOnlyFlag = readOnly.has_value();
 
     QString name;
-    if (guarded([&] { name = nameOrEmpty(handle); }) == Outcome::Leave) return false;
+    if (runStep([&] { name = nameOrEmpty(handle); }) == StepResult::Abandoned) return false;
     if (!name.isEmpty()) return false;  // already open: nothing is done
 
     if (TietokantaTyyppi == 2) return false;  // the web-service kind has no database object
-    if (guarded([&] { handle = openCurrent(exclusiveFlag, readOnlyFlag); }) == Outcome::Leave) return false;
+    if (runStep([&] { handle = openCurrent(exclusiveFlag, readOnlyFlag); }) == StepResult::Abandoned) return false;
 
     name.clear();
-    if (guarded([&] { name = nameOrEmpty(handle); }) == Outcome::Leave) return false;
+    if (runStep([&] { name = nameOrEmpty(handle); }) == StepResult::Abandoned) return false;
     return !name.isEmpty();
 }
 
@@ -96,7 +74,7 @@ void AvaaRecordset(db::Database& handle, db::Recordset& rs, const QString& sql, 
     }
     db::RecordsetType type = db::RecordsetType::Dynaset;
     if (snapshot.has_value() && !snapshot->isNull() && snapshot->toBool()) type = db::RecordsetType::Snapshot;
-    guarded([&] { rs = handle.openRecordset(sql, type); });
+    runStep([&] { rs = handle.openRecordset(sql, type); });
 }
 
 Value KentanArvo(const Value& value, int typeCode) {
