@@ -125,6 +125,22 @@ TEST_F(StartupTest, AnExistingFolderKeepsItsDatabasesAndOpensTheSavedOne) {
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Laskut003.mdb")));
 }
 
+// Regression: the hidden copies that interrupted compactions leave beside
+// the databases stayed for good. The start-up now removes those no process
+// holds, and nothing else.
+TEST_F(StartupTest, TheStartUpRemovesWhatInterruptedCompactionsLeft) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    for (const char* name : {".Laskut001.mdb.compact-3k9.tmp",
+                             ".Laskut001.mdb.compact-3k9.tmp-journal", "muistio.tmp"})
+        kx::test::writeFileBytes(folder + QString::fromLatin1(name), "x");
+    ASSERT_TRUE(start({}, folder));
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Laskut001.mdb"), QStringLiteral("muistio.tmp")}));
+}
+
 TEST_F(StartupTest, AMissingSavedDatabaseFallsBackToTheFirstThatIsNoCopy) {
     const QString folder = workingFolder(QStringLiteral("MYYNTI"));
     makeCompany(folder + QStringLiteral("A_kopio.mdb"), QStringLiteral("LASKU"),
