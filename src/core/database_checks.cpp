@@ -12,6 +12,7 @@
 #include "platform/db/catalogue.h"
 #include "platform/db/database_file.h"
 #include "platform/db/errors.h"
+#include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 
@@ -275,15 +276,18 @@ StructureUpdate& structureUpdate() {
     return update;
 }
 
+QString currentDatabaseName() { return TietokantaTyyppi == 0 ? TietokantaPolku : OdbcDsn; }
+
 void tellDatabaseIsNewer(const QString& stored, const QString& program) {
-    const QString name = TietokantaTyyppi == 0 ? TietokantaPolku : OdbcDsn;
+    const QString name = currentDatabaseName();
     if (englishEdition()) {
         ui::MsgBox(
             QStringLiteral("The database ") + name + QStringLiteral(" is of version ") + stored +
                 QStringLiteral(", but this program is of version ") + program +
                 QStringLiteral(".") + LF + LF +
-                QStringLiteral("The database was made by a newer version of the program and is not "
-                               "updated. Please update the program before you use this database."),
+                QStringLiteral("The database was made by a newer version of the program and "
+                               "cannot be used with this one. Please update the program before "
+                               "you use this database."),
             ui::style::Exclamation);
     } else {
         ui::MsgBox(
@@ -291,9 +295,41 @@ void tellDatabaseIsNewer(const QString& stored, const QString& program) {
                 QStringLiteral(", mutta ohjelman versio on ") + program + QStringLiteral(".") + LF +
                 LF +
                 QStringLiteral(
-                    "Tietokanta on tehty ohjelman uudemmalla versiolla, eikä sitä päivitetä. "
-                    "Päivitä ohjelma ennen kuin käytät tätä tietokantaa."),
+                    "Tietokanta on tehty ohjelman uudemmalla versiolla, eikä sitä voi käyttää "
+                    "tällä ohjelmalla. Päivitä ohjelma ennen kuin käytät tätä tietokantaa."),
             ui::style::Exclamation);
+    }
+}
+
+// A database of a newer program is not used: it stops being the current
+// database, so no window opens it, and only the company items stay usable
+// for choosing another one.
+void setAsideNewerDatabase() {
+    if (TietokantaTyyppi == 0)
+        TietokantaPolku.clear();
+    else
+        YhteysMerkkijono.clear();
+    restrictMenus();
+}
+
+void tellUpdateFailed(const QString& stored, const QString& program) {
+    const QString name = currentDatabaseName();
+    if (englishEdition()) {
+        QString text = QStringLiteral("The structure of the database ") + name +
+                       QStringLiteral(" could not be updated to version ") + program +
+                       QStringLiteral(
+                           " of the program, and the database was not marked as "
+                           "updated.");
+        if (!stored.isEmpty())
+            text += QStringLiteral(" The database is still of version ") + stored + u'.';
+        ui::MsgBox(text, ui::style::Exclamation);
+    } else {
+        QString text = QStringLiteral("Tietokannan ") + name +
+                       QStringLiteral(" rakenteen päivitys ohjelman versioon ") + program +
+                       QStringLiteral(" ei onnistunut, eikä tietokantaa merkitty päivitetyksi.");
+        if (!stored.isEmpty())
+            text += QStringLiteral(" Tietokannan versio on edelleen ") + stored + u'.';
+        ui::MsgBox(text, ui::style::Exclamation);
     }
 }
 
@@ -338,9 +374,11 @@ QString TarkistaTietokantaversio(VersionCheckOutcome* outcome) {
     switch (compareVersions(program, stored)) {
         case VersionOrder::Newer:
             // Updating would take the structure back to this program's idea
-            // of it, so the database is left alone.
+            // of it, and writing with it could damage what the newer program
+            // keeps there, so the database is refused.
             result = VersionCheckOutcome::DatabaseNewer;
             tellDatabaseIsNewer(stored, program);
+            setAsideNewerDatabase();
             return {};
         case VersionOrder::Same:
             result = VersionCheckOutcome::Current;
@@ -353,27 +391,43 @@ QString TarkistaTietokantaversio(VersionCheckOutcome* outcome) {
         return {};
     }
 
+    result = VersionCheckOutcome::UpdateFailed;  // until the new version is stored
     QString file = TietokantaPolku;
+    bool updated = false;
     try {
-        if (!PaivitaTietokanta(file, QStringLiteral("show_msg"))) {
-            result = VersionCheckOutcome::UpdateFailed;
-            return program;
-        }
-        result = VersionCheckOutcome::UpdateFailed;  // until the new version is stored
-        db::Database handle;
-        AvaaTietokanta(handle);
-        if (!handle.isOpen()) return {};
+        updated = PaivitaTietokanta(file, QStringLiteral("show_msg"));
+    } catch (const Error&) {
+        updated = false;
+    } catch (const std::exception&) {
+        updated = false;
+    }
+    if (!updated) {
+        // The database stays at its old version, and the user knows it: a
+        // structure the program's windows expect may be missing from it.
+        tellUpdateFailed(stored, program);
+        return {};
+    }
+
+    db::Database handle;
+    AvaaTietokanta(handle);
+    if (!handle.isOpen()) return {};
+    bool noRow = false;
+    const StepResult written = runWritingStep([&] {
         db::Recordset rs = openVersionTable(handle, store);
+        // A table without its company row has nowhere to keep the version.
+        noRow = rs.eof();
+        if (noRow) return;
         rs.edit();
         rs.setValue(store.field, Value(program));
         rs.update();
         rs.close();
+    });
+    try {
         handle.close();
     } catch (const Error&) {
-        return {};
-    } catch (const std::exception&) {
-        return {};
+        // What was written is committed; the handle goes with the scope.
     }
+    if (written != StepResult::Done || noRow) return {};
     result = VersionCheckOutcome::Updated;
     return program;
 }
@@ -398,6 +452,8 @@ void AlustaMemokentat(QString& table) {
         AvaaTietokanta(handle);
         if (!handle.isOpen()) return;
         db::Recordset rs = handle.openRecordset(QStringLiteral("SELECT * FROM [") + table + u']');
+        // The key's reset and the blanks are written together or not at all.
+        db::Transaction transaction;
 
         if (table.toLower() == u"yhtio" && TietokantaTyyppi == 1) {
             if (KentanArvo(rs, QStringLiteral("ID"), 7).toDouble() > 0) {
@@ -428,6 +484,7 @@ void AlustaMemokentat(QString& table) {
             for (const QString& f : nullMemos) rs.setValue(f, Value(QStringLiteral(" ")));
             rs.update();
         }
+        transaction.commit();
         rs.close();
         handle.close();
     } catch (...) {

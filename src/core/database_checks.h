@@ -72,7 +72,7 @@ bool VersioVanhentunut(const QString& programVersion, const QString& databaseVer
 enum class VersionCheckOutcome {
     NotChecked,        // no database, the web-service kind, or the version could not be read
     Current,           // the database is at the program's version
-    DatabaseNewer,     // made by a newer program: left as it is, and the user told
+    DatabaseNewer,     // made by a newer program: refused, and the user told
     ServerNotUpdated,  // an older server database; those are not updated here
     Updated,           // the structure update ran and the new version was stored
     UpdateFailed,      // the update answered False, or its version could not be stored
@@ -81,8 +81,13 @@ enum class VersionCheckOutcome {
 // Compares the current database's stored version with the program's and,
 // for an older database file, runs the structure update (PaivitaTietokanta
 // with the option "show_msg") and stores the program's version after it
-// succeeded. Returns the program's version when the update ran, otherwise
-// the empty text. Ends silently on errors of its own.
+// succeeded, in one transaction. An update that answers False (or fails) is
+// reported to the user and the database keeps its old version. A database
+// of a newer program is refused: the user is told, it stops being the
+// current database (TietokantaPolku, or the server kind's connection text,
+// is emptied) and the main menus keep only the company items. Returns the
+// program's version when the update ran and its version was stored,
+// otherwise the empty text.
 QString TarkistaTietokantaversio(VersionCheckOutcome* outcome = nullptr);
 
 // ---- the structure update -------------------------------------------------------

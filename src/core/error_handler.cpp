@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/translation.h"
+#include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 
@@ -283,6 +284,16 @@ StepResult runStep(const std::function<void()>& step) {
         if (pressed == answer::Retry) continue;
         return pressed == answer::Ignore ? StepResult::Skipped : StepResult::Abandoned;
     }
+}
+
+StepResult runWritingStep(const std::function<void()>& step) {
+    return runStep([&] {
+        // Left by an error, the scope rolls the attempt back before runStep
+        // shows the question.
+        kx::platform::db::Transaction transaction;
+        step();
+        transaction.commit();
+    });
 }
 
 bool runSteps(const std::vector<std::function<void()>>& steps) {

@@ -35,6 +35,14 @@ enum class StepResult {
 };
 StepResult runStep(const std::function<void()>& step);
 
+// The form of runStep for a step that writes to the database: each attempt
+// runs inside one Transaction of the workspace and commits when the step ends
+// normally. A failure rolls the attempt back before the handler asks, so
+// "retry" starts the step again from the state before it and "continue" goes
+// on with nothing of it written. Inside a caller's transaction the step is
+// a level of it (a savepoint), rolled back alone.
+StepResult runWritingStep(const std::function<void()>& step);
+
 // Runs steps in order under runStep until one is abandoned. True when no step
 // was abandoned.
 bool runSteps(const std::vector<std::function<void()>>& steps);

@@ -1,12 +1,18 @@
 #include "runtime/cgzip_code_module.h"
 
 #include "core/files.h"
+#include "core/ini_settings.h"
+#include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/zip/zip.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QThread>
+#include <QVariant>
+
+#include <cmath>
+#include <limits>
 
 namespace kx::runtime {
 
@@ -18,9 +24,24 @@ namespace {
 QString g_message;       // returned by GetLastMessage
 QString g_unzipMessage;  // what the last extraction reported
 
-// Keeps the windows painted while the library works; a short slice each time.
+// Keeps the windows painted while the library works; a short slice each
+// time. The user's input waits, as while an HTTP request is out: a second
+// command must not start on half-written files.
 void keepResponsive() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
+}
+
+// The setting that bounds what one extraction may write; the default when
+// it is missing, not a number, or not above 0.
+qint64 maxExtractedBytes() {
+    QVariant value;
+    core::ReadSetting(QStringLiteral("HKCU"), QString::fromLatin1(kZipSettingsSection),
+                      QString::fromLatin1(kMaxExtractedBytesKey), QStringLiteral("S"), QString(),
+                      value);
+    bool ok = false;
+    const qint64 bytes = value.toString().trimmed().toLongLong(&ok);
+    return ok && bytes > 0 ? bytes : zip::kDefaultMaxExtractedBytes;
 }
 
 }  // namespace
@@ -78,6 +99,7 @@ int UnzipArchive(const QString& zipFileName, const QString& targetFolder, const 
         return kx::core::encodeWindows1252(*typed);
     };
     options.progress = keepResponsive;
+    options.maxTotalBytes = maxExtractedBytes();
     if (flags.WriteToStdOut) {
         options.contents = [](const QString&, const QByteArray& bytes) {
             if (!g_unzipMessage.isEmpty() && !g_unzipMessage.endsWith(u'\n'))
@@ -99,6 +121,12 @@ QString GetLastMessage() { return g_message; }
 void SetLastMessage(const QString& message) { g_message = message; }
 
 void WaitSeconds(double seconds) {
+    // Checked before the conversion to milliseconds, which is undefined for
+    // NaN and for values beyond the range.
+    if (std::isnan(seconds) || seconds * 1000.0 > double(std::numeric_limits<qint32>::max()))
+        throw platform::Error(platform::errc::Overflow, platform::englishTexts()
+                                                            ? QStringLiteral("Overflow")
+                                                            : QStringLiteral("Ylivuoto"));
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
     if (seconds > 0) QThread::msleep(static_cast<unsigned long>(seconds * 1000.0));
 }

@@ -41,13 +41,21 @@ struct UnzipFlags {
     int Privilege = 0;
 };
 
+// The setting that bounds what one extraction may write, in bytes, in the
+// settings store (root "HKCU"); without it 2 GB.
+inline constexpr char kZipSettingsSection[] = "Software\\KX4700\\Zip";
+inline constexpr char kMaxExtractedBytesKey[] = "MaxExtractedBytes";
+
 // Extracts every entry of the archive into the folder. Entries with absolute
 // names, drives, ".." or links refuse the whole archive before anything is
 // written. Existing files are replaced only with OverWriteFiles, or when the
 // user says Yes to "Overwrite <file>?" (No leaves that file, Cancel every
 // later one). An encrypted entry asks "Please Enter The Password!"; an empty
-// answer skips the encrypted entries of this extraction. Returns the
-// library's code, 0 on success.
+// answer skips the encrypted entries of this extraction. An archive whose
+// entries would take more than the setting MaxExtractedBytes (2 GB by
+// default) or expand as a zip bomb does is refused before anything is
+// written. While it works the windows are repainted but the user's input
+// waits. Returns the library's code, 0 on success.
 int UnzipArchive(const QString& zipFileName, const QString& targetFolder, const UnzipFlags& flags);
 
 // The message text gathered by the last archive or extraction.
@@ -56,7 +64,8 @@ QString GetLastMessage();
 void SetLastMessage(const QString& message);
 
 // Lets pending window events run once, then blocks the window thread for the
-// given number of seconds.
+// given number of seconds (none for 0 or less). NaN, or more seconds than
+// a 32-bit count of milliseconds holds, is the overflow error (6).
 void WaitSeconds(double seconds);
 
 }  // namespace kx::runtime

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QThread>
@@ -13,6 +14,7 @@
 #include <curl/curl.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -205,7 +207,9 @@ bool letEventsRun() {
     return t_requestDepth == 1 && app && QThread::currentThread() == app->thread();
 }
 
-Transfer perform(const RequestSpec& spec, const HttpClientConfig& config) {
+// totalMilliseconds: what is left of the request's time-out; the transfer
+// ends when it runs out, however steadily the server trickles its answer.
+Transfer perform(const RequestSpec& spec, const HttpClientConfig& config, long totalMilliseconds) {
     Transfer result;
     std::unique_ptr<CURL, EasyDeleter> easyHolder(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multiHolder(curl_multi_init());
@@ -246,8 +250,11 @@ Transfer perform(const RequestSpec& spec, const HttpClientConfig& config) {
     curl_easy_setopt(easy, CURLOPT_POSTREDIR, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
-    // Sending and receiving: a transfer that stalls for the whole time-out
-    // ends, while a slow but moving upload of a large payload goes on.
+    // The whole request, from name resolution to the last byte of the
+    // answer, ends within its time-out: a server that sends a byte now and
+    // then would otherwise hold the window for ever.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(totalMilliseconds, 1L));
+    // A transfer that stalls for the whole time-out ends as well.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -533,14 +540,19 @@ QString MakeWebRequest(const QString& host, const QString& protocol, const QStri
                 spec.sendsContentType = true;
         spec.timeoutSeconds = timeoutSeconds > 0 ? timeoutSeconds : kDefaultTimeoutSeconds;
         const HttpClientConfig config = httpClientConfig();
+        const long budget = long(spec.timeoutSeconds) * 1000;
+        QElapsedTimer clock;
+        clock.start();
 
-        Transfer transfer = perform(spec, config);
+        Transfer transfer = perform(spec, config, budget);
         // An answer that could not be read is asked for once more, but only
         // by a request that changes nothing at the server: a POST may already
         // have been acted on (a filing sent, an invoice posted), so it is
-        // never sent twice.
-        if (answerUnreadable(transfer) && (spec.method == "GET" || spec.method == "HEAD"))
-            transfer = perform(spec, config);
+        // never sent twice. The second try has what is left of the time-out.
+        const long left = budget - long(clock.elapsed());
+        if (answerUnreadable(transfer) && (spec.method == "GET" || spec.method == "HEAD") &&
+            left > 0)
+            transfer = perform(spec, config, left);
         if (transfer.code != CURLE_OK) {
             showConnectionError(static_cast<int>(transfer.code),
                                 scrubbed(transfer.description, spec));

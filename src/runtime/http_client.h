@@ -19,8 +19,8 @@ struct HttpClientConfig {
 void setHttpClientConfig(const HttpClientConfig& config);
 HttpClientConfig httpClientConfig();
 
-// The time-out of each stage (name resolution and connection; sending and
-// receiving, as a stall of the transfer) when a caller gives none.
+// The time-out of a request when its caller gives none: the whole request,
+// from name resolution to the last byte of the answer, ends within it.
 inline constexpr int kDefaultTimeoutSeconds = 60;
 
 // Sends one request and returns the answer's text whatever its HTTP status,
@@ -35,7 +35,9 @@ inline constexpr int kDefaultTimeoutSeconds = 60;
 //   not split at ": " into exactly two parts is ignored. Empty headers send
 //   "Content-Type: text/html" and nothing else of ours; the User-Agent is
 //   always "KX4700";
-// - method: empty means "POST"; timeoutSeconds <= 0 means 60;
+// - method: empty means "POST"; timeoutSeconds <= 0 means 60; the request
+//   ends within that time however slowly the server keeps answering, and the
+//   user is told that the server did not answer in time;
 // - certificates and host names are verified; redirects are followed except
 //   one from https to plain http, which fails the request;
 // - a POST is never sent again by the client itself: only a GET or HEAD

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <limits>
+#include <vector>
 
 namespace kx::runtime {
 
@@ -224,6 +225,84 @@ bool phpTaytaLomake(WebServiceForm& form, const QString& afterScript) {
     return filled;
 }
 
+namespace {
+
+// The words of the outer statement, at bracket depth 0 and outside quotes and
+// bracketed names, in upper case with their positions. A subquery's WHERE or
+// ORDER BY is inside brackets and never counts.
+struct OuterWord {
+    qsizetype start;
+    QString upper;
+};
+
+std::vector<OuterWord> outerWords(const QString& sql) {
+    std::vector<OuterWord> words;
+    int depth = 0;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            // A quote doubled inside the text stands for itself.
+            ++i;
+            while (i < n) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            ++i;
+        } else if (c == u'[') {
+            while (i < n && sql[i] != u']') ++i;
+            ++i;
+        } else if (c == u'(') {
+            ++depth;
+            ++i;
+        } else if (c == u')') {
+            if (depth > 0) --depth;
+            ++i;
+        } else if (c.isLetter() || c == u'_') {
+            const qsizetype start = i;
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'_')) ++i;
+            if (depth == 0) words.push_back({start, sql.mid(start, i - start).toUpper()});
+        } else {
+            ++i;
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+QString joinConditionToOuterWhere(const QString& statement, const QString& condition) {
+    if (condition.trimmed().isEmpty()) return statement;
+    // In brackets, so an OR in the condition cannot take over the
+    // statement's own comparison with the current key.
+    const QString joined = u'(' + condition + u')';
+    const std::vector<OuterWord> words = outerWords(statement);
+    for (const OuterWord& w : words) {
+        if (w.upper != u"WHERE") continue;
+        const qsizetype after = w.start + 5;
+        return statement.left(after) + u' ' + joined + QStringLiteral(" AND") +
+               statement.mid(after);
+    }
+    // No condition of its own: the extra one becomes the statement's WHERE,
+    // before the first clause that follows the tables.
+    static const QStringList following = {QStringLiteral("GROUP"), QStringLiteral("HAVING"),
+                                          QStringLiteral("ORDER"), QStringLiteral("LIMIT"),
+                                          QStringLiteral("UNION")};
+    for (const OuterWord& w : words) {
+        if (!following.contains(w.upper)) continue;
+        return statement.left(w.start) + QStringLiteral("WHERE ") + joined + u' ' +
+               statement.mid(w.start);
+    }
+    return statement + QStringLiteral(" WHERE ") + joined;
+}
+
 std::optional<QString> webNavigationStatement(const WebServiceForm& form, WebNavigation step,
                                               const QString& condition) {
     QString statement = form.recordSource();
@@ -256,8 +335,7 @@ std::optional<QString> webNavigationStatement(const WebServiceForm& form, WebNav
             break;
     }
     if (step == WebNavigation::NextMatching || step == WebNavigation::PreviousMatching)
-        statement.replace(QStringLiteral(" WHERE "),
-                          QStringLiteral(" WHERE ") + condition + QStringLiteral(" AND "));
+        statement = joinConditionToOuterWhere(statement, condition);
     statement.replace(QStringLiteral("<previous_next>"), comparison);
     statement.replace(QStringLiteral("<asc_desc>"), order);
     return statement;

@@ -137,9 +137,17 @@ void phpViimeinen(WebServiceForm& form);
 void phpEdellinen(WebServiceForm& form);
 void phpSeuraava(WebServiceForm& form);
 // The same with an extra condition joined to the record source's own
-// " WHERE "; True when a record was found and shown.
+// condition (see joinConditionToOuterWhere); True when a record was found
+// and shown.
 bool phpSeuraavaEhdolla(WebServiceForm& form, const QString& condition);
 bool phpEdellinenEhdolla(WebServiceForm& form, const QString& condition);
+
+// The statement with the extra condition joined to the outer statement's own
+// WHERE, in brackets and followed by AND; a statement without a WHERE of its
+// own gets the condition as its WHERE, before its GROUP BY, HAVING, ORDER BY,
+// LIMIT or UNION. The WHERE of a subquery is never touched. An empty
+// condition leaves the statement as it is.
+QString joinConditionToOuterWhere(const QString& statement, const QString& condition);
 
 // The statement text a navigation sends (after "&sql="), for the tests and
 // the window's own diagnostics; nullopt when the key is not a number.

@@ -358,6 +358,9 @@ void MDIForm1::arrangeIcons() {
 
 bool MDIForm1::shutDown() {
     if (shutDown_) return true;
+    // What the next start restores is saved before anything else, so a
+    // window that fails while it closes cannot lose it.
+    saveSessionSettings(this);
     if (!closeProgramWindows()) return false;
     runShutdown(this);
     shutDown_ = true;

@@ -18,8 +18,14 @@ namespace style = platform::ui::style;
 
 bool runLocalLogin(QWidget* parent) {
     std::optional<LocalLogin> login;
-    const core::StepResult read = core::runStep([&] { login = readLocalLogin(); });
-    if (read == core::StepResult::Abandoned) return false;
+    try {
+        login = readLocalLogin();
+    } catch (const platform::Error& e) {
+        // A login file that is there but cannot be checked keeps the
+        // program closed; "continue" past it would open it without a login.
+        platform::ui::MsgBox(e.text(), style::Critical);
+        return false;
+    }
     if (!login) return true;
     for (int attempt = 0; attempt < kLoginAttempts; ++attempt) {
         frmLogin dialog(frmLogin::Mode::Login, parent);
@@ -31,12 +37,21 @@ bool runLocalLogin(QWidget* parent) {
         try {
             matches = loginMatches(*login, dialog.txtUserName->text(), dialog.txtPassword->text());
         } catch (const platform::Error& e) {
-            // A password protected for another user cannot be checked here;
-            // saying so is better than calling the typed one wrong.
+            // An earlier version's password encrypted for another user (or
+            // changed by hand) cannot be checked; saying so is better than
+            // calling the typed one wrong.
             core::KasitteleVirhe(e);
             return false;
         }
-        if (matches) return true;
+        if (matches) {
+            // A plain or encrypted value of an earlier version is accepted
+            // this once and replaced by its hash at once.
+            if (loginNeedsNewHash(*login)) {
+                const QString password = dialog.txtPassword->text();
+                core::runStep([&] { storeLocalLogin(login->userName, password); });
+            }
+            return true;
+        }
         if (core::englishEdition())
             platform::ui::MsgBox(core::TranslText(u"Wrong user name or password."_s),
                                  style::Exclamation);

@@ -29,15 +29,18 @@ bool updateCheckDue(const QString& kind, const QString& lastChecked, const QDate
     return !last.isValid() || last < today;
 }
 
-void runShutdown(MDIForm1* window) {
+void saveSessionSettings(MDIForm1* window) {
     const QString section = window->tag();
     core::runStep([&] { core::TallennaIkkunanSijainti(u"MDIForm1"_s, window); });
-    if (!section.isEmpty()) {
-        core::runStep([&] {
-            SaveSetting(section, databaseSettingKey(core::OhjelmaKoodi), core::TietokantaPolku);
-        });
-        core::runStep([&] { SaveSetting(section, u"Schema"_s, core::SkeemaNimi); });
-    }
+    if (section.isEmpty()) return;
+    core::runStep([&] {
+        SaveSetting(section, databaseSettingKey(core::OhjelmaKoodi), core::TietokantaPolku);
+    });
+    core::runStep([&] { SaveSetting(section, u"Schema"_s, core::SkeemaNimi); });
+}
+
+void runShutdown(MDIForm1* window) {
+    const QString section = window->tag();
     if (core::TietokantaTyyppi != 0)
         core::runStep([] {
             if (shellHooks().releaseServerConnection)

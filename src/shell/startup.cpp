@@ -11,6 +11,7 @@
 #include "core/placement.h"
 #include "core/translation.h"
 #include "core/version.h"
+#include "platform/db/compact.h"
 #include "platform/db/database_file.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
@@ -374,6 +375,12 @@ void Startup::openCompanyDatabase() {
         if (!saved.isEmpty() && core::TiedostoOlemassa(saved)) chosen = saved;
     }
     if (chosen.isEmpty()) chosen = fallBackDatabase(core::TyoKansio);
+    // Copies left by compactions that were interrupted (the program killed,
+    // the computer gone down) would otherwise stay beside the databases for
+    // good; those a running compaction holds stay.
+    platform::db::removeCompactLeftovers(core::TyoKansio);
+    if (!chosen.isEmpty() && core::KansioPolusta(chosen) != core::TyoKansio)
+        platform::db::removeCompactLeftovers(core::KansioPolusta(chosen));
     core::TietokantaPolku = chosen;
     if (!chosen.isEmpty()) {
         platform::db::Database handle;
@@ -390,10 +397,13 @@ void Startup::buildMenuBar() {
 
 void Startup::checkDatabaseStructure() {
     if (core::TietokantaTyyppi == 0 && core::TietokantaPolku.isEmpty()) return;
+    const QString before = core::TietokantaPolku;
     if (shellHooks().structureCheck)
         shellHooks().structureCheck();
     else
         core::TarkistaTietokantaversio();
+    // A database the check refused is no longer the current one.
+    if (core::TietokantaPolku != before) updateStatusText();
 }
 
 void Startup::restorePlacement() { core::LueIkkunanSijainti(u"MDIForm1"_s, window_); }

@@ -164,6 +164,14 @@ ScriptedResponse ScriptedResponse::stall() {
     return r;
 }
 
+ScriptedResponse ScriptedResponse::trickle(int intervalMilliseconds) {
+    ScriptedResponse r;
+    r.kind = Kind::Trickle;
+    r.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n";
+    r.intervalMilliseconds = intervalMilliseconds;
+    return r;
+}
+
 std::optional<QByteArray> RecordedRequest::header(const QByteArray& name) const {
     for (const auto& [n, v] : headers)
         if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
@@ -234,16 +242,17 @@ class Connection {
                            : static_cast<int>(::recv(fd_, buffer, sizeof buffer, 0));
         return n > 0 ? QByteArray(buffer, n) : QByteArray();
     }
-    void write(const QByteArray& bytes) {
+    bool write(const QByteArray& bytes) {
         qsizetype done = 0;
         while (done < bytes.size()) {
             const int chunk = static_cast<int>(std::min<qsizetype>(bytes.size() - done, 1 << 20));
             const int n =
                 ssl_ ? SSL_write(ssl_, bytes.constData() + done, chunk)
                      : static_cast<int>(::send(fd_, bytes.constData() + done, chunk, MSG_NOSIGNAL));
-            if (n <= 0) return;
+            if (n <= 0) return false;
             done += n;
         }
+        return true;
     }
     int fd() const { return fd_; }
     bool pending() const { return ssl_ && SSL_pending(ssl_) > 0; }
@@ -277,6 +286,7 @@ struct HttpsTestServer::State {
     void serve(int fd);
     bool readRequest(Connection& c, RecordedRequest& request);
     void stall(Connection& c);
+    void trickle(Connection& c, int intervalMilliseconds);
     ScriptedResponse responseFor(const RecordedRequest& request);
 };
 
@@ -425,6 +435,10 @@ void HttpsTestServer::State::serve(int fd) {
         case ScriptedResponse::Kind::Raw:
             c.write(response.raw);
             return;
+        case ScriptedResponse::Kind::Trickle:
+            c.write(response.raw);
+            trickle(c, response.intervalMilliseconds);
+            return;
         case ScriptedResponse::Kind::Answer:
             break;
     }
@@ -449,6 +463,20 @@ void HttpsTestServer::State::stall(Connection& c) {
         if (::poll(fds, 2, 100) <= 0) continue;
         if (fds[1].revents != 0) return;
         if (c.read().isEmpty()) return;  // the client gave up
+    }
+}
+
+void HttpsTestServer::State::trickle(Connection& c, int intervalMilliseconds) {
+    while (!stopping) {
+        pollfd fds[2] = {{c.fd(), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        const int ready = ::poll(fds, 2, intervalMilliseconds);
+        if (ready < 0) continue;
+        if (ready > 0) {
+            if (fds[1].revents != 0) return;
+            if (c.read().isEmpty()) return;  // the client gave up
+            continue;
+        }
+        if (!c.write("x")) return;
     }
 }
 

@@ -43,6 +43,7 @@ struct ScriptedResponse {
         Raw,                 // the bytes of raw as they are, then close
         CloseWithoutAnswer,  // close the connection at once
         Stall,               // keep the connection open and say nothing
+        Trickle,             // the bytes of raw one at a time, interval apart
     };
     Kind kind = Kind::Answer;
     int status = 200;
@@ -50,6 +51,7 @@ struct ScriptedResponse {
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     QByteArray raw;
+    int intervalMilliseconds = 0;  // Trickle: the pause before each byte
 
     static ScriptedResponse text(int status, const QByteArray& body,
                                  const QByteArray& contentType = "text/plain; charset=utf-8");
@@ -57,6 +59,9 @@ struct ScriptedResponse {
     static ScriptedResponse rawBytes(const QByteArray& bytes);
     static ScriptedResponse closeWithoutAnswer();
     static ScriptedResponse stall();
+    // An answer that never ends: the status line and headers of a long body,
+    // then one byte of it every interval, until the client hangs up.
+    static ScriptedResponse trickle(int intervalMilliseconds);
 };
 
 // A request as the server received it.

@@ -497,17 +497,55 @@ TEST_F(DatabaseChecks, AnOlderDatabaseIsUpdatedAndGetsTheProgramsVersion) {
     EXPECT_TRUE(prompts_.shown().empty());
 }
 
-TEST_F(DatabaseChecks, AFailedUpdateLeavesTheStoredVersion) {
+// Regression: when the structure update answered False the version check
+// still returned the program's version, as if the update had run, and told
+// the user nothing, so a database without the structure the windows expect
+// was used as current. The failure is now reported, the stored version is
+// left, and the check returns the empty text.
+TEST_F(DatabaseChecks, AFailedUpdateIsReportedAndTheDatabaseIsNotMarkedCurrent) {
+    for (const char* edition : {"FI", "UK"}) {
+        setEdition(edition);
+        prompts_.clear();
+        useCompany("LASKU", "Laskut.mdb",
+                   {"INSERT INTO Yhtio (Nimi, Versio) VALUES ('A', '0.0.9')"});
+        int calls = 0;
+        setStructureUpdate([&](QString&, const std::optional<QString>&) {
+            ++calls;
+            return false;
+        });
+        VersionCheckOutcome outcome{};
+        EXPECT_EQ(TarkistaTietokantaversio(&outcome), "");
+        EXPECT_EQ(outcome, VersionCheckOutcome::UpdateFailed);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(storedText(TietokantaPolku, "SELECT Versio FROM Yhtio"), "0.0.9");
+        ASSERT_EQ(prompts_.shown().size(), 1u);
+        EXPECT_EQ(prompts_.last().style, ui::style::Exclamation);
+        if (QString(edition) == "FI")
+            EXPECT_EQ(prompts_.last().prompt,
+                      "Tietokannan " + TietokantaPolku + " rakenteen päivitys ohjelman versioon " +
+                          programVersion() +
+                          " ei onnistunut, eikä tietokantaa merkitty päivitetyksi. Tietokannan "
+                          "versio on edelleen 0.0.9.");
+        else
+            EXPECT_EQ(prompts_.last().prompt,
+                      "The structure of the database " + TietokantaPolku +
+                          " could not be updated to version " + programVersion() +
+                          " of the program, and the database was not marked as updated. The "
+                          "database is still of version 0.0.9.");
+        // The database stays the current one, at its old version.
+        EXPECT_FALSE(TietokantaPolku.isEmpty());
+    }
+}
+
+TEST_F(DatabaseChecks, AnUpdateThatThrowsCountsAsFailed) {
     useCompany("LASKU", "Laskut.mdb", {"INSERT INTO Yhtio (Nimi, Versio) VALUES ('A', '0.0.9')"});
-    int calls = 0;
-    setStructureUpdate([&](QString&, const std::optional<QString>&) {
-        ++calls;
-        return false;
+    setStructureUpdate([](QString&, const std::optional<QString>&) -> bool {
+        throw kx::platform::Error(3044, "Polkua ei löydy");
     });
     VersionCheckOutcome outcome{};
-    EXPECT_EQ(TarkistaTietokantaversio(&outcome), programVersion());
+    EXPECT_EQ(TarkistaTietokantaversio(&outcome), "");
     EXPECT_EQ(outcome, VersionCheckOutcome::UpdateFailed);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(prompts_.shown().size(), 1u);
     EXPECT_EQ(storedText(TietokantaPolku, "SELECT Versio FROM Yhtio"), "0.0.9");
 }
 
@@ -520,6 +558,7 @@ TEST_F(DatabaseChecks, WithoutAnInstalledUpdateTheHookAnswersFalse) {
     TarkistaTietokantaversio(&outcome);
     EXPECT_EQ(outcome, VersionCheckOutcome::UpdateFailed);
     EXPECT_EQ(storedText(TietokantaPolku, "SELECT Versio FROM Yhtio"), "0.0.1");
+    EXPECT_EQ(prompts_.shown().size(), 1u);  // the user is told it did not happen
 }
 
 TEST_F(DatabaseChecks, ACurrentDatabaseIsLeftAlone) {
@@ -536,12 +575,16 @@ TEST_F(DatabaseChecks, ACurrentDatabaseIsLeftAlone) {
 
 // Regression: a database written by a newer program used to be "updated" by
 // an older one (taken back to the older structure and stamped with the older
-// version). It is now left alone and the user is told why.
+// version), and then only warned about and used as it was. It is now refused:
+// the user is told why, it is no longer the current database, and the menus
+// keep only the company items for choosing another.
 TEST_F(DatabaseChecks, ANewerDatabaseIsRefusedWithAMessage) {
     for (const char* edition : {"FI", "UK"}) {
         setEdition(edition);
         useCompany("LASKU", "Laskut.mdb",
                    {"INSERT INTO Yhtio (Nimi, Versio) VALUES ('A', '0.10.0')"});
+        const QString file = TietokantaPolku;
+        giveMenus(window_);
         bool called = false;
         setStructureUpdate([&](QString&, const std::optional<QString>&) { return called = true; });
         prompts_.clear();
@@ -549,24 +592,29 @@ TEST_F(DatabaseChecks, ANewerDatabaseIsRefusedWithAMessage) {
         EXPECT_EQ(TarkistaTietokantaversio(&outcome), "");
         EXPECT_EQ(outcome, VersionCheckOutcome::DatabaseNewer);
         EXPECT_FALSE(called);
-        EXPECT_EQ(storedText(TietokantaPolku, "SELECT Versio FROM Yhtio"), "0.10.0");
+        EXPECT_EQ(storedText(file, "SELECT Versio FROM Yhtio"), "0.10.0");
         ASSERT_EQ(prompts_.shown().size(), 1u);
         EXPECT_EQ(prompts_.last().style, ui::style::Exclamation);
         if (QString(edition) == "FI")
-            EXPECT_EQ(prompts_.last().prompt, "Tietokannan " + TietokantaPolku +
-                                                  " versio on 0.10.0, mutta ohjelman versio on " +
-                                                  programVersion() +
-                                                  ".\n\nTietokanta on tehty ohjelman uudemmalla "
-                                                  "versiolla, eikä sitä päivitetä. Päivitä "
-                                                  "ohjelma ennen kuin käytät tätä tietokantaa.");
+            EXPECT_EQ(prompts_.last().prompt,
+                      "Tietokannan " + file + " versio on 0.10.0, mutta ohjelman versio on " +
+                          programVersion() +
+                          ".\n\nTietokanta on tehty ohjelman uudemmalla versiolla, eikä sitä voi "
+                          "käyttää tällä ohjelmalla. Päivitä ohjelma ennen kuin käytät tätä "
+                          "tietokantaa.");
         else
             EXPECT_EQ(prompts_.last().prompt,
-                      "The database " + TietokantaPolku +
+                      "The database " + file +
                           " is of version 0.10.0, but this program is of version " +
                           programVersion() +
-                          ".\n\nThe database was made by a newer version of the program and is not "
-                          "updated. Please "
-                          "update the program before you use this database.");
+                          ".\n\nThe database was made by a newer version of the program and "
+                          "cannot be used with this one. Please update the program before you "
+                          "use this database.");
+        // Refused: no routine opens it as the current database any more.
+        EXPECT_TRUE(TietokantaPolku.isEmpty());
+        EXPECT_FALSE(window_.enabled("&Laskut"));
+        EXPECT_TRUE(window_.enabled("1 Testi Oy"));
+        EXPECT_TRUE(window_.enabled("&Yhtiöt"));
     }
 }
 

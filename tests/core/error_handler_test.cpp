@@ -1,6 +1,9 @@
 #include "core/error_handler.h"
 #include "core/context.h"
 #include "core/translation.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 
@@ -273,4 +276,95 @@ TEST_F(ErrorHandler, OkOnlyErrorsAndForeignExceptionsLeave) {
               core::StepResult::Skipped);
     EXPECT_EQ(script.last().prompt, "Virhetilanne 5: out of range");
     EXPECT_EQ(core::runStep([] {}), core::StepResult::Done);
+}
+
+// ---- the writing form of the step runner ----------------------------------------
+
+namespace {
+
+class WritingStep : public ErrorHandler {
+  protected:
+    void SetUp() override {
+        ErrorHandler::SetUp();
+        db_ = kx::platform::db::Database::create(folder_.file("steps.mdb"));
+        db_.execute("CREATE TABLE Rivit (Nro INTEGER PRIMARY KEY, Teksti TEXT)");
+    }
+    void TearDown() override {
+        db_.close();
+        ErrorHandler::TearDown();
+    }
+    QStringList rows() {
+        QStringList texts;
+        kx::platform::db::Recordset rs = db_.openRecordset("SELECT Teksti FROM Rivit ORDER BY Nro");
+        for (; !rs.eof(); rs.moveNext()) texts << rs.value(0).toText();
+        return texts;
+    }
+    kx::test::TempFolder folder_;
+    kx::platform::db::Database db_;
+};
+
+}  // namespace
+
+// Regression: the step runner opened no transaction, so a step that wrote
+// two rows and failed between them left the first one written; "retry" then
+// wrote it a second time and "continue" went on past half a write. The
+// writing form rolls the failed attempt back before the handler asks.
+TEST_F(WritingStep, RetryStartsFromTheStateBeforeTheStep) {
+    ui::ScriptedPrompts script;
+    script.answer(ui::answer::Retry);
+    int starts = 0;
+    const core::StepResult result = core::runWritingStep([&] {
+        ++starts;
+        db_.execute("INSERT INTO Rivit (Teksti) VALUES ('eka')");
+        if (starts == 1) throw Error(3022, "Duplicate key");
+        db_.execute("INSERT INTO Rivit (Teksti) VALUES ('toka')");
+    });
+    EXPECT_EQ(result, core::StepResult::Done);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(rows(), (QStringList{"eka", "toka"}));
+    EXPECT_FALSE(kx::platform::db::Workspace::inTransaction());
+}
+
+TEST_F(WritingStep, ContinueAndLeaveKeepNothingOfTheFailedStep) {
+    struct Case {
+        int answer;
+        core::StepResult result;
+    };
+    const Case cases[] = {{ui::answer::Ignore, core::StepResult::Skipped},
+                          {ui::answer::Abort, core::StepResult::Abandoned}};
+    for (const Case& c : cases) {
+        ui::ScriptedPrompts script;
+        script.answer(c.answer);
+        EXPECT_EQ(core::runWritingStep([&] {
+                      db_.execute("INSERT INTO Rivit (Teksti) VALUES ('puolet')");
+                      throw Error(3022, "Duplicate key");
+                  }),
+                  c.result);
+        EXPECT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(rows(), QStringList()) << c.answer;
+        EXPECT_FALSE(kx::platform::db::Workspace::inTransaction());
+    }
+    // A step that runs through is committed.
+    EXPECT_EQ(
+        core::runWritingStep([&] { db_.execute("INSERT INTO Rivit (Teksti) VALUES ('koko')"); }),
+        core::StepResult::Done);
+    EXPECT_EQ(rows(), QStringList{"koko"});
+}
+
+TEST_F(WritingStep, InsideACallersTransactionOnlyTheStepIsRolledBack) {
+    ui::ScriptedPrompts script;
+    script.answer(ui::answer::Ignore);
+    kx::platform::db::Transaction outer;
+    db_.execute("INSERT INTO Rivit (Teksti) VALUES ('ennen')");
+    EXPECT_EQ(core::runWritingStep([&] {
+                  db_.execute("INSERT INTO Rivit (Teksti) VALUES ('kesken')");
+                  throw Error(3022, "Duplicate key");
+              }),
+              core::StepResult::Skipped);
+    EXPECT_EQ(kx::platform::db::Workspace::depth(), 1);
+    EXPECT_EQ(
+        core::runWritingStep([&] { db_.execute("INSERT INTO Rivit (Teksti) VALUES ('jalkeen')"); }),
+        core::StepResult::Done);
+    outer.commit();
+    EXPECT_EQ(rows(), (QStringList{"ennen", "jalkeen"}));
 }

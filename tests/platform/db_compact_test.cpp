@@ -9,7 +9,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <csignal>
 #include <stdexcept>
 
 using namespace kx::platform;
@@ -182,4 +186,101 @@ TEST(DbCompact, IntegrityCheckReportsTheProblems) {
     const QStringList problems = integrityCheck(db);
     EXPECT_FALSE(problems.isEmpty());
     EXPECT_TRUE(problems.join(u' ').contains("IxB")) << problems.join(u'\n').toStdString();
+}
+
+namespace {
+
+QStringList filesOf(const TempFolder& folder) {
+    QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
+// Regression: a compaction killed during the copy or its check left a hidden
+// full-size copy ".<name>.compact-<random>.tmp" (and its journal) beside the
+// database, and nothing ever removed it: repeated kills filled the disk. The
+// copy is now held locked while its compaction lives, and the next
+// compaction (or the start-up) removes the copies no live process holds.
+TEST(DbCompact, AKilledCompactionsCopyIsRemovedOnceNoProcessHoldsIt) {
+    TempFolder folder;
+    const QString path = makeSparseDatabase(folder);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        try {
+            compactDatabase(path, {[&](CompactStage s) {
+                                if (s != CompactStage::CopyWritten) return;
+                                const char byte = 1;
+                                if (::write(ready[1], &byte, 1) != 1) _exit(2);
+                                for (;;) ::pause();  // killed here, mid-compaction
+                            }});
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+
+    QStringList copies = filesOf(folder).filter(QRegularExpression("^\\.001\\.mdb\\.compact-"));
+    ASSERT_EQ(copies.size(), 1) << filesOf(folder).join(' ').toStdString();
+    const QString copy = folder.file(copies.first());
+    EXPECT_GT(QFileInfo(copy).size(), 0);
+    // While the compaction lives its copy stays.
+    EXPECT_EQ(removeCompactLeftovers(folder.path()), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(QFileInfo::exists(copy));  // what the kill leaves behind
+    EXPECT_EQ(rowCount(path), 100);
+
+    EXPECT_EQ(removeCompactLeftovers(folder.path()), QStringList{copy});
+    EXPECT_EQ(filesOf(folder), QStringList{"001.mdb"});
+}
+
+TEST(DbCompact, OnlyTheProgramsOwnLeftoversAreRemoved) {
+    TempFolder folder;
+    const QString path = makeSparseDatabase(folder);
+    const QStringList leftovers = {".001.mdb.compact-1x9z.tmp", ".001.mdb.compact-1x9z.tmp-journal",
+                                   ".muu.mdb.compact-k2.tmp-journal"};  // its copy already gone
+    const QStringList others = {
+        ".001.mdb.compact-ABC.tmp",  // not a name this program makes
+        "001.mdb.compact-abc.tmp",
+        ".001.mdb.compact-abc.tmpx",
+        ".001.mdb.compact-.tmp",
+        ".001.mdb.tmp",
+        "s2db.tmp",
+    };
+    for (const QString& name : leftovers + others) kx::test::writeFileBytes(folder.file(name), "x");
+    // A link with a leftover's name is no copy of ours, and what it names stays.
+    TempFolder elsewhere;
+    kx::test::writeFileBytes(elsewhere.file("tärkeä.mdb"), "data");
+    ASSERT_TRUE(QFile::link(elsewhere.file("tärkeä.mdb"), folder.file(".002.mdb.compact-l1.tmp")));
+
+    QStringList removed = removeCompactLeftovers(folder.path());
+    removed.sort();
+    QStringList expected;
+    for (const QString& name : leftovers) expected << folder.file(name);
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    QStringList left = others;
+    left << "001.mdb"
+         << ".002.mdb.compact-l1.tmp";
+    left.sort();
+    EXPECT_EQ(filesOf(folder), left);
+    EXPECT_EQ(kx::test::readFileBytes(elsewhere.file("tärkeä.mdb")), "data");
+
+    // The next compaction clears them as well, and leaves the rest.
+    kx::test::writeFileBytes(folder.file(".001.mdb.compact-5.tmp"), "x");
+    compactDatabase(path);
+    EXPECT_EQ(filesOf(folder), left);
 }

@@ -348,3 +348,105 @@ TEST(ZipEntryNames, SafeAndUnsafeNames) {
     EXPECT_FALSE(kzip::unsafeEntryReason(QStringLiteral("d:x")).isEmpty());
     EXPECT_FALSE(kzip::unsafeEntryReason(QString()).isEmpty());
 }
+
+// ---- bounds of an extraction --------------------------------------------------
+
+namespace {
+
+// Writes over the uncompressed size an entry declares, in its local header
+// and in the central directory, as a crafted archive would.
+void declareSize(const QString& archive, const QByteArray& name, quint32 size) {
+    QByteArray bytes = readFileBytes(archive);
+    const auto put = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((size >> (8 * i)) & 0xFF);
+    };
+    for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0;
+         at = bytes.indexOf("PK\x03\x04", at + 4))
+        if (bytes.mid(at + 30, name.size()) == name) put(at + 22);
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0;
+         at = bytes.indexOf("PK\x01\x02", at + 4))
+        if (bytes.mid(at + 46, name.size()) == name) put(at + 24);
+    writeFileBytes(archive, bytes);
+}
+
+}  // namespace
+
+// Regression: every entry was read whole into memory before it was written,
+// and nothing bounded what an archive could expand to, so a small archive
+// could take gigabytes of memory and disk. An archive whose entries declare
+// more than the bound, or a ratio only zip bombs reach, is now refused
+// before anything is written.
+TEST(ZipExtract, AnArchiveThatWouldExpandTooFarIsRefusedBeforeWriting) {
+    struct Case {
+        const char* what;
+        quint32 declaredSize;  // 0: as written
+        qint64 maxTotal;
+        qint64 maxRatio;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"over the total", 0, 2000, kzip::kDefaultMaxCompressionRatio,
+         "more than the 2000 bytes allowed"},
+        {"over the default 2 GB", 3000000000u, kzip::kDefaultMaxExtractedBytes, 0,
+         "more than the 2147483648 bytes allowed"},
+        {"a bomb's ratio", 200000000u, 0, kzip::kDefaultMaxCompressionRatio,
+         "more than 1000 to 1 as in a zip bomb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        writeRawArchive(dir.file("x.zip"), {{"a.txt", QByteArray(900, 'a')},
+                                            {"b.bin", QByteArray(900, 'b')},
+                                            {"c.txt", QByteArray(900, 'c')}});
+        if (c.declaredSize) declareSize(dir.file("x.zip"), "b.bin", c.declaredSize);
+        kzip::ExtractOptions options;
+        options.maxTotalBytes = c.maxTotal;
+        options.maxRatio = c.maxRatio;
+        TempFolder target;
+        const kzip::Outcome outcome =
+            kzip::extractArchive(dir.file("x.zip"), target.path(), options);
+        EXPECT_EQ(outcome.code, kzip::code::BadArchive);
+        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.message)))
+            << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains("nothing was extracted"));
+        EXPECT_EQ(filesBelow(target.path()), QStringList());
+    }
+    // Within the bounds the same archive goes through.
+    TempFolder dir;
+    writeRawArchive(dir.file("x.zip"), {{"a.txt", QByteArray(900, 'a')}});
+    TempFolder target;
+    kzip::ExtractOptions options;
+    options.maxTotalBytes = 900;
+    EXPECT_TRUE(kzip::extractArchive(dir.file("x.zip"), target.path(), options).ok());
+    EXPECT_EQ(readFileBytes(target.file("a.txt")), QByteArray(900, 'a'));
+}
+
+TEST(ZipExtract, AnEntryGivingMoreThanItsStatedSizeIsNotWritten) {
+    TempFolder dir;
+    writeRawArchive(dir.file("x.zip"), {{"a.txt", QByteArray(5000, 'a')}});
+    declareSize(dir.file("x.zip"), "a.txt", 100);
+    TempFolder target;
+    const kzip::Outcome outcome = kzip::extractArchive(dir.file("x.zip"), target.path());
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(filesBelow(target.path()), QStringList());
+}
+
+// Entries are written piece by piece; a line end split between two pieces
+// still gets one carriage return, and a large entry comes out whole.
+TEST(ZipExtract, StreamedEntriesComeOutWholeWithTheirLineEnds) {
+    QByteArray text(65535, 'a');
+    text += "\r\n";  // the CR ends the first piece, the LF begins the next
+    text += QByteArray(70000, 'b') + "\n" + "c\n";
+    QByteArray binary(3 * 1024 * 1024 + 7, '\0');
+    for (qsizetype i = 0; i < binary.size(); ++i) binary[i] = char((i * 7919) % 251);
+    TempFolder dir;
+    writeRawArchive(dir.file("x.zip"), {{"t.txt", text}, {"b.bin", binary}});
+    TempFolder target;
+    kzip::ExtractOptions options;
+    options.convertLineEnds = true;
+    ASSERT_TRUE(kzip::extractArchive(dir.file("x.zip"), target.path(), options).ok());
+    QByteArray expected = text;
+    expected.replace("b\nc\n", "b\r\nc\r\n");
+    EXPECT_EQ(readFileBytes(target.file("t.txt")), expected);
+    EXPECT_EQ(readFileBytes(target.file("b.bin")), binary);  // not text: left as it is
+}

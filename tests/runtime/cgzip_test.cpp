@@ -2,16 +2,22 @@
 #include "runtime/cgzip_files.h"
 
 #include "common/test_support.h"
+#include "core/context.h"
+#include "core/ini_settings.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/zip/zip.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 using kx::runtime::CGZipFiles;
 using kx::test::readFileBytes;
@@ -202,4 +208,72 @@ TEST(WaitSeconds, ZeroReturnsAtOnce) {
     timer.restart();
     kx::runtime::WaitSeconds(0.2);
     EXPECT_GE(timer.elapsed(), 190);
+}
+
+// Regression: the seconds were turned into milliseconds unchecked, which is
+// undefined for NaN and for values beyond the range; they are now the
+// overflow error.
+TEST(WaitSeconds, NaNAndOutOfRangeSecondsAreAnOverflow) {
+    for (const double bad : {std::nan(""), 1e300, std::numeric_limits<double>::infinity(), 3e6})
+        EXPECT_EQ(errorNumberOf([&] { kx::runtime::WaitSeconds(bad); }), 6) << bad;
+    QElapsedTimer timer;
+    timer.start();
+    kx::runtime::WaitSeconds(-5);  // nothing to wait for
+    EXPECT_LT(timer.elapsed(), 500);
+}
+
+// While an archive is made or opened the windows keep running: timers fire
+// and repaints happen between the files. (The user's own input from the
+// window system waits meanwhile, as during an HTTP request; Qt gives tests
+// no public way to feed such input, so that part is not driven here.)
+TEST(UnzipArchive, TheWindowsKeepRunningWhileAnArchiveIsWorkedOn) {
+    TempFolder dir;
+    QStringList files;
+    for (int i = 0; i < 5; ++i) {
+        writeFileBytes(dir.file(QString("f%1.txt").arg(i)), QByteArray(1000, char('a' + i)));
+        files << dir.file(QString("f%1.txt").arg(i));
+    }
+    int timers = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++timers; });
+    timer.start(0);
+    CGZipFiles zip;
+    zip.setZipFileName(dir.file("x.zip"));
+    for (const QString& f : files) zip.AddFile(f);
+    ASSERT_EQ(zip.MakeZipFile(), 0);
+    EXPECT_GT(timers, 0);
+    timers = 0;
+    TempFolder target;
+    kx::runtime::UnzipFlags flags;
+    flags.OverWriteFiles = true;
+    ASSERT_EQ(kx::runtime::UnzipArchive(dir.file("x.zip"), target.path(), flags), 0);
+    EXPECT_GT(timers, 0);
+}
+
+TEST(UnzipArchive, TheSettingBoundsWhatAnExtractionMayWrite) {
+    QStandardPaths::setTestModeEnabled(true);
+    kx::core::OhjelmaKoodi = QStringLiteral("TESTI-zipbound");
+    QFile::remove(kx::core::registryStoreFile());
+    ASSERT_EQ(kx::core::WriteSetting(QStringLiteral("HKCU"),
+                                     QString::fromLatin1(kx::runtime::kZipSettingsSection),
+                                     QString::fromLatin1(kx::runtime::kMaxExtractedBytesKey),
+                                     QStringLiteral("S"), QStringLiteral("1500")),
+              kx::core::SettingDone);
+    TempFolder dir;
+    writeFileBytes(dir.file("a.txt"), QByteArray(1000, 'a'));
+    writeFileBytes(dir.file("b.txt"), QByteArray(1000, 'b'));
+    ASSERT_TRUE(
+        kx::platform::zip::makeArchive(dir.file("x.zip"), {dir.file("a.txt"), dir.file("b.txt")})
+            .ok());
+    TempFolder target;
+    EXPECT_NE(kx::runtime::UnzipArchive(dir.file("x.zip"), target.file("t"), {}), 0);
+    EXPECT_TRUE(kx::runtime::GetLastMessage().contains(QStringLiteral("1500 bytes allowed")))
+        << kx::runtime::GetLastMessage().toStdString();
+    EXPECT_FALSE(QFile::exists(target.file("t/a.txt")));
+    QFile::remove(kx::core::registryStoreFile());
+    QStandardPaths::setTestModeEnabled(false);
+    kx::core::resetContext();
+    // Without the setting the default bound lets the archive through.
+    EXPECT_EQ(kx::runtime::UnzipArchive(dir.file("x.zip"), target.file("t"), {}), 0);
+    EXPECT_EQ(readFileBytes(target.file("t/b.txt")), QByteArray(1000, 'b'));
 }

@@ -306,6 +306,31 @@ TEST_F(HttpClientTest, StalledServerTimesOutWhileWindowsKeepRunning) {
         << prompts_.last().prompt.toStdString();
 }
 
+// Regression: the client had a connection time-out and a stall rule but no
+// time-out for the whole request, so a server that sent one byte a second
+// never stalled and held the window for as long as it liked. Every request
+// now ends within its time-out, and the user is told the server did not
+// answer in time. Both roads are tried: a POST and the GET of GetFromServer.
+TEST_F(HttpClientTest, AServerTricklingItsAnswerIsCutOffAtTheTimeOut) {
+    for (const char* method : {"POST", "GET"}) {
+        SCOPED_TRACE(method);
+        prompts_.clear();
+        HttpsTestServer server;
+        server.setDefaultResponse(ScriptedResponse::trickle(200));
+        QElapsedTimer clock;
+        clock.start();
+        const QString answer =
+            WebRequest(server.hostAndPort(), QStringLiteral("https"), QStringLiteral("p"),
+                       QStringLiteral("a=1"), kRelayHeaders, QString::fromLatin1(method), 2);
+        EXPECT_EQ(answer, QString());
+        EXPECT_GE(clock.elapsed(), 1900);
+        EXPECT_LT(clock.elapsed(), 6000);
+        ASSERT_EQ(prompts_.shown().size(), 1u);
+        EXPECT_EQ(prompts_.last().prompt,
+                  kConnectionMessage + QStringLiteral("28 Palvelin ei vastannut 2 sekunnissa."));
+    }
+}
+
 TEST_F(HttpClientTest, RequestStartedByATimerWhileAnotherWaitsRunsOnItsOwn) {
     HttpsTestServer slow;
     slow.enqueue(ScriptedResponse::stall());

@@ -273,16 +273,55 @@ TEST_F(WebDatabaseTest, NavigationStatements) {
     EXPECT_EQ(webNavigationStatement(f, WebNavigation::Previous),
               base + "<12 ORDER BY Numero DESC LIMIT 1");
     EXPECT_EQ(webNavigationStatement(f, WebNavigation::PreviousMatching, "Nimi = 'x'"),
-              "SELECT Numero, Nimi, Kaupunki FROM Asiakas WHERE Nimi = 'x' AND Numero <12 ORDER BY "
-              "Numero desc limit 1");
+              "SELECT Numero, Nimi, Kaupunki FROM Asiakas WHERE (Nimi = 'x') AND Numero <12 ORDER "
+              "BY Numero desc limit 1");
     // The key reaches the statement only as a number.
     f.controls[0].text = "1 OR 1=1";
     EXPECT_EQ(webNavigationStatement(f, WebNavigation::Next), std::nullopt);
-    // A template without " WHERE " takes no extra condition.
+    // Regression: a template without a WHERE of its own dropped the extra
+    // condition, so "find next" showed the next record whatever it held. The
+    // condition now becomes the statement's WHERE.
     f.controls[0].text = "12";
     f.source = "SELECT * FROM Asiakas ORDER BY Numero <asc_desc>";
     EXPECT_EQ(webNavigationStatement(f, WebNavigation::NextMatching, "x = 1"),
-              "SELECT * FROM Asiakas ORDER BY Numero asc limit 1");
+              "SELECT * FROM Asiakas WHERE (x = 1) ORDER BY Numero asc limit 1");
+}
+
+// Regression: the extra condition was pasted after every " WHERE " of the
+// record source, subqueries included, which changed what the subqueries
+// chose; and without brackets an OR in it took over the comparison with the
+// current key. It now joins the outer statement's own WHERE only, in
+// brackets, or becomes its WHERE.
+TEST(JoinConditionToOuterWhere, OnlyTheOuterStatementTakesTheCondition) {
+    struct Case {
+        const char* statement;
+        const char* condition;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM A WHERE Numero >1 ORDER BY Numero", "Nimi = 'x' OR Nimi = 'y'",
+         "SELECT * FROM A WHERE (Nimi = 'x' OR Nimi = 'y') AND Numero >1 ORDER BY Numero"},
+        {"SELECT * FROM A WHERE Ryhma IN (SELECT Ryhma FROM R WHERE Auki = -1) AND Numero >1",
+         "Nimi = 'x'",
+         "SELECT * FROM A WHERE (Nimi = 'x') AND Ryhma IN (SELECT Ryhma FROM R WHERE Auki = -1) "
+         "AND Numero >1"},
+        {"SELECT (SELECT MAX(N) FROM B WHERE B.K = A.K) AS M FROM A WHERE Numero >1", "x = 1",
+         "SELECT (SELECT MAX(N) FROM B WHERE B.K = A.K) AS M FROM A WHERE (x = 1) AND Numero >1"},
+        {"SELECT * FROM A where Numero >1", "x = 1", "SELECT * FROM A where (x = 1) AND Numero >1"},
+        // Quoted text and bracketed names are no clauses.
+        {"SELECT [Where], ' WHERE ' FROM A WHERE Numero >1", "x = 1",
+         "SELECT [Where], ' WHERE ' FROM A WHERE (x = 1) AND Numero >1"},
+        {"SELECT * FROM A, (SELECT K FROM B WHERE C = 1) AS S GROUP BY K", "x = 1",
+         "SELECT * FROM A, (SELECT K FROM B WHERE C = 1) AS S WHERE (x = 1) GROUP BY K"},
+        {"SELECT * FROM A", "x = 1", "SELECT * FROM A WHERE (x = 1)"},
+        {"SELECT * FROM A LIMIT 1", "x = 1", "SELECT * FROM A WHERE (x = 1) LIMIT 1"},
+        {"SELECT * FROM A WHERE Numero >1", "  ", "SELECT * FROM A WHERE Numero >1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(joinConditionToOuterWhere(QString::fromUtf8(c.statement),
+                                            QString::fromUtf8(c.condition)),
+                  QString::fromUtf8(c.expected))
+            << c.statement;
 }
 
 // ---- through the stand-in of the PHP service, on the test MariaDB ---------

@@ -8,6 +8,7 @@
 #include "core/company.h"
 #include "core/context.h"
 #include "core/database.h"
+#include "core/database_checks.h"
 #include "core/locale_settings.h"
 #include "core/translation.h"
 #include "platform/secrets/secrets.h"
@@ -48,6 +49,10 @@ class ShellTest : public ::testing::Test {
         core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
         shell::setInstanceScope(QStringLiteral("test%1").arg(QCoreApplication::applicationPid()));
         prompts_ = std::make_unique<platform::ui::ScriptedPrompts>();
+        // The structure update of the database service stands in as one that
+        // succeeds: these tests are about the shell, and a start-up with an
+        // update that fails tells the user so.
+        core::setStructureUpdate([](QString&, const std::optional<QString>&) { return true; });
     }
     void TearDown() override {
         prompts_.reset();
@@ -56,6 +61,7 @@ class ShellTest : public ::testing::Test {
         core::TietokantaTyyppi = 0;
         shell::resetShellContext();
         shell::resetShellHooks();
+        core::setStructureUpdate({});
         core::setUserLocale(std::nullopt);
         platform::secrets::setKeyFolder({});
         core::loadBuiltInTables(dataPath(QString()));

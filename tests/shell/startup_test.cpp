@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace kx::shell;
@@ -122,6 +123,22 @@ TEST_F(StartupTest, AnExistingFolderKeepsItsDatabasesAndOpensTheSavedOne) {
               QStringList({QStringLiteral("1. Eka Oy"), QStringLiteral("2. Toka Oy")}));
     EXPECT_EQ(ValikkoRiveja, 2);
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Laskut003.mdb")));
+}
+
+// Regression: the hidden copies that interrupted compactions leave beside
+// the databases stayed for good. The start-up now removes those no process
+// holds, and nothing else.
+TEST_F(StartupTest, TheStartUpRemovesWhatInterruptedCompactionsLeft) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    for (const char* name : {".Laskut001.mdb.compact-3k9.tmp",
+                             ".Laskut001.mdb.compact-3k9.tmp-journal", "muistio.tmp"})
+        kx::test::writeFileBytes(folder + QString::fromLatin1(name), "x");
+    ASSERT_TRUE(start({}, folder));
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Laskut001.mdb"), QStringLiteral("muistio.tmp")}));
 }
 
 TEST_F(StartupTest, AMissingSavedDatabaseFallsBackToTheFirstThatIsNoCopy) {
@@ -421,7 +438,41 @@ TEST_F(StartupTest, AWindowThatRefusesToCloseKeepsTheProgramRunning) {
     window->addChildWindow(data);
     EXPECT_FALSE(window->close());
     EXPECT_FALSE(window->isShutDown());
-    EXPECT_TRUE(GetSetting(QStringLiteral("Laskut4700"), QStringLiteral("Tietokanta")).isEmpty());
+    // The placement and the database are saved before the windows are asked
+    // to close, so the refusal does not undo them.
+    EXPECT_EQ(GetSetting(QStringLiteral("Laskut4700"), QStringLiteral("Tietokanta")),
+              core::TietokantaPolku);
+}
+
+// Regression: the shut-down closed the other windows first and saved the
+// main window's placement, the database name and the schema only after
+// them, so a window that failed or hung while closing lost what the next
+// start restores. They are now saved first; the other windows close after.
+TEST_F(StartupTest, ShutDownSavesTheSessionBeforeTheOtherWindowsClose) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    ASSERT_TRUE(start({}, folder));
+    core::SkeemaNimi = QStringLiteral("asiakas1");
+    struct Watcher : QWidget {
+        QString database, schema, windowFile;
+        void closeEvent(QCloseEvent* e) override {
+            database = GetSetting(QStringLiteral("Laskut4700"), QStringLiteral("Tietokanta"));
+            schema = GetSetting(QStringLiteral("Laskut4700"), QStringLiteral("Schema"));
+            windowFile = core::readTextFile(core::IkkunaTiedosto);
+            e->accept();
+        }
+    };
+    auto* data = new Watcher;
+    data->setWindowTitle(QStringLiteral("Asiakkaat"));
+    window->addChildWindow(data);
+    QPointer<Watcher> alive(data);
+    ASSERT_TRUE(window->close());
+    ASSERT_FALSE(alive.isNull());  // closed, not yet deleted
+    EXPECT_EQ(data->database, folder + QStringLiteral("Laskut001.mdb"));
+    EXPECT_EQ(data->schema, QStringLiteral("asiakas1"));
+    EXPECT_TRUE(data->windowFile.contains(QStringLiteral("[MDIForm1]")));
+    core::SkeemaNimi.clear();
 }
 
 TEST_F(StartupTest, TheServerKindsGoThroughTheirLogin) {

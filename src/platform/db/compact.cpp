@@ -7,14 +7,18 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace kx::platform::db {
 
@@ -25,15 +29,83 @@ using detail::StatementLease;
 
 namespace {
 
-QString temporaryNameBeside(const QString& target) {
-    const QFileInfo info(target);
-    for (;;) {
-        const QString name =
-            QStringLiteral("%1/.%2.compact-%3.tmp")
-                .arg(info.absolutePath(), info.fileName(),
-                     QString::number(QRandomGenerator::global()->generate64(), 36));
-        if (!QFileInfo::exists(name)) return name;
+// The compaction's copy: ".<name>.compact-<random>.tmp" beside the file, and
+// the journal the engine may keep beside the copy.
+const QRegularExpression& leftoverPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..+\\.compact-[0-9a-z]+\\.tmp(-journal)?$"));
+    return pattern;
+}
+
+QString journalOf(const QString& copy) { return copy + QStringLiteral("-journal"); }
+
+// The copy is created empty (the engine writes into an empty file) and held
+// with an exclusive lock for as long as the compaction runs: the lock tells
+// every other process that the copy is alive, and it goes with the process
+// however the process ends.
+class HeldCopy {
+  public:
+    explicit HeldCopy(const QString& target) {
+        const QFileInfo info(target);
+        for (;;) {
+            path_ = QStringLiteral("%1/.%2.compact-%3.tmp")
+                        .arg(info.absolutePath(), info.fileName(),
+                             QString::number(QRandomGenerator::global()->generate64(), 36));
+            const QByteArray native = QFile::encodeName(path_);
+            fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                         0600);
+            if (fd_ < 0) {
+                if (errno == EEXIST) continue;
+                throwDbError(DbMessage::DiskError, {path_});
+            }
+            if (::flock(fd_, LOCK_EX) != 0) {
+                ::close(fd_);
+                throwDbError(DbMessage::DiskError, {path_});
+            }
+            // A clean-up of another process may have taken the name away
+            // between the creation and the lock: then another name is made.
+            struct stat held, named;
+            if (::fstat(fd_, &held) == 0 && ::stat(native.constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                return;
+            ::close(fd_);
+        }
     }
+    ~HeldCopy() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HeldCopy(const HeldCopy&) = delete;
+    HeldCopy& operator=(const HeldCopy&) = delete;
+    const QString& path() const { return path_; }
+    // After the rename the copy is the database itself; the lock goes.
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    QString path_;
+    int fd_ = -1;
+};
+
+// Removes one leftover copy and its journal when no process holds the copy.
+// False when it is held (a compaction is running) or is no plain file.
+bool removeUnheldCopy(const QString& copy) {
+    const QByteArray native = QFile::encodeName(copy);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat held, named;
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(native.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+        // Removed while the lock is held, so a compaction starting now cannot
+        // take this file for its own.
+        removed = ::unlink(native.constData()) == 0;
+        if (removed) QFile::remove(journalOf(copy));
+    }
+    ::close(fd);
+    return removed;
 }
 
 void syncFile(const QString& path) {
@@ -71,10 +143,36 @@ void checkCopy(const QString& copy) {
 
 void removeTemporary(const QString& copy) {
     QFile::remove(copy);
-    QFile::remove(copy + QStringLiteral("-journal"));
+    QFile::remove(journalOf(copy));
 }
 
 }  // namespace
+
+QStringList removeCompactLeftovers(const QString& folder) {
+    QStringList removed;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!leftoverPattern().match(name).hasMatch()) continue;
+        const QString path = dir.filePath(name);
+        if (name.endsWith(QStringLiteral("-journal"))) {
+            // A journal whose copy is gone belongs to nothing any more.
+            const QString copy = path.chopped(8);
+            QFileInfo lookup(copy);
+            if (!lookup.exists() && !lookup.isSymLink() && QFileInfo(path).isFile() &&
+                !QFileInfo(path).isSymLink() && QFile::remove(path))
+                removed << path;
+            continue;
+        }
+        const bool hadJournal = QFileInfo::exists(journalOf(path));
+        if (removeUnheldCopy(path)) {
+            removed << path;
+            if (hadJournal && !QFileInfo::exists(journalOf(path))) removed << journalOf(path);
+        }
+    }
+    return removed;
+}
 
 void compactDatabase(const QString& path, const CompactOptions& options) {
     if (SqliteConnection::find(path) || Workspace::inTransaction())
@@ -83,7 +181,9 @@ void compactDatabase(const QString& path, const CompactOptions& options) {
     if (!info.exists()) throwDbError(DbMessage::FileNotFound, {path});
     // A link is followed: the file it names is the one compacted, and the link stays.
     const QString target = info.canonicalFilePath();
-    const QString copy = temporaryNameBeside(target);
+    // What interrupted compactions left beside it goes first; a copy that a
+    // running compaction holds stays.
+    removeCompactLeftovers(QFileInfo(target).absolutePath());
     const auto stage = [&](CompactStage s) {
         if (options.onStage) options.onStage(s);
     };
@@ -92,7 +192,11 @@ void compactDatabase(const QString& path, const CompactOptions& options) {
     // the copy is made and until the copy has replaced it.
     Database source = Database::open(path, {.exclusive = true});
     Connection& c = *DatabaseAccess::open(source).connection;
+    std::optional<HeldCopy> held;
+    QString copy;
     try {
+        held.emplace(target);
+        copy = held->path();
         {
             StatementLease vacuum(c, c.checkoutInternal(QStringLiteral("VACUUM INTO ?1")));
             vacuum->bind(1, Value(copy));
@@ -109,13 +213,14 @@ void compactDatabase(const QString& path, const CompactOptions& options) {
         if (std::rename(QFile::encodeName(copy).constData(),
                         QFile::encodeName(target).constData()) != 0)
             throwDbError(DbMessage::EngineError, {QString::fromLocal8Bit(std::strerror(errno))});
+        held->release();
     } catch (const Error& e) {
         source.close();
-        removeTemporary(copy);
+        if (!copy.isEmpty()) removeTemporary(copy);
         throwDbError(DbMessage::CompactFailed, e.number(), {path, e.text()});
     } catch (...) {
         source.close();
-        removeTemporary(copy);
+        if (!copy.isEmpty()) removeTemporary(copy);
         throw;
     }
     source.close();

@@ -27,8 +27,19 @@ struct CompactOptions {
 // rename. Until that rename the original is not touched: any failure leaves
 // it byte for byte as it was and removes the temporary file. The file must
 // not be open in this program (Error 3356); another program that has it open
-// exclusively or in a transaction stops it too (3045, 3356).
+// exclusively or in a transaction stops it too (3045, 3356). The temporary
+// file is ".<name>.compact-<random>.tmp"; the compaction holds it locked
+// while it runs, and first removes what interrupted compactions left in the
+// folder (removeCompactLeftovers).
 void compactDatabase(const QString& path, const CompactOptions& options = {});
+
+// Removes from the folder the temporary copies (and their journals) that
+// compactions left when they were interrupted (killed, or the computer went
+// down): the files named ".<name>.compact-<random>.tmp" and
+// ".<name>.compact-<random>.tmp-journal" that no live process holds. A copy
+// a running compaction holds, and every other file, stays. Returns the paths
+// removed; never throws.
+QStringList removeCompactLeftovers(const QString& folder);
 
 // The engine's integrity check: the problems it finds, empty when none.
 QStringList integrityCheck(const Database& db);

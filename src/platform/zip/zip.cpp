@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -314,6 +316,7 @@ struct Planned {
     bool isFolder;
     bool encrypted;
     qint64 size;
+    qint64 compressedSize;
     qint64 mtime;  // -1 when unknown
 };
 
@@ -335,51 +338,111 @@ bool staysInside(const QString& canonicalRoot, const QString& path) {
     return false;
 }
 
-bool writeWhole(const QString& target, const QByteArray& bytes, qint64 mtime, QString& problem) {
-    QSaveFile file(target);
-    // Unbuffered, so a short write (a full disk) fails here instead of
-    // committing a cut file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        problem = file.errorString();
-        return false;
+qint64 clampedSize(zip_uint64_t size) {
+    return size > zip_uint64_t(std::numeric_limits<qint64>::max())
+               ? std::numeric_limits<qint64>::max()
+               : static_cast<qint64>(size);
+}
+
+// Entries smaller than this are never taken for a bomb, whatever their ratio.
+constexpr qint64 kRatioFloor = qint64(64) * 1024 * 1024;
+
+// Why the entries' declared sizes refuse the archive, or the empty text.
+QString sizeRefusal(const std::vector<Planned>& plan, qint64 archiveBytes,
+                    const ExtractOptions& options) {
+    qint64 total = 0;
+    for (const Planned& entry : plan) {
+        if (entry.isFolder) continue;
+        total = entry.size > std::numeric_limits<qint64>::max() - total
+                    ? std::numeric_limits<qint64>::max()
+                    : total + entry.size;
+        // Deflate cannot do much better than about 1000 to 1 on real data;
+        // far beyond that is what zip bombs are made of.
+        if (options.maxRatio > 0 && entry.size > kRatioFloor &&
+            (entry.compressedSize <= 0 || entry.size / entry.compressedSize > options.maxRatio))
+            return QStringLiteral(
+                       "error: %1: %2 bytes from %3 compressed, more than %4 to 1 as "
+                       "in a zip bomb; nothing was extracted")
+                .arg(entry.name)
+                .arg(entry.size)
+                .arg(entry.compressedSize)
+                .arg(options.maxRatio);
     }
-    if (file.write(bytes) != bytes.size()) {
-        problem = file.errorString();
-        file.cancelWriting();
-        return false;
+    if (options.maxTotalBytes > 0 && total > options.maxTotalBytes)
+        return QStringLiteral(
+                   "error: the entries would take %1 bytes, more than the %2 bytes "
+                   "allowed; nothing was extracted")
+            .arg(total)
+            .arg(options.maxTotalBytes);
+    // Entries that share their compressed data expand the archive as a whole
+    // far beyond what any one of them shows.
+    if (options.maxRatio > 0 && total > kRatioFloor && archiveBytes > 0 &&
+        total / archiveBytes > options.maxRatio)
+        return QStringLiteral(
+                   "error: the entries would take %1 bytes from an archive of %2, more "
+                   "than %3 to 1 as in a zip bomb; nothing was extracted")
+            .arg(total)
+            .arg(archiveBytes)
+            .arg(options.maxRatio);
+    return {};
+}
+
+// Reads an entry through in pieces, handing each to the sink; a sink that
+// answers false stops the reading. Counts what it read against the size the
+// entry declares: an entry that gives more is refused, so the declared sizes
+// weighed before the extraction bound what it writes.
+bool readEntry(zip_file_t* file, const Planned& entry,
+               const std::function<bool(const char*, qsizetype)>& sink, QString& problem) {
+    char buffer[65536];
+    qint64 read = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            // Covers a bad CRC as well: libzip checks it at the end of the data.
+            problem = QString::fromUtf8(zip_file_strerror(file));
+            return false;
+        }
+        if (n == 0) return true;
+        read += n;
+        if (read > entry.size) {
+            problem = QStringLiteral("more data than the entry's stated size of %1 bytes")
+                          .arg(entry.size);
+            return false;
+        }
+        if (!sink(buffer, static_cast<qsizetype>(n))) return false;
     }
-    if (!file.commit()) {
-        problem = file.errorString();
-        return false;
-    }
-    if (mtime >= 0) {
-        struct timespec times[2];
-        times[0].tv_sec = mtime;
-        times[0].tv_nsec = 0;
-        times[1] = times[0];
-        utimensat(AT_FDCWD, nativePath(target).constData(), times, 0);
-    }
-    return true;
 }
 
 // The zip tools' own test for a text entry: no control characters other
 // than tab, line ends, form feed and the old end-of-file mark.
-bool looksLikeText(const QByteArray& bytes) {
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && u != 0x1A) return false;
+bool looksLikeText(const char* bytes, qsizetype length) {
+    for (qsizetype i = 0; i < length; ++i) {
+        const auto u = static_cast<unsigned char>(bytes[i]);
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != 0x1A) return false;
     }
     return true;
 }
 
-QByteArray toCrLf(const QByteArray& bytes) {
+// A line feed not preceded by a carriage return gets one; previousWasCr
+// carries the last byte of the piece before.
+QByteArray toCrLf(const char* bytes, qsizetype length, bool& previousWasCr) {
     QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 16);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
+    out.reserve(length + length / 16);
+    for (qsizetype i = 0; i < length; ++i) {
+        if (bytes[i] == '\n' && !previousWasCr) out += '\r';
         out += bytes[i];
+        previousWasCr = bytes[i] == '\r';
     }
     return out;
+}
+
+void setModified(const QString& target, qint64 mtime) {
+    if (mtime < 0) return;
+    struct timespec times[2];
+    times[0].tv_sec = mtime;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    utimensat(AT_FDCWD, nativePath(target).constData(), times, 0);
 }
 
 }  // namespace
@@ -440,8 +503,16 @@ Outcome extractArchive(const QString& archivePath, const QString& targetFolder,
         plan.push_back(
             Planned{static_cast<zip_uint64_t>(i), name, target, isFolder,
                     (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE,
-                    (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0,
+                    (st.valid & ZIP_STAT_SIZE) ? clampedSize(st.size) : 0,
+                    (st.valid & ZIP_STAT_COMP_SIZE) ? clampedSize(st.comp_size) : 0,
                     (st.valid & ZIP_STAT_MTIME) ? static_cast<qint64>(st.mtime) : -1});
+    }
+
+    // The sizes the entries declare are weighed before anything is written:
+    // a small archive must not fill the disk, nor run for hours.
+    if (!options.listOnly) {
+        const QString refusal = sizeRefusal(plan, QFileInfo(archivePath).size(), options);
+        if (!refusal.isEmpty()) return failure(code::BadArchive, refusal);
     }
 
     if (options.showComment) {
@@ -527,7 +598,7 @@ Outcome extractArchive(const QString& archivePath, const QString& targetFolder,
             opened = zip_fopen_index(archive.get(), entry.index, 0);
         }
         EntryPtr file(opened);
-        if (!file) {
+        const auto openFailure = [&]() {
             const zip_error_t* error = zip_get_error(archive.get());
             const int zipError = zip_error_code_zip(error);
             const int failedCode =
@@ -537,46 +608,94 @@ Outcome extractArchive(const QString& archivePath, const QString& targetFolder,
             return failure(
                 failedCode,
                 QStringLiteral("error: %1: %2").arg(entry.name, archiveErrorText(archive.get())));
-        }
-        QByteArray bytes;
-        bytes.reserve(static_cast<qsizetype>(std::min<qint64>(entry.size, 64 * 1024 * 1024)));
-        char buffer[65536];
-        for (;;) {
-            const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
-            if (n < 0) {
-                // Covers a bad CRC as well: libzip checks it at the end of the data.
-                Outcome failed =
-                    failure(code::BadArchive,
-                            QStringLiteral("error: %1: %2")
-                                .arg(entry.name, QString::fromUtf8(zip_file_strerror(file.get()))));
-                if (!outcome.message.isEmpty())
-                    failed.message = outcome.message + u'\n' + failed.message;
-                return failed;
-            }
-            if (n == 0) break;
-            bytes.append(buffer, static_cast<qsizetype>(n));
-        }
+        };
+        const auto readFailure = [&](const QString& problem) {
+            Outcome failed =
+                failure(code::BadArchive, QStringLiteral("error: %1: %2").arg(entry.name, problem));
+            if (!outcome.message.isEmpty())
+                failed.message = outcome.message + u'\n' + failed.message;
+            return failed;
+        };
+        if (!file) return openFailure();
+        QString problem;
+
         if (options.testOnly) {
-            if (options.contents) options.contents(entry.name, bytes);
+            // Read and checked; kept in memory only for a caller that asked
+            // for the contents, within the sizes weighed above.
+            QByteArray bytes;
+            const bool keep = bool(options.contents);
+            if (!readEntry(
+                    file.get(), entry,
+                    [&](const char* data, qsizetype n) {
+                        if (keep) bytes.append(data, n);
+                        return true;
+                    },
+                    problem))
+                return readFailure(problem);
+            if (keep) options.contents(entry.name, bytes);
             if (options.verbose)
                 addLine(outcome, QStringLiteral("    testing: %1   OK").arg(entry.name));
             continue;
         }
-        if (options.convertLineEnds && looksLikeText(bytes)) bytes = toCrLf(bytes);
+
+        // Whether a text entry's line ends are converted needs the whole
+        // entry: it is read through once for that, then again to be written.
+        bool convert = false;
+        if (options.convertLineEnds) {
+            convert = true;
+            if (!readEntry(
+                    file.get(), entry,
+                    [&](const char* data, qsizetype n) {
+                        convert = looksLikeText(data, n);
+                        return convert;
+                    },
+                    problem) &&
+                convert)
+                return readFailure(problem);
+            file.reset(entry.encrypted ? zip_fopen_index_encrypted(archive.get(), entry.index, 0,
+                                                                   password->constData())
+                                       : zip_fopen_index(archive.get(), entry.index, 0));
+            if (!file) return openFailure();
+        }
+
         const QString folder = QFileInfo(entry.target).path();
         if (!QDir().mkpath(folder) || !staysInside(canonicalRoot, folder)) {
             return failure(code::WriteFailed,
                            QStringLiteral("error: cannot create folder %1").arg(folder));
         }
-        QString problem;
-        if (!writeWhole(entry.target, bytes, entry.mtime, problem)) {
+        // Streamed to the file piece by piece, never held whole; the file
+        // takes its place only once complete.
+        QSaveFile out(entry.target);
+        // Unbuffered, so a short write (a full disk) fails here instead of
+        // committing a cut file.
+        bool writeFailed = !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        bool previousWasCr = false;
+        const bool readOk = !writeFailed && readEntry(
+                                                file.get(), entry,
+                                                [&](const char* data, qsizetype n) {
+                                                    const QByteArray piece =
+                                                        convert ? toCrLf(data, n, previousWasCr)
+                                                                : QByteArray::fromRawData(data, n);
+                                                    writeFailed = out.write(piece) != piece.size();
+                                                    return !writeFailed;
+                                                },
+                                                problem);
+        if (!writeFailed && readOk) writeFailed = !out.commit();
+        if (writeFailed) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
             Outcome failed =
                 failure(code::WriteFailed,
-                        QStringLiteral("error: cannot write %1: %2").arg(entry.target, problem));
+                        QStringLiteral("error: cannot write %1: %2").arg(entry.target, reason));
             if (!outcome.message.isEmpty())
                 failed.message = outcome.message + u'\n' + failed.message;
             return failed;
         }
+        if (!readOk) {
+            out.cancelWriting();
+            return readFailure(problem);
+        }
+        setModified(entry.target, entry.mtime);
         if (options.verbose) addLine(outcome, QStringLiteral("  inflating: %1").arg(entry.target));
     }
 

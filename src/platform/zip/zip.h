@@ -80,6 +80,11 @@ enum class OverwriteAnswer {
     OverwriteNone,  // leave this and every later existing file
 };
 
+// The default bounds of an extraction: 2 GB in all, and a compression ratio
+// of 1000 to 1, beyond what deflate gives on real data.
+inline constexpr qint64 kDefaultMaxExtractedBytes = qint64(2) * 1024 * 1024 * 1024;
+inline constexpr qint64 kDefaultMaxCompressionRatio = 1000;
+
 struct ExtractOptions {
     // Recreate the folders stored in the entry names; without it every file
     // lands directly in the target folder.
@@ -111,13 +116,22 @@ struct ExtractOptions {
     std::function<void(const QString& name, const QByteArray& contents)> contents;
     // Called before each entry.
     std::function<void()> progress;
+    // The most the entries may take together once extracted, as they
+    // declare it; 0 or less: no limit.
+    qint64 maxTotalBytes = kDefaultMaxExtractedBytes;
+    // An entry (or the archive as a whole, against its file size) expanding
+    // more than this many times over is taken for a zip bomb, once it is
+    // above 64 MB; 0 or less: no limit.
+    qint64 maxRatio = kDefaultMaxCompressionRatio;
 };
 
 // Extracts every entry of the archive into targetFolder (made when missing).
 // The whole archive is checked first: an entry with an absolute name, a
 // drive, a ".." step or a link, or one that would land outside the target
 // folder through a link already there, refuses the archive before anything is
-// written. Each file is written whole or not at all.
+// written; so do entries that would take more than maxTotalBytes or expand
+// more than maxRatio times over. Entries are streamed to their files, never
+// held whole in memory, and each file is written whole or not at all.
 Outcome extractArchive(const QString& archivePath, const QString& targetFolder,
                        const ExtractOptions& options = {});
 
