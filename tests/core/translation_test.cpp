@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 namespace core = kx::core;
 namespace ui = kx::platform::ui;
@@ -121,7 +122,7 @@ TEST_F(Translation, TranslTextOverTheShippedTable) {
         {"FIN", "Delete?", "Poista?"},
         {"FIN", "Delete", "Poista"},
         {"FIN", " Delete!\r\n", " Poista!\r\n"},
-        {"FIN", "Save?", "Save?"},  // found, but the answering row has no Finnish text
+        {"FIN", "Save?", "Tallenna?"},  // the row "Save" answers for "Save?"
         {"FIN", "Calculate", "Laske"},
         {"SVE", "Calculate", "Beräkna"},
         {"DEU", "About", "Info"},
@@ -262,7 +263,7 @@ TEST_F(Translation, MessageBoxJoinsPartsAndTranslatesEachOne) {
     EXPECT_EQ(
         core::TranslMsgBox("Delete?|Continue?", ui::style::YesNo + ui::style::Question, "Delete"),
         ui::answer::No);
-    EXPECT_EQ(script.last().prompt, "Poista? Continue? ");
+    EXPECT_EQ(script.last().prompt, "Poista? Jatketaanko? ");  // each part translated on its own
     EXPECT_EQ(script.last().style, ui::style::YesNo + ui::style::Question);
     EXPECT_EQ(script.last().title, "Poista");
 
@@ -295,8 +296,20 @@ TEST_F(Translation, BackupHelpKeepsItsBlankLines) {
     for (int empty : {3, 5, 7, 9, 11, 13, 14, 17, 19, 20, 23, 24, 27, 29, 30, 36, 37})
         EXPECT_EQ(lines[empty - 1], "") << empty;
     EXPECT_EQ(lines[41], "3. devices and folders which are write protected");
-    // A language whose help lines are not written yet shows the English ones.
-    EXPECT_EQ(core::BackupHelpText("FIN"), english);
+}
+
+TEST(BackupHelpFile, ALineMissingInALanguageShowsItsEnglishLine) {
+    kx::test::TempFolder folder;
+    QDir().mkpath(folder.file("translation"));
+    kx::test::writeFileBytes(folder.file("translation/translations.tsv"),
+                             "ENG\tDEU\tFIN\tFRA\tITA\tSPA\tSVE\nAbout\n");
+    kx::test::writeFileBytes(folder.file("translation/backup_help.tsv"),
+                             "ENG\tDEU\tFIN\tFRA\tITA\tSPA\tSVE\n"
+                             "HELP\t\tOHJE\n\t\t\nLast line\n");
+    core::loadBuiltInTables(folder.path());
+    EXPECT_EQ(core::BackupHelpText("FIN"), "OHJE\r\n\r\nLast line\r\n");
+    EXPECT_EQ(core::BackupHelpText("DEU"), "HELP\r\n\r\nLast line\r\n");
+    core::loadBuiltInTables(kx::test::dataPath(""));
 }
 
 TEST_F(Translation, DeveloperTranslatorTable) {
@@ -398,4 +411,319 @@ TEST_F(Translation, ReportDictionaryHasOneLinePerLanguage) {
     EXPECT_EQ(lines[2].split('\t')[0], "Tietoja");
     core::CreateReportDictionary();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+}
+
+// ---- The shipped cells ----------------------------------------------------------
+
+namespace {
+
+const char* const kLanguages[] = {"DEU", "FIN", "FRA", "ITA", "SPA", "SVE"};
+
+struct TellingRow {
+    int row;
+    const char* cells[7];
+};
+
+// The rows whose every cell is given; nothing may change them.
+const TellingRow kTellingRows[] = {
+    {1, {"About", "Info", "Tietoja", "À propos de ", "Informazioni su", "Acerca de", "Om"}},
+    {3,
+     {"Account number is missing", "Kontonummer fehlt.", "Tilin numero puuttuu.", "",
+      "Numero di conto mancante. ", "Falta el número de cuenta.", "Kontonummer saknas. "}},
+    {18,
+     {"Bank account", "Bankkonto", "Pankkitili", "Compte en banque", "Conto bancario",
+      "Cuenta bancaria", "Bankkonto"}},
+    {20,
+     {"Bank account 1", "Bankkonto 1", "Pankkitili 1", "Compte en banque 1", "Conto bancario 1",
+      "Cuenta bancaria 1", "Bankkonto 1"}},
+    {31, {"Calculate", "Berechnen", "Laske", "Calculer", "Calcolare", "Calcular", "Beräkna"}},
+    {120,
+     {"Delete?", "Löschen?", "Poistetaanko?", "Détruire?", "Cancellare?", "¿Eliminar?", "Radera?"}},
+    {121, {"Delete", "Löschen", "Poista", "Détruire", "Cancellare", "Eliminar", "Radera"}},
+    {151,
+     {"Enter payment of this invoice", "Zahlung für diese Rechnung eingeben",
+      "Maksun tallennus tälle laskulle", "Entrée du paiement de cette facture",
+      "Immettere pagamento di questa fattura", "Introducir pago de esta factura",
+      "Bokföring av betalning av denna faktura"}},
+    {167, {"Find", "Suchen", "Etsi", "Rechercher", "Trova", "Buscar", "Sök"}},
+    {325,
+     {"Reminder", "Mahnbrief", "Maksumuistutus", "Lettre de rappel", "Lettera di sollecito",
+      "Recordatorio", "Betalningspåminnelse"}},
+    {326,
+     {"Reminder 1", "Mahnbrief 1", "Maksumuistutus 1", "Lettre de rappel 1", "Lettera di sollec.1",
+      "Recordatorio 1", "Påminnelse 1"}},
+};
+
+bool isTellingRow(int row) {
+    for (const TellingRow& t : kTellingRows)
+        if (t.row == row) return true;
+    return false;
+}
+
+QString trailingBlanks(const QString& text) {
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ') --n;
+    return text.mid(n);
+}
+
+// Texts in single quotes that name something: an apostrophe inside a word
+// ("program's") opens no quote.
+QStringList quotedNames(const QString& text) {
+    static const QRegularExpression quoted(QStringLiteral("(?<!\\w)'([^']+)'(?!\\w)"));
+    QStringList names;
+    for (auto it = quoted.globalMatch(text); it.hasNext();) names << it.next().captured(1);
+    return names;
+}
+
+int rowOfEnglish(const QString& english) {
+    const core::TranslationTable& table = core::translations();
+    for (int row = 1; row <= table.rowCount(); ++row)
+        if (table.text(1, row) == english) return row;
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(Translation, TellingRowsStandAsGiven) {
+    const core::TranslationTable& table = core::translations();
+    for (const TellingRow& t : kTellingRows)
+        for (int col = 1; col <= 7; ++col)
+            EXPECT_EQ(table.text(col, t.row), QString::fromUtf8(t.cells[col - 1]))
+                << "row " << t.row << " column " << col;
+}
+
+TEST_F(Translation, EveryRowIsTranslatedIntoEveryLanguage) {
+    const core::TranslationTable& table = core::translations();
+    int empty = 0;
+    for (int row = 1; row <= table.rowCount(); ++row)
+        for (int col = 2; col <= 7; ++col) {
+            if (!table.text(col, row).trimmed().isEmpty()) continue;
+            ++empty;
+            EXPECT_TRUE(row == 3 && col == 4) << "row " << row << " " << kLanguages[col - 2];
+        }
+    EXPECT_EQ(empty, 1);  // only the French cell that the table leaves empty
+}
+
+// The program joins texts and values around the translations: a colon or the
+// word for a number at the end, quoted names, trailing blanks. A translation
+// that lost them would show a broken message.
+TEST_F(Translation, TranslationsKeepWhatTheProgramJoinsTextsWith) {
+    const char* const numberWords[] = {"Rechnungsnummer", "lasku nro",   "facture n°",
+                                       "fattura numero",  "factura n.º", "faktura nr"};
+    const core::TranslationTable& table = core::translations();
+    for (int row = 1; row <= table.rowCount(); ++row) {
+        if (isTellingRow(row)) continue;
+        const QString english = table.text(1, row);
+        const QString englishEnd = english.trimmed();
+        for (int col = 2; col <= 7; ++col) {
+            const QString cell = table.text(col, row);
+            const QString end = cell.trimmed();
+            const std::string where = std::to_string(row) + " " + kLanguages[col - 2];
+            EXPECT_EQ(trailingBlanks(cell), trailingBlanks(english)) << where;
+            EXPECT_EQ(end.endsWith(u':'), englishEnd.endsWith(u':')) << where;
+            EXPECT_EQ(end.endsWith(u'?'), englishEnd.endsWith(u'?')) << where;
+            EXPECT_EQ(end.endsWith(u'!'), englishEnd.endsWith(u'!')) << where;
+            if (englishEnd.endsWith(QStringLiteral(", invoice no"))) {
+                EXPECT_TRUE(end.endsWith(QString::fromUtf8(numberWords[col - 2]))) << where;
+            }
+            // A text ending in a quoted name gets its closing quote from the
+            // caller, so the translation must end in a quoted name too.
+            if (englishEnd.endsWith(QStringLiteral("'."))) {
+                EXPECT_TRUE(end.endsWith(QStringLiteral("'."))) << where;
+            }
+            EXPECT_EQ(cell.count(u'"'), english.count(u'"')) << where;
+            if (english.contains(QStringLiteral("\"  \""))) {
+                EXPECT_TRUE(cell.contains(QStringLiteral("\"  \""))) << where;
+            }
+            const QStringList names = quotedNames(english);
+            EXPECT_EQ(quotedNames(cell).size(), names.size()) << where;
+            for (const QString& name : names) {
+                // A caption of the program is quoted as it is translated; a
+                // file name or extension stays as it is.
+                const int captionRow = rowOfEnglish(name);
+                const QString expected = captionRow ? table.text(col, captionRow) : name;
+                EXPECT_TRUE(cell.contains(u'\'' + expected + u'\''))
+                    << where << " " << expected.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(Translation, EveryRowIsFoundInEveryLanguage) {
+    const core::TranslationTable& table = core::translations();
+    for (int col = 2; col <= 7; ++col) {
+        core::KayttoKieli = kLanguages[col - 2];
+        for (int row = 1; row <= table.rowCount(); ++row) {
+            const QString english = table.text(1, row);
+            QString prefix, suffix;
+            const QString key = core::TranslSplitAffixes(english.trimmed(), prefix, suffix);
+            int probed = 0;
+            const int answering =
+                core::TranslFind(key.toLower(), table, 1, table.rowCount(), probed);
+            ASSERT_NE(answering, 0) << row;
+            const QString translated = coreOf(table.text(col, answering));
+            const QString shown = core::TranslText(english.trimmed());
+            const std::string where = std::to_string(row) + " " + kLanguages[col - 2];
+            if (translated.isEmpty()) {
+                EXPECT_EQ(shown, english.trimmed()) << where;  // the one empty cell
+                continue;
+            }
+            EXPECT_EQ(shown, prefix + translated + suffix) << where;
+            if (translated != key) {
+                EXPECT_NE(shown, english.trimmed()) << where;
+            }
+        }
+    }
+}
+
+TEST_F(Translation, NumberedRowsPrintTheCallersNumberOnceOnDocuments) {
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"DEU", "Bank account 4", "Bankkonto 4"},
+        {"SVE", "Bank account 2", "Bankkonto 2"},
+        {"FRA", "Company info 3", "Information société 3"},
+        {"ITA", "Invoice text 2", "Testo fattura 2"},
+        {"FIN", "Reminder - 2", "Maksumuistutus 2"},
+        {"SPA", "Reminder charge 3", "Gastos de recordatorio 3"},
+        {"SVE", "Reminder charge 1", "Påminnelseavgift 1"},
+    };
+    for (const Case& c : cases) {
+        core::YhtionKieli = c.language;
+        EXPECT_EQ(core::TranslTextReport(c.text), QString::fromUtf8(c.expected)) << c.text;
+    }
+    const char* const groups[] = {"Bank account", "Company info", "Invoice text", "Reminder -",
+                                  "Reminder charge"};
+    static const QRegularExpression twoNumbers(QStringLiteral("\\d\\s+\\d"));
+    for (const char* language : kLanguages) {
+        core::YhtionKieli = language;
+        for (const char* group : groups)
+            for (int n = 1; n <= 3; ++n) {
+                const QString shown =
+                    core::TranslTextReport(QStringLiteral("%1 %2").arg(group).arg(n));
+                EXPECT_TRUE(shown.endsWith(QStringLiteral(" %1").arg(n))) << shown.toStdString();
+                EXPECT_FALSE(shown.contains(twoNumbers)) << shown.toStdString();
+            }
+    }
+}
+
+// One word per concept: every row whose English names the concept carries the
+// language's word for it. The Finnish edition's own wording of a message
+// stands where it says the same thing in other words.
+TEST_F(Translation, EachLanguageKeepsOneTermPerConcept) {
+    struct Concept {
+        const char* english;   // pattern over the English text
+        const char* terms[6];  // pattern over each translation
+        const char*
+            finnishEditionWording[5];  // English texts whose Finnish is the Finnish edition's
+    };
+    const Concept concepts[] = {
+        {"\\binvoices?\\b", {"rechnung", "lasku", "factur", "fattur", "factur", "faktur"}, {}},
+        {"\\bcustomers?\\b",
+         {"kunde", "asiak", "client", "client", "client", "kund"},
+         {"The customer's e-mail address is missing."}},
+        {"(?<!delayed )\\bpayments?\\b",
+         {"zahlung", "maksu", "paiement", "pagament", "pago", "betalning"},
+         {}},
+        {"\\bvouchers?\\b",
+         {"beleg", "tosit", "pièce", "documento", "comprobante", "verifikat"},
+         {}},
+        {"\\breminder\\b",
+         {"mahn", "muistutu", "rappel", "sollec", "recordatorio", "påminnelse"},
+         {}},
+        {"\\bvat\\b", {"ust", "alv|vero", "tva|ht|ttc", "iva", "iva", "moms"}, {}},
+        {"\\bdelet(e|ing)\\b",
+         {"lösch", "poist", "détrui|destruction", "cancell", "elimin", "rader"},
+         {}},
+        {"\\bsav(e|ing)\\b", {"speicher", "tallen", "enregistr", "salva", "guard", "spar"}, {}},
+        {"\\bcompany\\b", {"firm", "yhtiö", "société", "aziend", "empresa", "företag"}, {}},
+        {"\\bdatabases?\\b",
+         {"datenbank", "tietokan", "bases? de données", "database", "bases? de datos", "databas"},
+         {"Database file backup", "This action is deleting the database backup file:",
+          "This action is restoring the database backup file:",
+          "You can restore only database files with the extension '.mdb'."}},
+        {"\\bbackup\\b",
+         {"sicherung", "varmistus", "sauvegarde", "backup", "copias? de seguridad",
+          "säkerhetskopi"},
+         {"Target folder and backup files"}},
+    };
+    const core::TranslationTable& table = core::translations();
+    for (const Concept& c : concepts) {
+        const QRegularExpression english(QString::fromUtf8(c.english),
+                                         QRegularExpression::CaseInsensitiveOption);
+        for (int row = 1; row <= table.rowCount(); ++row) {
+            const QString text = table.text(1, row);
+            if (isTellingRow(row) || !english.match(text).hasMatch()) continue;
+            for (int col = 2; col <= 7; ++col) {
+                bool finnishEdition = false;
+                for (const char* own : c.finnishEditionWording)
+                    finnishEdition |= col == 3 && own && text == QString::fromUtf8(own);
+                if (finnishEdition) continue;
+                const QRegularExpression term(QString::fromUtf8(c.terms[col - 2]),
+                                              QRegularExpression::CaseInsensitiveOption);
+                EXPECT_TRUE(term.match(table.text(col, row)).hasMatch())
+                    << text.toStdString() << " " << kLanguages[col - 2] << ": "
+                    << table.text(col, row).toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(Translation, BackupHelpIsWrittenInEveryLanguage) {
+    const core::TranslationTable& help = core::backupHelp();
+    ASSERT_EQ(help.rowCount(), 42);
+    for (int row = 1; row <= 42; ++row)
+        for (int col = 2; col <= 7; ++col)
+            EXPECT_EQ(help.text(col, row).isEmpty(), help.text(1, row).isEmpty())
+                << "row " << row << " " << kLanguages[col - 2];
+    const QString english = core::BackupHelpText("ENG");
+    for (const char* language : kLanguages) {
+        const QString text = core::BackupHelpText(language);
+        EXPECT_NE(text, english) << language;
+        // The same lines, the blank ones at the same places.
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        const QStringList englishLines = english.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), englishLines.size()) << language;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].isEmpty(), englishLines[i].isEmpty()) << language << " " << i + 1;
+    }
+}
+
+// The help names the window's captions as the window shows them in the same
+// language: the translated text with the arrows the window adds.
+TEST_F(Translation, BackupHelpQuotesTheWindowsCaptions) {
+    struct Caption {
+        int helpRow;
+        const char* before;
+        const char* english;
+        const char* after;
+    };
+    const Caption captions[] = {
+        {4, "", "Program folder and database files", ""},
+        {6, "", "Target folder and backup files", ""},
+        {10, "", "Copy all", " -->>"},
+        {12, "", "Copy one", " -->"},
+        {16, "", "Copy to a selected folder", ""},
+        {18, "", "New folder", ""},
+        {22, "", "Target folder and backup files", ""},
+        {22, "<-- ", "Restore", ""},
+        {26, "", "Target folder and backup files", ""},
+        {26, "", "Delete one", ""},
+    };
+    const core::TranslationTable& help = core::backupHelp();
+    for (const char* language : kLanguages) {
+        core::KayttoKieli = language;
+        const int col = core::TranslLanguageColumn(language);
+        for (const Caption& c : captions) {
+            const QString shown = QString::fromUtf8(c.before) +
+                                  core::TranslText(QString::fromUtf8(c.english)) +
+                                  QString::fromUtf8(c.after);
+            EXPECT_NE(core::TranslText(QString::fromUtf8(c.english)), QString::fromUtf8(c.english));
+            EXPECT_TRUE(help.text(col, c.helpRow).contains(u'\'' + shown + u'\''))
+                << language << " row " << c.helpRow << ": " << shown.toStdString();
+        }
+    }
 }
