@@ -3,6 +3,7 @@
 #include "core/check_digits.h"
 #include "core/fixed_width.h"
 #include "core/iban.h"
+#include "core/viite.h"
 
 namespace kx::core {
 
@@ -151,7 +152,8 @@ BarcodeRun::BarcodeRun(const QString& companyAccount) {
 
 QString BarcodeRun::barcodeFor(Money total, const QString& reference, const QDate& dueDate) {
     if (!ok()) return {};
-    const QString ref = withoutBlanks(reference);
+    // A reference typed "rf61 6987 ..." is the same RF reference.
+    const QString ref = electronicReference(reference);
     QString version;
     QString referenceField = ref;
     if (ref.startsWith(QStringLiteral("RF"))) {

@@ -181,7 +181,10 @@ void HaeAlvLaskentaJaToimitusosoitteet(QString& vatMode, int& deliveryAddresses)
         vatMode = Value(valPrefix(vat)).toText();
         if (hasDelivery) {
             const platform::Money option = valPrefix(KentanArvo(rs.value(1), kText).toText());
-            deliveryAddresses = static_cast<int>(Value(option).toInt());
+            // An option beyond int's range is no option: the output keeps
+            // what it held, as on any other failure.
+            if (const auto value = platform::narrowedToInt(Value(option).toInt()))
+                deliveryAddresses = *value;
         } else {
             deliveryAddresses = 0;
         }

@@ -62,11 +62,47 @@ DateEntryContext userContext() {
     return {GetDateSeparator(), GetShortDateFormat(), QDate::currentDate()};
 }
 
-}  // namespace
+// The year of a date read with a format that writes two-digit years is
+// taken in the reference date's century, as typed two-digit years are.
+bool hasFourDigitYear(const QString& format) { return format.contains(QStringLiteral("yyyy")); }
 
-QString completeDateEntry(QString& text, const DateEntryContext& context, QDate& reference) {
-    if (!reference.isValid()) reference = context.today;
-    if (text.isEmpty()) return {};
+// A date exactly as the program shows it in the short date format: the
+// formats of some locales hold letters or more than one kind of separator
+// ("20.12.26 г.", "20/12 2026"), which the short forms do not cover.
+QDate shownDate(const QString& text, const QString& format, const QDate& reference) {
+    QDate date = QDate::fromString(text, format);
+    // Only the very text the format writes: the parser alone would take
+    // shorter years and numbers than the format gives.
+    if (!date.isValid() || date.toString(format) != text) return {};
+    if (!hasFourDigitYear(format)) {
+        const int year = (reference.year() / 100) * 100 + date.year() % 100;
+        date = QDate(year, date.month(), date.day());
+    }
+    return date;
+}
+
+// Where the short date format holds blanks after its separators ("d. M.
+// yyyy", "yyyy. MM. dd."), the dates the program shows hold them too: the
+// blanks next to a separator are left out of the entry.
+QString withoutSeparatorBlanks(const QString& text, const QString& sep, const QString& format) {
+    if (!format.contains(u' ') || sep.isEmpty() || sep.contains(u' ')) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u' ') {
+            const bool afterSeparator = QStringView(out).endsWith(sep);
+            const bool beforeSeparator = QStringView(text).mid(i + 1).trimmed().startsWith(sep);
+            if (afterSeparator || beforeSeparator) continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The completion of the short forms; reached is set once the entry got past
+// its character checks and expansion, when text holds the expanded entry.
+QString completeShortEntry(QString& text, const DateEntryContext& context, QDate& reference,
+                           bool& reached) {
     const QString& sep = context.separator;
     if (sep.isEmpty() || text.size() > 10 || text.contains(sep + sep)) return {};
     for (qsizetype i = 0; i < text.size();) {
@@ -87,6 +123,7 @@ QString completeDateEntry(QString& text, const DateEntryContext& context, QDate&
     }
     entry = entry.trimmed();
     text = entry;
+    reached = true;
 
     QStringList parts = entry.split(sep);
     while (!parts.isEmpty() && parts.back().isEmpty()) parts.removeLast();
@@ -140,6 +177,27 @@ QString completeDateEntry(QString& text, const DateEntryContext& context, QDate&
 
     if (std::abs(date.year() - context.today.year()) <= 1) reference = date;
     return date.toString(context.shortDateFormat);
+}
+
+}  // namespace
+
+QString completeDateEntry(QString& text, const DateEntryContext& context, QDate& reference) {
+    if (!reference.isValid()) reference = context.today;
+    if (text.isEmpty()) return {};
+    const QString typed = text;
+    QString entry = withoutSeparatorBlanks(text, context.separator, context.shortDateFormat);
+    bool reached = false;
+    const QString completed = completeShortEntry(entry, context, reference, reached);
+    if (reached) text = entry;
+    if (!completed.isEmpty() || orderOf(context.shortDateFormat) == Order::Other) return completed;
+
+    // A date the program showed is always taken back, whatever its format
+    // holds.
+    const QDate shown = shownDate(typed.trimmed(), context.shortDateFormat, reference);
+    if (!shown.isValid()) return {};
+    text = typed.trimmed();
+    if (std::abs(shown.year() - context.today.year()) <= 1) reference = shown;
+    return shown.toString(context.shortDateFormat);
 }
 
 QString TaydennaPaivays(QString& text) {

@@ -70,6 +70,8 @@ bool HetuOk(const QString& code) {
     // The date must exist in the century of the sign: 29 February of 1900
     // does not, of 2000 it does.
     if (!dateOfBirthOk(code.left(6), century)) return false;
+    // The individual numbers 000 and 001 are never issued.
+    if (code.mid(7, 3).toInt() < 2) return false;
     return hetuAlphabet()[number.toInt() % 31] == code[10];
 }
 
@@ -88,12 +90,28 @@ bool YtunnusOk(const QString& businessId) {
         }
     }
     if (!id.contains(u'-')) {
+        // Only the nine-digit form with a leading zero is read without a
+        // dash; any other first digit would be dropped unseen.
+        if (id.size() != 9 || id[0] != u'0') {
+            rejectBusinessId(QStringLiteral("Y-tunnus ") + id +
+                             QStringLiteral(" on virheellinen."));
+            return false;
+        }
         const QString last = id.right(8);
         id = last.left(7) + u'-' + last.right(1);
     }
     if (id.indexOf(u'-') != 7) {
         rejectBusinessId(QStringLiteral("Maksajan tunnus (y-tunnus) ") + id +
                          QStringLiteral(" on virheellinen."));
+        return false;
+    }
+    // Seven digits, a dash, the check digit; an establishment adds a dash and
+    // three digits. Nothing else may follow the check digit.
+    const bool establishment = id.size() == 13;
+    const bool shapeOk = allDigits(id.left(7)) && allDigits(id.mid(8, 1)) &&
+                         (!establishment || (id[9] == u'-' && allDigits(id.mid(10, 3))));
+    if (!shapeOk) {
+        rejectBusinessId(QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen."));
         return false;
     }
     static constexpr int weights[7] = {7, 9, 10, 5, 8, 4, 2};

@@ -10,16 +10,18 @@ namespace kx::core {
 // "E", "F" (2000s), upper case only.
 //
 // True for a valid code of 11 characters (the date of birth must exist in
-// the century its sign gives), for a date of birth alone (6 characters,
+// the century its sign gives, the individual number is 002 to 999), for a
+// date of birth alone (6 characters,
 // DDMMYY, a real date), and for the empty text. Shows no message.
 bool HetuOk(const QString& code);
 
 // The century a sign gives (1800, 1900 or 2000), or 0 for no century sign.
 int hetuCentury(QChar sign);
 
-// The business ID: seven digits, a dash and the check digit ("1234567-8"),
-// optionally followed by an establishment suffix ("1234567-8-123"). An ID
-// without a dash is read from its last eight characters. Every rejection
+// The business ID: exactly seven digits, a dash and the check digit
+// ("1234567-8"), optionally followed by a dash and a three-digit
+// establishment suffix ("1234567-8-123"). Nine digits without a dash and with
+// a leading zero are read as the ID of the last eight. Every rejection
 // shows a message titled "Y-tunnuksen tarkistus"; acceptance shows nothing.
 bool YtunnusOk(const QString& businessId);
 

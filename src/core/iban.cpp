@@ -5,8 +5,6 @@
 #include "core/translation.h"
 #include "platform/ui/prompt.h"
 
-#include <QHash>
-
 namespace kx::core {
 
 namespace {
@@ -20,16 +18,6 @@ QString withoutBlanks(const QString& text) {
 bool onlyDigitsAndDashes(const QString& text) {
     for (QChar c : text) {
         if (c != u'-' && (c < u'0' || c > u'9')) return false;
-    }
-    return true;
-}
-
-bool isAsciiAlnum(const QString& text) {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool ok =
-            (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-        if (!ok) return false;
     }
     return true;
 }
@@ -77,32 +65,36 @@ QString machineFormOfDigits(const QString& digits) {
     return machine;
 }
 
-bool internationalIbanOk(const QString& iban) {
-    const int length = ibanLength(iban.left(2));
-    if (length == 0 || iban.size() != length) return false;
-    if (!allDigits(iban.mid(2, 2)) || !isAsciiAlnum(iban.mid(4))) return false;
-    return mod97(iban.mid(4) + iban.left(4)) == 1;
+bool isAsciiLetter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-void showAccountMessage(const QString& accountPart) {
-    TranslMsgBox(QStringLiteral("Pankkitili ") + accountPart + QStringLiteral(" virheellinen"),
-                 platform::ui::style::Exclamation, QStringLiteral("Tarkistus"));
+// Why an IBAN in electronic form is refused, or the empty text. A Finnish
+// IBAN carries the 14-digit machine form of a domestic account, which must
+// pass the domestic rules too.
+QString ibanRefusal(const QString& iban) {
+    const QString problem = ibanProblem(iban);
+    if (!problem.isEmpty()) return problem;
+    if (iban.startsWith(QStringLiteral("FI")) && machineFormOfDigits(iban.mid(4)) != iban.mid(4))
+        return QStringLiteral("Tilinumero-osa ei ole kelvollinen suomalainen tilinumero.");
+    return {};
+}
+
+// The reason, when there is one, stands on a line of its own.
+void showAccountMessage(const QString& accountPart, const QString& reason = {}) {
+    QString prompt = QStringLiteral("Pankkitili ") + accountPart + QStringLiteral(" virheellinen");
+    if (!reason.isEmpty()) prompt += QStringLiteral("|\n") + reason;
+    TranslMsgBox(prompt, platform::ui::style::Exclamation, QStringLiteral("Tarkistus"));
 }
 
 }  // namespace
 
-int ibanLength(const QString& countryCode) {
-    static const QHash<QString, int> lengths = {
-        {"AL", 28}, {"AD", 24}, {"AT", 20}, {"BE", 16}, {"BA", 20}, {"BG", 22}, {"CH", 21},
-        {"CY", 28}, {"CZ", 24}, {"DE", 22}, {"DK", 18}, {"EE", 20}, {"ES", 24}, {"FI", 18},
-        {"FR", 27}, {"GB", 22}, {"GI", 23}, {"GR", 27}, {"HR", 21}, {"HU", 28}, {"IE", 22},
-        {"IL", 23}, {"IS", 26}, {"IT", 27}, {"LI", 21}, {"LT", 20}, {"LU", 20}, {"LV", 21},
-        {"MC", 27}, {"ME", 22}, {"MK", 19}, {"MT", 31}, {"MU", 30}, {"NL", 18}, {"NO", 15},
-        {"PT", 25}, {"PL", 28}, {"RO", 24}, {"RS", 22}, {"SE", 24}, {"SI", 19}, {"SK", 24},
-        {"SM", 27}, {"TN", 24}, {"TR", 26},
-    };
-    if (countryCode.size() != 2) return 0;
-    return lengths.value(countryCode, 0);
+QString ibanElectronicForm(const QString& iban) { return withoutBlanks(iban).toUpper(); }
+
+bool looksLikeIban(const QString& account) {
+    const QString s = withoutBlanks(account);
+    return s.size() >= 2 && isAsciiLetter(s[0]) && isAsciiLetter(s[1]);
 }
 
 bool isDomesticAccount(const QString& account) {
@@ -123,22 +115,19 @@ QString TarkistaPankkitili(const QString& account) {
     if (s.isEmpty()) return {};
     if (englishEdition()) return account;
 
-    QString prefix;
-    QString part = s;
-    if (s.size() > 4 && ibanLength(s.left(2)) > 0) {
-        prefix = s.left(4);
-        part = s.mid(4);
-        if (prefix.left(2) != QStringLiteral("FI")) {
-            // A foreign account follows its own country's rules, which only
-            // the IBAN check covers; it must not go through the Finnish ones.
-            if (!internationalIbanOk(s)) {
-                showAccountMessage(part);
-                return kAccountError;
-            }
-            return prefix + part.toUpper();
+    if (s.size() > 4 && looksLikeIban(s)) {
+        // Every IBAN follows its own country's entry of the registry; a
+        // foreign one must not go through the Finnish account rules.
+        const QString iban = ibanElectronicForm(s);
+        const QString reason = ibanRefusal(iban);
+        if (!reason.isEmpty()) {
+            showAccountMessage(iban.mid(4), reason);
+            return kAccountError;
         }
+        return iban;
     }
 
+    const QString& part = s;
     if (part.trimmed().size() < 8) {
         showAccountMessage(part);
         return kAccountError;
@@ -151,14 +140,7 @@ QString TarkistaPankkitili(const QString& account) {
         showAccountMessage(part);
         return kAccountError;
     }
-    // A Finnish IBAN holds the whole machine form, and its own check digits
-    // must match it.
-    if (!prefix.isEmpty() &&
-        (digits.size() != 14 || mod97CheckDigits(machine, QStringLiteral("FI")) != prefix.mid(2))) {
-        showAccountMessage(part);
-        return kAccountError;
-    }
-    return prefix + machine;
+    return machine;
 }
 
 QString TilinumeroIBAN(const QString& account) {
@@ -174,13 +156,8 @@ QString TilinumeroIBAN(const QString& account) {
 }
 
 bool IBANOk(const QString& iban) {
-    if (iban.size() < 2 || iban[0].isDigit() || iban[1].isDigit()) return false;
-    const QString s = withoutBlanks(iban);
-    if (s.left(2) == QStringLiteral("FI")) {
-        const QString part = s.mid(4);
-        if (part.size() != 14 || TilinumeroKonekieliseksi(part) != part) return false;
-    }
-    return internationalIbanOk(s);
+    if (!looksLikeIban(iban)) return false;
+    return ibanRefusal(ibanElectronicForm(iban)).isEmpty();
 }
 
 }  // namespace kx::core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/iban_registry.h"
+
 #include <QString>
 
 namespace kx::core {
@@ -11,15 +13,14 @@ namespace kx::core {
 
 inline const QString kAccountError = QStringLiteral("VIRHE");
 
-// The countries whose IBAN prefix the account fields recognise, each code
-// followed by a blank.
-inline const QString kIbanCountries = QStringLiteral(
-    "AL AD AT BE BA BG CH CY CZ DE DK EE ES FI FR GB GI GR HR HU IE IL IS IT LI LT LU LV MC ME MK "
-    "MT "
-    "MU NL NO PT PL RO RS SE SI SK SM TN TR ");
+// An IBAN as people type and print it ("fi21 1234 5600 0007 85") in its
+// electronic form: no blanks, upper case. Accounts are stored and written in
+// this form.
+QString ibanElectronicForm(const QString& iban);
 
-// The IBAN length of a recognised country (upper-case code); 0 for others.
-int ibanLength(const QString& countryCode);
+// True when the text, blanks aside, begins with two letters: it is written as
+// an IBAN rather than in the domestic form.
+bool looksLikeIban(const QString& account);
 
 // True when the first two characters, blanks aside, are digits: the account
 // is written in the domestic form rather than as an IBAN.
@@ -34,12 +35,13 @@ QString TilinumeroKonekieliseksi(const QString& account);
 
 // The general account check of the account fields. The empty text for an
 // empty account; in the English edition the account unchanged. A domestic
-// account gives its machine form; a Finnish IBAN "FIcc" and the machine form
-// (its check digits must be right too); an IBAN of another recognised country
-// is checked by the IBAN rule (the country's length and the check digits)
-// and comes back without blanks. A rejected account gives "VIRHE", and the
-// message "Pankkitili ... virheellinen" unless it held a character other than
-// a digit or "-" in the domestic part.
+// account gives its machine form. An IBAN, in either letter case and with
+// blanks between its groups, is checked by its country's entry of the IBAN
+// registry (length, where letters and digits stand, check digits; a Finnish
+// one also by the domestic account rules) and comes back in electronic form.
+// A rejected account gives "VIRHE", and the message "Pankkitili ...
+// virheellinen", for an IBAN with the reason, unless a domestic account held
+// a character other than a digit or "-".
 QString TarkistaPankkitili(const QString& account);
 
 // The Finnish IBAN of a domestic account, without blanks. The account comes
@@ -47,9 +49,9 @@ QString TarkistaPankkitili(const QString& account);
 // user has then seen the check's message).
 QString TilinumeroIBAN(const QString& account);
 
-// True for a valid IBAN: a Finnish one of 18 characters whose account part is
-// a valid domestic account, or one of another recognised country with that
-// country's length; the check digits must be right. Blanks are ignored.
+// True for a valid IBAN of any country of the registry, blanks and letter
+// case aside; a Finnish one's account part must also be a valid domestic
+// account.
 bool IBANOk(const QString& iban);
 
 }  // namespace kx::core

@@ -5,6 +5,7 @@
 #include "core/ini_settings.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
+#include "platform/value.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -13,8 +14,10 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace kx::core {
 
@@ -78,8 +81,11 @@ double twipsPerPixel(const QWidget* widget) {
 }
 
 long toTwips(int pixels, double perPixel) { return std::lround(pixels * perPixel); }
+// Positions and sizes stay within what a window can take, whatever the
+// file held.
 int toPixels(long twips, double perPixel) {
-    return static_cast<int>(std::lround(twips / perPixel));
+    const double pixels = std::clamp(std::round(twips / perPixel), -1.0e9, 1.0e9);
+    return static_cast<int>(pixels);
 }
 
 QString sectionName(const QString& section) {
@@ -116,9 +122,14 @@ QString readValue(const QString& section, const QString& key, const QString& def
     return LueAsetus(path, name, key, defaultValue);
 }
 
-// A whole number as the file holds it; what is not a number counts as 0.
-long wholeNumber(const QString& text) {
-    return static_cast<long>(std::nearbyint(leadingNumber(text)));
+// A whole number of the window file, read with the key's default. What is
+// not a number counts as 0, as ever; a number no window could have (beyond a
+// billion twips, or one that is no finite number) gives the default.
+long placementNumber(const QString& section, const QString& key, long defaultValue) {
+    const double number = leadingNumber(readValue(section, key, QString::number(defaultValue)));
+    const std::optional<std::int64_t> whole = platform::roundedWholeNumber(number);
+    if (!whole || *whole < -1000000000 || *whole > 1000000000) return defaultValue;
+    return static_cast<long>(*whole);
 }
 
 // Runs one step of the restore; whatever goes wrong leaves the window as the
@@ -190,23 +201,11 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
     const bool fixed = isFixedSize(window);
 
     long state = 0, width = 0, height = 0, left = 0, top = 0;
-    skipOnError([&] {
-        state = wholeNumber(readValue(name, QStringLiteral("WindowState"), QStringLiteral("0")));
-    });
-    skipOnError([&] {
-        width =
-            wholeNumber(readValue(name, QStringLiteral("WindowWidth"), QStringLiteral("12000")));
-    });
-    skipOnError([&] {
-        height =
-            wholeNumber(readValue(name, QStringLiteral("WindowHeight"), QStringLiteral("8000")));
-    });
-    skipOnError([&] {
-        left = wholeNumber(readValue(name, QStringLiteral("WindowLeft"), QStringLiteral("0")));
-    });
-    skipOnError([&] {
-        top = wholeNumber(readValue(name, QStringLiteral("WindowTop"), QStringLiteral("0")));
-    });
+    skipOnError([&] { state = placementNumber(name, QStringLiteral("WindowState"), 0); });
+    skipOnError([&] { width = placementNumber(name, QStringLiteral("WindowWidth"), 12000); });
+    skipOnError([&] { height = placementNumber(name, QStringLiteral("WindowHeight"), 8000); });
+    skipOnError([&] { left = placementNumber(name, QStringLiteral("WindowLeft"), 0); });
+    skipOnError([&] { top = placementNumber(name, QStringLiteral("WindowTop"), 0); });
 
     if (state < 0 || state > 2) state = 0;
     Qt::WindowStates states =

@@ -51,26 +51,38 @@ ReferenceSettings englishReferenceSettings(const QString& reference1, const QStr
 // room for them all (prefix + suffix + width below 20), the reference is built
 // from prefix, the invoice number zero-filled to the width, and suffix.
 // Otherwise it is built from the invoice number alone, and invoiceNumber is
-// replaced by the machine form.
+// replaced by the machine form. An empty base or one of zeros gives the empty
+// reference. A base holding anything but digits, one that would give more
+// than 20 digits, or (with the 7-3-1 weights) one of fewer than 3 significant
+// digits, which would give a reference below the national minimum of 4,
+// throws Error 5 with a message that names the base and the reason.
 QString MuodostaViite(QString& invoiceNumber, const ReferenceSettings& settings);
 // The same with the settings of the current company record (Yhtio, or
 // company in the English edition). A record that cannot be read goes to the
 // central error handler: retry reads it again, continue builds the reference
-// without a prefix, suffix or width, and leaving gives the empty text.
+// without a prefix, suffix or width, and leaving gives the empty text. A base
+// that is refused goes to the handler too, and gives the empty text.
 QString MuodostaViite(QString& invoiceNumber);
 
-// True for a valid national reference (blanks anywhere, leading zeros
-// allowed, digits only, at most 20 significant digits) and for an RF
-// reference whose ISO 11649 check digits are right.
+// True for a valid national reference (blanks anywhere, digits only, 4 to 20
+// digits with the check digit; leading zeros are allowed and do not count)
+// and for an RF reference, "RF" in either case, whose ISO 11649 check digits
+// are right.
 bool ViiteOk(const QString& value);
 
 // True when text is an RF creditor reference with the right check digits:
-// "RF", two digits and 1 to 21 letters or digits, blanks ignored.
+// "RF", two digits and 1 to 21 letters or digits, blanks and letter case
+// ignored.
 bool rfReferenceOk(const QString& text);
 
 // The RF form of a national reference. reference loses its blanks (in the
-// caller's variable too). A text beginning with "RF" comes back unchanged. A
+// caller's variable too). A text already beginning with "RF", in either case,
+// comes back in its electronic form (in the caller's variable too). A
 // reference with anything but digits throws Error 13 (type mismatch).
 QString MuodostaRFViite(QString& reference);
+
+// A reference as people type and print it in its electronic form, the form
+// it is stored and written in: no blanks, and an RF reference in upper case.
+QString electronicReference(const QString& reference);
 
 }  // namespace kx::core

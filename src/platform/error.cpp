@@ -14,4 +14,9 @@ TextLanguage textLanguage() { return g_language; }
 Error::Error(int number, QString text)
     : number_(number), text_(std::move(text)), utf8_(text_.toStdString()) {}
 
+void throwOverflow() {
+    throw Error(errc::Overflow,
+                englishTexts() ? QStringLiteral("Overflow") : QStringLiteral("Ylivuoto"));
+}
+
 }  // namespace kx::platform

@@ -44,4 +44,8 @@ inline constexpr int PathNotFound = 76;
 inline constexpr int ObjectNotSet = 91;
 }  // namespace errc
 
+// Throws run-time error 6 ("Ylivuoto", English texts "Overflow"): a number
+// too large for where it goes.
+[[noreturn]] void throwOverflow();
+
 }  // namespace kx::platform

@@ -11,9 +11,7 @@ namespace {
 __extension__ typedef __int128 int128;
 __extension__ typedef unsigned __int128 uint128;
 
-[[noreturn]] void overflow() {
-    throw Error(errc::Overflow, englishTexts() ? QStringLiteral("Overflow") : QStringLiteral("Ylivuoto"));
-}
+[[noreturn]] void overflow() { throwOverflow(); }
 
 std::int64_t checked(int128 v) {
     if (v > INT64_MAX || v < INT64_MIN) overflow();

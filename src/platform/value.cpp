@@ -1,6 +1,9 @@
 #include "platform/value.h"
 
+#include "platform/error.h"
+
 #include <cmath>
+#include <limits>
 
 namespace kx::platform {
 
@@ -51,7 +54,11 @@ std::int64_t Value::toInt() const {
     switch (kind()) {
         case Kind::Bool: return std::get<bool>(v_) ? -1 : 0;  // True is -1
         case Kind::Int: return std::get<std::int64_t>(v_);
-        case Kind::Double: return static_cast<std::int64_t>(std::nearbyint(std::get<double>(v_)));
+        case Kind::Double: {
+            const std::optional<std::int64_t> whole = roundedWholeNumber(std::get<double>(v_));
+            if (!whole) throwOverflow();
+            return *whole;
+        }
         case Kind::Money: return std::get<Money>(v_).rounded(0, Rounding::HalfEven).raw() / Money::kScale;
         case Kind::Text: {
             auto m = Money::parse(std::get<QString>(v_));
@@ -122,6 +129,20 @@ QDateTime Value::toDateTime() const {
 QByteArray Value::toBinary() const {
     if (kind() == Kind::Binary) return std::get<QByteArray>(v_);
     return toText().toUtf8();
+}
+
+std::optional<std::int64_t> roundedWholeNumber(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double whole = std::nearbyint(value);  // half to even in the default rounding mode
+    // 2^63 is exact as a double; every double below it converts.
+    if (whole < -9223372036854775808.0 || whole >= 9223372036854775808.0) return std::nullopt;
+    return static_cast<std::int64_t>(whole);
+}
+
+std::optional<int> narrowedToInt(std::int64_t value) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
 }
 
 }  // namespace kx::platform

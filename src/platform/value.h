@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 namespace kx::platform {
@@ -41,7 +42,9 @@ public:
     bool isNumber() const;  // Bool, Int, Double or Money
 
     bool toBool() const;            // any non-zero number, "True"/"-1" texts
-    std::int64_t toInt() const;     // numbers rounded half even as the run-time's CLng
+    // Numbers rounded half even as the run-time's CLng; a Double that is NaN,
+    // infinite or beyond the 64-bit range throws Error 6 (overflow).
+    std::int64_t toInt() const;
     double toDouble() const;
     Money toMoney() const;          // exact for Int, Money and numeric texts
     QString toText() const;         // '.' decimal point; dates "YYYY-MM-DD[ HH:MM:SS]"
@@ -55,5 +58,13 @@ public:
 private:
     std::variant<std::monostate, bool, std::int64_t, double, Money, QString, QDateTime, QByteArray> v_;
 };
+
+// The whole number nearest to value, half to even as the run-time rounds;
+// nullopt for NaN, infinities and values beyond the 64-bit range, which no
+// cast may be given.
+std::optional<std::int64_t> roundedWholeNumber(double value);
+
+// value as an int; nullopt outside int's range.
+std::optional<int> narrowedToInt(std::int64_t value);
 
 }  // namespace kx::platform

@@ -2,6 +2,8 @@
 
 #include "runtime/string_builder.h"
 
+#include <optional>
+
 namespace kx::runtime {
 
 namespace {
@@ -56,16 +58,26 @@ class Reader {
         skipGap();
         if (pos_ >= n_ || (text_[pos_] != u'{' && text_[pos_] != u'[')) {
             result.errors = QStringLiteral("Invalid JSON");
+            result.refused = true;
             return result;
         }
         result.value = readValue(0);
+        // Only blanks and comments may follow the value: anything else is a
+        // corruption, such as a "}" or "]" that closed the value too early.
+        if (!aborted_) {
+            skipGap();
+            if (!aborted_ && pos_ < n_)
+                fault(QStringLiteral("Text after the end at position "), pos_);
+        }
         result.errors = errors_;
+        result.refused = refused_;
         return result;
     }
 
   private:
-    // Blanks, tabs, line ends, parentheses and comments lie between tokens.
-    // A lone "/" or "*" is passed over as well.
+    // Blanks, tabs, line ends, parentheses (around a whole answer) and
+    // comments lie between tokens. A "/" or "*" that opens no comment is a
+    // stray character: it ends the reading.
     void skipGap() {
         while (pos_ < n_) {
             const QChar c = text_[pos_];
@@ -76,31 +88,45 @@ class Reader {
                 case u'\n':
                 case u'(':
                 case u')':
-                case u'*':
                     ++pos_;
                     continue;
                 case u'/':
                     if (pos_ + 1 < n_ && text_[pos_ + 1] == u'/') {
                         pos_ += 2;
                         while (pos_ < n_ && text_[pos_] != u'\n' && text_[pos_] != u'\r') ++pos_;
-                    } else if (pos_ + 1 < n_ && text_[pos_ + 1] == u'*') {
+                        continue;
+                    }
+                    if (pos_ + 1 < n_ && text_[pos_ + 1] == u'*') {
                         const qsizetype close = text_.indexOf(u"*/", pos_ + 2);
                         pos_ = close < 0 ? n_ : close + 2;
-                    } else {
-                        ++pos_;
+                        continue;
                     }
-                    continue;
+                    fault(QStringLiteral("Invalid character at position "), pos_);
+                    return;
+                case u'*':
+                    fault(QStringLiteral("Invalid character at position "), pos_);
+                    return;
                 default:
                     return;
             }
         }
     }
 
-    void addError(const QString& entry) {
+    // Every entry refuses the text except the note of a repeated key.
+    void addError(const QString& entry, bool refuses = true) {
+        if (refuses) refused_ = true;
         if (entries_ >= kMaxErrorEntries) return;
         ++entries_;
         errors_ += entry;
         errors_ += u"\r\n";
+    }
+
+    // A fault after which nothing more of the text can be trusted: it is
+    // reported with its position and an excerpt, and the reading stops.
+    void fault(const QString& what, qsizetype at) {
+        if (aborted_) return;
+        addError(what + position(at) + QStringLiteral(" : ") + excerpt(at, 20));
+        aborted_ = true;
     }
 
     QString position(qsizetype at) const { return QString::number(at + 1); }
@@ -110,6 +136,7 @@ class Reader {
 
     JsonValue readValue(int depth) {
         skipGap();
+        if (aborted_) return JsonValue();
         // Nothing left where a value should be: what a number cut off by the
         // end of the text reads as.
         if (pos_ >= n_) return JsonValue();
@@ -131,19 +158,6 @@ class Reader {
         }
     }
 
-    // A value that left the reading position where it was, not at the end of
-    // the text: its first character begins no value, or a literal was
-    // misspelt (which has reported itself already).
-    bool stuckAt(qsizetype start) const { return pos_ == start && pos_ < n_; }
-    bool literalStart(qsizetype at) const {
-        const char16_t c = text_[at].unicode();
-        return c == u't' || c == u'f' || c == u'n';
-    }
-    void reportInvalidValue(qsizetype at) {
-        addError(QStringLiteral("Invalid value at position ") + position(at) +
-                 QStringLiteral(" : ") + excerpt(at, 20));
-    }
-
     bool tooDeep(int depth) {
         if (depth <= kJsonMaxNesting) return false;
         addError(QStringLiteral("Nesting too deep at position ") + position(pos_));
@@ -155,8 +169,11 @@ class Reader {
         if (tooDeep(depth)) return JsonValue();
         JsonDictionary dictionary;
         ++pos_;  // "{"
+        bool afterMember = false;
         while (!aborted_) {
+            const qsizetype before = pos_;
             skipGap();
+            if (aborted_) break;
             if (pos_ >= n_) {
                 addError(QStringLiteral("Missing '}': ") + text_.right(20));
                 break;
@@ -169,18 +186,27 @@ class Reader {
             if (c == u',') {
                 ++pos_;
                 skipGap();
+                if (aborted_) break;
+                // A comma closes no object: "}" after it is read as a key,
+                // which no key can begin with.
+            } else if (afterMember && pos_ == before) {
+                // A comma left out between members is tolerated where a
+                // blank or a comment stands instead, as in hand-written texts,
+                // never between two tokens that touch.
+                fault(QStringLiteral("Missing ',' at position "), pos_);
+                break;
             }
-            // Any other character starts a member directly: a missing comma
-            // between members is tolerated.
-            const QString key = readKey();
-            skipGap();
-            const qsizetype start = pos_;
+            if (pos_ >= n_) continue;  // reported as the missing "}"
+            const std::optional<QString> key = readKey();
+            if (!key || aborted_) break;
             JsonValue value = readValue(depth);
             if (aborted_) break;
-            if (stuckAt(start) && !literalStart(start)) reportInvalidValue(start);
-            if (!dictionary.add(key, std::move(value))) {
-                addError(kRepeatedKey + QStringLiteral(": ") + key);
-                break;
+            afterMember = true;
+            if (!dictionary.add(*key, value)) {
+                // Answers that repeat a key mean the later value; the repeat
+                // is still reported.
+                dictionary.replace(*key, std::move(value));
+                addError(kRepeatedKey + QStringLiteral(": ") + *key, false);
             }
         }
         return JsonValue(std::move(dictionary));
@@ -190,8 +216,11 @@ class Reader {
         if (tooDeep(depth)) return JsonValue();
         JsonCollection collection;
         ++pos_;  // "["
+        bool afterElement = false;
         while (!aborted_) {
+            const qsizetype before = pos_;
             skipGap();
+            if (aborted_) break;
             if (pos_ >= n_) {
                 addError(QStringLiteral("Missing ']': ") + text_.right(20));
                 break;
@@ -204,56 +233,75 @@ class Reader {
             if (c == u',') {
                 ++pos_;
                 skipGap();
-            }
-            const qsizetype start = pos_;
-            JsonValue value = readValue(depth);
-            if (aborted_) break;
-            if (stuckAt(start)) {
-                // Reading the same element again would never end. A comma or
-                // bracket there (as in [1,] or [1,,2]) lets the loop go on in
-                // step with the text; anything else ends the array.
-                reportInvalidValue(start);
-                const QChar at = text_[pos_];
-                if (at == u']' || at == u',') continue;
+                if (aborted_) break;
+                // [1,] and [1,,2]: a comma must be followed by an element.
+                if (pos_ < n_ && (text_[pos_] == u']' || text_[pos_] == u',')) {
+                    fault(QStringLiteral("Invalid value at position "), pos_);
+                    break;
+                }
+            } else if (afterElement && pos_ == before) {
+                fault(QStringLiteral("Missing ',' at position "), pos_);
                 break;
             }
+            afterElement = true;
+            JsonValue value = readValue(depth);
+            if (aborted_) break;
             collection.append(std::move(value));
         }
         return JsonValue(std::move(collection));
     }
 
-    // Keys are read up to an unquoted ":". Either quote toggles quoting and
-    // is not part of the key; blanks and line ends are dropped even inside
-    // quotes; no escapes are processed.
-    QString readKey() {
-        skipGap();
+    static bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+    static bool isBareKeyChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+    // A key: quoted with either quote and decoded exactly like a string
+    // value (escapes, the other quote an ordinary character), or bare: one
+    // run of letters, digits, "_" and "$". Blanks and line ends written
+    // inside a quoted key are dropped ("first name" reads as firstname); an
+    // escaped one is kept. The ":" after it is stepped over. Anything else
+    // where a key should be is a fault.
+    std::optional<QString> readKey() {
+        const qsizetype start = pos_;
         QString key;
-        bool quoted = false;
-        while (pos_ < n_) {
-            const QChar c = text_[pos_];
-            if (c == u':' && !quoted) {
-                ++pos_;
-                return key;
-            }
-            if (c == u'"' || c == u'\'') {
-                quoted = !quoted;
-                ++pos_;
-                if (!quoted) {
-                    skipGap();
-                    if (pos_ >= n_) return key;
-                    if (text_[pos_] == u':') {
-                        ++pos_;
-                    } else {
-                        addError(QStringLiteral("Invalid Key at position ") + position(pos_) +
-                                 QStringLiteral(" : ") + key);
-                    }
-                    return key;
-                }
-                continue;
-            }
-            if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') key += c;
+        const QChar first = text_[pos_];
+        if (first == u'"' || first == u'\'') {
             ++pos_;
+            cStringBuilder builder;
+            bool closed = false;
+            while (pos_ < n_) {
+                const QChar c = text_[pos_];
+                if (c == first) {
+                    ++pos_;
+                    closed = true;
+                    break;
+                }
+                if (c == u'\\') {
+                    readEscape(builder);
+                    continue;
+                }
+                if (!isBlank(c)) builder.Append(c);
+                ++pos_;
+            }
+            key = builder.toString();
+            // Cut off by the end of the text: the object reports its end.
+            if (!closed) return key;
+        } else {
+            while (pos_ < n_ && isBareKeyChar(text_[pos_])) key += text_[pos_++];
+            if (key.isEmpty()) {
+                fault(QStringLiteral("Invalid Key at position "), start);
+                return std::nullopt;
+            }
         }
+        skipGap();
+        if (aborted_) return std::nullopt;
+        if (pos_ >= n_) return key;
+        if (text_[pos_] != u':') {
+            addError(QStringLiteral("Invalid Key at position ") + position(pos_) +
+                     QStringLiteral(" : ") + key);
+            aborted_ = true;
+            return std::nullopt;
+        }
+        ++pos_;
         return key;
     }
 
@@ -322,11 +370,49 @@ class Reader {
         }
     }
 
+    // A number as JSON writes one: an optional minus, an integer part without
+    // leading zeros, optional decimals and an optional exponent. 1.2.3,
+    // -152..0, a lone "-" or "e" are corruptions, not numbers.
+    static bool wellFormedNumber(QStringView t) {
+        qsizetype i = 0;
+        const qsizetype n = t.size();
+        auto digits = [&] {
+            const qsizetype from = i;
+            while (i < n && t[i] >= u'0' && t[i] <= u'9') ++i;
+            return i - from;
+        };
+        if (i < n && t[i] == u'-') ++i;
+        if (i < n && t[i] == u'0') {
+            ++i;
+        } else if (digits() == 0) {
+            return false;
+        }
+        if (i < n && t[i] == u'.') {
+            ++i;
+            if (digits() == 0) return false;
+        }
+        if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+            ++i;
+            if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+            if (digits() == 0) return false;
+        }
+        return i == n;
+    }
+
     JsonValue readNumber() {
         const qsizetype start = pos_;
         while (pos_ < n_ && isNumberChar(text_[pos_])) ++pos_;
         if (pos_ >= n_) return JsonValue();  // cut off by the end of the text
-        return JsonValue(text_.mid(start, pos_ - start));
+        if (pos_ == start) {
+            fault(QStringLiteral("Invalid value at position "), start);
+            return JsonValue();
+        }
+        const QStringView number = QStringView(text_).mid(start, pos_ - start);
+        if (!wellFormedNumber(number)) {
+            fault(QStringLiteral("Invalid number at position "), start);
+            return JsonValue();
+        }
+        return JsonValue(number.toString());
     }
 
     JsonValue readBoolean() {
@@ -338,8 +424,7 @@ class Reader {
             pos_ += 5;
             return JsonValue(false);
         }
-        addError(QStringLiteral("Invalid Boolean at position ") + position(pos_) +
-                 QStringLiteral(" : ") + excerpt(pos_));
+        fault(QStringLiteral("Invalid Boolean at position "), pos_);
         return JsonValue(false);
     }
 
@@ -348,8 +433,7 @@ class Reader {
             pos_ += 4;
             return JsonValue::null();
         }
-        addError(QStringLiteral("Invalid null value at position ") + position(pos_) +
-                 QStringLiteral(" : ") + excerpt(pos_));
+        fault(QStringLiteral("Invalid null value at position "), pos_);
         return JsonValue();
     }
 
@@ -359,6 +443,7 @@ class Reader {
     QString errors_;
     int entries_ = 0;
     bool aborted_ = false;
+    bool refused_ = false;
 };
 
 // The error text of the last ParseJson; read on the window thread only.

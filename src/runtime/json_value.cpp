@@ -191,6 +191,15 @@ bool JsonDictionary::add(const QString& key, JsonValue value) {
     return true;
 }
 
+void JsonDictionary::replace(const QString& key, JsonValue value) {
+    const int at = indexOf(key);
+    if (at < 0) {
+        add(key, std::move(value));
+        return;
+    }
+    entries_[static_cast<size_t>(at)].second = std::move(value);
+}
+
 const JsonValue& JsonCollection::item(int index) const {
     if (index < 1 || index > count()) subscriptOutOfRange();
     return items_[static_cast<size_t>(index - 1)];

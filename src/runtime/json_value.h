@@ -94,6 +94,9 @@ class JsonDictionary {
     // Adds a pair; a key already present is refused (false) and the first
     // value stays.
     bool add(const QString& key, JsonValue value);
+    // Gives a key already present a new value in its place (adds the key
+    // when it is missing).
+    void replace(const QString& key, JsonValue value);
 
     const std::vector<Entry>& entries() const { return entries_; }
     auto begin() const { return entries_.begin(); }

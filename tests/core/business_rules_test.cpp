@@ -1,6 +1,7 @@
 // Published examples of the Finnish payment and identity rules, all in one
 // table: every value here comes from an authority's or the banks' published
-// material (or from the rules' own worked values), never from this program.
+// material, from the IBAN registry, or is computed by hand from the rules'
+// own definitions (RULE), never from this program.
 
 #include "common/test_support.h"
 #include "core/barcode.h"
@@ -8,11 +9,13 @@
 #include "core/hetu_ytunnus.h"
 #include "core/iban.h"
 #include "core/viite.h"
+#include "platform/error.h"
 #include "platform/money.h"
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QStringList>
 
 namespace {
 
@@ -20,14 +23,20 @@ using namespace kx::core;
 using kx::platform::Money;
 
 enum class Rule {
-    NationalReference,  // input: the base digits; expected: the machine form
-    RfReference,        // input: a national reference; expected: its RF form
-    RfValid,            // input: an RF reference that is valid
-    Iban,               // input: an IBAN in either form; expected: it without blanks
-    DomesticToIban,     // input: a domestic account; expected: its IBAN
-    IdentityCode,       // input: a valid personal identity code
-    BusinessId,         // input: a valid business ID
-    Barcode,            // account, amount, reference, due date; expected: 54 digits
+    NationalReference,    // input: the base digits; expected: the machine form
+    RfReference,          // input: a national reference; expected: its RF form
+    RfValid,              // input: an RF reference that is valid
+    Iban,                 // input: an IBAN in either form; expected: it without blanks
+    DomesticToIban,       // input: a domestic account; expected: its IBAN
+    IdentityCode,         // input: a valid personal identity code
+    BusinessId,           // input: a valid business ID
+    Barcode,              // account, amount, reference, due date; expected: 54 digits
+    ReferenceTyped,       // input: a valid reference as typed; expected: its electronic form
+    ReferenceRefused,     // input: no valid reference
+    BaseRefused,          // input: a base that makes no reference; expected: the reason
+    IbanRefused,          // input: no valid IBAN; expected: the reason the check gives
+    IdentityCodeRefused,  // input: no valid personal identity code
+    BusinessIdRefused,    // input: no valid business ID; expected: the message's first line
 };
 
 struct Vector {
@@ -50,7 +59,8 @@ struct Vector {
 //  DVV     Digital and Population Data Services Agency: identity code examples and the
 //          fictitious test persons of the 2023 century-sign reform
 //  PUB     the business ID example used in the register's and validators' published format help
-//  RULE    worked values of the rules themselves
+//  REG     the example IBAN of each country's entry in the IBAN registry (ISO 13616)
+//  RULE    worked values of the rules themselves, computed by hand
 const Vector kPublished[] = {
     // National references, 7-3-1.
     {Rule::NationalReference, "RULE", "123", "1232"},
@@ -108,6 +118,123 @@ const Vector kPublished[] = {
     {Rule::Iban, "FF-BAR", "FI83 3301 0001 1007 75", "FI8333010001100775"},
     {Rule::Iban, "FF-BAR", "FI39 3636 3002 0924 92", "FI3936363002092492"},
     {Rule::Iban, "FF-BAR", "FI92 3939 0001 0033 91", "FI9239390001003391"},
+    // Every country of the registry, SEPA and beyond, with its own example:
+    // only 45 countries were known, so Vatican City, Moldova and 42 more
+    // were refused, and an IBAN typed in lower case was no IBAN.
+    {Rule::Iban, "REG", "AD1200012030200359100100", "AD1200012030200359100100"},
+    {Rule::Iban, "REG", "AE070331234567890123456", "AE070331234567890123456"},
+    {Rule::Iban, "REG", "AL47212110090000000235698741", "AL47212110090000000235698741"},
+    {Rule::Iban, "REG", "AT611904300234573201", "AT611904300234573201"},
+    {Rule::Iban, "REG", "AZ21NABZ00000000137010001944", "AZ21NABZ00000000137010001944"},
+    {Rule::Iban, "REG", "BA391290079401028494", "BA391290079401028494"},
+    {Rule::Iban, "REG", "BE68539007547034", "BE68539007547034"},
+    {Rule::Iban, "REG", "BG80BNBG96611020345678", "BG80BNBG96611020345678"},
+    {Rule::Iban, "REG", "BH67BMAG00001299123456", "BH67BMAG00001299123456"},
+    {Rule::Iban, "REG", "BI4210000100010000332045181", "BI4210000100010000332045181"},
+    {Rule::Iban, "REG", "BR1800360305000010009795493C1", "BR1800360305000010009795493C1"},
+    {Rule::Iban, "REG", "BY13NBRB3600900000002Z00AB00", "BY13NBRB3600900000002Z00AB00"},
+    {Rule::Iban, "REG", "CH9300762011623852957", "CH9300762011623852957"},
+    {Rule::Iban, "REG", "CR05015202001026284066", "CR05015202001026284066"},
+    {Rule::Iban, "REG", "CY17002001280000001200527600", "CY17002001280000001200527600"},
+    {Rule::Iban, "REG", "CZ6508000000192000145399", "CZ6508000000192000145399"},
+    {Rule::Iban, "REG", "DE89370400440532013000", "DE89370400440532013000"},
+    {Rule::Iban, "REG", "DJ2100010000000154000100186", "DJ2100010000000154000100186"},
+    {Rule::Iban, "REG", "DK5000400440116243", "DK5000400440116243"},
+    {Rule::Iban, "REG", "DO28BAGR00000001212453611324", "DO28BAGR00000001212453611324"},
+    {Rule::Iban, "REG", "EE382200221020145685", "EE382200221020145685"},
+    {Rule::Iban, "REG", "EG380019000500000000263180002", "EG380019000500000000263180002"},
+    {Rule::Iban, "REG", "ES9121000418450200051332", "ES9121000418450200051332"},
+    {Rule::Iban, "REG", "FI2112345600000785", "FI2112345600000785"},
+    {Rule::Iban, "REG", "FK88SC123456789012", "FK88SC123456789012"},
+    {Rule::Iban, "REG", "FO6264600001631634", "FO6264600001631634"},
+    {Rule::Iban, "REG", "FR1420041010050500013M02606", "FR1420041010050500013M02606"},
+    {Rule::Iban, "REG", "GB29NWBK60161331926819", "GB29NWBK60161331926819"},
+    {Rule::Iban, "REG", "GE29NB0000000101904917", "GE29NB0000000101904917"},
+    {Rule::Iban, "REG", "GI75NWBK000000007099453", "GI75NWBK000000007099453"},
+    {Rule::Iban, "REG", "GL8964710001000206", "GL8964710001000206"},
+    {Rule::Iban, "REG", "GR1601101250000000012300695", "GR1601101250000000012300695"},
+    {Rule::Iban, "REG", "GT82TRAJ01020000001210029690", "GT82TRAJ01020000001210029690"},
+    {Rule::Iban, "REG", "HN88CABF00000000000250005469", "HN88CABF00000000000250005469"},
+    {Rule::Iban, "REG", "HR1210010051863000160", "HR1210010051863000160"},
+    {Rule::Iban, "REG", "HU42117730161111101800000000", "HU42117730161111101800000000"},
+    {Rule::Iban, "REG", "IE29AIBK93115212345678", "IE29AIBK93115212345678"},
+    {Rule::Iban, "REG", "IL620108000000099999999", "IL620108000000099999999"},
+    {Rule::Iban, "REG", "IQ98NBIQ850123456789012", "IQ98NBIQ850123456789012"},
+    {Rule::Iban, "REG", "IS140159260076545510730339", "IS140159260076545510730339"},
+    {Rule::Iban, "REG", "IT60X0542811101000000123456", "IT60X0542811101000000123456"},
+    {Rule::Iban, "REG", "JO94CBJO0010000000000131000302", "JO94CBJO0010000000000131000302"},
+    {Rule::Iban, "REG", "KW81CBKU0000000000001234560101", "KW81CBKU0000000000001234560101"},
+    {Rule::Iban, "REG", "KZ86125KZT5004100100", "KZ86125KZT5004100100"},
+    {Rule::Iban, "REG", "LB62099900000001001901229114", "LB62099900000001001901229114"},
+    {Rule::Iban, "REG", "LC55HEMM000100010012001200023015", "LC55HEMM000100010012001200023015"},
+    {Rule::Iban, "REG", "LI21088100002324013AA", "LI21088100002324013AA"},
+    {Rule::Iban, "REG", "LT121000011101001000", "LT121000011101001000"},
+    {Rule::Iban, "REG", "LU280019400644750000", "LU280019400644750000"},
+    {Rule::Iban, "REG", "LV80BANK0000435195001", "LV80BANK0000435195001"},
+    {Rule::Iban, "REG", "LY83002048000020100120361", "LY83002048000020100120361"},
+    {Rule::Iban, "REG", "MC5811222000010123456789030", "MC5811222000010123456789030"},
+    {Rule::Iban, "REG", "MD24AG000225100013104168", "MD24AG000225100013104168"},
+    {Rule::Iban, "REG", "ME25505000012345678951", "ME25505000012345678951"},
+    {Rule::Iban, "REG", "MK07250120000058984", "MK07250120000058984"},
+    {Rule::Iban, "REG", "MN121234123456789123", "MN121234123456789123"},
+    {Rule::Iban, "REG", "MR1300020001010000123456753", "MR1300020001010000123456753"},
+    {Rule::Iban, "REG", "MT84MALT011000012345MTLCAST001S", "MT84MALT011000012345MTLCAST001S"},
+    {Rule::Iban, "REG", "MU17BOMM0101101030300200000MUR", "MU17BOMM0101101030300200000MUR"},
+    {Rule::Iban, "REG", "NI45BAPR00000013000003558124", "NI45BAPR00000013000003558124"},
+    {Rule::Iban, "REG", "NL91ABNA0417164300", "NL91ABNA0417164300"},
+    {Rule::Iban, "REG", "NO9386011117947", "NO9386011117947"},
+    {Rule::Iban, "REG", "OM810180000001299123456", "OM810180000001299123456"},
+    {Rule::Iban, "REG", "PK36SCBL0000001123456702", "PK36SCBL0000001123456702"},
+    {Rule::Iban, "REG", "PL61109010140000071219812874", "PL61109010140000071219812874"},
+    {Rule::Iban, "REG", "PS92PALS000000000400123456702", "PS92PALS000000000400123456702"},
+    {Rule::Iban, "REG", "PT50000201231234567890154", "PT50000201231234567890154"},
+    {Rule::Iban, "REG", "QA58DOHB00001234567890ABCDEFG", "QA58DOHB00001234567890ABCDEFG"},
+    {Rule::Iban, "REG", "RO49AAAA1B31007593840000", "RO49AAAA1B31007593840000"},
+    {Rule::Iban, "REG", "RS35260005601001611379", "RS35260005601001611379"},
+    {Rule::Iban, "REG", "RU0304452522540817810538091310419", "RU0304452522540817810538091310419"},
+    {Rule::Iban, "REG", "SA0380000000608010167519", "SA0380000000608010167519"},
+    {Rule::Iban, "REG", "SC18SSCB11010000000000001497USD", "SC18SSCB11010000000000001497USD"},
+    {Rule::Iban, "REG", "SD2129010501234001", "SD2129010501234001"},
+    {Rule::Iban, "REG", "SE4550000000058398257466", "SE4550000000058398257466"},
+    {Rule::Iban, "REG", "SI56263300012039086", "SI56263300012039086"},
+    {Rule::Iban, "REG", "SK3112000000198742637541", "SK3112000000198742637541"},
+    {Rule::Iban, "REG", "SM86U0322509800000000270100", "SM86U0322509800000000270100"},
+    {Rule::Iban, "REG", "SO211000001001000100141", "SO211000001001000100141"},
+    {Rule::Iban, "REG", "ST23000100010051845310146", "ST23000100010051845310146"},
+    {Rule::Iban, "REG", "SV62CENR00000000000000700025", "SV62CENR00000000000000700025"},
+    {Rule::Iban, "REG", "TL380080012345678910157", "TL380080012345678910157"},
+    {Rule::Iban, "REG", "TN5910006035183598478831", "TN5910006035183598478831"},
+    {Rule::Iban, "REG", "TR330006100519786457841326", "TR330006100519786457841326"},
+    {Rule::Iban, "REG", "UA213223130000026007233566001", "UA213223130000026007233566001"},
+    {Rule::Iban, "REG", "VA59001123000012345678", "VA59001123000012345678"},
+    {Rule::Iban, "REG", "VG96VPVG0000012345678901", "VG96VPVG0000012345678901"},
+    {Rule::Iban, "REG", "XK051212012345678906", "XK051212012345678906"},
+    {Rule::Iban, "REG", "YE15CBYE0001018861234567891234", "YE15CBYE0001018861234567891234"},
+    // As people type and print them: groups with blanks, either letter case.
+    {Rule::Iban, "RULE", "fi21 1234 5600 0007 85", "FI2112345600000785"},
+    {Rule::Iban, "RULE", "Md24 ag00 0225 1000 1310 4168", "MD24AG000225100013104168"},
+    {Rule::Iban, "RULE", "va59 0011 2300 0012 3456 78", "VA59001123000012345678"},
+    {Rule::Iban, "RULE", "gb29 nwbk 6016 1331 9268 19", "GB29NWBK60161331926819"},
+    // Refusals: the check used to say only "virheellinen", now it says why.
+    {Rule::IbanRefused, "RULE", "DE89 3704 0044 0532 0130 01",
+     "IBANin tarkistenumerot eivät täsmää."},
+    {Rule::IbanRefused, "RULE", "DE89 3704 0044 0532 0130 000",
+     "Maan DE IBANissa on 22 merkkiä, tässä 23."},
+    {Rule::IbanRefused, "RULE", "VA59 0011 2300 0012 3456 7",
+     "Maan VA IBANissa on 22 merkkiä, tässä 21."},
+    {Rule::IbanRefused, "RULE", "US12 3456 7890 1234",
+     "Maatunnusta US ei ole IBAN-maiden luettelossa."},
+    {Rule::IbanRefused, "RULE", "DE89 3704 0044 0532 0130 0A",
+     "IBANin 22. merkin pitää olla numero."},
+    {Rule::IbanRefused, "RULE", "GB29 1WBK 6016 1331 9268 19",
+     "IBANin 5. merkin pitää olla kirjain."},
+    {Rule::IbanRefused, "RULE", "DEX9 3704 0044 0532 0130 00",
+     "IBANin 3. merkin pitää olla numero."},
+    {Rule::IbanRefused, "RULE", "MD24 AG00 0225 1000 1310 416-",
+     "IBANin 24. merkin pitää olla kirjain tai numero."},
+    // Right IBAN check digits around a domestic account whose own check digit is wrong.
+    {Rule::IbanRefused, "RULE", "FI91 1234 5600 0007 86",
+     "Tilinumero-osa ei ole kelvollinen suomalainen tilinumero."},
     {Rule::DomesticToIban, "ISO", "123456-785", "FI2112345600000785"},
     {Rule::DomesticToIban, "OP", "500094-20028730", "FI4950009420028730"},
 
@@ -135,9 +262,47 @@ const Vector kPublished[] = {
     {Rule::IdentityCode, "DVV", "020504A902E"},
     {Rule::IdentityCode, "DVV", "020504B904H"},
 
-    // Business IDs.
+    // References as typed (RF in either case, blanks between groups), and
+    // references outside the national format of 4 to 20 digits with the
+    // check digit, which passed before ("123") or were built ("12a3" gave
+    // "12a30", a 20-digit base a 21-digit reference).
+    {Rule::ReferenceTyped, "RULE", "rf18 5390 0754 7034", "RF18539007547034"},
+    {Rule::ReferenceTyped, "RULE", "Rf11 1232", "RF111232"},
+    {Rule::ReferenceTyped, "RULE", "1 232", "1232"},
+    {Rule::ReferenceTyped, "RULE", "00000000000000001232", "00000000000000001232"},
+    {Rule::ReferenceRefused, "RULE", "13"},                     // 1 and its check digit
+    {Rule::ReferenceRefused, "RULE", "123"},                    // 12 and its check digit
+    {Rule::ReferenceRefused, "RULE", "0123"},                   // leading zeros are no digits of it
+    {Rule::ReferenceRefused, "RULE", "000000000000000001232"},  // 21 digits
+    {Rule::ReferenceRefused, "RULE", "rf18 5390 0754 7035"},
+    {Rule::BaseRefused, "RULE", "12a3", "siinä saa olla vain numeroita."},
+    {Rule::BaseRefused, "RULE", "12-3", "siinä saa olla vain numeroita."},
+    {Rule::BaseRefused, "RULE", "12345678901234567890", "viitteessä olisi yli 20 numeroa."},
+    {Rule::BaseRefused, "RULE", "5", "viitteessä pitää olla vähintään 4 numeroa."},
+    {Rule::BaseRefused, "RULE", "012", "viitteessä pitää olla vähintään 4 numeroa."},
+
+    // Individual numbers 000 and 001 are never issued, yet codes with them
+    // passed (their check characters are right for the number).
+    {Rule::IdentityCode, "RULE", "010101-002S"},
+    {Rule::IdentityCodeRefused, "RULE", "010101-000P"},
+    {Rule::IdentityCodeRefused, "RULE", "010101-001R"},
+    {Rule::IdentityCodeRefused, "RULE", "131052-000V"},
+    {Rule::IdentityCodeRefused, "RULE", "131052A001W"},
+
+    // Business IDs. Anything of 13 characters used to pass once its first
+    // nine made an ID ("2077474-01234", "2077474-0----"), and nine digits
+    // without a dash lost their first digit unseen: an ID is seven digits,
+    // a dash and the check digit, with an establishment's "-123" at most.
     {Rule::BusinessId, "RULE", "1572860-0"},
     {Rule::BusinessId, "PUB", "0737546-2"},
+    {Rule::BusinessId, "RULE", "2077474-0"},
+    {Rule::BusinessId, "RULE", "2077474-0-123"},
+    {Rule::BusinessIdRefused, "RULE", "2077474-01234", "Y-tunnus 2077474-01234 on virheellinen."},
+    {Rule::BusinessIdRefused, "RULE", "2077474-0----", "Y-tunnus 2077474-0---- on virheellinen."},
+    {Rule::BusinessIdRefused, "RULE", "2077474-0-12a",
+     "Y-tunnus 2077474-0-12a on virheellinen. Tunnuksessa saa olla vain numeroita ja väliviiva."},
+    {Rule::BusinessIdRefused, "RULE", "915728600", "Y-tunnus 915728600 on virheellinen."},
+    {Rule::BusinessIdRefused, "RULE", "1572860000001", "Y-tunnus 1572860000001 on virheellinen."},
 
     // Bank barcodes, version 4 (national reference) ...
     {Rule::Barcode, "FF-BAR", "86851 62596 19897",
@@ -236,6 +401,46 @@ TEST(PublishedVectors, AllPass) {
             case Rule::BusinessId:
                 EXPECT_TRUE(YtunnusOk(q(v.input)));
                 break;
+            case Rule::ReferenceTyped:
+                EXPECT_TRUE(ViiteOk(q(v.input)));
+                EXPECT_EQ(electronicReference(q(v.input)), q(v.expected));
+                break;
+            case Rule::ReferenceRefused:
+                EXPECT_FALSE(ViiteOk(q(v.input)));
+                break;
+            case Rule::BaseRefused: {
+                QString base = q(v.input);
+                try {
+                    MuodostaViite(base, finnishReferenceSettings("", "", 0));
+                    ADD_FAILURE() << "no error";
+                } catch (const kx::platform::Error& e) {
+                    EXPECT_EQ(e.number(), 5);
+                    EXPECT_EQ(e.text(), "Viitenumeroa ei voi muodostaa luvusta " + q(v.input) +
+                                            ": " + q(v.expected));
+                }
+                break;
+            }
+            case Rule::IbanRefused: {
+                EXPECT_FALSE(IBANOk(q(v.input)));
+                EXPECT_EQ(TarkistaPankkitili(q(v.input)), kAccountError);
+                ASSERT_EQ(prompts.shown().size(), 1u);
+                const QStringList lines = prompts.last().prompt.trimmed().split(u'\n');
+                ASSERT_EQ(lines.size(), 2);
+                EXPECT_EQ(lines[0].trimmed(),
+                          "Pankkitili " + ibanElectronicForm(q(v.input)).mid(4) + " virheellinen");
+                EXPECT_EQ(lines[1], q(v.expected));
+                prompts.clear();
+                break;
+            }
+            case Rule::IdentityCodeRefused:
+                EXPECT_FALSE(HetuOk(q(v.input)));
+                break;
+            case Rule::BusinessIdRefused:
+                EXPECT_FALSE(YtunnusOk(q(v.input)));
+                ASSERT_EQ(prompts.shown().size(), 1u);
+                EXPECT_EQ(prompts.last().prompt.section(u'\n', 0, 0), q(v.expected));
+                prompts.clear();
+                break;
             case Rule::Barcode: {
                 BarcodeRun run(q(v.account));
                 ASSERT_TRUE(run.ok()) << run.message().toStdString();
@@ -268,7 +473,7 @@ TEST(PublishedVectors, AllPass) {
             }
         }
     }
-    // None of the published values is refused, so no check spoke up.
+    // No valid value is refused, so no check spoke up but for the refusals.
     EXPECT_TRUE(prompts.shown().empty());
 }
 

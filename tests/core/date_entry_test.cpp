@@ -115,6 +115,58 @@ TEST(DateEntry, OtherDateOrderReturnsTheEntry) {
     expectCompletions(odd, {{"1503", "15.03"}});
 }
 
+// In locales whose short date holds blanks after its separators ("20. 12.
+// 2026"), a completed date was refused when typed again: a blank was no
+// allowed character, and the whole date was longer than ten characters.
+TEST(DateEntry, DatesOfLocalesWithBlanksAfterTheSeparator) {
+    const DateEntryContext slovak{".", "d. M. yyyy", QDate(2024, 6, 10)};
+    expectCompletions(slovak, {
+                                  {"20. 12. 2026", "20. 12. 2026"},
+                                  {"20.12.2026", "20. 12. 2026"},
+                                  {"20. 12.", "20. 12. 2024"},
+                                  {"15", "15. 6. 2024"},
+                                  {"1503", "15. 3. 2024"},
+                                  {"31. 2. 2024", ""},
+                                  {"20 12", ""},  // blanks are allowed beside a separator only
+                              });
+    const DateEntryContext croatian{".", "dd. MM. yyyy.", QDate(2024, 6, 10)};
+    expectCompletions(croatian, {{"20. 12. 2026.", "20. 12. 2026."}, {"5. 1.", "05. 01. 2024."}});
+    const DateEntryContext hungarian{".", "yyyy. MM. dd.", QDate(2024, 6, 10)};
+    expectCompletions(hungarian, {{"2026. 12. 20.", "2026. 12. 20."}, {"12. 20", "2024. 12. 20."}});
+    const DateEntryContext korean{".", "yy. M. d.", QDate(2024, 6, 10)};
+    expectCompletions(korean, {{"26. 12. 20.", "26. 12. 20."}});
+
+    QDate reference;
+    QString text = QStringLiteral("20. 12. 2024");
+    EXPECT_EQ(completeDateEntry(text, slovak, reference), "20. 12. 2024");
+    EXPECT_EQ(text, "20.12.2024");  // the entry as completed
+    EXPECT_EQ(reference, QDate(2024, 12, 20));
+}
+
+// Whatever a locale's short date holds (letters, two kinds of separator,
+// direction marks), a date the program showed in it is taken back as the
+// same date. Before, any format beyond digits and one separator refused its
+// own dates.
+TEST(DateEntry, EveryLocaleTakesBackTheDatesItShows) {
+    const QDate today(2024, 6, 10);
+    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+        const QString format = locale.dateFormat(QLocale::ShortFormat);
+        setUserLocale(locale);
+        const DateEntryContext context{GetDateSeparator(), format, today};
+        if (context.separator.isEmpty()) continue;
+        for (const QDate& date :
+             {today, QDate(2025, 1, 31), QDate(2023, 12, 1), QDate(2024, 2, 29)}) {
+            const QString shown = date.toString(format);
+            QDate reference;
+            QString text = shown;
+            EXPECT_EQ(completeDateEntry(text, context, reference), shown)
+                << locale.name().toStdString() << " " << format.toStdString();
+        }
+    }
+    setUserLocale(std::nullopt);
+}
+
 class DateValue : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -163,6 +215,17 @@ TEST_F(DateValue, EnglishEditionMessage) {
     EXPECT_EQ(prompts.last().prompt.trimmed(),
               "Date error. Please enter a valid date in short date format.");
     EXPECT_EQ(prompts.last().title, "Date check");
+}
+
+TEST_F(DateValue, AShownDateOfALocaleWithBlanksIsAValue) {
+    setUserLocale(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    const QString shown = QDate::currentDate().toString(GetShortDateFormat());
+    ASSERT_TRUE(shown.contains(u' ')) << shown.toStdString();
+    int error = 0;
+    QString text = shown;
+    EXPECT_EQ(PaivaysArvo(text, error), shown);
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(DateValue, ProcessWideCompletionUsesTheUserLocale) {

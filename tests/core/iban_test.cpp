@@ -16,10 +16,13 @@ class Accounts : public ::testing::Test {
     void SetUp() override { setEdition(QStringLiteral("FI")); }
     void TearDown() override { resetContext(); }
 
-    void expectMessage(const QString& accountPart) {
+    // An IBAN's message gives the reason on a line of its own.
+    void expectMessage(const QString& accountPart, const QString& reason = {}) {
         ASSERT_EQ(prompts.shown().size(), 1u);
         // The translated message box joins its parts with a blank after each.
-        EXPECT_EQ(prompts.last().prompt.trimmed(), "Pankkitili " + accountPart + " virheellinen");
+        QString expected = "Pankkitili " + accountPart + " virheellinen";
+        if (!reason.isEmpty()) expected += " \n" + reason;
+        EXPECT_EQ(prompts.last().prompt.trimmed(), expected);
         EXPECT_EQ(prompts.last().style, 48);
         EXPECT_EQ(prompts.last().title, "Tarkistus");
         prompts.clear();
@@ -100,10 +103,10 @@ TEST_F(Accounts, FinnishIban) {
 // account part passed the account fields.
 TEST_F(Accounts, FinnishIbanCheckDigitsAreChecked) {
     EXPECT_EQ(TarkistaPankkitili("FI22 1234 5600 0007 85"), "VIRHE");
-    expectMessage("12345600000785");
+    expectMessage("12345600000785", "IBANin tarkistenumerot eivät täsmää.");
     // One digit short: the Finnish rules alone would fill it with a zero.
     EXPECT_EQ(TarkistaPankkitili("FI21 1234 5600 0007 8"), "VIRHE");
-    expectMessage("1234560000078");
+    expectMessage("1234560000078", "Maan FI IBANissa on 18 merkkiä, tässä 17.");
 }
 
 // A letter in a Finnish IBAN's account part used to end in a run-time error;
@@ -131,21 +134,43 @@ TEST_F(Accounts, ForeignIbanIsCheckedByTheIbanRule) {
     EXPECT_TRUE(prompts.shown().empty());
 
     EXPECT_EQ(TarkistaPankkitili("DE89 3704 0044 0532 0130 01"), "VIRHE");
-    expectMessage("370400440532013001");
+    expectMessage("370400440532013001", "IBANin tarkistenumerot eivät täsmää.");
     EXPECT_EQ(TarkistaPankkitili("DE89 3704 0044 0532 0130 000"), "VIRHE");  // length
-    expectMessage("3704004405320130000");
+    expectMessage("3704004405320130000", "Maan DE IBANissa on 22 merkkiä, tässä 23.");
     EXPECT_FALSE(IBANOk("NL91ABNA0417164301"));
     EXPECT_FALSE(IBANOk("SE455000000005839825746"));
-    EXPECT_FALSE(IBANOk("de89370400440532013000"));  // the country code is upper case
-    EXPECT_FALSE(IBANOk("XK051212012345678906"));    // not among the recognised countries
+}
+
+// IBANs were taken only in upper case and only from 45 countries, so an IBAN
+// typed in lower case, or one of Kosovo, Vatican City or Moldova (SEPA
+// countries all), was refused. Every country of the registry is known, in
+// either letter case, and the IBAN comes back in electronic form.
+TEST_F(Accounts, EveryRegistryCountryInEitherCase) {
+    EXPECT_TRUE(IBANOk("de89370400440532013000"));
+    EXPECT_TRUE(IBANOk("XK051212012345678906"));
+    EXPECT_EQ(TarkistaPankkitili("xk05 1212 0123 4567 8906"), "XK051212012345678906");
+    EXPECT_EQ(TarkistaPankkitili("fi21 1234 5600 0007 85"), "FI2112345600000785");
+    EXPECT_EQ(ibanElectronicForm(" va59 0011 2300 0012 3456 78"), "VA59001123000012345678");
+    EXPECT_TRUE(prompts.shown().empty());
+    // A letter where the country's structure has digits only.
+    EXPECT_FALSE(IBANOk("VA59 0011 2300 0012 3456 7A"));
 }
 
 TEST_F(Accounts, RecognisedCountries) {
-    EXPECT_EQ(kIbanCountries.split(u' ', Qt::SkipEmptyParts).size(), 45);
-    for (const QString& code : kIbanCountries.split(u' ', Qt::SkipEmptyParts)) {
+    const QStringList codes = ibanCountryCodes();
+    EXPECT_EQ(codes.size(), 89);
+    for (const char* sepa :
+         {"AD", "AT", "BE", "BG", "CH", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB",
+          "GI", "GR", "HR", "HU", "IE", "IS", "IT", "LI", "LT", "LU", "LV", "MC", "MD", "ME",
+          "MK", "MT", "NL", "NO", "PL", "PT", "RO", "RS", "SE", "SI", "SK", "SM", "VA", "AL"})
+        EXPECT_TRUE(codes.contains(QString::fromLatin1(sepa))) << sepa;
+    for (const QString& code : codes) {
         EXPECT_GE(ibanLength(code), 15) << code.toStdString();
+        EXPECT_LE(ibanLength(code), 34) << code.toStdString();
     }
     EXPECT_EQ(ibanLength("FI"), 18);
+    EXPECT_EQ(ibanLength("VA"), 22);
+    EXPECT_EQ(ibanLength("MD"), 24);
     EXPECT_EQ(ibanLength("fi"), 0);
     EXPECT_EQ(ibanLength("US"), 0);
 }

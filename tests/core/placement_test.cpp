@@ -46,6 +46,13 @@ class Placement : public ::testing::Test {
         return static_cast<int>(std::lround(twips / tpp(w)));
     }
     long screenWidthTwips(const QWidget& w) { return twips(w.screen()->geometry().width(), w); }
+    // The place of a window whose section gives nothing usable.
+    void expectDefaults(const QWidget& w) {
+        EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
+        EXPECT_EQ(w.width(), pixels(std::min(12000L, screenWidthTwips(w)), w));
+        EXPECT_EQ(w.height(), pixels(8000, w));
+        EXPECT_EQ(w.pos(), QPoint(0, 0));
+    }
 
     TempFolder dir_;
 };
@@ -74,10 +81,20 @@ TEST_F(Placement, AWindowWithoutASectionOpensAtTheDefaults) {
     QWidget w;
     w.resize(300, 200);
     LueIkkunanSijainti(QStringLiteral("[FindForm]"), &w);
-    EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
-    EXPECT_EQ(w.width(), pixels(std::min(12000L, screenWidthTwips(w)), w));
-    EXPECT_EQ(w.height(), pixels(8000, w));
-    EXPECT_EQ(w.pos(), QPoint(0, 0));
+    expectDefaults(w);
+}
+
+// A number no window could have ("1e300", a size beyond 64 bits) was cast to
+// an integer unchecked, which is undefined; the window then kept whatever
+// size it had. Such a value gives the key's default.
+TEST_F(Placement, NumbersNoWindowCouldHaveGiveTheDefaults) {
+    windowFile(
+        "[FindForm]\r\nWindowState=1e300\r\nWindowWidth=1e300\r\nWindowHeight=-9e18\r\n"
+        "WindowLeft=1e999\r\nWindowTop=99999999999999999999\r\n");
+    QWidget w;
+    w.resize(300, 200);
+    LueIkkunanSijainti(QStringLiteral("[FindForm]"), &w);
+    expectDefaults(w);
 }
 
 TEST_F(Placement, SavedStatesAreRestoredAndOddOnesGiveNormal) {

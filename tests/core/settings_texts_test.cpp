@@ -84,6 +84,43 @@ TEST(HaeAsetusArvo, LooksUpWholeKeys) {
             << c.label;
 }
 
+// The two edges of "a key counts only as a whole key at the start of a
+// line". Hand-edited files indent their keys, and such a key is found. A key
+// alone on its line used to run on to the next separator across the line
+// end, so "Tili" followed by "Pankkitili=123" read 123 as Tili's value; it
+// now gives the empty value.
+TEST(HaeAsetusArvo, IndentedKeysAndKeysWithoutASeparator) {
+    struct Case {
+        const char* label;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"indented by blanks", "A=1\r\n   Tili=FI21\r\n", "FI21"},
+        {"indented by a tab", "A=1\r\n\tTili=FI21\r\n", "FI21"},
+        {"indented by blanks and tabs", "\t \t Tili = FI21", "FI21"},
+        {"alone on its line before another key", "Tili\r\nPankkitili=123\r\n", ""},
+        {"alone with blanks after it", "Tili  \r\nPankkitili=123", ""},
+        {"alone and indented", "  Tili\nPankkitili=123", ""},
+        {"alone on the last line", "A=1\r\nTili", ""},
+        {"alone, then its own line", "Tili\r\nTili=FI21", "FI21"},
+        {"after other text on the line", "x Tili=FI21", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HaeAsetusArvo(crlf(c.text), QStringLiteral("Tili")),
+                  QString::fromUtf8(c.expected))
+            << c.label;
+
+    // Writing such a key gives it a line of its own; the bare line stays.
+    QString text = QStringLiteral("Tili\r\nPankkitili=123");
+    AsetaAsetusArvo(text, QStringLiteral("Tili"), QStringLiteral("FI21"));
+    EXPECT_EQ(text, QStringLiteral("Tili\r\nPankkitili=123\r\nTili=FI21"));
+    EXPECT_EQ(HaeAsetusArvo(text, QStringLiteral("Pankkitili")), QStringLiteral("123"));
+    QString indented = QStringLiteral("A=1\r\n\tTili=old\r\nB=2");
+    AsetaAsetusArvo(indented, QStringLiteral("Tili"), QStringLiteral("new"));
+    EXPECT_EQ(indented, QStringLiteral("A=1\r\n\tTili=new\r\nB=2"));
+}
+
 TEST(HaeAsetusArvo, TakesAnotherSeparator) {
     EXPECT_EQ(
         HaeAsetusArvo(QStringLiteral("A: 1\r\nB: 2"), QStringLiteral("B"), QStringLiteral(":")),
@@ -186,6 +223,13 @@ TEST_F(SettingsTexts, ANewFileAndItsSecondKey) {
     TallennaTiedostoAsetus(path, QStringLiteral("Pankkitili"), QStringLiteral("123"));
     EXPECT_EQ(readFileBytes(path), QByteArray("Hakemistonimi=/data\r\nPankkitili=123\r\n"));
     TallennaTiedostoAsetus(QString(), QStringLiteral("A"), QStringLiteral("1"));  // nothing at all
+}
+
+TEST_F(SettingsTexts, AFileWithAKeyAloneOnItsLine) {
+    const QString path = dir_.file(QStringLiteral("tili.txt"));
+    writeFileBytes(path, QByteArray("Tili\r\n  Pankkitili=123\r\n"));
+    EXPECT_EQ(LueTiedostoAsetus(path, QStringLiteral("Tili")), QString());
+    EXPECT_EQ(LueTiedostoAsetus(path, QStringLiteral("Pankkitili")), QStringLiteral("123"));
 }
 
 TEST_F(SettingsTexts, AnEmptyFileCountsAsMissing) {

@@ -79,18 +79,69 @@ TEST(Viite, InvoiceReferenceFromFinnishCompanySettings) {
     const QString withSuffix = LaskeViitteenTarkiste(digits);
     EXPECT_EQ(MuodostaViite(invoice, finnishReferenceSettings("1", "9", 4)), withSuffix);
 
-    invoice = "abc";
+    // No number at all gives the empty reference.
+    invoice = "";
     EXPECT_EQ(MuodostaViite(invoice, finnishReferenceSettings("", "", 0)), "");
+    invoice = "000";
+    EXPECT_EQ(MuodostaViite(invoice, finnishReferenceSettings("", "", 0)), "");
+}
+
+// "12a3" used to give "12a30" and a 20-digit base a 21-digit reference, and
+// a base of one or two digits a reference of two or three: references the
+// program's own check refuses. Each such base is refused with a clear error,
+// also when the company's prefix or suffix makes it so.
+TEST(Viite, BasesThatMakeNoReferenceAreRefused) {
+    auto errorText = [](QString invoice, const ReferenceSettings& settings) {
+        try {
+            MuodostaViite(invoice, settings);
+        } catch (const kx::platform::Error& e) {
+            EXPECT_EQ(e.number(), 5);
+            return e.text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(errorText("12a3", finnishReferenceSettings("", "", 0)),
+              "Viitenumeroa ei voi muodostaa luvusta 12a3: siinä saa olla vain numeroita.");
+    EXPECT_EQ(errorText("abc", finnishReferenceSettings("", "", 0)),
+              "Viitenumeroa ei voi muodostaa luvusta abc: siinä saa olla vain numeroita.");
+    EXPECT_EQ(errorText("5", finnishReferenceSettings("1x", "", 4)),
+              "Viitenumeroa ei voi muodostaa luvusta 1x0005: siinä saa olla vain numeroita.");
+    EXPECT_EQ(errorText(QString(20, u'1'), finnishReferenceSettings("", "", 0)),
+              "Viitenumeroa ei voi muodostaa luvusta 11111111111111111111: viitteessä olisi yli "
+              "20 numeroa.");
+    EXPECT_EQ(errorText("45", finnishReferenceSettings("", "", 0)),
+              "Viitenumeroa ei voi muodostaa luvusta 45: viitteessä pitää olla vähintään 4 "
+              "numeroa.");
+    EXPECT_EQ(errorText("45", englishReferenceSettings("", "", 0, "71")),
+              "Viitenumeroa ei voi muodostaa luvusta 45: viitteessä pitää olla vähintään 4 "
+              "numeroa.");
+    // The widest base there is: 19 digits give the 20 of the format.
+    QString widest(19, u'9');
+    EXPECT_EQ(MuodostaViite(widest, finnishReferenceSettings("", "", 0)).remove(u' ').size(), 20);
+    EXPECT_TRUE(ViiteOk(widest));
+    // A short invoice number with a prefix is no short base.
+    QString invoice = "5";
+    EXPECT_TRUE(ViiteOk(MuodostaViite(invoice, finnishReferenceSettings("1", "", 4))));
 }
 
 TEST(Viite, InvoiceReferenceFromEnglishCompanySettings) {
     QString invoice = "45";
     EXPECT_EQ(MuodostaViite(invoice, englishReferenceSettings("", "", 0, "0")), "");
+    // The 1-2 weights make no national reference: no lower bound there.
     EXPECT_EQ(MuodostaViite(invoice, englishReferenceSettings("", "", 0, "61 alternate")), "457");
-    invoice = "45";
-    EXPECT_EQ(MuodostaViite(invoice, englishReferenceSettings("", "", 0, "71")), "453");
-    invoice = "45";
-    EXPECT_EQ(MuodostaViite(invoice, englishReferenceSettings("", "", 0, "5")), "453");
+    invoice = "123";
+    EXPECT_EQ(MuodostaViite(invoice, englishReferenceSettings("", "", 0, "71")), "1232");
+    invoice = "123";
+    EXPECT_EQ(MuodostaViite(invoice, englishReferenceSettings("", "", 0, "5")), "1232");
+}
+
+// A method text such as "1e300" was cast to an integer unchecked (undefined
+// for a value beyond int); it is "any other" method, the 7-3-1 weights.
+TEST(Viite, AMethodBeyondAnyNumberIsTheDefault) {
+    EXPECT_EQ(englishReferenceSettings("", "", 0, "1e300").checkMethod, 71);
+    EXPECT_EQ(englishReferenceSettings("", "", 0, "-1e300").checkMethod, 71);
+    EXPECT_EQ(englishReferenceSettings("", "", 0, "62").checkMethod, 62);
+    EXPECT_EQ(englishReferenceSettings("", "", 0, "x").checkMethod, 0);
 }
 
 TEST(Viite, NationalReferenceCheck) {
@@ -100,7 +151,20 @@ TEST(Viite, NationalReferenceCheck) {
     EXPECT_FALSE(ViiteOk("1233"));
     EXPECT_FALSE(ViiteOk("1"));
     EXPECT_FALSE(ViiteOk(""));
-    EXPECT_FALSE(ViiteOk("rf111232"));  // lower case is read as a national reference
+}
+
+// A reference has 4 to 20 digits with its check digit; "123" (12 and its
+// check digit 3) used to pass. RF references were taken in upper case only.
+TEST(Viite, NationalFormatAndRfInEitherCase) {
+    EXPECT_FALSE(ViiteOk("123"));
+    EXPECT_FALSE(ViiteOk("13"));
+    EXPECT_FALSE(ViiteOk("0123"));
+    EXPECT_TRUE(ViiteOk("rf111232"));
+    EXPECT_TRUE(ViiteOk("rF11 1232"));
+    EXPECT_FALSE(ViiteOk("rf121232"));
+    QString typed = "rf11 1232";
+    EXPECT_EQ(MuodostaRFViite(typed), "RF111232");
+    EXPECT_EQ(typed, "RF111232");
 }
 
 // A letter used to count as a zero in the weighted sum, so "a1232" passed as
@@ -134,9 +198,10 @@ TEST(Viite, RfFormOfANationalReference) {
     EXPECT_EQ(MuodostaRFViite(reference), "RF111232");
     EXPECT_EQ(reference, "1232");
 
+    // An RF reference is stored in its electronic form.
     QString already = "RF11 1232";
-    EXPECT_EQ(MuodostaRFViite(already), "RF11 1232");
-    EXPECT_EQ(already, "RF11 1232");
+    EXPECT_EQ(MuodostaRFViite(already), "RF111232");
+    EXPECT_EQ(already, "RF111232");
 
     QString padded = "5";  // check digits below 10 keep their leading zero
     const QString rf = MuodostaRFViite(padded);

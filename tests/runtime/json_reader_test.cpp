@@ -4,6 +4,7 @@
 #include "platform/error.h"
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,8 @@ const Accepted kAccepted[] = {
     {"unquoted key", "{a:'b'}", R"({"a":"b"})"},
     {"double quotes", R"({"a":"b"})", R"({"a":"b"})"},
     {"missing comma between members", "{'a':1 'b':2}", R"({"a":"1","b":"2"})"},
-    {"numbers stay as written", "{'n': 12.50, 'm': -3, 'e': 1e5, 'odd': 1.2.3}",
-     R"({"n":"12.50","m":"-3","e":"1e5","odd":"1.2.3"})"},
+    {"numbers stay as written", "{'n': 12.50, 'm': -3, 'e': 1e5, 'z': 0, 'x': -0.5E-3}",
+     R"({"n":"12.50","m":"-3","e":"1e5","z":"0","x":"-0.5E-3"})"},
     {"literals", "[true, false, null]", "[true,false,null]"},
     {"nested objects and arrays", R"({"a":{"b":[1,{"c":true}],"d":null},"e":[]})",
      R"({"a":{"b":["1",{"c":true}],"d":null},"e":[]})"},
@@ -58,10 +59,20 @@ const Accepted kAccepted[] = {
     {"blanks in keys are dropped", "{'first name': 'Matti'}", R"({"firstname":"Matti"})"},
     {"colon inside a quoted key", "{'a:b': 1}", R"({"a:b":"1"})"},
     {"parentheses around the text", "({'a':1})", R"({"a":"1"})"},
-    {"text after the top-level value is ignored", "{'a':1} and more", R"({"a":"1"})"},
+    {"blanks and comments after the top-level value", "{'a':1} \r\n// end\n", R"({"a":"1"})"},
     {"missing comma between elements", "[1 2 'x']", R"(["1","2","x"])"},
     {"letters outside ASCII", "{'ä':'ö€'}", R"({"ä":"ö€"})"},
     {"control characters in a string", "{'s':'a\tb\r\nc'}", R"({"s":"a\tb\r\nc"})"},
+    // Keys used to be read literally, so the "ä" that standard writers send
+    // as \u00e4 stayed six characters, and a key with an escaped quote was
+    // refused. Keys now decode like values.
+    {"unicode escapes in a key", R"({"p\u00e4iv\u00e4ys":"1.1.2024"})",
+     R"({"päiväys":"1.1.2024"})"},
+    {"escaped quote in a key", R"({"say \"hi\"":1})", R"({"say\"hi\"":"1"})"},
+    {"the other quote inside a quoted key", R"({"it's":1,'a"b':2})", R"({"it's":"1","a\"b":"2"})"},
+    {"an escaped blank in a key is kept", R"({"a\u0020b":1})", R"({"a b":"1"})"},
+    {"bare keys of letters, digits, _ and $", "{a_1:1, $b:2, ä:3}",
+     R"({"a_1":"1","$b":"2","ä":"3"})"},
 };
 
 void PrintTo(const Accepted& c, std::ostream* os) { *os << c.name; }
@@ -90,18 +101,13 @@ const Refused kRefused[] = {
     {"not JSON at all", "x", "Invalid JSON", "<empty>"},
     {"empty text", "", "Invalid JSON", "<empty>"},
     {"only a comment", "// nothing", "Invalid JSON", "<empty>"},
-    {"comma before the closing brace", "{'a':1,}", "Missing '}': {'a':1,}\r\n",
-     R"({"a":"1","}":<empty>})"},
-    {"repeated key keeps the first value", "{'a':1,'a':2}",
-     "This key is already associated with an element of this collection: a\r\n", R"({"a":"1"})"},
-    {"misspelt true", "{'b': tru}",
-     "Invalid Boolean at position 7 : tru}\r\nMissing '}': {'b': tru}\r\n",
-     R"({"b":false,"tru}":<empty>})"},
+    {"comma before the closing brace", "{'a':1,}", "Invalid Key at position 8 : }\r\n",
+     R"({"a":"1"})"},
+    {"misspelt true", "{'b': tru}", "Invalid Boolean at position 7 : tru}\r\n", "{}"},
     {"misspelt null", "{'b': nul, 'c': 1}", "Invalid null value at position 7 : nul, 'c': 1}\r\n",
-     R"({"b":<empty>,"nul,c":"1"})"},
-    {"no colon after a quoted key", "{'a' 'b'}", "Invalid Key at position 6 : a\r\n",
-     R"({"a":"b"})"},
-    {"member without a value", R"({"a":})", "Invalid value at position 6 : }\r\n", R"({"a":""})"},
+     "{}"},
+    {"no colon after a quoted key", "{'a' 'b'}", "Invalid Key at position 6 : a\r\n", "{}"},
+    {"member without a value", R"({"a":})", "Invalid value at position 6 : }\r\n", "{}"},
     {"short unicode escape", R"({"s":"\u00e"})", "Invalid escape at position 7 : \\u00e\"\r\n",
      R"({"s":"\u000e"})"},
     {"truncated inside a string", R"({"name":"Oy Ab)", "Missing '}': {\"name\":\"Oy Ab\r\n",
@@ -117,12 +123,36 @@ const Refused kRefused[] = {
     {"unterminated block comment", "{'a':1 /* open", "Missing '}': {'a':1 /* open\r\n",
      R"({"a":"1"})"},
     {"comma before the closing bracket", "[1,]", "Invalid value at position 4 : ]\r\n", R"(["1"])"},
-    {"two commas in an array", "[1,,2]", "Invalid value at position 4 : ,2]\r\n", R"(["1","2"])"},
+    {"two commas in an array", "[1,,2]", "Invalid value at position 4 : ,2]\r\n", R"(["1"])"},
     {"misspelt literal in an array ends it", "[1, tru, 2]",
-     "Invalid Boolean at position 5 : tru, 2]\r\nInvalid value at position 5 : tru, 2]\r\n",
-     R"(["1"])"},
-    {"unquoted value", "{'a': b}", "Invalid value at position 7 : b}\r\nMissing '}': {'a': b}\r\n",
-     R"({"a":"","b}":<empty>})"},
+     "Invalid Boolean at position 5 : tru, 2]\r\n", R"(["1"])"},
+    {"unquoted value", "{'a': b}", "Invalid value at position 7 : b}\r\n", "{}"},
+    // Single-character corruptions that used to come back as a tree: a
+    // malformed number, a stray character taken into a key or skipped over,
+    // a missing "}" between two objects.
+    {"doubled decimal point", R"({"a":-152..0})", "Invalid number at position 6 : -152..0}\r\n",
+     "{}"},
+    {"two decimal points", "{'odd': 1.2.3}", "Invalid number at position 9 : 1.2.3}\r\n", "{}"},
+    {"a lone minus sign", "[-]", "Invalid number at position 2 : -]\r\n", "[]"},
+    {"a lone exponent", "[1e]", "Invalid number at position 2 : 1e]\r\n", "[]"},
+    {"a leading zero", "[012]", "Invalid number at position 2 : 012]\r\n", "[]"},
+    {"a point without decimals", "[1.]", "Invalid number at position 2 : 1.]\r\n", "[]"},
+    {"a stray character before a quoted key", R"({"a":1,x"b":2})",
+     "Invalid Key at position 9 : x\r\n", R"({"a":"1"})"},
+    {"a stray character after a value", R"({"a":"b"x,"c":1})",
+     "Missing ',' at position 9 : x,\"c\":1}\r\n", R"({"a":"b"})"},
+    {"a comma turned into a digit", R"({"id":121"ok":true})",
+     "Missing ',' at position 10 : \"ok\":true}\r\n", R"({"id":"121"})"},
+    {"a stray star between tokens", R"({"a":1 * "b":2})",
+     "Invalid character at position 8 : * \"b\":2}\r\n", R"({"a":"1"})"},
+    {"a stray slash between tokens", R"({"a":1,/"b":2})",
+     "Invalid character at position 8 : /\"b\":2}\r\n", R"({"a":"1"})"},
+    {"a brace that closes the answer early", R"({"a":1}"b":2})",
+     "Text after the end at position 8 : \"b\":2}\r\n", R"({"a":"1"})"},
+    {"text after the top-level value", "{'a':1} and more",
+     "Text after the end at position 9 : and more\r\n", R"({"a":"1"})"},
+    {"a missing brace between two objects", R"([{"a":1,{"b":2}])",
+     "Invalid Key at position 9 : {\"b\":2}]\r\n", "[]"},
 };
 
 void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
@@ -148,6 +178,21 @@ TEST_P(JsonRefused, GivesNoTreeButTheErrors) {
 INSTANTIATE_TEST_SUITE_P(Table, JsonRefused, ::testing::ValuesIn(kRefused));
 
 }  // namespace
+
+// A repeated key used to end the object and throw the whole answer away with
+// it. The tree is kept, with the later value in the key's first place, and
+// the repeat is reported.
+TEST(JsonReader, ARepeatedKeyKeepsTheTreeWithTheLastValue) {
+    const JsonValue value = ParseJson(QStringLiteral("{'a':1,'b':2,'a':3}"));
+    EXPECT_EQ(value.describe(), u8(R"({"a":"3","b":"2"})"));
+    EXPECT_EQ(JsonParseErrors(),
+              u8("This key is already associated with an element of this collection: a\r\n"));
+    const kx::runtime::JsonReadResult read = readJsonText(QStringLiteral("{'a':{'x':1},'a':[]}"));
+    EXPECT_TRUE(read.complete());
+    EXPECT_EQ(read.value.describe(), u8(R"({"a":[]})"));
+    // A fault elsewhere in the same text still refuses it.
+    EXPECT_TRUE(ParseJson(QStringLiteral("{'a':1,'a':2,'c':1.2.3}")).isEmpty());
+}
 
 TEST(JsonReader, TheErrorTextIsEmptiedByEveryParse) {
     ParseJson(QStringLiteral("{'a':"));
@@ -222,4 +267,60 @@ TEST(JsonReader, ALargeAnswerIsReadWhole) {
     EXPECT_EQ(value.count(), 20001);
     EXPECT_EQ(value[12345]["name"].toText(), u"n12344");
     EXPECT_EQ(value[20001]["id"].toText(), u"-1");
+}
+
+// A fuzz of the reader's own input found about a third of the single-
+// character corruptions of an answer still read as a tree: a malformed number
+// (-152..0), a stray character taken into a key, a "}" or "]" closing the
+// answer early. Every corruption of a structural character (a bracket, brace,
+// colon, comma or quote, deleted or replaced, or one inserted beside it) must
+// now either be refused or leave the very same tree (a missing comma is
+// tolerated on purpose).
+TEST(JsonReader, SingleCharacterCorruptionsAreRefusedOrHarmless) {
+    const QString answer =
+        QStringLiteral(R"({"results":[{"name":"Oy Ab","id":12,"ok":true,"rate":-1.5e3,"addresses":)"
+                       R"([{"street":"Katu 1","postCode":"00100"}],"x":null}],"total":1})");
+    const QString tree = ParseJson(answer).describe();
+    ASSERT_EQ(JsonParseErrors(), QString());
+
+    // Which characters are structural: outside the strings' contents. A
+    // character inserted into a string's contents changes only its text.
+    std::vector<bool> structural(static_cast<size_t>(answer.size()), false);
+    std::vector<bool> opensString(static_cast<size_t>(answer.size()), false);
+    std::vector<bool> closesString(static_cast<size_t>(answer.size()), false);
+    bool inString = false;
+    for (qsizetype i = 0; i < answer.size(); ++i) {
+        const QChar c = answer[i];
+        const auto at = static_cast<size_t>(i);
+        if (c == u'"') {
+            (inString ? closesString : opensString)[at] = true;
+            inString = !inString;
+            structural[at] = true;
+        } else if (!inString && QStringLiteral("{}[]:,").contains(c)) {
+            structural[at] = true;
+        }
+    }
+
+    const QString replacements = QStringLiteral("{}[]:,\"'x1.- /*");
+    const QString insertions = QStringLiteral("{}[]:,\"'x./*");
+    int tried = 0;
+    auto expectRefusedOrSame = [&](const QString& corrupt) {
+        ++tried;
+        const JsonValue value = ParseJson(corrupt);
+        if (!value.isEmpty())
+            EXPECT_EQ(value.describe(), tree) << "accepted: " << corrupt.toStdString();
+    };
+    for (qsizetype i = 0; i < answer.size(); ++i) {
+        if (!structural[static_cast<size_t>(i)]) continue;
+        expectRefusedOrSame(QString(answer).remove(i, 1));
+        for (QChar r : replacements)
+            if (r != answer[i]) expectRefusedOrSame(QString(answer).replace(i, 1, r));
+        for (QChar r : insertions) {
+            if (!closesString[static_cast<size_t>(i)])
+                expectRefusedOrSame(QString(answer).insert(i, r));
+            if (!opensString[static_cast<size_t>(i)])
+                expectRefusedOrSame(QString(answer).insert(i + 1, r));
+        }
+    }
+    EXPECT_GT(tried, 1000);
 }

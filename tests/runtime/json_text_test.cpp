@@ -37,9 +37,14 @@ TEST(HaeJsonKentta, ATruncatedAnswerGivesNothing) {
     EXPECT_EQ(
         HaeJsonKentta(QStringLiteral("{\"status\":\"ok\",\"id\":\"12"), QStringLiteral("status")),
         QString());
+}
+
+// A repeated key used to throw the whole answer away; the later value is the
+// one the relay means.
+TEST(HaeJsonKentta, ARepeatedKeyGivesItsLastValue) {
     EXPECT_EQ(HaeJsonKentta(QStringLiteral("{\"status\":\"ok\",\"status\":\"failed\"}"),
                             QStringLiteral("status")),
-              QString());
+              QStringLiteral("failed"));
 }
 
 TEST(JaaJsonTaulukko, CutsAFlatArrayIntoTheMemberListsOfItsObjects) {
