@@ -41,8 +41,9 @@ void addEntries(QMenu* menu, const QList<MenuEntry>& entries, const QString& pat
         switch (entry.kind) {
             case MenuEntry::Kind::Separator: {
                 QAction* separator = menu->addSeparator();
+                // No text: a separator with a text is drawn as a section title, a stray
+                // "-" beside the line.
                 runtime::setControlIndex(separator, arrayName, index);
-                separator->setText(u"-"_s);
                 break;
             }
             case MenuEntry::Kind::Item:

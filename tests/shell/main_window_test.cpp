@@ -290,6 +290,21 @@ TEST_F(MainWindowTest, TheSortMenuAnswersTheItemChosenOrMinusOne) {
     expectAllWindowsHandled();
 }
 
+// A separator used to carry the text "-", which the menu style draws as a
+// section title beside the line.
+TEST_F(MainWindowTest, MenuSeparatorsCarryNoText) {
+    const MenuModel model = parseMenuText(
+        QStringLiteral("[Laskutus]\r\nPerustiedot\r\nAsiakkaat\r\n-\r\nLopetus\r\n*\r\n"),
+        QStringLiteral("t.txt"));
+    QMainWindow main;
+    RakennaValikko(main.menuBar(), model, {});
+    auto* separator =
+        qobject_cast<QAction*>(kx::runtime::controlElement(&main, QStringLiteral("Menu1Line"), 1));
+    ASSERT_NE(separator, nullptr);
+    EXPECT_TRUE(separator->isSeparator());
+    EXPECT_TRUE(separator->text().isEmpty());
+}
+
 TEST_F(MainWindowTest, TheMenuBuilderShowsCaptionsAsWrittenAndNamesTheArrays) {
     const MenuModel model = parseMenuText(
         QStringLiteral("[Kirjanpito]\r\nRaportit\r\nTase & tulos\r\n    Function=Report\r\n"
