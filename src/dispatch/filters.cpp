@@ -1,17 +1,13 @@
 #include "dispatch/filters.h"
 
-using namespace Qt::Literals::StringLiterals;
+#include "platform/db/field_type.h"
+#include "runtime/record_search.h"
 
 namespace kx::dispatch {
 
-QString quotedText(const QString& value) {
-    QString doubled = value;
-    doubled.replace(u'\'', u"''"_s);
-    return u'\'' + doubled + u'\'';
-}
-
 QString textCriterion(const QString& field, const QString& value) {
-    return field + u" = "_s + quotedText(value);
+    return runtime::recordSearchCriterion(
+        field, platform::db::typeCode(platform::db::FieldType::Text), value);
 }
 
 }  // namespace kx::dispatch
