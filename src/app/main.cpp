@@ -1,6 +1,10 @@
 // kx4700: the program. The launcher and the start-up sequence live in the
-// shell; main only hands over.
+// shell; main installs the command dispatcher and hands over.
 
+#include "dispatch/dispatcher.h"
 #include "shell/app_menu.h"
 
-int main(int argc, char** argv) { return kx::shell::runProgram(argc, argv); }
+int main(int argc, char** argv) {
+    kx::dispatch::installDispatcher();
+    return kx::shell::runProgram(argc, argv);
+}

@@ -436,6 +436,8 @@ QString TarkistaTietokantaversio(VersionCheckOutcome* outcome) {
 
 void setStructureUpdate(StructureUpdate update) { structureUpdate() = std::move(update); }
 
+bool structureUpdateInstalled() { return static_cast<bool>(structureUpdate()); }
+
 bool PaivitaTietokanta(QString& databaseFile, const std::optional<QString>& option) {
     const StructureUpdate& update = structureUpdate();
     if (!update) return false;

@@ -99,6 +99,8 @@ using StructureUpdate =
     std::function<bool(QString& databaseFile, const std::optional<QString>& option)>;
 void setStructureUpdate(StructureUpdate update);  // an empty function restores the default
 bool PaivitaTietokanta(QString& databaseFile, const std::optional<QString>& option = std::nullopt);
+// True when the database-service subsystem has installed the update.
+bool structureUpdateInstalled();
 
 // ---- small maintenance ------------------------------------------------------------
 

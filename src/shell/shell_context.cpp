@@ -10,6 +10,7 @@ void resetShellContext() {
     ValikkoRiveja = 0;
     RivivalikonValinta = -1;
     DebugTila = false;
+    PaivitysEtayhteydella = false;
 }
 
 }  // namespace kx::shell

@@ -30,6 +30,8 @@ inline int ValikkoRiveja = 0;
 inline short RivivalikonValinta = -1;
 // True when the switch file "DebugOptions.txt" is in the working folder.
 inline bool DebugTila = false;
+// The program update may run over a remote-service connection.
+inline bool PaivitysEtayhteydella = false;
 
 // Back to the values a fresh process starts with (for tests).
 void resetShellContext();

@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, MenuItemsKeepTheirLineAsTagAndHandTheirCommandOn) {
 
     CommandArguments got;
     shellHooks().dispatcher = [&](const CommandArguments& a) { got = a; };
-    QAction* close = item(QStringLiteral("Menu2Line"), 7);
+    QAction* close = item(QStringLiteral("Menu2Line"), 8);
     ASSERT_NE(close, nullptr);
     close->trigger();
     EXPECT_EQ(got.otsikko, QStringLiteral("Lopetus"));

@@ -1,0 +1,187 @@
+// Company items and new company databases, on company files in a
+// temporary working folder.
+
+#include "core/company.h"
+#include "dispatch_fixture.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "shell/MDIForm1.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+using namespace kx;
+namespace answer = kx::platform::ui::answer;
+
+namespace {
+
+const QString kFailedFinnish = QStringLiteral(
+    "Uuden yhtiön luonti epäonnistui. Tiedostonimi %1\n\nTarkista ja muuta "
+    "tietokantatiedostojen (*.mdb) nimet siten, että tiedostonimen numerosarjat alkavat "
+    "001:stä ja ovat peräkkäisiä numeroita.");
+
+class CompanyCommands : public test::DispatchTest {
+  protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        window = std::make_unique<shell::MDIForm1>();
+    }
+    void TearDown() override {
+        window.reset();
+        DispatchTest::TearDown();
+    }
+    void companies(const QStringList& files) {
+        for (const QString& f : files)
+            makeCompany(folder + f, QStringLiteral("LASKU"), f.left(f.size() - 4) + " Oy");
+        window->setCompanyFiles(files);
+    }
+    QString companyName(const QString& path, const QString& table, const QString& field) {
+        platform::db::Database db = platform::db::Database::open(path);
+        platform::db::Recordset rs =
+            db.openRecordset(QStringLiteral("SELECT ") + field + " FROM " + table);
+        const QString name = rs.eof() ? QString() : rs.value(0).toText();
+        rs.close();
+        db.close();
+        return name;
+    }
+
+    std::unique_ptr<shell::MDIForm1> window;
+};
+
+TEST_F(CompanyCommands, ItemThreeTakesLineTwoAndASecondClickChangesNothing) {
+    companies({"Laskut001.mdb", "Laskut002.mdb", "Laskut003.mdb"});
+    core::TietokantaPolku = folder + "Laskut001.mdb";
+    click("3. Laskut003 Oy");
+    EXPECT_EQ(core::TietokantaPolku, folder + "Laskut003.mdb");
+    EXPECT_EQ(window->StatusBar1->text(),
+              QStringLiteral("Laskut003 Oy [") + folder + QStringLiteral("Laskut003.mdb] "));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+
+    window->setStatusText(QStringLiteral("ennallaan"));
+    click("3. Laskut003 Oy");
+    EXPECT_EQ(core::TietokantaPolku, folder + "Laskut003.mdb");
+    EXPECT_EQ(window->StatusBar1->text(), QStringLiteral("ennallaan"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(CompanyCommands, ListedNameFindsTheFileInAnyLetterCase) {
+    companies({"Laskut001.mdb", "Laskut002.mdb"});
+    window->setCompanyFiles({"Laskut001.mdb", "LASKUT002.MDB"});
+    core::TietokantaPolku = folder + "Laskut001.mdb";
+    click("2. Laskut002 Oy");
+    EXPECT_EQ(core::TietokantaPolku, folder + "Laskut002.mdb");
+}
+
+// The fault: the first other database of the folder became current without
+// the user seeing which one. Now the user is asked, with the file named.
+TEST_F(CompanyCommands, MissingFileAsksBeforeTheFallBackIsTaken) {
+    companies({"Laskut000_kopio.mdb", "Laskut001.mdb", "Laskut002.mdb"});
+    window->setCompanyFiles({"Laskut001.mdb", "Laskut002.mdb", "Laskut009.mdb"});
+    core::TietokantaPolku = folder + "Laskut002.mdb";
+
+    prompts().answer(answer::Ok);  // "Tietokantaa ei löydy."
+    prompts().answer(answer::No);
+    click("3. Poistettu Oy");
+    EXPECT_EQ(core::TietokantaPolku, folder + "Laskut002.mdb");
+    EXPECT_EQ(messages(), QStringList({"Tietokantaa ei löydy.", "Otetaanko käyttöön tietokanta '" +
+                                                                    folder + "Laskut001.mdb'?"}));
+
+    prompts().clear();
+    prompts().answer(answer::Ok);
+    prompts().answer(answer::Yes);
+    click("3. Poistettu Oy");
+    EXPECT_EQ(core::TietokantaPolku, folder + "Laskut001.mdb");
+}
+
+TEST_F(CompanyCommands, ServerDatabaseKindOnlyClosesTheWindows) {
+    companies({"Laskut001.mdb", "Laskut002.mdb"});
+    core::TietokantaTyyppi = 1;
+    core::TietokantaPolku.clear();
+    click("2. Laskut002 Oy");
+    EXPECT_TRUE(core::TietokantaPolku.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(CompanyCommands, NewCompanyTakesTheNumberAboveTheLargest) {
+    companies({"Laskut001.mdb", "Laskut007.mdb"});
+    core::TietokantaPolku = folder + "Laskut001.mdb";
+    prompts().answer(answer::Yes);
+    runText("Uusi yhtiö", "UUSIYHTIÖ");
+
+    const QString created = folder + "Laskut008.mdb";
+    ASSERT_TRUE(QFileInfo(created).isFile());
+    EXPECT_EQ(companyName(created, "Yhtio", "Nimi"), QStringLiteral("Yhtiö 008"));
+    EXPECT_EQ(window->companyFiles().last(), QStringLiteral("Laskut008.mdb"));
+    EXPECT_EQ(shell::ValikkoRiveja, 1);
+    EXPECT_EQ(core::TietokantaPolku, folder + "Laskut001.mdb");
+    ASSERT_EQ(prompts().shown().size(), 2u);
+    EXPECT_EQ(prompts().shown()[0].prompt,
+              QStringLiteral("Tämä toiminta luo uuden tietokannan. Tiedostonimi "
+                             "'Laskut008.mdb'\n\nJatketaanko?"));
+    EXPECT_EQ(prompts().shown()[0].title, QStringLiteral("Uusi yhtiö"));
+    EXPECT_EQ(prompts().shown()[1].prompt,
+              QStringLiteral("Uusi tietokanta valmis. Tiedostonimi Laskut008.mdb\n\nUusi "
+                             "yhtiö/yhdistys tulee näkyviin valikkoon, kun seuraavan kerran "
+                             "käynnistät ohjelman."));
+}
+
+TEST_F(CompanyCommands, ExistingFileOfTheFamilyIsRefused) {
+    companies({"Laskut001.mdb", "Laskut002.mdb"});
+    makeCompany(folder + "LASKUT003.MDB", QStringLiteral("LASKU"), QStringLiteral("Piilossa"));
+    const QByteArray before = test::readFileBytes(folder + "LASKUT003.MDB");
+    prompts().answer(answer::Yes);
+    runText("Uusi yhtiö", "UUSIYHTIÖ");
+    EXPECT_EQ(messages().last(), kFailedFinnish.arg("Laskut003.mdb"));
+    EXPECT_EQ(test::readFileBytes(folder + "LASKUT003.MDB"), before);
+    EXPECT_FALSE(QFileInfo::exists(folder + "Laskut003.mdb"));
+    EXPECT_EQ(window->companyFiles().size(), 2);
+}
+
+TEST_F(CompanyCommands, NoChangesNothing) {
+    companies({"Laskut001.mdb"});
+    prompts().answer(answer::No);
+    runText("Uusi yhtiö", "UUSIYHTIÖ");
+    EXPECT_FALSE(QFileInfo::exists(folder + "Laskut002.mdb"));
+    EXPECT_EQ(window->companyFiles(), QStringList({"Laskut001.mdb"}));
+    EXPECT_EQ(prompts().shown().size(), 1u);
+    EXPECT_EQ(shell::ValikkoRiveja, 0);
+}
+
+// The fault: a thousandth company wrapped to number "000" and its file
+// collided with the numbering. A full list is refused.
+TEST_F(CompanyCommands, ListThatReaches999IsRefused) {
+    companies({"Laskut001.mdb", "Laskut999.mdb"});
+    runText("Uusi yhtiö", "UUSIYHTIÖ");
+    EXPECT_EQ(messages(), QStringList({kFailedFinnish.arg("Laskut1000.mdb")}));
+    EXPECT_FALSE(QFileInfo::exists(folder + "Laskut000.mdb"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "Laskut1000.mdb"));
+}
+
+TEST_F(CompanyCommands, EnglishEditionWritesCompanyAndTheNumber) {
+    core::setEdition(QStringLiteral("UK"));
+    core::OhjelmaKoodi = QStringLiteral("INVOI");
+    // The English program folder has its own reference database, named in
+    // capitals here.
+    const QString programFolder = newFolderPath(QStringLiteral("program"));
+    QDir().mkpath(programFolder);
+    makeCompany(programFolder + "UPDATE.MDB", QStringLiteral("INVOI"), QString());
+    core::SovellusKansio = programFolder;
+    makeCompany(folder + "Invoice001.mdb", QStringLiteral("INVOI"), QStringLiteral("First Ltd"));
+    window->setCompanyFiles({"Invoice001.mdb"});
+    core::TietokantaPolku = folder + "Invoice001.mdb";
+
+    prompts().answer(answer::Yes);
+    runText("Create new company", "NewCompany");
+    const QString created = folder + "Invoice002.mdb";
+    ASSERT_TRUE(QFileInfo(created).isFile()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(companyName(created, "company", "name"), QStringLiteral("Company 002"));
+    EXPECT_EQ(prompts().last().title, QStringLiteral("Create new company"));
+}
+
+TEST_F(CompanyCommands, BookkeepingHasNoNewCompanyCommand) {
+    core::OhjelmaKoodi = QStringLiteral("KIRJA");
+    runText("Uusi yhtiö", "UUSIYHTIÖ");
+    EXPECT_EQ(messages(), QStringList({"Toimintaa ei ole määritelty."}));
+}
+
+}  // namespace
