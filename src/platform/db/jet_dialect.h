@@ -92,7 +92,7 @@ class Dialect {
     virtual QString deleteRows(const DeleteStatement& s) const = 0;
     virtual QString createTable(const CreateTableStatement& s) const = 0;
     virtual QString createIndex(const CreateIndexStatement& s) const = 0;
-    virtual QString alterTable(const AlterTableStatement& s) const = 0;
+    QString alterTable(const AlterTableStatement& s) const;
     virtual QString drop(const DropStatement& s) const = 0;
     // A bare condition, as a find or a filter gives it.
     QString criterion(const Expr& condition) const { return condition.sql; }
@@ -139,8 +139,8 @@ class Dialect {
     QStringList tableConstraints(const CreateTableStatement& s, const QString& counter,
                                  int keys) const;
     QString indexColumns(const CreateIndexStatement& s) const;
-    // A field that an existing table cannot get.
-    void refuseNewKeyField(const ColumnDefinition& c, bool foreignKeysToo) const;
+    // The engine's function of the same name with the call's arguments.
+    Expr sameCall(const QString& engineName, const FunctionCall& c) const;
 
     // The engine's part.
     virtual int precedence(Level level) const = 0;
@@ -174,8 +174,18 @@ class Dialect {
     // A subquery in FROM; alias may be empty.
     virtual QString derivedTable(const QString& select, const QString& alias) const = 0;
     virtual QString tableOptions() const { return QString(); }
+    virtual QString columnDefinition(const ColumnDefinition& c, bool keyAsUnique) const = 0;
+    // ALTER TABLE ... ALTER COLUMN, the column checked.
+    virtual QString alterColumn(const AlterTableStatement& s) const = 0;
+    // A key added to an existing table, as a unique constraint of that name.
+    virtual QString addUnique(const QString& table, const QString& name,
+                              const QStringList& columns) const = 0;
+    virtual QString dropConstraint(const AlterTableStatement& s) const = 0;
+    // Whether a field with a foreign key cannot be added to an existing table.
+    virtual bool refusesNewForeignKeys() const = 0;
 
   private:
+    [[noreturn]] void refuseForeignKey() const;
     ValueType columnType(const QStringList& parts) const;
     QString member(const SelectMember& m) const;
 

@@ -120,19 +120,57 @@ QString Dialect::indexColumns(const CreateIndexStatement& s) const {
            identifier(s.table) + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + u')';
 }
 
-void Dialect::refuseNewKeyField(const ColumnDefinition& c, bool foreignKeysToo) const {
-    if (c.type.type == JetType::Counter || c.primaryKey || c.unique)
-        fail(
-            jeterr::SyntaxInAlterTable,
-            QStringLiteral("olemassa olevaan tauluun ei voi lisätä laskuri-, avain- tai "
-                           "yksilöllistä kenttää %1")
-                .arg(c.name),
-            QStringLiteral("a COUNTER, key or unique field %1 cannot be added to an existing table")
-                .arg(c.name));
-    if (foreignKeysToo && !c.referencesTable.isEmpty())
-        fail(jeterr::SyntaxInAlterTable,
-             QStringLiteral("olemassa olevaan tauluun ei voi lisätä viiteavainta"),
-             QStringLiteral("a foreign key cannot be added to an existing table"));
+QString Dialect::alterTable(const AlterTableStatement& s) const {
+    const QString table = QStringLiteral("ALTER TABLE ") + identifier(s.table);
+    // The file databases cannot add these to a table that exists; the same
+    // statements are refused on the server, so that a structure update
+    // behaves alike on both kinds.
+    auto plainColumn = [this](const ColumnDefinition& c) {
+        if (c.type.type == JetType::Counter || c.primaryKey || c.unique)
+            fail(jeterr::SyntaxInAlterTable,
+                 QStringLiteral("olemassa olevaan tauluun ei voi lisätä laskuri-, avain- tai "
+                                "yksilöllistä kenttää %1")
+                     .arg(c.name),
+                 QStringLiteral(
+                     "a COUNTER, key or unique field %1 cannot be added to an existing table")
+                     .arg(c.name));
+        if (refusesNewForeignKeys() && !c.referencesTable.isEmpty()) refuseForeignKey();
+    };
+    switch (s.action) {
+        case AlterTableStatement::Action::AddColumn:
+            plainColumn(s.column);
+            return table + QStringLiteral(" ADD COLUMN ") + columnDefinition(s.column, false);
+        case AlterTableStatement::Action::AlterColumn:
+            plainColumn(s.column);
+            return alterColumn(s);
+        case AlterTableStatement::Action::DropColumn:
+            return table + QStringLiteral(" DROP COLUMN ") + identifier(s.name);
+        case AlterTableStatement::Action::AddConstraint: {
+            const TableConstraint& k = s.constraint;
+            if (k.kind == TableConstraint::Kind::ForeignKey) refuseForeignKey();
+            // A key added later is a unique constraint under the name DROP
+            // CONSTRAINT will use.
+            const QString name = k.name.isEmpty() ? s.table + u'_' + k.columns.join(u'_') : k.name;
+            return addUnique(s.table, name, k.columns);
+        }
+        case AlterTableStatement::Action::DropConstraint:
+            return dropConstraint(s);
+    }
+    return QString();
+}
+
+void Dialect::refuseForeignKey() const {
+    fail(jeterr::SyntaxInAlterTable,
+         QStringLiteral("olemassa olevaan tauluun ei voi lisätä viiteavainta"),
+         QStringLiteral("a foreign key cannot be added to an existing table"));
+}
+
+Expr Dialect::sameCall(const QString& engineName, const FunctionCall& c) const {
+    QStringList parts;
+    for (const Expr& a : c.args) parts << a.sql;
+    QString args = parts.join(QStringLiteral(", "));
+    if (c.distinct) args = QStringLiteral("DISTINCT ") + args;
+    return make(engineName + u'(' + args + u')', Level::Atom);
 }
 
 }  // namespace kx::platform::db::jet

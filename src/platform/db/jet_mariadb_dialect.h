@@ -25,7 +25,6 @@ class MariadbDialect : public Dialect {
     QString deleteRows(const DeleteStatement& s) const override;
     QString createTable(const CreateTableStatement& s) const override;
     QString createIndex(const CreateIndexStatement& s) const override;
-    QString alterTable(const AlterTableStatement& s) const override;
     QString drop(const DropStatement& s) const override;
 
     // MariaDB's operator levels, loosest first, for the files of this dialect.
@@ -96,8 +95,14 @@ class MariadbDialect : public Dialect {
     QString derivedTable(const QString& select, const QString& alias) const override;
     QString tableOptions() const override;
 
+    QString columnDefinition(const ColumnDefinition& c, bool keyAsUnique) const override;
+    QString alterColumn(const AlterTableStatement& s) const override;
+    QString addUnique(const QString& table, const QString& name,
+                      const QStringList& columns) const override;
+    QString dropConstraint(const AlterTableStatement& s) const override;
+    bool refusesNewForeignKeys() const override { return true; }
+
   private:
-    QString columnDefinition(const ColumnDefinition& c, bool keyAsUnique) const;
     QString declaredType(const ColumnType& t) const;
 
     mutable int derivedTables_ = 0;

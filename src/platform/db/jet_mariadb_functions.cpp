@@ -295,13 +295,7 @@ Expr MariadbDialect::engineFunction(const FunctionCall& c) const {
                 QStringLiteral("CAST(SUM(%1) AS DOUBLE) / NULLIF(COUNT(%1), 0)").arg(c.args[0].sql),
                 MultiplicativePrec);
     }
-    if (!r.serverName.isEmpty()) {
-        QStringList parts;
-        for (const Expr& a : c.args) parts << a.sql;
-        QString args = parts.join(QStringLiteral(", "));
-        if (c.distinct) args = QStringLiteral("DISTINCT ") + args;
-        return make(r.serverName + u'(' + args + u')', AtomPrec);
-    }
+    if (!r.serverName.isEmpty()) return sameCall(r.serverName, c);
     return r.write(*this, c.args);
 }
 

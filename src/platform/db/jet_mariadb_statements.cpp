@@ -134,37 +134,20 @@ QString MariadbDialect::createIndex(const CreateIndexStatement& s) const {
     return indexColumns(s);
 }
 
-QString MariadbDialect::alterTable(const AlterTableStatement& s) const {
-    const QString table = QStringLiteral("ALTER TABLE ") + identifier(s.table);
-    // The file databases cannot add these to a table that exists; the same
-    // statements are refused here, so that a structure update behaves alike
-    // on both kinds.
-    auto plainColumn = [this](const ColumnDefinition& c) { refuseNewKeyField(c, true); };
-    switch (s.action) {
-        case AlterTableStatement::Action::AddColumn:
-            plainColumn(s.column);
-            return table + QStringLiteral(" ADD COLUMN ") + columnDefinition(s.column, false);
-        case AlterTableStatement::Action::AlterColumn:
-            plainColumn(s.column);
-            return table + QStringLiteral(" MODIFY COLUMN ") + columnDefinition(s.column, false);
-        case AlterTableStatement::Action::DropColumn:
-            return table + QStringLiteral(" DROP COLUMN ") + identifier(s.name);
-        case AlterTableStatement::Action::AddConstraint: {
-            const TableConstraint& k = s.constraint;
-            if (k.kind == TableConstraint::Kind::ForeignKey)
-                fail(jeterr::SyntaxInAlterTable,
-                     QStringLiteral("olemassa olevaan tauluun ei voi lisätä viiteavainta"),
-                     QStringLiteral("a foreign key cannot be added to an existing table"));
-            // As on the file databases a key added later is a unique
-            // constraint under the name DROP CONSTRAINT will use.
-            QString name = k.name.isEmpty() ? s.table + u'_' + k.columns.join(u'_') : k.name;
-            return table + QStringLiteral(" ADD CONSTRAINT ") + identifier(name) +
-                   QStringLiteral(" UNIQUE ") + nameList(k.columns);
-        }
-        case AlterTableStatement::Action::DropConstraint:
-            return table + QStringLiteral(" DROP CONSTRAINT ") + identifier(s.name);
-    }
-    return QString();
+QString MariadbDialect::alterColumn(const AlterTableStatement& s) const {
+    return QStringLiteral("ALTER TABLE ") + identifier(s.table) +
+           QStringLiteral(" MODIFY COLUMN ") + columnDefinition(s.column, false);
+}
+
+QString MariadbDialect::addUnique(const QString& table, const QString& name,
+                                  const QStringList& columns) const {
+    return QStringLiteral("ALTER TABLE ") + identifier(table) + QStringLiteral(" ADD CONSTRAINT ") +
+           identifier(name) + QStringLiteral(" UNIQUE ") + nameList(columns);
+}
+
+QString MariadbDialect::dropConstraint(const AlterTableStatement& s) const {
+    return QStringLiteral("ALTER TABLE ") + identifier(s.table) +
+           QStringLiteral(" DROP CONSTRAINT ") + identifier(s.name);
 }
 
 QString MariadbDialect::drop(const DropStatement& s) const {

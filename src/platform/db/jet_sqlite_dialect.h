@@ -22,7 +22,6 @@ class SqliteDialect : public Dialect {
     QString deleteRows(const DeleteStatement& s) const override;
     QString createTable(const CreateTableStatement& s) const override;
     QString createIndex(const CreateIndexStatement& s) const override;
-    QString alterTable(const AlterTableStatement& s) const override;
     QString drop(const DropStatement& s) const override;
 
   protected:
@@ -46,8 +45,14 @@ class SqliteDialect : public Dialect {
     QString parenthesisedMember(const QString& select) const override;
     QString derivedTable(const QString& select, const QString& alias) const override;
 
+    QString columnDefinition(const ColumnDefinition& c, bool keyAsUnique) const override;
+    QString alterColumn(const AlterTableStatement& s) const override;
+    QString addUnique(const QString& table, const QString& name,
+                      const QStringList& columns) const override;
+    QString dropConstraint(const AlterTableStatement& s) const override;
+    bool refusesNewForeignKeys() const override { return false; }
+
   private:
-    QString columnDefinition(const ColumnDefinition& c, bool keyAsUnique) const;
     QString declaredType(const ColumnType& t) const;
 };
 

@@ -126,11 +126,7 @@ Expr SqliteDialect::engineFunction(const FunctionCall& c) const {
     if (c.name == u"SUM" && floating) name = QStringLiteral("jet_float_sum");
     if (c.name == u"AVG" && t == ValueType::Currency) name = QStringLiteral("jet_avg");
     if (name.isEmpty()) return make(r.write(c.args), Level::Atom);
-    QStringList parts;
-    for (const Expr& a : c.args) parts << a.sql;
-    QString args = parts.join(QStringLiteral(", "));
-    if (c.distinct) args = QStringLiteral("DISTINCT ") + args;
-    return make(name + u'(' + args + u')', Level::Atom);
+    return sameCall(name, c);
 }
 
 }  // namespace kx::platform::db::jet

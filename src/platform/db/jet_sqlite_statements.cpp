@@ -163,46 +163,32 @@ QString SqliteDialect::createIndex(const CreateIndexStatement& s) const {
     return out + QStringLiteral(" WHERE ") + notNull.join(QStringLiteral(" AND "));
 }
 
-QString SqliteDialect::alterTable(const AlterTableStatement& s) const {
+QString SqliteDialect::alterColumn(const AlterTableStatement& s) const {
+    // SQLite cannot change a column's type in place: the values move through
+    // a new column that then takes the old one's name. Run the statements in
+    // one transaction.
     const QString table = QStringLiteral("ALTER TABLE ") + identifier(s.table);
-    auto plainColumn = [this](const ColumnDefinition& c) { refuseNewKeyField(c, false); };
-    switch (s.action) {
-        case AlterTableStatement::Action::AddColumn:
-            plainColumn(s.column);
-            return table + QStringLiteral(" ADD COLUMN ") + columnDefinition(s.column, false);
-        case AlterTableStatement::Action::AlterColumn: {
-            // SQLite cannot change a column's type in place: the values move
-            // through a new column that then takes the old one's name. Run
-            // the statements in one transaction.
-            plainColumn(s.column);
-            ColumnDefinition temporary = s.column;
-            temporary.name = s.column.name + QStringLiteral("_kx_alter");
-            const QString oldName = identifier(s.column.name);
-            const QString newName = identifier(temporary.name);
-            return table + QStringLiteral(" ADD COLUMN ") + columnDefinition(temporary, false) +
-                   QStringLiteral("; UPDATE ") + identifier(s.table) + QStringLiteral(" SET ") +
-                   newName + QStringLiteral(" = ") + oldName + QStringLiteral("; ") + table +
-                   QStringLiteral(" DROP COLUMN ") + oldName + QStringLiteral("; ") + table +
-                   QStringLiteral(" RENAME COLUMN ") + newName + QStringLiteral(" TO ") + oldName;
-        }
-        case AlterTableStatement::Action::DropColumn:
-            return table + QStringLiteral(" DROP COLUMN ") + identifier(s.name);
-        case AlterTableStatement::Action::AddConstraint: {
-            const TableConstraint& k = s.constraint;
-            if (k.kind == TableConstraint::Kind::ForeignKey)
-                fail(jeterr::SyntaxInAlterTable,
-                     QStringLiteral("olemassa olevaan tauluun ei voi lisätä viiteavainta"),
-                     QStringLiteral("a foreign key cannot be added to an existing table"));
-            // The constraint lives on as a unique index of the same name, so
-            // that DROP CONSTRAINT finds it.
-            QString name = k.name.isEmpty() ? s.table + u'_' + k.columns.join(u'_') : k.name;
-            return QStringLiteral("CREATE UNIQUE INDEX ") + identifier(name) +
-                   QStringLiteral(" ON ") + identifier(s.table) + u' ' + nameList(k.columns);
-        }
-        case AlterTableStatement::Action::DropConstraint:
-            return QStringLiteral("DROP INDEX ") + identifier(s.name);
-    }
-    return QString();
+    ColumnDefinition temporary = s.column;
+    temporary.name = s.column.name + QStringLiteral("_kx_alter");
+    const QString oldName = identifier(s.column.name);
+    const QString newName = identifier(temporary.name);
+    return table + QStringLiteral(" ADD COLUMN ") + columnDefinition(temporary, false) +
+           QStringLiteral("; UPDATE ") + identifier(s.table) + QStringLiteral(" SET ") + newName +
+           QStringLiteral(" = ") + oldName + QStringLiteral("; ") + table +
+           QStringLiteral(" DROP COLUMN ") + oldName + QStringLiteral("; ") + table +
+           QStringLiteral(" RENAME COLUMN ") + newName + QStringLiteral(" TO ") + oldName;
+}
+
+QString SqliteDialect::addUnique(const QString& table, const QString& name,
+                                 const QStringList& columns) const {
+    // The constraint lives on as a unique index of the same name, so that
+    // DROP CONSTRAINT finds it.
+    return QStringLiteral("CREATE UNIQUE INDEX ") + identifier(name) + QStringLiteral(" ON ") +
+           identifier(table) + u' ' + nameList(columns);
+}
+
+QString SqliteDialect::dropConstraint(const AlterTableStatement& s) const {
+    return QStringLiteral("DROP INDEX ") + identifier(s.name);
 }
 
 QString SqliteDialect::drop(const DropStatement& s) const {
