@@ -251,18 +251,13 @@ Expr formatDate(const D& dialect, const QString& x, const QString& format, const
 Expr customNumber(const D& dialect, const Expr& x, const QString& section, const QLocale& locale,
                   bool showSign) {
     const NumberSection n = parseNumberSection(section);
-    const std::vector<NumberFormatToken>& tokens = n.tokens;
-    const bool grouping = n.grouping, percent = n.percent;
-    const size_t pointAt = n.pointAt, firstPlaceholder = n.firstPlaceholder,
-                 lastPlaceholder = n.lastPlaceholder;
-    const int decimals = n.decimals, minDecimals = n.minDecimals, minWhole = n.minWhole;
     if (!n.hasPlaceholders()) return dialect.text(n.prefix);
     const QString &prefix = n.prefix, &suffix = n.suffix;
-    const size_t wholeEnd = std::min(pointAt, lastPlaceholder + 1);
+    const size_t wholeEnd = std::min(n.pointAt, n.lastPlaceholder + 1);
     bool literalInside = false;
-    for (size_t i = firstPlaceholder; i < wholeEnd; ++i)
-        literalInside = literalInside || tokens[i].kind == NumberFormatToken::Literal;
-    if (literalInside && !grouping)
+    for (size_t i = n.firstPlaceholder; i < wholeEnd; ++i)
+        literalInside = literalInside || n.tokens[i].kind == NumberFormatToken::Literal;
+    if (literalInside && !n.grouping)
         dialect.refuse(jeterr::SyntaxInExpression,
                        QStringLiteral("Format: muotoilua '%1' ei voi käyttää palvelintietokannassa")
                            .arg(section),
@@ -271,28 +266,28 @@ Expr customNumber(const D& dialect, const Expr& x, const QString& section, const
                            .arg(section));
 
     const QString value =
-        percent ? QStringLiteral("(%1 * 100)").arg(D::asExactDecimal(x)) : D::asExactDecimal(x);
-    const QString rounded = QStringLiteral("ROUND(%1, %2)").arg(value, QString::number(decimals));
-    const QString digits = QString::number(decimals);
+        n.percent ? QStringLiteral("(%1 * 100)").arg(D::asExactDecimal(x)) : D::asExactDecimal(x);
+    const QString rounded = QStringLiteral("ROUND(%1, %2)").arg(value, QString::number(n.decimals));
+    const QString digits = QString::number(n.decimals);
     // The number without its sign, with "." and "," as MariaDB writes them.
-    QString text = grouping ? QStringLiteral("FORMAT(ABS(%1), %2, 'en_US')").arg(rounded, digits)
-                            : QStringLiteral("CAST(ABS(%1) AS CHAR)").arg(rounded);
-    if (minWhole > 1) {
-        const int fractionWidth = decimals > 0 ? decimals + 1 : 0;
+    QString text = n.grouping ? QStringLiteral("FORMAT(ABS(%1), %2, 'en_US')").arg(rounded, digits)
+                              : QStringLiteral("CAST(ABS(%1) AS CHAR)").arg(rounded);
+    if (n.minWhole > 1) {
+        const int fractionWidth = n.decimals > 0 ? n.decimals + 1 : 0;
         text = QStringLiteral("LPAD(%1, GREATEST(CHAR_LENGTH(%1), %2), '0')")
-                   .arg(text, QString::number(minWhole + fractionWidth));
+                   .arg(text, QString::number(n.minWhole + fractionWidth));
     }
-    if (minDecimals < decimals)
+    if (n.minDecimals < n.decimals)
         text = QStringLiteral("REGEXP_REPLACE(%1, '0{1,%2}$', '')")
-                   .arg(text, QString::number(decimals - minDecimals));
-    if (minWhole == 0)
+                   .arg(text, QString::number(n.decimals - n.minDecimals));
+    if (n.minWhole == 0)
         text =
-            decimals == 0
+            n.decimals == 0
                 ? QStringLiteral("IF(%1 = 0, '', %2)").arg(rounded, text)
                 : QStringLiteral("IF(ABS(%1) < 1, REPLACE(%2, '0.', '.'), %2)").arg(rounded, text);
     // The locale's separators in place of MariaDB's.
     const QString point = locale.decimalPoint(), group = locale.groupSeparator();
-    if (grouping && group != u",") {
+    if (n.grouping && group != u",") {
         if (point == u",")
             text = QStringLiteral("REPLACE(REPLACE(%1, ',', %2), '.', ',')")
                        .arg(text, dialect.text(group).sql);
@@ -300,7 +295,7 @@ Expr customNumber(const D& dialect, const Expr& x, const QString& section, const
             text =
                 QStringLiteral("REPLACE(REPLACE(REPLACE(%1, ',', CHAR(1)), '.', %2), CHAR(1), %3)")
                     .arg(text, dialect.text(point).sql, dialect.text(group).sql);
-    } else if (decimals > 0 && point != u".") {
+    } else if (n.decimals > 0 && point != u".") {
         text = QStringLiteral("REPLACE(%1, '.', %2)").arg(text, dialect.text(point).sql);
     }
     QStringList parts;

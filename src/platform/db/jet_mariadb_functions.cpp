@@ -15,9 +15,9 @@ namespace {
 
 using D = MariadbDialect;
 
-// The MariaDB function of the same meaning, called with the same arguments;
-// or, when empty, the writer. Names and argument counts are checked by the
-// shared table (jet_dialect_types.cpp).
+// The MariaDB function of the same meaning, called with the same arguments
+// (of the same name when the table has no entry); or, when empty, the writer. Names and argument
+// counts are checked by the shared table (jet_dialect_types.cpp).
 struct FunctionRule {
     QString serverName;
     std::function<Expr(const MariadbDialect&, const Args&)> write;
@@ -60,11 +60,6 @@ const QHash<QString, FunctionRule>& rules() {
             t.insert(QString::fromLatin1(jet), {QString(), std::move(w)});
         };
         // Aggregates. Currency columns are DECIMAL, so their sums are exact.
-        same("SUM", "SUM");
-        same("AVG", "AVG");
-        same("COUNT", "COUNT");
-        same("MIN", "MIN");
-        same("MAX", "MAX");
         // MariaDB has no FIRST and LAST; the group's values joined in the
         // order the rows come give them, as text (Nulls are skipped).
         custom("FIRST", [](const D&, const Args& a) {
@@ -77,12 +72,7 @@ const QHash<QString, FunctionRule>& rules() {
         });
 
         // Dates.
-        same("YEAR", "YEAR");
-        same("MONTH", "MONTH");
         same("DAY", "DAYOFMONTH");
-        same("HOUR", "HOUR");
-        same("MINUTE", "MINUTE");
-        same("SECOND", "SECOND");
         // Written out in jet_mariadb_dates.cpp.
         dates("WEEKDAY");
         dates("DATESERIAL");
@@ -97,7 +87,6 @@ const QHash<QString, FunctionRule>& rules() {
         });
         t.insert(QStringLiteral("CVDATE"), t.value(QStringLiteral("CDATE")));
         same("DATE", "CURDATE");
-        same("NOW", "NOW");
         same("TIME", "CURTIME");
         custom("FORMAT", [](const D& d, const Args& a) {
             if (a.size() == 1) return atom(QStringLiteral("CAST(%1 AS CHAR)").arg(a[0].sql));
@@ -111,11 +100,6 @@ const QHash<QString, FunctionRule>& rules() {
         });
 
         // Texts. MariaDB's trim functions cut blanks only, as Jet's do.
-        same("TRIM", "TRIM");
-        same("LTRIM", "LTRIM");
-        same("RTRIM", "RTRIM");
-        same("LEFT", "LEFT");
-        same("RIGHT", "RIGHT");
         same("MID", "SUBSTRING");
         same("LEN", "CHAR_LENGTH");
         custom("INSTR", [](const D&, const Args& a) {
@@ -139,7 +123,6 @@ const QHash<QString, FunctionRule>& rules() {
         });
         same("UCASE", "UPPER");
         same("LCASE", "LOWER");
-        same("SPACE", "SPACE");
         custom("STRING", [](const D&, const Args& a) {
             // The character is given as a code or as the first one of a text.
             if (a[1].kind == ExprKind::Number)
@@ -166,7 +149,6 @@ const QHash<QString, FunctionRule>& rules() {
             if (auto c = D::wholeLiteral(a[2])) return atom(*c == 0 ? exact() : folded);
             return atom(QStringLiteral("IF(%1 = 0, %2, %3)").arg(a[2].sql, exact(), folded));
         });
-        same("REPLACE", "REPLACE");
 
         // Conversions and numbers.
         custom("VAL", [](const D&, const Args& a) {
@@ -216,10 +198,8 @@ const QHash<QString, FunctionRule>& rules() {
         custom("FIX", [](const D&, const Args& a) {
             return atom(QStringLiteral("TRUNCATE(%1, 0)").arg(a[0].sql));
         });
-        same("ABS", "ABS");
         same("SGN", "SIGN");
         same("SQR", "SQRT");
-        same("EXP", "EXP");
         same("LOG", "LN");
         custom("ROUND", [](const D& d, const Args& a) {
             // Round goes half to even, on the value's decimal form.
@@ -274,7 +254,9 @@ const QHash<QString, FunctionRule>& rules() {
 }  // namespace
 
 Expr MariadbDialect::engineFunction(const FunctionCall& c) const {
-    const FunctionRule& r = *rules().constFind(c.name);
+    // A function the table does not name has MariaDB's function of its name.
+    const auto found = rules().constFind(c.name);
+    const FunctionRule r = found == rules().constEnd() ? FunctionRule{c.name, {}} : *found;
     if (c.distinct && r.serverName.isEmpty())
         fail(jeterr::SyntaxInExpression,
              QStringLiteral("DISTINCT ei käy funktiolle %1").arg(c.name),

@@ -7,9 +7,9 @@ namespace kx::platform::db::jet {
 
 namespace {
 
-// The SQLite function of the same meaning, called with the same arguments;
-// or, when empty, the writer. Names and argument counts are checked by the
-// shared table (jet_dialect_types.cpp).
+// The SQLite function of the same meaning, called with the same arguments
+// (of the same name when the table has no entry); or, when empty, the writer. Names and argument
+// counts are checked by the shared table (jet_dialect_types.cpp).
 struct FunctionRule {
     QString sqliteName;
     std::function<QString(const Args&)> write;
@@ -28,11 +28,6 @@ const QHash<QString, FunctionRule>& rules() {
         // (installJetFunctions), and so is jet_avg; for Single and Double
         // operands engineFunction takes the floating sums instead. FIRST and
         // LAST keep the group's first and last value in the order the rows come.
-        same("SUM", "SUM");
-        same("AVG", "AVG");
-        same("COUNT", "COUNT");
-        same("MIN", "MIN");
-        same("MAX", "MAX");
         same("FIRST", "jet_first");
         same("LAST", "jet_last");
 
@@ -57,9 +52,6 @@ const QHash<QString, FunctionRule>& rules() {
         same("FORMAT", "jet_format");
 
         // Texts. SQLite's trim functions cut blanks only, as Jet's do.
-        same("TRIM", "TRIM");
-        same("LTRIM", "LTRIM");
-        same("RTRIM", "RTRIM");
         custom("LEFT", [](const Args& a) {
             return QStringLiteral("SUBSTR(%1, 1, %2)").arg(a[0].sql, a[1].sql);
         });
@@ -74,7 +66,6 @@ const QHash<QString, FunctionRule>& rules() {
         same("ASC", "jet_asc");
         same("CHR", "jet_chr");
         same("STRCOMP", "jet_strcomp");
-        same("REPLACE", "REPLACE");
 
         // Conversions and numbers.
         same("VAL", "jet_val");
@@ -89,7 +80,6 @@ const QHash<QString, FunctionRule>& rules() {
         same("CBOOL", "jet_cbool");
         same("INT", "jet_int");
         same("FIX", "jet_fix");
-        same("ABS", "ABS");
         same("SGN", "jet_sgn");
         same("SQR", "jet_sqr");
         same("EXP", "jet_exp");
@@ -99,7 +89,6 @@ const QHash<QString, FunctionRule>& rules() {
         same("ISDATE", "jet_isdate");
 
         // Choices and Null.
-        same("IIF", "IIF");
         custom("NZ", [](const Args& a) {
             // In a query Nz without a default gives the empty text.
             return QStringLiteral("COALESCE(%1, %2)")
@@ -116,7 +105,9 @@ const QHash<QString, FunctionRule>& rules() {
 }  // namespace
 
 Expr SqliteDialect::engineFunction(const FunctionCall& c) const {
-    const FunctionRule& r = *rules().constFind(c.name);
+    // A function the table does not name has SQLite's function of its name.
+    const auto found = rules().constFind(c.name);
+    const FunctionRule r = found == rules().constEnd() ? FunctionRule{c.name, {}} : *found;
     QString name = r.sqliteName;
     // Sums and averages are fixed point for Currency and whole numbers (and
     // for operands whose type is not known, as they always were); a Single
