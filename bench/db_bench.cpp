@@ -3,10 +3,13 @@
 //   - reading every row of a large table through a snapshot Recordset and
 //     summing its CURRENCY column as Money (target: at most 1.5 times raw);
 //   - adding the same number of rows in one transaction through
-//     AddNew/Update (target: at most 2 times raw prepared inserts).
+//     AddNew/Update (target: at most 2 times raw prepared inserts);
+//   - translating one typical statement of a batch from Jet SQL, its
+//     expressions typed from the catalogue (reported in microseconds).
 // KX_BENCH_ROWS sets the row count (1,000,000 by default).
 
 #include "platform/db/database.h"
+#include "platform/db/jet_dialect.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sql_dialect.h"
 #include "platform/db/workspace.h"
@@ -201,6 +204,37 @@ void RawInsert(benchmark::State& state) {
     sqlite3_close_v2(db);
 }
 
+// The catalogue's types of the columns the statement names, as the data
+// layer's connection keeps them after the first look-up.
+class BenchSchema : public jet::Schema {
+  public:
+    std::optional<FieldType> columnType(const QString& table,
+                                        const QString& column) const override {
+        static const std::map<QString, FieldType> laskut = {
+            {"laskunro", FieldType::Long},  {"pvm", FieldType::Date},
+            {"erapv", FieldType::Date},     {"nimi", FieldType::Text},
+            {"hinta", FieldType::Currency}, {"maara", FieldType::Long},
+            {"summa", FieldType::Currency}};
+        if (table.compare(u"Laskut", Qt::CaseInsensitive) != 0) return std::nullopt;
+        const auto it = laskut.find(column.toLower());
+        if (it == laskut.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+// Every statement of a batch goes through the translator (a connection
+// remembers texts it has seen, but a batch's texts often differ by their
+// literals).
+void Translate(benchmark::State& state) {
+    const BenchSchema schema;
+    const QString statement = QStringLiteral(
+        "UPDATE Laskut SET Erapv = Pvm + 14, Summa = Hinta * Maara, Nimi = Nimi & ' ' & "
+        "Format(Pvm, 'dd.mm.yyyy') WHERE Laskunro = 1042 AND [Erapv] < #12/31/2024# AND Nimi "
+        "LIKE 'A*'");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(translateJet(statement, Dialect::SQLite, &schema));
+}
+
 // Keeps each benchmark's time per pass so the ratios can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -226,6 +260,7 @@ BENCHMARK(RawRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(SnapshotRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(RawInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(AddNewInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(Translate)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -237,6 +272,7 @@ int main(int argc, char** argv) {
                 reporter.ratio("SnapshotRead", "RawRead"));
     std::printf("addnew insert ratio: %.2f (target 2.00 or less)\n",
                 reporter.ratio("AddNewInsert", "RawInsert"));
+    std::printf("translate one statement: %.1f us\n", reporter.find("Translate"));
     benchmark::Shutdown();
     return 0;
 }

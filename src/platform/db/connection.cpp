@@ -71,10 +71,51 @@ void Connection::dropIdleStatements() {
     idleCount_ = 0;
 }
 
+std::optional<FieldType> CatalogueSchema::columnType(const QString& table,
+                                                     const QString& column) const {
+    const QString key = table.toLower();
+    auto it = tables_.constFind(key);
+    if (it == tables_.constEnd()) {
+        QHash<QString, FieldType> columns;
+        try {
+            const QString stored = connection_.resolveTable(table);
+            if (!stored.isEmpty())
+                for (const FieldDef& f : connection_.tableDef(stored).fields)
+                    columns.insert(f.name.toLower(), f.type);
+        } catch (const Error&) {
+            // A table that cannot be read types nothing; the statement itself
+            // reports what is wrong with it.
+        }
+        it = tables_.insert(key, std::move(columns));
+    }
+    const auto found = it->constFind(column.toLower());
+    if (found == it->constEnd()) return std::nullopt;
+    return *found;
+}
+
+namespace {
+
+// Whether a statement defines tables, so that types and translations read
+// before it may be out of date once it has run.
+bool definesTables(const QString& jetSql) {
+    const QStringView s = QStringView(jetSql).trimmed();
+    auto startsWith = [&s](const char* word) {
+        return s.startsWith(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    if (startsWith("CREATE") || startsWith("ALTER") || startsWith("DROP")) return true;
+    return startsWith("SELECT") && s.contains(QLatin1String("INTO"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 QString Connection::translate(const QString& jetSql) {
+    if (definesTables(jetSql)) {
+        schema_.clear();
+        translations_.clear();
+    }
     const auto it = translations_.constFind(jetSql);
     if (it != translations_.constEnd()) return *it;
-    QString sql = translateJet(jetSql, dialect_);
+    QString sql = translateJet(jetSql, dialect_, &schema_);
     if (translations_.size() > kMaxTranslations) translations_.clear();
     translations_.insert(jetSql, sql);
     return sql;

@@ -13,6 +13,7 @@
 #include "platform/db/catalogue.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
+#include "platform/db/jet_dialect.h"
 #include "platform/db/sql_dialect.h"
 #include "platform/db/statement_p.h"
 
@@ -27,6 +28,23 @@
 namespace kx::platform::db::detail {
 
 class RecordsetCore;
+class Connection;
+
+// The column types the translator types expressions by, read from the
+// catalogue once per table and kept until a statement of this connection
+// defines tables.
+class CatalogueSchema : public jet::Schema {
+  public:
+    explicit CatalogueSchema(Connection& c) : connection_(c) {}
+    std::optional<FieldType> columnType(const QString& table, const QString& column) const override;
+    void clear() { tables_.clear(); }
+
+  private:
+    Connection& connection_;
+    // By table name in lower case: the columns by name in lower case; empty
+    // for a name that is no table.
+    mutable QHash<QString, QHash<QString, FieldType>> tables_;
+};
 
 // How a recordset reads its rows and writes them back.
 struct RecordsetPlan {
@@ -155,6 +173,7 @@ class Connection {
     // that a statement of the program never gets one prepared without its checks.
     std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> idle_[2];
     QHash<QString, QString> translations_;
+    CatalogueSchema schema_{*this};
     std::vector<RecordsetCore*> readers_;
     Failure lastFailure_;
 };

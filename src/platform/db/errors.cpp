@@ -153,6 +153,8 @@ constexpr std::array kTable{
     Entry{DbMessage::ConversionError, daoerr::ConversionError,
           "Tietotyypin muunnosvirhe kentässä '%1'.",
           "Data type conversion error in the field '%1'."},
+    Entry{DbMessage::TypeMismatch, daoerr::TypeMismatch, "Ehtolausekkeen tietotyypit eivät täsmää.",
+          "Data type mismatch in criteria expression."},
     Entry{DbMessage::CompactFailed, daoerr::EngineError,
           "Tietokannan '%1' tiivistys ei onnistunut, ja alkuperäinen tiedosto on ennallaan. %2",
           "Compacting the database '%1' failed; the original file is unchanged. %2"},

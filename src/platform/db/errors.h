@@ -61,6 +61,7 @@ inline constexpr int UnrecognizedFormat = 3343;
 inline constexpr int NumericOverflow = 3349;
 inline constexpr int OpenedExclusively = 3356;
 inline constexpr int ObjectClosed = 3420;
+inline constexpr int TypeMismatch = 3464;
 inline constexpr int ConversionError = 3421;
 }  // namespace daoerr
 
@@ -119,6 +120,7 @@ enum class DbMessage {
     OpenedExclusively,       // %1 file
     InUseByProgram,          // %1 file
     ConversionError,         // %1 field
+    TypeMismatch,            // types an SQL expression cannot combine
     CompactFailed,           // %1 file, %2 reason; number of the cause
     ScriptFailed,            // %1 file, %2 line, %3 reason; number of the cause
     InvalidConnectText,      // %1 what is wrong (never a value)

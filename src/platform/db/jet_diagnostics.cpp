@@ -1,6 +1,6 @@
 #include "platform/db/jet_diagnostics.h"
 
-#include "platform/db/jet_syntax.h"
+#include "platform/db/errors.h"
 
 #include "platform/error.h"
 
@@ -25,6 +25,13 @@ QString heading(int number, bool english) {
         case jeterr::SyntaxInAlterTable:
             return english ? QStringLiteral("Syntax error in ALTER TABLE statement")
                            : QStringLiteral("Syntaksivirhe ALTER TABLE -lauseessa");
+        case jeterr::TypeMismatch: {
+            // The table's text, which ends in a full stop.
+            QString t = dbErrorText(DbMessage::TypeMismatch, {},
+                                    english ? TextLanguage::English : TextLanguage::Finnish);
+            t.chop(1);
+            return t;
+        }
         case jeterr::SyntaxInDrop:
             return english ? QStringLiteral("Syntax error in DROP TABLE or DROP INDEX statement")
                            : QStringLiteral("Syntaksivirhe DROP TABLE- tai DROP INDEX -lauseessa");
@@ -45,10 +52,6 @@ void raise(int number, const QString& statement, const QString& detailFinnish,
     if (!detail.isEmpty()) text += QStringLiteral(": ") + detail;
     text += u'.';
     throw Error(number, text);
-}
-
-void Dialect::fail(int number, const QString& finnish, const QString& english) const {
-    raise(number, statement_, finnish, english);
 }
 
 }  // namespace kx::platform::db::jet

@@ -15,6 +15,7 @@ inline constexpr int SyntaxInCreateTable = 3290;
 inline constexpr int SyntaxInFieldDefinition = 3292;
 inline constexpr int SyntaxInAlterTable = 3293;
 inline constexpr int SyntaxInDrop = 3295;
+inline constexpr int TypeMismatch = 3464;  // data type mismatch in criteria expression
 }  // namespace jeterr
 
 // Throws kx::platform::Error: the heading of the number, the statement in

@@ -83,83 +83,13 @@ QString grouped(const QString& digits, const QLocale& locale) {
     return out;
 }
 
-// The sections of a format split at ";" outside quotes.
-QStringList sections(const QString& format) {
-    QStringList out;
-    QString current;
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        QChar c = format[i];
-        if (c == u'"') quoted = !quoted;
-        if (c == u'\\' && i + 1 < format.size()) {
-            current += c;
-            current += format[++i];
-            continue;
-        }
-        if (c == u';' && !quoted) {
-            out << current;
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    out << current;
-    return out;
-}
-
-struct NumberToken {
-    enum Kind { Zero, Hash, Point, Literal } kind;
-    QString text;
-};
-
 QString customNumber(double value, const QString& section, const QLocale& locale, bool showSign) {
-    std::vector<NumberToken> tokens;
-    bool grouping = false, percent = false;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        QChar c = section[i];
-        if (c == u'0') {
-            tokens.push_back({NumberToken::Zero, {}});
-        } else if (c == u'#') {
-            tokens.push_back({NumberToken::Hash, {}});
-        } else if (c == u'.') {
-            tokens.push_back({NumberToken::Point, {}});
-        } else if (c == u',') {
-            grouping = true;
-        } else if (c == u'%') {
-            percent = true;
-            tokens.push_back({NumberToken::Literal, QStringLiteral("%")});
-        } else if (c == u'\\' && i + 1 < section.size()) {
-            tokens.push_back({NumberToken::Literal, QString(section[++i])});
-        } else if (c == u'"') {
-            qsizetype close = section.indexOf(u'"', i + 1);
-            if (close < 0) close = section.size();
-            tokens.push_back({NumberToken::Literal, section.mid(i + 1, close - i - 1)});
-            i = close;
-        } else {
-            tokens.push_back({NumberToken::Literal, QString(c)});
-        }
-    }
-    size_t pointAt = tokens.size();
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == NumberToken::Point) {
-            pointAt = i;
-            break;
-        }
-    int decimals = 0, minDecimals = 0, minWhole = 0;
-    size_t firstPlaceholder = tokens.size(), lastPlaceholder = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        bool placeholder =
-            tokens[i].kind == NumberToken::Zero || tokens[i].kind == NumberToken::Hash;
-        if (!placeholder) continue;
-        firstPlaceholder = std::min(firstPlaceholder, i);
-        lastPlaceholder = std::max(lastPlaceholder, i);
-        if (i > pointAt) {
-            ++decimals;
-            if (tokens[i].kind == NumberToken::Zero) minDecimals = decimals;
-        } else if (tokens[i].kind == NumberToken::Zero) {
-            ++minWhole;
-        }
-    }
+    const NumberSection n = parseNumberSection(section);
+    const std::vector<NumberFormatToken>& tokens = n.tokens;
+    const bool grouping = n.grouping, percent = n.percent;
+    const size_t pointAt = n.pointAt, firstPlaceholder = n.firstPlaceholder,
+                 lastPlaceholder = n.lastPlaceholder;
+    const int decimals = n.decimals, minDecimals = n.minDecimals, minWhole = n.minWhole;
     if (percent) value *= 100;
     Decimal d = decimalOf(value, decimals, false);
     QString whole = d.whole;
@@ -167,15 +97,9 @@ QString customNumber(double value, const QString& section, const QLocale& locale
     QString fraction = d.fraction;
     while (fraction.size() > minDecimals && fraction.endsWith(u'0')) fraction.chop(1);
 
-    QString prefix, suffix, wholeText;
-    if (firstPlaceholder == tokens.size()) {  // no placeholders: literals only
-        for (const NumberToken& t : tokens) prefix += t.text;
-        return prefix;
-    }
-    for (size_t i = 0; i < firstPlaceholder && i < pointAt; ++i) prefix += tokens[i].text;
-    for (size_t i = std::max(lastPlaceholder + 1, pointAt == tokens.size() ? 0 : pointAt + 1);
-         i < tokens.size(); ++i)
-        if (i > lastPlaceholder) suffix += tokens[i].text;
+    QString wholeText;
+    if (!n.hasPlaceholders()) return n.prefix;
+    const QString &prefix = n.prefix, &suffix = n.suffix;
     if (grouping) {
         wholeText = grouped(whole, locale);
     } else {
@@ -186,8 +110,8 @@ QString customNumber(double value, const QString& section, const QLocale& locale
         size_t end = std::min(pointAt, lastPlaceholder + 1);
         size_t leftmost = firstPlaceholder;
         for (size_t i = end; i-- > leftmost;) {
-            const NumberToken& t = tokens[i];
-            if (t.kind == NumberToken::Literal) {
+            const NumberFormatToken& t = tokens[i];
+            if (t.kind == NumberFormatToken::Literal) {
                 out.prepend(t.text);
             } else if (next >= 0) {
                 out.prepend(whole[next--]);
@@ -210,59 +134,6 @@ QString generalNumber(double value) {
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
         return QString::number(qint64(value));
     return QString::number(value, 'g', 15);
-}
-
-struct DateToken {
-    QString text;  // the format letters, or a literal
-    bool literal;
-};
-
-std::vector<DateToken> dateTokens(const QString& format) {
-    std::vector<DateToken> out;
-    const QString lower = format.toLower();
-    for (qsizetype i = 0; i < format.size();) {
-        QChar c = lower[i];
-        if (c == u'"') {
-            qsizetype close = format.indexOf(u'"', i + 1);
-            if (close < 0) close = format.size();
-            out.push_back({format.mid(i + 1, close - i - 1), true});
-            i = close + 1;
-        } else if (c == u'\\' && i + 1 < format.size()) {
-            out.push_back({format.mid(i + 1, 1), true});
-            i += 2;
-        } else if (lower.mid(i, 5) == u"am/pm" || lower.mid(i, 3) == u"a/p" ||
-                   lower.mid(i, 4) == u"ampm") {
-            qsizetype len = lower.mid(i, 5) == u"am/pm" ? 5 : lower.mid(i, 4) == u"ampm" ? 4 : 3;
-            out.push_back({format.mid(i, len), false});
-            i += len;
-        } else if (QStringView(u"dwmqyhnst").contains(c)) {
-            qsizetype j = i;
-            while (j < format.size() && lower[j] == c) ++j;
-            out.push_back({lower.mid(i, j - i), false});
-            i = j;
-        } else if (c == u'/' || c == u':') {
-            out.push_back({QString(c), false});
-            ++i;
-        } else {
-            out.push_back({format.mid(i, 1), true});
-            ++i;
-        }
-    }
-    // m right after an hour, or right before seconds, means minutes.
-    for (size_t k = 0; k < out.size(); ++k) {
-        if (out[k].literal || !out[k].text.startsWith(u'm') || out[k].text.size() > 2) continue;
-        auto neighbour = [&](int step, QChar letter) {
-            for (int j = int(k) + step; j >= 0 && j < int(out.size()); j += step) {
-                const DateToken& t = out[size_t(j)];
-                if (t.literal || t.text == u":" || t.text == u"/") continue;
-                return t.text.startsWith(letter);
-            }
-            return false;
-        };
-        if (neighbour(-1, u'h') || neighbour(1, u's'))
-            out[k].text = out[k].text.size() == 1 ? QStringLiteral("n") : QStringLiteral("nn");
-    }
-    return out;
 }
 
 QChar dateSeparator(const QLocale& locale) {
@@ -300,7 +171,7 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
     if (named == u"true/false")
         return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
     if (named == u"on/off") return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
-    const QStringList parts = sections(format);
+    const QStringList parts = formatSections(format);
     if (parts.size() >= 3 && value == 0 && !parts[2].isEmpty())
         return customNumber(0, parts[2], locale, false);
     if (parts.size() >= 2 && value < 0 && !parts[1].isEmpty())
@@ -327,15 +198,15 @@ QString formatDate(const JetDateTime& value, const QString& format, const QLocal
         return pad2(h % 12 == 0 ? 12 : h % 12) + u':' + pad2(n) +
                (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 
-    const std::vector<DateToken> tokens = dateTokens(format);
+    const std::vector<DateFormatToken> tokens = dateFormatTokens(format);
     bool twelveHours = false;
-    for (const DateToken& t : tokens) {
+    for (const DateFormatToken& t : tokens) {
         const QString lk = t.text.toLower();
         if (!t.literal && (lk == u"am/pm" || lk == u"ampm" || lk == u"a/p")) twelveHours = true;
     }
     const int shownHour = twelveHours ? (h % 12 == 0 ? 12 : h % 12) : h;
     QString out;
-    for (const DateToken& t : tokens) {
+    for (const DateFormatToken& t : tokens) {
         if (t.literal) {
             out += t.text;
             continue;
@@ -446,7 +317,7 @@ bool isDateFormat(const QString& format) {
         QStringLiteral("yes/no"),         QStringLiteral("true/false"),
         QStringLiteral("on/off")};
     if (numberNames.contains(named)) return false;
-    for (const DateToken& t : dateTokens(format))
+    for (const DateFormatToken& t : dateFormatTokens(format))
         if (!t.literal && t.text != u"/" && t.text != u":") return true;
     return false;
 }

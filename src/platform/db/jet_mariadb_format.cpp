@@ -126,60 +126,6 @@ void longTime(Pieces& p, const QString& x) {
     p.code(QStringLiteral(":%i:%s"));
 }
 
-struct DateToken {
-    QString text;  // the format letters, or a literal
-    bool literal;
-};
-
-// Jet's date format letters, read as jet_format reads them.
-std::vector<DateToken> dateTokens(const QString& format) {
-    std::vector<DateToken> out;
-    const QString lower = format.toLower();
-    for (qsizetype i = 0; i < format.size();) {
-        QChar c = lower[i];
-        if (c == u'"') {
-            qsizetype close = format.indexOf(u'"', i + 1);
-            if (close < 0) close = format.size();
-            out.push_back({format.mid(i + 1, close - i - 1), true});
-            i = close + 1;
-        } else if (c == u'\\' && i + 1 < format.size()) {
-            out.push_back({format.mid(i + 1, 1), true});
-            i += 2;
-        } else if (lower.mid(i, 5) == u"am/pm" || lower.mid(i, 3) == u"a/p" ||
-                   lower.mid(i, 4) == u"ampm") {
-            qsizetype len = lower.mid(i, 5) == u"am/pm" ? 5 : lower.mid(i, 4) == u"ampm" ? 4 : 3;
-            out.push_back({lower.mid(i, len), false});
-            i += len;
-        } else if (QStringView(u"dwmqyhnst").contains(c)) {
-            qsizetype j = i;
-            while (j < format.size() && lower[j] == c) ++j;
-            out.push_back({lower.mid(i, j - i), false});
-            i = j;
-        } else if (c == u'/' || c == u':') {
-            out.push_back({QString(c), false});
-            ++i;
-        } else {
-            out.push_back({format.mid(i, 1), true});
-            ++i;
-        }
-    }
-    // m right after an hour, or right before seconds, means minutes.
-    for (size_t k = 0; k < out.size(); ++k) {
-        if (out[k].literal || !out[k].text.startsWith(u'm') || out[k].text.size() > 2) continue;
-        auto neighbour = [&](int step, QChar letter) {
-            for (int j = int(k) + step; j >= 0 && j < int(out.size()); j += step) {
-                const DateToken& t = out[size_t(j)];
-                if (t.literal || t.text == u":" || t.text == u"/") continue;
-                return t.text.startsWith(letter);
-            }
-            return false;
-        };
-        if (neighbour(-1, u'h') || neighbour(1, u's'))
-            out[k].text = out[k].text.size() == 1 ? QStringLiteral("n") : QStringLiteral("nn");
-    }
-    return out;
-}
-
 QString dateSeparator(const QLocale& locale) {
     for (QChar c : locale.dateFormat(QLocale::ShortFormat))
         if (!c.isLetter()) return QString(c);
@@ -225,12 +171,12 @@ Expr formatDate(const D& dialect, const QString& x, const QString& format, const
         p.code(QStringLiteral("%h:%i %p"));
         return p.result();
     }
-    const std::vector<DateToken> tokens = dateTokens(format);
+    const std::vector<DateFormatToken> tokens = dateFormatTokens(format);
     bool twelveHours = false;
-    for (const DateToken& t : tokens)
+    for (const DateFormatToken& t : tokens)
         twelveHours = twelveHours ||
                       (!t.literal && (t.text == u"am/pm" || t.text == u"ampm" || t.text == u"a/p"));
-    for (const DateToken& t : tokens) {
+    for (const DateFormatToken& t : tokens) {
         if (t.literal) {
             p.literal(t.text);
             continue;
@@ -299,101 +245,19 @@ Expr formatDate(const D& dialect, const QString& x, const QString& format, const
     return p.result();
 }
 
-// The sections of a number format split at ";" outside quotes.
-QStringList sections(const QString& format) {
-    QStringList out;
-    QString current;
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        QChar c = format[i];
-        if (c == u'"') quoted = !quoted;
-        if (c == u'\\' && i + 1 < format.size()) {
-            current += c;
-            current += format[++i];
-            continue;
-        }
-        if (c == u';' && !quoted) {
-            out << current;
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    out << current;
-    return out;
-}
-
-struct NumberToken {
-    enum Kind { Zero, Hash, Point, Literal } kind;
-    QString text;
-};
-
 // One section of a number format (0 # . , % and literals) over the value x,
 // rounded half away from zero as Format rounds; the sign goes in front when
 // showSign and the rounded value is below zero.
 Expr customNumber(const D& dialect, const Expr& x, const QString& section, const QLocale& locale,
                   bool showSign) {
-    std::vector<NumberToken> tokens;
-    bool grouping = false, percent = false;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        QChar c = section[i];
-        if (c == u'0') {
-            tokens.push_back({NumberToken::Zero, {}});
-        } else if (c == u'#') {
-            tokens.push_back({NumberToken::Hash, {}});
-        } else if (c == u'.') {
-            tokens.push_back({NumberToken::Point, {}});
-        } else if (c == u',') {
-            grouping = true;
-        } else if (c == u'%') {
-            percent = true;
-            tokens.push_back({NumberToken::Literal, QStringLiteral("%")});
-        } else if (c == u'\\' && i + 1 < section.size()) {
-            tokens.push_back({NumberToken::Literal, QString(section[++i])});
-        } else if (c == u'"') {
-            qsizetype close = section.indexOf(u'"', i + 1);
-            if (close < 0) close = section.size();
-            tokens.push_back({NumberToken::Literal, section.mid(i + 1, close - i - 1)});
-            i = close;
-        } else {
-            tokens.push_back({NumberToken::Literal, QString(c)});
-        }
-    }
-    size_t pointAt = tokens.size();
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == NumberToken::Point) {
-            pointAt = i;
-            break;
-        }
-    int decimals = 0, minDecimals = 0, minWhole = 0;
-    size_t firstPlaceholder = tokens.size(), lastPlaceholder = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        bool placeholder =
-            tokens[i].kind == NumberToken::Zero || tokens[i].kind == NumberToken::Hash;
-        if (!placeholder) continue;
-        firstPlaceholder = std::min(firstPlaceholder, i);
-        lastPlaceholder = std::max(lastPlaceholder, i);
-        if (i > pointAt) {
-            ++decimals;
-            if (tokens[i].kind == NumberToken::Zero) minDecimals = decimals;
-        } else if (tokens[i].kind == NumberToken::Zero) {
-            ++minWhole;
-        }
-    }
-    QString prefix, suffix;
-    if (firstPlaceholder == tokens.size()) {  // no placeholders: literals only
-        for (const NumberToken& t : tokens) prefix += t.text;
-        return dialect.text(prefix);
-    }
-    for (size_t i = 0; i < firstPlaceholder && i < pointAt; ++i) prefix += tokens[i].text;
-    for (size_t i = std::max(lastPlaceholder + 1, pointAt == tokens.size() ? 0 : pointAt + 1);
-         i < tokens.size(); ++i)
-        if (i > lastPlaceholder) suffix += tokens[i].text;
-    const size_t wholeEnd = std::min(pointAt, lastPlaceholder + 1);
+    const NumberSection n = parseNumberSection(section);
+    if (!n.hasPlaceholders()) return dialect.text(n.prefix);
+    const QString &prefix = n.prefix, &suffix = n.suffix;
+    const size_t wholeEnd = std::min(n.pointAt, n.lastPlaceholder + 1);
     bool literalInside = false;
-    for (size_t i = firstPlaceholder; i < wholeEnd; ++i)
-        literalInside = literalInside || tokens[i].kind == NumberToken::Literal;
-    if (literalInside && !grouping)
+    for (size_t i = n.firstPlaceholder; i < wholeEnd; ++i)
+        literalInside = literalInside || n.tokens[i].kind == NumberFormatToken::Literal;
+    if (literalInside && !n.grouping)
         dialect.refuse(jeterr::SyntaxInExpression,
                        QStringLiteral("Format: muotoilua '%1' ei voi käyttää palvelintietokannassa")
                            .arg(section),
@@ -402,28 +266,28 @@ Expr customNumber(const D& dialect, const Expr& x, const QString& section, const
                            .arg(section));
 
     const QString value =
-        percent ? QStringLiteral("(%1 * 100)").arg(D::asExactDecimal(x)) : D::asExactDecimal(x);
-    const QString rounded = QStringLiteral("ROUND(%1, %2)").arg(value, QString::number(decimals));
-    const QString digits = QString::number(decimals);
+        n.percent ? QStringLiteral("(%1 * 100)").arg(D::asExactDecimal(x)) : D::asExactDecimal(x);
+    const QString rounded = QStringLiteral("ROUND(%1, %2)").arg(value, QString::number(n.decimals));
+    const QString digits = QString::number(n.decimals);
     // The number without its sign, with "." and "," as MariaDB writes them.
-    QString text = grouping ? QStringLiteral("FORMAT(ABS(%1), %2, 'en_US')").arg(rounded, digits)
-                            : QStringLiteral("CAST(ABS(%1) AS CHAR)").arg(rounded);
-    if (minWhole > 1) {
-        const int fractionWidth = decimals > 0 ? decimals + 1 : 0;
+    QString text = n.grouping ? QStringLiteral("FORMAT(ABS(%1), %2, 'en_US')").arg(rounded, digits)
+                              : QStringLiteral("CAST(ABS(%1) AS CHAR)").arg(rounded);
+    if (n.minWhole > 1) {
+        const int fractionWidth = n.decimals > 0 ? n.decimals + 1 : 0;
         text = QStringLiteral("LPAD(%1, GREATEST(CHAR_LENGTH(%1), %2), '0')")
-                   .arg(text, QString::number(minWhole + fractionWidth));
+                   .arg(text, QString::number(n.minWhole + fractionWidth));
     }
-    if (minDecimals < decimals)
+    if (n.minDecimals < n.decimals)
         text = QStringLiteral("REGEXP_REPLACE(%1, '0{1,%2}$', '')")
-                   .arg(text, QString::number(decimals - minDecimals));
-    if (minWhole == 0)
+                   .arg(text, QString::number(n.decimals - n.minDecimals));
+    if (n.minWhole == 0)
         text =
-            decimals == 0
+            n.decimals == 0
                 ? QStringLiteral("IF(%1 = 0, '', %2)").arg(rounded, text)
                 : QStringLiteral("IF(ABS(%1) < 1, REPLACE(%2, '0.', '.'), %2)").arg(rounded, text);
     // The locale's separators in place of MariaDB's.
     const QString point = locale.decimalPoint(), group = locale.groupSeparator();
-    if (grouping && group != u",") {
+    if (n.grouping && group != u",") {
         if (point == u",")
             text = QStringLiteral("REPLACE(REPLACE(%1, ',', %2), '.', ',')")
                        .arg(text, dialect.text(group).sql);
@@ -431,7 +295,7 @@ Expr customNumber(const D& dialect, const Expr& x, const QString& section, const
             text =
                 QStringLiteral("REPLACE(REPLACE(REPLACE(%1, ',', CHAR(1)), '.', %2), CHAR(1), %3)")
                     .arg(text, dialect.text(point).sql, dialect.text(group).sql);
-    } else if (decimals > 0 && point != u".") {
+    } else if (n.decimals > 0 && point != u".") {
         text = QStringLiteral("REPLACE(%1, '.', %2)").arg(text, dialect.text(point).sql);
     }
     QStringList parts;
@@ -490,7 +354,7 @@ Expr formatNumberAs(const D& dialect, const Expr& x, const QString& format, cons
                                       "palvelintietokannassa"),
                        QStringLiteral("Format: the format Scientific is not available on a "
                                       "server database"));
-    const QStringList parts = sections(format);
+    const QStringList parts = formatSections(format);
     const Expr positive = customNumber(dialect, x, parts[0], locale, true);
     if (parts.size() < 2) return positive;
     QString out = QStringLiteral("CASE");

@@ -13,17 +13,14 @@ namespace kx::platform::db::jet {
 
 namespace {
 
-using Args = std::vector<Expr>;
 using D = MariadbDialect;
 
+// The MariaDB function of the same meaning, called with the same arguments
+// (of the same name when the table has no entry); or, when empty, the writer. Names and argument
+// counts are checked by the shared table (jet_dialect_types.cpp).
 struct FunctionRule {
-    int minArgs;
-    int maxArgs;
-    // The MariaDB function of the same meaning, called with the same
-    // arguments; or, when empty, the writer below.
     QString serverName;
     std::function<Expr(const MariadbDialect&, const Args&)> write;
-    bool aggregate = false;
     bool date = false;  // one of MariadbDialect::dateFunction's
 };
 
@@ -52,68 +49,46 @@ QString withoutBlanks(const QString& sql) {
 const QHash<QString, FunctionRule>& rules() {
     static const QHash<QString, FunctionRule> table = [] {
         QHash<QString, FunctionRule> t;
-        auto same = [&t](const char* jet, int lo, int hi, const char* server,
-                         bool aggregate = false) {
-            t.insert(QString::fromLatin1(jet),
-                     {lo, hi, QString::fromLatin1(server), {}, aggregate});
+        auto same = [&t](const char* jet, const char* server) {
+            t.insert(QString::fromLatin1(jet), {QString::fromLatin1(server), {}});
         };
-        auto dates = [&t](const char* jet, int lo, int hi) {
-            t.insert(QString::fromLatin1(jet), {lo, hi, QString(), {}, false, true});
+        auto dates = [&t](const char* jet) {
+            t.insert(QString::fromLatin1(jet), {QString(), {}, true});
         };
-        auto custom = [&t](const char* jet, int lo, int hi,
-                           std::function<Expr(const MariadbDialect&, const Args&)> w,
-                           bool aggregate = false) {
-            t.insert(QString::fromLatin1(jet), {lo, hi, QString(), std::move(w), aggregate});
+        auto custom = [&t](const char* jet,
+                           std::function<Expr(const MariadbDialect&, const Args&)> w) {
+            t.insert(QString::fromLatin1(jet), {QString(), std::move(w)});
         };
         // Aggregates. Currency columns are DECIMAL, so their sums are exact.
-        same("SUM", 1, 1, "SUM", true);
-        same("AVG", 1, 1, "AVG", true);
-        same("COUNT", 1, 1, "COUNT", true);
-        same("MIN", 1, 1, "MIN", true);
-        same("MAX", 1, 1, "MAX", true);
         // MariaDB has no FIRST and LAST; the group's values joined in the
         // order the rows come give them, as text (Nulls are skipped).
-        custom(
-            "FIRST", 1, 1,
-            [](const D&, const Args& a) {
-                return atom(
-                    QStringLiteral("SUBSTRING_INDEX(GROUP_CONCAT(%1 SEPARATOR 0x1F), 0x1F, 1)")
-                        .arg(a[0].sql));
-            },
-            true);
-        custom(
-            "LAST", 1, 1,
-            [](const D&, const Args& a) {
-                return atom(
-                    QStringLiteral("SUBSTRING_INDEX(GROUP_CONCAT(%1 SEPARATOR 0x1F), 0x1F, -1)")
-                        .arg(a[0].sql));
-            },
-            true);
+        custom("FIRST", [](const D&, const Args& a) {
+            return atom(QStringLiteral("SUBSTRING_INDEX(GROUP_CONCAT(%1 SEPARATOR 0x1F), 0x1F, 1)")
+                            .arg(a[0].sql));
+        });
+        custom("LAST", [](const D&, const Args& a) {
+            return atom(QStringLiteral("SUBSTRING_INDEX(GROUP_CONCAT(%1 SEPARATOR 0x1F), 0x1F, -1)")
+                            .arg(a[0].sql));
+        });
 
         // Dates.
-        same("YEAR", 1, 1, "YEAR");
-        same("MONTH", 1, 1, "MONTH");
-        same("DAY", 1, 1, "DAYOFMONTH");
-        same("HOUR", 1, 1, "HOUR");
-        same("MINUTE", 1, 1, "MINUTE");
-        same("SECOND", 1, 1, "SECOND");
+        same("DAY", "DAYOFMONTH");
         // Written out in jet_mariadb_dates.cpp.
-        dates("WEEKDAY", 1, 2);
-        dates("DATESERIAL", 3, 3);
-        dates("DATEADD", 3, 3);
-        dates("DATEDIFF", 3, 5);
-        dates("DATEPART", 2, 4);
-        custom("DATEVALUE", 1, 1, [](const D&, const Args& a) {
+        dates("WEEKDAY");
+        dates("DATESERIAL");
+        dates("DATEADD");
+        dates("DATEDIFF");
+        dates("DATEPART");
+        custom("DATEVALUE", [](const D&, const Args& a) {
             return atom(QStringLiteral("CAST(%1 AS DATE)").arg(a[0].sql));
         });
-        custom("CDATE", 1, 1, [](const D&, const Args& a) {
+        custom("CDATE", [](const D&, const Args& a) {
             return atom(QStringLiteral("CAST(%1 AS DATETIME)").arg(a[0].sql));
         });
         t.insert(QStringLiteral("CVDATE"), t.value(QStringLiteral("CDATE")));
-        same("DATE", 0, 0, "CURDATE");
-        same("NOW", 0, 0, "NOW");
-        same("TIME", 0, 0, "CURTIME");
-        custom("FORMAT", 1, 2, [](const D& d, const Args& a) {
+        same("DATE", "CURDATE");
+        same("TIME", "CURTIME");
+        custom("FORMAT", [](const D& d, const Args& a) {
             if (a.size() == 1) return atom(QStringLiteral("CAST(%1 AS CHAR)").arg(a[0].sql));
             if (a[1].kind != ExprKind::Text)
                 d.refuse(jeterr::SyntaxInExpression,
@@ -125,14 +100,9 @@ const QHash<QString, FunctionRule>& rules() {
         });
 
         // Texts. MariaDB's trim functions cut blanks only, as Jet's do.
-        same("TRIM", 1, 1, "TRIM");
-        same("LTRIM", 1, 1, "LTRIM");
-        same("RTRIM", 1, 1, "RTRIM");
-        same("LEFT", 2, 2, "LEFT");
-        same("RIGHT", 2, 2, "RIGHT");
-        same("MID", 2, 3, "SUBSTRING");
-        same("LEN", 1, 1, "CHAR_LENGTH");
-        custom("INSTR", 2, 4, [](const D&, const Args& a) {
+        same("MID", "SUBSTRING");
+        same("LEN", "CHAR_LENGTH");
+        custom("INSTR", [](const D&, const Args& a) {
             // InStr([start,] text, sought [, compare]); compare 0 is exact,
             // otherwise case is ignored as in every Jet comparison.
             const bool withStart = a.size() >= 3;
@@ -151,10 +121,9 @@ const QHash<QString, FunctionRule>& rules() {
             return atom(
                 QStringLiteral("IF(%1 = 0, %2, %3)").arg(a[3].sql, locate(true), locate(false)));
         });
-        same("UCASE", 1, 1, "UPPER");
-        same("LCASE", 1, 1, "LOWER");
-        same("SPACE", 1, 1, "SPACE");
-        custom("STRING", 2, 2, [](const D&, const Args& a) {
+        same("UCASE", "UPPER");
+        same("LCASE", "LOWER");
+        custom("STRING", [](const D&, const Args& a) {
             // The character is given as a code or as the first one of a text.
             if (a[1].kind == ExprKind::Number)
                 return atom(QStringLiteral("REPEAT(CONVERT(CHAR(%1 MOD 256 USING %2) USING "
@@ -162,15 +131,15 @@ const QHash<QString, FunctionRule>& rules() {
                                 .arg(a[1].sql, kCodePage, a[0].sql));
             return atom(QStringLiteral("REPEAT(LEFT(%1, 1), %2)").arg(a[1].sql, a[0].sql));
         });
-        custom("ASC", 1, 1, [](const D&, const Args& a) {
+        custom("ASC", [](const D&, const Args& a) {
             return atom(
                 QStringLiteral("ORD(CONVERT(LEFT(%1, 1) USING %2))").arg(a[0].sql, kCodePage));
         });
-        custom("CHR", 1, 1, [](const D&, const Args& a) {
+        custom("CHR", [](const D&, const Args& a) {
             return atom(QStringLiteral("CONVERT(CHAR(%1 USING %2) USING utf8mb4)")
                             .arg(a[0].sql, kCodePage));
         });
-        custom("STRCOMP", 2, 3, [](const D&, const Args& a) {
+        custom("STRCOMP", [](const D&, const Args& a) {
             auto exact = [&]() {
                 return QStringLiteral("STRCMP(CAST(%1 AS CHAR) COLLATE utf8mb4_bin, %2)")
                     .arg(a[0].sql, a[1].sql);
@@ -180,10 +149,9 @@ const QHash<QString, FunctionRule>& rules() {
             if (auto c = D::wholeLiteral(a[2])) return atom(*c == 0 ? exact() : folded);
             return atom(QStringLiteral("IF(%1 = 0, %2, %3)").arg(a[2].sql, exact(), folded));
         });
-        same("REPLACE", 3, 3, "REPLACE");
 
         // Conversions and numbers.
-        custom("VAL", 1, 1, [](const D&, const Args& a) {
+        custom("VAL", [](const D&, const Args& a) {
             // Val reads the number at the start of the text, blanks left out,
             // and gives 0 when there is none; the prefix is cut out first, so
             // that no truncation warning stops a data change.
@@ -194,31 +162,31 @@ const QHash<QString, FunctionRule>& rules() {
                                "+ 0e0 END")
                     .arg(a[0].sql, found));
         });
-        custom("STR", 1, 1, [](const D&, const Args& a) {
+        custom("STR", [](const D&, const Args& a) {
             // Str leaves a blank for the sign of a number that is not negative.
             return atom(
                 QStringLiteral("CONCAT(IF(%1 < 0, '', ' '), CAST(%1 AS DOUBLE))").arg(a[0].sql));
         });
-        custom("CSTR", 1, 1, [](const D&, const Args& a) {
+        custom("CSTR", [](const D&, const Args& a) {
             return atom(QStringLiteral("CAST(%1 AS CHAR)").arg(a[0].sql));
         });
         for (const char* name : {"CLNG", "CINT", "CBYTE"}) {
-            custom(name, 1, 1, [](const D&, const Args& a) {
+            custom(name, [](const D&, const Args& a) {
                 return atom(QStringLiteral("CAST(%1 AS SIGNED)").arg(D::roundHalfEven(a[0])));
             });
         }
-        custom("CDBL", 1, 1, [](const D&, const Args& a) {
+        custom("CDBL", [](const D&, const Args& a) {
             return atom(QStringLiteral("CAST(%1 AS DOUBLE)").arg(a[0].sql));
         });
         t.insert(QStringLiteral("CSNG"), t.value(QStringLiteral("CDBL")));
-        custom("CCUR", 1, 1, [](const D&, const Args& a) {
+        custom("CCUR", [](const D&, const Args& a) {
             // Through the value's shortest text, so that a DOUBLE rounds as
             // the number people read.
             if (a[0].kind == ExprKind::Number)
                 return atom(QStringLiteral("CAST(%1 AS DECIMAL(19,4))").arg(a[0].sql));
             return atom(QStringLiteral("CAST(CAST(%1 AS CHAR) AS DECIMAL(19,4))").arg(a[0].sql));
         });
-        custom("CBOOL", 1, 1, [](const D&, const Args& a) {
+        custom("CBOOL", [](const D&, const Args& a) {
             const QString x = a[0].sql;
             return atom(QStringLiteral("CASE WHEN %1 IS NULL THEN NULL "
                                        "WHEN LOWER(%1) IN ('true', 'yes', 'on') THEN -1 "
@@ -226,16 +194,14 @@ const QHash<QString, FunctionRule>& rules() {
                                        "WHEN %1 <> 0 THEN -1 ELSE 0 END")
                             .arg(x));
         });
-        same("INT", 1, 1, "FLOOR");
-        custom("FIX", 1, 1, [](const D&, const Args& a) {
+        same("INT", "FLOOR");
+        custom("FIX", [](const D&, const Args& a) {
             return atom(QStringLiteral("TRUNCATE(%1, 0)").arg(a[0].sql));
         });
-        same("ABS", 1, 1, "ABS");
-        same("SGN", 1, 1, "SIGN");
-        same("SQR", 1, 1, "SQRT");
-        same("EXP", 1, 1, "EXP");
-        same("LOG", 1, 1, "LN");
-        custom("ROUND", 1, 2, [](const D& d, const Args& a) {
+        same("SGN", "SIGN");
+        same("SQR", "SQRT");
+        same("LOG", "LN");
+        custom("ROUND", [](const D& d, const Args& a) {
             // Round goes half to even, on the value's decimal form.
             long long decimals = 0;
             if (a.size() == 2) {
@@ -259,11 +225,11 @@ const QHash<QString, FunctionRule>& rules() {
             return atom(QStringLiteral("IF(MOD(%1, 2) = 0.5, TRUNCATE(%2, %3), ROUND(%2, %3))")
                             .arg(scaled, x, QString::number(decimals)));
         });
-        custom("ISNUMERIC", 1, 1, [](const D&, const Args& a) {
+        custom("ISNUMERIC", [](const D&, const Args& a) {
             return atom(QStringLiteral("IF(CAST(%1 AS CHAR) REGEXP %2, -1, 0)")
                             .arg(a[0].sql, kNumberPattern));
         });
-        custom("ISDATE", 1, 1, [](const D&, const Args& a) {
+        custom("ISDATE", [](const D&, const Args& a) {
             // The stored ISO forms and the Finnish d.m.yyyy.
             return atom(QStringLiteral("IF(CAST(%1 AS DATETIME) IS NOT NULL OR STR_TO_DATE(%1, "
                                        "'%d.%m.%Y') IS NOT NULL, -1, 0)")
@@ -271,13 +237,13 @@ const QHash<QString, FunctionRule>& rules() {
         });
 
         // Choices and Null.
-        same("IIF", 3, 3, "IF");
-        custom("NZ", 1, 2, [](const D&, const Args& a) {
+        same("IIF", "IF");
+        custom("NZ", [](const D&, const Args& a) {
             // In a query Nz without a default gives the empty text.
             return atom(QStringLiteral("COALESCE(%1, %2)")
                             .arg(a[0].sql, a.size() > 1 ? a[1].sql : QStringLiteral("''")));
         });
-        custom("ISNULL", 1, 1, [](const D&, const Args& a) {
+        custom("ISNULL", [](const D&, const Args& a) {
             return atom(QStringLiteral("IF(%1 IS NULL, -1, 0)").arg(a[0].sql));
         });
         return t;
@@ -287,35 +253,31 @@ const QHash<QString, FunctionRule>& rules() {
 
 }  // namespace
 
-Expr MariadbDialect::function(const FunctionCall& c) const {
-    auto found = rules().constFind(c.name);
-    if (found == rules().constEnd())
-        fail(jeterr::UndefinedFunction, QStringLiteral("funktiota %1 ei tunneta").arg(c.name),
-             QStringLiteral("the function %1 is not defined").arg(c.name));
-    const FunctionRule& r = *found;
-    if (c.star) {
-        if (c.name != u"COUNT")
-            fail(jeterr::SyntaxInExpression, QStringLiteral("%1(*) ei ole sallittu").arg(c.name),
-                 QStringLiteral("%1(*) is not allowed").arg(c.name));
-        return make(QStringLiteral("COUNT(*)"), AtomPrec);
-    }
-    const int n = int(c.args.size());
-    if (n < r.minArgs || n > r.maxArgs)
-        fail(jeterr::SyntaxInExpression,
-             QStringLiteral("funktiolle %1 annettiin väärä määrä argumentteja").arg(c.name),
-             QStringLiteral("wrong number of arguments for the function %1").arg(c.name));
-    if (c.distinct && (!r.aggregate || !r.serverName.size()))
+Expr MariadbDialect::engineFunction(const FunctionCall& c) const {
+    // A function the table does not name has MariaDB's function of its name.
+    const auto found = rules().constFind(c.name);
+    const FunctionRule r = found == rules().constEnd() ? FunctionRule{c.name, {}} : *found;
+    if (c.distinct && r.serverName.isEmpty())
         fail(jeterr::SyntaxInExpression,
              QStringLiteral("DISTINCT ei käy funktiolle %1").arg(c.name),
              QStringLiteral("DISTINCT does not go with the function %1").arg(c.name));
     if (r.date) return dateFunction(c);
-    if (!r.serverName.isEmpty()) {
-        QStringList parts;
-        for (const Expr& a : c.args) parts << a.sql;
-        QString args = parts.join(QStringLiteral(", "));
-        if (c.distinct) args = QStringLiteral("DISTINCT ") + args;
-        return make(r.serverName + u'(' + args + u')', AtomPrec);
+    const ValueType t = c.args.empty() ? ValueType::Unknown : c.args.front().type;
+    if (c.name == u"AVG" && !c.distinct) {
+        // The server averages exact numbers to four more decimals: an
+        // average of amounts is a Currency again, rounded as Jet rounds,
+        // one of whole numbers a Double of the exact sum.
+        if (t == ValueType::Currency)
+            return make(QStringLiteral("CAST(%1 AS DECIMAL(19,4))")
+                            .arg(roundHalfEvenTo(QStringLiteral("AVG(%1)").arg(c.args[0].sql), 4)),
+                        AtomPrec);
+        if (t == ValueType::Boolean || t == ValueType::Byte || t == ValueType::Integer ||
+            t == ValueType::Long)
+            return make(
+                QStringLiteral("CAST(SUM(%1) AS DOUBLE) / NULLIF(COUNT(%1), 0)").arg(c.args[0].sql),
+                MultiplicativePrec);
     }
+    if (!r.serverName.isEmpty()) return sameCall(r.serverName, c);
     return r.write(*this, c.args);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/jet_mariadb_dialect.h"
 
 #include "platform/db/jet_diagnostics.h"
+#include "platform/db/jet_text.h"
 
 #include <string>
 
@@ -13,67 +14,22 @@ namespace kx::platform::db::jet {
 
 namespace {
 
-struct Element {
-    enum Kind { Literal, AnyChar, Digit, AnyRun, Set } kind = Literal;
-    char32_t literal = 0;
-    bool negated = false;
-    struct Range {
-        char32_t low, high;
-    };
-    std::vector<Range> ranges;
-};
+using Element = LikeElement;
 
-// The same reading as the file databases' Like: * any run, ? one character,
-// # one digit, [abc] [a-z] [!a-z] one character of (or outside) the list,
-// and a "]" right after "[" or "[!" closes an empty list.
+// The file databases' reading of the pattern, with [*], [?], [#] and the
+// like, the way to write a wildcard character itself, made literals.
 std::optional<std::vector<Element>> parsePattern(const QString& pattern) {
-    std::vector<Element> out;
-    const std::u32string cps = pattern.toStdU32String();
-    const size_t n = cps.size();
-    for (size_t i = 0; i < n; ++i) {
-        const char32_t c = cps[i];
-        Element e;
-        if (c == U'*') {
-            if (!out.empty() && out.back().kind == Element::AnyRun) continue;
-            e.kind = Element::AnyRun;
-        } else if (c == U'?') {
-            e.kind = Element::AnyChar;
-        } else if (c == U'#') {
-            e.kind = Element::Digit;
-        } else if (c == U'[') {
-            size_t close = i + 1;
-            while (close < n && cps[close] != U']') ++close;
-            if (close >= n) return std::nullopt;
-            size_t j = i + 1;
-            e.kind = Element::Set;
-            if (j < close && cps[j] == U'!') {
-                e.negated = true;
-                ++j;
-            }
-            while (j < close) {
-                if (j + 2 < close && cps[j + 1] == U'-') {
-                    e.ranges.push_back({cps[j], cps[j + 2]});
-                    j += 3;
-                } else {
-                    e.ranges.push_back({cps[j], cps[j]});
-                    ++j;
-                }
-            }
-            i = close;
-            // [*], [?], [#] and the like are the way to write a wildcard
-            // character itself.
-            if (!e.negated && e.ranges.size() == 1 && e.ranges[0].low == e.ranges[0].high) {
-                e.kind = Element::Literal;
-                e.literal = e.ranges[0].low;
-                e.ranges.clear();
-            } else if (e.negated && e.ranges.empty()) {
-                e.kind = Element::AnyChar;
-            }
-        } else {
+    auto out = parseLikePattern(pattern);
+    if (!out) return std::nullopt;
+    for (Element& e : *out) {
+        if (e.kind != Element::Set) continue;
+        if (!e.negated && e.ranges.size() == 1 && e.ranges[0].low == e.ranges[0].high) {
             e.kind = Element::Literal;
-            e.literal = c;
+            e.literal = e.ranges[0].low;
+            e.ranges.clear();
+        } else if (e.negated && e.ranges.empty()) {
+            e.kind = Element::AnyChar;
         }
-        out.push_back(std::move(e));
     }
     return out;
 }

@@ -30,8 +30,44 @@ const QSet<QString>& reservedWords() {
 
 }  // namespace
 
-Parser::Parser(const QString& statement, const Dialect& dialect)
+Parser::Parser(const QString& statement, Dialect& dialect)
     : statement_(statement), dialect_(dialect), errorNumber_(jeterr::SyntaxInExpression) {}
+
+Parser::Nesting::Nesting(Parser& p) : parser_(p) {
+    if (++parser_.depth_ > kMaxNesting) {
+        --parser_.depth_;
+        parser_.failHere(
+            QStringLiteral("lauseke on liian monta tasoa sisäkkäin (enintään %1)").arg(kMaxNesting),
+            QStringLiteral("the expression is nested too deeply (at most %1 levels)")
+                .arg(kMaxNesting));
+    }
+}
+
+std::vector<TableRef> Parser::namedTables() const {
+    std::vector<TableRef> out;
+    auto nameAt = [this](size_t i) {
+        const Token& t = tokens_[i];
+        return t.type == TokenType::Name || (t.type == TokenType::Word && !isReserved(t));
+    };
+    for (size_t i = 0; i + 1 < tokens_.size(); ++i) {
+        const Token& t = tokens_[i];
+        const bool list = t.isWord(u"FROM") || t.isWord(u"UPDATE");
+        if (!list && !t.isWord(u"JOIN") && !t.isWord(u"INTO")) continue;
+        size_t j = i + 1;
+        for (;;) {
+            while (j < tokens_.size() && tokens_[j].isSymbol(u"(")) ++j;
+            if (j >= tokens_.size() || !nameAt(j)) break;
+            TableRef ref{tokens_[j].text, {}};
+            ++j;
+            if (j < tokens_.size() && tokens_[j].isWord(u"AS")) ++j;
+            if (j < tokens_.size() && nameAt(j)) ref.alias = tokens_[j++].text;
+            out.push_back(std::move(ref));
+            if (!list || j >= tokens_.size() || !tokens_[j].isSymbol(u",")) break;
+            ++j;
+        }
+    }
+    return out;
+}
 
 const Token& Parser::peek(int ahead) const {
     size_t i = pos_ + size_t(ahead);
@@ -120,6 +156,7 @@ QString Parser::translate() {
     // A statement may end in ";" as Jet allows.
     if (tokens_.size() >= 2 && tokens_[tokens_.size() - 2].isSymbol(u";"))
         tokens_.erase(tokens_.end() - 2);
+    dialect_.setTables(namedTables());
     QString out;
     const Token& first = peek();
     if (first.type == TokenType::End)
@@ -153,6 +190,7 @@ QString Parser::translate() {
 }
 
 std::shared_ptr<SelectStatement> Parser::selectStatement() {
+    Nesting nested(*this);
     auto s = std::make_shared<SelectStatement>();
     s->members.push_back(selectMember());
     while (acceptWord(u"UNION")) {

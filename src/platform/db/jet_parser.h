@@ -4,14 +4,19 @@
 // goes. Statements, expressions and DDL are in jet_parser.cpp,
 // jet_parser_expr.cpp and jet_parser_ddl.cpp.
 
-#include "platform/db/jet_syntax.h"
+#include "platform/db/jet_dialect.h"
 #include "platform/db/jet_tokenizer.h"
 
 namespace kx::platform::db::jet {
 
 class Parser {
   public:
-    Parser(const QString& statement, const Dialect& dialect);
+    // The dialect learns the tables the statement names before anything is written.
+    Parser(const QString& statement, Dialect& dialect);
+
+    // Parentheses, calls and subqueries nest at most this deep; deeper text
+    // is refused (3075) before it could exhaust the stack.
+    static constexpr int kMaxNesting = 256;
 
     // The whole statement; a text that begins with no statement keyword is
     // read as a condition (the criterion of a find or a filter).
@@ -84,11 +89,27 @@ class Parser {
     TableConstraint tableConstraint(const QString& name);
     QStringList nameList();
 
+    // The tables named after FROM, JOIN, UPDATE and INTO, with their aliases.
+    std::vector<TableRef> namedTables() const;
+
+    // Counts one level of nesting while it lives.
+    class Nesting {
+      public:
+        explicit Nesting(Parser& p);
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+      private:
+        Parser& parser_;
+    };
+
     const QString& statement_;
-    const Dialect& dialect_;
+    Dialect& dialect_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
     int errorNumber_;  // the number syntax errors of this statement carry
+    int depth_ = 0;
 };
 
 }  // namespace kx::platform::db::jet

@@ -61,12 +61,18 @@ std::optional<BinaryOp> comparisonAt(const Token& t) {
 
 }  // namespace
 
-Expr Parser::expression() { return level(ImpLevel); }
+Expr Parser::expression() {
+    Nesting nested(*this);
+    return level(ImpLevel);
+}
 
 Expr Parser::level(int precedence) {
     switch (precedence) {
         case NotLevel:
-            if (acceptWord(u"NOT")) return dialect_.logicalNot(level(NotLevel));
+            if (acceptWord(u"NOT")) {
+                Nesting nested(*this);
+                return dialect_.logicalNot(level(NotLevel));
+            }
             return comparisonLevel();
         case ComparisonLevel:
             return comparisonLevel();
@@ -135,8 +141,14 @@ Expr Parser::comparisonLevel() {
 }
 
 Expr Parser::unaryLevel() {
-    if (acceptSymbol(u"-")) return dialect_.negate(unaryLevel());
-    if (acceptSymbol(u"+")) return unaryLevel();
+    if (acceptSymbol(u"-")) {
+        Nesting nested(*this);
+        return dialect_.negate(unaryLevel());
+    }
+    if (acceptSymbol(u"+")) {
+        Nesting nested(*this);
+        return unaryLevel();
+    }
     return powerLevel();
 }
 
@@ -197,7 +209,10 @@ Expr Parser::primary() {
                 expectSymbol(u"(");
                 return dialect_.exists(subqueryText(), false);
             }
-            if (acceptWord(u"NOT")) return dialect_.logicalNot(comparisonLevel());
+            if (acceptWord(u"NOT")) {
+                Nesting nested(*this);
+                return dialect_.logicalNot(comparisonLevel());
+            }
             // LEFT, RIGHT and ASC are keywords and functions both.
             bool joinWord = t.isWord(u"LEFT") || t.isWord(u"RIGHT") || t.isWord(u"ASC");
             if (peek(1).isSymbol(u"(") && (!isReserved(t) || joinWord)) {

@@ -1,21 +1,12 @@
 #include "platform/db/jet_parser.h"
-#include "platform/db/jet_syntax.h"
 #include "platform/db/sql_dialect.h"
-
-#include "platform/db/jet_mariadb_dialect.h"
 
 namespace kx::platform::db {
 
-QString translateJet(const QString& jetSql, Dialect dialect) {
-    std::unique_ptr<jet::Dialect> writer;
-    switch (dialect) {
-        case Dialect::SQLite:
-            writer = jet::makeSqliteDialect(jetSql);
-            break;
-        case Dialect::MariaDB:
-            writer = jet::makeMariadbDialect(jetSql);
-            break;
-    }
+QString translateJet(const QString& jetSql, Dialect dialect, const jet::Schema* schema) {
+    std::unique_ptr<jet::Dialect> writer = dialect == Dialect::SQLite
+                                               ? jet::makeSqliteDialect(jetSql, schema)
+                                               : jet::makeMariadbDialect(jetSql, schema);
     jet::Parser parser(jetSql, *writer);
     return parser.translate();
 }

@@ -1,7 +1,5 @@
 #include "platform/db/jet_sqlite_dialect.h"
 
-#include "platform/db/jet_diagnostics.h"
-
 #include <QHash>
 #include <functional>
 
@@ -9,119 +7,94 @@ namespace kx::platform::db::jet {
 
 namespace {
 
-using Args = std::vector<Expr>;
-
+// The SQLite function of the same meaning, called with the same arguments
+// (of the same name when the table has no entry); or, when empty, the writer. Names and argument
+// counts are checked by the shared table (jet_dialect_types.cpp).
 struct FunctionRule {
-    int minArgs;
-    int maxArgs;
-    // The SQLite function of the same meaning, called with the same
-    // arguments; or, when empty, the writer below.
     QString sqliteName;
     std::function<QString(const Args&)> write;
-    bool aggregate = false;
 };
-
-QString joined(const Args& args) {
-    QStringList parts;
-    for (const Expr& a : args) parts << a.sql;
-    return parts.join(QStringLiteral(", "));
-}
 
 const QHash<QString, FunctionRule>& rules() {
     static const QHash<QString, FunctionRule> table = [] {
         QHash<QString, FunctionRule> t;
-        auto same = [&t](const char* jet, int lo, int hi, const char* sqlite,
-                         bool aggregate = false) {
-            t.insert(QString::fromLatin1(jet),
-                     {lo, hi, QString::fromLatin1(sqlite), {}, aggregate});
+        auto same = [&t](const char* jet, const char* sqlite) {
+            t.insert(QString::fromLatin1(jet), {QString::fromLatin1(sqlite), {}});
         };
-        auto custom = [&t](const char* jet, int lo, int hi, std::function<QString(const Args&)> w) {
-            t.insert(QString::fromLatin1(jet), {lo, hi, QString(), std::move(w), false});
+        auto custom = [&t](const char* jet, std::function<QString(const Args&)> w) {
+            t.insert(QString::fromLatin1(jet), {QString(), std::move(w)});
         };
         // Aggregates. SUM and TOTAL are exact on every connection
-        // (installJetFunctions); FIRST and LAST keep the group's first and
-        // last value in the order the rows come.
-        same("SUM", 1, 1, "SUM", true);
-        same("AVG", 1, 1, "AVG", true);
-        same("COUNT", 1, 1, "COUNT", true);
-        same("MIN", 1, 1, "MIN", true);
-        same("MAX", 1, 1, "MAX", true);
-        same("FIRST", 1, 1, "jet_first", true);
-        same("LAST", 1, 1, "jet_last", true);
+        // (installJetFunctions), and so is jet_avg; for Single and Double
+        // operands engineFunction takes the floating sums instead. FIRST and
+        // LAST keep the group's first and last value in the order the rows come.
+        same("FIRST", "jet_first");
+        same("LAST", "jet_last");
 
         // Dates, held as ISO text.
-        same("YEAR", 1, 1, "jet_year");
-        same("MONTH", 1, 1, "jet_month");
-        same("DAY", 1, 1, "jet_day");
-        same("HOUR", 1, 1, "jet_hour");
-        same("MINUTE", 1, 1, "jet_minute");
-        same("SECOND", 1, 1, "jet_second");
-        same("WEEKDAY", 1, 2, "jet_weekday");
-        same("DATESERIAL", 3, 3, "jet_dateserial");
-        same("DATEADD", 3, 3, "jet_dateadd");
-        same("DATEDIFF", 3, 5, "jet_datediff");
-        same("DATEPART", 2, 4, "jet_datepart");
-        same("DATEVALUE", 1, 1, "jet_datevalue");
-        same("CDATE", 1, 1, "jet_cdate");
-        same("CVDATE", 1, 1, "jet_cdate");
-        custom("DATE", 0, 0,
-               [](const Args&) { return QStringLiteral("date('now', 'localtime')"); });
-        custom("NOW", 0, 0,
-               [](const Args&) { return QStringLiteral("datetime('now', 'localtime')"); });
-        custom("TIME", 0, 0,
-               [](const Args&) { return QStringLiteral("time('now', 'localtime')"); });
-        same("FORMAT", 1, 2, "jet_format");
+        same("YEAR", "jet_year");
+        same("MONTH", "jet_month");
+        same("DAY", "jet_day");
+        same("HOUR", "jet_hour");
+        same("MINUTE", "jet_minute");
+        same("SECOND", "jet_second");
+        same("WEEKDAY", "jet_weekday");
+        same("DATESERIAL", "jet_dateserial");
+        same("DATEADD", "jet_dateadd");
+        same("DATEDIFF", "jet_datediff");
+        same("DATEPART", "jet_datepart");
+        same("DATEVALUE", "jet_datevalue");
+        same("CDATE", "jet_cdate");
+        same("CVDATE", "jet_cdate");
+        custom("DATE", [](const Args&) { return QStringLiteral("date('now', 'localtime')"); });
+        custom("NOW", [](const Args&) { return QStringLiteral("datetime('now', 'localtime')"); });
+        custom("TIME", [](const Args&) { return QStringLiteral("time('now', 'localtime')"); });
+        same("FORMAT", "jet_format");
 
         // Texts. SQLite's trim functions cut blanks only, as Jet's do.
-        same("TRIM", 1, 1, "TRIM");
-        same("LTRIM", 1, 1, "LTRIM");
-        same("RTRIM", 1, 1, "RTRIM");
-        custom("LEFT", 2, 2, [](const Args& a) {
+        custom("LEFT", [](const Args& a) {
             return QStringLiteral("SUBSTR(%1, 1, %2)").arg(a[0].sql, a[1].sql);
         });
-        same("RIGHT", 2, 2, "jet_right");
-        same("MID", 2, 3, "SUBSTR");
-        same("LEN", 1, 1, "LENGTH");
-        same("INSTR", 2, 4, "jet_instr");
-        same("UCASE", 1, 1, "jet_ucase");
-        same("LCASE", 1, 1, "jet_lcase");
-        same("SPACE", 1, 1, "jet_space");
-        same("STRING", 2, 2, "jet_string");
-        same("ASC", 1, 1, "jet_asc");
-        same("CHR", 1, 1, "jet_chr");
-        same("STRCOMP", 2, 3, "jet_strcomp");
-        same("REPLACE", 3, 3, "REPLACE");
+        same("RIGHT", "jet_right");
+        same("MID", "SUBSTR");
+        same("LEN", "LENGTH");
+        same("INSTR", "jet_instr");
+        same("UCASE", "jet_ucase");
+        same("LCASE", "jet_lcase");
+        same("SPACE", "jet_space");
+        same("STRING", "jet_string");
+        same("ASC", "jet_asc");
+        same("CHR", "jet_chr");
+        same("STRCOMP", "jet_strcomp");
 
         // Conversions and numbers.
-        same("VAL", 1, 1, "jet_val");
-        same("STR", 1, 1, "jet_str");
-        same("CSTR", 1, 1, "jet_cstr");
-        same("CLNG", 1, 1, "jet_clng");
-        same("CINT", 1, 1, "jet_cint");
-        same("CBYTE", 1, 1, "jet_cbyte");
-        same("CDBL", 1, 1, "jet_cdbl");
-        same("CSNG", 1, 1, "jet_cdbl");
-        same("CCUR", 1, 1, "jet_ccur");
-        same("CBOOL", 1, 1, "jet_cbool");
-        same("INT", 1, 1, "jet_int");
-        same("FIX", 1, 1, "jet_fix");
-        same("ABS", 1, 1, "ABS");
-        same("SGN", 1, 1, "jet_sgn");
-        same("SQR", 1, 1, "jet_sqr");
-        same("EXP", 1, 1, "jet_exp");
-        same("LOG", 1, 1, "jet_log");
-        same("ROUND", 1, 2, "jet_round");
-        same("ISNUMERIC", 1, 1, "jet_isnumeric");
-        same("ISDATE", 1, 1, "jet_isdate");
+        same("VAL", "jet_val");
+        same("STR", "jet_str");
+        same("CSTR", "jet_cstr");
+        same("CLNG", "jet_clng");
+        same("CINT", "jet_cint");
+        same("CBYTE", "jet_cbyte");
+        same("CDBL", "jet_cdbl");
+        same("CSNG", "jet_cdbl");
+        same("CCUR", "jet_ccur");
+        same("CBOOL", "jet_cbool");
+        same("INT", "jet_int");
+        same("FIX", "jet_fix");
+        same("SGN", "jet_sgn");
+        same("SQR", "jet_sqr");
+        same("EXP", "jet_exp");
+        same("LOG", "jet_log");
+        same("ROUND", "jet_round");
+        same("ISNUMERIC", "jet_isnumeric");
+        same("ISDATE", "jet_isdate");
 
         // Choices and Null.
-        same("IIF", 3, 3, "IIF");
-        custom("NZ", 1, 2, [](const Args& a) {
+        custom("NZ", [](const Args& a) {
             // In a query Nz without a default gives the empty text.
             return QStringLiteral("COALESCE(%1, %2)")
                 .arg(a[0].sql, a.size() > 1 ? a[1].sql : QStringLiteral("''"));
         });
-        custom("ISNULL", 1, 1, [](const Args& a) {
+        custom("ISNULL", [](const Args& a) {
             return QStringLiteral("CASE WHEN %1 IS NULL THEN -1 ELSE 0 END").arg(a[0].sql);
         });
         return t;
@@ -131,33 +104,20 @@ const QHash<QString, FunctionRule>& rules() {
 
 }  // namespace
 
-Expr SqliteDialect::function(const FunctionCall& c) const {
-    auto found = rules().constFind(c.name);
-    if (found == rules().constEnd())
-        fail(jeterr::UndefinedFunction, QStringLiteral("funktiota %1 ei tunneta").arg(c.name),
-             QStringLiteral("the function %1 is not defined").arg(c.name));
-    const FunctionRule& r = *found;
-    if (c.star) {
-        if (c.name != u"COUNT")
-            fail(jeterr::SyntaxInExpression, QStringLiteral("%1(*) ei ole sallittu").arg(c.name),
-                 QStringLiteral("%1(*) is not allowed").arg(c.name));
-        return make(QStringLiteral("COUNT(*)"), AtomPrec);
-    }
-    const int n = int(c.args.size());
-    if (n < r.minArgs || n > r.maxArgs)
-        fail(jeterr::SyntaxInExpression,
-             QStringLiteral("funktiolle %1 annettiin väärä määrä argumentteja").arg(c.name),
-             QStringLiteral("wrong number of arguments for the function %1").arg(c.name));
-    if (c.distinct && !r.aggregate)
-        fail(jeterr::SyntaxInExpression,
-             QStringLiteral("DISTINCT ei käy funktiolle %1").arg(c.name),
-             QStringLiteral("DISTINCT does not go with the function %1").arg(c.name));
-    if (!r.sqliteName.isEmpty()) {
-        QString args = joined(c.args);
-        if (c.distinct) args = QStringLiteral("DISTINCT ") + args;
-        return make(r.sqliteName + u'(' + args + u')', AtomPrec);
-    }
-    return make(r.write(c.args), AtomPrec);
+Expr SqliteDialect::engineFunction(const FunctionCall& c) const {
+    // A function the table does not name has SQLite's function of its name.
+    const auto found = rules().constFind(c.name);
+    const FunctionRule r = found == rules().constEnd() ? FunctionRule{c.name, {}} : *found;
+    QString name = r.sqliteName;
+    // Sums and averages are fixed point for Currency and whole numbers (and
+    // for operands whose type is not known, as they always were); a Single
+    // or a Double sums in floating point as the engine's own SUM does.
+    const ValueType t = c.args.empty() ? ValueType::Unknown : c.args.front().type;
+    const bool floating = t == ValueType::Single || t == ValueType::Double;
+    if (c.name == u"SUM" && floating) name = QStringLiteral("jet_float_sum");
+    if (c.name == u"AVG" && t == ValueType::Currency) name = QStringLiteral("jet_avg");
+    if (name.isEmpty()) return make(r.write(c.args), Level::Atom);
+    return sameCall(name, c);
 }
 
 }  // namespace kx::platform::db::jet

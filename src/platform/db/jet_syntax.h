@@ -1,9 +1,7 @@
 #pragma once
 
-// The meeting point of the Jet SQL parser and the engine dialects. The parser
-// reads Jet text and hands every construct to a Dialect, which writes it in
-// its engine's words; everything an engine does differently lives in its
-// Dialect class, and the parser knows no engine.
+// What the Jet SQL parser reads and hands to the Dialect (jet_dialect.h),
+// which writes it in its engine's words; the parser knows no engine.
 
 #include "platform/db/jet_dates.h"
 
@@ -20,6 +18,24 @@ namespace kx::platform::db::jet {
 // with a column, a date as a Like pattern).
 enum class ExprKind { Other, Column, Text, Number, Date, Bool, Null, Parameter, Subquery };
 
+// Jet's type of a value, from the catalogue for a column, from Jet's rules
+// for literals, operators and functions. Unknown where it cannot be known
+// when the statement is translated (a parameter, a column of a subquery);
+// such an expression is written as it always was.
+enum class ValueType {
+    Unknown,
+    Null,
+    Boolean,
+    Byte,
+    Integer,
+    Long,
+    Currency,
+    Single,
+    Double,
+    Date,
+    Text
+};
+
 struct Expr {
     QString sql;
     int precedence = 0;  // in the engine's grammar; higher binds tighter
@@ -27,6 +43,7 @@ struct Expr {
     QString value;            // Text: the text; Number: as written; Column: the last name part
     JetDateTime date;         // Date
     QStringList concatParts;  // the operands when this is a run of & concatenations
+    ValueType type = ValueType::Unknown;
 
     bool isLiteral() const {
         return kind == ExprKind::Text || kind == ExprKind::Number || kind == ExprKind::Date ||
@@ -207,62 +224,5 @@ struct FunctionCall {
     bool star = false;      // COUNT(*)
     bool distinct = false;  // COUNT(DISTINCT x)
 };
-
-// One engine's way of writing what the parser read. The statement is kept
-// for the error texts.
-class Dialect {
-  public:
-    explicit Dialect(const QString& statement) : statement_(statement) {}
-    virtual ~Dialect() = default;
-
-    virtual QString identifier(const QString& name) const = 0;
-
-    virtual Expr text(const QString& value) const = 0;
-    virtual Expr number(const QString& written) const = 0;
-    virtual Expr date(const JetDateTime& value) const = 0;
-    virtual Expr boolean(bool value) const = 0;
-    virtual Expr null() const = 0;
-    virtual Expr parameter() const = 0;
-    virtual Expr column(const QStringList& parts) const = 0;
-    virtual Expr allColumns(const QStringList& table) const = 0;  // t.*
-
-    virtual Expr binary(BinaryOp op, const Expr& left, const Expr& right) const = 0;
-    virtual Expr negate(const Expr& operand) const = 0;
-    virtual Expr logicalNot(const Expr& operand) const = 0;
-    virtual Expr like(const Expr& value, const Expr& pattern, bool negated) const = 0;
-    virtual Expr isNull(const Expr& value, bool negated) const = 0;
-    virtual Expr inList(const Expr& value, const std::vector<Expr>& list, bool negated) const = 0;
-    virtual Expr inSubquery(const Expr& value, const QString& subquery, bool negated) const = 0;
-    virtual Expr between(const Expr& value, const Expr& low, const Expr& high,
-                         bool negated) const = 0;
-    virtual Expr exists(const QString& subquery, bool negated) const = 0;
-    virtual Expr subquery(const QString& select) const = 0;
-    virtual Expr parenthesised(const Expr& inner) const = 0;
-    virtual Expr function(const FunctionCall& call) const = 0;
-
-    virtual QString selectItem(const Expr& value, const QString& alias) const = 0;
-    virtual QString orderItem(const Expr& value, bool descending) const = 0;
-    virtual QString select(const SelectStatement& s) const = 0;
-    virtual QString insert(const InsertStatement& s) const = 0;
-    virtual QString update(const UpdateStatement& s) const = 0;
-    virtual QString deleteRows(const DeleteStatement& s) const = 0;
-    virtual QString createTable(const CreateTableStatement& s) const = 0;
-    virtual QString createIndex(const CreateIndexStatement& s) const = 0;
-    virtual QString alterTable(const AlterTableStatement& s) const = 0;
-    virtual QString drop(const DropStatement& s) const = 0;
-    // A bare condition, as a find or a filter gives it.
-    virtual QString criterion(const Expr& condition) const = 0;
-
-    const QString& statement() const { return statement_; }
-
-  protected:
-    // Error number and detail texts, with the statement quoted.
-    [[noreturn]] void fail(int number, const QString& finnish, const QString& english) const;
-
-  private:
-    QString statement_;
-};
-
-std::unique_ptr<Dialect> makeSqliteDialect(const QString& statement);
 
 }  // namespace kx::platform::db::jet

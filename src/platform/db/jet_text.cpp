@@ -155,20 +155,20 @@ int compareText(QStringView a, QStringView b) {
     return compareText(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
 }
 
-std::optional<LikePattern> LikePattern::compile(QStringView pattern) {
-    LikePattern p;
+std::optional<std::vector<LikeElement>> parseLikePattern(QStringView pattern) {
+    std::vector<LikeElement> out;
     const std::u32string cps = pattern.toString().toStdU32String();
     const size_t n = cps.size();
     for (size_t i = 0; i < n; ++i) {
-        char32_t c = cps[i];
-        Element e{};
+        const char32_t c = cps[i];
+        LikeElement e;
         if (c == U'*') {
-            if (!p.elements_.empty() && p.elements_.back().kind == Element::AnyRun) continue;
-            e.kind = Element::AnyRun;
+            if (!out.empty() && out.back().kind == LikeElement::AnyRun) continue;
+            e.kind = LikeElement::AnyRun;
         } else if (c == U'?') {
-            e.kind = Element::AnyChar;
+            e.kind = LikeElement::AnyChar;
         } else if (c == U'#') {
-            e.kind = Element::Digit;
+            e.kind = LikeElement::Digit;
         } else if (c == U'[') {
             size_t close = i + 1;
             // A "]" right after "[" or "[!" is taken as the closing one: an
@@ -176,28 +176,42 @@ std::optional<LikePattern> LikePattern::compile(QStringView pattern) {
             while (close < n && cps[close] != U']') ++close;
             if (close >= n) return std::nullopt;
             size_t j = i + 1;
-            e.kind = Element::Set;
+            e.kind = LikeElement::Set;
             if (j < close && cps[j] == U'!') {
                 e.negated = true;
                 ++j;
             }
             while (j < close) {
-                char32_t first = cps[j];
                 if (j + 2 < close && cps[j + 1] == U'-') {
-                    std::uint32_t lo = weightOf(first).primary;
-                    std::uint32_t hi = weightOf(cps[j + 2]).primary;
-                    e.ranges.push_back({lo, hi, {}, false});
+                    e.ranges.push_back({cps[j], cps[j + 2], false});
                     j += 3;
                 } else {
-                    e.ranges.push_back({0, 0, weightOf(first), true});
+                    e.ranges.push_back({cps[j], cps[j], true});
                     ++j;
                 }
             }
             i = close;
         } else {
-            e.kind = Element::Literal;
-            e.literal = weightOf(c);
+            e.literal = c;
         }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::optional<LikePattern> LikePattern::compile(QStringView pattern) {
+    const auto parsed = parseLikePattern(pattern);
+    if (!parsed) return std::nullopt;
+    LikePattern p;
+    for (const LikeElement& raw : *parsed) {
+        Element e{};
+        e.kind = static_cast<Element::Kind>(raw.kind);
+        e.negated = raw.negated;
+        if (raw.kind == LikeElement::Literal) e.literal = weightOf(raw.literal);
+        for (const LikeElement::Range& r : raw.ranges)
+            e.ranges.push_back(
+                r.single ? Range{0, 0, weightOf(r.low), true}
+                         : Range{weightOf(r.low).primary, weightOf(r.high).primary, {}, false});
         p.elements_.push_back(std::move(e));
     }
     return p;

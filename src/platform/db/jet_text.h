@@ -28,6 +28,22 @@ CharWeight weightOf(char32_t c);
 int compareText(const char* a, int aLength, const char* b, int bLength);
 int compareText(QStringView a, QStringView b);
 
+// One element of a Like pattern as written: * any run of characters, ?
+// one character, # one digit, [abc] [a-z] [!a-z] one character of (or
+// outside) the list, and a "]" right after "[" or "[!" closes an empty list.
+struct LikeElement {
+    enum Kind { Literal, AnyChar, Digit, AnyRun, Set } kind = Literal;
+    char32_t literal = 0;
+    bool negated = false;
+    struct Range {
+        char32_t low, high;
+        bool single;  // one character, not a range written with "-"
+    };
+    std::vector<Range> ranges;
+};
+// nullopt for a pattern that is not well formed (an unclosed "[").
+std::optional<std::vector<LikeElement>> parseLikePattern(QStringView pattern);
+
 // Jet's Like: * any run of characters, ? one character, # one digit,
 // [abc] [a-z] one character of the list, [!a-z] one character outside it.
 // Case-insensitive with the same folding as the collation. compile() gives

@@ -1,13 +1,19 @@
-// SUM and TOTAL in fixed point, and Jet's FIRST and LAST.
+// SUM and TOTAL in fixed point, AVG of amounts, the floating sum of Single
+// and Double operands, and Jet's FIRST and LAST.
 //
 // Currency columns hold REAL values; adding them as doubles drifts by the
 // last bits (and across a large table by whole cents after rounding), so
 // every value is brought to ten-thousandths through Money and added exactly.
 // Integer inputs are added as integers, numeric texts exactly as written.
+// A sum of Single or Double values is a Double in Jet, with no rounding to
+// four decimals and no Currency range: the translator writes jet_float_sum
+// for it, which adds as SQLite's own SUM does.
 
 #include "platform/db/sqlite_functions_p.h"
 #include "platform/error.h"
 #include "platform/money.h"
+
+#include <cmath>
 
 namespace kx::platform::db::jet {
 
@@ -118,6 +124,46 @@ void sumResult(sqlite3_context* ctx, bool total) {
 }
 
 void sumFinal(sqlite3_context* ctx) { sumResult(ctx, false); }
+
+// The average of amounts: the exact sum shared by the count, rounded half to
+// even to four decimals, a Currency again.
+void averageFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (s && s->failed) return;
+    if (!s || s->count == 0) return sqlite3_result_null(ctx);
+    try {
+        const Money sum = Money::fromUnits(s->integerSum) + Money::fromRaw(s->moneyRaw);
+        sqlite3_result_double(ctx, sum.dividedBy(s->count, Rounding::HalfEven).toDouble());
+    } catch (const Error& e) {
+        resultError(ctx, e.text() + QStringLiteral(" (AVG)"), e.text() + QStringLiteral(" (AVG)"));
+    }
+}
+
+// A floating sum with the running error kept apart (Kahan-Babuska-Neumaier).
+struct FloatSumState {
+    double sum;
+    double error;
+    std::int64_t count;
+};
+
+void floatSumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<FloatSumState*>(sqlite3_aggregate_context(ctx, sizeof(FloatSumState)));
+    if (!s) return sqlite3_result_error_nomem(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    Number n;
+    if (!readNumber(ctx, argv[0], "Sum", n)) return;
+    const double x = n.toDouble();
+    const double t = s->sum + x;
+    s->error += std::fabs(s->sum) >= std::fabs(x) ? (s->sum - t) + x : (x - t) + s->sum;
+    s->sum = t;
+    ++s->count;
+}
+
+void floatSumFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<FloatSumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, s->sum + s->error);
+}
 void totalFinal(sqlite3_context* ctx) { sumResult(ctx, true); }
 
 struct KeptValue {
@@ -171,6 +217,14 @@ void registerAggregates(sqlite3* db) {
         sqlite3_create_window_function(db, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        sumStep, totalFinal, totalFinal, sumInverse, nullptr),
         "total");
+    check(db,
+          sqlite3_create_function_v2(db, "jet_avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                     nullptr, sumStep, averageFinal, nullptr),
+          "jet_avg");
+    check(db,
+          sqlite3_create_function_v2(db, "jet_float_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                     nullptr, nullptr, floatSumStep, floatSumFinal, nullptr),
+          "jet_float_sum");
     check(db,
           sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep,
                                      keptFinal, nullptr),

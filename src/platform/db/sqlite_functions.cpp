@@ -418,6 +418,7 @@ void installJetFunctions(sqlite3* connection) {
     jet::registerTextFunctions(connection);
     jet::registerNumberFunctions(connection);
     jet::registerDateFunctions(connection);
+    jet::registerCurrencyFunctions(connection);
     jet::registerAggregates(connection);
 }
 

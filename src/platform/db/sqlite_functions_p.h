@@ -47,6 +47,7 @@ std::optional<JetDateTime> dateOf(sqlite3_value* v);
 void registerTextFunctions(sqlite3* db);
 void registerNumberFunctions(sqlite3* db);
 void registerDateFunctions(sqlite3* db);
+void registerCurrencyFunctions(sqlite3* db);
 void registerAggregates(sqlite3* db);
 
 // Registers a deterministic function taking nArgs arguments (-1: any).
