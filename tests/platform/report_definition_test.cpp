@@ -69,6 +69,16 @@ TEST_F(ReportDefinition, AFileOfAnotherKindIsRefusedByName) {
     EXPECT_EQ(errorOf([&] { Report::open(folder_.file(QStringLiteral("CRLF.RPT"))); }), 0);
 }
 
+// A group needs its key: an empty one is a problem of the file, found when
+// it is read, not while the rows are grouped.
+TEST_F(ReportDefinition, AGroupWithoutItsKeyIsAProblemOfTheFile) {
+    QString message;
+    EXPECT_EQ(openError(QStringLiteral("kxreport 1\n[group 1]\nby =\n"), &message),
+              reporterr::BadDefinition);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("LASKVK1.RPT:3: the setting 'by' has no value")))
+        << message.toStdString();
+}
+
 TEST_F(ReportDefinition, FormulasAreCheckedWhenTheReportIsOpened) {
     QString message;
     EXPECT_EQ(

@@ -402,7 +402,7 @@ class Reader {
     }
 
     void groupKey(const QString& key, const QString& value, bool bare) {
-        if (key == u"by" && !bare) {
+        if (key == u"by" && !bare && !value.isEmpty()) {
             group_->by = {value, line_, {}};
         } else if (key == u"order" && !bare) {
             if (value != u"ascending" && value != u"descending")
@@ -418,8 +418,8 @@ class Reader {
             group_->settings[key] =
                 bare || flag(key, value) ? QStringLiteral("yes") : QStringLiteral("no");
         } else {
-            bare && (key == u"by" || key == u"order" || key == u"new-page") ? needsValue(key)
-                                                                            : unknownKey(key);
+            key == u"by" || key == u"order" || key == u"new-page" ? needsValue(key)
+                                                                  : unknownKey(key);
         }
     }
 
