@@ -1,5 +1,6 @@
 #include "platform/report/run_state.h"
 
+#include "platform/db/jet_text.h"
 #include "platform/report/report_errors.h"
 
 #include <algorithm>
@@ -100,12 +101,24 @@ void RunState::sortRows() {
     }
     std::vector<size_t> order(rows_.size());
     std::iota(order.begin(), order.end(), size_t(0));
+    // Text keys are compared many times each: their UTF-8 form, which the
+    // collation reads, is made once.
+    std::vector<std::vector<QByteArray>> utf8(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i)
+        for (const Datum& d : keys_[i])
+            utf8[i].push_back(d.type == T::Text ? d.text.toUtf8() : QByteArray());
     size_t failedKey = 0;
     try {
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             for (size_t k = 0; k < keys.size(); ++k) {
                 failedKey = k;
-                const int c = compareKeys(keys_[a][k], keys_[b][k], *keys[k].node);
+                const Datum& x = keys_[a][k];
+                const Datum& y = keys_[b][k];
+                const int c =
+                    x.type == T::Text && y.type == T::Text
+                        ? db::jet::compareText(utf8[a][k].constData(), int(utf8[a][k].size()),
+                                               utf8[b][k].constData(), int(utf8[b][k].size()))
+                        : compareKeys(x, y, *keys[k].node);
                 if (c != 0) return keys[k].descending ? c > 0 : c < 0;
             }
             return false;
@@ -114,9 +127,11 @@ void RunState::sortRows() {
         fail(keys[failedKey].what, p);
     }
     std::vector<std::vector<Datum>> rows(rows_.size()), sortedKeys(rows_.size());
+    // Copied, not moved, so that the rows lie in memory in the order they
+    // are printed in, and the later passes over them stay linear.
     for (size_t i = 0; i < order.size(); ++i) {
-        rows[i] = std::move(rows_[order[i]]);
-        sortedKeys[i] = std::move(keys_[order[i]]);
+        rows[i] = rows_[order[i]];
+        sortedKeys[i] = keys_[order[i]];
     }
     rows_ = std::move(rows);
     keys_ = std::move(sortedKeys);
