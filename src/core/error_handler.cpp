@@ -164,6 +164,9 @@ Message finnishMessage(int number, const QString& d) {
             return {head + QStringLiteral("Raportin laskentakaavassa tai rajauksessa on virhe.") +
                         u'\n' + u'\n' + d,
                     A};
+        case 20520:
+            return {head + QStringLiteral("Raporttimäärittely on virheellinen.") + u'\n' + u'\n' + d,
+                    A};
         case 20541:
             return {
                 head + QStringLiteral(

@@ -19,7 +19,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <array>
 #include <cerrno>
 
 namespace kx::core {
@@ -28,51 +27,11 @@ namespace ui = kx::platform::ui;
 using kx::platform::Error;
 namespace errc = kx::platform::errc;
 
-// ---- Windows-1252 -----------------------------------------------------------
-
 namespace {
-
-// Bytes 0x80..0x9F; the five the code page leaves free keep their own number.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-int windows1252Byte(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] == c) return 0x80 + i;
-    return -1;
-}
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 
 }  // namespace
-
-QString decodeWindows1252(const QByteArray& bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
-
-QByteArray encodeWindows1252(const QString& text) {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = windows1252Byte(text[i].unicode());
-        bytes[i] = static_cast<char>(b < 0 ? '?' : b);
-    }
-    return bytes;
-}
-
-bool fitsWindows1252(const QString& text) {
-    for (QChar c : text)
-        if (windows1252Byte(c.unicode()) < 0) return false;
-    return true;
-}
 
 QString decodeTextBytes(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(3));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windows1252.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -13,13 +15,11 @@ namespace kx::core {
 // are Windows-1252 with CR LF. Readers also take LF line ends and UTF-8 with a
 // byte-order mark.
 
-// Exact Windows-1252: every byte has a character (the five bytes the code
-// page leaves free map to the control characters of the same number), so
-// reading and writing back gives the same bytes.
-QString decodeWindows1252(const QByteArray& bytes);
-// Characters outside the code page become "?".
-QByteArray encodeWindows1252(const QString& text);
-bool fitsWindows1252(const QString& text);
+// The one Windows-1252 codec of the platform, under the names core's
+// callers use.
+using kx::platform::decodeWindows1252;
+using kx::platform::encodeWindows1252;
+using kx::platform::fitsWindows1252;
 
 // UTF-8 when the bytes begin with its byte-order mark, Windows-1252 otherwise.
 QString decodeTextBytes(const QByteArray& bytes);

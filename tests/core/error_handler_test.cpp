@@ -101,6 +101,10 @@ TEST_F(ErrorHandler, FinnishMessagesTitlesAndButtonsByNumber) {
              "Virhetilanne 20515: Raportin laskentakaavassa tai rajauksessa on virhe.\n\nUnknown "
              "field."),
          2},
+        {20520, "LASKVK1.RPT:57: unknown object kind 'feild'",
+         QString::fromUtf8("Virhetilanne 20520: Raporttimäärittely on virheellinen.\n\nLASKVK1.RPT:57: "
+                           "unknown object kind 'feild'"),
+         2},
         {5, "Invalid procedure call", QString::fromUtf8("Virhetilanne 5: Invalid procedure call"),
          2},
     };

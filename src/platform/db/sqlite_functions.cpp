@@ -3,6 +3,7 @@
 #include "platform/db/jet_text.h"
 #include "platform/db/sqlite_functions_p.h"
 #include "platform/error.h"
+#include "platform/windows1252.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,13 +13,6 @@ namespace kx::platform::db {
 namespace jet {
 
 namespace {
-
-// Windows-1252 codes 128..159, which Asc and Chr use as the program always did.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 int collateJetText(void*, int aLength, const void* a, int bLength, const void* b) {
     return compareText(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
@@ -156,8 +150,7 @@ void spaceFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 QString charOfCode(std::int64_t code) {
-    if (code >= 0x80 && code < 0xA0) return QString(QChar(kCp1252High[code - 0x80]));
-    return QString(QChar(char16_t(code)));
+    return QString(windows1252Char(int(code)));
 }
 
 // jet_string(count, character): the character given as a code or as the
@@ -192,13 +185,8 @@ void ascFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return;
     }
     char32_t c = s.toStdU32String().front();
-    std::int64_t code = '?';
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        code = c;
-    } else {
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252High[i] == c) code = 0x80 + i;
-    }
+    const int known = windows1252Code(c);
+    const std::int64_t code = known < 0 ? '?' : known;
     sqlite3_result_int64(ctx, code);
 }
 

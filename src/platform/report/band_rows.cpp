@@ -1,0 +1,330 @@
+#include "platform/report/run_state.h"
+
+#include "platform/db/jet_text.h"
+#include "platform/report/report_errors.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kx::platform::report {
+
+using detail::Access;
+using T = Datum::Type;
+
+namespace {
+
+// Sums of exact numbers stay exact; one real number makes the sum real.
+struct Accumulator {
+    bool real = false;
+    bool integral = true;
+    Money exact;
+    double sum = 0;
+
+    void add(const Datum& d, const Node& at) {
+        if (d.isNull()) return;
+        if (!d.isNumber())
+            throw FormulaProblem(at.line, at.column,
+                                 say("summa lasketaan luvuista, ei arvoista %1",
+                                     "a total is taken of numbers, not of %1")
+                                     .arg(typeName(d.type)));
+        if (d.type == T::Real && !real) {
+            real = true;
+            sum = exact.toDouble();
+        }
+        if (real)
+            sum += d.toDouble();
+        else
+            exact += d.exact;
+        integral = integral && d.type == T::Exact && d.integral;
+    }
+    Datum value() const { return real ? Datum::fromReal(sum) : Datum::fromExact(exact, integral); }
+};
+
+// Sort order: Null first, then by the language's comparison.
+int compareKeys(const Datum& a, const Datum& b, const Node& at) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    return *compareData(a, b, at);
+}
+
+}  // namespace
+
+Datum RowScope::special(const Node& n) {
+    if (n.text == u"printdate")
+        return state_.context().printDate.isValid() ? Datum::fromDate(state_.context().printDate)
+                                                    : Datum::null();
+    // Page numbers are known only once the pages are laid out.
+    return Datum::null();
+}
+
+Datum RunState::formulaValue(const Node& ref, RowScope& scope) {
+    auto& cache = scope.formulaCache();
+    if (const auto c = cache.find(ref.slot); c != cache.end()) return c->second;
+    const Formula& f = model_.formulas[size_t(ref.slot)];
+    Datum d;
+    try {
+        d = evaluate(Access::node(f), scope);
+    } catch (const FormulaProblem& p) {
+        fail(f.name(), p);
+    }
+    cache.emplace(ref.slot, d);
+    return d;
+}
+
+// ---- sorting and groups ------------------------------------------------------
+
+void RunState::sortRows() {
+    struct Key {
+        NodePtr node;
+        bool descending;
+        QString what;
+    };
+    std::vector<Key> keys;
+    for (const GroupDef& g : model_.def->groups)
+        keys.push_back({g.by.node, g.descending, QStringLiteral("group %1").arg(g.level)});
+    for (const SortDef& s : model_.def->data.sort)
+        keys.push_back({s.key.node, s.descending, QStringLiteral("sort")});
+    for (const SortDef& s : model_.callerSorts)
+        keys.push_back({s.key.node, s.descending, QStringLiteral("sort")});
+    keys_.assign(rows_.size(), {});
+    if (keys.empty()) return;
+    RowScope scope(*this, 0, groupCount());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        scope.moveTo(int(i));
+        keys_[i].reserve(keys.size());
+        for (const Key& k : keys) {
+            try {
+                keys_[i].push_back(evaluate(k.node, scope));
+            } catch (const FormulaProblem& p) {
+                fail(k.what, p);
+            }
+        }
+    }
+    std::vector<size_t> order(rows_.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    // Text keys are compared many times each: their UTF-8 form, which the
+    // collation reads, is made once.
+    std::vector<std::vector<QByteArray>> utf8(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i)
+        for (const Datum& d : keys_[i])
+            utf8[i].push_back(d.type == T::Text ? d.text.toUtf8() : QByteArray());
+    size_t failedKey = 0;
+    try {
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                failedKey = k;
+                const Datum& x = keys_[a][k];
+                const Datum& y = keys_[b][k];
+                const int c =
+                    x.type == T::Text && y.type == T::Text
+                        ? db::jet::compareText(utf8[a][k].constData(), int(utf8[a][k].size()),
+                                               utf8[b][k].constData(), int(utf8[b][k].size()))
+                        : compareKeys(x, y, *keys[k].node);
+                if (c != 0) return keys[k].descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    } catch (const FormulaProblem& p) {
+        fail(keys[failedKey].what, p);
+    }
+    std::vector<std::vector<Datum>> rows(rows_.size()), sortedKeys(rows_.size());
+    // Copied, not moved, so that the rows lie in memory in the order they
+    // are printed in, and the later passes over them stay linear.
+    for (size_t i = 0; i < order.size(); ++i) {
+        rows[i] = rows_[order[i]];
+        sortedKeys[i] = keys_[order[i]];
+    }
+    rows_ = std::move(rows);
+    keys_ = std::move(sortedKeys);
+    progress(500);
+}
+
+void RunState::findGroups() {
+    const int groups = groupCount();
+    const int n = rowCount();
+    groupStart_.assign(size_t(groups) + 1, std::vector<int>(size_t(n), 0));
+    groupEnd_.assign(size_t(groups) + 1, std::vector<int>(size_t(n), n));
+    for (int level = 1; level <= groups; ++level) {
+        auto& start = groupStart_[size_t(level)];
+        auto& end = groupEnd_[size_t(level)];
+        const Node& at = *model_.def->groups[size_t(level - 1)].by.node;
+        for (int i = 0; i < n; ++i) {
+            bool fresh = i == 0;
+            for (int l = 0; !fresh && l < level; ++l)
+                fresh = compareKeys(keys_[size_t(i)][size_t(l)], keys_[size_t(i - 1)][size_t(l)],
+                                    at) != 0;
+            start[size_t(i)] = fresh ? i : start[size_t(i - 1)];
+        }
+        for (int i = n - 1; i >= 0; --i)
+            end[size_t(i)] =
+                (i == n - 1 || start[size_t(i + 1)] == i + 1) ? i + 1 : end[size_t(i + 1)];
+    }
+}
+
+// ---- totals ------------------------------------------------------------------
+
+const std::vector<Datum>& RunState::argumentValues(const Node& arg) {
+    auto found = argumentValues_.find(&arg);
+    if (found != argumentValues_.end()) return found->second;
+    std::vector<Datum> values(rows_.size());
+    RowScope scope(*this, 0, groupCount());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        scope.moveTo(int(i));
+        values[i] = evaluate(arg, scope);
+    }
+    return argumentValues_.emplace(&arg, std::move(values)).first->second;
+}
+
+Datum RunState::total(const Node& call, int defaultLevel, int row) {
+    int level = defaultLevel;
+    if (call.args.size() == 2) level = int(call.args[1]->exact.raw() / Money::kScale);
+    if (level < 0 || level > groupCount())
+        throw FormulaProblem(
+            call.args.back()->line, call.args.back()->column,
+            say("raportissa ei ole ryhmää %1", "the report has no group %1").arg(level));
+    const Node& arg = *call.args[0];
+    const QString& f = call.text;
+    const int n = rowCount();
+    if (n == 0 || row < 0) {
+        if (f == u"min" || f == u"max") return Datum::null();
+        return Datum::fromInt(0);
+    }
+    const std::vector<Datum>& values = argumentValues(arg);
+    const int start = level == 0 ? 0 : groupStart_[size_t(level)][size_t(row)];
+    if (f == u"runningsum") {
+        auto key = std::make_pair(&call, level);
+        auto found = runningSums_.find(key);
+        if (found == runningSums_.end()) {
+            std::vector<Datum> sums(static_cast<size_t>(n));
+            Accumulator acc;
+            for (int i = 0; i < n; ++i) {
+                if (level > 0 && groupStart_[size_t(level)][size_t(i)] == i) acc = Accumulator();
+                acc.add(values[size_t(i)], arg);
+                sums[size_t(i)] = acc.value();
+            }
+            found = runningSums_.emplace(key, std::move(sums)).first;
+        }
+        return found->second[size_t(row)];
+    }
+    const auto key = std::make_tuple(&call, level, start);
+    if (const auto c = totals_.find(key); c != totals_.end()) return c->second;
+    const int end = level == 0 ? n : groupEnd_[size_t(level)][size_t(row)];
+    Datum result;
+    if (f == u"sum") {
+        Accumulator acc;
+        for (int i = start; i < end; ++i) acc.add(values[size_t(i)], arg);
+        result = acc.value();
+    } else if (f == u"count") {
+        std::int64_t count = 0;
+        for (int i = start; i < end; ++i) count += values[size_t(i)].isNull() ? 0 : 1;
+        result = Datum::fromInt(count);
+    } else {
+        const bool max = f == u"max";
+        for (int i = start; i < end; ++i) {
+            const Datum& v = values[size_t(i)];
+            if (v.isNull()) continue;
+            if (result.isNull() ||
+                (max ? *compareData(v, result, arg) > 0 : *compareData(v, result, arg) < 0))
+                result = v;
+        }
+    }
+    totals_.emplace(key, result);
+    return result;
+}
+
+// ---- band rows ---------------------------------------------------------------
+
+void RunState::emitSection(SectionKind kind, int group, int row, std::vector<TabularRow>& out) {
+    const int groups = groupCount();
+    const int level = kind == SectionKind::GroupHeader || kind == SectionKind::GroupFooter
+                          ? group
+                          : (kind == SectionKind::Detail ? groups : 0);
+    for (const auto& s : model_.def->sections) {
+        if (s->kind != kind || s->group != group) continue;
+        RowScope scope(*this, row, level);
+        QString what = QStringLiteral("visible");
+        try {
+            if (s->visible.node && !evaluate(s->visible.node, scope).isTrue()) continue;
+            if (!s->exported) continue;
+            std::vector<const ObjectDef*> objects;
+            for (const auto& o : s->objects) objects.push_back(o.get());
+            std::stable_sort(objects.begin(), objects.end(),
+                             [](const ObjectDef* a, const ObjectDef* b) { return a->x < b->x; });
+            TabularRow band{sectionNumber(kind, group, groups), {}};
+            std::vector<const ObjectDef*> subreports;
+            for (const ObjectDef* o : objects) {
+                what = say("%1 rivillä %2", "%1 on line %2").arg(o->kind).arg(o->line);
+                if (o->visible.node && !evaluate(o->visible.node, scope).isTrue()) continue;
+                if (o->kind == u"text") {
+                    const QString t = o->textObject.text();
+                    band.cells.push_back({Value(t), t, QString()});
+                } else if (o->kind == u"field") {
+                    const Datum d = evaluate(o->value.node, scope);
+                    QString text;
+                    if (d.isNull())
+                        text = model_.def->nullText;
+                    else if (!(o->blankZero && d.isNumber() && d.toDouble() == 0))
+                        text = formatDatum(d, o->format, context_.locale);
+                    band.cells.push_back({d.toValue(), text, o->format});
+                } else if (o->kind == u"subreport") {
+                    subreports.push_back(o);
+                }
+            }
+            out.push_back(std::move(band));
+            for (const ObjectDef* o : subreports) runSubreport(*o, scope, out);
+        } catch (const FormulaProblem& p) {
+            fail(what, p);
+        }
+    }
+}
+
+void RunState::runSubreport(const ObjectDef& object, RowScope& host, std::vector<TabularRow>& out) {
+    Report* sub = nullptr;
+    for (auto& s : model_.subreports)
+        if (s.first == object.content) sub = s.second.get();
+    detail::ReportModel& model = Access::model(*sub);
+    RunState state(model, context_, &host);
+    state.resolve(object.links);
+    state.readOnceTables();
+    state.query(object.links);
+    state.selectInMemory();
+    state.sortRows();
+    state.findGroups();
+    state.writeBandRows(out);
+}
+
+void RunState::writeBandRows(std::vector<TabularRow>& out) {
+    const int groups = groupCount();
+    const int n = rowCount();
+    emitSection(SectionKind::ReportHeader, 0, n > 0 ? 0 : -1, out);
+    for (int i = 0; i < n; ++i) {
+        for (int level = 1; level <= groups; ++level)
+            if (groupStart_[size_t(level)][size_t(i)] == i)
+                emitSection(SectionKind::GroupHeader, level, i, out);
+        emitSection(SectionKind::Detail, 0, i, out);
+        for (int level = groups; level >= 1; --level)
+            if (groupEnd_[size_t(level)][size_t(i)] == i + 1)
+                emitSection(SectionKind::GroupFooter, level, i, out);
+        if (host_ == nullptr && (i + 1) % 4096 == 0) progress(500 + int(500LL * (i + 1) / n));
+    }
+    emitSection(SectionKind::ReportFooter, 0, n > 0 ? n - 1 : -1, out);
+}
+
+// ---- the run -----------------------------------------------------------------
+
+std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
+    detail::ReportModel& model = Access::model(report);
+    RunState state(model, context, nullptr);
+    state.resolve({});       // every table and field checked against the catalogue
+    state.readOnceTables();  // the one-row tables (the company's details)
+    state.query({});         // the rows, with what the database can select
+    state.selectInMemory();  // the rest of the selection
+    state.sortRows();        // group keys, the definition's sort, the caller's
+    state.findGroups();      // boundaries over the sorted rows
+    auto document = std::make_shared<Document>();
+    state.writeBandRows(Access::rows(*document));  // totals are taken as the rows need them
+    Access::setTitle(*document, context.caption.isEmpty() ? model.def->title : context.caption);
+    if (context.progress) context.progress(1000);
+    return document;
+}
+
+}  // namespace kx::platform::report

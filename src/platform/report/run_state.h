@@ -1,0 +1,116 @@
+#pragma once
+
+// The working state of one run of a report (or of a sub-report for one
+// host section): the tables of the data block, the columns fetched, the
+// rows kept and sorted, the group boundaries and the totals computed so far.
+
+#include "platform/db/catalogue.h"
+#include "platform/report/evaluator.h"
+#include "platform/report/model.h"
+#include "platform/report/sql_writer.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <map>
+#include <unordered_map>
+
+Q_DECLARE_LOGGING_CATEGORY(lcReport)
+
+namespace kx::platform::report {
+
+struct TableInfo {
+    QString name;      // as the definition writes it
+    QString location;  // as the SQL names it
+    db::TableDef def;
+    bool once = false;
+};
+
+struct Column {
+    int table = 0;
+    int field = 0;
+    db::FieldType type = db::FieldType::Text;
+};
+
+class RowScope;
+
+class RunState {
+  public:
+    RunState(detail::ReportModel& model, const RunContext& context, RowScope* host);
+
+    // The stages of a run, in the order run() calls them.
+    void resolve(const std::vector<ExpressionText>& links);  // a sub-report's links to its host
+    void readOnceTables();
+    void query(const std::vector<ExpressionText>& links);
+    void selectInMemory();
+    void sortRows();
+    void findGroups();
+    void writeBandRows(std::vector<TabularRow>& out);
+
+    // What the scopes ask.
+    Datum rowField(int row, const Node& n) const;
+    Datum formulaValue(const Node& ref, RowScope& scope);
+    Datum total(const Node& call, int defaultLevel, int row);
+    int groupCount() const { return int(model_.def->groups.size()); }
+    int rowCount() const { return int(rows_.size()); }
+    const RunContext& context() const { return context_; }
+    const QString& fileName() const { return model_.def->fileName; }
+
+    // Problems found while running name the expression they are in.
+    [[noreturn]] void fail(const QString& what, const FormulaProblem& p) const;
+
+  private:
+    enum class LinkSide { None, Host, Sub };
+    void resolveTree(const NodePtr& n, const QString& what, LinkSide side);
+    void resolveField(const Node& n, const QString& what, LinkSide side);
+    std::optional<Datum> constantOf(const Node& n) const;
+    SqlWriter writer() const;
+    QString fromClause(QList<Value>& parameters) const;
+    QString columnSql(int table, int field) const;
+    void progress(int permille) const;
+    void emitSection(SectionKind kind, int group, int row, std::vector<TabularRow>& out);
+    void runSubreport(const ObjectDef& object, RowScope& host, std::vector<TabularRow>& out);
+    const std::vector<Datum>& argumentValues(const Node& arg);
+
+    detail::ReportModel& model_;
+    const RunContext& context_;
+    RowScope* host_;
+    std::vector<TableInfo> tables_;
+    std::vector<Column> columns_;      // of the main query, in slot order
+    std::vector<Column> onceColumns_;  // of the once-read tables
+    std::vector<Datum> onceValues_;
+    std::unordered_map<const Node*, Datum> hostValues_;
+    std::vector<std::pair<NodePtr, QString>> memoryConjuncts_;
+    std::vector<std::vector<Datum>> rows_;
+    std::vector<std::vector<Datum>> keys_;  // the sort keys of each row, group keys first
+    std::vector<std::vector<int>> groupStart_, groupEnd_;  // [level][row]
+    std::unordered_map<const Node*, std::vector<Datum>> argumentValues_;
+    std::map<std::tuple<const Node*, int, int>, Datum> totals_;
+    std::map<std::pair<const Node*, int>, std::vector<Datum>> runningSums_;
+};
+
+// What a formula sees in one printed instance of a section (or while the
+// rows are selected and sorted): the row, the section's default level of
+// totals, and the formula values already computed for it.
+class RowScope : public Scope {
+  public:
+    RowScope(RunState& state, int row, int level) : state_(state), row_(row), level_(level) {}
+    Datum field(const Node& n) override { return state_.rowField(row_, n); }
+    Datum formula(const Node& n) override { return state_.formulaValue(n, *this); }
+    Datum total(const Node& n) override { return state_.total(n, level_, row_); }
+    Datum special(const Node& n) override;
+    const QLocale& locale() const override { return state_.context().locale; }
+    void moveTo(int row) {
+        row_ = row;
+        formulas_.clear();
+    }
+    std::unordered_map<int, Datum>& formulaCache() { return formulas_; }
+    RunState& state() { return state_; }
+
+  private:
+    RunState& state_;
+    int row_;
+    int level_;
+    std::unordered_map<int, Datum> formulas_;
+};
+
+}  // namespace kx::platform::report
