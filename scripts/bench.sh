@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds a Release build with the benchmarks and runs them. The last lines
+# Builds a Release build with the benchmarks and runs them: the grid fill,
+# then the data layer. The last lines
 # give the data layer's time against the raw engine for the same work.
 #   KX_BENCH_ROWS  rows per pass (default 1,000,000)
 #   KX_BENCH_BUILD build folder (default build-bench)
@@ -10,5 +11,6 @@ bash "$here/scripts/setup.sh"
 build="${KX_BENCH_BUILD:-$here/build-bench}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_SANITIZE=OFF -DKX_BUILD_TESTS=OFF \
   -DKX_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target kx_bench_db -- -j"${KX_JOBS:-$(nproc)}"
+cmake --build "$build" --target kx_bench_db kx_bench_grid -- -j"${KX_JOBS:-$(nproc)}"
+QT_QPA_PLATFORM=offscreen "$build/bin/kx_bench_grid"
 exec "$build/bin/kx_bench_db" "$@"
