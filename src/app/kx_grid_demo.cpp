@@ -36,6 +36,7 @@ void fill(SpreadGrid& grid) {
     grid.setComboCell(7, -1, QStringLiteral("Käteinen\tLasku\tKortti"), false);
     grid.setCheckCell(8, -1);
     grid.setColumnWidthChars(2, 20);
+    grid.setColumnWidthChars(5, 11);
     grid.setColumnWidthChars(6, 11);
 
     const char* rows[][7] = {

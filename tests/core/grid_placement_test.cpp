@@ -29,7 +29,8 @@ struct RegisterWindow {
         grid->setColumnCount(6);
         grid->setRowCount(3);
         grid->setNumberCell(3, -1, 2, Money(), Money::fromUnits(1000000), true);
-        grid->setText(3, 1, QStringLiteral("1234.5"));
+        // Written as the locale of the moment writes it, as the windows do.
+        grid->setText(3, 1, QStringLiteral("1234") + QLocale().decimalPoint() + u'5');
         auto* changed = new QLabel(QStringLiteral("True"), &window);
         changed->setObjectName(QStringLiteral("lblGridColWidthChanged"));
         changed->setProperty("tag", QStringLiteral("1"));
