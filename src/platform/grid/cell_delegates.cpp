@@ -1,0 +1,282 @@
+#include "platform/grid/cell_delegates.h"
+
+#include "platform/grid/grid_model.h"
+#include "platform/grid/number_text.h"
+#include "platform/grid/spread_grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+
+namespace kx::platform::grid {
+
+namespace {
+
+const char* const kTypeProperty = "kxCellType";
+
+// ---- text and digits --------------------------------------------------------
+
+class LineDelegate : public CellTypeDelegate {
+  public:
+    using CellTypeDelegate::CellTypeDelegate;
+    QString editorText(const QWidget* editor) const override {
+        return static_cast<const QLineEdit*>(editor)->text();
+    }
+    void clearForTyping(QWidget* editor) const override {
+        static_cast<QLineEdit*>(editor)->clear();
+    }
+    void keepForEditing(QWidget* editor) const override {
+        auto* line = static_cast<QLineEdit*>(editor);
+        line->deselect();
+        line->end(false);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+    }
+
+  protected:
+    QLineEdit* lineEditor(QWidget* parent) const {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        return line;
+    }
+};
+
+class TextDelegate : public LineDelegate {
+  public:
+    explicit TextDelegate(const GridModel* model) : model_(model) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        QLineEdit* line = lineEditor(parent);
+        const CellFormat& format = model_->formatOf(index.column() + 1, index.row() + 1);
+        if (format.maxLength > 0) line->setMaxLength(format.maxLength);
+        if (format.charSet == CharSet::LettersAndDigits)
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]*")), line));
+        return line;
+    }
+
+  private:
+    const GridModel* model_;
+};
+
+class DigitsDelegate : public LineDelegate {
+  public:
+    using LineDelegate::LineDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        QLineEdit* line = lineEditor(parent);
+        line->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9.,/:\\-]*")), line));
+        return line;
+    }
+};
+
+// ---- numbers ----------------------------------------------------------------
+
+class NumberValidator : public QValidator {
+  public:
+    NumberValidator(CellFormat format, NumberChars chars, QObject* parent)
+        : QValidator(parent), format_(std::move(format)), chars_(chars) {}
+    State validate(QString& input, int&) const override {
+        if (!numberTypingAllowed(input, format_, chars_)) return Invalid;
+        return readNumber(input, format_, chars_) ? Acceptable : Intermediate;
+    }
+
+  private:
+    CellFormat format_;
+    NumberChars chars_;
+};
+
+class NumberDelegate : public LineDelegate {
+  public:
+    explicit NumberDelegate(const GridModel* model) : model_(model) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        QLineEdit* line = lineEditor(parent);
+        line->setAlignment(Qt::AlignRight);
+        line->setValidator(new NumberValidator(
+            model_->formatOf(index.column() + 1, index.row() + 1), model_->numberChars(), line));
+        return line;
+    }
+
+  private:
+    const GridModel* model_;
+};
+
+// ---- combo boxes --------------------------------------------------------------
+
+class ComboDelegate : public CellTypeDelegate {
+  public:
+    explicit ComboDelegate(const GridModel* model) : model_(model) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* combo = new QComboBox(parent);
+        const CellFormat& format = model_->formatOf(index.column() + 1, index.row() + 1);
+        combo->addItems(format.items);
+        combo->setEditable(format.typing);
+        combo->setFrame(false);
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* combo = static_cast<QComboBox*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        const int at = combo->findText(text);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(at);
+    }
+    QString editorText(const QWidget* editor) const override {
+        return static_cast<const QComboBox*>(editor)->currentText();
+    }
+    void clearForTyping(QWidget* editor) const override {
+        auto* combo = static_cast<QComboBox*>(editor);
+        if (combo->isEditable()) combo->clearEditText();
+    }
+    void keepForEditing(QWidget* editor) const override {
+        auto* combo = static_cast<QComboBox*>(editor);
+        if (combo->lineEdit()) combo->lineEdit()->end(false);
+    }
+
+  private:
+    const GridModel* model_;
+};
+
+// ---- check boxes and buttons: drawn only ---------------------------------------
+
+class CheckDelegate : public CellTypeDelegate {
+  public:
+    explicit CheckDelegate(const GridModel* model) : model_(model) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled;
+        box.state |= isTicked(model_->text(index.column() + 1, index.row() + 1))
+                         ? QStyle::State_On
+                         : QStyle::State_Off;
+        const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box);
+        box.rect =
+            QStyle::alignedRect(option.direction, Qt::AlignCenter, indicator.size(), option.rect);
+        style->drawControl(QStyle::CE_CheckBox, &box, painter, option.widget);
+    }
+    QString editorText(const QWidget*) const override { return {}; }
+    void clearForTyping(QWidget*) const override {}
+    void keepForEditing(QWidget*) const override {}
+
+  private:
+    const GridModel* model_;
+};
+
+class ButtonDelegate : public CellTypeDelegate {
+  public:
+    using CellTypeDelegate::CellTypeDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionButton button;
+        button.rect = option.rect.adjusted(1, 1, -1, -1);
+        button.text = index.data(Qt::DisplayRole).toString();
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    }
+    QString editorText(const QWidget*) const override { return {}; }
+    void clearForTyping(QWidget*) const override {}
+    void keepForEditing(QWidget*) const override {}
+};
+
+QWidget* topEditor(QObject* object) {
+    for (QObject* o = object; o; o = o->parent())
+        if (o->property(kTypeProperty).isValid()) return static_cast<QWidget*>(o);
+    return nullptr;
+}
+
+}  // namespace
+
+CellDelegates::CellDelegates(SpreadGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {
+    const GridModel* model = grid->model_;
+    types_[static_cast<int>(CellType::Text)] = std::make_unique<TextDelegate>(model);
+    types_[static_cast<int>(CellType::Number)] = std::make_unique<NumberDelegate>(model);
+    types_[static_cast<int>(CellType::Digits)] = std::make_unique<DigitsDelegate>();
+    types_[static_cast<int>(CellType::Check)] = std::make_unique<CheckDelegate>(model);
+    types_[static_cast<int>(CellType::Combo)] = std::make_unique<ComboDelegate>(model);
+    types_[static_cast<int>(CellType::Button)] = std::make_unique<ButtonDelegate>();
+}
+
+CellDelegates::~CellDelegates() = default;
+
+const CellTypeDelegate& CellDelegates::forType(CellType type) const {
+    return *types_[static_cast<int>(type)];
+}
+
+const CellTypeDelegate& CellDelegates::forIndex(const QModelIndex& index) const {
+    return forType(grid_->model_->formatOf(index.column() + 1, index.row() + 1).type);
+}
+
+const CellTypeDelegate& CellDelegates::forEditor(const QWidget* editor) const {
+    return forType(static_cast<CellType>(editor->property(kTypeProperty).toInt()));
+}
+
+QWidget* CellDelegates::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+    const CellType type = grid_->model_->formatOf(index.column() + 1, index.row() + 1).type;
+    if (type == CellType::Check || type == CellType::Button) return nullptr;
+    QWidget* editor = forType(type).createEditor(parent, option, index);
+    if (!editor) return nullptr;
+    editor->setProperty(kTypeProperty, static_cast<int>(type));
+    grid_->editorOpened(editor);
+    for (QWidget* child : editor->findChildren<QWidget*>())
+        child->installEventFilter(const_cast<CellDelegates*>(this));
+    return editor;
+}
+
+void CellDelegates::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    forEditor(editor).setEditorData(editor, index);
+}
+
+void CellDelegates::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {
+    // The grid takes the editor's text itself when the edit ends, so that the
+    // end of editing, the write and its events come in their order.
+}
+
+void CellDelegates::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                         const QModelIndex&) const {
+    editor->setGeometry(option.rect);
+}
+
+void CellDelegates::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+    forIndex(index).paint(painter, option, index);
+}
+
+QSize CellDelegates::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return forIndex(index).sizeHint(option, index);
+}
+
+bool CellDelegates::editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                                const QModelIndex&) {
+    // Ticks and button clicks are the grid's, so that locks and events apply.
+    return false;
+}
+
+bool CellDelegates::eventFilter(QObject* object, QEvent* event) {
+    QWidget* editor = topEditor(object);
+    if (!editor) return false;
+    if (event->type() == QEvent::KeyPress &&
+        grid_->editorKey(object, static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::KeyPress) return false;
+    if (object != editor) return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+}  // namespace kx::platform::grid

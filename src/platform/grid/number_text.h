@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/grid/cell_format.h"
+#include "platform/money.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace kx::platform::grid {
+
+// The two characters a grid's number cells are shown and typed with.
+struct NumberChars {
+    QChar decimal = u'.';
+    QChar thousand = u',';
+};
+
+// A number cell's text: the format's decimals, the grid's decimal character
+// and, when the format groups, its thousand character.
+QString formatNumber(Money value, const CellFormat& format, NumberChars chars);
+// The same without grouping, as the number is edited.
+QString editNumber(Money value, const CellFormat& format, NumberChars chars);
+// The plain number: "." and the format's decimals, no grouping.
+QString plainNumber(Money value, const CellFormat& format);
+
+// Reads a number as typed or written into a number cell: the grid's decimal
+// character or "." as decimal point, its thousand character (and a blank, when
+// it is a space of some kind) as grouping, a leading minus. Rounded to the
+// format's decimals, halves to even. nullopt when the text is no number.
+std::optional<Money> readNumber(QStringView text, const CellFormat& format, NumberChars chars);
+
+// Whether the characters typed so far can still become a number of the
+// format (the editors refuse the others).
+bool numberTypingAllowed(QStringView text, const CellFormat& format, NumberChars chars);
+
+}  // namespace kx::platform::grid

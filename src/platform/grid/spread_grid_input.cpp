@@ -1,0 +1,358 @@
+// The user's side of the grid: keys, the mouse, editing and the events they
+// raise, in the order the windows rely on: key down, key press, the end of
+// an edit, the cell change, leaving the cell.
+
+#include "platform/grid/cell_delegates.h"
+#include "platform/grid/grid_model.h"
+#include "platform/grid/spread_grid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace kx::platform::grid {
+
+namespace {
+
+// The text a key gives when a handler has turned it into another key.
+QString textOfKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (key < 0x20 || key > 0x7e) return {};
+    const QChar c(key);
+    return QString(modifiers.testFlag(Qt::ShiftModifier) ? c : c.toLower());
+}
+
+bool isNavigationKey(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// ---- keys ---------------------------------------------------------------------------
+
+void SpreadGrid::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    QString text = event->text();
+    if (events_.keyDown) {
+        KeyDownEvent down{key, modifiers};
+        events_.keyDown(down);
+        if (down.keyCode == 0) return;
+        if (down.keyCode != key) {
+            key = down.keyCode;
+            text = textOfKey(key, modifiers);
+        }
+    }
+    if (modifiers.testFlag(Qt::ControlModifier) && key == Qt::Key_C) return copy();
+    if (modifiers.testFlag(Qt::ControlModifier) && key == Qt::Key_V) return paste();
+    if (handleNavigation(key, modifiers)) return;
+    if (key == Qt::Key_F2) return startEdit({}, false);
+    const int col = activeColumn(), row = activeRow();
+    if (col < 1 || row < 1) return;
+    const CellType type = model_->formatOf(col, row).type;
+    if (key == Qt::Key_Space && type == CellType::Check) return toggleCheck(col, row);
+    if (text.isEmpty() || !text[0].isPrint() || modifiers.testFlag(Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    if (events_.keyPress) {
+        KeyPressEvent press{text[0].unicode()};
+        events_.keyPress(press);
+        if (press.charCode == 0) return;
+        text = QString(QChar(press.charCode));
+    }
+    if (type == CellType::Check || type == CellType::Button) return;
+    startEdit(text, true);
+}
+
+bool SpreadGrid::editorKey(QObject* target, QKeyEvent* event) {
+    if (forwarding_) return false;
+    int key = event->key();
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    QString text = event->text();
+    bool replaced = false;
+    if (events_.keyDown) {
+        KeyDownEvent down{key, modifiers};
+        events_.keyDown(down);
+        if (down.keyCode == 0) return true;
+        if (down.keyCode != key) {
+            key = down.keyCode;
+            text = textOfKey(key, modifiers);
+            replaced = true;
+        }
+    }
+    switch (key) {
+        case Qt::Key_Escape:
+            finishEdit(false);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            break;  // the caret moves within the edit
+        default:
+            if (isNavigationKey(key)) {
+                finishEdit(true);
+                handleNavigation(key, modifiers & ~Qt::ShiftModifier & ~Qt::ControlModifier);
+                return true;
+            }
+    }
+    if (!text.isEmpty() && text[0].isPrint() && events_.keyPress) {
+        KeyPressEvent press{text[0].unicode()};
+        events_.keyPress(press);
+        if (press.charCode == 0) return true;
+        if (press.charCode != text[0].unicode()) {
+            text = QString(QChar(press.charCode));
+            replaced = true;
+        }
+    }
+    if (!replaced) return false;
+    QKeyEvent again(QEvent::KeyPress, text.isEmpty() ? key : 0, modifiers, text);
+    forwarding_ = true;
+    QCoreApplication::sendEvent(target, &again);
+    forwarding_ = false;
+    return true;
+}
+
+bool SpreadGrid::handleNavigation(int key, Qt::KeyboardModifiers modifiers) {
+    CursorAction action;
+    bool extend = modifiers.testFlag(Qt::ShiftModifier);
+    switch (key) {
+        case Qt::Key_Up:
+            action = MoveUp;
+            break;
+        case Qt::Key_Down:
+            action = MoveDown;
+            break;
+        case Qt::Key_Left:
+            action = MoveLeft;
+            break;
+        case Qt::Key_Right:
+            action = MoveRight;
+            break;
+        case Qt::Key_PageUp:
+            action = MovePageUp;
+            break;
+        case Qt::Key_PageDown:
+            action = MovePageDown;
+            break;
+        case Qt::Key_Home:
+            action = MoveHome;
+            break;
+        case Qt::Key_End:
+            action = MoveEnd;
+            break;
+        case Qt::Key_Tab:
+            action = modifiers.testFlag(Qt::ShiftModifier) ? MovePrevious : MoveNext;
+            extend = false;
+            break;
+        case Qt::Key_Backtab:
+            action = MovePrevious;
+            extend = false;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            action = modifiers.testFlag(Qt::ShiftModifier) ? MoveUp : MoveDown;
+            extend = false;
+            break;
+        default:
+            return false;
+    }
+    const QModelIndex target = moveCursor(action, modifiers & ~Qt::ShiftModifier);
+    moveActiveTo(target, extend ? Qt::ShiftModifier : Qt::NoModifier);
+    return true;
+}
+
+bool SpreadGrid::moveActiveTo(const QModelIndex& target, Qt::KeyboardModifiers modifiers) {
+    if (!target.isValid()) return false;
+    const QModelIndex current = currentIndex();
+    if (target == current) return true;
+    if (current.isValid() && events_.leaveCell) {
+        LeaveCellEvent leave{current.column() + 1, current.row() + 1, target.column() + 1,
+                             target.row() + 1};
+        events_.leaveCell(leave);
+        if (leave.cancel) return false;
+    }
+    const QItemSelectionModel::SelectionFlags rows = rowSelection_ == RowSelection::None
+                                                         ? QItemSelectionModel::NoUpdate
+                                                         : QItemSelectionModel::Rows;
+    if (modifiers.testFlag(Qt::ShiftModifier) && anchor_.isValid() &&
+        rowSelection_ != RowSelection::Single) {
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(QItemSelection(anchor_, target),
+                                 QItemSelectionModel::ClearAndSelect | rows);
+    } else {
+        anchor_ = target;
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | rows);
+    }
+    scrollTo(target);
+    return true;
+}
+
+// ---- editing --------------------------------------------------------------------------
+
+bool SpreadGrid::isEditing() const { return editor_ != nullptr; }
+
+void SpreadGrid::setEditMode(bool on) {
+    if (on && !isEditing()) startEdit({}, false);
+    if (!on && isEditing()) finishEdit(true);
+}
+
+void SpreadGrid::startEdit(const QString& typed, bool replace) {
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || isEditing()) return;
+    const int col = index.column() + 1, row = index.row() + 1;
+    if (!model_->userMayChange(col, row)) return;  // a locked cell refuses typing
+    const CellType type = model_->formatOf(col, row).type;
+    if (type == CellType::Check || type == CellType::Button) return;
+    editCell_ = {col, row};
+    editStartText_ = model_->editText(col, row);
+    pendingText_.reset();
+    edit(index);
+    if (!editor_) return;
+    if (events_.editMode) events_.editMode({col, row, true, false});
+    if (!editor_) return;  // the handler ended it
+    const CellTypeDelegate& delegate = delegates_->forEditor(editor_);
+    if (replace) {
+        delegate.clearForTyping(editor_);
+        QWidget* target = editor_->focusProxy() ? editor_->focusProxy() : editor_.data();
+        QKeyEvent typedKey(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        forwarding_ = true;
+        QCoreApplication::sendEvent(target, &typedKey);
+        forwarding_ = false;
+    } else {
+        delegate.keepForEditing(editor_);
+    }
+}
+
+void SpreadGrid::editorOpened(QWidget* editor) { editor_ = editor; }
+
+void SpreadGrid::finishEdit(bool commit) {
+    QWidget* editor = editor_;
+    if (!editor) return;
+    if (commit) commitData(editor);
+    closeEditor(editor,
+                commit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+}
+
+void SpreadGrid::commitData(QWidget* editor) {
+    if (editor == editor_) pendingText_ = delegates_->forEditor(editor).editorText(editor);
+}
+
+void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor != editor_) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return;
+    }
+    const CellAddress cell = editCell_;
+    std::optional<QString> text;
+    if (hint != QAbstractItemDelegate::RevertModelCache) text = pendingText_;
+    editor_ = nullptr;
+    pendingText_.reset();
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A typed number outside the cell's bounds is no change: the cell keeps
+    // its text.
+    const bool changeMade =
+        text && *text != editStartText_ && model_->accepts(cell.col, cell.row, *text);
+    if (events_.editMode) events_.editMode({cell.col, cell.row, false, changeMade});
+    if (changeMade) writeCell(cell.col, cell.row, *text, true);
+}
+
+void SpreadGrid::toggleCheck(int col, int row) {
+    if (!model_->userMayChange(col, row)) return;
+    writeCell(col, row,
+              isTicked(model_->text(col, row)) ? QStringLiteral("0") : QStringLiteral("1"), true);
+}
+
+void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!recordset_.isOpen() || !current.isValid() || current.row() == previous.row()) return;
+    try {
+        recordset_.setAbsolutePosition(current.row());
+    } catch (const std::exception&) {
+        // A record deleted meanwhile leaves the recordset where it was.
+    }
+}
+
+void SpreadGrid::onFocusChanged(QWidget*, QWidget* now) {
+    const bool inside = now && (now == this || isAncestorOf(now));
+    if (inside == inside_) return;
+    inside_ = inside;
+    if (events_.focus) events_.focus(inside);
+}
+
+// ---- the mouse ---------------------------------------------------------------------------
+
+void SpreadGrid::mousePressEvent(QMouseEvent* event) {
+    if (isEditing()) finishEdit(true);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        if (events_.rightClick && index.isValid())
+            events_.rightClick({index.column() + 1, index.row() + 1, at});
+        event->accept();
+        return;
+    }
+    pressed_ = index;
+    if (index.isValid() && index != currentIndex() && events_.leaveCell &&
+        currentIndex().isValid()) {
+        LeaveCellEvent leave{currentIndex().column() + 1, currentIndex().row() + 1,
+                             index.column() + 1, index.row() + 1};
+        events_.leaveCell(leave);
+        if (leave.cancel) {
+            pressed_ = QModelIndex();
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(event);
+    if (index.isValid() && !event->modifiers().testFlag(Qt::ShiftModifier)) anchor_ = index;
+    if (index.isValid() && events_.click) events_.click({index.column() + 1, index.row() + 1, at});
+}
+
+void SpreadGrid::mouseMoveEvent(QMouseEvent* event) {
+    // Dragging selects a block; the active cell stays where the press put it.
+    const QModelIndex current = currentIndex();
+    QTableView::mouseMoveEvent(event);
+    if (currentIndex() != current && current.isValid())
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+}
+
+void SpreadGrid::mouseReleaseEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !index.isValid() || index != pressed_) return;
+    pressed_ = QModelIndex();
+    const int col = index.column() + 1, row = index.row() + 1;
+    const CellType type = model_->formatOf(col, row).type;
+    if (type == CellType::Check) toggleCheck(col, row);
+    if (type == CellType::Button && events_.buttonClicked)
+        events_.buttonClicked({col, row, viewport()->mapTo(this, event->position().toPoint())});
+}
+
+void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || event->button() != Qt::LeftButton) return;
+    if (events_.doubleClick)
+        events_.doubleClick({index.column() + 1, index.row() + 1,
+                             viewport()->mapTo(this, event->position().toPoint())});
+    if (index == currentIndex()) startEdit({}, false);
+}
+
+}  // namespace kx::platform::grid

@@ -1,0 +1,90 @@
+#include "platform/grid/spread_grid.h"
+
+#include "common/test_support.h"
+#include "grid_driver.h"
+
+#include <gtest/gtest.h>
+#include <QClipboard>
+#include <QGuiApplication>
+
+using kx::platform::grid::Block;
+using kx::platform::grid::SpreadGrid;
+using kx::test::FinnishGrid;
+using kx::test::key;
+using kx::test::type;
+
+namespace {
+
+void lockBy(SpreadGrid& grid, const char* how) {
+    const QString h = QString::fromUtf8(how);
+    if (h == u"cell") grid.setLocked(2, 2, true);
+    if (h == u"block") grid.setBlockLocked({2, 2, 3, 3}, true);
+    if (h == u"column") grid.setLocked(2, -1, true);
+    if (h == u"all") grid.setLocked(-1, -1, true);
+    if (h == u"whole-column block") grid.setBlockLocked({2, -1, 2, -1}, true);
+}
+
+}  // namespace
+
+TEST(GridLock, ALockedCellRefusesTypingAndPasteButNotTheProgram) {
+    const char* hows[] = {"cell", "block", "column", "all", "whole-column block"};
+    for (const char* how : hows) {
+        FinnishGrid g(4, 4);
+        g.grid.setText(2, 2, QStringLiteral("lukittu"));
+        lockBy(g.grid, how);
+        EXPECT_TRUE(g.grid.isLocked(2, 2)) << how;
+
+        g.grid.setActiveCell(2, 2);
+        type(g.grid, QStringLiteral("x"));
+        EXPECT_FALSE(g.grid.isEditing()) << how;
+        key(g.grid, Qt::Key_F2);
+        EXPECT_FALSE(g.grid.isEditing()) << how;
+
+        // A paste over the locked cell fills the cells around it only.
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc\td\r\n"));
+        g.grid.setActiveCell(1, 1);
+        g.grid.paste();
+        EXPECT_EQ(g.grid.text(2, 2), QStringLiteral("lukittu")) << how;
+        EXPECT_EQ(g.grid.text(1, 2), g.grid.isLocked(1, 2) ? QString() : QStringLiteral("c"))
+            << how;
+
+        // The program writes locked cells as any.
+        EXPECT_TRUE(g.grid.setText(2, 2, QStringLiteral("ohjelma"))) << how;
+        EXPECT_EQ(g.grid.text(2, 2), QStringLiteral("ohjelma")) << how;
+    }
+}
+
+TEST(GridLock, UnlockingAndProtectionDecide) {
+    FinnishGrid g(3, 3);
+    g.grid.setLocked(-1, -1, true);
+    g.grid.setLocked(2, 2, false);  // one cell open in a locked grid
+    EXPECT_FALSE(g.grid.isLocked(2, 2));
+    EXPECT_TRUE(g.grid.isLocked(2, 3));
+    g.grid.setActiveCell(2, 2);
+    type(g.grid, QStringLiteral("auki"));
+    key(g.grid, Qt::Key_Return);
+    EXPECT_EQ(g.grid.text(2, 2), QStringLiteral("auki"));
+
+    // Locking the column again takes the cell's own lock away.
+    g.grid.setLocked(2, -1, true);
+    EXPECT_TRUE(g.grid.isLocked(2, 2));
+
+    // Without protection a locked cell takes typing.
+    g.grid.setProtect(false);
+    g.grid.setActiveCell(2, 2);
+    type(g.grid, QStringLiteral("z"));
+    key(g.grid, Qt::Key_Return);
+    EXPECT_EQ(g.grid.text(2, 2), QStringLiteral("z"));
+}
+
+TEST(GridLock, LockedCellsAreDrawnInTheLockColours) {
+    FinnishGrid g(2, 2);
+    g.grid.setLockColors(QColor(255, 255, 232), QColor(Qt::blue));
+    g.grid.setLocked(1, 1, true);
+    const QModelIndex locked = g.grid.model()->index(0, 0), open = g.grid.model()->index(0, 1);
+    EXPECT_EQ(locked.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 232));
+    EXPECT_EQ(locked.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(open.data(Qt::BackgroundRole).isValid());
+    g.grid.setProtect(false);
+    EXPECT_FALSE(locked.data(Qt::BackgroundRole).isValid());
+}

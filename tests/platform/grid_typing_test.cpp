@@ -1,0 +1,191 @@
+#include "platform/grid/spread_grid.h"
+
+#include "common/test_support.h"
+#include "grid_driver.h"
+
+#include <gtest/gtest.h>
+
+using kx::platform::Money;
+using kx::platform::grid::CharSet;
+using kx::test::FinnishGrid;
+using kx::test::key;
+using kx::test::type;
+
+namespace {
+
+// Column 1 text of at most 8 letters and digits, 2 amounts grouped in
+// thousands, 3 whole numbers 0..999, 4 dates, 5 a check box, 6 a fixed list,
+// 7 a list that takes other texts too, 8 free text.
+struct TypingGrid : FinnishGrid {
+    TypingGrid() : FinnishGrid(8, 5) {
+        grid.setTextCell(1, -1, 8, CharSet::LettersAndDigits);
+        grid.setNumberCell(2, -1, 2, Money::fromUnits(-99999999), Money::fromUnits(99999999), true);
+        grid.setNumberCell(3, -1, 0, Money(), Money::fromUnits(999));
+        grid.setDigitsCell(4, -1);
+        grid.setCheckCell(5, -1);
+        grid.setComboCell(6, -1, QStringLiteral("Käteinen\tLasku\tKortti"), false);
+        grid.setComboCell(7, -1, QStringLiteral("kpl\th"), true);
+    }
+};
+
+}  // namespace
+
+TEST(GridTyping, TypingReplacesAndEnterKeepsTheTextAndValue) {
+    struct Case {
+        int col;
+        const char* typed;
+        const char* text;
+        const char* value;
+    };
+    const Case cases[] = {
+        {1, "AB-12 x9", "AB12x9", "AB12x9"},  // letters and digits only
+        {1, "ÄÖ123456789", "ÄÖ123456", "ÄÖ123456"},
+        {2, "1234,5", "1\u00A0234,50", "1234.50"},
+        {2, "-1234567,891", "-1\u00A0234\u00A0567,89", "-1234567.89"},  // two decimals at most
+        {2, "0,05", "0,05", "0.05"},
+        {2, "12a,3b", "12,30", "12.30"},  // letters are not taken
+        {2, "100000000", "", ""},         // above the bound: no change
+        {3, "42,7", "427", "427"},        // no decimals in a whole-number cell
+        {3, "-5", "5", "5"},              // no sign below a bound of 0
+        {4, "24.12.2024", "24.12.2024", "24.12.2024"},
+        {4, "1.2.x24", "1.2.24", "1.2.24"},
+        {7, "m2", "m2", "m2"},
+        {8, "Vuokra 3/2024", "Vuokra 3/2024", "Vuokra 3/2024"},
+    };
+    for (const Case& c : cases) {
+        TypingGrid g;
+        g.grid.setActiveCell(c.col, 2);
+        type(g.grid, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(g.grid.isEditing()) << c.typed;
+        key(g.grid, Qt::Key_Return);
+        EXPECT_FALSE(g.grid.isEditing()) << c.typed;
+        EXPECT_EQ(g.grid.text(c.col, 2), QString::fromUtf8(c.text)) << c.typed;
+        EXPECT_EQ(g.grid.value(c.col, 2), QString::fromUtf8(c.value)) << c.typed;
+        EXPECT_EQ(g.grid.activeRow(), 3) << "Enter moves down";
+    }
+}
+
+TEST(GridTyping, TypedNumbersKeepTheExactAmount) {
+    TypingGrid g;
+    g.grid.setActiveCell(2, 1);
+    type(g.grid, QStringLiteral("0,1"));
+    key(g.grid, Qt::Key_Tab);
+    ASSERT_TRUE(g.grid.number(2, 1));
+    EXPECT_EQ(*g.grid.number(2, 1), Money::fromRaw(1000));
+    EXPECT_EQ(g.grid.activeColumn(), 3) << "Tab moves right";
+}
+
+TEST(GridTyping, EscRestoresAndF2EditsInPlace) {
+    struct Case {
+        const char* what;
+        int col;
+        const char* before;
+        std::function<void(kx::platform::grid::SpreadGrid&)> keys;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Esc after typing", 8, "vanha",
+         [](auto& g) {
+             type(g, QStringLiteral("uusi"));
+             key(g, Qt::Key_Escape);
+         },
+         "vanha"},
+        {"F2 keeps the text", 8, "vanha",
+         [](auto& g) {
+             key(g, Qt::Key_F2);
+             type(g, QStringLiteral("t"));
+             key(g, Qt::Key_Return);
+         },
+         "vanhat"},
+        {"F2 then Esc", 2, "12,50",
+         [](auto& g) {
+             key(g, Qt::Key_F2);
+             type(g, QStringLiteral("9"));
+             key(g, Qt::Key_Escape);
+         },
+         "12,50"},
+        {"F2 on an amount", 2, "12,50",
+         [](auto& g) {
+             key(g, Qt::Key_F2);
+             key(g, Qt::Key_Backspace);
+             type(g, QStringLiteral("7"));
+             key(g, Qt::Key_Return);
+         },
+         "12,57"},
+    };
+    for (const Case& c : cases) {
+        TypingGrid g;
+        g.grid.setText(c.col, 1, QString::fromUtf8(c.before));
+        g.grid.setActiveCell(c.col, 1);
+        c.keys(g.grid);
+        EXPECT_FALSE(g.grid.isEditing()) << c.what;
+        EXPECT_EQ(g.grid.text(c.col, 1), QString::fromUtf8(c.after)) << c.what;
+    }
+}
+
+TEST(GridTyping, ChecksTickWithSpaceAndTheMouseAndReadOneOrZero) {
+    TypingGrid g;
+    g.grid.setActiveCell(5, 1);
+    EXPECT_EQ(g.grid.value(5, 1), QStringLiteral("0"));
+    key(g.grid, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(g.grid.value(5, 1), QStringLiteral("1"));
+    key(g.grid, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(g.grid.value(5, 1), QStringLiteral("0"));
+
+    const QPoint at = g.grid.visualRect(g.grid.model()->index(2, 4)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, g.grid.viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.grid.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, g.grid.viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g.grid.viewport(), &release);
+    EXPECT_EQ(g.grid.value(5, 3), QStringLiteral("1"));
+    EXPECT_EQ(g.grid.number(5, 3), Money::fromUnits(1));
+
+    // The program writes checks as texts too.
+    struct Case {
+        const char* written;
+        const char* value;
+    };
+    for (const Case& c :
+         {Case{"1", "1"}, Case{"True", "1"}, Case{"-1", "1"}, Case{"0", "0"}, Case{"", "0"}}) {
+        g.grid.setText(5, 4, QString::fromUtf8(c.written));
+        EXPECT_EQ(g.grid.value(5, 4), QString::fromUtf8(c.value)) << c.written;
+    }
+}
+
+TEST(GridTyping, ComboItemsAreChosenAndOnlyATypingListTakesOtherTexts) {
+    TypingGrid g;
+    g.grid.setActiveCell(6, 1);
+    g.grid.setEditMode(true);
+    ASSERT_TRUE(g.grid.isEditing());
+    auto* combo = g.grid.viewport()->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(combo->count(), 3);
+    combo->setCurrentIndex(1);
+    key(g.grid, Qt::Key_Return);
+    EXPECT_EQ(g.grid.text(6, 1), QStringLiteral("Lasku"));
+
+    g.grid.setActiveCell(7, 1);
+    type(g.grid, QStringLiteral("kg"));
+    key(g.grid, Qt::Key_Return);
+    EXPECT_EQ(g.grid.text(7, 1), QStringLiteral("kg"));
+}
+
+TEST(GridTyping, NumberCharactersFollowTheGridsSetting) {
+    TypingGrid g;
+    g.grid.setText(2, 1, QStringLiteral("1234567,5"));
+    EXPECT_EQ(g.grid.text(2, 1), QStringLiteral("1\u00A0234\u00A0567,50"));
+    g.grid.setNumberCharacters(u'.', u',');
+    EXPECT_EQ(g.grid.text(2, 1), QStringLiteral("1,234,567.50"));
+    EXPECT_EQ(g.grid.value(2, 1), QStringLiteral("1234567.50"));
+    // A text that is no number, or one out of bounds, leaves the cell as it was.
+    EXPECT_FALSE(g.grid.setText(2, 1, QStringLiteral("abc")));
+    EXPECT_FALSE(g.grid.setText(3, 1, QStringLiteral("1000")));
+    EXPECT_EQ(g.grid.value(2, 1), QStringLiteral("1234567.50"));
+    EXPECT_EQ(g.grid.text(3, 1), QString());
+    // Text cells keep their maximum length when written by the program.
+    g.grid.setText(1, 1, QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(g.grid.text(1, 1), QStringLiteral("ABCDEFGH"));
+}
