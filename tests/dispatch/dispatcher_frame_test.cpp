@@ -104,6 +104,7 @@ TEST_F(DispatcherFrame, UnknownCaptionIsAnUndefinedAction) {
 // The structure update is a hook of the core that its own subsystem
 // installs; until then the command says that part is not built.
 TEST_F(DispatcherFrame, UninstalledStructureUpdateIsNotBuilt) {
+    core::setStructureUpdate({});  // the shell fixture stands one in
     core::TietokantaPolku = folder + QStringLiteral("Laskut001.mdb");
     runText("Tietokannan päivitys", "Function=DatabaseUpdate");
     EXPECT_EQ(messages(),
