@@ -1,3 +1,7 @@
 -- Starter database of the English bookkeeping edition.
 -- include tables/Company_bookkeeping.sql
 -- include tables/codes.sql
+-- include tables/departments.sql
+-- include tables/recurringnames.sql
+-- include tables/recurringtransactions.sql
+-- include tables/transactiontypes.sql

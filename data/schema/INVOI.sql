@@ -2,3 +2,13 @@
 -- include tables/company.sql
 -- include tables/codes.sql
 -- include tables/currencies.sql
+-- include tables/customers.sql
+-- include tables/products.sql
+-- include tables/delivery_addresses.sql
+-- include tables/invoices.sql
+-- include tables/invoice_rows.sql
+-- include tables/payments.sql
+-- include tables/dictionary.sql
+-- include tables/import_maps.sql
+-- include tables/import_map_rows.sql
+-- include tables/import_to_fields.sql

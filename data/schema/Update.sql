@@ -1,3 +1,10 @@
 -- The reference structure that company databases are updated to.
 -- include tables/Yhtio.sql
 -- include tables/Koodit.sql
+-- include tables/Asiakk.sql
+-- include tables/Tuotteet.sql
+-- include tables/Toimitusosoitteet.sql
+-- include tables/Laskutusrivit.sql
+-- include tables/Laskut.sql
+-- include tables/Ajorivit.sql
+-- include tables/Maksut.sql

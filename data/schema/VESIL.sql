@@ -1,3 +1,10 @@
 -- Starter database of the VESIL kind.
 -- include tables/Yhtio.sql
 -- include tables/Koodit.sql
+-- include tables/Asiakk.sql
+-- include tables/Tuotteet.sql
+-- include tables/Toimitusosoitteet.sql
+-- include tables/Laskutusrivit.sql
+-- include tables/Laskut.sql
+-- include tables/Ajorivit.sql
+-- include tables/Maksut.sql

@@ -1,3 +1,8 @@
--- Starter database of the VUOKR kind.
+-- Starter database of the VUOKR kind: rent billing keeps invoices of its own
+-- against tenants.
 -- include tables/Yhtio.sql
 -- include tables/Koodit.sql
+-- include tables/Laskut_vuokra.sql
+-- include tables/Laskurivit.sql
+-- include tables/Vuokralaiset.sql
+-- include tables/Maksut.sql

@@ -172,9 +172,9 @@ TEST_F(CompanyRecord, CodeListsOfferAValueWithoutStoringIt) {
 TEST_F(CompanyRecord, CompanyLanguageIsSetOnceFromTheInterfaceLanguage) {
     useKind("INVOI", "Invoices.mdb",
             {"INSERT INTO company (Name) VALUES ('A')",
-             "CREATE TABLE customers (id LONG, language_code TEXT(3))",
-             "INSERT INTO customers VALUES (1, 'ENG')", "INSERT INTO customers VALUES (2, NULL)",
-             "INSERT INTO customers VALUES (3, '')"});
+             "INSERT INTO customers (customer_id, language_code) VALUES (1, 'ENG')",
+             "INSERT INTO customers (customer_id, language_code) VALUES (2, NULL)",
+             "INSERT INTO customers (customer_id, language_code) VALUES (3, '')"});
     KayttoKieli = "DEU";
     EXPECT_EQ(GetCompanyLanguage(), "DEU");
     KayttoKieli = "FRA";
@@ -182,7 +182,7 @@ TEST_F(CompanyRecord, CompanyLanguageIsSetOnceFromTheInterfaceLanguage) {
     EXPECT_EQ(GetCompanyLanguage(), "DEU");  // read back, not the interface language again
     SetCustomerLanguages();
     db::Database d = db::Database::open(TietokantaPolku);
-    db::Recordset rs = d.openRecordset("SELECT language_code FROM customers ORDER BY id", db::RecordsetType::Snapshot);
+    db::Recordset rs = d.openRecordset("SELECT language_code FROM customers ORDER BY customer_id", db::RecordsetType::Snapshot);
     QStringList got;
     for (; !rs.eof(); rs.moveNext()) got << rs.value(0).toText();
     EXPECT_EQ(got, QStringList({"ENG", "DEU", "DEU"}));

@@ -91,6 +91,7 @@ TEST_F(StartupTest, ANewSalesFolderGetsItsStarterDatabaseAndTheInvoicingHeading)
     EXPECT_EQ(window->tag(), QStringLiteral("Laskut4700"));
     EXPECT_TRUE(ValikkoTiedosto.endsWith(QStringLiteral("data/menus/LASKU/Menu1.txt")));
     EXPECT_EQ(menuTitles(), QStringList({QStringLiteral("Yhtiöt"), QStringLiteral("Asetukset"),
+                                         QStringLiteral("Perustiedot"), QStringLiteral("Myynti"),
                                          QStringLiteral("&Muokkaa"), QStringLiteral("&Ikkunat"),
                                          QStringLiteral("&Ohje")}));
     EXPECT_EQ(itemTexts(window->companyMenu), QStringList{QStringLiteral("1. Laskut001.mdb")});

@@ -16,5 +16,6 @@ CREATE TABLE [Yhtio] (
   [ViiteLoppuosa] TEXT(20),
   [ViiteLaskuNroPituus] INTEGER,
   [P_tili_1] TEXT(50),
+  [Maksuehto] TEXT(28),
   [Versio] TEXT(20)
 );

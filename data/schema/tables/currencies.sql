@@ -1,5 +1,7 @@
 -- Currency rates of the English invoicing edition.
 CREATE TABLE [currencies] (
-  [code] TEXT(3) NOT NULL PRIMARY KEY,
+  [id] COUNTER,
+  [code] TEXT(3) NOT NULL UNIQUE,
+  [name] TEXT(50),
   [rate] DOUBLE
 );

@@ -1,0 +1,31 @@
+-- Invoice rows, in row order within an invoice.
+CREATE TABLE [Ajorivit] (
+  [Lasku_nro] LONG NOT NULL,
+  [Rivi] LONG NOT NULL,
+  [Tuotekoodi] TEXT(16),
+  [Nimike] TEXT(100),
+  [Yks] TEXT(8),
+  [Maara] DOUBLE,
+  [Yks_hinta] CURRENCY,
+  [Al_pros] DOUBLE,
+  [Al_mk] CURRENCY,
+  [Al_veroton] CURRENCY,
+  [Alv_pros] DOUBLE,
+  [Alv_mk] CURRENCY,
+  [Yht_mk] CURRENCY,
+  [TILI] TEXT(10),
+  [AUTO] TEXT(16),
+  [MittariId] LONG,
+  [Tilityslaji] TEXT(20),
+  [Paiva1] DATETIME,
+  [Paiva2] DATETIME,
+  [EntinenLukema] DOUBLE,
+  [UusiLukema] DOUBLE,
+  [TOIMITUSPAIVA] DATETIME,  -- delivery marks: date and quantity, then those of the back order
+  [TOIMITETTU] DOUBLE,
+  [JTOIMITUSPAIVA] DATETIME,
+  [JTOIMITETTU] DOUBLE,
+  [TOIM_LASKUNRO] LONG,
+  [JTOIM_LASKUNRO] LONG,
+  CONSTRAINT [Ajorivit_key] PRIMARY KEY ([Lasku_nro], [Rivi])
+);

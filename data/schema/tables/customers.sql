@@ -1,0 +1,25 @@
+-- Customers of the English invoicing edition.
+CREATE TABLE [customers] (
+  [customer_id] LONG NOT NULL PRIMARY KEY,
+  [name] TEXT(60),
+  [name_2] TEXT(60),
+  [address] TEXT(60),
+  [street_address] TEXT(60),
+  [post_town] TEXT(60),
+  [post_code] TEXT(10),
+  [country] TEXT(60),
+  [language_code] TEXT(50),
+  [currency_code] TEXT(3),
+  [email] TEXT(128),
+  [contact] TEXT(60),
+  [contact_info] TEXT(60),
+  [phone] TEXT(60),
+  [fax] TEXT(60),
+  [customer_group] TEXT(28),
+  [info] TEXT(28),
+  [invoicing_method] TEXT(28),
+  [vat_code] TEXT(20),
+  [bank_account] TEXT(14),
+  [IBAN1] TEXT(28),
+  [BIC1] TEXT(28)
+);

@@ -1,0 +1,5 @@
+-- Named definitions of the data import.
+CREATE TABLE [import_maps] (
+  [id] LONG NOT NULL PRIMARY KEY,
+  [name] TEXT(100)
+);

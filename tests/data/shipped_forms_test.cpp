@@ -1,0 +1,144 @@
+// The shipped form definitions and the menus that open them: every definition
+// a Finnish menu names is shipped, its relation buttons name captions of that
+// menu, and its record source and delete checks run on the tables of every
+// kind that uses it.
+
+#include "common/test_support.h"
+#include "core/files.h"
+#include "core/settings_texts.h"
+#include "platform/db/database.h"
+#include "platform/db/database_file.h"
+#include "platform/db/recordset.h"
+#include "shell/menu_text.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QRegularExpression>
+
+using kx::platform::db::Database;
+
+namespace {
+
+const char* const kInvoicingKinds[] = {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUKO"};
+
+QString formsFolder() { return kx::test::dataPath("forms"); }
+
+struct Item {
+    QString caption;
+    QStringList commands;
+};
+
+void collect(const QList<kx::shell::MenuEntry>& entries, QList<Item>& items) {
+    for (const kx::shell::MenuEntry& e : entries) {
+        if (e.kind == kx::shell::MenuEntry::Kind::Submenu) collect(e.entries, items);
+        if (e.kind == kx::shell::MenuEntry::Kind::Item) items << Item{e.caption, e.commands};
+    }
+}
+
+QList<Item> menuItems(const QString& kind) {
+    const QString path = kx::test::dataPath("menus/" + kind + "/Menu1.txt");
+    const kx::shell::MenuModel model = kx::shell::parseMenuText(kx::core::readTextFile(path), path);
+    QList<Item> items;
+    for (const kx::shell::TopMenu& menu : model.menus) collect(menu.entries, items);
+    return items;
+}
+
+QString formLayout(const Item& item) {
+    for (const QString& line : item.commands)
+        if (line.trimmed().startsWith(u"FormLayout=", Qt::CaseInsensitive))
+            return line.trimmed().mid(11).trimmed();
+    return {};
+}
+
+// A statement of the definition with its "<field>" placeholders given a value.
+QString withValues(const QString& statement) {
+    static const QRegularExpression placeholder(QStringLiteral("<[^>]+>"));
+    return QString(statement).replace(placeholder, QStringLiteral("0"));
+}
+
+// Runs the definition's record source and every delete-check query.
+void expectQueriesRun(const QString& definitionPath, const QString& kind) {
+    const QString text = kx::core::readTextFile(definitionPath);
+    Database db = Database::open(
+        kx::test::dataPath("templates/" + kind + kx::platform::db::databaseExtension()),
+        {.readOnly = true});
+    QStringList statements{
+        kx::core::HaeAsetusArvo(kx::core::HaeOsio("[Form]", text), "RecordSource")};
+    for (const QString& line : kx::core::HaeOsio("[Check Delete]", text).split(u'\n'))
+        if (!line.trimmed().isEmpty()) statements << line.trimmed();
+    ASSERT_FALSE(statements.front().isEmpty()) << definitionPath.toStdString();
+    for (const QString& sql : statements) {
+        SCOPED_TRACE(QFileInfo(definitionPath).fileName().toStdString() + " on " +
+                     kind.toStdString() + ": " + sql.toStdString());
+        EXPECT_NO_THROW(db.openRecordset(withValues(sql)).close());
+    }
+}
+
+}  // namespace
+
+TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCaptions) {
+    int opened = 0;
+    for (const char* kind : kInvoicingKinds) {
+        const QList<Item> items = menuItems(kind);
+        QStringList captions;
+        for (const Item& item : items) captions << item.caption;
+        QStringList named;
+        for (const Item& item : items) {
+            const QString name = formLayout(item);
+            if (name.isEmpty()) continue;
+            SCOPED_TRACE(std::string(kind) + ": " + name.toStdString());
+            named << item.caption;
+            const QString path = QDir(formsFolder()).filePath(name);
+            ASSERT_TRUE(QFileInfo::exists(path));
+            const QString form = kx::core::HaeOsio("[Form]", kx::core::readTextFile(path));
+            for (const char* key : {"RelationForm", "RelationForm 2", "GridRelationForm"}) {
+                const QString target = kx::core::HaeAsetusArvo(form, key);
+                if (!target.isEmpty())
+                    EXPECT_TRUE(captions.contains(target)) << key << "=" << target.toStdString();
+            }
+            ++opened;
+        }
+        EXPECT_EQ(named, (QStringList{"Asiakkaat", "Toimitusosoitteet", "Tuotteet", "Laskutusrivit",
+                                      "Laskut", "Maksut"}))
+            << kind;
+    }
+    EXPECT_EQ(opened, 30);
+    // Rent billing keeps its own invoice tables, which no window edits.
+    for (const Item& item : menuItems("VUOKR")) EXPECT_TRUE(formLayout(item).isEmpty());
+}
+
+TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
+    const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
+    EXPECT_EQ(files.size(), 6);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+        EXPECT_FALSE(bytes.contains("\xC3")) << "UTF-8 in a Windows-1252 file";
+        EXPECT_TRUE(bytes.startsWith("[REM]\r\n"));
+    }
+    // Finnish letters are single Windows-1252 bytes (ä, ö).
+    const QByteArray laskut = kx::test::readFileBytes(QDir(formsFolder()).filePath("LASKUT.FLD"));
+    EXPECT_TRUE(laskut.contains("P\xE4iv\xE4ys"));
+}
+
+TEST(ShippedForms, RecordSourcesAndDeleteChecksRunOnTheKindsThatUseThem) {
+    for (const QString& name : QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files))
+        for (const char* kind : kInvoicingKinds)
+            expectQueriesRun(QDir(formsFolder()).filePath(name), kind);
+    const QDir builtin(kx::test::dataPath("builtin/forms"));
+    const QStringList english = builtin.entryList({"*.fld"}, QDir::Files);
+    EXPECT_EQ(english.size(), 13);
+    for (const QString& name : english)
+        expectQueriesRun(builtin.filePath(name), name.endsWith("_bk.fld") ? "BOOKK" : "INVOI");
+}
+
+TEST(ShippedForms, AnAddressInUseCannotBeDeleted) {
+    // The English delivery-address window used to have no delete check, so an
+    // address that invoices still named could be deleted from under them.
+    const QString text =
+        kx::core::readTextFile(kx::test::dataPath("builtin/forms/Delivery_addresses.fld"));
+    EXPECT_EQ(kx::core::HaeOsio("[Check Delete]", text),
+              "SELECT delivery_address_id FROM invoices WHERE delivery_address_id = "
+              "<delivery_address_id>");
+}
