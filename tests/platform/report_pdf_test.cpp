@@ -141,7 +141,7 @@ TEST_P(ReportPdf, TheInvoiceFormNumbersItsPagesPerInvoiceWithTheGiroOnEachLastPa
         EXPECT_LT(pages[p].indexOf(QString::fromUtf8("Yhteensä")), pages[p].indexOf(giro));
     }
     const QString text = pages.join(u'\f');
-    for (const QString line : {QStringLiteral("Tuote 1 "), QStringLiteral("Tuote 60 ")})
+    for (const QString& line : {QStringLiteral("Tuote 1 "), QStringLiteral("Tuote 60 ")})
         EXPECT_EQ(text.count(line), 1) << line.toStdString();
 }
 

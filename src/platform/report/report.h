@@ -161,6 +161,14 @@ void writeTabText(const Document& document, const QString& file);
 // document's title. Written beside the file and renamed over it at the end.
 void writePdf(const Document& document, const QString& file);
 
+// The band rows as an .xlsx workbook of one sheet named after the title,
+// with typed cells: numbers and dates carry the object's format.
+void writeSpreadsheet(const Document& document, const QString& file);
+
+// The band rows as one table of a UTF-8 HTML document, every text escaped
+// and no pictures. Written beside the file and renamed over it at the end.
+void writeHtml(const Document& document, const QString& file);
+
 // Sound literals for the values callers pass.
 QString formulaText(const QString& text);  // 'O''Brien'
 QString formulaDate(const QDate& date);    // Date(2024,1,5)
