@@ -3,6 +3,8 @@
 #include "platform/db/jet_text.h"
 #include "platform/report/report_errors.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <numeric>
 
@@ -52,8 +54,11 @@ Datum RowScope::special(const Node& n) {
     if (n.text == u"printdate")
         return state_.context().printDate.isValid() ? Datum::fromDate(state_.context().printDate)
                                                     : Datum::null();
-    // Page numbers are known only once the pages are laid out.
-    return Datum::null();
+    // Page numbers are known only once the pages are laid out: the page
+    // sections have them.
+    const LaidOutPage* page = state_.page();
+    if (!page) return Datum::null();
+    return Datum::fromInt(n.text == u"pagenumber" ? page->number : page->total);
 }
 
 Datum RunState::formulaValue(const Node& ref, RowScope& scope) {
@@ -233,7 +238,8 @@ Datum RunState::total(const Node& call, int defaultLevel, int row) {
 
 // ---- band rows ---------------------------------------------------------------
 
-void RunState::emitSection(SectionKind kind, int group, int row, std::vector<TabularRow>& out) {
+void RunState::emitSection(SectionKind kind, int group, int row, std::vector<TabularRow>* out,
+                           std::vector<Band>& bands) {
     const int groups = groupCount();
     const int level = kind == SectionKind::GroupHeader || kind == SectionKind::GroupFooter
                           ? group
@@ -244,19 +250,20 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
         QString what = QStringLiteral("visible");
         try {
             if (s->visible.node && !evaluate(s->visible.node, scope).isTrue()) continue;
-            if (!s->exported) continue;
             std::vector<const ObjectDef*> objects;
             for (const auto& o : s->objects) objects.push_back(o.get());
             std::stable_sort(objects.begin(), objects.end(),
                              [](const ObjectDef* a, const ObjectDef* b) { return a->x < b->x; });
-            TabularRow band{sectionNumber(kind, group, groups), {}};
+            TabularRow tabular{sectionNumber(kind, group, groups), {}};
+            BandBuilder band(*s, font_, host_ ? -1 : row);
             std::vector<const ObjectDef*> subreports;
             for (const ObjectDef* o : objects) {
                 what = say("%1 rivillä %2", "%1 on line %2").arg(o->kind).arg(o->line);
                 if (o->visible.node && !evaluate(o->visible.node, scope).isTrue()) continue;
                 if (o->kind == u"text") {
                     const QString t = o->textObject.text();
-                    band.cells.push_back({Value(t), t, QString()});
+                    tabular.cells.push_back({Value(t), t, QString()});
+                    band.addText(*o, t);
                 } else if (o->kind == u"field") {
                     const Datum d = evaluate(o->value.node, scope);
                     QString text;
@@ -264,20 +271,36 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
                         text = model_.def->nullText;
                     else if (!(o->blankZero && d.isNumber() && d.toDouble() == 0))
                         text = formatDatum(d, o->format, context_.locale);
-                    band.cells.push_back({d.toValue(), text, o->format});
+                    tabular.cells.push_back({d.toValue(), text, o->format});
+                    band.addText(*o, text);
+                } else if (o->kind == u"line") {
+                    band.addLine(*o);
+                } else if (o->kind == u"box") {
+                    band.addBox(*o);
+                } else if (o->kind == u"picture") {
+                    band.addPicture(*o, QDir(folder_).absoluteFilePath(o->content), logoBox_);
+                } else if (o->kind == u"barcode" && !std::exchange(barcodeWarned_, true)) {
+                    qCWarning(lcReport, "%s:%d: bank barcodes are not drawn in this version",
+                              qUtf8Printable(fileName()), o->line);
                 } else if (o->kind == u"subreport") {
                     subreports.push_back(o);
                 }
             }
-            out.push_back(std::move(band));
-            for (const ObjectDef* o : subreports) runSubreport(*o, scope, out);
+            if (out && s->exported) out->push_back(std::move(tabular));
+            for (const ObjectDef* o : subreports) {
+                std::vector<Band> rows;
+                runSubreport(*o, scope, s->exported ? out : nullptr, rows);
+                band.addSubreport(*o, std::move(rows));
+            }
+            bands.push_back(band.finish());
         } catch (const FormulaProblem& p) {
             fail(what, p);
         }
     }
 }
 
-void RunState::runSubreport(const ObjectDef& object, RowScope& host, std::vector<TabularRow>& out) {
+void RunState::runSubreport(const ObjectDef& object, RowScope& host, std::vector<TabularRow>* out,
+                            std::vector<Band>& bands) {
     Report* sub = nullptr;
     for (auto& s : model_.subreports)
         if (s.first == object.content) sub = s.second.get();
@@ -289,24 +312,55 @@ void RunState::runSubreport(const ObjectDef& object, RowScope& host, std::vector
     state.selectInMemory();
     state.sortRows();
     state.findGroups();
-    state.writeBandRows(out);
+    std::vector<TabularRow> ignored;
+    state.writeBandRows(out ? *out : ignored, bands);
 }
 
-void RunState::writeBandRows(std::vector<TabularRow>& out) {
+void RunState::writeBandRows(std::vector<TabularRow>& out, std::vector<Band>& bands) {
     const int groups = groupCount();
     const int n = rowCount();
-    emitSection(SectionKind::ReportHeader, 0, n > 0 ? 0 : -1, out);
+    std::vector<size_t> open(size_t(groups) + 1, 0);
+    emitSection(SectionKind::ReportHeader, 0, n > 0 ? 0 : -1, &out, bands);
     for (int i = 0; i < n; ++i) {
         for (int level = 1; level <= groups; ++level)
-            if (groupStart_[size_t(level)][size_t(i)] == i)
-                emitSection(SectionKind::GroupHeader, level, i, out);
-        emitSection(SectionKind::Detail, 0, i, out);
+            if (groupStart_[size_t(level)][size_t(i)] == i) {
+                const size_t first = bands.size();
+                emitSection(SectionKind::GroupHeader, level, i, &out, bands);
+                open[size_t(level)] = spans_.size();
+                GroupSpan span{level, first, first, {}};
+                for (size_t b = first; b < bands.size(); ++b) span.headers.push_back(b);
+                spans_.push_back(std::move(span));
+            }
+        emitSection(SectionKind::Detail, 0, i, &out, bands);
         for (int level = groups; level >= 1; --level)
-            if (groupEnd_[size_t(level)][size_t(i)] == i + 1)
-                emitSection(SectionKind::GroupFooter, level, i, out);
+            if (groupEnd_[size_t(level)][size_t(i)] == i + 1) {
+                emitSection(SectionKind::GroupFooter, level, i, &out, bands);
+                spans_[open[size_t(level)]].end = bands.size();
+            }
         if (host_ == nullptr && (i + 1) % 4096 == 0) progress(500 + int(500LL * (i + 1) / n));
     }
-    emitSection(SectionKind::ReportFooter, 0, n > 0 ? n - 1 : -1, out);
+    emitSection(SectionKind::ReportFooter, 0, n > 0 ? n - 1 : -1, &out, bands);
+}
+
+std::vector<Band> RunState::pageSections(SectionKind kind, const LaidOutPage& page) {
+    page_ = &page;
+    std::vector<Band> bands;
+    const int row = rowCount() == 0 ? -1 : std::clamp(page.row, 0, rowCount() - 1);
+    try {
+        emitSection(kind, 0, row, nullptr, bands);
+    } catch (...) {
+        page_ = nullptr;
+        throw;
+    }
+    page_ = nullptr;
+    return bands;
+}
+
+double RunState::pageSectionHeight(SectionKind kind) const {
+    double h = 0;
+    for (const auto& s : model_.def->sections)
+        if (s->kind == kind) h += s->height;
+    return h;
 }
 
 // ---- the run -----------------------------------------------------------------
@@ -321,7 +375,38 @@ std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
     state.sortRows();        // group keys, the definition's sort, the caller's
     state.findGroups();      // boundaries over the sorted rows
     auto document = std::make_shared<Document>();
-    state.writeBandRows(Access::rows(*document));  // totals are taken as the rows need them
+    std::vector<Band> bands;
+    state.writeBandRows(Access::rows(*document), bands);  // totals are taken as the rows need them
+    auto pages = std::make_shared<detail::Pages>();
+    pages->geometry = pageGeometry(*model.def);
+    const double header = state.pageSectionHeight(SectionKind::PageHeader);
+    const double footer = state.pageSectionHeight(SectionKind::PageFooter);
+    pages->pages = paginate(std::move(bands), state.groupSpans(), model.def->groups,
+                            pages->geometry, header, footer);
+    // The page sections, now that every page knows its number and total.
+    const PageGeometry& g = pages->geometry;
+    for (LaidOutPage& page : pages->pages) {
+        auto placed = [&](std::vector<Band> sections, double y) {
+            std::vector<PaintItem> items;
+            for (Band& b : sections) {
+                for (PaintItem& item : b.items) {
+                    item.rect.translate(g.left, y);
+                    items.push_back(std::move(item));
+                }
+                y += b.section->height;
+            }
+            return items;
+        };
+        // Painted in page order: the header first, the footer last.
+        auto top = placed(state.pageSections(SectionKind::PageHeader, page), g.top);
+        page.items.insert(page.items.begin(), std::make_move_iterator(top.begin()),
+                          std::make_move_iterator(top.end()));
+        auto foot = placed(state.pageSections(SectionKind::PageFooter, page),
+                           g.size.height() - g.bottom - footer);
+        page.items.insert(page.items.end(), std::make_move_iterator(foot.begin()),
+                          std::make_move_iterator(foot.end()));
+    }
+    Access::setPages(*document, std::move(pages));
     Access::setTitle(*document, context.caption.isEmpty() ? model.def->title : context.caption);
     if (context.progress) context.progress(1000);
     return document;

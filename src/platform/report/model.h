@@ -12,8 +12,11 @@ namespace kx::platform::report {
 
 namespace detail {
 
+struct Pages;
+
 struct ReportModel {
     std::unique_ptr<ReportDef> def;
+    QString folder;  // the definition's folder; a sub-report's is its host's
     std::vector<Formula> formulas;
     ExpressionText selection;          // the definition's until the caller replaces it
     std::vector<SortDef> callerSorts;  // after the definition's own
@@ -44,6 +47,7 @@ struct Access {
     static Document& document(const std::shared_ptr<Document>& d) { return *d; }
     static void setTitle(Document& d, const QString& t) { d.title_ = t; }
     static std::vector<TabularRow>& rows(Document& d) { return d.rows_; }
+    static void setPages(Document& d, std::shared_ptr<const Pages> p) { d.pages_ = std::move(p); }
 };
 
 }  // namespace detail

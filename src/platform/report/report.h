@@ -15,12 +15,15 @@
 #include <QDate>
 #include <QList>
 #include <QLocale>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace kx::platform::report {
 
@@ -56,6 +59,7 @@ struct RunContext {
 
 namespace detail {
 struct ReportModel;
+struct Pages;
 struct Access;
 }  // namespace detail
 struct Node;
@@ -127,17 +131,22 @@ struct TabularRow {
     std::vector<TabularCell> cells;
 };
 
-// The result of a run. Pages come with the layout; until then the band rows
-// are the document.
+// The laid-out result of a run: its pages and its band rows in print order.
 class Document {
   public:
     QString title() const { return title_; }
+    int pageCount() const;
+    QSizeF pageSizeMm() const;
+    // index from 0; the painter's user space is millimetres from the
+    // page's top-left corner.
+    void paintPage(int index, QPainter& painter) const;
     const std::vector<TabularRow>& rows() const { return rows_; }
 
   private:
     friend struct detail::Access;
     QString title_;
     std::vector<TabularRow> rows_;
+    std::shared_ptr<const detail::Pages> pages_;
 };
 
 // Queries, sorts, groups, totals and writes the band rows in print order.
@@ -147,6 +156,18 @@ std::shared_ptr<const Document> run(Report& report, const RunContext& context);
 // ("?" for what the code page lacks); TABs and line breaks inside values
 // become blanks. Written beside the file and renamed over it at the end.
 void writeTabText(const Document& document, const QString& file);
+
+// The pages as PDF: A4, 1200 dpi, fonts embedded, titled with the
+// document's title. Written beside the file and renamed over it at the end.
+void writePdf(const Document& document, const QString& file);
+
+// The band rows as an .xlsx workbook of one sheet named after the title,
+// with typed cells: numbers and dates carry the object's format.
+void writeSpreadsheet(const Document& document, const QString& file);
+
+// The band rows as one table of a UTF-8 HTML document, every text escaped
+// and no pictures. Written beside the file and renamed over it at the end.
+void writeHtml(const Document& document, const QString& file);
 
 // Sound literals for the values callers pass.
 QString formulaText(const QString& text);  // 'O''Brien'

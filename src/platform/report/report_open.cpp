@@ -250,6 +250,7 @@ Report Report::open(const QString& path) {
     auto def = readDefinition(name, file.readAll());
     Report r;
     r.m_ = buildModel(std::move(def));
+    r.m_->folder = QFileInfo(path).absolutePath();
     return r;
 }
 

@@ -45,7 +45,14 @@ QString quotedName(const QString& location) {
 }  // namespace
 
 RunState::RunState(detail::ReportModel& model, const RunContext& context, RowScope* host)
-    : model_(model), context_(context), host_(host) {}
+    : model_(model),
+      context_(context),
+      host_(host),
+      folder_(host ? host->state().folder_ : model.folder),
+      font_(reportFont(model.def->font, host ? host->state().font_ : QFont())) {
+    const QStringList box = model.def->logoBox.split(u' ', Qt::SkipEmptyParts);
+    if (box.size() == 2) logoBox_ = QSizeF(box[0].toDouble(), box[1].toDouble());
+}
 
 void RunState::fail(const QString& what, const FormulaProblem& p) const {
     throw formulaError(fileName(), what, p);

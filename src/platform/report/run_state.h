@@ -6,6 +6,7 @@
 
 #include "platform/db/catalogue.h"
 #include "platform/report/evaluator.h"
+#include "platform/report/layout.h"
 #include "platform/report/model.h"
 #include "platform/report/sql_writer.h"
 
@@ -44,7 +45,12 @@ class RunState {
     void selectInMemory();
     void sortRows();
     void findGroups();
-    void writeBandRows(std::vector<TabularRow>& out);
+    void writeBandRows(std::vector<TabularRow>& out, std::vector<Band>& bands);
+    // The page sections of one laid-out page, printed for its row.
+    std::vector<Band> pageSections(SectionKind kind, const LaidOutPage& page);
+    double pageSectionHeight(SectionKind kind) const;
+    const std::vector<GroupSpan>& groupSpans() const { return spans_; }
+    const QFont& font() const { return font_; }
 
     // What the scopes ask.
     Datum rowField(int row, const Node& n) const;
@@ -54,6 +60,7 @@ class RunState {
     int rowCount() const { return int(rows_.size()); }
     const RunContext& context() const { return context_; }
     const QString& fileName() const { return model_.def->fileName; }
+    const LaidOutPage* page() const { return page_; }
 
     // Problems found while running name the expression they are in.
     [[noreturn]] void fail(const QString& what, const FormulaProblem& p) const;
@@ -67,13 +74,21 @@ class RunState {
     QString fromClause(QList<Value>& parameters) const;
     QString columnSql(int table, int field) const;
     void progress(int permille) const;
-    void emitSection(SectionKind kind, int group, int row, std::vector<TabularRow>& out);
-    void runSubreport(const ObjectDef& object, RowScope& host, std::vector<TabularRow>& out);
+    void emitSection(SectionKind kind, int group, int row, std::vector<TabularRow>* out,
+                     std::vector<Band>& bands);
+    void runSubreport(const ObjectDef& object, RowScope& host, std::vector<TabularRow>* out,
+                      std::vector<Band>& bands);
     const std::vector<Datum>& argumentValues(const Node& arg);
 
     detail::ReportModel& model_;
     const RunContext& context_;
     RowScope* host_;
+    QString folder_;  // where the definition's pictures are
+    QFont font_;
+    QSizeF logoBox_{50, 20};
+    const LaidOutPage* page_ = nullptr;
+    bool barcodeWarned_ = false;  // while page sections are printed
+    std::vector<GroupSpan> spans_;
     std::vector<TableInfo> tables_;
     std::vector<Column> columns_;      // of the main query, in slot order
     std::vector<Column> onceColumns_;  // of the once-read tables

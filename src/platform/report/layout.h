@@ -1,0 +1,99 @@
+#pragma once
+
+// The laid-out form of a report: what one printed instance of a section
+// draws (a band), how bands are cut into pages, and the pages a Document
+// paints. Positions are millimetres; text is measured and broken into
+// lines at 1200 dpi, so screen, PDF and paper break alike.
+
+#include "platform/report/definition.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <vector>
+
+namespace kx::platform::report {
+
+inline constexpr double kDotsPerMm = 1200.0 / 25.4;
+
+struct PaintItem {
+    enum class Kind { Text, Line, Box, Picture };
+    Kind kind = Kind::Text;
+    QRectF rect;  // millimetres; a line runs from the top-left to the bottom-right corner
+    QString text;
+    QFont font;  // pixel size in dots of 1200 dpi
+    Qt::Alignment align = Qt::AlignLeft;
+    double weight = 0.2;  // millimetres
+    QColor fill;          // invalid: not filled
+    QImage image;
+};
+
+// One printed instance of a section: its items relative to the band's
+// top-left corner, its height, and where it may be cut between pages.
+struct Band {
+    const SectionDef* section = nullptr;
+    int row = -1;  // the main report's row it was printed for
+    double height = 0;
+    std::vector<PaintItem> items;
+    std::vector<double> breaks;  // ascending, strictly inside the band
+};
+
+// The instances of one group in the band list, for keep-together,
+// repeat-header, new-page and reset-page-number.
+struct GroupSpan {
+    int level = 0;
+    size_t first = 0, end = 0;  // band indexes [first, end)
+    std::vector<size_t> headers;
+};
+
+struct PageGeometry {
+    QSizeF size{210, 297};
+    double top = 10, right = 10, bottom = 10, left = 10;
+};
+
+struct LaidOutPage {
+    std::vector<PaintItem> items;
+    int row = -1;  // the row the page sections are printed for
+    bool resetsNumber = false;
+    int number = 1, total = 1;
+};
+
+namespace detail {
+struct Pages {
+    PageGeometry geometry;
+    std::vector<LaidOutPage> pages;
+};
+}  // namespace detail
+
+// Fonts of the definition ("DejaVu Sans, 9", "bold,11",
+// "\"DejaVu Serif\",10,italic") over the report's font.
+QFont reportFont(const QString& text, const QFont& base);
+PageGeometry pageGeometry(const ReportDef& def);
+
+// Builds the band of one section instance from its evaluated objects.
+class BandBuilder {
+  public:
+    BandBuilder(const SectionDef& section, const QFont& reportFont, int row);
+    void addText(const ObjectDef& o, const QString& text);
+    void addLine(const ObjectDef& o);
+    void addBox(const ObjectDef& o);
+    void addPicture(const ObjectDef& o, const QString& file, QSizeF logoBox);
+    void addSubreport(const ObjectDef& o, std::vector<Band> rows);
+    Band finish();
+
+  private:
+    double heightOf(const ObjectDef& o) const;
+    Band band_;
+    QFont font_;
+    std::vector<double> candidates_;
+};
+
+// Cuts the bands into pages and numbers them; page sections are added
+// afterwards by the caller.
+std::vector<LaidOutPage> paginate(std::vector<Band> bands, const std::vector<GroupSpan>& spans,
+                                  const std::vector<GroupDef>& groups, const PageGeometry& page,
+                                  double headerHeight, double footerHeight);
+
+}  // namespace kx::platform::report

@@ -1,0 +1,255 @@
+// Bands cut into pages: page breaks asked for by sections and groups,
+// groups kept together, group headers repeated on continuation pages,
+// sections placed at the foot of their page, labels in columns, and cuts
+// between the lines of wrapped texts and the rows of sub-reports.
+
+#include "platform/report/layout.h"
+
+#include <algorithm>
+
+namespace kx::platform::report {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+
+bool setting(const std::map<QString, QString>& s, const char* key, const char* value = "yes") {
+    const auto f = s.find(QString::fromLatin1(key));
+    return f != s.end() && f->second == QLatin1String(value);
+}
+
+class Paginator {
+  public:
+    Paginator(const std::vector<Band>& bands, const PageGeometry& page, double header,
+              double footer)
+        : bands_(bands),
+          page_(page),
+          top_(page.top + header),
+          bottom_(page.size.height() - page.bottom - footer) {}
+
+    std::vector<LaidOutPage> pages;
+    std::vector<const GroupSpan*> repeating;  // open groups whose headers repeat
+
+    void startPage() {
+        flushColumns();
+        closePage();
+        pages.emplace_back();
+        pages.back().row = pages.size() > 1 ? pages[pages.size() - 2].row : -1;
+        cursor_ = top_;
+        empty_ = true;
+        pending_ = false;
+        for (const GroupSpan* g : repeating)
+            for (size_t h : g->headers) put(bands_[h], cursor_), cursor_ += bands_[h].height;
+    }
+    void finish() {
+        flushColumns();
+        closePage();
+    }
+    bool empty() const { return empty_; }
+    void breakBefore() {
+        if (!empty_ || pending_) startPage();
+    }
+    void breakAfter() { pending_ = true; }
+    double room() const { return bottom_ - bottomUsed() - cursor_; }
+    double fullRoom() const { return bottom_ - top_; }
+
+    void place(Band band) {
+        if (pending_) startPage();
+        const SectionDef& s = *band.section;
+        if (setting(s.settings, "at-bottom")) return placeAtBottom(std::move(band));
+        if (const auto c = s.settings.find(QStringLiteral("columns")); c != s.settings.end())
+            return placeInColumns(std::move(band), c->second);
+        flushColumns();
+        const bool keep = setting(s.settings, "keep-together");
+        for (;;) {
+            if (band.height <= room() + kEps) {
+                put(band, cursor_);
+                cursor_ += band.height;
+                return;
+            }
+            if (keep && !empty_ && band.height <= fullRoom() + kEps) {
+                startPage();
+                continue;
+            }
+            double cut = 0;
+            if (!keep || band.height > fullRoom() + kEps)
+                for (double p : band.breaks)
+                    if (p <= room() + kEps) cut = p;
+            if (cut > 0) {
+                Band rest = split(band, cut);
+                put(band, cursor_);
+                cursor_ += band.height;
+                startPage();
+                band = std::move(rest);
+                continue;
+            }
+            if (empty_) {  // larger than a page and nowhere to cut: it runs over
+                put(band, cursor_);
+                cursor_ += band.height;
+                return;
+            }
+            startPage();
+        }
+    }
+
+  private:
+    // The part below the cut becomes a band of its own.
+    static Band split(Band& band, double cut) {
+        Band rest;
+        rest.section = band.section;
+        rest.row = band.row;
+        rest.height = band.height - cut;
+        std::vector<PaintItem> above;
+        for (PaintItem& i : band.items) {
+            if (i.rect.top() >= cut - kEps) {
+                i.rect.translate(0, -cut);
+                rest.items.push_back(std::move(i));
+            } else {
+                above.push_back(std::move(i));
+            }
+        }
+        for (double p : band.breaks)
+            if (p > cut + kEps) rest.breaks.push_back(p - cut);
+        band.items = std::move(above);
+        band.height = cut;
+        band.breaks.clear();
+        return rest;
+    }
+
+    void put(const Band& band, double y, double x = 0) {
+        if (pages.empty()) startPage();
+        LaidOutPage& p = pages.back();
+        for (PaintItem item : band.items) {
+            item.rect.translate(page_.left + x, y);
+            p.items.push_back(std::move(item));
+        }
+        if (empty_ && band.row >= 0) p.row = band.row;
+        if (p.row < 0) p.row = band.row;
+        empty_ = false;
+    }
+
+    double bottomUsed() const {
+        double h = 0;
+        for (const Band& b : atBottom_) h += b.height;
+        return h;
+    }
+
+    void placeAtBottom(Band band) {
+        flushColumns();
+        if (band.height > room() + kEps && !empty_) startPage();
+        if (pages.empty()) startPage();
+        if (empty_ && band.row >= 0) pages.back().row = band.row;
+        empty_ = false;
+        atBottom_.push_back(std::move(band));
+    }
+
+    void closePage() {
+        if (pages.empty()) return;
+        double y = bottom_ - bottomUsed();
+        const bool wasEmpty = empty_;
+        for (const Band& b : atBottom_) put(b, y), y += b.height;
+        empty_ = wasEmpty;
+        atBottom_.clear();
+    }
+
+    // Labels: across, then down.
+    void placeInColumns(Band band, const QString& columns) {
+        const QStringList p = columns.split(u',');
+        const int count = p.value(0).trimmed().toInt();
+        const double width = p.value(1).trimmed().toDouble();
+        if (columnSection_ != band.section || column_ >= count) {
+            flushColumns();
+            if (band.height > room() + kEps && !empty_) startPage();
+            columnSection_ = band.section;
+            column_ = 0;
+            rowHeight_ = 0;
+        }
+        put(band, cursor_, column_ * width);
+        rowHeight_ = std::max(rowHeight_, band.height);
+        ++column_;
+    }
+    void flushColumns() {
+        if (!columnSection_) return;
+        cursor_ += rowHeight_;
+        columnSection_ = nullptr;
+        column_ = 0;
+        rowHeight_ = 0;
+    }
+
+    const std::vector<Band>& bands_;
+    PageGeometry page_;
+    double top_, bottom_;
+    double cursor_ = 0;
+    bool empty_ = true;
+    bool pending_ = false;
+    std::vector<Band> atBottom_;
+    const SectionDef* columnSection_ = nullptr;
+    int column_ = 0;
+    double rowHeight_ = 0;
+};
+
+}  // namespace
+
+std::vector<LaidOutPage> paginate(std::vector<Band> bands, const std::vector<GroupSpan>& spans,
+                                  const std::vector<GroupDef>& groups, const PageGeometry& page,
+                                  double headerHeight, double footerHeight) {
+    Paginator p(bands, page, headerHeight, footerHeight);
+    p.startPage();
+    auto groupSetting = [&](const GroupSpan& g, const char* key, const char* value = "yes") {
+        return g.level >= 1 && g.level <= int(groups.size()) &&
+               setting(groups[size_t(g.level - 1)].settings, key, value);
+    };
+    std::vector<const GroupSpan*> open;
+    std::vector<int> seen;  // levels whose first group has begun
+    size_t nextSpan = 0;    // spans come in order of their first band, outer first
+    for (size_t i = 0; i < bands.size(); ++i) {
+        std::erase_if(open, [i](const GroupSpan* g) { return g->end <= i; });
+        for (; nextSpan < spans.size() && spans[nextSpan].first <= i; ++nextSpan) {
+            const GroupSpan& g = spans[nextSpan];
+            if (g.first == g.end) continue;
+            // The first group of a level follows the report header on its
+            // page: a break before it would leave that header alone.
+            const bool first = std::find(seen.begin(), seen.end(), g.level) == seen.end();
+            if (first) seen.push_back(g.level);
+            if (!first && groupSetting(g, "new-page", "before")) p.breakBefore();
+            if (!first && groupSetting(g, "reset-page-number")) {
+                p.breakBefore();
+                p.pages.back().resetsNumber = true;
+            }
+            if (groupSetting(g, "keep-together") && !p.empty()) {
+                double h = 0;
+                for (size_t b = g.first; b < g.end; ++b) h += bands[b].height;
+                if (h > p.room() && h <= p.fullRoom()) p.startPage();
+            }
+            open.push_back(&g);
+        }
+        const SectionDef& s = *bands[i].section;
+        if (setting(s.settings, "new-page", "before")) p.breakBefore();
+        // Headers repeat on the pages a group continues on, never above themselves.
+        p.repeating.clear();
+        for (const GroupSpan* g : open)
+            if (groupSetting(*g, "repeat-header") && !g->headers.empty() && g->headers.back() < i)
+                p.repeating.push_back(g);
+        p.place(bands[i]);
+        if (setting(s.settings, "new-page", "after") && i + 1 < bands.size()) p.breakAfter();
+        for (const GroupSpan* g : open)
+            if (g->end == i + 1 && groupSetting(*g, "new-page", "after") && i + 1 < bands.size())
+                p.breakAfter();
+    }
+    p.finish();
+    // Page numbers count from each page that resets them.
+    std::vector<LaidOutPage>& pages = p.pages;
+    if (!pages.empty()) pages.front().resetsNumber = true;
+    for (size_t i = 0; i < pages.size();) {
+        size_t j = i + 1;
+        while (j < pages.size() && !pages[j].resetsNumber) ++j;
+        for (size_t k = i; k < j; ++k) {
+            pages[k].number = int(k - i) + 1;
+            pages[k].total = int(j - i);
+        }
+        i = j;
+    }
+    return std::move(pages);
+}
+
+}  // namespace kx::platform::report
