@@ -27,22 +27,6 @@ namespace ui = kx::platform::ui;
 using kx::platform::Error;
 namespace errc = kx::platform::errc;
 
-namespace {
-
-const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
-
-}  // namespace
-
-QString decodeTextBytes(const QByteArray& bytes) {
-    if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(3));
-    return decodeWindows1252(bytes);
-}
-
-QByteArray encodeTextBytes(const QString& text) {
-    if (fitsWindows1252(text)) return encodeWindows1252(text);
-    return kUtf8Bom + text.toUtf8();
-}
-
 QString withCrLf(const QString& text) {
     if (!text.contains(u'\n')) return text;
     QString out;

@@ -17,15 +17,11 @@ namespace kx::core {
 
 // The one Windows-1252 codec of the platform, under the names core's
 // callers use.
+using kx::platform::decodeTextBytes;
 using kx::platform::decodeWindows1252;
+using kx::platform::encodeTextBytes;
 using kx::platform::encodeWindows1252;
 using kx::platform::fitsWindows1252;
-
-// UTF-8 when the bytes begin with its byte-order mark, Windows-1252 otherwise.
-QString decodeTextBytes(const QByteArray& bytes);
-// Windows-1252, or UTF-8 with a byte-order mark when the text holds a
-// character the code page lacks, so that no character is lost.
-QByteArray encodeTextBytes(const QString& text);
 // Every line feed that has no carriage return before it gets one.
 QString withCrLf(const QString& text);
 

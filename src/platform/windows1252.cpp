@@ -49,4 +49,18 @@ bool fitsWindows1252(const QString& text) {
     return true;
 }
 
+namespace {
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+}  // namespace
+
+QString decodeTextBytes(const QByteArray& bytes) {
+    if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(3));
+    return decodeWindows1252(bytes);
+}
+
+QByteArray encodeTextBytes(const QString& text) {
+    if (fitsWindows1252(text)) return encodeWindows1252(text);
+    return kUtf8Bom + text.toUtf8();
+}
+
 }  // namespace kx::platform

@@ -18,6 +18,13 @@ QString decodeWindows1252(const QByteArray& bytes);
 QByteArray encodeWindows1252(const QString& text);
 bool fitsWindows1252(const QString& text);
 
+// The program's own text files: UTF-8 when the bytes begin with its
+// byte-order mark, Windows-1252 otherwise.
+QString decodeTextBytes(const QByteArray& bytes);
+// Windows-1252, or UTF-8 with a byte-order mark when the text holds a
+// character the code page lacks, so that no character is lost.
+QByteArray encodeTextBytes(const QString& text);
+
 // The code 0..255 of one character, -1 when the code page lacks it.
 int windows1252Code(char32_t c);
 // The character of a code 0..255.

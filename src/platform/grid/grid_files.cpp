@@ -7,12 +7,11 @@
 #include "platform/error.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace kx::platform::grid {
 
@@ -22,22 +21,7 @@ namespace {
 constexpr int kInvalidFileFormat = 321;
 constexpr char kLayoutMagic[] = "KX4700 grid layout 1";
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
-
 bool english() { return englishTexts(); }
-
-QByteArray encodeText(const QString& text) {
-    QStringEncoder encoder("windows-1252");
-    QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError()) return bytes;
-    return kUtf8Bom + text.toUtf8();
-}
-
-QString decodeText(const QByteArray& bytes) {
-    if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(3));
-    QStringDecoder decoder("windows-1252");
-    return decoder.decode(bytes);
-}
 
 Error damaged(const QString& path, int line) {
     return Error(
@@ -65,7 +49,7 @@ void writeWhole(const QString& path, const QStringList& lines) {
     QString text = lines.join(QStringLiteral("\r\n"));
     if (!lines.isEmpty()) text += QStringLiteral("\r\n");
     QSaveFile file(path);
-    const QByteArray bytes = encodeText(text);
+    const QByteArray bytes = encodeTextBytes(text);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(75, english() ? QStringLiteral("The file cannot be written: ") + path
                                   : QStringLiteral("Tiedostoa ei voi kirjoittaa: ") + path);
@@ -219,7 +203,7 @@ struct Layout {
 };
 
 Layout readLayout(const QString& path) {
-    const QStringList lines = linesOf(decodeText(readWhole(path)));
+    const QStringList lines = linesOf(decodeTextBytes(readWhole(path)));
     if (lines.isEmpty() || lines[0] != QLatin1String(kLayoutMagic)) throw damaged(path, 1);
     Layout layout;
     std::vector<bool> columnSeen;
@@ -380,7 +364,7 @@ void SpreadGrid::loadTabFile(const QString& path) {
     const QByteArray bytes = readWhole(path);
     if (const qsizetype at = bytes.indexOf('\0'); at >= 0)
         throw damaged(path, static_cast<int>(bytes.left(at).count('\n')) + 1);
-    const QStringList lines = linesOf(decodeText(bytes));
+    const QStringList lines = linesOf(decodeTextBytes(bytes));
     QList<QStringList> rows;
     int widest = columnCount();
     for (const QString& line : lines) {
