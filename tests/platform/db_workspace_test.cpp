@@ -1,9 +1,11 @@
 #include "db_test_support.h"
 #include "platform/db/database.h"
+#include "platform/db/odbc_connection_p.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
 
 using namespace kx::platform;
@@ -179,4 +181,81 @@ TEST_P(DbWorkspace, RecordsetsSurviveTheEndOfATransaction) {
     EXPECT_EQ(errorOf([&] { dyn.setBookmark(dyn.lastModified()); }), 3167);
     dyn.moveLast();
     EXPECT_EQ(dyn.value("Nro").toInt(), 200);
+}
+
+namespace {
+
+// Whether another program on the same database could begin writing now.
+bool otherCanWrite(bool server, const QString& target) {
+    if (server) {
+        kx::test::OdbcConnection other(target);
+        const auto r = other.query("SELECT GET_LOCK(CONCAT('kx-write:', DATABASE()), 0)");
+        const bool free = !r.empty() && r[0][0] && *r[0][0] == u"1";
+        if (free) other.execute("DO RELEASE_LOCK(CONCAT('kx-write:', DATABASE()))");
+        return free;
+    }
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(target.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(raw, 0);
+    const int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    return rc == SQLITE_OK;
+}
+
+}  // namespace
+
+TEST_P(DbWorkspace, AWriteTransactionHoldsTheWriteLockUntilTheOutermostLevelEnds) {
+    Database db = open(path);
+    Transaction outer;
+    // The outer level has only read: nothing is locked yet.
+    EXPECT_TRUE(db.openRecordset("SELECT Nro FROM [Rivit]", RecordsetType::Snapshot).eof());
+    EXPECT_TRUE(otherCanWrite(server(), path));
+    {
+        WriteTransaction tx(db);
+        EXPECT_FALSE(otherCanWrite(server(), path));
+        WriteTransaction again(db);  // taken once, held once
+        db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (1)");
+        again.commit();
+        tx.commit();
+    }
+    // The inner level is done; what it wrote is the outer level's until that ends.
+    EXPECT_FALSE(otherCanWrite(server(), path));
+    outer.commit();
+    EXPECT_TRUE(otherCanWrite(server(), path));
+    EXPECT_EQ(rows(path), QList<qint64>{1});
+
+    {
+        WriteTransaction alone(db);
+        db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (2)");
+        EXPECT_FALSE(otherCanWrite(server(), path));
+    }  // rolled back by leaving the scope
+    EXPECT_TRUE(otherCanWrite(server(), path));
+    EXPECT_EQ(rows(path), QList<qint64>{1});
+}
+
+TEST_P(DbWorkspace, AWriterFindingTheLockHeldWaitsThenGetsLocked) {
+    Database db = open(path);
+    // The other program holds the lock for longer than this one waits.
+    std::unique_ptr<kx::test::OdbcConnection> holder;
+    sqlite3* raw = nullptr;
+    if (server()) {
+        detail::OdbcConnection::setLockWaitSeconds(1);
+        holder = std::make_unique<kx::test::OdbcConnection>(path);
+        holder->query("SELECT GET_LOCK(CONCAT('kx-write:', DATABASE()), 0)");
+    } else {
+        sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        ASSERT_EQ(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    EXPECT_EQ(errorOf([&] { WriteTransaction tx(db); }), 3260);
+    EXPECT_EQ(Workspace::depth(), 0);  // the level it began is gone
+    if (raw) {
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    holder.reset();  // the session's end frees its lock
+    WriteTransaction tx(db);
+    db.execute("INSERT INTO [Rivit] ([Nro]) VALUES (3)");
+    tx.commit();
+    EXPECT_EQ(rows(path), QList<qint64>{3});
+    if (server()) detail::OdbcConnection::setLockWaitSeconds(10);
 }

@@ -118,6 +118,13 @@ class Connection {
     // full disk, a deadlock), so that lost writes are never reported saved.
     virtual void commitLevel(int level) = 0;
     virtual void rollbackLevel(int level) = 0;
+    // Inside a transaction: takes the engine's write lock for this program's
+    // writers, waiting for another holder, and keeps it until the outermost
+    // level ends. Taking it again in the same transaction does nothing.
+    virtual void takeWriteLock() = 0;
+    // Asks that the next outermost level begin by taking the write lock, so
+    // that a writer arriving second waits for the first instead of failing.
+    void wantWriteLockAtBegin(bool want) { writeLockAtBegin_ = want; }
 
     // Tables and stored queries, with the lookup that ignores case.
     virtual QStringList tableNames() = 0;
@@ -162,6 +169,7 @@ class Connection {
     QString displayName_;
     bool exclusive_ = false;
     int txLevel_ = 0;
+    bool writeLockAtBegin_ = false;
 
   private:
     Statement* take(const QString& sql, bool programStatement);

@@ -433,12 +433,14 @@ void OdbcConnection::commitLevel(int level) {
         }
         txLevel_ = 0;
         lostTransaction_ = false;
+        releaseWriteLock();
         fail(DbMessage::NoTransaction);
     }
     // A commit the server refuses keeps the level open for another try or a rollback.
     endTransaction(SQL_COMMIT);
     txLevel_ = 0;
     setAutocommit(true);
+    releaseWriteLock();
 }
 
 void OdbcConnection::rollbackLevel(int level) {
@@ -450,11 +452,37 @@ void OdbcConnection::rollbackLevel(int level) {
     noteWrite();
     if (level == 1) {
         lostTransaction_ = false;
+        struct Release {
+            OdbcConnection* c;
+            ~Release() { c->releaseWriteLock(); }
+        } release{this};
         endTransaction(SQL_ROLLBACK);
         setAutocommit(true);
     } else if (!lostTransaction_) {
         execInternal(QStringLiteral("ROLLBACK TO SAVEPOINT kx_level_%1").arg(level));
         execInternal(QStringLiteral("RELEASE SAVEPOINT kx_level_%1").arg(level));
+    }
+}
+
+void OdbcConnection::takeWriteLock() {
+    if (txLevel_ == 0) fail(DbMessage::NoTransaction);
+    if (writeLockHeld_) return;
+    // The session waits for the lock as long as for a row lock; 0 is a
+    // time-out and NULL an error, both a lock another user holds.
+    const auto rows = query(QStringLiteral("SELECT GET_LOCK(CONCAT('kx-write:', DATABASE()), %1)")
+                                .arg(g_lockWaitSeconds.load()));
+    if (rows.empty() || rows[0].empty() || rows[0][0].value_or(QString()) != u"1")
+        fail(DbMessage::Locked, {displayName_});
+    writeLockHeld_ = true;
+}
+
+void OdbcConnection::releaseWriteLock() {
+    if (!writeLockHeld_) return;
+    writeLockHeld_ = false;
+    try {
+        direct(QStringLiteral("DO RELEASE_LOCK(CONCAT('kx-write:', DATABASE()))"));
+    } catch (const Error&) {
+        // A lost connection has released it with the session.
     }
 }
 

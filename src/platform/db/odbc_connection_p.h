@@ -87,6 +87,7 @@ class OdbcConnection final : public Connection {
     void beginLevels(int level) override;
     void commitLevel(int level) override;
     void rollbackLevel(int level) override;
+    void takeWriteLock() override;
 
     QStringList tableNames() override;
     QString resolveTable(const QString& name) override;
@@ -126,6 +127,8 @@ class OdbcConnection final : public Connection {
     QString password_;  // kept only to keep it out of messages
     QString databaseName_;
     bool lostTransaction_ = false;  // the server rolled the whole transaction back
+    bool writeLockHeld_ = false;    // the named write lock, released when the transaction ends
+    void releaseWriteLock();
     bool namesLoaded_ = false;
     QStringList tableNames_;
     QStringList viewNames_;

@@ -345,8 +345,15 @@ void SqliteConnection::raise(int rc, const QString& statement, const QString& me
 
 void SqliteConnection::beginLevels(int level) {
     while (txLevel_ < level) {
-        execInternal(txLevel_ == 0 ? QStringLiteral("BEGIN")
-                                   : QStringLiteral("SAVEPOINT kx_level_%1").arg(txLevel_ + 1));
+        if (txLevel_ == 0) {
+            // IMMEDIATE waits for another writer through the busy handler; a
+            // read transaction asking for the lock later may not wait.
+            execInternal(writeLockAtBegin_ ? QStringLiteral("BEGIN IMMEDIATE")
+                                           : QStringLiteral("BEGIN"));
+            writeLockHeld_ = writeLockAtBegin_;
+        } else {
+            execInternal(QStringLiteral("SAVEPOINT kx_level_%1").arg(txLevel_ + 1));
+        }
         ++txLevel_;
     }
 }
@@ -378,6 +385,23 @@ void SqliteConnection::rollbackLevel(int level) {
         execInternal(QStringLiteral("ROLLBACK TO kx_level_%1").arg(level));
         execInternal(QStringLiteral("RELEASE kx_level_%1").arg(level));
     }
+}
+
+void SqliteConnection::takeWriteLock() {
+    if (txLevel_ == 0) fail(DbMessage::NoTransaction);
+    if (writeLockHeld_) return;
+    // An outer level began without it. Writing the header's user version back
+    // unchanged makes the engine take the write lock now; it is no change of
+    // data. When the outer level has read already and another writer holds
+    // the lock, the engine refuses at once (waiting could deadlock): 3260.
+    int version = 0;
+    {
+        StatementLease v(*this, checkoutInternal(QStringLiteral("PRAGMA main.user_version")));
+        if (v->step())
+            version = sqlite3_column_int(static_cast<SqliteStatement*>(v.get())->handle(), 0);
+    }
+    execInternal(QStringLiteral("PRAGMA main.user_version = %1").arg(version));
+    writeLockHeld_ = true;
 }
 
 bool SqliteConnection::hasJetTextCollation() {

@@ -34,6 +34,8 @@ class SqliteConnection final : public Connection {
     void beginLevels(int level) override;
     void commitLevel(int level) override;
     void rollbackLevel(int level) override;
+    void takeWriteLock() override;
+    bool writeLockHeld_ = false;  // until the outermost level ends
 
     QStringList tableNames() override;
     QString resolveTable(const QString& name) override;

@@ -1,6 +1,7 @@
 #include "platform/db/workspace.h"
 
 #include "platform/db/connection_p.h"
+#include "platform/db/database.h"
 #include "platform/db/errors.h"
 
 #include <algorithm>
@@ -96,8 +97,18 @@ void Workspace::rollback() {
 
 int Workspace::depth() { return state().depth; }
 
-Transaction::Transaction() {
-    Workspace::beginTrans();
+Transaction::Transaction() : Transaction(nullptr) {}
+
+Transaction::Transaction(const Database* writer) {
+    Connection* c = writer ? detail::DatabaseAccess::open(*writer).connection.get() : nullptr;
+    if (c) c->wantWriteLockAtBegin(true);
+    try {
+        Workspace::beginTrans();
+    } catch (...) {
+        if (c) c->wantWriteLockAtBegin(false);
+        throw;
+    }
+    if (c) c->wantWriteLockAtBegin(false);
     level_ = Workspace::depth();
 }
 
@@ -127,6 +138,12 @@ void Transaction::rollback() {
     }
     done_ = true;
     while (Workspace::depth() >= level_) Workspace::rollback();
+}
+
+WriteTransaction::WriteTransaction(const Database& db) : Transaction(&db) {
+    // The connection is in the transaction now; leaving the constructor by
+    // an error rolls the level back through the base's destructor.
+    detail::DatabaseAccess::open(db).connection->takeWriteLock();
 }
 
 }  // namespace kx::platform::db

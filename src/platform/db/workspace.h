@@ -11,6 +11,8 @@
 
 namespace kx::platform::db {
 
+class Database;
+
 class Workspace {
   public:
     static constexpr int kMaxDepth = 5;
@@ -38,9 +40,27 @@ class Transaction {
     void rollback();
     bool active() const { return !done_; }
 
+  protected:
+    // Begins the level with the write lock of writer's database asked for.
+    explicit Transaction(const Database* writer);
+
   private:
     int level_;
     bool done_ = false;
+};
+
+// A level that first takes the database's write lock and holds it until the
+// outermost level ends, so that a number read as the greatest one plus one
+// inside it cannot be taken by another workstation meanwhile: the second
+// writer waits at its start (up to the engine's lock time-out, then Error
+// 3260) instead of failing on a duplicate key part-way. On a file database
+// the lock is the file's write lock; on a server database a lock of the
+// database's own name that every writing transaction of this program asks
+// for, since a locking read of an empty table serializes nothing. Reads
+// inside see what others committed before the lock was granted.
+class WriteTransaction : public Transaction {
+  public:
+    explicit WriteTransaction(const Database& db);
 };
 
 }  // namespace kx::platform::db
