@@ -1,0 +1,23 @@
+#pragma once
+
+// The report road's screen and printer: the preview windows (at most five
+// open), the copies on the current printer, and the printer choice.
+
+#include "platform/report/report.h"
+
+#include <QString>
+#include <memory>
+
+namespace kx::dispatch {
+
+// While five previews are open, the oldest is closed.
+void makeRoomForReportPreview();
+// A new preview window with the caption; its print button asks
+// ValitseTulostin and prints the copies chosen.
+bool showReportPreview(std::shared_ptr<const platform::report::Document> document,
+                       const QString& caption);
+// Prints the copies on the current printer, one job each; a failure is told
+// ("Error 20545: ...") and the rest are not printed. False on a failure.
+bool printReportCopies(const platform::report::Document& document, int copies);
+
+}  // namespace kx::dispatch
