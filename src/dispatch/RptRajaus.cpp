@@ -1,6 +1,7 @@
 #include "dispatch/RptRajaus.h"
 
 #include "core/context.h"
+#include "core/locale_settings.h"
 #include "core/placement.h"
 #include "core/translation.h"
 #include "dispatch/command_call.h"
@@ -252,7 +253,7 @@ void RptRajaus::TextFmt(QLineEdit* box, int r) {
         literal.value = platform::Value();
         return;
     }
-    normaliseBox(state.kind, literal, QLocale());
+    normaliseBox(state.kind, literal, core::userLocale());
     if (state.kind == RowKind::Date && literal.text.isEmpty()) {
         literal.formulaLiteral = before.formulaLiteral;
         literal.jetLiteral = before.jetLiteral;

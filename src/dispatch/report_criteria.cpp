@@ -41,13 +41,17 @@ void normaliseDate(CriteriaBox& box) {
 }
 
 // Reads a number from the start of the text as the program's number rows
-// always have: blanks, tabs and line feeds anywhere are skipped, "." is the
-// decimal point, and reading stops at the first character that cannot
+// always have: blanks, tabs and line feeds anywhere are skipped, "." (or
+// the regional separator) is the decimal point, and reading stops at the first character that cannot
 // continue the number.
-Money leadingNumber(const QString& text) {
+Money leadingNumber(const QString& text, const QLocale& locale) {
     QString packed;
     for (const QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') packed += c;
+    // A box shows its number with the regional separator, and reads it back
+    // the same, so normalising a box twice never loses its decimals.
+    const QString regional = locale.decimalPoint();
+    if (regional != u"." && !packed.contains(u'.')) packed.replace(regional, u"."_s);
     return Money::parsePrefix(packed, nullptr, u'.');
 }
 
@@ -57,7 +61,7 @@ void normaliseNumber(CriteriaBox& box, const QLocale& locale) {
         box.value = Value(Money());
         return;
     }
-    const Money number = leadingNumber(box.text);
+    const Money number = leadingNumber(box.text, locale);
     if (number == Money()) {
         box.text.clear();
         box.formulaLiteral.clear();

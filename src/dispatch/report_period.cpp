@@ -4,6 +4,7 @@
 // the report file.
 
 #include "core/context.h"
+#include "core/locale_settings.h"
 #include "core/date_entry.h"
 #include "core/files.h"
 #include "dispatch/RptRajaus.h"
@@ -36,7 +37,7 @@ QString boundAfter(const QString& formula, const QString& marker) {
     const QDate date(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(),
                      parts[2].trimmed().toInt());
     if (!date.isValid()) return {};
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return date.toString(core::GetShortDateFormat());
 }
 
 QString rowText(int row, bool second) {

@@ -1,6 +1,7 @@
 #include "dispatch/report_runner.h"
 
 #include "core/context.h"
+#include "core/locale_settings.h"
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/files.h"
@@ -180,7 +181,7 @@ report::RunContext runContext() {
             return schema + core::SqlNimi(table);
         };
     }
-    context.locale = QLocale();
+    context.locale = core::userLocale();
     context.printDate = QDate::currentDate();
     context.progress = [](int permille) {
         shell::MDIForm1* main = shell::MDIForm1::instance();
