@@ -42,7 +42,14 @@ class ReportRoadTest : public DispatchTest {
         kindFolder = program + QStringLiteral("data/reports/") + reportFolder + u'/';
         QDir().mkpath(kindFolder);
         database = folder + QStringLiteral("Laskut001.mdb");
-        makeCompany(database, kind, QStringLiteral("Testi Oy"));
+        if (kind == u"KIRJA") {
+            // A bookkeeping company keeps its name in its definitions.
+            QFile::remove(database);
+            QFile::copy(dataPath(QStringLiteral("templates/KIRJA.mdb")), database);
+            QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else {
+            makeCompany(database, kind, QStringLiteral("Testi Oy"));
+        }
         core::TietokantaPolku = database;
     }
 
