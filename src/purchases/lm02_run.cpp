@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/iban.h"
 #include "core/text.h"
+#include "platform/atomic_file.h"
 #include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
@@ -14,7 +15,8 @@
 #include "purchases/lm02.h"
 #include "purchases/payments.h"
 #include "purchases/run_common.h"
-#include "purchases/run_file.h"
+
+#include <optional>
 
 namespace kx::purchases {
 
@@ -84,9 +86,11 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
                                   input.now.toString(QStringLiteral("HHmm")), paymentDate,
                                   ownName});
 
-    PendingFile file(fileName);
+    // The file is opened here, under a temporary name, and put in place
+    // only after the bookings are committed.
+    std::optional<platform::AtomicFile> file;
     try {
-        file.write({});
+        file.emplace(fileName);
     } catch (const platform::Error&) {
         ask(result,
             QStringLiteral("Maksujen tiedostonimi tai polku '") + fileName +
@@ -212,9 +216,9 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
         if (ask(result, summary, style::OkCancel + style::Information) != answer::Ok) return result;
 
         const QString content = records.join(kCrLf) + kCrLf;
-        file.write(platform::encodeWindows1252(content));
+        file->write(platform::encodeWindows1252(content));
         transaction.commit();
-        file.place();
+        file->commit();
         result.outcome = RunOutcome::Written;
         result.fileText = content;
         result.bookings = std::move(booked);

@@ -11,13 +11,14 @@
 #include "core/text.h"
 #include "core/version.h"
 #include "core/viite.h"
+#include "platform/atomic_file.h"
 #include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "purchases/payments.h"
 #include "purchases/run_common.h"
-#include "purchases/run_file.h"
 #include "purchases/sepa_file.h"
+#include "purchases/well_formed.h"
 #include "register/definition_text.h"
 
 #include <QFile>
@@ -326,10 +327,12 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
                 style::OkOnly + style::Information);
             return result;
         }
-        PendingFile file(fileName);
+        // The file waits under a temporary name until the bookings are
+        // committed, so a failed commit leaves no file that was not booked.
+        platform::AtomicFile file(fileName);
         file.write(bytes);
         transaction.commit();
-        file.place();
+        file.commit();
         result.outcome = RunOutcome::Written;
         result.fileText = xml;
         result.bookings = std::move(booked);

@@ -4,7 +4,7 @@
 #include "core/files.h"
 #include "purchase_fixture.h"
 #include "purchases/payments.h"
-#include "purchases/run_file.h"
+#include "purchases/well_formed.h"
 #include "purchases/sepa_file.h"
 
 #include <sqlite3.h>
