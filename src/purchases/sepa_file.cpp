@@ -1,8 +1,12 @@
 #include "purchases/sepa_file.h"
 
+#include "core/context.h"
+#include "core/files.h"
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "core/xml_text.h"
+
+#include <QFileInfo>
 
 namespace kx::purchases {
 
@@ -30,6 +34,13 @@ QString countryElement(const std::optional<QString>& postal) {
 }
 
 }  // namespace
+
+QString sepaTemplatePath() {
+    const QString own = core::resolveFileCase(core::SovellusPolku(kSepaTemplateName));
+    if (!core::SovellusKansio.isEmpty() && QFileInfo::exists(own)) return own;
+    return core::resolveFileCase(core::shippedDataFolder() + QStringLiteral("bank/") +
+                                 kSepaTemplateName);
+}
 
 SepaSections readSepaSections(const QString& text) {
     SepaSections s;

@@ -19,6 +19,9 @@ using kx::platform::Money;
 
 // The template's file name in the definition folder.
 inline const QString kSepaTemplateName = QStringLiteral("SEPA_maksu.fld");
+// The template: the one in the definition folder when there is one (a
+// company may keep its own), otherwise the shipped one in data/bank.
+QString sepaTemplatePath();
 
 // The nine sections of the template.
 struct SepaSections {

@@ -19,7 +19,6 @@
 #include "purchases/run_common.h"
 #include "purchases/sepa_file.h"
 #include "purchases/well_formed.h"
-#include "register/definition_text.h"
 
 #include <QFile>
 #include <QSet>
@@ -123,7 +122,7 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
     confirmation += kCrLf + kCrLf + kGoOn;
     if (ask(result, confirmation, style::YesNo + style::Information) != answer::Yes) return result;
 
-    const QString templatePath = reg::definitionPath(kSepaTemplateName);
+    const QString templatePath = sepaTemplatePath();
     if (!core::TiedostoOlemassa(templatePath)) {
         ask(result,
             QStringLiteral("Määrittelytiedostoa '") + templatePath + QStringLiteral("' ei löydy."),

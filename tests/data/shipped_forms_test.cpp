@@ -23,10 +23,8 @@ const char* const kInvoicingKinds[] = {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUK
 
 QString formsFolder() { return kx::test::dataPath("forms"); }
 
-// The purchase ledger's definitions, and the template of its SEPA file that
-// lies beside them.
+// The purchase ledger's definitions.
 const QStringList kPurchaseDefinitions{"OASIAKK.FLD", "OSTOLASK.FLD"};
-const QString kSepaTemplate = QStringLiteral("SEPA_maksu.fld");
 
 // The kinds whose tables a shipped definition edits.
 QStringList kindsOf(const QString& definition) {
@@ -145,7 +143,7 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
     const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
-    EXPECT_EQ(files.size(), 9);
+    EXPECT_EQ(files.size(), 8);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));
@@ -160,9 +158,8 @@ TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
 
 TEST(ShippedForms, RecordSourcesAndDeleteChecksRunOnTheKindsThatUseThem) {
     for (const QString& name : QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files))
-        if (name != kSepaTemplate)
-            for (const QString& kind : kindsOf(name))
-                expectQueriesRun(QDir(formsFolder()).filePath(name), kind);
+        for (const QString& kind : kindsOf(name))
+            expectQueriesRun(QDir(formsFolder()).filePath(name), kind);
     const QDir builtin(kx::test::dataPath("builtin/forms"));
     const QStringList english = builtin.entryList({"*.fld"}, QDir::Files);
     EXPECT_EQ(english.size(), 13);

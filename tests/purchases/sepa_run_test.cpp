@@ -4,8 +4,8 @@
 #include "core/files.h"
 #include "purchase_fixture.h"
 #include "purchases/payments.h"
-#include "purchases/well_formed.h"
 #include "purchases/sepa_file.h"
+#include "purchases/well_formed.h"
 
 #include <sqlite3.h>
 #include <QFileInfo>
@@ -447,6 +447,38 @@ TEST_F(SepaRun, AFailedCommitLeavesNoFile) {
     EXPECT_EQ(r.outcome, RunOutcome::RolledBack);
     EXPECT_TRUE(filesInFolder().isEmpty()) << filesInFolder().join(",").toStdString();
     EXPECT_EQ(databaseBytes(), before);
+}
+
+// What the user typed goes into the file as text: a plain value is
+// escaped, and a message that XML cannot carry stops the run before
+// anything is committed.
+TEST_F(SepaRun, TypedValuesCannotChangeTheFilesMarkup) {
+    invoice(1, 1, "10.00", QDate(2026, 12, 20), "12344");
+    SepaRunInput in = input();
+    in.payerBusinessId = "0737546-2</Id><x>";
+    pay(in, 1, "10.00");
+    prompts.answer(Yes);
+    prompts.answer(Ok);
+    const RunResult r = LuoSEPAMaksuaineisto(db, in);
+    ASSERT_EQ(r.outcome, RunOutcome::Written);
+    EXPECT_TRUE(r.fileText.contains("<Id>0737546-2&lt;/Id&gt;&lt;x&gt;</Id>"));
+    EXPECT_EQ(kx::test::painProblems(r.fileText.toUtf8()), QString());
+
+    run("DELETE FROM OMAKSUT");
+    run("UPDATE OSTOLASK SET MAKSUT_MK = 0, MAKSAMATTA = LASKU_MK, VIITENRO = Null, "
+        "VIESTI = 'a' & Chr(1) & 'b'");
+    const QByteArray before = databaseBytes();
+    SepaRunInput again = input();
+    again.fileName = folder.file("toinen.xml");
+    pay(again, 1, "10.00");
+    prompts.clear();
+    prompts.answer(Yes);
+    prompts.answer(Ok);
+    const RunResult refused = LuoSEPAMaksuaineisto(db, again);
+    EXPECT_EQ(refused.outcome, RunOutcome::RolledBack);
+    EXPECT_TRUE(prompts.last().prompt.startsWith("Maksutiedosto ei ole kelvollinen XML-tiedosto"));
+    EXPECT_EQ(databaseBytes(), before);
+    EXPECT_FALSE(QFileInfo::exists(folder.file("toinen.xml")));
 }
 
 TEST(SepaElementText, NamesAreCleanedToTheBanksCharacters) {

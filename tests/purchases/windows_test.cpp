@@ -95,6 +95,22 @@ TEST_F(Windows, TheSepaWindowListsTheOpenInvoicesByDueDateWithTheirAmountsToPay)
     keepPicture(w, "SEPAOstolaskut.png");
 }
 
+TEST_F(Windows, AnInvoiceWithoutItsBillerIsListedWithoutAName) {
+    run("INSERT INTO OSTOLASK (NRO, LASKUNRO, AS_NRO_HAK, ERAPV, LASKU_MK, MAKSUT_MK, MAKSAMATTA) "
+        "VALUES (8, 'X1', 99, #01/01/2020#, 5, 0, 5)");
+    SEPAOstolaskut w;
+    w.Form_Load();
+    EXPECT_EQ(w.Spread1->text(1, 1), "X1");
+    EXPECT_EQ(w.Spread1->text(2, 1), QString());
+    w.setMarked(1, true);
+    w.LaskeValitutMaksut();
+    EXPECT_EQ(w.ValittuSumma(), Money::fromCents(500));
+
+    w.Text1[2]->setText(folder.file("puuttuu.xml"));
+    w.btn_nayta_Click();
+    EXPECT_EQ(prompts.last().prompt, "Tiedostoa " + folder.file("puuttuu.xml") + " ei löydy.");
+}
+
 TEST_F(Windows, ThePartialPaymentModeEditsTheAmountToPayOnly) {
     SEPAOstolaskut w;
     w.Form_Load();
