@@ -192,6 +192,28 @@ void BandBuilder::addPicture(const ObjectDef& o, const QString& file, QSizeF log
     band_.items.push_back(std::move(item));
 }
 
+void BandBuilder::addBarcode(const ObjectDef& o, const QString& value, const QString& file) {
+    const auto symbology = o.attributes.find(QStringLiteral("symbology"));
+    const bool bank = symbology == o.attributes.end() || symbology->second == u"fi-bank";
+    std::optional<QString> data = value;
+    if (bank && !(data = bankBarcodeDigits(value))) {
+        qCWarning(lcReport, "%s:%d: '%s' is no bank barcode of 54 digits; no barcode is drawn",
+                  qUtf8Printable(file), o.line, qUtf8Printable(value));
+        return;
+    }
+    auto bars = code128Bars(*data);
+    if (!bars) return;
+    PaintItem item;
+    item.kind = PaintItem::Kind::Bars;
+    item.rect = QRectF(o.x, o.y, o.w, heightOf(o));
+    item.bars = std::move(*bars);
+    if (bank) {
+        item.leastModuleMm = kBankBarcodeLeastModuleMm;
+        item.quietMm = kBankBarcodeQuietZoneMm;
+    }
+    band_.items.push_back(std::move(item));
+}
+
 void BandBuilder::addSubreport(const ObjectDef& o, std::vector<Band> rows) {
     double y = o.y;
     for (Band& b : rows) {

@@ -279,9 +279,10 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
                     band.addBox(*o);
                 } else if (o->kind == u"picture") {
                     band.addPicture(*o, QDir(folder_).absoluteFilePath(o->content), logoBox_);
-                } else if (o->kind == u"barcode" && !std::exchange(barcodeWarned_, true)) {
-                    qCWarning(lcReport, "%s:%d: bank barcodes are not drawn in this version",
-                              qUtf8Printable(fileName()), o->line);
+                } else if (o->kind == u"barcode") {
+                    const Datum d = evaluate(o->value.node, scope);
+                    band.addBarcode(*o, d.isNull() ? QString() : formatDatum(d, {}, context_.locale),
+                                   fileName());
                 } else if (o->kind == u"subreport") {
                     subreports.push_back(o);
                 }

@@ -87,7 +87,6 @@ class RunState {
     QFont font_;
     QSizeF logoBox_{50, 20};
     const LaidOutPage* page_ = nullptr;
-    bool barcodeWarned_ = false;  // while page sections are printed
     std::vector<GroupSpan> spans_;
     std::vector<TableInfo> tables_;
     std::vector<Column> columns_;      // of the main query, in slot order
