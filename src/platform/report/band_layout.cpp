@@ -151,6 +151,17 @@ void BandBuilder::addText(const ObjectDef& o, const QString& text) {
     if (o.wrap) band_.height = std::max(band_.height, o.y + lines.size() * lineMm);
 }
 
+void BandBuilder::addPageText(const ObjectDef& o, int pageField) {
+    const auto fontText = o.attributes.find(QStringLiteral("font"));
+    PaintItem item;
+    item.kind = PaintItem::Kind::Text;
+    item.font = fontText == o.attributes.end() ? font_ : reportFont(fontText->second, font_);
+    item.rect = QRectF(o.x, o.y, o.w, QFontMetricsF(item.font).lineSpacing() / kDotsPerMm);
+    item.align = alignmentOf(o);
+    item.pageField = pageField;
+    band_.items.push_back(std::move(item));
+}
+
 void BandBuilder::addLine(const ObjectDef& o) {
     PaintItem item;
     item.kind = PaintItem::Kind::Line;
@@ -160,10 +171,11 @@ void BandBuilder::addLine(const ObjectDef& o) {
     band_.items.push_back(std::move(item));
 }
 
-void BandBuilder::addBox(const ObjectDef& o) {
+void BandBuilder::addBox(const ObjectDef& o, std::optional<double> width,
+                         std::optional<double> height) {
     PaintItem item;
     item.kind = PaintItem::Kind::Box;
-    item.rect = QRectF(o.x, o.y, o.w, heightOf(o));
+    item.rect = QRectF(o.x, o.y, width.value_or(o.w), height.value_or(heightOf(o)));
     item.weight = attribute(o, "weight", 0.2);
     if (const auto f = o.attributes.find(QStringLiteral("fill")); f != o.attributes.end()) {
         const QColor c(f->second);

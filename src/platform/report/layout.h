@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -37,6 +38,7 @@ struct PaintItem {
     // modules when 0) clear on either side where the box allows.
     BarcodeBars bars;
     double leastModuleMm = 0, quietMm = 0;
+    int pageField = -1;  // a body text printed once its page number is known
 };
 
 // One printed instance of a section: its items relative to the band's
@@ -86,8 +88,13 @@ class BandBuilder {
   public:
     BandBuilder(const SectionDef& section, const QFont& reportFont, int row);
     void addText(const ObjectDef& o, const QString& text);
+    // One line of a field whose text depends on its page, filled in after
+    // the pages are cut.
+    void addPageText(const ObjectDef& o, int pageField);
     void addLine(const ObjectDef& o);
-    void addBox(const ObjectDef& o);
+    // size: the box's width and height when written as expressions.
+    void addBox(const ObjectDef& o, std::optional<double> width = {},
+                std::optional<double> height = {});
     void addPicture(const ObjectDef& o, const QString& file, QSizeF logoBox);
     // A barcode object: symbology fi-bank takes the 54 digits or the stored
     // barcode-font text, code128 any text. Input that gives no symbol draws
