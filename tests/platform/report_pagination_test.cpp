@@ -175,6 +175,76 @@ field x=10 w=50 h=5 : {Rivit.Teksti}
     EXPECT_TRUE(third.contains(QStringLiteral("rivi 31")));
 }
 
+TEST_P(ReportPagination, ABodyFieldPrintsThePageItLandsOn) {
+    const auto doc = layOut(QStringLiteral(R"(kxreport 1
+[report]
+margins = 10 10 10 10
+[data]
+from = Rivit
+sort = +{Rivit.Nro}
+[formulas]
+Sivu = PageNumber
+[detail]
+height = 10
+field x=0 w=20 h=5 : {Rivit.Nro}
+field x=30 w=40 h=5 : 's. ' & {@Sivu} & '/' & TotalPageCount
+[report-footer]
+height = 5
+field x=0 w=80 h=5 : 'Loppu sivulla ' & PageNumber
+)"));
+    // 277 mm of body holds 27 lines of 10 mm.
+    ASSERT_EQ(doc->pageCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        const QStringList texts = kx::test::textsOf(kx::test::pageTexts(*doc, p));
+        const QString mark = QStringLiteral("s. %1/2").arg(p + 1);
+        EXPECT_EQ(texts.count(mark), p == 0 ? 27 : 13) << texts.join(u'|').toStdString();
+        EXPECT_EQ(texts.filter(QStringLiteral("s. ")).size(), texts.count(mark));
+    }
+    EXPECT_TRUE(kx::test::textsOf(kx::test::pageTexts(*doc, 1))
+                    .contains(QStringLiteral("Loppu sivulla 2")));
+}
+
+TEST_P(ReportPagination, ABoxSizedByAnExpressionDrawsABarOfThatSize) {
+    const auto doc = layOut(QStringLiteral(R"(kxreport 1
+[report]
+margins = 0 0 0 0
+[data]
+from = Rivit
+sort = +{Rivit.Nro}
+[detail]
+height = 5
+box x=10 y=1 w="{Rivit.Nro} * 2.5" h=3 weight=0 fill=black
+)"),
+                            QStringLiteral("{Rivit.Nro} <= 4"));
+    const auto rects = kx::test::pageRects(*doc, 0);
+    ASSERT_EQ(rects.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(rects[size_t(i)].width(), (i + 1) * 2.5, 1e-6);
+        EXPECT_NEAR(rects[size_t(i)].height(), 3, 1e-6);
+        EXPECT_NEAR(rects[size_t(i)].top(), 1 + i * 5, 1e-6);
+    }
+}
+
+// The size's fields are the data block's, checked against the catalogue
+// like every other expression before any query runs.
+TEST_P(ReportPagination, ABoxSizeWithAnUnknownFieldIsAFormulaError) {
+    try {
+        layOut(QStringLiteral(R"(kxreport 1
+[data]
+from = Rivit
+[detail]
+height = 5
+box x=10 w="{Rivit.Pituus} / 10" h=3 : 
+)"));
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), reporterr::FormulaError);
+        EXPECT_TRUE(e.text().contains(QStringLiteral("{Rivit.Pituus}"))) << e.text().toStdString();
+    }
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ReportPagination, ::testing::Values(kx::test::Backend::SQLite),

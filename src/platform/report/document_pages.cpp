@@ -8,8 +8,43 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cmath>
 
 namespace kx::platform::report {
+
+namespace {
+
+// A barcode's bars in whole device dots: a reader measures the bars against
+// each other, so every module must come out the same number of dots, and
+// bars that fell between dots would print one dot wider or narrower by turns.
+void paintBars(const PaintItem& item, QPainter& painter) {
+    const BarcodeBars& symbol = item.bars;
+    if (symbol.modules <= 0) return;
+    const QTransform device = painter.deviceTransform();
+    const double dotsX = device.m11(), dotsY = device.m22();  // device dots per millimetre
+    const QPointF topLeft = device.map(item.rect.topLeft());
+    const double boxDots = item.rect.width() * dotsX;
+    const double quietDots = item.quietMm * dotsX;
+    const int fitting = item.quietMm > 0
+                            ? int(std::floor((boxDots - 2 * quietDots) / symbol.modules + 1e-9))
+                            : int(std::floor(boxDots / (symbol.modules + 20) + 1e-9));
+    const int least = std::max(1, int(std::ceil(item.leastModuleMm * dotsX - 1e-9)));
+    const int module = std::max(least, fitting);
+    const double symbolDots = double(module) * symbol.modules;
+    const double left = std::round(topLeft.x() + (boxDots - symbolDots) / 2);
+    const double top = std::round(topLeft.y());
+    const double height = std::ceil(item.rect.height() * dotsY - 1e-9);
+    painter.save();
+    painter.resetTransform();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (const BarcodeBars::Bar& bar : symbol.bars)
+        painter.drawRect(QRectF(left + double(bar.start) * module, top, double(bar.width) * module,
+                                height));
+    painter.restore();
+}
+
+}  // namespace
 
 int Document::pageCount() const { return pages_ ? int(pages_->pages.size()) : 0; }
 
@@ -47,6 +82,9 @@ void Document::paintPage(int index, QPainter& painter) const {
                 break;
             case PaintItem::Kind::Picture:
                 painter.drawImage(item.rect, item.image);
+                break;
+            case PaintItem::Kind::Bars:
+                paintBars(item, painter);
                 break;
         }
     }
