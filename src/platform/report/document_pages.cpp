@@ -3,7 +3,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/model.h"
 #include "platform/report/report_errors.h"
-#include "platform/report/target_file.h"
+#include "platform/atomic_file.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -104,9 +104,9 @@ bool paintPages(const Document& document, QPagedPaintDevice& device, QPainter& p
 }
 
 void writePdf(const Document& document, const QString& file) {
-    const auto out = openTarget(file);
+    AtomicFile out(file);
     {
-        QPdfWriter pdf(out.get());
+        QPdfWriter pdf(&out.device());
         pdf.setResolution(1200);
         const QSizeF size = document.pageSizeMm();
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -117,14 +117,13 @@ void writePdf(const Document& document, const QString& file) {
         pdf.setCreator(QStringLiteral("KX4700"));
         QPainter painter;
         if (!painter.begin(&pdf)) {
-            out->cancelWriting();
             throw Error(errc::PermissionDenied,
                         say("Tiedostoon ei voi kirjoittaa: %1", "Permission denied: %1").arg(file));
         }
         paintPages(document, pdf, painter);
         painter.end();
     }
-    commitTarget(*out, file);
+    out.commit();
 }
 
 }  // namespace kx::platform::report
