@@ -205,6 +205,58 @@ field x=0 w=80 h=5 : 'Loppu sivulla ' & PageNumber
                     .contains(QStringLiteral("Loppu sivulla 2")));
 }
 
+TEST_P(ReportPagination, WrappedTextsGrowThePageHeaderAndFooterAndTheBodyMakesRoom) {
+    QStringList words;
+    for (int i = 1; i <= 12; ++i) words << QStringLiteral("otsikko%1").arg(i, 2, 10, QChar(u'0'));
+    const auto doc = layOut(QStringLiteral(R"(kxreport 1
+[report]
+margins = 10 10 10 10
+[data]
+from = Rivit
+sort = +{Rivit.Nro}
+[page-header]
+height = 5
+field x=0 w=25 wrap : '%1'
+[detail]
+height = 10
+field x=0 w=20 h=5 : 'r' & {Rivit.Nro}
+[page-footer]
+height = 5
+field x=0 w=25 wrap : '%1'
+)")
+                                .arg(words.join(u' ')));
+    ASSERT_GT(doc->pageCount(), 1);
+    QStringList details;
+    for (int p = 0; p < doc->pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        double headerEnd = 0, footerStart = 1e9, bodyTop = 1e9, bodyEnd = 0;
+        QStringList header, footer;
+        for (const auto& t : kx::test::pageTexts(*doc, p)) {
+            if (t.text.startsWith(u"otsikko")) {
+                if (t.y < 150) {
+                    header << t.text;
+                    headerEnd = std::max(headerEnd, t.y);
+                } else {
+                    footer << t.text;
+                    footerStart = std::min(footerStart, t.y);
+                }
+            } else {
+                details << t.text;
+                bodyTop = std::min(bodyTop, t.y);
+                bodyEnd = std::max(bodyEnd, t.y);
+            }
+        }
+        // Every line of the grown sections, and the body between them.
+        EXPECT_EQ(header, words);
+        EXPECT_EQ(footer, words);
+        EXPECT_GT(bodyTop, headerEnd + 1);
+        EXPECT_LT(bodyEnd, footerStart - 1);
+    }
+    QStringList expected;
+    for (int i = 1; i <= 40; ++i) expected << QStringLiteral("r%1").arg(i);
+    EXPECT_EQ(details, expected);
+}
+
 TEST_P(ReportPagination, ABoxSizedByAnExpressionDrawsABarOfThatSize) {
     const auto doc = layOut(QStringLiteral(R"(kxreport 1
 [report]

@@ -416,10 +416,40 @@ std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
     state.writeBandRows(Access::rows(*document), bands);  // totals are taken as the rows need them
     auto pages = std::make_shared<detail::Pages>();
     pages->geometry = pageGeometry(*model.def);
-    const double header = state.pageSectionHeight(SectionKind::PageHeader);
-    const double footer = state.pageSectionHeight(SectionKind::PageFooter);
+    double header = state.pageSectionHeight(SectionKind::PageHeader);
+    double footer = state.pageSectionHeight(SectionKind::PageFooter);
+    // A wrapped text in a page header or footer grows it on the pages where
+    // it needs more lines; the body then gets the room that is left on every
+    // page, the tallest page section's height, so that nothing overlaps.
+    const bool pageSectionsGrow = std::any_of(
+        model.def->sections.begin(), model.def->sections.end(), [](const auto& sec) {
+            return (sec->kind == SectionKind::PageHeader ||
+                    sec->kind == SectionKind::PageFooter) &&
+                   std::any_of(sec->objects.begin(), sec->objects.end(),
+                               [](const auto& o) { return o->wrap; });
+        });
+    std::vector<Band> again;
+    if (pageSectionsGrow) again = bands;
     pages->pages = paginate(std::move(bands), state.groupSpans(), model.def->groups,
                             pages->geometry, header, footer);
+    if (pageSectionsGrow) {
+        auto tallest = [&](SectionKind kind, double least) {
+            for (const LaidOutPage& page : pages->pages) {
+                double h = 0;
+                for (const Band& b : state.pageSections(kind, page)) h += b.height;
+                least = std::max(least, h);
+            }
+            return least;
+        };
+        const double grownHeader = tallest(SectionKind::PageHeader, header);
+        const double grownFooter = tallest(SectionKind::PageFooter, footer);
+        if (grownHeader > header + 1e-6 || grownFooter > footer + 1e-6) {
+            header = grownHeader;
+            footer = grownFooter;
+            pages->pages = paginate(std::move(again), state.groupSpans(), model.def->groups,
+                                    pages->geometry, header, footer);
+        }
+    }
     // The page sections, now that every page knows its number and total.
     const PageGeometry& g = pages->geometry;
     for (LaidOutPage& page : pages->pages) {
@@ -433,7 +463,7 @@ std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
                     item.rect.translate(g.left, y);
                     items.push_back(std::move(item));
                 }
-                y += b.section->height;
+                y += b.height;
             }
             return items;
         };
