@@ -21,6 +21,13 @@ QStringList fixture() {
     return s;
 }
 
+// "sana01 sana02 ...": words whose order shows where each line went.
+QStringList numberedWords(const QString& stem, int count) {
+    QStringList words;
+    for (int i = 1; i <= count; ++i) words << stem + QStringLiteral("%1").arg(i, 2, 10, QChar(u'0'));
+    return words;
+}
+
 class ReportPagination : public kx::test::BackendTest {
   protected:
     void SetUp() override {
@@ -67,8 +74,7 @@ field x=2 y=2 w=60 h=5 : {Rivit.Nro}
 }
 
 TEST_P(ReportPagination, AWrappedDetailIsCutBetweenItsLinesAtThePageEnd) {
-    QStringList words;
-    for (int i = 1; i <= 20; ++i) words << QStringLiteral("sana%1").arg(i, 2, 10, QChar(u'0'));
+    const QStringList words = numberedWords(QStringLiteral("sana"), 20);
     const auto doc = layOut(QStringLiteral(R"(kxreport 1
 [report]
 margins = 10 10 10 10
@@ -206,8 +212,7 @@ field x=0 w=80 h=5 : 'Loppu sivulla ' & PageNumber
 }
 
 TEST_P(ReportPagination, WrappedTextsGrowThePageHeaderAndFooterAndTheBodyMakesRoom) {
-    QStringList words;
-    for (int i = 1; i <= 12; ++i) words << QStringLiteral("otsikko%1").arg(i, 2, 10, QChar(u'0'));
+    const QStringList words = numberedWords(QStringLiteral("otsikko"), 12);
     const auto doc = layOut(QStringLiteral(R"(kxreport 1
 [report]
 margins = 10 10 10 10
