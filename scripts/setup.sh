@@ -16,6 +16,7 @@ packages=(
   libxlsxwriter-dev libzint-dev
   xvfb xauth imagemagick fonts-dejavu-core
   poppler-utils qpdf
+  python3-aiosmtpd xdg-utils
 )
 
 missing=()
