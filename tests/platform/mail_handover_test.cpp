@@ -1,5 +1,6 @@
 #include "platform/mail/mail_handover.h"
 
+#include "common/fake_mail_program.h"
 #include "common/test_support.h"
 
 #include <QFile>
@@ -13,45 +14,11 @@ using kx::platform::mail::HandOverMessage;
 
 namespace {
 
-// A stand-in "xdg-email" first on the PATH: it writes each argument it got
-// followed by a NUL, each call ended by a record separator, so that line
-// feeds inside a value stay in it; and it
-// ends with the code the test asks for.
 class MailProgramTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        oldPath_ = qgetenv("PATH");
-        const QString script = bin_.file(u"xdg-email"_s);
-        kx::test::writeFileBytes(script, "#!/bin/sh\n"
-                                         "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> \"" +
-                                             QFile::encodeName(log()) +
-                                             "\"\nprintf '\\036' >> \"" + QFile::encodeName(log()) +
-                                             "\"\nexit ${FAKE_XDG_EMAIL_EXIT:-0}\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(bin_.path()) + ':' + oldPath_);
-    }
-    void TearDown() override {
-        qputenv("PATH", oldPath_);
-        qunsetenv("FAKE_XDG_EMAIL_EXIT");
-    }
-    QString log() const { return bin_.path() + u"calls.log"_s; }
-    // One list of arguments per hand-over.
-    QList<QStringList> calls() const {
-        QList<QStringList> out;
-        if (!QFile::exists(log())) return out;
-        for (const QByteArray& line : kx::test::readFileBytes(log()).split('\036')) {
-            if (line.isEmpty()) continue;
-            QStringList args;
-            for (const QByteArray& a : line.split('\0'))
-                args.append(QString::fromUtf8(a));
-            args.removeLast();  // after the last NUL
-            out.append(args);
-        }
-        return out;
-    }
-
+    QList<QStringList> calls() const { return program_.calls(); }
+    kx::test::FakeMailProgram program_;
     kx::test::TempFolder bin_;
-    QByteArray oldPath_;
 };
 
 TEST_F(MailProgramTest, EveryValueArrivesAsOneArgument) {
@@ -79,7 +46,7 @@ TEST_F(MailProgramTest, NoAttachmentNoAttachArgument) {
 }
 
 TEST_F(MailProgramTest, FailedHandOverSaysSo) {
-    qputenv("FAKE_XDG_EMAIL_EXIT", "3");
+    program_.failWith(3);
     HandOverMessage m;
     m.recipient = u"a@b.fi"_s;
     const auto result = handOverToMailProgram(m);
