@@ -1,5 +1,6 @@
 #include "dispatch/mail_openers.h"
 
+#include "dispatch/frm_logo.h"
 #include "dispatch/frm_send_mail.h"
 #include "dispatch/openers.h"
 
@@ -57,10 +58,34 @@ void unloadSendMail() {
     if (QPointer<frmSendMail>& window = settingsWindow()) window->close();
 }
 
+QPointer<frmLogo>& logoWindow() {
+    static QPointer<frmLogo> window;
+    return window;
+}
+
+OpenResult openLogo(const OpenRequest& request) {
+    QPointer<frmLogo>& window = logoWindow();
+    if (!window) {
+        window = new frmLogo;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (request.caption) window->setWindowTitle(*request.caption);
+    if (request.show != ShowKind::Load && request.show != ShowKind::Run) {
+        window->show();
+        window->raise();
+    }
+    return {};
+}
+
+void unloadLogo() {
+    if (QPointer<frmLogo>& window = logoWindow()) window->close();
+}
+
 }  // namespace
 
 void registerMailAndLogoOpeners() {
     registerOpener(u"frmSendMail"_s, {openSendMail, unloadSendMail});
+    registerOpener(u"frmLogo"_s, {openLogo, unloadLogo});
 }
 
 }  // namespace kx::dispatch
