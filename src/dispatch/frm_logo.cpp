@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,22 +126,29 @@ frmLogo::frmLogo(QWidget* parent) : QWidget(parent) {
     resize(7605 / 15, 4170 / 15);
 
     Frame1 = new QGroupBox(u"Laskulomake"_s, this);
-    Frame1->setGeometry(2, 2, 4725 / 15, 1005 / 15);
+    Frame1->setGeometry(2, 2, 4725 / 15, 1160 / 15);
     for (int i = 0; i < 3; ++i) {
         Combo1[i] = new QComboBox(Frame1);
         Combo1[i]->setObjectName(u"Combo1_%1"_s.arg(i));
         Combo1[i]->setVisible(i == 0);
     }
-    Combo1[0]->setGeometry(150 / 15, 570 / 15 - 6, 2355 / 15, 24);
     Label1[0] = new QLabel(u"Tulostettava lomake"_s, Frame1);
-    Label1[0]->setGeometry(150 / 15, 20, 2355 / 15, 16);
     Text2 = new QLineEdit(Frame1);
     Text2->setObjectName(u"Text2"_s);
     Text2->setReadOnly(true);
     Text2->setEnabled(false);
-    Text2->setGeometry(2550 / 15, 570 / 15 - 6, 2085 / 15, 24);
     Label1[1] = new QLabel(u"Kuvatiedosto"_s, Frame1);
-    Label1[1]->setGeometry(2550 / 15, 20, 2085 / 15, 16);
+    // The list and the path side by side, each under its caption, in the
+    // widths of the design (2355 and 2085 twips).
+    auto* grid = new QGridLayout(Frame1);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(Label1[0], 0, 0);
+    grid->addWidget(Combo1[0], 1, 0);
+    grid->addWidget(Label1[1], 0, 1);
+    grid->addWidget(Text2, 1, 1);
+    grid->setColumnStretch(0, 2355);
+    grid->setColumnStretch(1, 2085);
     Command1 = new QPushButton(this);
     Command1->setObjectName(u"Command1"_s);
     Command1->setGeometry(5580 / 15, 120 / 15, 1875 / 15, 375 / 15);
@@ -154,7 +162,7 @@ frmLogo::frmLogo(QWidget* parent) : QWidget(parent) {
     Picture1 = new QLabel(this);
     Picture1->setObjectName(u"Picture1"_s);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setGeometry(0, 1260 / 15, width(), height() - 1260 / 15);
+    Picture1->setGeometry(0, 1260 / 15 + 4, width(), height() - 1260 / 15 - 4);
     Text1 = new QPlainTextEdit(this);
     Text1->hide();
     Text1->setPlainText(kFinnishForms);
