@@ -6,7 +6,6 @@
 #include "core/translation.h"
 #include "dispatch/actions.h"
 #include "dispatch/handover.h"
-#include "dispatch/mail_openers.h"
 #include "platform/ui/prompt.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu_text.h"
@@ -175,7 +174,6 @@ void SuoritaToiminto(const shell::CommandArguments& arguments) {
 }
 
 void installDispatcher() {
-    registerMailAndLogoOpeners();
     shell::shellHooks().dispatcher = [](const shell::CommandArguments& a) { SuoritaToiminto(a); };
 }
 

@@ -1,5 +1,6 @@
 #include "core/settings_texts.h"
 #include "dispatch/frm_send_mail.h"
+#include "dispatch/mail_openers.h"
 #include "dispatch/mail_settings.h"
 #include "mail_fixture.h"
 #include "platform/secrets/secrets.h"
@@ -211,7 +212,7 @@ TEST_F(MailSettingsTest, TabsAndToolbar) {
 }
 
 TEST_F(MailSettingsTest, MailSettingsCommandOpensTheSettingsTab) {
-    dispatch::installDispatcher();
+    dispatch::registerMailAndLogoOpeners();
     runText(u"Sähköpostiasetukset"_s, u"FUNCTION=EMAILSETTINGS"_s);
     frmSendMail* w = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
