@@ -44,7 +44,7 @@ constexpr int kBoxWidth = px(1800);
 constexpr int kBoxHeight = 22;
 constexpr int kDashLeft = px(2220);
 constexpr int kComboWidth = px(4035);
-constexpr int kButtonWidth = px(1200);
+constexpr int kButtonWidth = px(1700);  // wide enough for "Sähköpostiin" in the program font
 constexpr int kButtonHeight = px(510);
 constexpr int kBottomRoom = px(510);
 

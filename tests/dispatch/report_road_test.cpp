@@ -5,7 +5,7 @@
 
 #include "core/files.h"
 #include "core/ini_settings.h"
-#include "core/run_unprivileged.h"
+#include "common/run_unprivileged.h"
 #include "core/settings_texts.h"
 #include "dispatch/report_road_p.h"
 #include "dispatch/report_selections.h"
