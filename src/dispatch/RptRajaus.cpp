@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "dispatch/command_call.h"
 #include "dispatch/openers.h"
+#include "dispatch/report_output.h"
 #include "dispatch/rptExport.h"
 #include "platform/ui/prompt.h"
 #include "runtime/frm_date_pick.h"
@@ -330,16 +331,7 @@ void RptRajaus::CmdToWindow_Click() {
 }
 
 void RptRajaus::CmdToPrinter_Click() {
-    bool confirmed = false;
-    if (const Opener* printer = findOpener(u"ValitseTulostin"_s)) {
-        OpenRequest request;
-        request.target = u"ValitseTulostin"_s;
-        request.show = ShowKind::Run;
-        confirmed = printer->open(request).accepted;
-    } else {
-        showNotBuilt(windowTitle(), u"ValitseTulostin"_s);
-    }
-    if (confirmed) {
+    if (ValitseTulostin()) {
         setDestination(u"Printer"_s);
         if (!cmdOk_Click()) return;
     }

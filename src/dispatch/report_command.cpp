@@ -142,8 +142,13 @@ void readCodeListRow(ReportCommand& c, const QString& line, const db::Database& 
 void readSelectLine(ReportCommand& c, const QString& value, const db::Database& database) {
     report::RunContext context;
     context.db = database;
+    // Checked as the report will get it: a trailing " and" cut and doubled
+    // braces single.
+    QString formula = core::SiistiTeksti(value);
+    if (formula.size() > 4 && formula.right(4).toLower() == u" and") formula.chop(4);
+    formula.replace(u"{{"_s, u"{"_s).replace(u"}}"_s, u"}"_s);
     try {
-        report::toSqlCondition(value, formulaTables(value), context);
+        report::toSqlCondition(formula, formulaTables(formula), context);
     } catch (const platform::Error& e) {
         throw Refusal{e.text()};
     }

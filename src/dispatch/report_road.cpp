@@ -14,6 +14,7 @@
 #include "core/translation.h"
 #include "dispatch/RptRajaus.h"
 #include "dispatch/command_call.h"
+#include "dispatch/report_output.h"
 #include "dispatch/report_road_p.h"
 #include "dispatch/report_runner.h"
 #include "dispatch/report_selections.h"
@@ -361,6 +362,12 @@ void registerReportRoad() {
                                                                   return OpenResult{};
                                                               },
                                                               {}});
+    registerOpener(u"ValitseTulostin"_s, Opener{[](const OpenRequest&) {
+                                                    OpenResult result;
+                                                    result.accepted = ValitseTulostin();
+                                                    return result;
+                                                },
+                                                {}});
     registerOpener(u"RptRajaus"_s, Opener{[](const OpenRequest&) {
                                               RptRajaus::load();
                                               return OpenResult{};

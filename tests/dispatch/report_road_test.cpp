@@ -13,6 +13,7 @@
 #include "report_road_fixture.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -119,6 +120,34 @@ TEST_F(ReportRoad, TheEInvoicePseudoFileNeedsNoFileAndItsComputationIsNotBuilt) 
     expectAllWindowsHandled();
     EXPECT_EQ(messages(), QStringList({"Verkkolasku\n\nTätä ohjelman osaa ei ole vielä rakennettu: "
                                        "ikkuna tai toiminto LaskeViivakoodit puuttuu."}));
+}
+
+TEST_F(ReportRoad, WithoutRowsTheWhereLinesAreTheConditionAndTheTitleIsQuoted) {
+    dispatch::ReportRun seen;
+    dispatch::registerOpener(QString::fromLatin1(dispatch::kReportByEmail),
+                             {[&](const dispatch::OpenRequest& r) {
+                                  seen = *dispatch::currentReportRun();
+                                  EXPECT_EQ(r.argument, QStringLiteral("ReportToEMail"));
+                                  EXPECT_EQ(r.parameters, seen.sqlEhto.parameters);
+                                  return dispatch::OpenResult{};
+                              },
+                              {}});
+    whenCriteria([](RptRajaus& d) {
+        EXPECT_EQ(d.Label1[0]->text(), QStringLiteral("Asiakkaat"));
+        EXPECT_TRUE(d.Frame1->title().isEmpty());
+        d.cmdToEmail_Click();
+    });
+    runText(QStringLiteral("&Asiakkaat"),
+            QStringLiteral("Function=Report\r\nReportFile=ASIAKKAAT.RPT\r\n"
+                           "ReportTitle=O'Brienin asiakkaat\r\n"
+                           "WHERE=Asiakk.Postinro = '00100'\r\nSELECT={Asiakk.Asiakasnum} > 1 and"));
+    expectAllWindowsHandled();
+    EXPECT_EQ(seen.sqlEhtoText, QStringLiteral(" WHERE Asiakk.Postinro = '00100'"));
+    EXPECT_EQ(seen.sqlEhto.jetSql, QStringLiteral("[Asiakk].[Postinro] = ?"));
+    EXPECT_EQ(seen.sqlEhto.parameters, QList<Value>({Value(QStringLiteral("00100"))}));
+    EXPECT_EQ(seen.valintakaava, QStringLiteral("{Asiakk.Asiakasnum} > 1"));
+    EXPECT_EQ(seen.raporttiKaavat, QStringList({"", "RaportinNimi='O''Brienin asiakkaat'"}));
+    EXPECT_EQ(seen.tulostuskohde, 9);
 }
 
 TEST_F(ReportRoad, ACommandWithRowsTheDialogCannotHoldIsRefused) {
