@@ -58,3 +58,33 @@ TEST_F(FinvoiceWriter, EveryMessageTheSplitterTakesOutIsValidAgainstTheShippedSc
         EXPECT_EQ(schemaProblems(document), QString()) << message.toStdString();
     }
 }
+
+// The whole batch for a fixed clock, byte for byte. A change of the template or
+// of the mapping shows here first; write the file anew with KX_UPDATE_GOLDEN=1
+// and read the difference before committing it.
+TEST_F(FinvoiceWriter, TheBatchForAFixedClockMatchesTheGoldenFile) {
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    const QByteArray written = kx::test::readFileBytes(result.filePath);
+    const QString golden = kx::test::fixturePath(u"finvoice/golden_batch.xml"_s);
+    if (qEnvironmentVariableIsSet("KX_UPDATE_GOLDEN")) kx::test::writeFileBytes(golden, written);
+    EXPECT_EQ(written, kx::test::readFileBytes(golden));
+}
+
+TEST_F(FinvoiceWriter, EachEnvelopeNamesSenderThenIntermediatorThenReceiverThenItsIntermediator) {
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    const QString batch = batchText(result.filePath);
+    static const QRegularExpression partyId(u"<eb:PartyId>([^<]*)</eb:PartyId>"_s);
+    QStringList ids;
+    for (auto it = partyId.globalMatch(batch); it.hasNext();) ids << it.next().captured(1);
+    ASSERT_EQ(ids.size(), 20);
+    const QStringList receivers{u"003715728600"_s, u"003723456713"_s, u"003715728600"_s,
+                                u"FI0740010310007217"_s, u"003730124573"_s};
+    const QStringList receiverBics{u"003723327487"_s, u"003723327487"_s, u"003723327487"_s,
+                                   u"NDEAFIHH"_s, u"003723327487"_s};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ids[4 * i], u"FI2112345600000785"_s);
+        EXPECT_EQ(ids[4 * i + 1], u"NDEAFIHH"_s);
+        EXPECT_EQ(ids[4 * i + 2], receivers[i]);
+        EXPECT_EQ(ids[4 * i + 3], receiverBics[i]);
+    }
+}
