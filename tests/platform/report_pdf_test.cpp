@@ -5,10 +5,9 @@
 #include "db_test_support.h"
 #include "report_test_support.h"
 
-#include <QProcess>
-
 using namespace kx::platform;
 using namespace kx::platform::report;
+using kx::test::tool;
 
 namespace {
 
@@ -85,14 +84,6 @@ QStringList fixture() {
     for (int i = 1; i <= 60; ++i)
         s << QStringLiteral("INSERT INTO [Ajorivit] VALUES (101, %1, 'Tuote %1', 100)").arg(i);
     return s;
-}
-
-QString tool(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(60000);
-    if (exitCode) *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class ReportPdf : public kx::test::BackendTest {

@@ -52,6 +52,19 @@ void Document::paintPage(int index, QPainter& painter) const {
     }
 }
 
+bool paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter) {
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    const int pages = std::max(1, document.pageCount());
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !device.newPage()) return false;
+        painter.save();
+        painter.scale(dotsPerMm, device.logicalDpiY() / 25.4);
+        document.paintPage(i, painter);
+        painter.restore();
+    }
+    return true;
+}
+
 void writePdf(const Document& document, const QString& file) {
     const auto out = openTarget(file);
     {
@@ -70,14 +83,7 @@ void writePdf(const Document& document, const QString& file) {
             throw Error(errc::PermissionDenied,
                         say("Tiedostoon ei voi kirjoittaa: %1", "Permission denied: %1").arg(file));
         }
-        const int pages = std::max(1, document.pageCount());
-        for (int i = 0; i < pages; ++i) {
-            if (i > 0) pdf.newPage();
-            painter.save();
-            painter.scale(pdf.resolution() / 25.4, pdf.resolution() / 25.4);
-            document.paintPage(i, painter);
-            painter.restore();
-        }
+        paintPages(document, pdf, painter);
         painter.end();
     }
     commitTarget(*out, file);

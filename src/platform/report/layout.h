@@ -14,6 +14,9 @@
 #include <QSizeF>
 #include <vector>
 
+class QPagedPaintDevice;
+class QPainter;
+
 namespace kx::platform::report {
 
 inline constexpr double kDotsPerMm = 1200.0 / 25.4;
@@ -95,5 +98,9 @@ class BandBuilder {
 std::vector<LaidOutPage> paginate(std::vector<Band> bands, const std::vector<GroupSpan>& spans,
                                   const std::vector<GroupDef>& groups, const PageGeometry& page,
                                   double headerHeight, double footerHeight);
+
+// Paints every page of the document onto a painter already begun on the
+// device, a new device page for each; false when the device refuses a page.
+bool paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter);
 
 }  // namespace kx::platform::report
