@@ -52,6 +52,7 @@ frmElaskuVOIlm::frmElaskuVOIlm(QWidget* parent) : QDialog(parent) {
         Label0[i] = new QLabel(captions[i], Frame2);
         Text0[i] = new QLineEdit(Frame2);
         Text0[i]->setMaxLength(50);
+        Text0[i]->setMinimumWidth(200);
         login->addWidget(Label0[i], i, 0);
         login->addWidget(Text0[i], i, 1);
     }

@@ -53,7 +53,7 @@ frmVerkkolaskut::frmVerkkolaskut(QWidget* parent) : QDialog(parent) {
     vaSpread1->setColumnCount(6);
     vaSpread1->setRowCount(0);
     const QStringList headings{u"Lähetetty"_s, u"Laskunumero"_s, u"Päiväys"_s, u"Nimi"_s,
-                               u"Maksettava"_s, QString()};
+                               u"Maksettava"_s, u" "_s};
     for (int c = 1; c <= 6; ++c) vaSpread1->setText(c, 0, headings.at(c - 1));
     const double widths[6] = {8, 11, 10, 30, 11, 4};
     for (int c = 1; c <= 6; ++c) vaSpread1->setColumnWidthChars(c, widths[c - 1]);
@@ -99,6 +99,8 @@ frmVerkkolaskut::frmVerkkolaskut(QWidget* parent) : QDialog(parent) {
     askSend = [this](const ServiceAccount& account) { return frmSendFinvoices::ask(account, this); };
     showBrowser = [](runtime::webBrowser2& browser) { browser.exec(); };
 
+    core::LueIkkunanSijainti(u"["_s + windowTitle() + u"]"_s, this);
+
     connect(cmdOk, &QPushButton::clicked, this,
             [this] { TarkistaVerkkolaskut(0, vaSpread1->activeRow(), vaSpread1->activeRow()); });
     connect(cmdCheck, &QPushButton::clicked, this,
@@ -111,7 +113,9 @@ frmVerkkolaskut::frmVerkkolaskut(QWidget* parent) : QDialog(parent) {
     connect(cmdPoistakaikki, &QPushButton::clicked, this, &frmVerkkolaskut::cmdPoistakaikki_Click);
 }
 
-frmVerkkolaskut::~frmVerkkolaskut() = default;
+frmVerkkolaskut::~frmVerkkolaskut() {
+    core::TallennaIkkunanSijainti(u"["_s + windowTitle() + u"]"_s, this);
+}
 
 void frmVerkkolaskut::fill(const FinvoiceResult& batch) {
     selection_ = batch.selection;

@@ -18,6 +18,9 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/spread_grid.h"
 #include "runtime/http_encodings.h"
+#include "runtime/web_browser2.h"
+
+#include <QTextBrowser>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -390,4 +393,21 @@ TEST_F(FinvoiceBatch, ANotificationAnswerWithBlanksIsASuccess) {
     const NotificationAnswer b = readNotifications(u"{\"status\":\"success\",\"code\":201,\"message\":\"x\"}"_s);
     EXPECT_FALSE(b.ok);
     EXPECT_EQ(b.message, u"Virhetilanne 201: x\r\n\r\nx"_s);
+}
+
+TEST_F(FinvoiceBatch, ShowInvoiceOpensTheRenderedInvoiceOfTheActiveRow) {
+    const FinvoiceResult batch = write();
+    frmVerkkolaskut window;
+    window.fill(batch);
+    window.vaSpread1->setActiveCell(2, 5);
+    QString shown;
+    window.showBrowser = [&](kx::runtime::webBrowser2& browser) {
+        shown = browser.WebBrowser1->toPlainText();
+    };
+    window.TarkistaVerkkolaskut(0, 5, 5);
+    EXPECT_TRUE(shown.contains(u"1005"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"248,00 EUR"_s));
+    EXPECT_TRUE(QFile::exists(folder.file(u"tmp.xml"_s)));
+    EXPECT_TRUE(window.helpText().contains(u"omassa ikkunassaan"_s));
+    EXPECT_FALSE(window.helpText().contains(u"Chrome"_s));
 }
