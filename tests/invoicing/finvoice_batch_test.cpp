@@ -36,8 +36,6 @@ namespace answer = kx::platform::ui::answer;
 
 namespace {
 
-const QDateTime kClock(QDate(2024, 3, 21), QTime(9, 30, 15));
-
 QString message(int number, bool envelope = true) {
     const QString n = QString::number(number);
     return (envelope ? u"<SOAP-ENV:Envelope><eb:MessageId>"_s + n + u"</eb:MessageId></SOAP-ENV:Envelope>\r\n"_s
@@ -125,10 +123,7 @@ TEST(FinvoiceSplitterNumbers, ALeadingZeroOrBlanksStillMatch) {
 class FinvoiceBatch : public kx::test::FinvoiceCompany {
   protected:
     FinvoiceResult write() {
-        FinvoiceRequest request;
-        request.showDialogs = false;
-        request.now = kClock;
-        return MuodostaFinvoice(db, request);
+        return MuodostaFinvoice(db, kx::test::quietFinvoiceRequest());
     }
     void useRelay(HttpsTestServer& server) {
         kx::runtime::HttpClientConfig config;

@@ -11,6 +11,7 @@
 #include "platform/ui/prompt.h"
 #include "runtime/http_client.h"
 #include "invoicing/finvoice_settings.h"
+#include "invoicing/finvoice_writer.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,6 +21,15 @@ namespace kx::test {
 
 inline QString readUtf8(const QString& path) {
     return QString::fromUtf8(readFileBytes(path));
+}
+
+// The batch's clock in the tests, and a run that asks nothing.
+inline const QDateTime kFinvoiceClock(QDate(2024, 3, 21), QTime(9, 30, 15));
+inline invoicing::FinvoiceRequest quietFinvoiceRequest() {
+    invoicing::FinvoiceRequest request;
+    request.showDialogs = false;
+    request.now = kFinvoiceClock;
+    return request;
 }
 
 class FinvoiceCompany : public ::testing::Test {

@@ -26,8 +26,6 @@ using kx::platform::Money;
 
 namespace {
 
-const QDateTime kClock(QDate(2024, 3, 21), QTime(9, 30, 15));
-
 // The text an XML reader reads at the path: entities decoded, "" when the
 // path finds nothing.
 QString readBack(const QByteArray& document, const char* xpath) {
@@ -62,10 +60,7 @@ class FinvoiceMapping : public kx::test::FinvoiceCompany,
                         public ::testing::WithParamInterface<MappingCase> {
   protected:
     QByteArray document(int number) {
-        FinvoiceRequest request;
-        request.showDialogs = false;
-        request.now = kClock;
-        const FinvoiceResult result = MuodostaFinvoice(db, request);
+        const FinvoiceResult result = MuodostaFinvoice(db, kx::test::quietFinvoiceRequest());
         for (const QString& m :
              finvoiceMessages(singleByteText(kx::test::readFileBytes(result.filePath))))
             if (messageInvoiceNumber(m) == number)
@@ -134,12 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FinvoiceRun : public kx::test::FinvoiceCompany {
   protected:
-    FinvoiceRequest request() {
-        FinvoiceRequest r;
-        r.showDialogs = false;
-        r.now = kClock;
-        return r;
-    }
+    FinvoiceRequest request() { return kx::test::quietFinvoiceRequest(); }
     QString batchPath() { return folder.file(u"finvoice20240321.xml"_s); }
 };
 

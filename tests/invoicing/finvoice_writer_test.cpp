@@ -20,14 +20,7 @@ namespace answer = kx::platform::ui::answer;
 
 namespace {
 
-const QDateTime kClock(QDate(2024, 3, 21), QTime(9, 30, 15));
-
-FinvoiceRequest quietRequest() {
-    FinvoiceRequest request;
-    request.showDialogs = false;
-    request.now = kClock;
-    return request;
-}
+FinvoiceRequest quietRequest() { return kx::test::quietFinvoiceRequest(); }
 
 QString batchText(const QString& path) {
     return singleByteText(kx::test::readFileBytes(path));
