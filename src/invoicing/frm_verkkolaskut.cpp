@@ -119,6 +119,7 @@ frmVerkkolaskut::~frmVerkkolaskut() {
 
 void frmVerkkolaskut::fill(const FinvoiceResult& batch) {
     selection_ = batch.selection;
+    written_ = batch.writtenNumbers();
     const platform::report::SqlCondition where = whereOf(batch.selection);
     txtWhereEhto->setPlainText(where.jetSql.trimmed());
     txtKansio->setText(batch.filePath);
@@ -192,8 +193,8 @@ void frmVerkkolaskut::TarkistaVerkkolaskut(int mode, int firstRow, int lastRow) 
 }
 
 void frmVerkkolaskut::cmdSendFinvoice_Click() {
-    const QList<qint64> numbers = listedNumbers();
-    if (numbers.isEmpty()) return;
+    const QList<qint64> numbers = written_;
+    if (numbers.isEmpty() || vaSpread1->rowCount() < 1) return;
     platform::db::Database db;
     core::AvaaTietokanta(db);
     if (!db.isOpen()) return;
@@ -271,6 +272,7 @@ void frmVerkkolaskut::cmdPoistakaikki_Click() {
         platform::ui::answer::Yes)
         return;
     if (!batchFile.isEmpty()) QFile::remove(batchFile);
+    written_.clear();
     vaSpread1->setRowCount(0);
     disableEmptyList();
 }

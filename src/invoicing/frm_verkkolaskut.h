@@ -35,6 +35,9 @@ class frmVerkkolaskut : public QDialog {
     void fill(const FinvoiceResult& batch);
     // The invoice numbers of the list, in list order.
     QList<qint64> listedNumbers() const;
+    // The invoices the batch file holds, as the writer wrote them: the ones a
+    // send stamps, whatever rows the list still shows.
+    const QList<qint64>& batchNumbers() const { return written_; }
 
     QGroupBox* Frame1 = nullptr;
     QLineEdit* txtKansio = nullptr;
@@ -70,6 +73,7 @@ class frmVerkkolaskut : public QDialog {
   private:
     void disableEmptyList();
     FinvoiceSelection selection_;
+    QList<qint64> written_;  // the invoices the batch file holds
 };
 
 // Opens the window on a batch, modeless; the one window is reused.

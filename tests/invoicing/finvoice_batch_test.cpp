@@ -406,3 +406,20 @@ TEST_F(FinvoiceBatch, ShowInvoiceOpensTheRenderedInvoiceOfTheActiveRow) {
     EXPECT_TRUE(window.helpText().contains(u"omassa ikkunassaan"_s));
     EXPECT_FALSE(window.helpText().contains(u"Chrome"_s));
 }
+
+// A row taken off the list leaves its invoice in the batch file, so the send
+// still delivers it and it is stamped with the others.
+TEST_F(FinvoiceBatch, ARowTakenOffTheListIsStillStampedWithTheBatchItWentIn) {
+    const FinvoiceResult batch = write();
+    HttpsTestServer server;
+    useRelay(server);
+    server.enqueue(ScriptedResponse::text(200, R"({"status":"success","code":200,"recipient_count":5})"));
+    frmVerkkolaskut window;
+    window.fill(batch);
+    window.vaSpread1->setActiveCell(2, 2);
+    window.PoistaValittuLasku();
+    window.askSend = [&](const ServiceAccount&) { return account(); };
+    window.cmdSendFinvoice_Click();
+    EXPECT_EQ(fields(server.requests().at(0).body).at(5).second, u"5"_s);
+    for (qint64 n : batch.writtenNumbers()) EXPECT_EQ(stampOf(n), deliveryStamp(QDate::currentDate()));
+}
