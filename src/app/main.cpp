@@ -2,9 +2,11 @@
 // shell; main installs the command dispatcher and hands over.
 
 #include "dispatch/dispatcher.h"
+#include "register/avaa_lomake.h"
 #include "shell/app_menu.h"
 
 int main(int argc, char** argv) {
     kx::dispatch::installDispatcher();
+    kx::reg::installRegisterWindows();
     return kx::shell::runProgram(argc, argv);
 }

@@ -27,6 +27,7 @@ inline const char* engineName(Engine e) { return e == Engine::SQLite ? "SQLite" 
 
 inline QStringList fixtureRows() {
     return {
+        "INSERT INTO Yhtio (Nimi, ALV_Laskenta, Toimitusosoitteet) VALUES ('Testi Oy', '1', '1')",
         "INSERT INTO Asiakk (Asiakasnum, Nimi, Katuosoite, Postinro, Postitmp, Laskutustapa, "
         "Maksuehto) VALUES (1001, 'Alfa Oy', 'Alfatie 1', '00100', 'HELSINKI', 'PAPERILASKU', "
         "'14 pv netto')",
@@ -77,8 +78,9 @@ class Company {
             platform::db::runJetScript(c->db_, QString::fromUtf8(readFileBytes(script)),
                                        "LASKU.sql", QFileInfo(script).absolutePath());
         }
-        if (withRows)
-            for (const QString& s : fixtureRows()) c->db_.execute(s);
+        const QStringList rows = fixtureRows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (withRows || i == 0) c->db_.execute(rows[i]);
         return c;
     }
 
