@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/locale_settings.h"
+#include "core/server_sql.h"
 #include "dispatch/handover.h"
 #include "dispatch/openers.h"
 #include "platform/datacontrol/data_control.h"
@@ -14,6 +15,7 @@
 #include "shell/MDIForm1.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -51,6 +53,21 @@ void findByCriterion(RegisterWindow* w, const QString& criterion) {
     auto& rs = w->Data1.recordset();
     if (!rs.isOpen()) return;
     try {
+        if (core::TietokantaTyyppi == 1) {
+            // The server window holds one record: it is narrowed to the
+            // first record that meets the criterion instead, when there is one.
+            const QString before = w->Data1.recordSource();
+            const QString main = w->label(u"lblMainSelect"_s)->text();
+            w->Data1.setRecordSource(core::selectBase(main) + u"WHERE "_s + criterion);
+            w->Data1.refresh();
+            if (w->Data1.recordset().recordCount() == 0) {
+                w->Data1.setRecordSource(before);
+                w->Data1.refresh();
+            }
+            w->Data1.showRecord();
+            w->Data1_Reposition();
+            return;
+        }
         if (rs.findFirst(criterion)) {
             w->Data1.showRecord();
             w->Data1_Reposition();
