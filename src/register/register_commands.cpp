@@ -574,7 +574,12 @@ bool RegisterWindow::Form_QueryUnload() {
     if (d.markSecondField && text1(1)) DataControl::setDataChanged(text1(1), true);
     if (d.endGridEdit) grid1()->setEditMode(false);
     if (d.saveAndHide) {
+        // A record its check refuses is not handed to the opener: the twin
+        // stays, with the check's message, until it is mended or given up.
         Toolbar1_ButtonClick(u"tallenna"_s);
+        if (data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0) return false;
+    }
+    if (d.saveAndHide || d.hideUnsaved) {
         hiddenForOpener_ = true;
         hide();
     }

@@ -166,7 +166,10 @@ CloseDecision closeDecision(const CloseState& s, const std::function<int()>& ask
         return d;
     }
     if (!s.twin) return d;
-    d.saveAndHide = true;
+    // A twin whose record failed its check and that the user closes without
+    // saving is hidden as it is; otherwise it saves first.
+    if (s.checkFailed) d.hideUnsaved = true;
+    else d.saveAndHide = true;
     d.cancel = true;
     return d;
 }

@@ -88,7 +88,8 @@ struct CloseState {
 };
 struct CloseDecision {
     bool cancel = false;
-    bool saveAndHide = false;       // the twin: run "tallenna" and hide
+    bool saveAndHide = false;       // the twin: run "tallenna", and hide when it wrote
+    bool hideUnsaved = false;       // the twin: the user chose to close without saving
     bool markSecondField = false;   // the twin: Text1(1) marked changed
     bool endGridEdit = false;
     short emptiedDate = 0;          // the new TyhjennettyPaivays

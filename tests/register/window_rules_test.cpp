@@ -131,6 +131,13 @@ TEST(Closing, TheCloseChecksInOrder) {
     d = reg::closeDecision({.twin = true, .emptiedDate = 3}, answer(Yes));
     EXPECT_TRUE(d.markSecondField);
     EXPECT_EQ(d.emptiedDate, -1);
+    // After a failed check and Yes the twin is hidden without saving.
+    d = reg::closeDecision({.checkFailed = true, .twin = true}, answer(Yes));
+    EXPECT_TRUE(d.hideUnsaved);
+    EXPECT_FALSE(d.saveAndHide);
+    d = reg::closeDecision({.checkFailed = true, .twin = true}, answer(No));
+    EXPECT_TRUE(d.cancel);
+    EXPECT_FALSE(d.hideUnsaved);
     // A twin its opener closes goes without asking again, even after a failed check.
     asked = 0;
     d = reg::closeDecision({.checkFailed = true, .twin = true, .closingTag = true}, answer(No));
