@@ -15,7 +15,8 @@ packages=(
   unixodbc unixodbc-dev odbc-mariadb mariadb-server mariadb-client
   libxlsxwriter-dev libzint-dev
   xvfb xauth imagemagick fonts-dejavu-core
-  poppler-utils qpdf
+  poppler-utils qpdf zbar-tools qt6-image-formats-plugins
+  python3-aiosmtpd xdg-utils
 )
 
 missing=()
