@@ -10,6 +10,7 @@
 #include "core/placement.h"
 #include "core/server_sql.h"
 #include "core/translation.h"
+#include "dispatch/command_call.h"
 #include "dispatch/handover.h"
 #include "platform/db/errors.h"
 #include "platform/error.h"
@@ -100,6 +101,10 @@ void RegisterWindow::buildDesign() {
     cmdTilaustenkasittely = new QPushButton(u"Toimitukset/Kalvento"_s, this);
     cmdTilaustenkasittely->setObjectName(u"cmdTilaustenkasittely"_s);
     cmdTilaustenkasittely->hide();
+    // Its order-handling menu belongs to the web-shop order import.
+    connect(cmdTilaustenkasittely, &QPushButton::clicked, this, [this] {
+        dispatch::showNotBuilt(windowTitle(), u"cmdTilaustenkasittely"_s);
+    });
     for (const char* name : {"lblDBSetup", "lblDBSetup2", "ToolbarButtonMask", "lblLukitus",
                              "lblKeyFieldType", "lblMainSelect", "lblCurrencyFieldNo",
                              "lblGridColWidthChanged"}) {
@@ -353,9 +358,12 @@ void RegisterWindow::Form_Load() {
             if (!a->isSeparator() && !(a->objectName() == u"paivita" && a->isVisible()))
                 a->setToolTip(core::TranslText(
                     englishToolTip(a->objectName(), core::OhjelmaKoodi == u"INVOI")));
-    if (!twin_) state.YhtionNimi = core::HaeYhtionNimi();
-    cmdTilaustenkasittely->setVisible(upper == u"LASKUT.FLD" &&
-                                      orderHandlingShown(twin_ ? QString() : state.YhtionNimi));
+    // The twin keeps no company name, but asks for it here: it shows the
+    // button in the invoice definitions of both editions.
+    const QString company = core::HaeYhtionNimi();
+    if (!twin_) state.YhtionNimi = company;
+    const bool invoiceForm = upper == u"LASKUT.FLD" || (twin_ && upper == u"INVOICES.FLD");
+    cmdTilaustenkasittely->setVisible(invoiceForm && orderHandlingShown(company));
 }
 
 // ---- record events --------------------------------------------------------------

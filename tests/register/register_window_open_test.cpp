@@ -5,6 +5,8 @@
 
 #include "register_window_fixture.h"
 
+#include "core/ini_settings.h"
+
 using namespace kx;
 using kx::test::Engine;
 using kx::test::RegisterWindowTest;
@@ -112,4 +114,45 @@ TEST_F(RegisterWindowTest, OnTheServerTheWindowOpensOnTheLargestKeyAndAddsThroug
     w->Toolbar1_ButtonClick("edellinen");
     EXPECT_EQ(messages().last(), "Numerotieto 'Asiakasnumero' on virheellinen.");
     EXPECT_EQ(field(w, "Asiakasnum")->text(), "12a");
+}
+
+TEST_F(RegisterWindowTest, TheOrderHandlingButtonFollowsTheCompanysSetting) {
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    core::TallennaAsetus(core::IniTiedosto, "Tilaustenkasittely", "Testi Oy", "1");
+    reg::RegisterWindow* w = open("Laskut");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->state.YhtionNimi, "Testi Oy");
+    EXPECT_TRUE(w->cmdTilaustenkasittely->isVisibleTo(w));
+    prompts().clear();
+    w->cmdTilaustenkasittely->click();  // its menu is not built yet, and says so
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().contains("cmdTilaustenkasittely"));
+    // The customers' window never shows it.
+    reg::RegisterWindow* customers = open("Asiakkaat");
+    ASSERT_TRUE(customers);
+    EXPECT_FALSE(customers->cmdTilaustenkasittely->isVisibleTo(customers));
+    // The twin on the invoices follows the same setting.
+    dispatch::LomakeMaarittely = "LASKUT.FLD";
+    bool twinShows = false;
+    QTimer::singleShot(0, [&] {
+        reg::RegisterWindow* twin = reg::lastOpenedRegisterWindow();
+        twinShows = twin->cmdTilaustenkasittely->isVisibleTo(twin);
+        runtime::setTag(twin, "Suljetaan");
+        twin->hide();
+    });
+    reg::AvaaLomake(1);
+    EXPECT_TRUE(twinShows);
+}
+
+TEST_F(RegisterWindowTest, AModelessWindowOpenedFalseIsPositionedByTheCriterion) {
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    dispatch::LomakeMaarittely = "ASIAKK.FLD";
+    reg::AvaaLomake(0, QString("Nimi = 'Beta Oy'"));
+    reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->objectName(), "Main_sub");
+    EXPECT_EQ(text(w, "Text1", 0)->text(), "1002");
+    EXPECT_EQ(display(w, "x", "R 1"), nullptr);
+    // The record is not the last: it is shown locked.
+    EXPECT_TRUE(w->button("lukitse")->isChecked());
 }
