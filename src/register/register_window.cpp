@@ -355,9 +355,10 @@ void RegisterWindow::Form_Load() {
     button(u"lista"_s)->setVisible(false);
     if (english)
         for (QAction* a : Toolbar1->actions())
-            if (!a->isSeparator() && !(a->objectName() == u"paivita" && a->isVisible()))
-                a->setToolTip(core::TranslText(
-                    englishToolTip(a->objectName(), core::OhjelmaKoodi == u"INVOI")));
+            if (!a->isSeparator() && !(a->objectName() == u"paivita" && a->isVisible())) {
+                const QString tip = englishToolTip(a->objectName(), core::OhjelmaKoodi == u"INVOI");
+                a->setToolTip(tip.isEmpty() ? QString() : core::TranslText(tip));
+            }
     // The twin keeps no company name, but asks for it here: it shows the
     // button in the invoice definitions of both editions.
     const QString company = core::HaeYhtionNimi();

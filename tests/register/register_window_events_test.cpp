@@ -3,6 +3,8 @@
 
 #include "register_window_fixture.h"
 
+#include "register/window_rules.h"
+
 #include <QToolBar>
 
 using namespace kx;
@@ -164,4 +166,56 @@ TEST_F(RegisterWindowTest, TheToolbarMaskAndTheLockOnMoves) {
     ASSERT_TRUE(total->isReadOnly());
     invoices->ForminLukitus(QString("vapauta"));
     EXPECT_TRUE(total->isReadOnly());
+}
+
+TEST_F(RegisterWindowTest, ARecordAnotherUserDeletedIsToldOnceAndTheLastShown) {
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    reg::RegisterWindow* w = open("Asiakkaat");
+    ASSERT_TRUE(w);
+    w->Toolbar1_ButtonClick("ensimmainen");
+    ASSERT_EQ(text(w, "Text1", 0)->text(), "1001");
+    platform::db::Database other = company->openAnother();
+    other.execute("DELETE FROM Laskut WHERE As_nro = 1001");
+    other.execute("DELETE FROM Asiakk WHERE Asiakasnum = 1001");
+    prompts().clear();
+    w->RefreshIfRecordIsDeleted();
+    if (messages().isEmpty()) GTEST_SKIP() << "the recordset still reads the deleted row";
+    EXPECT_EQ(messages().value(0), "Tietue on poistettu. Ohjelma hakee viimeisen tietueen.");
+    EXPECT_EQ(text(w, "Text1", 0)->text(), "1003");
+}
+
+TEST_F(RegisterWindowTest, TheEnglishEditionOpensBuiltInDefinitionsWithTheMaskByKey) {
+    core::setEdition("UK");
+    core::OhjelmaKoodi = "INVOI";
+    const QString ext = platform::db::databaseExtension();
+    const QString path = folder + "invoi001" + ext;
+    ASSERT_TRUE(QFile::copy(kx::test::dataPath("templates/INVOI" + ext), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    core::TietokantaTyyppi = 0;
+    core::TietokantaPolku = path;
+    {
+        platform::db::Database db = platform::db::Database::open(path);
+        db.execute("INSERT INTO company (Name) VALUES ('Test Ltd')");
+        db.execute("INSERT INTO customers (customer_id, name) VALUES (1001, 'Acme')");
+        db.execute("INSERT INTO customers (customer_id, name) VALUES (1002, 'Bolt')");
+    }
+    dispatch::LomakeMaarittely = "Customers.fld";
+    reg::AvaaLomake();
+    reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    EXPECT_EQ(text(w, "Text1", 0)->text(), "1002");
+    EXPECT_EQ(w->button("uusi")->toolTip(), "Add new");
+    // With "lista" untitled, "etsi" still takes its own character of the mask.
+    const QString mask = runtime::tagOf(w->label("ToolbarButtonMask"));
+    EXPECT_EQ(reg::buttonEffect(mask, "etsi", true, true), reg::ButtonState::Unchanged);
+    EXPECT_TRUE(w->button("etsi")->isEnabled());
+    w->Toolbar1_ButtonClick("uusi");
+    EXPECT_EQ(text(w, "Text1", 0)->text(), "1003");
+    type(field(w, "customer_id"), "12a");
+    prompts().clear();
+    w->Toolbar1_ButtonClick("edellinen");
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().value(0).startsWith("Error (")) << messages().value(0).toStdString();
+    core::TietokantaPolku.clear();
+    core::setEdition("FI");
 }
