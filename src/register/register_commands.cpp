@@ -597,6 +597,16 @@ void RegisterWindow::Form_Unload() {
 }
 
 void RegisterWindow::closeEvent(QCloseEvent* event) {
+    // Closing the window writes the record being edited, after its check, as
+    // leaving it does; a check that fails makes the close ask first.
+    if (!twin_ && !web() && Data1.recordset().isOpen() &&
+        (Data1.anyChanged() || Data1.recordset().editMode() != db::EditMode::None)) {
+        if (Data1.runValidate(DataControl::Close, true) != DataControl::Cancel &&
+            data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) != 0 && !writeRecord()) {
+            event->ignore();
+            return;
+        }
+    }
     if (!Form_QueryUnload()) {
         event->ignore();
         return;

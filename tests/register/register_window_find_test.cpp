@@ -130,13 +130,16 @@ TEST_F(RegisterWindowTest, ClosingAfterAFailedCheckAsksAndTheWindowFileKeepsTheP
     w->Toolbar1_ButtonClick("edellinen");
     ASSERT_EQ(w->data1Tag, "Virhe");
     prompts().clear();
+    prompts().answer(platform::ui::answer::Ok);  // the check's message again
     prompts().answer(platform::ui::answer::No);
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(messages().value(0), "Suljetaanko tallentamatta tietoja.");
+    EXPECT_EQ(messages().value(0), "Päivämäärä 'Päiväys' on virheellinen.");
+    EXPECT_EQ(messages().value(1), "Suljetaanko tallentamatta tietoja.");
     EXPECT_TRUE(w->isVisible());
     w->grid1()->setColumnWidthChars(2, 14);
     w->grid1()->events().columnWidthChanged(2);
     w->button("lukitse")->setChecked(true);
+    prompts().answer(platform::ui::answer::Ok);
     prompts().answer(platform::ui::answer::Yes);
     QPointer<reg::RegisterWindow> guard(w);
     EXPECT_TRUE(w->close());
@@ -148,13 +151,16 @@ TEST_F(RegisterWindowTest, ClosingAfterAFailedCheckAsksAndTheWindowFileKeepsTheP
     EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Paivays = #03/09/2025#"), 1);
 
     // Closed in the list view: the placement goes under the list's section.
+    // The edits of the record shown are written by the closing.
     reg::RegisterWindow* again = open("Laskut");
     ASSERT_TRUE(again);
+    type(field(again, "Laskutusaihe"), "Suljettaessa");
     again->Toolbar1_ButtonClick("lista");
     EXPECT_TRUE(again->Grid2->isVisible());
     EXPECT_TRUE(again->close());
     const QString after = windowFile();
     EXPECT_TRUE(after.contains("[GLASKUT]")) << after.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5003 AND Laskutusaihe = 'Suljettaessa'"), 1);
 }
 
 TEST_F(RegisterWindowTest, ATwinItsOpenerClosesGoesWithoutAskingAgain) {
