@@ -5,6 +5,7 @@
 #include "dispatch/mail_openers.h"
 #include "invoicing/finvoice_openers.h"
 #include "purchases/openers.h"
+#include "register/avaa_lomake.h"
 #include "shell/app_menu.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     kx::dispatch::registerMailAndLogoOpeners();
     kx::purchases::registerPurchaseOpeners();
     kx::invoicing::registerFinvoiceOpeners();
+    kx::reg::installRegisterWindows();
     return kx::shell::runProgram(argc, argv);
 }
