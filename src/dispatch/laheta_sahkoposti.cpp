@@ -87,6 +87,7 @@ bool viaSmtpWindow(const QString& recipient, const QString& subject, const QStri
         if (!stored.isEmpty()) text = stored;
     }
     window->textBody->setPlainText(text);
+    if (v.htmlBody) window->setHtmlPart(*v.htmlBody);
     window->AddAttachment(attachment);
     if (v.attachmentIsOwnFile && !attachment.isEmpty()) window->deleteOnClose(attachment);
     window->Show_SendMail();

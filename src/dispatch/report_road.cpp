@@ -14,6 +14,7 @@
 #include "core/translation.h"
 #include "dispatch/RptRajaus.h"
 #include "dispatch/command_call.h"
+#include "dispatch/report_email.h"
 #include "dispatch/report_output.h"
 #include "dispatch/report_road_p.h"
 #include "dispatch/report_runner.h"
@@ -357,6 +358,7 @@ void runReportCommand(const CommandValues& values) {
 }
 
 void registerReportRoad() {
+    registerReportEmail();
     registerOpener(QString::fromLatin1(kReportRoute), Opener{[](const OpenRequest& r) {
                                                                   runReportCommand(r.command);
                                                                   return OpenResult{};

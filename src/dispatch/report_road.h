@@ -35,6 +35,7 @@ struct ReportRun {
     QStringList raporttiKaavat;
     QStringList lajittelukentat;
     bool kaannaTekstit = false;
+    QString finvoiceFile;  // the e-invoice batch the delivery step wrote
 };
 const ReportRun* currentReportRun();
 
@@ -49,7 +50,7 @@ int destinationCode(const QString& word);
 void runReportCommand(const CommandValues& values);
 
 // Registers the road's targets in the dispatcher's table: the report
-// route, the criteria dialog and the printer choice.
+// route, the criteria dialog, the printer choice and the e-mail output.
 void registerReportRoad();
 
 }  // namespace kx::dispatch
