@@ -15,6 +15,7 @@
 #include "dispatch/RptRajaus.h"
 #include "dispatch/command_call.h"
 #include "dispatch/delivery_commands.h"
+#include "dispatch/invoice_selection.h"
 #include "dispatch/report_email.h"
 #include "dispatch/report_output.h"
 #include "dispatch/report_road_p.h"
@@ -366,6 +367,7 @@ void runReportCommand(const CommandValues& values) {
 void registerReportRoad() {
     registerReportEmail();
     registerDeliveryCommands();
+    registerInvoiceSelection();
     registerOpener(QString::fromLatin1(kReportRoute), Opener{[](const OpenRequest& r) {
                                                                   runReportCommand(r.command);
                                                                   return OpenResult{};

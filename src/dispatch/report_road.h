@@ -58,8 +58,9 @@ int destinationCode(const QString& word);
 void runReportCommand(const CommandValues& values);
 
 // Registers the road's targets in the dispatcher's table: the report
-// route, the criteria dialog, the printer choice, the e-mail output and
-// the delivery steps of the sending window.
+// route, the criteria dialog, the printer choice, the e-mail output, the
+// delivery steps of the sending window and the invoice selection of direct
+// debit and factoring.
 void registerReportRoad();
 
 }  // namespace kx::dispatch
