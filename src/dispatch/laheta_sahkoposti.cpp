@@ -102,6 +102,9 @@ bool viaSmtpWindow(const QString& recipient, const QString& subject, const QStri
         return sent;
     }
     if (v.modal) {
+        // Kept past its closing (a sent message closes it), so that it can
+        // still tell whether the message left.
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->exec();
         const bool sent = window && window->sent();
         if (window) delete window;

@@ -25,6 +25,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -165,7 +166,15 @@ QString maintenanceBody() {
     if (core::LueTiedostoAsetus(companyMailSettingsFile(),
                                 QString::fromLatin1(kMaintenanceMessageKey)) != u"1")
         return {};
-    return core::LueTiedostoRajattu(core::TyoPolku(u"yllapitoviesti.html"_s));
+    // Written by hand or saved from an HTML editor: UTF-8 when it reads as
+    // such, else the workstation's Windows-1252.
+    QFile file(core::TyoPolku(u"yllapitoviesti.html"_s));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return (utf8.hasError() ? core::decodeWindows1252(bytes) : text).trimmed();
 }
 
 QString inAttachmentFolder(const QString& name) {

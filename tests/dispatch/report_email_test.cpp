@@ -2,6 +2,7 @@
 // attachment and what the caller learns of whether the message left.
 
 #include "common/fake_mail_program.h"
+#include "common/smtp_test_server.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
 #include "dispatch/laheta_sahkoposti.h"
@@ -10,6 +11,7 @@
 #include "dispatch/mail_settings.h"
 #include "dispatch/report_email.h"
 #include "platform/mail/attachment_folder.h"
+#include "platform/mail/smtp_client.h"
 #include "report_road_fixture.h"
 
 #include <QApplication>
@@ -230,6 +232,57 @@ TEST_F(ReportEmail, ClosingTheMailWindowUnsentRecordsNoDateAndTakesTheFile) {
     EXPECT_EQ(shownAttachment, attachments + u"lomake1_201231235958_1234.pdf"_s);
     EXPECT_TRUE(dispatch::LatausKeskeytetty);
     EXPECT_TRUE(attachmentFiles().isEmpty());
+}
+
+TEST_F(ReportEmail, ASentInvoiceRecordsItsDateAndAMaintenanceInvoiceItsHtmlBody) {
+    platform::mail::SmtpClient::setDefaultCaBundle(MailCertificates::instance().caFile());
+    SmtpTestServer server(SmtpTestServer::Mode::StartTls, u"tunnus"_s, u"salasana"_s);
+    ASSERT_TRUE(server.running());
+    dispatch::MailSettings s;
+    s.option = dispatch::kOptionOwnServer;
+    s.server = u"127.0.0.1"_s;
+    s.port = QString::number(server.port());
+    s.user = u"tunnus"_s;
+    s.password = u"salasana"_s;
+    s.from = u"laskutus@yritys.fi"_s;
+    dispatch::writeProgramMailSettings(s);
+    dispatch::writeCompanyMailSettings(s);
+    finnishInvoice();
+    writeReport(u"LOMAKE1.RPT"_s, QString::fromUtf8(kInvoiceForm));
+    const QString html = u"<html><body><p>Ylläpitosopimuksen lasku</p></body></html>"_s;
+    writeFileBytes(folder + u"yllapitoviesti.html"_s, html.toUtf8());
+    dispatch::SahkopostiRiviTeksti = u"Y"_s;
+    const struct {
+        const char* name;
+        const char* setting;
+        bool ownHtml;
+    } cases[] = {{"the company's setting off", "0", false}, {"the setting on", "1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::TallennaTiedostoAsetus(dispatch::companyMailSettingsFile(),
+                                     QString::fromLatin1(dispatch::kMaintenanceMessageKey),
+                                     QString::fromLatin1(c.setting));
+        const int before = server.messageCount();
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<dispatch::frmSendMail*>(w); m && m->isVisible()) {
+                    m->btnSend_Click();
+                    if (m->isVisible()) m->close();
+                }
+        });
+        mailDocument(u"Lomake1"_s, kLomake1, u"1234"_s, u"1234"_s);
+        ASSERT_EQ(server.messageCount(), before + 1)
+            << (prompts().shown().empty() ? std::string() : prompts().last().prompt.toStdString());
+        EXPECT_FALSE(dispatch::LatausKeskeytetty);
+        const ReceivedMail m = server.message(before + 1);
+        EXPECT_EQ(m.header(u"To"_s), QStringList{u"asiakas@example.fi"_s});
+        EXPECT_EQ(QString::fromUtf8(m.part(u"text/plain"_s)), u"Lasku "_s);
+        EXPECT_EQ(QString::fromUtf8(m.part(u"text/html"_s)),
+                  c.ownHtml ? html : u"<html><body><p>Lasku </p></body></html>"_s);
+        EXPECT_TRUE(m.part(u"application/pdf"_s, u"lomake1_201231235958_1234.pdf"_s).startsWith("%PDF"));
+        EXPECT_TRUE(attachmentFiles().isEmpty());
+    }
+    platform::mail::SmtpClient::setDefaultCaBundle({});
 }
 
 TEST_F(ReportEmail, AReportGoesToTheCompanyOrToEMailTo) {
