@@ -2,9 +2,11 @@
 // shell; main installs the command dispatcher and hands over.
 
 #include "dispatch/dispatcher.h"
+#include "invoicing/contract_windows.h"
 #include "shell/app_menu.h"
 
 int main(int argc, char** argv) {
     kx::dispatch::installDispatcher();
+    kx::invoicing::registerContractWindows();
     return kx::shell::runProgram(argc, argv);
 }

@@ -116,7 +116,8 @@ int billingCycle(const QString& group, bool numberOnly) {
 void writeSubtotals(QList<BillingGridRow>& rows) {
     Money sum;
     for (qsizetype r = rows.size() - 1; r >= 0; --r) {
-        sum += rows[r].alVeroton;
+        // The grid shows, and sums, its amounts at two decimals.
+        sum += round2(rows[r].alVeroton);
         if (!rows[r].numero.isEmpty()) {
             rows[r].yhteensa = amountText(sum);
             sum = Money();
@@ -126,7 +127,8 @@ void writeSubtotals(QList<BillingGridRow>& rows) {
 
 BillingTotals totalsOf(const QList<BillingGridRow>& rows) {
     BillingTotals t;
-    for (const BillingGridRow& r : rows) t.maara += r.maara, t.net += r.alVeroton, t.gross += r.summa;
+    for (const BillingGridRow& r : rows)
+        t.maara += round2(r.maara), t.net += round2(r.alVeroton), t.gross += round2(r.summa);
     return t;
 }
 
@@ -249,7 +251,7 @@ QString salesReportSelection() {
 void writeMemberTotals(QList<MemberGridRow>& rows) {
     Money sum;
     for (qsizetype r = rows.size() - 1; r >= 0; --r) {
-        if (rows[r].laskutetaan) sum += rows[r].summa;
+        if (rows[r].laskutetaan) sum += round2(rows[r].summa);
         if (!rows[r].numero.isEmpty()) {
             rows[r].yhteensa = amountText(sum);
             sum = Money();

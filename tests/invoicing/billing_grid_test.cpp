@@ -99,18 +99,16 @@ TEST_P(BillingGridLoads, BlocksCarryTheCustomerOnceWithTheNetSubtotal) {
     EXPECT_EQ(load.rows[0].nimi, "Alfa Oy");
     EXPECT_TRUE(load.rows[1].numero.isEmpty());
     EXPECT_TRUE(load.rows[2].nimi.isEmpty());
-    // 10.00 + 20.50 + 0.13 (the stored 0.125 of a CURRENCY column reads
-    // as 0.125; the grid sums it as it stands)
-    EXPECT_EQ(load.rows[0].yhteensa, amountText(money("30.625")));
+    // 10.00 + 20.50 + 0.12: the grid sums its amounts as it shows them,
+    // 0.125 at two decimals, half to even.
+    EXPECT_EQ(load.rows[0].yhteensa, amountText(money("30.62")));
     EXPECT_NE(load.rows[0].id, 0);
     // The customer without rows: one line, empty fee type, zeros.
     EXPECT_EQ(load.rows[3].numero, "2");
     EXPECT_TRUE(load.rows[3].tuotekoodi.isEmpty());
     EXPECT_EQ(load.rows[3].id, 0);
     EXPECT_EQ(load.rows[3].yhteensa, amountText(Money()));
-    Money net;
-    for (const BillingGridRow& r : load.rows) net += r.alVeroton;
-    EXPECT_EQ(load.totals.net, net);
+    EXPECT_EQ(load.totals.net, money("30.62") + money("7") + money("9") + money("9") + money("4"));
 }
 
 TEST_P(BillingGridLoads, OneCustomerRefreshSkipsTheMonthTestAndReplacesOnlyItsBlock) {
@@ -129,7 +127,7 @@ TEST_P(BillingGridLoads, OneCustomerRefreshSkipsTheMonthTestAndReplacesOnlyItsBl
     EXPECT_EQ(line, 1);
     EXPECT_EQ(codes({grid, {}}).mid(0, 3), (QStringList{"A", "C", ""}));
     EXPECT_EQ(grid[2].numero, "2");  // the next block is unchanged
-    EXPECT_EQ(grid[0].yhteensa, amountText(money("10.125")));
+    EXPECT_EQ(grid[0].yhteensa, amountText(money("10.12")));
     // The summary after a refresh covers the whole grid.
     EXPECT_EQ(totalsOf(grid).net, load.totals.net - money("20.50"));
 }
