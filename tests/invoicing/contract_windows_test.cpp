@@ -8,7 +8,10 @@
 #include "core/files.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
+#include "dispatch/command_table.h"
+#include "dispatch/openers.h"
 #include "invoicing/Laskujen_muodostus.h"
+#include "invoicing/contract_windows.h"
 #include "invoicing/Laskutustiedot.h"
 #include "invoicing/batch_boxes_panel.h"
 #include "invoicing/batch_parameters.h"
@@ -149,6 +152,35 @@ TEST(BatchBoxes, DueDateAndTermDays) {
     EXPECT_EQ(dueDateText("20.12.2024", "14 pv netto"), "3.1.2025");
     EXPECT_EQ(dueDateText("20.12.2024", "heti"), "20.12.2024");
     EXPECT_FALSE(dueDateText("32.12.2024", "14").has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The menu commands of the contract kinds reach the two windows.
+TEST(ContractCommands, TheMenusOfTheContractKindsOpenTheWindows) {
+    kx::invoicing::registerContractWindows();
+    struct Case {
+        QString command, kind, target;
+    };
+    for (const Case& c : {Case{"LASKUTUSTIETOJENMUODOSTUS", "SOPIM", "Laskutustiedot"},
+                          Case{"LASKUJENMUODOSTUS", "SOPIM", "Laskujen_muodostus"},
+                          Case{"LASKUJENMUODOSTUS", "JASEN", "Laskujen_muodostus"},
+                          Case{"LASKUJENMUODOSTUS", "VESIL", "Vesilaskut"}}) {
+        SCOPED_TRACE((c.command + " " + c.kind).toStdString());
+        const kx::dispatch::Classification k = kx::dispatch::classifyCommand({c.command, "x", "FI", c.kind});
+        EXPECT_EQ(k.target, c.target);
+    }
+    EXPECT_NE(kx::dispatch::findOpener("Laskutustiedot"), nullptr);
+    EXPECT_NE(kx::dispatch::findOpener("Laskujen_muodostus"), nullptr);
+    for (const QString kind : {"SOPIM", "JASEN"}) {
+        const QString menu = kx::core::readTextFile(kx::test::dataPath("menus/" + kind + "/Menu1.txt"));
+        EXPECT_TRUE(menu.contains("    LASKUJENMUODOSTUS")) << kind.toStdString();
+    }
+    EXPECT_TRUE(kx::core::readTextFile(kx::test::dataPath("menus/SOPIM/Menu1.txt"))
+                    .contains("Laskutustietojen ja laskujen muodostus\r\n    LASKUTUSTIETOJENMUODOSTUS"));
+    kx::dispatch::resetOpeners();
 }
 
 }  // namespace
