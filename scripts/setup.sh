@@ -15,7 +15,7 @@ packages=(
   unixodbc unixodbc-dev odbc-mariadb mariadb-server mariadb-client
   libxlsxwriter-dev libzint-dev
   xvfb xauth imagemagick fonts-dejavu-core
-  poppler-utils qpdf
+  poppler-utils qpdf zbar-tools qt6-image-formats-plugins
 )
 
 missing=()

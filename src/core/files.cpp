@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/error_handler.h"
 #include "core/text.h"
+#include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/zip/zip.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QUrl>
 #include <QWidget>
 
@@ -57,22 +57,6 @@ Error readError(const QString& path, const QFile& file) {
                          path + QStringLiteral(" (") + file.errorString() + u')');
 }
 
-Error writeError(const QString& path, const QFileDevice& file) {
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
-        return Error(errc::PathNotFound, english() ? QStringLiteral("Path not found: ") + path
-                                                   : QStringLiteral("Kansiota ei löydy: ") + path);
-    if (file.error() == QFileDevice::PermissionsError)
-        return Error(errc::PermissionDenied,
-                     english() ? QStringLiteral("Permission denied: ") + path
-                               : QStringLiteral("Tiedostoon ei ole käyttöoikeutta: ") + path);
-    if (file.error() == QFileDevice::ResourceError)
-        return Error(errc::DiskFull, english() ? QStringLiteral("Disk full: ") + path
-                                               : QStringLiteral("Levy on täynnä: ") + path);
-    return Error(75, (english() ? QStringLiteral("Path/File access error: ")
-                                : QStringLiteral("Tiedostoa ei voi tallentaa: ")) +
-                         path + QStringLiteral(" (") + file.errorString() + u')');
-}
-
 QString withoutQuotes(const QString& path) {
     QString p = path;
     p.remove(u'"');
@@ -92,23 +76,7 @@ QString readTextFile(const QString& path, qsizetype maxChars) {
 }
 
 void writeTextFile(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    // Unbuffered, so a short write (a full disk) is seen here and the old
-    // file is kept; a buffered write could commit a cut file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw writeError(path, file);
-    const QByteArray bytes = encodeTextBytes(withCrLf(text));
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int error = errno;
-        Error e = (error == ENOSPC || error == EFBIG || error == EDQUOT)
-                      ? Error(errc::DiskFull, (english() ? QStringLiteral("Disk full: ")
-                                                         : QStringLiteral("Levy on täynnä: ")) +
-                                                  path)
-                      : writeError(path, file);
-        file.cancelWriting();
-        throw e;
-    }
-    if (!file.commit()) throw writeError(path, file);
+    kx::platform::writeFileAtomically(path, encodeTextBytes(withCrLf(text)));
 }
 
 // ---- files ------------------------------------------------------------------

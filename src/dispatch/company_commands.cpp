@@ -3,6 +3,7 @@
 // program kind from the reference database.
 
 #include "core/company.h"
+#include "core/version.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/database_checks.h"
@@ -146,6 +147,10 @@ void nameNewCompany(const QString& path, const QString& number) {
     }
     rs.setValue(english() ? u"name"_s : u"nimi"_s,
                 platform::Value((english() ? u"Company "_s : u"Yhtiö "_s) + number));
+    // A copy of this program's reference database has this program's
+    // structure; without its version the first opening would run the
+    // structure update on it as on an old database.
+    rs.setValue(english() ? u"Version"_s : u"Versio"_s, platform::Value(core::programVersion()));
     rs.update();
     rs.close();
     db.close();

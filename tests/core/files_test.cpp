@@ -2,7 +2,7 @@
 
 #include "common/test_support.h"
 #include "core/context.h"
-#include "core/run_unprivileged.h"
+#include "common/run_unprivileged.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/zip/zip.h"

@@ -3,7 +3,7 @@
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/files.h"
-#include "core/run_unprivileged.h"
+#include "common/run_unprivileged.h"
 #include "platform/ui/prompt.h"
 
 #include <QDir>

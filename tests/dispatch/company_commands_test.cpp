@@ -2,6 +2,7 @@
 // temporary working folder.
 
 #include "core/company.h"
+#include "core/version.h"
 #include "dispatch_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -111,6 +112,9 @@ TEST_F(CompanyCommands, NewCompanyTakesTheNumberAboveTheLargest) {
     const QString created = folder + "Laskut008.mdb";
     ASSERT_TRUE(QFileInfo(created).isFile());
     EXPECT_EQ(companyName(created, "Yhtio", "Nimi"), QStringLiteral("Yhtiö 008"));
+    // Made from this program's reference database: at this program's version,
+    // so opening it runs no structure update.
+    EXPECT_EQ(companyName(created, "Yhtio", "Versio"), core::programVersion());
     EXPECT_EQ(window->companyFiles().last(), QStringLiteral("Laskut008.mdb"));
     EXPECT_EQ(shell::ValikkoRiveja, 1);
     EXPECT_EQ(core::TietokantaPolku, folder + "Laskut001.mdb");
@@ -175,6 +179,7 @@ TEST_F(CompanyCommands, EnglishEditionWritesCompanyAndTheNumber) {
     const QString created = folder + "Invoice002.mdb";
     ASSERT_TRUE(QFileInfo(created).isFile()) << messages().join(u'|').toStdString();
     EXPECT_EQ(companyName(created, "company", "name"), QStringLiteral("Company 002"));
+    EXPECT_EQ(companyName(created, "company", "Version"), core::programVersion());
     EXPECT_EQ(prompts().last().title, QStringLiteral("Create new company"));
 }
 

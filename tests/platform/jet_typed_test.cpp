@@ -183,3 +183,42 @@ TEST(JetNesting, DeepNestingIsRefusedOnBothDialects) {
 }
 
 }  // namespace
+
+// Jet compares texts without regard to case, also where the text is computed
+// or the value is bound: a selection built with "?" marks must pick the same
+// rows as the one with literals.
+TEST_P(JetTyped, BoundTextsCompareWithoutCaseAlsoOnComputedTextsAndLists) {
+    struct Bound {
+        const char* jet;
+        QList<kx::platform::Value> parameters;
+        const char* expected;
+    };
+    using kx::platform::Value;
+    const Bound cases[] = {
+        {"SELECT Id FROM Rivit WHERE Nimi = ?", {Value("yplk")}, "1"},
+        {"SELECT Id FROM Rivit WHERE Left(Nimi, 2) = ?", {Value("yp")}, "1"},
+        {"SELECT Id FROM Rivit WHERE ? = Left(Nimi, 2)", {Value("yp")}, "1"},
+        {"SELECT Id FROM Rivit WHERE Nimi IN (?, ?) ORDER BY Id", {Value("a"), Value("yplk")},
+         "1|2"},
+        {"SELECT Id FROM Rivit WHERE Left(Nimi, 1) IN (?, ?) ORDER BY Id",
+         {Value("a"), Value("y")}, "1|2"},
+        {"SELECT Id FROM Rivit WHERE Nimi NOT IN (?) ORDER BY Id", {Value("a")}, "1"},
+        {"SELECT Id FROM Rivit WHERE Lisa + Nimi = ?", {Value("1yplk")}, "1"},
+        {"SELECT Id FROM Rivit WHERE Nimi BETWEEN ? AND ?", {Value("b"), Value("z")}, "1"},
+        {"SELECT Id FROM Rivit WHERE Id IN (?, ?) ORDER BY Id", {Value(1), Value(3)}, "1|3"},
+        {"SELECT Id FROM Rivit WHERE Summa IN (?) ORDER BY Id",
+         {Value(kx::platform::Money::fromRaw(2000))}, "2|3"},
+    };
+    for (const Bound& c : cases) {
+        QStringList got;
+        try {
+            Recordset rs = db.openRecordset(QString::fromUtf8(c.jet), RecordsetType::Snapshot,
+                                            c.parameters);
+            for (; !rs.eof(); rs.moveNext()) got << rs.value(0).toText();
+        } catch (const Error& e) {
+            ADD_FAILURE() << c.jet << ": " << e.what();
+            continue;
+        }
+        EXPECT_EQ(got.join(u'|').toStdString(), c.expected) << c.jet;
+    }
+}

@@ -22,6 +22,7 @@ struct PaintedText {
 class TextRecorder : public QPaintDevice {
   public:
     std::vector<PaintedText> texts;
+    std::vector<QRectF> rects;  // millimetres
 
     QPaintEngine* paintEngine() const override { return &engine_; }
 
@@ -64,6 +65,11 @@ class TextRecorder : public QPaintDevice {
             const QPointF at = painter()->transform().map(p);
             owner_.texts.push_back({item.text(), at.x(), at.y()});
         }
+        void drawRects(const QRectF* rects, int count) override {
+            for (int i = 0; i < count; ++i)
+                owner_.rects.push_back(painter()->transform().mapRect(rects[i]));
+        }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         Type type() const override { return QPaintEngine::User; }
 
       private:
@@ -79,6 +85,15 @@ inline std::vector<PaintedText> pageTexts(const platform::report::Document& doc,
     doc.paintPage(page, painter);
     painter.end();
     return device.texts;
+}
+
+// The rectangles (boxes) of one page in painting order.
+inline std::vector<QRectF> pageRects(const platform::report::Document& doc, int page) {
+    TextRecorder device;
+    QPainter painter(&device);
+    doc.paintPage(page, painter);
+    painter.end();
+    return device.rects;
 }
 
 inline QStringList textsOf(const std::vector<PaintedText>& texts) {

@@ -21,6 +21,13 @@ QStringList fixture() {
     return s;
 }
 
+// "sana01 sana02 ...": words whose order shows where each line went.
+QStringList numberedWords(const QString& stem, int count) {
+    QStringList words;
+    for (int i = 1; i <= count; ++i) words << stem + QStringLiteral("%1").arg(i, 2, 10, QChar(u'0'));
+    return words;
+}
+
 class ReportPagination : public kx::test::BackendTest {
   protected:
     void SetUp() override {
@@ -67,8 +74,7 @@ field x=2 y=2 w=60 h=5 : {Rivit.Nro}
 }
 
 TEST_P(ReportPagination, AWrappedDetailIsCutBetweenItsLinesAtThePageEnd) {
-    QStringList words;
-    for (int i = 1; i <= 20; ++i) words << QStringLiteral("sana%1").arg(i, 2, 10, QChar(u'0'));
+    const QStringList words = numberedWords(QStringLiteral("sana"), 20);
     const auto doc = layOut(QStringLiteral(R"(kxreport 1
 [report]
 margins = 10 10 10 10
@@ -173,6 +179,127 @@ field x=10 w=50 h=5 : {Rivit.Teksti}
     const QStringList third = kx::test::textsOf(kx::test::pageTexts(*doc, 2));
     EXPECT_EQ(third.first(), QStringLiteral("Sivu 1 (1)"));
     EXPECT_TRUE(third.contains(QStringLiteral("rivi 31")));
+}
+
+TEST_P(ReportPagination, ABodyFieldPrintsThePageItLandsOn) {
+    const auto doc = layOut(QStringLiteral(R"(kxreport 1
+[report]
+margins = 10 10 10 10
+[data]
+from = Rivit
+sort = +{Rivit.Nro}
+[formulas]
+Sivu = PageNumber
+[detail]
+height = 10
+field x=0 w=20 h=5 : {Rivit.Nro}
+field x=30 w=40 h=5 : 's. ' & {@Sivu} & '/' & TotalPageCount
+[report-footer]
+height = 5
+field x=0 w=80 h=5 : 'Loppu sivulla ' & PageNumber
+)"));
+    // 277 mm of body holds 27 lines of 10 mm.
+    ASSERT_EQ(doc->pageCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        const QStringList texts = kx::test::textsOf(kx::test::pageTexts(*doc, p));
+        const QString mark = QStringLiteral("s. %1/2").arg(p + 1);
+        EXPECT_EQ(texts.count(mark), p == 0 ? 27 : 13) << texts.join(u'|').toStdString();
+        EXPECT_EQ(texts.filter(QStringLiteral("s. ")).size(), texts.count(mark));
+    }
+    EXPECT_TRUE(kx::test::textsOf(kx::test::pageTexts(*doc, 1))
+                    .contains(QStringLiteral("Loppu sivulla 2")));
+}
+
+TEST_P(ReportPagination, WrappedTextsGrowThePageHeaderAndFooterAndTheBodyMakesRoom) {
+    const QStringList words = numberedWords(QStringLiteral("otsikko"), 12);
+    const auto doc = layOut(QStringLiteral(R"(kxreport 1
+[report]
+margins = 10 10 10 10
+[data]
+from = Rivit
+sort = +{Rivit.Nro}
+[page-header]
+height = 5
+field x=0 w=25 wrap : '%1'
+[detail]
+height = 10
+field x=0 w=20 h=5 : 'r' & {Rivit.Nro}
+[page-footer]
+height = 5
+field x=0 w=25 wrap : '%1'
+)")
+                                .arg(words.join(u' ')));
+    ASSERT_GT(doc->pageCount(), 1);
+    QStringList details;
+    for (int p = 0; p < doc->pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        double headerEnd = 0, footerStart = 1e9, bodyTop = 1e9, bodyEnd = 0;
+        QStringList header, footer;
+        for (const auto& t : kx::test::pageTexts(*doc, p)) {
+            if (t.text.startsWith(u"otsikko")) {
+                if (t.y < 150) {
+                    header << t.text;
+                    headerEnd = std::max(headerEnd, t.y);
+                } else {
+                    footer << t.text;
+                    footerStart = std::min(footerStart, t.y);
+                }
+            } else {
+                details << t.text;
+                bodyTop = std::min(bodyTop, t.y);
+                bodyEnd = std::max(bodyEnd, t.y);
+            }
+        }
+        // Every line of the grown sections, and the body between them.
+        EXPECT_EQ(header, words);
+        EXPECT_EQ(footer, words);
+        EXPECT_GT(bodyTop, headerEnd + 1);
+        EXPECT_LT(bodyEnd, footerStart - 1);
+    }
+    QStringList expected;
+    for (int i = 1; i <= 40; ++i) expected << QStringLiteral("r%1").arg(i);
+    EXPECT_EQ(details, expected);
+}
+
+TEST_P(ReportPagination, ABoxSizedByAnExpressionDrawsABarOfThatSize) {
+    const auto doc = layOut(QStringLiteral(R"(kxreport 1
+[report]
+margins = 0 0 0 0
+[data]
+from = Rivit
+sort = +{Rivit.Nro}
+[detail]
+height = 5
+box x=10 y=1 w="{Rivit.Nro} * 2.5" h=3 weight=0 fill=black
+)"),
+                            QStringLiteral("{Rivit.Nro} <= 4"));
+    const auto rects = kx::test::pageRects(*doc, 0);
+    ASSERT_EQ(rects.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(rects[size_t(i)].width(), (i + 1) * 2.5, 1e-6);
+        EXPECT_NEAR(rects[size_t(i)].height(), 3, 1e-6);
+        EXPECT_NEAR(rects[size_t(i)].top(), 1 + i * 5, 1e-6);
+    }
+}
+
+// The size's fields are the data block's, checked against the catalogue
+// like every other expression before any query runs.
+TEST_P(ReportPagination, ABoxSizeWithAnUnknownFieldIsAFormulaError) {
+    try {
+        layOut(QStringLiteral(R"(kxreport 1
+[data]
+from = Rivit
+[detail]
+height = 5
+box x=10 w="{Rivit.Pituus} / 10" h=3 : 
+)"));
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), reporterr::FormulaError);
+        EXPECT_TRUE(e.text().contains(QStringLiteral("{Rivit.Pituus}"))) << e.text().toStdString();
+    }
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include "db_test_support.h"
 #include "report_test_support.h"
 
-#include <QProcess>
+#include <QImage>
+#include <QRegularExpression>
 
 using namespace kx::platform;
 using namespace kx::platform::report;
+using kx::test::tool;
 
 namespace {
 
@@ -18,6 +20,7 @@ const char* const kInvoice = R"(kxreport 1
 title    = Lasku
 margins  = 10 10 0 15
 font     = DejaVu Sans, 9
+logo-box = 60 22
 
 [data]
 from      = Laskut
@@ -87,14 +90,6 @@ QStringList fixture() {
     return s;
 }
 
-QString tool(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(60000);
-    if (exitCode) *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class ReportPdf : public kx::test::BackendTest {
   protected:
     void SetUp() override {
@@ -143,6 +138,81 @@ TEST_P(ReportPdf, TheInvoiceFormNumbersItsPagesPerInvoiceWithTheGiroOnEachLastPa
     const QString text = pages.join(u'\f');
     for (const QString& line : {QStringLiteral("Tuote 1 "), QStringLiteral("Tuote 60 ")})
         EXPECT_EQ(text.count(line), 1) << line.toStdString();
+}
+
+// The words of a page as pdftotext -bbox gives them: text and top edge in
+// millimetres from the page's top.
+struct Word {
+    QString text;
+    double topMm;
+};
+std::vector<std::vector<Word>> wordsByPage(const QString& file) {
+    const QString html =
+        tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    std::vector<std::vector<Word>> pages;
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page |<word xMin="[0-9.]+" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
+    for (auto m = tag.globalMatch(html); m.hasNext();) {
+        const auto hit = m.next();
+        if (hit.captured(0).startsWith(QStringLiteral("<page"))) {
+            pages.emplace_back();
+        } else if (!pages.empty()) {
+            pages.back().push_back({hit.captured(2), hit.captured(1).toDouble() * 25.4 / 72});
+        }
+    }
+    return pages;
+}
+
+TEST_P(ReportPdf, TheLogoKeepsItsAspectInTheLogoBoxAndTheGiroStandsAtTheFoot) {
+    // A tiff logo, 4:1, larger than the 60 x 22 mm logo box at any ppi.
+    const QString logo = folder_.file(QStringLiteral("logo.tif"));
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(logo, "TIFF"));
+    Report report = kx::test::openDefinition(folder_, QStringLiteral("LASKVK1.RPT"),
+                                             QString::fromUtf8(kInvoice));
+    report.addPicture(2, logo, 0, 0);
+    const auto doc = run(report, kx::test::contextFor(db_));
+    ASSERT_EQ(doc->pageCount(), 3);
+    const QString file = folder_.file(QStringLiteral("lasku.pdf"));
+    writePdf(*doc, file);
+
+    // pdfimages -list: page num type width height color comp bpc enc interp
+    // object ID x-ppi y-ppi size ratio
+    const QStringList lines =
+        tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
+            .split(u'\n', Qt::SkipEmptyParts)
+            .mid(2);
+    ASSERT_EQ(lines.size(), 3);  // on every page, in the page header
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        const QStringList f = line.simplified().split(u' ');
+        ASSERT_GE(f.size(), 14);
+        EXPECT_EQ(f[3].toInt(), 400);
+        EXPECT_EQ(f[4].toInt(), 100);
+        const double wMm = f[3].toDouble() / f[12].toDouble() * 25.4;
+        const double hMm = f[4].toDouble() / f[13].toDouble() * 25.4;
+        EXPECT_LE(wMm, 60.5);
+        EXPECT_LE(hMm, 22.5);
+        EXPECT_NEAR(wMm, 60, 0.5);  // the box's width binds a 4:1 picture
+        EXPECT_NEAR(wMm / hMm, 4.0, 0.05);
+    }
+
+    // The giro's first caption stands 2 mm into the 60 mm section that ends
+    // at the foot of the page (bottom margin 0), on each invoice's last page.
+    const auto pages = wordsByPage(file);
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        const auto giro = std::find_if(pages[p].begin(), pages[p].end(),
+                                       [](const Word& w) { return w.text == u"Saajan"; });
+        if (p == 0) {
+            EXPECT_EQ(giro, pages[p].end());
+            continue;
+        }
+        ASSERT_NE(giro, pages[p].end());
+        EXPECT_NEAR(giro->topMm, 297 - 60 + 2, 1.0);
+    }
 }
 
 TEST_P(ReportPdf, AFileThatCannotBeWrittenIsNamedAndNoFileIsLeft) {

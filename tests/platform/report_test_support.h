@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QStringList>
 #include <memory>
 
@@ -25,6 +26,16 @@ inline platform::report::RunContext contextFor(const platform::db::Database& db)
     c.locale = QLocale(QLocale::Finnish, QLocale::Finland);
     c.printDate = QDate(2025, 3, 14);
     return c;
+}
+
+// The standard output of a checking tool (qpdf, pdftotext, zbarimg, ...).
+inline QString tool(const QString& program, const QStringList& arguments,
+                    int* exitCode = nullptr) {
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(60000);
+    if (exitCode) *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The statements the engine logs while the object lives.

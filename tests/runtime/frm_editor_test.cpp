@@ -3,7 +3,7 @@
 
 #include "common/test_support.h"
 #include "core/context.h"
-#include "core/run_unprivileged.h"
+#include "common/run_unprivileged.h"
 #include "core/translation.h"
 #include "dialog_driver.h"
 #include "platform/ui/prompt.h"

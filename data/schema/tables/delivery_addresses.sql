@@ -10,6 +10,7 @@ CREATE TABLE [delivery_addresses] (
   [contact_person_info] TEXT(60),
   [phone] TEXT(60),
   [fax] TEXT(60),
+  [language_code] TEXT(50),
   [customer_id] LONG
 );
 CREATE INDEX [delivery_addresses_customer] ON [delivery_addresses] ([customer_id]);

@@ -93,6 +93,18 @@ Expr Dialect::collated(const Expr& e) const {
     return c;
 }
 
+bool Dialect::isComputedText(const Expr& e) const {
+    return computedTextsLoseCollation() && e.kind == ExprKind::Other && e.type == ValueType::Text;
+}
+
+Expr Dialect::collatedIfComputed(const Expr& e) const {
+    if (!isComputedText(e)) return e;
+    Expr c = e;
+    c.sql = wrap(e, Level::Collate) + collation();
+    c.precedence = precedence(Level::Collate);
+    return c;
+}
+
 std::optional<long long> Dialect::wholeLiteral(const Expr& e) {
     if (e.kind != ExprKind::Number) return std::nullopt;
     QString digits = e.sql.startsWith(u'-') ? e.sql.mid(1) : e.sql;
@@ -222,9 +234,11 @@ Expr Dialect::inList(const Expr& value, const std::vector<Expr>& list, bool nega
         texts = texts || e.kind == ExprKind::Text;
         items << (onItems ? collated(e).sql : e.sql);
     }
-    // Without collations on the items IN compares under its left operand's.
-    QString left = texts && !onItems ? wrap(value, Level::Collate) + collation()
-                                     : wrap(value, Level::CompareOperand);
+    // Without collations on the items IN compares under its left operand's,
+    // which a computed text has lost.
+    QString left = (texts || isComputedText(value)) && !onItems
+                       ? wrap(value, Level::Collate) + collation()
+                       : wrap(value, Level::CompareOperand);
     return make(left + (negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
                     items.join(QStringLiteral(", ")) + u')',
                 Level::Equality, ExprKind::Other, ValueType::Boolean);
@@ -238,7 +252,7 @@ Expr Dialect::inSubquery(const Expr& value, const QString& subquery, bool negate
 }
 
 Expr Dialect::between(const Expr& value, const Expr& low, const Expr& high, bool negated) const {
-    return make(wrap(value, Level::CompareOperand) +
+    return make(wrap(collatedIfComputed(value), Level::CompareOperand) +
                     (negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) +
                     wrap(collated(low), Level::CompareOperand) + QStringLiteral(" AND ") +
                     wrap(collated(high), Level::CompareOperand),

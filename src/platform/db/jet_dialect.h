@@ -110,6 +110,10 @@ class Dialect {
     // that the comparison ignores case whatever the other side's collation;
     // it goes on the literal, so that a column's index stays usable.
     Expr collated(const Expr& e) const;
+    // A computed text with the text collation where the engine would compare
+    // it byte by byte; anything else as it stands.
+    Expr collatedIfComputed(const Expr& e) const;
+    bool isComputedText(const Expr& e) const;
     // An integer literal as written (12, -3), else nullopt.
     static std::optional<long long> wholeLiteral(const Expr& e);
     // Error number and detail texts, with the statement quoted.
@@ -149,6 +153,9 @@ class Dialect {
     virtual QString collation() const = 0;  // " COLLATE ..."
     // Whether IN gives the collation to the list's texts rather than to its left side.
     virtual bool collatesListItems() const = 0;
+    // Whether a text the statement computes (Left, a joined text) loses the
+    // text collation its columns have, so a comparison must give it again.
+    virtual bool computedTextsLoseCollation() const = 0;
     virtual Expr concat(const Expr& l, const Expr& r) const = 0;                // &
     virtual Expr bitwise(BinaryOp op, const Expr& l, const Expr& r) const = 0;  // Xor Eqv Imp
     // + and - where Jet's types of the operands are not known (or are

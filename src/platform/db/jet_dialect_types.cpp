@@ -187,9 +187,12 @@ QString operatorName(BinaryOp op) {
 
 Expr Dialect::binary(BinaryOp op, const Expr& l, const Expr& r) const {
     // One explicit collation decides the comparison; it goes on the text literal.
+    // Else a computed text gets it back, for the engine that loses it.
     auto compare = [&](const QString& symbol, Level level) {
-        Expr e = r.kind == ExprKind::Text ? infix(l, symbol, collated(r), level)
-                                          : infix(collated(l), symbol, r, level);
+        Expr e = r.kind == ExprKind::Text   ? infix(l, symbol, collated(r), level)
+                 : l.kind == ExprKind::Text ? infix(collated(l), symbol, r, level)
+                 : isComputedText(r)        ? infix(l, symbol, collatedIfComputed(r), level)
+                                            : infix(collatedIfComputed(l), symbol, r, level);
         return typed(e, ValueType::Boolean);
     };
     const ValueType a = l.type, b = r.type;

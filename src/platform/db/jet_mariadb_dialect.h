@@ -79,6 +79,7 @@ class MariadbDialect : public Dialect {
     QString textLiteral(const QString& value) const override;
     QString collation() const override;
     bool collatesListItems() const override { return true; }
+    bool computedTextsLoseCollation() const override { return false; }
     Expr concat(const Expr& l, const Expr& r) const override;
     Expr bitwise(BinaryOp op, const Expr& l, const Expr& r) const override;
     Expr untypedAdd(BinaryOp op, const Expr& l, const Expr& r) const override;

@@ -30,6 +30,7 @@ class SqliteDialect : public Dialect {
     QString textLiteral(const QString& value) const override;
     QString collation() const override;
     bool collatesListItems() const override { return false; }
+    bool computedTextsLoseCollation() const override { return true; }
     Expr concat(const Expr& l, const Expr& r) const override;
     Expr bitwise(BinaryOp op, const Expr& l, const Expr& r) const override;
     Expr untypedAdd(BinaryOp op, const Expr& l, const Expr& r) const override;

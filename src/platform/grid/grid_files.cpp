@@ -4,6 +4,7 @@
 // written as UTF-8 with a byte-order mark instead, so nothing is lost.
 // A file is read whole and checked before the grid is touched.
 
+#include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/spread_grid.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kx::platform::grid {
 
@@ -48,11 +48,7 @@ QByteArray readWhole(const QString& path) {
 void writeWhole(const QString& path, const QStringList& lines) {
     QString text = lines.join(QStringLiteral("\r\n"));
     if (!lines.isEmpty()) text += QStringLiteral("\r\n");
-    QSaveFile file(path);
-    const QByteArray bytes = encodeTextBytes(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(75, english() ? QStringLiteral("The file cannot be written: ") + path
-                                  : QStringLiteral("Tiedostoa ei voi kirjoittaa: ") + path);
+    writeFileAtomically(path, encodeTextBytes(text));
 }
 
 // The file's lines, CR LF or LF; a line end after the last line makes no line.

@@ -151,6 +151,17 @@ void BandBuilder::addText(const ObjectDef& o, const QString& text) {
     if (o.wrap) band_.height = std::max(band_.height, o.y + lines.size() * lineMm);
 }
 
+void BandBuilder::addPageText(const ObjectDef& o, int pageField) {
+    const auto fontText = o.attributes.find(QStringLiteral("font"));
+    PaintItem item;
+    item.kind = PaintItem::Kind::Text;
+    item.font = fontText == o.attributes.end() ? font_ : reportFont(fontText->second, font_);
+    item.rect = QRectF(o.x, o.y, o.w, QFontMetricsF(item.font).lineSpacing() / kDotsPerMm);
+    item.align = alignmentOf(o);
+    item.pageField = pageField;
+    band_.items.push_back(std::move(item));
+}
+
 void BandBuilder::addLine(const ObjectDef& o) {
     PaintItem item;
     item.kind = PaintItem::Kind::Line;
@@ -160,10 +171,11 @@ void BandBuilder::addLine(const ObjectDef& o) {
     band_.items.push_back(std::move(item));
 }
 
-void BandBuilder::addBox(const ObjectDef& o) {
+void BandBuilder::addBox(const ObjectDef& o, std::optional<double> width,
+                         std::optional<double> height) {
     PaintItem item;
     item.kind = PaintItem::Kind::Box;
-    item.rect = QRectF(o.x, o.y, o.w, heightOf(o));
+    item.rect = QRectF(o.x, o.y, width.value_or(o.w), height.value_or(heightOf(o)));
     item.weight = attribute(o, "weight", 0.2);
     if (const auto f = o.attributes.find(QStringLiteral("fill")); f != o.attributes.end()) {
         const QColor c(f->second);
@@ -189,6 +201,28 @@ void BandBuilder::addPicture(const ObjectDef& o, const QString& file, QSizeF log
     item.kind = PaintItem::Kind::Picture;
     item.rect = QRectF(QPointF(o.x, o.y), size);
     item.image = std::move(image);
+    band_.items.push_back(std::move(item));
+}
+
+void BandBuilder::addBarcode(const ObjectDef& o, const QString& value, const QString& file) {
+    const auto symbology = o.attributes.find(QStringLiteral("symbology"));
+    const bool bank = symbology == o.attributes.end() || symbology->second == u"fi-bank";
+    std::optional<QString> data = value;
+    if (bank && !(data = bankBarcodeDigits(value))) {
+        qCWarning(lcReport, "%s:%d: '%s' is no bank barcode of 54 digits; no barcode is drawn",
+                  qUtf8Printable(file), o.line, qUtf8Printable(value));
+        return;
+    }
+    auto bars = code128Bars(*data);
+    if (!bars) return;
+    PaintItem item;
+    item.kind = PaintItem::Kind::Bars;
+    item.rect = QRectF(o.x, o.y, o.w, heightOf(o));
+    item.bars = std::move(*bars);
+    if (bank) {
+        item.leastModuleMm = kBankBarcodeLeastModuleMm;
+        item.quietMm = kBankBarcodeQuietZoneMm;
+    }
     band_.items.push_back(std::move(item));
 }
 

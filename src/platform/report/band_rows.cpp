@@ -57,7 +57,10 @@ Datum RowScope::special(const Node& n) {
     // Page numbers are known only once the pages are laid out: the page
     // sections have them.
     const LaidOutPage* page = state_.page();
-    if (!page) return Datum::null();
+    if (!page) {
+        state_.notePageAsked();
+        return Datum::null();
+    }
     return Datum::fromInt(n.text == u"pagenumber" ? page->number : page->total);
 }
 
@@ -265,23 +268,36 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
                     tabular.cells.push_back({Value(t), t, QString()});
                     band.addText(*o, t);
                 } else if (o->kind == u"field") {
+                    pageAsked_ = false;
                     const Datum d = evaluate(o->value.node, scope);
-                    QString text;
-                    if (d.isNull())
-                        text = model_.def->nullText;
-                    else if (!(o->blankZero && d.isNumber() && d.toDouble() == 0))
-                        text = formatDatum(d, o->format, context_.locale);
+                    const QString text = fieldText(*o, d);
                     tabular.cells.push_back({d.toValue(), text, o->format});
-                    band.addText(*o, text);
+                    if (pageAsked_ && !host_ && !page_) {
+                        pageFields_.push_back({o, row, level});
+                        band.addPageText(*o, int(pageFields_.size()) - 1);
+                    } else {
+                        band.addText(*o, text);
+                    }
                 } else if (o->kind == u"line") {
                     band.addLine(*o);
                 } else if (o->kind == u"box") {
-                    band.addBox(*o);
+                    // A size written as an expression: Null and negative
+                    // values draw an empty bar.
+                    const auto size = [&](const ExpressionText& e) -> std::optional<double> {
+                        if (!e.node) return std::nullopt;
+                        const Datum d = evaluate(e.node, scope);
+                        if (!d.isNull() && !d.isNumber())
+                            throw FormulaProblem(1, 1, say("koon on oltava luku millimetreinä",
+                                                           "a size is a number in millimetres"));
+                        return d.isNull() ? 0.0 : std::max(0.0, d.toDouble());
+                    };
+                    band.addBox(*o, size(o->width), size(o->height));
                 } else if (o->kind == u"picture") {
                     band.addPicture(*o, QDir(folder_).absoluteFilePath(o->content), logoBox_);
-                } else if (o->kind == u"barcode" && !std::exchange(barcodeWarned_, true)) {
-                    qCWarning(lcReport, "%s:%d: bank barcodes are not drawn in this version",
-                              qUtf8Printable(fileName()), o->line);
+                } else if (o->kind == u"barcode") {
+                    const Datum d = evaluate(o->value.node, scope);
+                    band.addBarcode(*o, d.isNull() ? QString() : formatDatum(d, {}, context_.locale),
+                                   fileName());
                 } else if (o->kind == u"subreport") {
                     subreports.push_back(o);
                 }
@@ -342,6 +358,27 @@ void RunState::writeBandRows(std::vector<TabularRow>& out, std::vector<Band>& ba
     emitSection(SectionKind::ReportFooter, 0, n > 0 ? n - 1 : -1, &out, bands);
 }
 
+QString RunState::fieldText(const ObjectDef& o, const Datum& d) const {
+    if (d.isNull()) return model_.def->nullText;
+    if (o.blankZero && d.isNumber() && d.toDouble() == 0) return {};
+    return formatDatum(d, o.format, context_.locale);
+}
+
+QString RunState::pageFieldText(int index, const LaidOutPage& page) {
+    const PageField& f = pageFields_[size_t(index)];
+    page_ = &page;
+    RowScope scope(*this, f.row, f.level);
+    QString text;
+    try {
+        text = fieldText(*f.object, evaluate(f.object->value.node, scope));
+    } catch (const FormulaProblem& p) {
+        page_ = nullptr;
+        fail(say("%1 rivillä %2", "%1 on line %2").arg(f.object->kind).arg(f.object->line), p);
+    }
+    page_ = nullptr;
+    return text;
+}
+
 std::vector<Band> RunState::pageSections(SectionKind kind, const LaidOutPage& page) {
     page_ = &page;
     std::vector<Band> bands;
@@ -379,13 +416,46 @@ std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
     state.writeBandRows(Access::rows(*document), bands);  // totals are taken as the rows need them
     auto pages = std::make_shared<detail::Pages>();
     pages->geometry = pageGeometry(*model.def);
-    const double header = state.pageSectionHeight(SectionKind::PageHeader);
-    const double footer = state.pageSectionHeight(SectionKind::PageFooter);
+    double header = state.pageSectionHeight(SectionKind::PageHeader);
+    double footer = state.pageSectionHeight(SectionKind::PageFooter);
+    // A wrapped text in a page header or footer grows it on the pages where
+    // it needs more lines; the body then gets the room that is left on every
+    // page, the tallest page section's height, so that nothing overlaps.
+    const bool pageSectionsGrow = std::any_of(
+        model.def->sections.begin(), model.def->sections.end(), [](const auto& sec) {
+            return (sec->kind == SectionKind::PageHeader ||
+                    sec->kind == SectionKind::PageFooter) &&
+                   std::any_of(sec->objects.begin(), sec->objects.end(),
+                               [](const auto& o) { return o->wrap; });
+        });
+    std::vector<Band> again;
+    if (pageSectionsGrow) again = bands;
     pages->pages = paginate(std::move(bands), state.groupSpans(), model.def->groups,
                             pages->geometry, header, footer);
+    if (pageSectionsGrow) {
+        auto tallest = [&](SectionKind kind, double least) {
+            for (const LaidOutPage& page : pages->pages) {
+                double h = 0;
+                for (const Band& b : state.pageSections(kind, page)) h += b.height;
+                least = std::max(least, h);
+            }
+            return least;
+        };
+        const double grownHeader = tallest(SectionKind::PageHeader, header);
+        const double grownFooter = tallest(SectionKind::PageFooter, footer);
+        if (grownHeader > header + 1e-6 || grownFooter > footer + 1e-6) {
+            header = grownHeader;
+            footer = grownFooter;
+            pages->pages = paginate(std::move(again), state.groupSpans(), model.def->groups,
+                                    pages->geometry, header, footer);
+        }
+    }
     // The page sections, now that every page knows its number and total.
     const PageGeometry& g = pages->geometry;
     for (LaidOutPage& page : pages->pages) {
+        for (PaintItem& item : page.items)
+            if (item.pageField >= 0)
+                item.text = state.pageFieldText(std::exchange(item.pageField, -1), page);
         auto placed = [&](std::vector<Band> sections, double y) {
             std::vector<PaintItem> items;
             for (Band& b : sections) {
@@ -393,7 +463,7 @@ std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
                     item.rect.translate(g.left, y);
                     items.push_back(std::move(item));
                 }
-                y += b.section->height;
+                y += b.height;
             }
             return items;
         };

@@ -46,6 +46,7 @@ struct ObjectDef {
     ExpressionText visible;
     QString content;  // text, picture file, sub-report name; field/barcode expression
     ExpressionText value;
+    ExpressionText width, height;  // a box's w and h written as expressions (bar charts)
     QString format;
     bool blankZero = false;
     bool wrap = false;

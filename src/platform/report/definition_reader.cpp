@@ -545,7 +545,11 @@ class Reader {
                 if (key == u"y") o.y = v;
                 if (key == u"w") o.w = v;
                 if (key == u"h") o.h = v;
-            } else if (!(o.kind == u"box" && (key == u"w" || key == u"h"))) {
+            } else if (o.kind == u"box" && key == u"w") {
+                o.width = {value, line_, {}};
+            } else if (o.kind == u"box" && key == u"h") {
+                o.height = {value, line_, {}};
+            } else {
                 problem(say("ominaisuuden '%1' arvo on luku millimetreinä",
                             "the attribute '%1' is a number in millimetres")
                             .arg(key));

@@ -3,13 +3,48 @@
 #include "platform/report/layout.h"
 #include "platform/report/model.h"
 #include "platform/report/report_errors.h"
-#include "platform/report/target_file.h"
+#include "platform/atomic_file.h"
 
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cmath>
 
 namespace kx::platform::report {
+
+namespace {
+
+// A barcode's bars in whole device dots: a reader measures the bars against
+// each other, so every module must come out the same number of dots, and
+// bars that fell between dots would print one dot wider or narrower by turns.
+void paintBars(const PaintItem& item, QPainter& painter) {
+    const BarcodeBars& symbol = item.bars;
+    if (symbol.modules <= 0) return;
+    const QTransform device = painter.deviceTransform();
+    const double dotsX = device.m11(), dotsY = device.m22();  // device dots per millimetre
+    const QPointF topLeft = device.map(item.rect.topLeft());
+    const double boxDots = item.rect.width() * dotsX;
+    const double quietDots = item.quietMm * dotsX;
+    const int fitting = item.quietMm > 0
+                            ? int(std::floor((boxDots - 2 * quietDots) / symbol.modules + 1e-9))
+                            : int(std::floor(boxDots / (symbol.modules + 20) + 1e-9));
+    const int least = std::max(1, int(std::ceil(item.leastModuleMm * dotsX - 1e-9)));
+    const int module = std::max(least, fitting);
+    const double symbolDots = double(module) * symbol.modules;
+    const double left = std::round(topLeft.x() + (boxDots - symbolDots) / 2);
+    const double top = std::round(topLeft.y());
+    const double height = std::ceil(item.rect.height() * dotsY - 1e-9);
+    painter.save();
+    painter.resetTransform();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (const BarcodeBars::Bar& bar : symbol.bars)
+        painter.drawRect(QRectF(left + double(bar.start) * module, top, double(bar.width) * module,
+                                height));
+    painter.restore();
+}
+
+}  // namespace
 
 int Document::pageCount() const { return pages_ ? int(pages_->pages.size()) : 0; }
 
@@ -48,14 +83,30 @@ void Document::paintPage(int index, QPainter& painter) const {
             case PaintItem::Kind::Picture:
                 painter.drawImage(item.rect, item.image);
                 break;
+            case PaintItem::Kind::Bars:
+                paintBars(item, painter);
+                break;
         }
     }
 }
 
+bool paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter) {
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    const int pages = std::max(1, document.pageCount());
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !device.newPage()) return false;
+        painter.save();
+        painter.scale(dotsPerMm, device.logicalDpiY() / 25.4);
+        document.paintPage(i, painter);
+        painter.restore();
+    }
+    return true;
+}
+
 void writePdf(const Document& document, const QString& file) {
-    const auto out = openTarget(file);
+    AtomicFile out(file);
     {
-        QPdfWriter pdf(out.get());
+        QPdfWriter pdf(&out.device());
         pdf.setResolution(1200);
         const QSizeF size = document.pageSizeMm();
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -66,21 +117,13 @@ void writePdf(const Document& document, const QString& file) {
         pdf.setCreator(QStringLiteral("KX4700"));
         QPainter painter;
         if (!painter.begin(&pdf)) {
-            out->cancelWriting();
             throw Error(errc::PermissionDenied,
                         say("Tiedostoon ei voi kirjoittaa: %1", "Permission denied: %1").arg(file));
         }
-        const int pages = std::max(1, document.pageCount());
-        for (int i = 0; i < pages; ++i) {
-            if (i > 0) pdf.newPage();
-            painter.save();
-            painter.scale(pdf.resolution() / 25.4, pdf.resolution() / 25.4);
-            document.paintPage(i, painter);
-            painter.restore();
-        }
+        paintPages(document, pdf, painter);
         painter.end();
     }
-    commitTarget(*out, file);
+    out.commit();
 }
 
 }  // namespace kx::platform::report

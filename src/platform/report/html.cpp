@@ -1,7 +1,7 @@
 // The band rows of a document as one HTML table, every text escaped.
 
 #include "platform/report/report.h"
-#include "platform/report/target_file.h"
+#include "platform/atomic_file.h"
 
 namespace kx::platform::report {
 
@@ -17,9 +17,7 @@ void writeHtml(const Document& document, const QString& file) {
         html += QStringLiteral("</tr>\n");
     }
     html += QStringLiteral("</table>\n</body>\n</html>\n");
-    const auto out = openTarget(file);
-    out->write(html.toUtf8());  // a failed write makes the commit fail
-    commitTarget(*out, file);
+    writeFileAtomically(file, html.toUtf8());
 }
 
 }  // namespace kx::platform::report

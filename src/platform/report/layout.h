@@ -5,6 +5,7 @@
 // paints. Positions are millimetres; text is measured and broken into
 // lines at 1200 dpi, so screen, PDF and paper break alike.
 
+#include "platform/report/barcode_symbol.h"
 #include "platform/report/definition.h"
 
 #include <QColor>
@@ -12,14 +13,18 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <optional>
 #include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
 
 namespace kx::platform::report {
 
 inline constexpr double kDotsPerMm = 1200.0 / 25.4;
 
 struct PaintItem {
-    enum class Kind { Text, Line, Box, Picture };
+    enum class Kind { Text, Line, Box, Picture, Bars };
     Kind kind = Kind::Text;
     QRectF rect;  // millimetres; a line runs from the top-left to the bottom-right corner
     QString text;
@@ -28,6 +33,12 @@ struct PaintItem {
     double weight = 0.2;  // millimetres
     QColor fill;          // invalid: not filled
     QImage image;
+    // Bars: the symbol, centred in rect with its module a whole number of
+    // the device's dots, at least leastModuleMm, leaving quietMm (or ten
+    // modules when 0) clear on either side where the box allows.
+    BarcodeBars bars;
+    double leastModuleMm = 0, quietMm = 0;
+    int pageField = -1;  // a body text printed once its page number is known
 };
 
 // One printed instance of a section: its items relative to the band's
@@ -77,9 +88,18 @@ class BandBuilder {
   public:
     BandBuilder(const SectionDef& section, const QFont& reportFont, int row);
     void addText(const ObjectDef& o, const QString& text);
+    // One line of a field whose text depends on its page, filled in after
+    // the pages are cut.
+    void addPageText(const ObjectDef& o, int pageField);
     void addLine(const ObjectDef& o);
-    void addBox(const ObjectDef& o);
+    // size: the box's width and height when written as expressions.
+    void addBox(const ObjectDef& o, std::optional<double> width = {},
+                std::optional<double> height = {});
     void addPicture(const ObjectDef& o, const QString& file, QSizeF logoBox);
+    // A barcode object: symbology fi-bank takes the 54 digits or the stored
+    // barcode-font text, code128 any text. Input that gives no symbol draws
+    // nothing and logs a warning.
+    void addBarcode(const ObjectDef& o, const QString& value, const QString& file);
     void addSubreport(const ObjectDef& o, std::vector<Band> rows);
     Band finish();
 
@@ -95,5 +115,9 @@ class BandBuilder {
 std::vector<LaidOutPage> paginate(std::vector<Band> bands, const std::vector<GroupSpan>& spans,
                                   const std::vector<GroupDef>& groups, const PageGeometry& page,
                                   double headerHeight, double footerHeight);
+
+// Paints every page of the document onto a painter already begun on the
+// device, a new device page for each; false when the device refuses a page.
+bool paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter);
 
 }  // namespace kx::platform::report

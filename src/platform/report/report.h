@@ -24,6 +24,7 @@
 #include <vector>
 
 class QPainter;
+class QPrinter;
 
 namespace kx::platform::report {
 
@@ -168,6 +169,27 @@ void writeSpreadsheet(const Document& document, const QString& file);
 // The band rows as one table of a UTF-8 HTML document, every text escaped
 // and no pictures. Written beside the file and renamed over it at the end.
 void writeHtml(const Document& document, const QString& file);
+
+// Prints the pages once on the printer as the user left it, whatever copy
+// count it holds: the job's copy count is set to 1, because callers repeat
+// the call for each copy. False when the printer refuses the job or a page,
+// so that a caller never counts a copy that was not printed.
+bool printCopy(const Document& document, QPrinter& printer);
+
+struct PreviewOptions {
+    bool allowSave = true;  // "save as PDF"; false in remote-service mode
+    // The print button: shows the printer choice on the printer and answers
+    // the copies to print, 0 when cancelled; empty: no print button.
+    std::function<int(QPrinter&)> choosePrinter;
+};
+
+// The preview window (platform/report/preview_window.h): top-level,
+// modeless, without an owner, holding its document. At most five are open;
+// opening another closes the oldest.
+class PreviewWindow;
+PreviewWindow* showPreview(std::shared_ptr<const Document> document, const QString& caption,
+                           const PreviewOptions& options = {});
+void makeRoomForPreview();  // while five are open, close the oldest
 
 // Sound literals for the values callers pass.
 QString formulaText(const QString& text);  // 'O''Brien'

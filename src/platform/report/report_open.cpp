@@ -119,6 +119,8 @@ void forEachExpression(ReportDef& d, F&& f) {
         for (auto& o : s->objects) {
             f(o->visible, objectLabel(*o), false);
             f(o->value, objectLabel(*o), false);
+            f(o->width, objectLabel(*o), false);
+            f(o->height, objectLabel(*o), false);
             for (ExpressionText& l : o->links) f(l, objectLabel(*o), true);
         }
     }

@@ -107,6 +107,8 @@ void RunState::resolve(const std::vector<ExpressionText>& links) {
             const QString what = say("%1 rivillä %2", "%1 on line %2").arg(o->kind).arg(o->line);
             resolveTree(o->visible.node, what, LinkSide::None);
             resolveTree(o->value.node, what, LinkSide::None);
+            resolveTree(o->width.node, what, LinkSide::None);
+            resolveTree(o->height.node, what, LinkSide::None);
             for (const ExpressionText& l : o->links) {
                 if (!l.node || l.node->kind != NodeKind::Compare)
                     fail(what, FormulaProblem(1, 1,

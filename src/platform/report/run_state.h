@@ -61,6 +61,10 @@ class RunState {
     const RunContext& context() const { return context_; }
     const QString& fileName() const { return model_.def->fileName; }
     const LaidOutPage* page() const { return page_; }
+    // A body field that asks for the page number before the pages exist is
+    // kept with its row and printed once its page is known.
+    void notePageAsked() { pageAsked_ = true; }
+    QString pageFieldText(int index, const LaidOutPage& page);
 
     // Problems found while running name the expression they are in.
     [[noreturn]] void fail(const QString& what, const FormulaProblem& p) const;
@@ -87,7 +91,13 @@ class RunState {
     QFont font_;
     QSizeF logoBox_{50, 20};
     const LaidOutPage* page_ = nullptr;
-    bool barcodeWarned_ = false;  // while page sections are printed
+    bool pageAsked_ = false;
+    struct PageField {
+        const ObjectDef* object;
+        int row, level;
+    };
+    std::vector<PageField> pageFields_;
+    QString fieldText(const ObjectDef& o, const Datum& d) const;
     std::vector<GroupSpan> spans_;
     std::vector<TableInfo> tables_;
     std::vector<Column> columns_;      // of the main query, in slot order

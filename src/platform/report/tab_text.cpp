@@ -2,7 +2,7 @@
 
 #include "platform/report/report.h"
 #include "platform/report/report_errors.h"
-#include "platform/report/target_file.h"
+#include "platform/atomic_file.h"
 #include "platform/windows1252.h"
 
 namespace kx::platform::report {
@@ -21,9 +21,7 @@ void writeTabText(const Document& document, const QString& file) {
         bytes += encodeWindows1252(cells.join(u'\t'));
         bytes += "\r\n";
     }
-    const auto out = openTarget(file);
-    out->write(bytes);  // a failed write makes the commit fail
-    commitTarget(*out, file);
+    writeFileAtomically(file, bytes);
 }
 
 }  // namespace kx::platform::report

@@ -1,0 +1,260 @@
+// Every shipped form definition, read by the register's own reader in each
+// VAT mode and delivery setting, names only tables and columns that the
+// kinds using it have: a misspelt column would otherwise surface only when a
+// user opens the window, as an empty field or a failed save.
+
+#include "common/test_support.h"
+#include "core/files.h"
+#include "platform/db/catalogue.h"
+#include "platform/db/database.h"
+#include "platform/db/database_file.h"
+#include "register/definition_reader.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <map>
+
+using kx::platform::db::Database;
+namespace db = kx::platform::db;
+
+namespace {
+
+// The tables of one kind's template, read once.
+class Catalogue {
+  public:
+    explicit Catalogue(const QString& kind)
+        : db_(Database::open(
+              kx::test::dataPath("templates/" + kind + db::databaseExtension()),
+              {.readOnly = true})) {}
+
+    const db::TableDef* table(const QString& name) {
+        const QString key = name.trimmed().toUpper();
+        auto it = tables_.find(key);
+        if (it == tables_.end()) {
+            std::optional<db::TableDef> def;
+            if (db::hasTable(db_, name.trimmed())) def = db::tableDef(db_, name.trimmed());
+            it = tables_.emplace(key, def).first;
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+  private:
+    Database db_;
+    std::map<QString, std::optional<db::TableDef>> tables_;
+};
+
+// What one reading of a definition names that the catalogue lacks, each as a
+// line saying where it was named.
+class Checker {
+  public:
+    Checker(Catalogue& catalogue, QStringList& problems)
+        : catalogue_(catalogue), problems_(problems) {}
+
+    void table(const QString& name, const QString& where) {
+        if (!catalogue_.table(name)) problems_ << where + ": no table " + name;
+    }
+    void column(const QString& tableName, const QString& column, const QString& where) {
+        const QString c = column.trimmed();
+        if (c.isEmpty()) return;
+        const db::TableDef* t = catalogue_.table(tableName);
+        if (!t)
+            problems_ << where + ": no table " + tableName;
+        else if (!t->field(c))
+            problems_ << where + ": no column " + tableName + "." + c;
+    }
+    // A text field's length must fit its column, or the window would accept
+    // what the save then refuses.
+    void length(const QString& tableName, const QString& column, int maxLength,
+                const QString& where) {
+        const db::TableDef* t = catalogue_.table(tableName);
+        const db::FieldDef* f = t ? t->field(column) : nullptr;
+        if (f && f->type == db::FieldType::Text && maxLength > 0 && f->size > 0 &&
+            maxLength > f->size)
+            problems_ << where + QStringLiteral(": %1 characters for %2.%3 of %4")
+                                     .arg(maxLength)
+                                     .arg(tableName, column)
+                                     .arg(f->size);
+    }
+
+  private:
+    Catalogue& catalogue_;
+    QStringList& problems_;
+};
+
+// The table a record source reads: a bare name or the first FROM of a SELECT.
+QString sourceTable(const QString& recordSource) {
+    static const QRegularExpression from(QStringLiteral(R"(\bFROM\s+\[?([^\s\]]+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(recordSource);
+    return m.hasMatch() ? m.captured(1) : recordSource.trimmed();
+}
+
+QStringList pieces(const QString& descriptor) {
+    QStringList out;
+    for (const QString& p : descriptor.split(u',')) out << p.trimmed();
+    return out;
+}
+
+void checkReading(const kx::reg::DefinitionModel& m, Catalogue& catalogue, QStringList& problems) {
+    Checker check(catalogue, problems);
+    const QString main = sourceTable(m.recordSource);
+    check.table(main, "record source");
+
+    for (const kx::reg::FieldDef& f : m.fields) {
+        const QString where = "field " + f.column;
+        if (f.kind == kx::reg::FieldKind::RelationDisplay) {
+            const int r = f.typeCode.mid(2, 1).toInt();
+            if (r >= 1 && r <= 2 && !m.relations[r - 1].source.isEmpty())
+                check.column(m.relations[r - 1].source, f.column, where);
+            else
+                problems << where + ": relation " + f.typeCode + " has no record source";
+            continue;
+        }
+        check.column(main, f.column, where);
+        if (f.kind == kx::reg::FieldKind::Text) check.length(main, f.column, f.maxLength, where);
+    }
+
+    for (int r = 0; r < 2; ++r) {
+        const kx::reg::RelationDef& rel = m.relations[r];
+        if (rel.source.isEmpty()) continue;
+        const QString where = QStringLiteral("relation %1").arg(r + 1);
+        check.table(rel.source, where);
+        if (!rel.keyColumn.isEmpty()) check.column(main, rel.keyColumn, where);
+        // SOURCE, own key, the source's key, the columns shown or searched.
+        for (const QString& descriptor : {rel.descriptor, rel.searchDescriptor}) {
+            const QStringList p = pieces(descriptor);
+            if (p.size() < 3) continue;
+            check.column(main, p[1], where);
+            for (int i = 2; i < p.size(); ++i) check.column(rel.source, p[i], where);
+        }
+    }
+
+    if (m.rowGrid.used) {
+        // Grid table, its link column, the main key[, lookup table, the grid
+        // column it is found by, then the lookup's columns by grid position].
+        const QStringList p = pieces(m.rowGrid.descriptor);
+        const QString grid = p.value(0);
+        check.table(grid, "Grid Table");
+        check.column(grid, p.value(1), "Grid Table");
+        check.column(main, p.value(2), "Grid Table");
+        if (p.size() > 3) {
+            const QString lookup = p[3];
+            check.table(lookup, "grid relation");
+            check.column(grid, p.value(4), "grid relation");
+            for (int i = 5; i < p.size(); ++i) check.column(lookup, p[i], "grid relation");
+        }
+        for (const kx::reg::GridColumnDef& c : m.rowGrid.columns)
+            if (c.set) check.column(grid, c.field, "grid column " + c.field);
+    }
+    for (const kx::reg::GridColumnDef& c : m.listGrid.columns)
+        if (c.set) check.column(main, c.field, "list column " + c.field);
+
+    // SELECT column FROM table WHERE column = <placeholder>, the placeholder a
+    // column of the record being deleted.
+    static const QRegularExpression checkLine(
+        QStringLiteral(R"(^\s*SELECT\s+(\S+)\s+FROM\s+(\S+)\s+WHERE\s+(\S+)\s*=\s*'?<([^>]+)>'?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& line : m.checkDelete.split(u'\n')) {
+        if (line.trimmed().isEmpty()) continue;
+        const auto c = checkLine.match(line);
+        if (!c.hasMatch()) {
+            problems << "[Check Delete] not in the checked form: " + line.trimmed();
+            continue;
+        }
+        check.column(c.captured(2), c.captured(1), "[Check Delete]");
+        check.column(c.captured(2), c.captured(3), "[Check Delete]");
+        check.column(main, c.captured(4), "[Check Delete] placeholder");
+    }
+
+    // A name the reader could not place among the fields stays a name.
+    static const QRegularExpression name(QStringLiteral(R"(^[A-Za-zÅÄÖåäö_])"));
+    for (const QStringList& calculated : m.calculatedFields)
+        for (int i = 1; i < calculated.size(); ++i)
+            if (name.match(calculated[i]).hasMatch())
+                problems << "calculated field names " + calculated[i] + ", which is no field";
+    for (const QString& notice : m.notices) problems << "grid formula: " + notice;
+}
+
+// Every reading of one definition file on one kind.
+QStringList problemsOf(const QString& path, const QString& kind, const QString& edition,
+                       Catalogue& catalogue) {
+    const QString text = kx::core::readTextFile(path);
+    QStringList problems;
+    for (const char* vatMode : {"1", "2", "3", "4", "5"}) {
+        for (int delivery : {0, 1, 2}) {
+            kx::reg::DefinitionContext context;
+            context.programKind = kind;
+            context.edition = edition;
+            context.vatMode = vatMode;
+            context.deliverySetting = delivery;
+            context.definitionName = QFileInfo(path).fileName();
+            context.path = path;
+            const kx::reg::DefinitionModel model = kx::reg::readDefinition(text, context);
+            const QString reading = QStringLiteral("%1 on %2, VAT mode %3, delivery %4: ")
+                                        .arg(QFileInfo(path).fileName(), kind, vatMode)
+                                        .arg(delivery);
+            if (!model.ok()) {
+                problems << reading + model.message;
+                continue;
+            }
+            QStringList found;
+            checkReading(model, catalogue, found);
+            for (const QString& p : found)
+                if (!problems.contains(reading.section(u',', 0, 0) + ": " + p))
+                    problems << reading.section(u',', 0, 0) + ": " + p;
+        }
+    }
+    return problems;
+}
+
+}  // namespace
+
+TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {
+    const QDir forms(kx::test::dataPath("forms"));
+    const QStringList files = forms.entryList({"*.FLD"}, QDir::Files);
+    ASSERT_EQ(files.size(), 6);
+    for (const char* kind : {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUKO"}) {
+        Catalogue catalogue(kind);
+        for (const QString& name : files) {
+            const QStringList problems = problemsOf(forms.filePath(name), kind, "FI", catalogue);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        }
+    }
+}
+
+TEST(FormConsistency, EnglishBuiltInDefinitionsNameOnlyWhatTheirKindHas) {
+    const QDir builtin(kx::test::dataPath("builtin/forms"));
+    const QStringList files = builtin.entryList({"*.fld"}, QDir::Files);
+    ASSERT_EQ(files.size(), 13);
+    Catalogue invoicing("INVOI"), bookkeeping("BOOKK");
+    for (const QString& name : files) {
+        const bool bk = name.endsWith("_bk.fld");
+        const QStringList problems = problemsOf(builtin.filePath(name), bk ? "BOOKK" : "INVOI",
+                                                "UK", bk ? bookkeeping : invoicing);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    }
+}
+
+TEST(FormConsistency, TheCheckCatchesAMisspeltColumnAndAnUnknownTable) {
+    // The same reading on a definition with faults of each kind it looks for.
+    const QString text = QStringLiteral(
+        "[Form]\r\nRecordSource=Asiakk\r\nRelation RecordSource 1=Laskutt\r\n"
+        "[Check Delete]\r\nSELECT As_nro FROM Laskut WHERE As_nro = <Asiakasnumm>\r\n"
+        "[Main Table Columns]\r\nAsiakasnum\t,Numero\t,12\t,I\t,1\r\n"
+        "Nimii\t,Nimi\t,28/60\t,K\t,1\r\n");
+    kx::reg::DefinitionContext context;
+    context.programKind = "LASKU";
+    context.vatMode = "1";
+    context.definitionName = "TESTI.FLD";
+    const kx::reg::DefinitionModel model = kx::reg::readDefinition(text, context);
+    ASSERT_TRUE(model.ok()) << model.message.toStdString();
+    Catalogue catalogue("LASKU");
+    QStringList problems;
+    checkReading(model, catalogue, problems);
+    EXPECT_TRUE(problems.contains("field Nimii: no column Asiakk.Nimii"))
+        << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems.contains("relation 1: no table Laskutt"));
+    EXPECT_TRUE(problems.contains("[Check Delete] placeholder: no column Asiakk.Asiakasnumm"));
+}
