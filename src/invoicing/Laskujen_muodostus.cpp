@@ -19,11 +19,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -130,6 +132,8 @@ void Laskujen_muodostus::buildWindow() {
     connect(Command3, &QPushButton::clicked, this, [this] { runDeletion(); });
     connect(Combo1, &QComboBox::activated, this, [this] { HaeAsiakkaat(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { search(); });
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), txtSearch, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(next, &QShortcut::activated, this, [this] { search(); });
 
     vaSpread2->events().cellChanged = [this](int col, int row) {
         if (loading_ || row < 1 || (col != 1 && col != 2)) return;
@@ -144,8 +148,8 @@ void Laskujen_muodostus::buildWindow() {
         vaSpread1->setActiveCell(e.col, e.row);
         mnuLaskutus->popup(vaSpread1->viewport()->mapToGlobal(e.pos));
     };
-    vaSpread1->setToolTip(u"Valikko, jolla voit poistaa tai lisätä asiakkaan laskun, tulee esille "
-                          "hiiren oikeanpuoleisella näppäimellä."_s);
+    vaSpread1->horizontalHeader()->setToolTip(u"Valikko, jolla voit poistaa tai lisätä asiakkaan laskun, tulee "
+                                        "esille hiiren oikeanpuoleisella näppäimellä."_s);
 }
 
 bool Laskujen_muodostus::open() {

@@ -28,10 +28,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +195,9 @@ void Laskutustiedot::buildWindow() {
     main->addWidget(frame4, 1);
     main->addWidget(frame7);
     resize(1020, 650);
+    // The smallest size the window keeps in the normal state (12,000 by
+    // 6,300 twips).
+    setMinimumSize(800, 420);
 
     // The pop-up menu of the billing grid.
     mnuMaksulajit = new QMenu(u"Maksulajien käsittely"_s, this);
@@ -230,6 +235,9 @@ void Laskutustiedot::buildWindow() {
     connect(Combo1, &QComboBox::activated, this, [this] { reloadBillingGrid(); });
     connect(Combo2, &QComboBox::activated, this, [this] { reloadBillingGrid(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { search(false); });
+    // F3 in the search box steps to the next match.
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), txtSearch, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(next, &QShortcut::activated, this, [this] { search(true); });
 
     platform::grid::GridEvents& ev = vaSpread1->events();
     ev.doubleClick = [this](const platform::grid::ClickEvent& e) {
@@ -245,8 +253,9 @@ void Laskutustiedot::buildWindow() {
         vaSpread1->setActiveCell(e.col, e.row);
         mnuMaksulajit->popup(vaSpread1->viewport()->mapToGlobal(e.pos));
     };
-    vaSpread1->setToolTip(u"Valikko tulee esille hiiren oikeanpuoleisella näppäimellä. "
-                          "Kaksoisklikkaus lisää tai poistaa asiakkaan maksulajin."_s);
+    // The hint belongs to the column headings only.
+    vaSpread1->horizontalHeader()->setToolTip(u"Valikko tulee esille hiiren oikeanpuoleisella näppäimellä. "
+                                        "Kaksoisklikkaus lisää tai poistaa asiakkaan maksulajin."_s);
 }
 
 bool Laskutustiedot::open() {

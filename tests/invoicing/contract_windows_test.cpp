@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace kx::invoicing;
 using kx::platform::Money;
@@ -181,6 +182,48 @@ TEST(ContractCommands, TheMenusOfTheContractKindsOpenTheWindows) {
     EXPECT_TRUE(kx::core::readTextFile(kx::test::dataPath("menus/SOPIM/Menu1.txt"))
                     .contains("Laskutustietojen ja laskujen muodostus\r\n    LASKUTUSTIETOJENMUODOSTUS"));
     kx::dispatch::resetOpeners();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContractWindows, BillingWindowListsUsedFeeTypesAndFillsTheForecast) {
+    auto* w = new Laskutustiedot;
+    ASSERT_TRUE(w->open());
+    // After opening: the fee types used in billing rows, none ticked.
+    ASSERT_EQ(w->vaSpread2->rowCount(), 3);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(w->vaSpread2->value(1, r), "0");
+    EXPECT_EQ(w->vaSpread3->text(9, 1), amountText(Money::fromUnits(27)));
+    // A forecast with no counted group leaves the summary as it was; the
+    // print buttons say that the report road is not there yet.
+    prompts.type(QString("15.3.2024"));
+    w->LaskeEnnuste();
+    EXPECT_EQ(w->vaSpread3->rowCount(), 0);
+    prompts.type(QString("31.12.2023"));
+    w->printSalesReport(0);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.last().prompt.contains("AlkaenPvm=Date(2023,12,1), GroupLevel=1"));
+    EXPECT_TRUE(prompts.last().prompt.contains("Tätä ohjelman osaa ei ole vielä rakennettu"));
+    w->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContractWindows, TheButtonsRunTheBatchAndTheDeletion) {
+    auto* w = new Laskutustiedot;
+    ASSERT_TRUE(w->open());
+    w->Frame6->setBox(5, "Kesä 2026");
+    w->Command7->click();  // the confirmation and the report take their defaults
+    EXPECT_EQ(prompts.last().prompt, "Laskujen muodostus valmis. Muodostettiin 2 laskua.");
+    EXPECT_EQ(w->Frame6->box(0)->text(), "1003");
+    prompts.answer(kx::platform::ui::answer::Yes);
+    w->Command6->click();
+    EXPECT_EQ(prompts.last().prompt, "Laskuerän poisto valmis. Poistettiin 2 laskua ja 4 laskuriviä.");
+    EXPECT_EQ(w->Frame6->box(0)->text(), "1001");
+    w->close();
 }
 
 }  // namespace
