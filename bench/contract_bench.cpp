@@ -28,34 +28,41 @@ double runBatch(int customers) {
     const QDir schemas(QStringLiteral(KX_BENCH_SCHEMA_DIR));
     QFile script(schemas.filePath(QStringLiteral("SOPIM.sql")));
     script.open(QIODevice::ReadOnly);
-    db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("SOPIM.sql"), schemas.path());
+    db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("SOPIM.sql"),
+                     schemas.path());
     {
         db::Transaction tx;
         for (int c = 1; c <= customers; ++c) {
             db.execute(QStringLiteral("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (?, ?)"),
                        {c, QStringLiteral("Asiakas %1").arg(c)});
             for (int r = 1; r <= 3; ++r)
-                db.execute(QStringLiteral("INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, "
-                                          "Yksikko, Maara, Yksikkohinta, Alvprosentti, Al_veroton, Alv, "
-                                          "Yhteensa) VALUES (?, ?, ?, 'Jäsenmaksu', 'kk', 1, 10, 25.5, "
-                                          "10, 2.55, 12.55)"),
+                db.execute(QStringLiteral(
+                               "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, "
+                               "Yksikko, Maara, Yksikkohinta, Alvprosentti, Al_veroton, Alv, "
+                               "Yhteensa) VALUES (?, ?, ?, 'Jäsenmaksu', 'kk', 1, 10, 25.5, "
+                               "10, 2.55, 12.55)"),
                            {c, r, QStringLiteral("M%1").arg(r)});
         }
         tx.commit();
     }
     BatchRun run;
-    for (const BillingGridRow& g : HaeAsiakkaat(db, {QStringLiteral("15.3.2026"), {}, {}, true}).rows)
+    for (const BillingGridRow& g :
+         HaeAsiakkaat(db, {QStringLiteral("15.3.2026"), {}, {}, true}).rows)
         run.rows.append({g.numero, g.id, g.tuotekoodi, true});
-    run.boxes.text = {QString(), QStringLiteral("15.3.2026"), QStringLiteral("14 pv netto"),
-                      QStringLiteral("29.3.2026"), QStringLiteral("Jäsenmaksut"),
-                      QStringLiteral("Maaliskuu 2026"), QStringLiteral("8")};
+    run.boxes.text = {QString(),
+                      QStringLiteral("15.3.2026"),
+                      QStringLiteral("14 pv netto"),
+                      QStringLiteral("29.3.2026"),
+                      QStringLiteral("Jäsenmaksut"),
+                      QStringLiteral("Maaliskuu 2026"),
+                      QStringLiteral("8")};
     ui::ScriptedPrompts prompts;  // the confirmation and the report take their defaults
     const auto start = std::chrono::steady_clock::now();
     const BatchOutcome out = MuodostaLaskut(db, run);
     const auto end = std::chrono::steady_clock::now();
     if (!out.completed || out.invoices != customers) {
-        std::fprintf(stderr, "the batch of %d customers did not complete (%d invoices)\n", customers,
-                     out.invoices);
+        std::fprintf(stderr, "the batch of %d customers did not complete (%d invoices)\n",
+                     customers, out.invoices);
         std::exit(1);
     }
     db.close();

@@ -74,14 +74,16 @@ void Laskujen_muodostus::buildWindow() {
     Command1->setToolTip(u"Muodostaa laskut."_s);
     Command3 = new QPushButton(u"&Poista laskuerä"_s, this);
     Command3->setObjectName(u"Command3"_s);
-    Command3->setToolTip(u"Poistaa laskut, joilla on sama tieto kuin kohdassa 'Laskutus ajalta'."_s);
+    Command3->setToolTip(
+        u"Poistaa laskut, joilla on sama tieto kuin kohdassa 'Laskutus ajalta'."_s);
     lblValittuja = new QLabel(this);
     lblValittuja->setObjectName(u"lblValittuja"_s);
 
     vaSpread2 = new SpreadGrid(this);
     vaSpread2->setObjectName(u"vaSpread2"_s);
     vaSpread2->setColumnCount(5);
-    const QStringList feeHeads{u"Laskutetaan"_s, u"Poistetaan"_s, u"Koodi"_s, u"Nimike"_s, u"A-hinta"_s};
+    const QStringList feeHeads{u"Laskutetaan"_s, u"Poistetaan"_s, u"Koodi"_s, u"Nimike"_s,
+                               u"A-hinta"_s};
     for (int c = 1; c <= 5; ++c) vaSpread2->setText(c, 0, feeHeads[c - 1]);
     Frame1 = new BatchBoxesPanel(BatchWindow::Laskujen_muodostus, u"Laskujen tiedot"_s, this);
     Frame1->setObjectName(u"Frame1"_s);
@@ -89,9 +91,17 @@ void Laskujen_muodostus::buildWindow() {
     vaSpread1 = new SpreadGrid(this);
     vaSpread1->setObjectName(u"vaSpread1"_s);
     vaSpread1->setColumnCount(11);
-    const QStringList heads{u"Numero"_s,    u"Nimi"_s,   u"Ryhmä"_s, u"Laskutettava yhteensä"_s,
-                            u"Maksulaji laskutetaan"_s, u"Maksulaji poistetaan"_s, u"Maksulaji"_s,
-                            u"Nimike"_s,    u"Määrä"_s,  u"A-hinta"_s, u"Yhteensä"_s};
+    const QStringList heads{u"Numero"_s,
+                            u"Nimi"_s,
+                            u"Ryhmä"_s,
+                            u"Laskutettava yhteensä"_s,
+                            u"Maksulaji laskutetaan"_s,
+                            u"Maksulaji poistetaan"_s,
+                            u"Maksulaji"_s,
+                            u"Nimike"_s,
+                            u"Määrä"_s,
+                            u"A-hinta"_s,
+                            u"Yhteensä"_s};
     for (int c = 1; c <= 11; ++c) vaSpread1->setText(c, 0, heads[c - 1]);
     for (int c : {4, 9, 10, 11}) vaSpread1->setNumberCell(c, -1, 2, -kMax, kMax);
     vaSpread1->setColumnWidthChars(2, 16.37);
@@ -132,7 +142,8 @@ void Laskujen_muodostus::buildWindow() {
     connect(Command3, &QPushButton::clicked, this, [this] { runDeletion(); });
     connect(Combo1, &QComboBox::activated, this, [this] { HaeAsiakkaat(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { search(); });
-    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), txtSearch, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* next =
+        new QShortcut(QKeySequence(Qt::Key_F3), txtSearch, nullptr, nullptr, Qt::WidgetShortcut);
     connect(next, &QShortcut::activated, this, [this] { search(); });
 
     vaSpread2->events().cellChanged = [this](int col, int row) {
@@ -148,8 +159,9 @@ void Laskujen_muodostus::buildWindow() {
         vaSpread1->setActiveCell(e.col, e.row);
         mnuLaskutus->popup(vaSpread1->viewport()->mapToGlobal(e.pos));
     };
-    vaSpread1->horizontalHeader()->setToolTip(u"Valikko, jolla voit poistaa tai lisätä asiakkaan laskun, tulee "
-                                        "esille hiiren oikeanpuoleisella näppäimellä."_s);
+    vaSpread1->horizontalHeader()->setToolTip(
+        u"Valikko, jolla voit poistaa tai lisätä asiakkaan laskun, tulee "
+        "esille hiiren oikeanpuoleisella näppäimellä."_s);
 }
 
 bool Laskujen_muodostus::open() {
@@ -192,7 +204,8 @@ void Laskujen_muodostus::HaeMaksulajit() {
             vaSpread2->setText(2, row, u"0"_s);
             vaSpread2->setText(3, row, core::KentanArvo(rs.value(0), 10).toText());
             vaSpread2->setText(4, row, core::KentanArvo(rs.value(1), 10).toText());
-            vaSpread2->setText(5, row, amountText(core::KentanArvo(rs.value(net ? 3 : 2), 7).toMoney()));
+            vaSpread2->setText(5, row,
+                               amountText(core::KentanArvo(rs.value(net ? 3 : 2), 7).toMoney()));
         }
         vaSpread2->setRedraw(true);
     });
@@ -211,8 +224,17 @@ void Laskujen_muodostus::HaeAsiakkaat() {
         const MemberGridRow& g = rows[r - 1];
         vaSpread1->setCheckCell(5, r);
         vaSpread1->setCheckCell(6, r);
-        const QStringList cells{g.numero, g.nimi, g.ryhma, g.yhteensa, u"1"_s, u"0"_s, g.tuotekoodi,
-                                g.nimike, amountText(g.maara), amountText(g.ahinta), amountText(g.summa)};
+        const QStringList cells{g.numero,
+                                g.nimi,
+                                g.ryhma,
+                                g.yhteensa,
+                                u"1"_s,
+                                u"0"_s,
+                                g.tuotekoodi,
+                                g.nimike,
+                                amountText(g.maara),
+                                amountText(g.ahinta),
+                                amountText(g.summa)};
         for (int c = 1; c <= 11; ++c) vaSpread1->setText(c, r, cells[c - 1]);
     }
     loading_ = false;
@@ -222,7 +244,8 @@ void Laskujen_muodostus::HaeAsiakkaat() {
 
 void Laskujen_muodostus::Maksulajivalinnat(int column, int value) {
     loading_ = true;
-    for (int r = 1; r <= vaSpread2->rowCount(); ++r) vaSpread2->setText(column, r, QString::number(value));
+    for (int r = 1; r <= vaSpread2->rowCount(); ++r)
+        vaSpread2->setText(column, r, QString::number(value));
     PaivitaValinnat(column + 4, QString(), value);
     loading_ = false;
 }
@@ -272,7 +295,8 @@ void Laskujen_muodostus::runInvoices(int row) {
     BatchRun run;
     run.window = BatchWindow::Laskujen_muodostus;
     for (int r = 1; r <= vaSpread1->rowCount(); ++r)
-        run.rows.append({vaSpread1->text(1, r), 0, vaSpread1->text(7, r), vaSpread1->value(5, r) == u"1"_s});
+        run.rows.append(
+            {vaSpread1->text(1, r), 0, vaSpread1->text(7, r), vaSpread1->value(5, r) == u"1"_s});
     run.valittuRivi = row;
     run.boxes = Frame1->boxes();
     run.valittuja = lblValittuja->text();

@@ -90,21 +90,27 @@ void Laskutustiedot::buildWindow() {
     // Fee types.
     auto* feeFrame = new QGroupBox(u"Maksulajit"_s, this);
     auto* feeLayout = new QGridLayout(feeFrame);
-    cbNaytaVainXMaksulajit = new QCheckBox(u"Näytä vain laskutustiedoissa käytetyt maksulajit"_s, feeFrame);
+    cbNaytaVainXMaksulajit =
+        new QCheckBox(u"Näytä vain laskutustiedoissa käytetyt maksulajit"_s, feeFrame);
     cbNaytaVainXMaksulajit->setObjectName(u"cbNaytaVainXMaksulajit"_s);
     vaSpread2 = new SpreadGrid(feeFrame);
     vaSpread2->setObjectName(u"vaSpread2"_s);
     vaSpread2->setColumnCount(5);
-    const QStringList feeHeads{u"Valinta"_s, u"Poistetaan"_s, u"Koodi"_s, u"Nimike"_s, u"A-hinta"_s};
+    const QStringList feeHeads{u"Valinta"_s, u"Poistetaan"_s, u"Koodi"_s, u"Nimike"_s,
+                               u"A-hinta"_s};
     for (int c = 1; c <= 5; ++c) vaSpread2->setText(c, 0, feeHeads[c - 1]);
     feeLayout->addWidget(cbNaytaVainXMaksulajit, 0, 0);
     feeLayout->addWidget(vaSpread2, 1, 0, 6, 1);
-    auto* c2 = button(feeFrame, "Command2", u"&Valitse kaikki"_s, u"Valitsee kaikki maksulajit kohdassa 'Maksulajit'."_s);
-    auto* c5 = button(feeFrame, "Command5", u"&Poista valinnat"_s, u"Poistaa maksulajivalinnat kohdasta 'Maksulajit'."_s);
-    auto* c1 = button(feeFrame, "Command1", u"&Lisää maksulajit"_s,
-                      u"Muodostaa laskutustiedot eli lisää asiakkaille maksulajit, jotka on valittu kohdassa 'Maksulajit'."_s);
-    auto* c4 = button(feeFrame, "Command4", u"&Päivitä maksulajit"_s,
-                      u"Päivittää maksulajien uudet a-hinnat asiakkaiden maksulajeille, jotka on valittu kohdassa 'Maksulajit'."_s);
+    auto* c2 = button(feeFrame, "Command2", u"&Valitse kaikki"_s,
+                      u"Valitsee kaikki maksulajit kohdassa 'Maksulajit'."_s);
+    auto* c5 = button(feeFrame, "Command5", u"&Poista valinnat"_s,
+                      u"Poistaa maksulajivalinnat kohdasta 'Maksulajit'."_s);
+    auto* c1 = button(
+        feeFrame, "Command1", u"&Lisää maksulajit"_s,
+        u"Muodostaa laskutustiedot eli lisää asiakkaille maksulajit, jotka on valittu kohdassa 'Maksulajit'."_s);
+    auto* c4 = button(
+        feeFrame, "Command4", u"&Päivitä maksulajit"_s,
+        u"Päivittää maksulajien uudet a-hinnat asiakkaiden maksulajeille, jotka on valittu kohdassa 'Maksulajit'."_s);
     auto* c3 = button(feeFrame, "Command3", u"P&oista maksulajit"_s,
                       u"Poistaa asiakkaiden maksulajit, jotka on valittu kohdassa 'Maksulajit'."_s);
     int r = 1;
@@ -123,7 +129,8 @@ void Laskutustiedot::buildWindow() {
                                     u"Päivittää toimituslaskujen myyjätiedot asiakastietoihin."_s);
     vx->addWidget(cmdEnnuste);
     vx->addWidget(cmdPaivitaMyyjat);
-    const QStringList printTexts{u"Tulosta kk/v"_s, u"Tulosta myyjä/kk/v"_s, u"Tulosta as/my/kk/v"_s};
+    const QStringList printTexts{u"Tulosta kk/v"_s, u"Tulosta myyjä/kk/v"_s,
+                                 u"Tulosta as/my/kk/v"_s};
     const QStringList printTips{u"Tulostaa myyntitilaston kuukausi/Vuosi"_s,
                                 u"Tulostaa myyntitilaston myyjä/kuukausi/Vuosi"_s,
                                 u"Tulostaa myyntitilaston asiakas/myyjä/kuukausi/Vuosi"_s};
@@ -136,10 +143,12 @@ void Laskutustiedot::buildWindow() {
     static_cast<QFormLayout*>(Frame6->layout())->addRow(FrameVexmo);
     top->addWidget(Frame6, 2);
     auto* runs = new QVBoxLayout;
-    Command7 = button(this, "Command7", u"&Muodosta laskut"_s,
-                      u"Muodostaa laskut kaikille taulukon 'Laskutustiedot' asiakkaille, joilla on laskutettavia maksulajeja."_s);
-    Command6 = button(this, "Command6", u"&Poista laskuerä"_s,
-                      u"Poistaa kaikki laskut, joilla on sama tieto kuin kohdassa 'Laskutus ajalta'."_s);
+    Command7 = button(
+        this, "Command7", u"&Muodosta laskut"_s,
+        u"Muodostaa laskut kaikille taulukon 'Laskutustiedot' asiakkaille, joilla on laskutettavia maksulajeja."_s);
+    Command6 =
+        button(this, "Command6", u"&Poista laskuerä"_s,
+               u"Poistaa kaikki laskut, joilla on sama tieto kuin kohdassa 'Laskutus ajalta'."_s);
     runs->addWidget(Command7);
     runs->addWidget(Command6);
     runs->addStretch();
@@ -156,7 +165,8 @@ void Laskutustiedot::buildWindow() {
     Combo1->setObjectName(u"Combo1"_s);
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(u"Combo2"_s);
-    filters->addWidget(framed(this, u"Etsi numerolla tai nimellä (F3=Etsi seuraava)"_s, txtSearch), 2);
+    filters->addWidget(framed(this, u"Etsi numerolla tai nimellä (F3=Etsi seuraava)"_s, txtSearch),
+                       2);
     filters->addWidget(framed(this, u"Laskutettavat"_s, cbNaytaVainLaskutettavat), 1);
     filters->addWidget(framed(this, u"Asiakasryhmä"_s, Combo1), 1);
     filters->addWidget(framed(this, u"Tuoteryhmä"_s, Combo2), 1);
@@ -165,8 +175,8 @@ void Laskutustiedot::buildWindow() {
     vaSpread1 = new SpreadGrid(this);
     vaSpread1->setObjectName(u"vaSpread1"_s);
     vaSpread1->setColumnCount(11);
-    const QStringList heads{u"Numero"_s, u"Nimi"_s,    u"Ryhmä"_s,     u"Laskutettava yhteensä"_s,
-                            u"Maksulaji"_s, u"Nimike"_s, u"Määrä"_s,   u"A-hinta"_s,
+    const QStringList heads{u"Numero"_s,     u"Nimi"_s,     u"Ryhmä"_s, u"Laskutettava yhteensä"_s,
+                            u"Maksulaji"_s,  u"Nimike"_s,   u"Määrä"_s, u"A-hinta"_s,
                             u"Al-veroton"_s, u"Yhteensä"_s, u"Id"_s};
     for (int c = 1; c <= 11; ++c) vaSpread1->setText(c, 0, heads[c - 1]);
     for (int c : {4, 7, 8, 9, 10}) vaSpread1->setNumberCell(c, -1, 2, -kMax, kMax);
@@ -215,8 +225,10 @@ void Laskutustiedot::buildWindow() {
     connect(add, &QAction::triggered, this, [this] {
         if (vaSpread1->activeRow() > 0) addFeeTypes(vaSpread1->activeRow());
     });
-    connect(remove, &QAction::triggered, this, [this] { changeFeeTypes(u"Poisto"_s, vaSpread1->activeRow()); });
-    connect(refresh, &QAction::triggered, this, [this] { changeFeeTypes(u"Päivitys"_s, vaSpread1->activeRow()); });
+    connect(remove, &QAction::triggered, this,
+            [this] { changeFeeTypes(u"Poisto"_s, vaSpread1->activeRow()); });
+    connect(refresh, &QAction::triggered, this,
+            [this] { changeFeeTypes(u"Päivitys"_s, vaSpread1->activeRow()); });
     connect(invoice, &QAction::triggered, this, [this] {
         if (vaSpread1->activeRow() > 0) runInvoices(vaSpread1->activeRow());
     });
@@ -236,7 +248,8 @@ void Laskutustiedot::buildWindow() {
     connect(Combo2, &QComboBox::activated, this, [this] { reloadBillingGrid(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { search(false); });
     // F3 in the search box steps to the next match.
-    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), txtSearch, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* next =
+        new QShortcut(QKeySequence(Qt::Key_F3), txtSearch, nullptr, nullptr, Qt::WidgetShortcut);
     connect(next, &QShortcut::activated, this, [this] { search(true); });
 
     platform::grid::GridEvents& ev = vaSpread1->events();
@@ -254,8 +267,9 @@ void Laskutustiedot::buildWindow() {
         mnuMaksulajit->popup(vaSpread1->viewport()->mapToGlobal(e.pos));
     };
     // The hint belongs to the column headings only.
-    vaSpread1->horizontalHeader()->setToolTip(u"Valikko tulee esille hiiren oikeanpuoleisella näppäimellä. "
-                                        "Kaksoisklikkaus lisää tai poistaa asiakkaan maksulajin."_s);
+    vaSpread1->horizontalHeader()->setToolTip(
+        u"Valikko tulee esille hiiren oikeanpuoleisella näppäimellä. "
+        "Kaksoisklikkaus lisää tai poistaa asiakkaan maksulajin."_s);
 }
 
 bool Laskutustiedot::open() {
@@ -304,9 +318,9 @@ void Laskutustiedot::HaeTuoteryhmat() {
     Combo2->addItem(QString());
     // A failure ends the list quietly with what was read so far.
     try {
-        platform::db::Recordset rs = db_.openRecordset(
-            u"Select DISTINCT Tuoteryhm From Tuotteet ORDER BY Tuoteryhm"_s,
-            platform::db::RecordsetType::Snapshot);
+        platform::db::Recordset rs =
+            db_.openRecordset(u"Select DISTINCT Tuoteryhm From Tuotteet ORDER BY Tuoteryhm"_s,
+                              platform::db::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
             Combo2->addItem(core::SiistiTeksti(core::KentanArvo(rs.value(0), 10).toText()));
     } catch (const platform::Error&) {
@@ -342,14 +356,16 @@ void Laskutustiedot::HaeMaksulajit() {
             vaSpread2->setText(2, row, u"0"_s);
             vaSpread2->setText(3, row, core::KentanArvo(rs.value(0), 10).toText());
             vaSpread2->setText(4, row, core::KentanArvo(rs.value(1), 10).toText());
-            vaSpread2->setText(5, row, amountText(core::KentanArvo(rs.value(net ? 3 : 2), 7).toMoney()));
+            vaSpread2->setText(5, row,
+                               amountText(core::KentanArvo(rs.value(net ? 3 : 2), 7).toMoney()));
         }
         vaSpread2->setRedraw(true);
     });
 }
 
 void Laskutustiedot::Maksulajivalinnat(int column, int value) {
-    for (int r = 1; r <= vaSpread2->rowCount(); ++r) vaSpread2->setText(column, r, QString::number(value));
+    for (int r = 1; r <= vaSpread2->rowCount(); ++r)
+        vaSpread2->setText(column, r, QString::number(value));
 }
 
 QStringList Laskutustiedot::tickedFeeTypes() const {
@@ -360,8 +376,8 @@ QStringList Laskutustiedot::tickedFeeTypes() const {
 }
 
 void Laskutustiedot::reloadBillingGrid(int row) {
-    const BillingFilter filter{Frame6->boxes().paivays(), Combo1->currentText(), Combo2->currentText(),
-                               cbNaytaVainLaskutettavat->isChecked()};
+    const BillingFilter filter{Frame6->boxes().paivays(), Combo1->currentText(),
+                               Combo2->currentText(), cbNaytaVainLaskutettavat->isChecked()};
     if (row > 0 && row <= int(rows_.size())) {
         int line = row;
         while (line > 1 && rows_[line - 1].numero.isEmpty()) --line;
@@ -387,9 +403,17 @@ void Laskutustiedot::showBillingRows() {
     vaSpread1->setRowCount(int(rows_.size()));
     for (int r = 1; r <= int(rows_.size()); ++r) {
         const BillingGridRow& g = rows_[r - 1];
-        const QStringList cells{g.numero, g.nimi, g.ryhma, g.yhteensa, g.tuotekoodi, g.nimike,
-                                amountText(g.maara), amountText(g.ahinta), amountText(g.alVeroton),
-                                amountText(g.summa), g.id ? QString::number(g.id) : QString()};
+        const QStringList cells{g.numero,
+                                g.nimi,
+                                g.ryhma,
+                                g.yhteensa,
+                                g.tuotekoodi,
+                                g.nimike,
+                                amountText(g.maara),
+                                amountText(g.ahinta),
+                                amountText(g.alVeroton),
+                                amountText(g.summa),
+                                g.id ? QString::number(g.id) : QString()};
         for (int c = 1; c <= 11; ++c) vaSpread1->setText(c, r, cells[c - 1]);
     }
     vaSpread1->setRedraw(true);
@@ -446,8 +470,10 @@ void Laskutustiedot::addFeeTypes(int row) {
     QList<BillingGridKey> keys;
     const QList<int> selected = vaSpread1->selectedRows();
     for (int r = 1; r <= int(rows_.size()); ++r)
-        keys.append({rows_[r - 1].numero, rows_[r - 1].tuotekoodi, rows_[r - 1].id, selected.contains(r)});
-    const MaintenanceOutcome out = LisaaLaskutustiedot(db_, u"Lisäys"_s, keys, row, tickedFeeTypes(), netPricing());
+        keys.append(
+            {rows_[r - 1].numero, rows_[r - 1].tuotekoodi, rows_[r - 1].id, selected.contains(r)});
+    const MaintenanceOutcome out =
+        LisaaLaskutustiedot(db_, u"Lisäys"_s, keys, row, tickedFeeTypes(), netPricing());
     if (out.completed) reloadBillingGrid(row);
 }
 
@@ -458,7 +484,9 @@ void Laskutustiedot::changeFeeTypes(const QString& toiminto, int row) {
         PaivitaLaskutustiedot(db_, toiminto, keys, row, tickedFeeTypes(), netPricing());
     if (!out.completed) return;
     reloadBillingGrid(row);
-    if (row > 0) vaSpread1->setActiveCell(vaSpread1->activeColumn() > 0 ? vaSpread1->activeColumn() : 1, row);
+    if (row > 0)
+        vaSpread1->setActiveCell(vaSpread1->activeColumn() > 0 ? vaSpread1->activeColumn() : 1,
+                                 row);
 }
 
 void Laskutustiedot::updateSellers() { PaivitaMyyjat(db_, readSalesSettings(settingsFile_)); }
@@ -498,19 +526,21 @@ void Laskutustiedot::LaskeEnnuste() {
         rows_ = f.lastLoad.rows;
         showBillingRows();
     }
-    if (vaSpread3->rowCount() >= 2) vaSpread3->setMaximumHeight(QWIDGETSIZE_MAX), vaSpread3->setMinimumHeight(213);
+    if (vaSpread3->rowCount() >= 2)
+        vaSpread3->setMaximumHeight(QWIDGETSIZE_MAX), vaSpread3->setMinimumHeight(213);
 }
 
 void Laskutustiedot::printSalesReport(int index) {
-    const std::optional<QString> answer = ui::InputBox(
-        u"Raportti alkaen"_s, u"Raportin rajaus"_s,
-        QDate(QDate::currentDate().year(), 1, 1).toString(core::GetShortDateFormat()));
+    const std::optional<QString> answer =
+        ui::InputBox(u"Raportti alkaen"_s, u"Raportin rajaus"_s,
+                     QDate(QDate::currentDate().year(), 1, 1).toString(core::GetShortDateFormat()));
     if (!answer) return;
     const QDate start = core::parseDateText(answer->trimmed());
     if (!start.isValid()) return;
     // The report road is not part of the program yet.
-    dispatch::showNotBuilt(u"Myyntiraportti"_s, u"TulostaRaportti (asiakkaat_sopimustilanne_kaikki_vx.rpt, "_s +
-                                                     salesReportFormulas(start, index + 1).join(u", "_s) + u")"_s);
+    dispatch::showNotBuilt(u"Myyntiraportti"_s,
+                           u"TulostaRaportti (asiakkaat_sopimustilanne_kaikki_vx.rpt, "_s +
+                               salesReportFormulas(start, index + 1).join(u", "_s) + u")"_s);
 }
 
 void Laskutustiedot::closeEvent(QCloseEvent* event) {

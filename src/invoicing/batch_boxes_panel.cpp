@@ -51,7 +51,8 @@ BatchBoxesPanel::BatchBoxesPanel(BatchWindow window, const QString& title, QWidg
             p.setColor(QPalette::Base, p.color(QPalette::Midlight));
             edit->setPalette(p);
         }
-        if (i == 4 || i == 5) label->setToolTip(u"Laskulle tulostuva laskutusjakso tai laskun aihe"_s);
+        if (i == 4 || i == 5)
+            label->setToolTip(u"Laskulle tulostuva laskutusjakso tai laskun aihe"_s);
         form->addRow(label, edit);
         label_[size_t(i)] = label;
         text_[size_t(i)] = edit;
@@ -64,7 +65,9 @@ BatchBoxes BatchBoxesPanel::boxes() const {
     return b;
 }
 
-void BatchBoxesPanel::setBox(int index, const QString& text) { text_[size_t(index)]->setText(text); }
+void BatchBoxesPanel::setBox(int index, const QString& text) {
+    text_[size_t(index)]->setText(text);
+}
 
 void BatchBoxesPanel::load(const QString& settingsFile, long nextNumber) {
     BatchBoxes b;

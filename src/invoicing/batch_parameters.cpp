@@ -26,8 +26,12 @@ QString misfit(const QString& caption, const QString& why) {
 
 QStringList boxCaptions(BatchWindow window) {
     return {window == BatchWindow::Laskutustiedot ? u"Seuraava lasku"_s : u"Seuraava laskunumero"_s,
-            u"Laskun päiväys"_s,      u"Maksuehto"_s,       u"Eräpäivä"_s,
-            u"Laskutus, lisätieto"_s, u"Laskutus ajalta"_s, u"Viivästyskorko"_s};
+            u"Laskun päiväys"_s,
+            u"Maksuehto"_s,
+            u"Eräpäivä"_s,
+            u"Laskutus, lisätieto"_s,
+            u"Laskutus ajalta"_s,
+            u"Viivästyskorko"_s};
 }
 
 std::optional<BatchParameters> parseBatchBoxes(const BatchBoxes& boxes, BatchWindow window,
@@ -44,8 +48,7 @@ std::optional<BatchParameters> parseBatchBoxes(const BatchBoxes& boxes, BatchWin
     if (!p.erapv.isValid()) return fail(3, u"'"_s + boxes.text[3] + u"' ei ole päivämäärä."_s);
     auto tooLong = [](const QString& t, int n) { return t.size() > n; };
     const QString tooLongText = u"teksti on pidempi kuin %1 merkkiä."_s;
-    if (tooLong(boxes.text[2], kMaksuehtoLength))
-        return fail(2, tooLongText.arg(kMaksuehtoLength));
+    if (tooLong(boxes.text[2], kMaksuehtoLength)) return fail(2, tooLongText.arg(kMaksuehtoLength));
     if (tooLong(boxes.text[4], kToimitusLength)) return fail(4, tooLongText.arg(kToimitusLength));
     if (tooLong(boxes.text[5], kViitteemme2Length))
         return fail(5, tooLongText.arg(kViitteemme2Length));
@@ -83,7 +86,8 @@ void readBatchSettings(const QString& path, BatchWindow window, BatchBoxes& boxe
 
 void saveBatchSettings(const QString& path, BatchWindow window, const BatchBoxes& boxes) {
     const QStringList caption = boxCaptions(window);
-    for (int i = 0; i < 7; ++i) core::TallennaTiedostoAsetus(path, caption[i], boxes.text[size_t(i)]);
+    for (int i = 0; i < 7; ++i)
+        core::TallennaTiedostoAsetus(path, caption[i], boxes.text[size_t(i)]);
 }
 
 SalesSettings readSalesSettings(const QString& path) {

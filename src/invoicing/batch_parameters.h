@@ -28,7 +28,7 @@ QStringList boxCaptions(BatchWindow window);
 
 // What a run writes into every invoice header.
 struct BatchParameters {
-    QDate paivays;                    // also the delivery date
+    QDate paivays;  // also the delivery date
     QString maksuehto;
     QDate erapv;
     QString toimitus;

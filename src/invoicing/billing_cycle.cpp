@@ -27,14 +27,24 @@ QString TeeKkJaksoRajaus(long kkjakso, long laskutusvv, long laskutuskk, const Q
         case 3:
             if (laskutuskk < 1 || laskutuskk > 12) return {};
             switch (laskutuskk % 3) {
-                case 1: text = u"MONTH(*Alkupvm*) IN (1,4,7,10)"_s; break;
-                case 2: text = u"MONTH(*Alkupvm*) IN (2,5,8,11)"_s; break;
-                default: text = u"MONTH(*Alkupvm*) IN (3,6,9,12)"_s; break;
+                case 1:
+                    text = u"MONTH(*Alkupvm*) IN (1,4,7,10)"_s;
+                    break;
+                case 2:
+                    text = u"MONTH(*Alkupvm*) IN (2,5,8,11)"_s;
+                    break;
+                default:
+                    text = u"MONTH(*Alkupvm*) IN (3,6,9,12)"_s;
+                    break;
             }
             text += u" AND Right(Tuotekoodi,2) = '-3'"_s;
             break;
-        case 12: text = u"MONTH(*Alkupvm*) = "_s + m + u' '; break;
-        case -12: text = u"MONTH(*Alkupvm*) = "_s + m + u" AND Right(Tuotekoodi,3) = '-12'"_s; break;
+        case 12:
+            text = u"MONTH(*Alkupvm*) = "_s + m + u' ';
+            break;
+        case -12:
+            text = u"MONTH(*Alkupvm*) = "_s + m + u" AND Right(Tuotekoodi,3) = '-12'"_s;
+            break;
         case 24:
         case 36:
         case 48: {
@@ -44,14 +54,16 @@ QString TeeKkJaksoRajaus(long kkjakso, long laskutusvv, long laskutuskk, const Q
                    u" - YEAR(*Alkupvm*) ) IN ("_s + yearList(step, last) + u')';
             break;
         }
-        default: return {};
+        default:
+            return {};
     }
     return text.replace(u"*Alkupvm*"_s, field);
 }
 
 long SeuraavaLaskuNro(platform::db::Database& db) {
-    platform::db::Recordset rs = db.openRecordset(u"SELECT Max(Laskunro) + 1 AS Seuraava FROM Laskut"_s,
-                                                  platform::db::RecordsetType::Snapshot);
+    platform::db::Recordset rs =
+        db.openRecordset(u"SELECT Max(Laskunro) + 1 AS Seuraava FROM Laskut"_s,
+                         platform::db::RecordsetType::Snapshot);
     const platform::Value next = rs.eof() ? platform::Value() : rs.value(0);
     if (next.isNull() || next.toInt() == 1) return 1001;
     return long(next.toInt());

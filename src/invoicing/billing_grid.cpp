@@ -31,9 +31,7 @@ int monthNumber(const Value& v, int empty) {
     return d.year() * 100 + d.month();
 }
 
-QString dateLiteral(const QDate& d) {
-    return u"#"_s + d.toString(u"MM/dd/yyyy"_s) + u"#"_s;
-}
+QString dateLiteral(const QDate& d) { return u"#"_s + d.toString(u"MM/dd/yyyy"_s) + u"#"_s; }
 
 QString text(const Recordset& rs, const QString& name) {
     return core::KentanArvo(rs, name, 10).toText();
@@ -48,8 +46,8 @@ QString cycleCondition(int n, const QDate& d, bool yearlyAlternative) {
     const QString due = u"Paiva1 <= "_s + dateLiteral(d) + u" AND "_s +
                         TeeKkJaksoRajaus(n, d.year(), d.month(), u"Paiva1"_s);
     if (n == 3 && yearlyAlternative)
-        return u"(("_s + due + u") OR ("_s + TeeKkJaksoRajaus(-12, d.year(), d.month(), u"Paiva1"_s) +
-               u" AND Paiva2 IS NULL))"_s;
+        return u"(("_s + due + u") OR ("_s +
+               TeeKkJaksoRajaus(-12, d.year(), d.month(), u"Paiva1"_s) + u" AND Paiva2 IS NULL))"_s;
     return u"("_s + due + u")"_s;
 }
 
@@ -147,15 +145,18 @@ BillingGridLoad HaeAsiakkaat(Database& db, const BillingFilter& filter,
         "Laskutusrivit.ID AS RiviId, Laskutusrivit.Rivi, ASIAKK.Alkupvm AS SopAlkupvm, "
         "ASIAKK.Loppupvm AS SopLoppupvm, Laskutusrivit.Paiva1, Laskutusrivit.Paiva2 "_s;
     if (p.isEmpty()) {
-        sql += u"FROM ASIAKK LEFT JOIN Laskutusrivit ON ASIAKK.ASIAKASNUM = Laskutusrivit.ASIAKASNUM"_s;
+        sql +=
+            u"FROM ASIAKK LEFT JOIN Laskutusrivit ON ASIAKK.ASIAKASNUM = Laskutusrivit.ASIAKASNUM"_s;
     } else {
         // The product group narrows the billing rows through a subquery, so
         // that the product code of the cycle condition names one table only.
-        sql += u"FROM ASIAKK INNER JOIN Laskutusrivit ON ASIAKK.ASIAKASNUM = Laskutusrivit.ASIAKASNUM"_s;
+        sql +=
+            u"FROM ASIAKK INNER JOIN Laskutusrivit ON ASIAKK.ASIAKASNUM = Laskutusrivit.ASIAKASNUM"_s;
     }
     if (!g.isEmpty()) where << u"ASIAKK.Asiakasryhma = ?"_s, params << g;
     if (!p.isEmpty()) {
-        where << u"Laskutusrivit.Tuotekoodi IN (SELECT Tuotekoodi FROM Tuotteet WHERE Tuoteryhm = ?)"_s;
+        where
+            << u"Laskutusrivit.Tuotekoodi IN (SELECT Tuotekoodi FROM Tuotteet WHERE Tuoteryhm = ?)"_s;
         params << p;
     } else if (!customer && filter.vainLaskutettavat) {
         where << u"Laskutusrivit.ASIAKASNUM IS NOT NULL"_s;
@@ -167,14 +168,16 @@ BillingGridLoad HaeAsiakkaat(Database& db, const BillingFilter& filter,
     sql += u" ORDER BY ASIAKK.Asiakasnum, ASIAKK.Nimi, ASIAKK.Asiakasryhma, Laskutusrivit.Rivi"_s;
 
     const bool monthTest = !customer;
-    return readBlocks(db, sql, params, [&](const Recordset& rs) {
-        if (!monthTest) return true;
-        const int s = monthNumber(rs.value(u"SopAlkupvm"_s), 0);
-        const int e = monthNumber(rs.value(u"SopLoppupvm"_s), 999999);
-        const int p1 = monthNumber(rs.value(u"Paiva1"_s), 0);
-        const int p2 = monthNumber(rs.value(u"Paiva2"_s), 999999);
-        return s <= b && b <= e && p1 <= b && b <= p2;
-    }, {u"Nimi"_s, u"Al_veroton"_s, u"Yhteensa"_s, u"RiviId"_s});
+    return readBlocks(db, sql, params,
+                      [&](const Recordset& rs) {
+                          if (!monthTest) return true;
+                          const int s = monthNumber(rs.value(u"SopAlkupvm"_s), 0);
+                          const int e = monthNumber(rs.value(u"SopLoppupvm"_s), 999999);
+                          const int p1 = monthNumber(rs.value(u"Paiva1"_s), 0);
+                          const int p2 = monthNumber(rs.value(u"Paiva2"_s), 999999);
+                          return s <= b && b <= e && p1 <= b && b <= p2;
+                      },
+                      {u"Nimi"_s, u"Al_veroton"_s, u"Yhteensa"_s, u"RiviId"_s});
 }
 
 int replaceCustomerBlock(QList<BillingGridRow>& rows, int row, QList<BillingGridRow> fresh) {
@@ -204,11 +207,13 @@ BillingGridLoad HaeAsiakkaat2(Database& db, const QDate& monthStart, const QStri
     if (!cycle.isEmpty()) where << cycle;
     if (!where.isEmpty()) sql += u" WHERE "_s + where.join(u" AND "_s);
     sql += u" ORDER BY ASIAKK.Asiakasnum, ASIAKK.Nimi, ASIAKK.Asiakasryhma, Laskutusrivit.Rivi"_s;
-    return readBlocks(db, sql, params, [&](const Recordset& rs) {
-        const int s = monthNumber(rs.value(u"SopAlkupvm"_s), 0);
-        const int e = monthNumber(rs.value(u"SopLoppupvm"_s), 999999);
-        return s <= b && b <= e;
-    }, {u"AsNimi"_s, u"LrAl_veroton"_s, u"LRYhteensa"_s, QString()});
+    return readBlocks(db, sql, params,
+                      [&](const Recordset& rs) {
+                          const int s = monthNumber(rs.value(u"SopAlkupvm"_s), 0);
+                          const int e = monthNumber(rs.value(u"SopLoppupvm"_s), 999999);
+                          return s <= b && b <= e;
+                      },
+                      {u"AsNimi"_s, u"LrAl_veroton"_s, u"LRYhteensa"_s, QString()});
 }
 
 Forecast LaskeEnnuste(Database& db, const QDate& start, const QStringList& groups) {
@@ -243,7 +248,8 @@ QStringList salesReportFormulas(const QDate& alkaen, int level) {
 }
 
 QString salesReportSelection() {
-    return u"{LASKUT.PAIVAYS} >= {@AlkaenPvm} AND "_s u"{LASKUT.Laskutyyppi} = 'TOIMITUS' AND "_s
+    return u"{LASKUT.PAIVAYS} >= {@AlkaenPvm} AND "_s
+           u"{LASKUT.Laskutyyppi} = 'TOIMITUS' AND "_s
            u"Left({AJORIVIT.TUOTEKOODI},1) IN ['V','R'] AND "_s
            u"{AJORIVIT.YKS_HINTA}>0 AND {AJORIVIT.MAARA}<>0"_s;
 }

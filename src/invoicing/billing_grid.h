@@ -27,7 +27,7 @@ struct BillingGridRow {
     QString numero, nimi, ryhma, yhteensa;  // columns 1 to 4 (4: the net subtotal as text)
     QString tuotekoodi, nimike;             // 5, 6
     platform::Money maara, ahinta, alVeroton, summa;  // 7 to 10
-    qint64 id = 0;                          // 11, the billing row's ID; 0 without one
+    qint64 id = 0;                                    // 11, the billing row's ID; 0 without one
 };
 
 struct BillingTotals {
@@ -40,9 +40,9 @@ struct BillingGridLoad {
 };
 
 struct BillingFilter {
-    QString laskutusPv;          // the invoice date box as typed
-    QString asiakasryhma;        // trimmed by the loader
-    QString tuoteryhma;          // trimmed by the loader
+    QString laskutusPv;    // the invoice date box as typed
+    QString asiakasryhma;  // trimmed by the loader
+    QString tuoteryhma;    // trimmed by the loader
     bool vainLaskutettavat = false;
 };
 
@@ -89,7 +89,7 @@ QString salesReportSelection();
 
 // One row of the batch invoicing window's grid.
 struct MemberGridRow {
-    QString numero, nimi, ryhma, yhteensa;  // 1 to 4 (4: the ticked rows' total as text)
+    QString numero, nimi, ryhma, yhteensa;        // 1 to 4 (4: the ticked rows' total as text)
     bool laskutetaan = true, poistetaan = false;  // 5, 6
     QString tuotekoodi, nimike;                   // 7, 8
     platform::Money maara, ahinta, summa;         // 9 to 11

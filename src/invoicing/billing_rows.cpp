@@ -100,7 +100,8 @@ MaintenanceOutcome LisaaLaskutustiedot(Database& db, const QString& toiminto,
                    ui::style::OkCancel | info, t) != ui::answer::Ok)
         return out;
     const int first = kohderivi >= 1 ? kohderivi - 1 : 0;
-    const int last = kohderivi >= 1 ? std::min(kohderivi - 1, int(grid.size()) - 1) : int(grid.size()) - 1;
+    const int last =
+        kohderivi >= 1 ? std::min(kohderivi - 1, int(grid.size()) - 1) : int(grid.size()) - 1;
     if (first > last) return out;
     bool anySelected = false;
     for (const BillingGridKey& k : grid) anySelected = anySelected || k.selected;
@@ -117,7 +118,8 @@ MaintenanceOutcome LisaaLaskutustiedot(Database& db, const QString& toiminto,
     if (n > 4) {
         const QString q =
             kohderivi == 0
-                ? counts + u"\n\nTarkista, että lisättäviä rivejä ei ole liian paljon.\n\nJatketaanko?"_s
+                ? counts +
+                      u"\n\nTarkista, että lisättäviä rivejä ei ole liian paljon.\n\nJatketaanko?"_s
                 : u"Maksulajeja on valittu yhteensä "_s + QString::number(n) +
                       u". Kaikki maksulajit lisätään valitulle asiakkaalle.\n\nTarkista, että "
                       "lisättäviä rivejä ei ole liian paljon.\n\nJatketaanko?"_s;
@@ -131,8 +133,8 @@ MaintenanceOutcome LisaaLaskutustiedot(Database& db, const QString& toiminto,
     bool ok = true;
     {
         std::optional<platform::db::WriteTransaction> tx;
-        QHash<qint64, QSet<QString>> codes;   // per customer, upper case
-        QHash<qint64, qint64> base;           // the row number of the last row in code order
+        QHash<qint64, QSet<QString>> codes;  // per customer, upper case
+        QHash<qint64, qint64> base;          // the row number of the last row in code order
         QHash<QString, Product> products;
         ok = guardedStatement([&] { tx.emplace(db); }) && guardedStatement([&] {
                  Recordset rs = db.openRecordset(
@@ -161,10 +163,11 @@ MaintenanceOutcome LisaaLaskutustiedot(Database& db, const QString& toiminto,
                 if (pr == products.constEnd()) continue;
                 const qint64 rivi = base.value(c) + 1;
                 ok = guardedStatement([&] {
-                    db.execute(sql, {Value(std::int64_t(c)), Value(std::int64_t(rivi)), code, pr->nimike, pr->yks.left(6),
-                                     Value(netPricing ? pr->netto : pr->hinta), Value(pr->alv),
-                                     Value(round2(pr->netto)), Value(round2(pr->hinta - pr->netto)),
-                                     Value(round2(pr->hinta))});
+                    db.execute(sql,
+                               {Value(std::int64_t(c)), Value(std::int64_t(rivi)), code, pr->nimike,
+                                pr->yks.left(6), Value(netPricing ? pr->netto : pr->hinta),
+                                Value(pr->alv), Value(round2(pr->netto)),
+                                Value(round2(pr->hinta - pr->netto)), Value(round2(pr->hinta))});
                 });
                 if (!ok) break;
                 codes[c].insert(code.toUpper());
@@ -176,8 +179,8 @@ MaintenanceOutcome LisaaLaskutustiedot(Database& db, const QString& toiminto,
     }
     if (!finished(ok, out)) return out;
     if (kohderivi == 0)
-        ui::MsgBox(u"Laskutustietojen muodostus valmis. Lisättiin "_s + QString::number(out.processed) +
-                       u" laskutusrivitietoa."_s,
+        ui::MsgBox(u"Laskutustietojen muodostus valmis. Lisättiin "_s +
+                       QString::number(out.processed) + u" laskutusrivitietoa."_s,
                    info, t);
     return out;
 }
@@ -203,7 +206,8 @@ MaintenanceOutcome PaivitaLaskutustiedot(Database& db, const QString& toiminto,
         if (ui::MsgBox(q, ui::style::YesNo | info, t) != ui::answer::Yes) return out;
     }
     const int first = kohderivi >= 1 ? kohderivi - 1 : 0;
-    const int last = kohderivi >= 1 ? std::min(kohderivi - 1, int(grid.size()) - 1) : int(grid.size()) - 1;
+    const int last =
+        kohderivi >= 1 ? std::min(kohderivi - 1, int(grid.size()) - 1) : int(grid.size()) - 1;
     if (first > last) return out;
     out.ran = true;
     bool ok = true;
@@ -255,18 +259,22 @@ MaintenanceOutcome PaivitaLaskutustiedot(Database& db, const QString& toiminto,
                 } else {
                     hinta = round4(pr->hinta);
                     total = productRounded(hinta, maara, 2);
-                    net = ratioRounded(total, Money::fromUnits(100), Money::fromUnits(100) + alvPros, 2);
+                    net = ratioRounded(total, Money::fromUnits(100),
+                                       Money::fromUnits(100) + alvPros, 2);
                     vat = round2(total - net);
                 }
                 ok = guardedStatement([&] {
-                    db.execute(u"UPDATE Laskutusrivit SET Alvprosentti = ?, Yksikkohinta = ?, "
-                               "Al_veroton = ?, Alv = ?, Yhteensa = ?, Nimike = ? WHERE ID = ?"_s,
-                               {Value(alvPros), Value(hinta), Value(net), Value(vat), Value(total),
-                                pr->nimike, Value(std::int64_t(id))});
+                    db.execute(
+                        u"UPDATE Laskutusrivit SET Alvprosentti = ?, Yksikkohinta = ?, "
+                        "Al_veroton = ?, Alv = ?, Yhteensa = ?, Nimike = ? WHERE ID = ?"_s,
+                        {Value(alvPros), Value(hinta), Value(net), Value(vat), Value(total),
+                         pr->nimike, Value(std::int64_t(id))});
                 });
             } else {
-                ok = guardedStatement(
-                    [&] { db.execute(u"DELETE FROM Laskutusrivit WHERE ID = ?"_s, {Value(std::int64_t(id))}); });
+                ok = guardedStatement([&] {
+                    db.execute(u"DELETE FROM Laskutusrivit WHERE ID = ?"_s,
+                               {Value(std::int64_t(id))});
+                });
                 if (ok) {
                     maaraById.remove(id);
                     for (auto& ids : idsByCode) ids.removeOne(id);
@@ -280,7 +288,8 @@ MaintenanceOutcome PaivitaLaskutustiedot(Database& db, const QString& toiminto,
     if (kohderivi == 0) {
         const QString n = QString::number(out.processed);
         const QString end = out.processed == 1 ? u" laskutusrivi."_s : u" laskutusriviä."_s;
-        ui::MsgBox(refresh ? u"Tarkistettiin ja/tai päivitettiin "_s + n + end : u"Poistettiin "_s + n + end,
+        ui::MsgBox(refresh ? u"Tarkistettiin ja/tai päivitettiin "_s + n + end
+                           : u"Poistettiin "_s + n + end,
                    info, t);
     }
     return out;
@@ -306,7 +315,8 @@ int PaivitaSopAlkupvRiville(Database& db) {
     if (dated.isEmpty()) return 0;
     platform::db::WriteTransaction tx(db);
     for (const auto& [id, start] : dated)
-        db.execute(u"UPDATE Laskutusrivit SET Paiva1 = ? WHERE ID = ?"_s, {start, Value(std::int64_t(id))});
+        db.execute(u"UPDATE Laskutusrivit SET Paiva1 = ? WHERE ID = ?"_s,
+                   {start, Value(std::int64_t(id))});
     tx.commit();
     return int(dated.size());
 }

@@ -9,9 +9,9 @@
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHash>
-#include <QCursor>
 
 using namespace Qt::StringLiterals;
 namespace ui = kx::platform::ui;
@@ -163,8 +163,8 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
     if (run.valittuRivi <= 0) {
         QString confirm;
         if (run.window == BatchWindow::Laskutustiedot) {
-            const QString group = run.asiakasryhma.isEmpty() ? u"<Asiakasryhmää ei valittu>"_s
-                                                             : run.asiakasryhma;
+            const QString group =
+                run.asiakasryhma.isEmpty() ? u"<Asiakasryhmää ei valittu>"_s : run.asiakasryhma;
             confirm = u"Laskujen muodostus\r\n\r\nLaskujen päiväys: "_s + run.boxes.paivays() +
                       u"\r\nAsiakasryhmä: "_s + group + u"\r\n\r\nJatketaanko?"_s;
         } else {
@@ -173,7 +173,8 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
         if (ui::MsgBox(confirm, ui::style::OkCancel | info, kTitle) != ui::answer::Ok) return out;
         qint64 earlier = 0;
         if (!guardedStatement([&] {
-                earlier = countOf(db, u"SELECT Count(*) FROM Laskut WHERE "_s + kMarker, markerParams(marker));
+                earlier = countOf(db, u"SELECT Count(*) FROM Laskut WHERE "_s + kMarker,
+                                  markerParams(marker));
             }))
             return out;
         if (earlier > 0 &&
@@ -181,7 +182,8 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
                            u" laskua. Varmista asia ennen kuin jatkat laskujen muodostusta. "
                            "Muodostetuissa laskuissa näkyy sama merkintä kuin kohdassa "
                            "'Laskutus ajalta'.\n\nJatketaanko?"_s,
-                       ui::style::YesNo | ui::style::DefaultButton2 | info, kTitle) != ui::answer::Yes)
+                       ui::style::YesNo | ui::style::DefaultButton2 | info,
+                       kTitle) != ui::answer::Yes)
             return out;
     } else {
         first = run.valittuRivi - 1;
@@ -192,15 +194,17 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
         }
         qint64 earlier = 0;
         if (!guardedStatement([&] {
-                earlier = countOf(db, u"SELECT Count(*) FROM Laskut WHERE As_nro = ? AND "_s + kMarker,
-                                  QList<Value>{Value(std::int64_t(customerNumber(customer)))} +
-                                      markerParams(marker));
+                earlier =
+                    countOf(db, u"SELECT Count(*) FROM Laskut WHERE As_nro = ? AND "_s + kMarker,
+                            QList<Value>{Value(std::int64_t(customerNumber(customer)))} +
+                                markerParams(marker));
             }))
             return out;
         if (earlier > 0) {
-            ui::MsgBox(u"Tälle ajalle on jo tehty lasku asiakkaalle.\n\n"
-                       "Tee asiakkaalle tarvittaessa lisälasku kohdassa 'Laskujen ylläpito'"_s,
-                       info, kTitle);
+            ui::MsgBox(
+                u"Tälle ajalle on jo tehty lasku asiakkaalle.\n\n"
+                "Tee asiakkaalle tarvittaessa lisälasku kohdassa 'Laskujen ylläpito'"_s,
+                info, kTitle);
             return out;
         }
         last = blockEnd(rows, first);
@@ -237,10 +241,10 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
             const Money n = round2(s.alVeroton), v = round2(s.alv), t = round2(s.yhteensa);
             const int nextRow = rowNo + 1;
             if (!guardedStatement([&] {
-                    db.execute(rowSql, {Value(std::int64_t(number)), Value(nextRow), s.tuotekoodi,
-                                        s.nimike, s.yksikko.left(unitLength), s.maara,
-                                        Value(s.yksikkohinta), Value(n), s.alvprosentti, Value(v),
-                                        Value(t)});
+                    db.execute(rowSql,
+                               {Value(std::int64_t(number)), Value(nextRow), s.tuotekoodi, s.nimike,
+                                s.yksikko.left(unitLength), s.maara, Value(s.yksikkohinta),
+                                Value(n), s.alvprosentti, Value(v), Value(t)});
                 }))
                 return false;
             rowNo = nextRow;
@@ -251,13 +255,14 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
             QString base = QString::number(number);
             if (!guardedStatement([&] {
                     QString reference = core::MuodostaViite(base, run.reference);
-                    if (run.rfViite && !reference.isEmpty()) reference = core::MuodostaRFViite(reference);
+                    if (run.rfViite && !reference.isEmpty())
+                        reference = core::MuodostaRFViite(reference);
                     db.execute(headerSql,
                                {Value(std::int64_t(number)), Value(p->paivays), p->maksuehto,
                                 Value(p->erapv), Value(p->paivays), p->toimitus, p->viitteemme2,
                                 p->viivKorko ? Value(*p->viivKorko) : Value(),
-                                Value(std::int64_t(customerNumber(customer))), Value(net), Value(vat),
-                                Value(total), Value(total), reference});
+                                Value(std::int64_t(customerNumber(customer))), Value(net),
+                                Value(vat), Value(total), Value(total), reference});
                 }))
                 return false;
             ++number;
@@ -271,7 +276,8 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
             while (ok && r < last) {
                 if (!rows[r].customer.isEmpty()) customer = rows[r].customer, rowNo = 0;
                 bool wrote = false;
-                while (ok && r < last && (rows[r].customer.isEmpty() || rows[r].customer == customer)) {
+                while (ok && r < last &&
+                       (rows[r].customer.isEmpty() || rows[r].customer == customer)) {
                     const auto found = standing.byId.constFind(rows[r].id);
                     if (rows[r].id != 0 && found != standing.byId.constEnd()) {
                         ok = appendRow(*found);
@@ -289,8 +295,7 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
                 if ((single || rows[r].ticked) && !customer.isEmpty()) {
                     qint64 c = 0;
                     ok = guardedStatement([&] { c = customerNumber(customer); });
-                    const auto found =
-                        standing.byCode.constFind({c, rows[r].tuotekoodi.toUpper()});
+                    const auto found = standing.byCode.constFind({c, rows[r].tuotekoodi.toUpper()});
                     if (ok && found != standing.byCode.constEnd() &&
                         (!found->tuotekoodi.isEmpty() || !found->nimike.isEmpty() ||
                          !found->yhteensa.isZero()))
@@ -304,8 +309,8 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
         // Leaving the scope without the commit rolls every invoice of the run back.
     }
     if (!ok) {
-        ui::MsgBox(u"Laskujen muodostus epäonnistui. Käsiteltiin "_s + QString::number(out.invoices) +
-                       u" laskua. Uusia laskuja ei muodostettu."_s,
+        ui::MsgBox(u"Laskujen muodostus epäonnistui. Käsiteltiin "_s +
+                       QString::number(out.invoices) + u" laskua. Uusia laskuja ei muodostettu."_s,
                    info, kTitle);
         return out;
     }
@@ -332,7 +337,8 @@ DeletionOutcome LaskujenPoisto(Database& db, const QString& marker) {
     };
     qint64 count = 0, paid = 0, stamped = 0;
     if (!guardedStatement([&] {
-            count = countOf(db, u"SELECT Count(*) AS LKM FROM Laskut WHERE "_s + kMarker, markerParams(marker));
+            count = countOf(db, u"SELECT Count(*) AS LKM FROM Laskut WHERE "_s + kMarker,
+                            markerParams(marker));
         }))
         return failed();
     if (count <= 0) {
@@ -344,7 +350,8 @@ DeletionOutcome LaskujenPoisto(Database& db, const QString& marker) {
     if (!guardedStatement([&] {
             paid = countOf(db,
                            u"SELECT Count(*) FROM Laskut WHERE Laskunro IN "
-                           "(SELECT Lasku_nro FROM Maksut) AND "_s + kMarker,
+                           "(SELECT Lasku_nro FROM Maksut) AND "_s +
+                               kMarker,
                            markerParams(marker));
         }))
         return failed();
@@ -364,29 +371,31 @@ DeletionOutcome LaskujenPoisto(Database& db, const QString& marker) {
     if (!guardedStatement([&] {
             stamped = countOf(db,
                               u"SELECT Count(*) FROM Laskut WHERE Lahetystapa IS NOT NULL AND "
-                              "Lahetystapa <> '' AND "_s + kMarker,
+                              "Lahetystapa <> '' AND "_s +
+                                  kMarker,
                               markerParams(marker));
         }))
         return failed();
-    if (stamped > 0 &&
-        ui::MsgBox(u"Erän laskuista "_s + QString::number(stamped) +
-                       u" on jo lähetetty.\n\nPoistetaanko myös lähetetyt laskut?"_s,
-                   ui::style::YesNo | ui::style::DefaultButton2 | info,
-                   kDeleteTitle) != ui::answer::Yes)
+    if (stamped > 0 && ui::MsgBox(u"Erän laskuista "_s + QString::number(stamped) +
+                                      u" on jo lähetetty.\n\nPoistetaanko myös lähetetyt laskut?"_s,
+                                  ui::style::YesNo | ui::style::DefaultButton2 | info,
+                                  kDeleteTitle) != ui::answer::Yes)
         return out;
     bool ok = true;
     qint64 rows = 0, invoices = 0;
     {
         std::optional<platform::db::WriteTransaction> tx;
         // The rows go first: their selection reads the invoices.
-        ok = guardedStatement([&] { tx.emplace(db); }) &&
-             guardedStatement([&] {
-                 rows = db.execute(u"DELETE FROM Ajorivit WHERE Lasku_nro IN "
-                                   "(SELECT Laskunro FROM Laskut WHERE "_s + kMarker + u")"_s,
-                                   markerParams(marker));
+        ok = guardedStatement([&] { tx.emplace(db); }) && guardedStatement([&] {
+                 rows = db.execute(
+                     u"DELETE FROM Ajorivit WHERE Lasku_nro IN "
+                     "(SELECT Laskunro FROM Laskut WHERE "_s +
+                         kMarker + u")"_s,
+                     markerParams(marker));
              }) &&
              guardedStatement([&] {
-                 invoices = db.execute(u"DELETE FROM Laskut WHERE "_s + kMarker, markerParams(marker));
+                 invoices =
+                     db.execute(u"DELETE FROM Laskut WHERE "_s + kMarker, markerParams(marker));
              }) &&
              guardedStatement([&] { tx->commit(); });
     }

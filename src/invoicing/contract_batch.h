@@ -35,16 +35,16 @@ struct BatchRun {
     QList<InvoiceGridLine> rows;  // grid rows 1.. as indexes 0..
     int valittuRivi = 0;          // 0 every customer; else the grid row of one customer's block
     BatchBoxes boxes;
-    QString asiakasryhma;         // the customer group shown in the confirmation
-    QString valittuja;            // the batch invoicing window's selection label
+    QString asiakasryhma;  // the customer group shown in the confirmation
+    QString valittuja;     // the batch invoicing window's selection label
     core::ReferenceSettings reference;
-    bool rfViite = false;         // references in the RF form
+    bool rfViite = false;  // references in the RF form
 };
 
 struct BatchOutcome {
-    bool started = false;          // the walk ran (a question or a misfit may stop it before)
-    bool completed = false;        // it was committed
-    int invoices = 0;              // written (and committed when completed)
+    bool started = false;            // the walk ran (a question or a misfit may stop it before)
+    bool completed = false;          // it was committed
+    int invoices = 0;                // written (and committed when completed)
     std::optional<long> nextNumber;  // for the next-number box after a completed run
 };
 

@@ -20,7 +20,8 @@ bool guardedStatement(const std::function<void()>& statement) {
         } catch (const platform::Error& e) {
             answer = core::KasitteleVirhe(e);
         } catch (const std::exception& e) {
-            answer = core::KasitteleVirhe(core::UnexpectedFailureNumber, QString::fromUtf8(e.what()));
+            answer =
+                core::KasitteleVirhe(core::UnexpectedFailureNumber, QString::fromUtf8(e.what()));
         }
         if (answer != platform::ui::answer::Retry) return false;
     }
@@ -41,7 +42,8 @@ std::int64_t dividedHalfEven(int128 num, int128 den) {
     if (r < 0) r += den, q -= 1;  // floor division
     const int128 twice = 2 * r;
     if (twice > den || (twice == den && (q & 1) != 0)) q += 1;
-    if (q > INT64_MAX || q < INT64_MIN) throw platform::Error(platform::errc::Overflow, QStringLiteral("Ylivuoto"));
+    if (q > INT64_MAX || q < INT64_MIN)
+        throw platform::Error(platform::errc::Overflow, QStringLiteral("Ylivuoto"));
     return std::int64_t(q);
 }
 

@@ -91,7 +91,8 @@ SellerUpdateOutcome PaivitaMyyjat(Database& db, const SalesSettings& settings) {
                      const qint64 no = core::KentanArvo(rows, u"Laskunro"_s, 7).toInt();
                      Qualifying& qf = qualifying[c];
                      if (qf.firstInvoice < 0) qf.firstInvoice = no;
-                     if (no == qf.firstInvoice) qf.q += core::KentanArvo(rows, u"Maara"_s, 7).toMoney();
+                     if (no == qf.firstInvoice)
+                         qf.q += core::KentanArvo(rows, u"Maara"_s, 7).toMoney();
                      qf.lastTuotekoodi = code;
                  }
                  Recordset cs = db.openRecordset(
@@ -113,7 +114,8 @@ SellerUpdateOutcome PaivitaMyyjat(Database& db, const SalesSettings& settings) {
             const auto inv = first.constFind(c.nro);
             if (inv != first.constEnd()) {
                 QString seller = inv->myyja;
-                if (inv->maksutapa.contains(u"VERKKOKAUPPA"_s) || seller.contains(u"VERKKOKAUPPA"_s))
+                if (inv->maksutapa.contains(u"VERKKOKAUPPA"_s) ||
+                    seller.contains(u"VERKKOKAUPPA"_s))
                     seller = u"VERKKOKAUPPA"_s;
                 bool replaced = false;
                 for (const auto& [from, to] : settings.sellerReplacements)
@@ -148,8 +150,9 @@ SellerUpdateOutcome PaivitaMyyjat(Database& db, const SalesSettings& settings) {
             if (sets.isEmpty()) continue;
             values << Value(std::int64_t(c.nro));
             ok = guardedStatement([&] {
-                db.execute(u"UPDATE Asiakk SET "_s + sets.join(u", "_s) + u" WHERE Asiakasnum = ?"_s,
-                           values);
+                db.execute(
+                    u"UPDATE Asiakk SET "_s + sets.join(u", "_s) + u" WHERE Asiakasnum = ?"_s,
+                    values);
             });
             if (ok) out.changes += int(sets.size());
         }
@@ -160,9 +163,9 @@ SellerUpdateOutcome PaivitaMyyjat(Database& db, const SalesSettings& settings) {
         return out;
     }
     out.completed = true;
-    ui::MsgBox(out.changes > 0
-                   ? u"Päivitys valmis. Päivitettiin "_s + QString::number(out.changes) + u" riviä."_s
-                   : u"Päivitys valmis. Ei muutoksia / tiedot on jo päivitetty."_s,
+    ui::MsgBox(out.changes > 0 ? u"Päivitys valmis. Päivitettiin "_s +
+                                     QString::number(out.changes) + u" riviä."_s
+                               : u"Päivitys valmis. Ei muutoksia / tiedot on jo päivitetty."_s,
                info, QString());
     return out;
 }

@@ -52,11 +52,14 @@ TEST_P(BatchDeletion, RemovesExactlyTheMarkersInvoicesAndRows) {
          "Löytyi 2 laskua, joilla on sama merkintä kuin 'Laskujen muodostus' -ikkunalla kohdassa "
          "'Laskutus ajalta'.\n\nPoistetaanko?",
          "Laskuerän poisto valmis. Poistettiin 2 laskua ja 4 laskuriviä.",
-         {1003, 1004, 1005, 1006, 1007}, 4},
+         {1003, 1004, 1005, 1006, 1007},
+         4},
         {"O'Brien",
          "Löytyi 1 lasku, jolla on sama merkintä kuin 'Laskujen muodostus' -ikkunalla kohdassa "
          "'Laskutus ajalta'.\n\nPoistetaanko?",
-         "Laskuerän poisto valmis. Poistettiin 1 lasku ja 0 laskuriviä.", {1003, 1005, 1006, 1007}, 4},
+         "Laskuerän poisto valmis. Poistettiin 1 lasku ja 0 laskuriviä.",
+         {1003, 1005, 1006, 1007},
+         4},
         {"Toukokuu", "", "Poistettavia laskuja ei löydy.", {1003, 1005, 1006, 1007}, 4},
         // A blank marker would have deleted every invoice whose marker is empty.
         {"  ", "", "Merkitse tieto kohtaan 'Laskutus ajalta'.", {1003, 1005, 1006, 1007}, 4},
@@ -99,7 +102,8 @@ TEST_P(BatchDeletion, ABatchWithPaymentsIsRefused) {
     EXPECT_FALSE(out.deleted);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().prompt,
-              "Laskuerää ei voi poistaa, koska erän 1 laskulle on kirjattu maksuja. Poista maksut ensin.");
+              "Laskuerää ei voi poistaa, koska erän 1 laskulle on kirjattu maksuja. Poista maksut "
+              "ensin.");
     EXPECT_EQ(left().size(), 7);
 }
 
@@ -111,7 +115,8 @@ TEST_P(BatchDeletion, SentInvoicesAskAgainWithNoAsDefault) {
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(prompts.last().prompt,
               "Erän laskuista 1 on jo lähetetty.\n\nPoistetaanko myös lähetetyt laskut?");
-    EXPECT_EQ(prompts.last().style, ui::style::YesNo | ui::style::DefaultButton2 | ui::style::Information);
+    EXPECT_EQ(prompts.last().style,
+              ui::style::YesNo | ui::style::DefaultButton2 | ui::style::Information);
     EXPECT_EQ(left().size(), 7);
     prompts.clear();
     prompts.answer(ui::answer::Yes);

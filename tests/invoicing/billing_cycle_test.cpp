@@ -1,7 +1,7 @@
 // Billing-cycle conditions and the next invoice number.
 
-#include "contract_fixture.h"
 #include "invoicing/billing_cycle.h"
+#include "contract_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST_P(CycleOnEngine, SelectsTheRowsDueInTheBillingMonth) {
     struct Row {
         QString code, start;
     };
-    const Row rows[] = {{"Q-3", "2025-01-10"}, {"Q-3", "2025-02-10"}, {"Q-3", "2025-03-10"},
+    const Row rows[] = {{"Q-3", "2025-01-10"}, {"Q-3", "2025-02-10"},  {"Q-3", "2025-03-10"},
                         {"T", "2025-07-01"},   {"V-12", "2024-07-01"}, {"T", "2026-05-01"},
                         {"T", "2024-05-01"},   {"T", "2023-05-01"},    {"T", "1975-05-01"},
                         {"T", "1972-05-01"},   {"T", "2022-05-01"}};

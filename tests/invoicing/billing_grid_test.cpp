@@ -1,9 +1,9 @@
 // The billing grid's loads: which customers and rows come, the blocks with
 // their subtotals, the cycles of the customer groups, the one-customer refresh.
 
+#include "invoicing/billing_grid.h"
 #include "contract_fixture.h"
 #include "core/locale_settings.h"
-#include "invoicing/billing_grid.h"
 #include "invoicing/contract_steps.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +54,6 @@ class BillingGridLoads : public kx::test::ContractDb {
     }
 };
 
-
-
 struct LoadCase {
     const char* what;
     BillingFilter filter;
@@ -67,16 +65,26 @@ TEST_P(BillingGridLoads, ListTheCustomersDueByGroupProductGroupAndCycle) {
     if (IsSkipped()) return;
     const LoadCase cases[] = {
         {"no filter: contracts covering March 2026, a customer without rows as one line",
-         {"15.3.2026", {}, {}, false}, {"1", "2", "4", "6"}, {"A", "B", "C", "", "H-3", "V-12", "W-12", "P-3"}},
-        {"only customers with rows", {"15.3.2026", {}, {}, true}, {"1", "4", "6"},
+         {"15.3.2026", {}, {}, false},
+         {"1", "2", "4", "6"},
+         {"A", "B", "C", "", "H-3", "V-12", "W-12", "P-3"}},
+        {"only customers with rows",
+         {"15.3.2026", {}, {}, true},
+         {"1", "4", "6"},
          {"A", "B", "C", "H-3", "V-12", "W-12", "P-3"}},
-        {"a group beginning with 12: the rows starting in March", {"15.3.2026", "12 KK LASKUTUSJAKSO", {}, false},
-         {"1"}, {"A", "B", "C"}},
+        {"a group beginning with 12: the rows starting in March",
+         {"15.3.2026", "12 KK LASKUTUSJAKSO", {}, false},
+         {"1"},
+         {"A", "B", "C"}},
         {"12KK after other words", {"15.1.2026", "ASIAKKAAT 12KK", {}, false}, {}, {}},
-        {"quarterly with the open yearly rows due", {"15.3.2026", "3 KK LASKUTUSJAKSO", {}, false},
-         {"4"}, {"H-3", "V-12"}},
-        {"3KK together with 12KK gives the quarterly cycle", {"15.12.2025", "RYHMÄ 3KK JA 12KK", {}, false},
-         {"6"}, {"P-3"}},
+        {"quarterly with the open yearly rows due",
+         {"15.3.2026", "3 KK LASKUTUSJAKSO", {}, false},
+         {"4"},
+         {"H-3", "V-12"}},
+        {"3KK together with 12KK gives the quarterly cycle",
+         {"15.12.2025", "RYHMÄ 3KK JA 12KK", {}, false},
+         {"6"},
+         {"P-3"}},
         {"a product group", {"15.3.2026", {}, "LEHDET", false}, {"1"}, {"A"}},
     };
     for (const LoadCase& c : cases) {
@@ -86,7 +94,8 @@ TEST_P(BillingGridLoads, ListTheCustomersDueByGroupProductGroupAndCycle) {
         EXPECT_EQ(codes(load), c.codes);
     }
     // Customer 5's only row ended in January: in January it is listed.
-    EXPECT_EQ(customers(HaeAsiakkaat(db, {"15.1.2026", "ASIAKKAAT 12KK", {}, false})), QStringList{});
+    EXPECT_EQ(customers(HaeAsiakkaat(db, {"15.1.2026", "ASIAKKAAT 12KK", {}, false})),
+              QStringList{});
     EXPECT_EQ(customers(HaeAsiakkaat(db, {"15.1.2026", {}, {}, true})),
               (QStringList{"1", "4", "5", "6"}));
 }
@@ -123,7 +132,8 @@ TEST_P(BillingGridLoads, OneCustomerRefreshSkipsTheMonthTestAndReplacesOnlyItsBl
     ASSERT_EQ(one.rows.size(), 1);
     EXPECT_EQ(one.rows[0].numero, "5");
     db.execute("DELETE FROM Laskutusrivit WHERE Asiakasnum = 1 AND Rivi = 2");
-    const int line = replaceCustomerBlock(grid, 2, HaeAsiakkaat(db, {"15.3.2026", {}, {}, false}, 1).rows);
+    const int line =
+        replaceCustomerBlock(grid, 2, HaeAsiakkaat(db, {"15.3.2026", {}, {}, false}, 1).rows);
     EXPECT_EQ(line, 1);
     EXPECT_EQ(codes({grid, {}}).mid(0, 3), (QStringList{"A", "C", ""}));
     EXPECT_EQ(grid[2].numero, "2");  // the next block is unchanged
@@ -144,10 +154,10 @@ TEST(BillingCycle, FromTheGroupText) {
         bool numberOnly;
         int cycle;
     };
-    for (const Case& c : {Case{"12 KK LASKUTUSJAKSO", false, 12}, Case{"ASIAKKAAT 12 KK", false, 12},
-                          Case{"3KK JA 12KK", false, 3}, Case{"JÄSENET", false, 0},
-                          Case{"24 kk", false, 24}, Case{"ASIAKKAAT 12KK", true, 0},
-                          Case{"3 KK", true, 3}}) {
+    for (const Case& c :
+         {Case{"12 KK LASKUTUSJAKSO", false, 12}, Case{"ASIAKKAAT 12 KK", false, 12},
+          Case{"3KK JA 12KK", false, 3}, Case{"JÄSENET", false, 0}, Case{"24 kk", false, 24},
+          Case{"ASIAKKAAT 12KK", true, 0}, Case{"3 KK", true, 3}}) {
         SCOPED_TRACE(c.group.toStdString());
         EXPECT_EQ(billingCycle(c.group, c.numberOnly), c.cycle);
     }

@@ -1,8 +1,8 @@
 // Billing-row maintenance: additions, refreshes and deletions from the
 // billing grid, and the start dates copied from contracts.
 
-#include "contract_fixture.h"
 #include "invoicing/billing_rows.h"
+#include "contract_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,11 @@ class BillingRows : public kx::test::ContractDb {
                                    kx::platform::db::RecordsetType::Snapshot);
         EXPECT_FALSE(rs.eof()) << where.toStdString();
         if (rs.eof()) return {};
-        return {rs.value("Rivi").toInt(),      rs.value("Maara").toMoney(),
+        return {rs.value("Rivi").toInt(),           rs.value("Maara").toMoney(),
                 rs.value("Yksikkohinta").toMoney(), rs.value("Alvprosentti").toMoney(),
-                rs.value("Al_veroton").toMoney(), rs.value("Alv").toMoney(),
-                rs.value("Yhteensa").toMoney(), rs.value("Nimike").toText(), rs.value("Yksikko").toText()};
+                rs.value("Al_veroton").toMoney(),   rs.value("Alv").toMoney(),
+                rs.value("Yhteensa").toMoney(),     rs.value("Nimike").toText(),
+                rs.value("Yksikko").toText()};
     }
 };
 
@@ -52,13 +53,14 @@ TEST_P(BillingRows, AdditionsByPricingModeAndRowNumber) {
     billingRow(1, 1, "A");
     billingRow(1, 2, "C");
     billingRow(1, 3, "B");
-    const QList<BillingGridKey> grid{{"1", "A", 0, false}, {"", "C", 0, false}, {"", "B", 0, false},
-                                     {"2", "", 0, false}};
+    const QList<BillingGridKey> grid{
+        {"1", "A", 0, false}, {"", "C", 0, false}, {"", "B", 0, false}, {"2", "", 0, false}};
     prompts.answer(ui::answer::Ok);
     MaintenanceOutcome out = LisaaLaskutustiedot(db, "Lisäys", grid, 0, {"A", "D"}, true);
     EXPECT_TRUE(out.completed);
     EXPECT_EQ(out.processed, 3);  // D for customer 1; A and D for customer 2; A of 1 stays
-    EXPECT_EQ(prompts.last().prompt, "Laskutustietojen muodostus valmis. Lisättiin 3 laskutusrivitietoa.");
+    EXPECT_EQ(prompts.last().prompt,
+              "Laskutustietojen muodostus valmis. Lisättiin 3 laskutusrivitietoa.");
     EXPECT_EQ(prompts.last().title, "Laskutustietojen lisäys");
     EXPECT_EQ(row("Asiakasnum = 1 AND Tuotekoodi = 'D'").rivi, 3);
     const Stored net = row("Asiakasnum = 2 AND Tuotekoodi = 'D'");
@@ -70,7 +72,8 @@ TEST_P(BillingRows, AdditionsByPricingModeAndRowNumber) {
     EXPECT_EQ(net.vat, money("2.40"));
     EXPECT_EQ(net.total, money("12.40"));
     EXPECT_EQ(net.yksikko, "kuukau");
-    EXPECT_EQ(count("SELECT Count(*) FROM Laskutusrivit WHERE Asiakasnum = 1 AND Tuotekoodi = 'A'"), 1);
+    EXPECT_EQ(count("SELECT Count(*) FROM Laskutusrivit WHERE Asiakasnum = 1 AND Tuotekoodi = 'A'"),
+              1);
     // Gross pricing takes the price with VAT; a single row asks nothing.
     prompts.clear();
     out = LisaaLaskutustiedot(db, "Lisäys", grid, 4, {"E"}, false);
@@ -88,14 +91,23 @@ TEST_P(BillingRows, TheCountQuestions) {
     const QStringList five{"A", "B", "C", "D", "E"};
     const Case cases[] = {
         {1000, 4, {}},
-        {10, 5, {"Maksulajeja on valittu yhteensä 5\nAsiakkaita on valittu 10\nLisättäviä rivejä on 50\n\n"
-                 "Tarkista, että lisättäviä rivejä ei ole liian paljon.\n\nJatketaanko?"}},
-        {1000, 5, {"Maksulajeja on valittu yhteensä 5\nAsiakkaita on valittu 1000\nLisättäviä rivejä on 5000\n\n"
-                   "Tarkista, että lisättäviä rivejä ei ole liian paljon.\n\nJatketaanko?"}},
-        {1001, 5, {"Maksulajeja on valittu yhteensä 5\nAsiakkaita on valittu 1001\nLisättäviä rivejä on 5005\n\n"
-                   "Tarkista, että lisättäviä rivejä ei ole liian paljon.\n\nJatketaanko?",
-                   "Maksulajeja on valittu yhteensä 5\nAsiakkaita on valittu 1001\nLisättäviä rivejä on 5005\n\n"
-                   "Oletko varma?"}},
+        {10,
+         5,
+         {"Maksulajeja on valittu yhteensä 5\nAsiakkaita on valittu 10\nLisättäviä rivejä on 50\n\n"
+          "Tarkista, että lisättäviä rivejä ei ole liian paljon.\n\nJatketaanko?"}},
+        {1000,
+         5,
+         {"Maksulajeja on valittu yhteensä 5\nAsiakkaita on valittu 1000\nLisättäviä rivejä on "
+          "5000\n\n"
+          "Tarkista, että lisättäviä rivejä ei ole liian paljon.\n\nJatketaanko?"}},
+        {1001,
+         5,
+         {"Maksulajeja on valittu yhteensä 5\nAsiakkaita on valittu 1001\nLisättäviä rivejä on "
+          "5005\n\n"
+          "Tarkista, että lisättäviä rivejä ei ole liian paljon.\n\nJatketaanko?",
+          "Maksulajeja on valittu yhteensä 5\nAsiakkaita on valittu 1001\nLisättäviä rivejä on "
+          "5005\n\n"
+          "Oletko varma?"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 x %2").arg(c.gridRows).arg(c.feeTypes).toStdString());
@@ -109,7 +121,8 @@ TEST_P(BillingRows, TheCountQuestions) {
         LisaaLaskutustiedot(db, "Lisäys", grid, 0, five.mid(0, c.feeTypes), true);
         QStringList asked;
         for (size_t i = 1; i < prompts.shown().size(); ++i)
-            if (ui::buttonsOf(prompts.shown()[i].style) == ui::style::YesNo) asked << prompts.shown()[i].prompt;
+            if (ui::buttonsOf(prompts.shown()[i].style) == ui::style::YesNo)
+                asked << prompts.shown()[i].prompt;
         EXPECT_EQ(asked, c.questions);
     }
 }
@@ -145,8 +158,10 @@ TEST_P(BillingRows, RefreshesAndDeletionsActOnTheRowOfTheGrid) {
     EXPECT_EQ(prompts.last().prompt, "Tarkistettiin ja/tai päivitettiin 0 laskutusriviä.");
     // Deleting the second grid row deletes the row whose ID it carries.
     PaivitaLaskutustiedot(db, "Poisto", grid, 2, {}, true);
-    EXPECT_EQ(count("SELECT Count(*) FROM Laskutusrivit WHERE ID = ?", {Value(std::int64_t(g1))}), 1);
-    EXPECT_EQ(count("SELECT Count(*) FROM Laskutusrivit WHERE ID = ?", {Value(std::int64_t(g2))}), 0);
+    EXPECT_EQ(count("SELECT Count(*) FROM Laskutusrivit WHERE ID = ?", {Value(std::int64_t(g1))}),
+              1);
+    EXPECT_EQ(count("SELECT Count(*) FROM Laskutusrivit WHERE ID = ?", {Value(std::int64_t(g2))}),
+              0);
     // A row without an ID (after a forecast) goes by customer and code.
     prompts.clear();
     prompts.answer(ui::answer::Yes);
@@ -165,8 +180,9 @@ TEST_P(BillingRows, StartDatesFromOpenContracts) {
     const qint64 has = billingRow(1, 3, "C", "10", "2026-01-01");
     EXPECT_EQ(PaivitaSopAlkupvRiville(db), 1);
     auto start = [&](qint64 id) {
-        auto rs = db.openRecordset("SELECT Paiva1 FROM Laskutusrivit WHERE ID = ?",
-                                   kx::platform::db::RecordsetType::Snapshot, {Value(std::int64_t(id))});
+        auto rs =
+            db.openRecordset("SELECT Paiva1 FROM Laskutusrivit WHERE ID = ?",
+                             kx::platform::db::RecordsetType::Snapshot, {Value(std::int64_t(id))});
         return rs.value(0).toDate();
     };
     EXPECT_EQ(start(dated), QDate(2025, 2, 1));

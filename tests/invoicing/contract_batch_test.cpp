@@ -1,10 +1,10 @@
 // Batch invoice generation: numbering, rows and totals, the questions and
 // refusals, a failure part-way, and two workstations at once.
 
+#include "invoicing/contract_batch.h"
 #include "contract_fixture.h"
 #include "core/viite.h"
 #include "invoicing/billing_grid.h"
-#include "invoicing/contract_batch.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -54,11 +54,13 @@ class Batches : public kx::test::ContractDb {
         billingRow(2, 1, "A", "20.00");
         billingRow(3, 1, "A", "30.00");
     }
-    BatchRun run(BatchWindow w = BatchWindow::Laskutustiedot, const QString& marker = "Maaliskuu 2026") {
+    BatchRun run(BatchWindow w = BatchWindow::Laskutustiedot,
+                 const QString& marker = "Maaliskuu 2026") {
         BatchRun r;
         r.window = w;
-        r.rows = w == BatchWindow::Laskutustiedot ? gridOf(HaeAsiakkaat(db, {"15.3.2026", {}, {}, true}))
-                                                  : memberGridOf(HaeAsiakkaat(db, QString()));
+        r.rows = w == BatchWindow::Laskutustiedot
+                     ? gridOf(HaeAsiakkaat(db, {"15.3.2026", {}, {}, true}))
+                     : memberGridOf(HaeAsiakkaat(db, QString()));
         r.boxes = boxes(marker);
         return r;
     }
@@ -94,19 +96,23 @@ TEST_P(Batches, WriteNumberedInvoicesWithRowsTotalsAndMarker) {
         EXPECT_EQ(field("SELECT Yks FROM Ajorivit WHERE Lasku_nro = 1001 AND Rivi = 1").toText(),
                   w == BatchWindow::Laskutustiedot ? "kuukausi" : "kuukau");
         // 0.125 is written 0.12 and 0.375 0.38; the header sums the rounded rows.
-        EXPECT_EQ(field("SELECT Al_veroton FROM Ajorivit WHERE Lasku_nro = 1001 AND Rivi = 2").toMoney(),
-                  money("0.12"));
-        EXPECT_EQ(field("SELECT Al_veroton FROM Ajorivit WHERE Lasku_nro = 1001 AND Rivi = 3").toMoney(),
-                  money("0.38"));
+        EXPECT_EQ(
+            field("SELECT Al_veroton FROM Ajorivit WHERE Lasku_nro = 1001 AND Rivi = 2").toMoney(),
+            money("0.12"));
+        EXPECT_EQ(
+            field("SELECT Al_veroton FROM Ajorivit WHERE Lasku_nro = 1001 AND Rivi = 3").toMoney(),
+            money("0.38"));
         EXPECT_EQ(field("SELECT ALV_netto FROM Laskut WHERE Laskunro = 1001").toMoney(),
                   money("10.50"));
         EXPECT_EQ(field("SELECT Yht_mk FROM Laskut WHERE Laskunro = 1001").toMoney(),
                   field("SELECT Sum(Yht_mk) FROM Ajorivit WHERE Lasku_nro = 1001").toMoney());
         EXPECT_EQ(field("SELECT Maksamatta FROM Laskut WHERE Laskunro = 1001").toMoney(),
                   field("SELECT Yht_mk FROM Laskut WHERE Laskunro = 1001").toMoney());
-        EXPECT_EQ(field("SELECT Viitteemme2 FROM Laskut WHERE Laskunro = 1003").toText(), "Maaliskuu 2026");
+        EXPECT_EQ(field("SELECT Viitteemme2 FROM Laskut WHERE Laskunro = 1003").toText(),
+                  "Maaliskuu 2026");
         EXPECT_EQ(field("SELECT As_nro FROM Laskut WHERE Laskunro = 1003").toInt(), 3);
-        EXPECT_EQ(field("SELECT Erapv FROM Laskut WHERE Laskunro = 1003").toDate(), QDate(2026, 3, 29));
+        EXPECT_EQ(field("SELECT Erapv FROM Laskut WHERE Laskunro = 1003").toDate(),
+                  QDate(2026, 3, 29));
         QString base = "1002";
         EXPECT_EQ(field("SELECT Pankkiviite FROM Laskut WHERE Laskunro = 1002").toText(),
                   kx::core::MuodostaViite(base, {}));
@@ -131,26 +137,45 @@ TEST_P(Batches, QuestionsAndRefusalsBeforeAnythingIsWritten) {
         std::vector<int> answers;
         QString lastPrompt;
     };
-    db.execute("INSERT INTO Laskut (Laskunro, Viitteemme2, As_nro) VALUES (5, 'Maaliskuu 2026', 2)");
+    db.execute(
+        "INSERT INTO Laskut (Laskunro, Viitteemme2, As_nro) VALUES (5, 'Maaliskuu 2026', 2)");
     const Case cases[] = {
-        {"an empty grid", [](BatchRun& r) { r.rows.clear(); }, {},
+        {"an empty grid",
+         [](BatchRun& r) { r.rows.clear(); },
+         {},
          "Laskutettavia ei löydy tai maksulajeja ei ole valittu."},
-        {"a marker of blanks", [](BatchRun& r) { r.boxes.text[5] = "   "; }, {},
+        {"a marker of blanks",
+         [](BatchRun& r) { r.boxes.text[5] = "   "; },
+         {},
          "Merkitse tieto kohtaan 'Laskutus ajalta'."},
-        {"an invoice date that is no date", [](BatchRun& r) { r.boxes.text[1] = "32.3.2026"; }, {},
-         "Tarkista kohta 'Laskun päiväys': '32.3.2026' ei ole päivämäärä.\nLaskuja ei muodostettu."},
-        {"an interest that is no number", [](BatchRun& r) { r.boxes.text[6] = "8 %x"; }, {},
+        {"an invoice date that is no date",
+         [](BatchRun& r) { r.boxes.text[1] = "32.3.2026"; },
+         {},
+         "Tarkista kohta 'Laskun päiväys': '32.3.2026' ei ole päivämäärä.\nLaskuja ei "
+         "muodostettu."},
+        {"an interest that is no number",
+         [](BatchRun& r) { r.boxes.text[6] = "8 %x"; },
+         {},
          "Tarkista kohta 'Viivästyskorko': '8 %x' ei ole luku.\nLaskuja ei muodostettu."},
-        {"the confirmation cancelled", [](BatchRun&) {}, {ui::answer::Cancel},
+        {"the confirmation cancelled",
+         [](BatchRun&) {},
+         {ui::answer::Cancel},
          "Laskujen muodostus\r\n\r\nLaskujen päiväys: 15.3.2026\r\nAsiakasryhmä: "
          "<Asiakasryhmää ei valittu>\r\n\r\nJatketaanko?"},
-        {"the repeat question answered No", [](BatchRun&) {}, {ui::answer::Ok, ui::answer::No},
+        {"the repeat question answered No",
+         [](BatchRun&) {},
+         {ui::answer::Ok, ui::answer::No},
          "Tälle ajalle on jo tehty 1 laskua. Varmista asia ennen kuin jatkat laskujen muodostusta. "
-         "Muodostetuissa laskuissa näkyy sama merkintä kuin kohdassa 'Laskutus ajalta'.\n\nJatketaanko?"},
-        {"one customer already invoiced for the period", [](BatchRun& r) { r.valittuRivi = 4; }, {},
+         "Muodostetuissa laskuissa näkyy sama merkintä kuin kohdassa 'Laskutus "
+         "ajalta'.\n\nJatketaanko?"},
+        {"one customer already invoiced for the period",
+         [](BatchRun& r) { r.valittuRivi = 4; },
+         {},
          "Tälle ajalle on jo tehty lasku asiakkaalle.\n\nTee asiakkaalle tarvittaessa lisälasku "
          "kohdassa 'Laskujen ylläpito'"},
-        {"one customer from a row that is not a customer line", [](BatchRun& r) { r.valittuRivi = 2; }, {},
+        {"one customer from a row that is not a customer line",
+         [](BatchRun& r) { r.valittuRivi = 2; },
+         {},
          "Valitse ensin asiakas, jolle lasku muodostetaan."},
     };
     for (const Case& c : cases) {
@@ -173,10 +198,12 @@ TEST_P(Batches, QuestionsAndRefusalsBeforeAnythingIsWritten) {
 TEST_P(Batches, AMarkerWithATrailingBlankIsAnotherBatch) {
     if (IsSkipped()) return;
     db.execute("INSERT INTO Laskut (Laskunro, Viitteemme2) VALUES (2000, 'Maaliskuu 2026')");
-    const BatchOutcome out = MuodostaLaskut(db, run(BatchWindow::Laskutustiedot, "Maaliskuu 2026 "));
+    const BatchOutcome out =
+        MuodostaLaskut(db, run(BatchWindow::Laskutustiedot, "Maaliskuu 2026 "));
     EXPECT_TRUE(out.completed);
     EXPECT_EQ(prompts.shown().size(), 2u);  // the confirmation and the report, no repeat question
-    EXPECT_EQ(field("SELECT Viitteemme2 FROM Laskut WHERE Laskunro = 2001").toText(), "Maaliskuu 2026 ");
+    EXPECT_EQ(field("SELECT Viitteemme2 FROM Laskut WHERE Laskunro = 2001").toText(),
+              "Maaliskuu 2026 ");
 }
 
 TEST_P(Batches, OneCustomerAndAVanishedBlock) {
@@ -233,8 +260,9 @@ TEST_P(Batches, AFailureAtTheThirdInvoiceLeavesNothing) {
         const BatchOutcome out = MuodostaLaskut(db, r);
         EXPECT_FALSE(out.completed);
         EXPECT_FALSE(out.nextNumber.has_value());
-        EXPECT_EQ(prompts.last().prompt,
-                  "Laskujen muodostus epäonnistui. Käsiteltiin 2 laskua. Uusia laskuja ei muodostettu.");
+        EXPECT_EQ(
+            prompts.last().prompt,
+            "Laskujen muodostus epäonnistui. Käsiteltiin 2 laskua. Uusia laskuja ei muodostettu.");
         EXPECT_TRUE(numbers().isEmpty());
         EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit"), 0);
     }
@@ -261,18 +289,25 @@ TEST(BatchRetry, RetryRepeatsTheFailedStatement) {
     const QString path = folder.file("retry.mdb");
     kx::platform::db::Database db = kx::platform::db::Database::create(path);
     const QDir schemas(QStringLiteral(KX_SOURCE_DATA_DIR "/schema"));
-    kx::platform::db::runJetScript(db, QString::fromUtf8(kx::test::readFileBytes(schemas.filePath("SOPIM.sql"))),
-                                   "SOPIM.sql", schemas.path());
+    kx::platform::db::runJetScript(
+        db, QString::fromUtf8(kx::test::readFileBytes(schemas.filePath("SOPIM.sql"))), "SOPIM.sql",
+        schemas.path());
     db.execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'A')");
     db.execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (2, 'B')");
-    db.execute("INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Al_veroton, Yhteensa) VALUES (1, 1, 'A', 1, 1)");
-    db.execute("INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Al_veroton, Yhteensa) VALUES (2, 1, 'A', 1, 1)");
+    db.execute(
+        "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Al_veroton, Yhteensa) VALUES (1, "
+        "1, 'A', 1, 1)");
+    db.execute(
+        "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Al_veroton, Yhteensa) VALUES (2, "
+        "1, 'A', 1, 1)");
     db.execute("CREATE TABLE Esto (Nro LONG)");
     db.execute("INSERT INTO Esto (Nro) VALUES (1)");
     db.close();
     kx::test::TestDatabases outside(kx::test::Backend::SQLite);
-    outside.runOutside(path, "CREATE TRIGGER esto BEFORE INSERT ON Laskut WHEN (SELECT count(*) FROM Esto) > 0 "
-                             "BEGIN SELECT RAISE(ABORT, 'estetty'); END");
+    outside.runOutside(
+        path,
+        "CREATE TRIGGER esto BEFORE INSERT ON Laskut WHEN (SELECT count(*) FROM Esto) > 0 "
+        "BEGIN SELECT RAISE(ABORT, 'estetty'); END");
     db = kx::platform::db::Database::open(path);
     RetryingPrompts prompts;
     int errors = 0;
@@ -302,9 +337,11 @@ TEST_P(TwoWorkstations, TakeDistinctNumbers) {
         for (int c = 1; c <= kCustomers; ++c) {
             db.execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (?, 'Asiakas')", {c});
             for (int row = 1; row <= 2; ++row)
-                db.execute("INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Al_veroton, Yhteensa) "
-                           "VALUES (?, ?, 'A', 1, 1)",
-                           {c, row});
+                db.execute(
+                    "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Al_veroton, "
+                    "Yhteensa) "
+                    "VALUES (?, ?, 'A', 1, 1)",
+                    {c, row});
         }
         tx.commit();
     }
@@ -317,7 +354,8 @@ TEST_P(TwoWorkstations, TakeDistinctNumbers) {
         env.insert("KX_BATCH_CHILD_SERVER", server() ? "1" : "0");
         env.insert("KX_BATCH_CHILD_MARKER", QString::fromUtf8(marker));
         p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BatchChild.RunsOneBatch"});
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=BatchChild.RunsOneBatch"});
         children.push_back(std::move(p));
     }
     for (auto& p : children) {

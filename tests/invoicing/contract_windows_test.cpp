@@ -2,6 +2,7 @@
 // and totals of the batch invoicing window, the shared boxes, and the sales
 // frame by the company's setting.
 
+#include "invoicing/contract_windows.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/database.h"
@@ -11,7 +12,6 @@
 #include "dispatch/command_table.h"
 #include "dispatch/openers.h"
 #include "invoicing/Laskujen_muodostus.h"
-#include "invoicing/contract_windows.h"
 #include "invoicing/Laskutustiedot.h"
 #include "invoicing/batch_boxes_panel.h"
 #include "invoicing/batch_parameters.h"
@@ -43,24 +43,29 @@ class ContractWindows : public ::testing::Test {
         kx::core::IkkunaTiedosto = folder.file("kx4700_test.wnd");
         kx::core::TietokantaTyyppi = 0;
         kx::core::TietokantaPolku = folder.file("Sopimuslaskut001.mdb");
-        kx::platform::db::Database db = kx::platform::db::Database::create(kx::core::TietokantaPolku);
+        kx::platform::db::Database db =
+            kx::platform::db::Database::create(kx::core::TietokantaPolku);
         const QDir schemas(QStringLiteral(KX_SOURCE_DATA_DIR "/schema"));
         kx::platform::db::runJetScript(
-            db, QString::fromUtf8(kx::test::readFileBytes(schemas.filePath("SOPIM.sql"))), "SOPIM.sql",
-            schemas.path());
+            db, QString::fromUtf8(kx::test::readFileBytes(schemas.filePath("SOPIM.sql"))),
+            "SOPIM.sql", schemas.path());
         for (const char* sql :
              {"INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'Alfa Oy')",
               "INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (2, 'Beeta Oy')",
               "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks_hinta) VALUES ('A', 'Jäsenmaksu', 10)",
               "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks_hinta) VALUES ('B', 'Lehti', 5)",
               "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks_hinta) VALUES ('C', 'Kerho', 2)",
-              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, Yhteensa) "
+              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, "
+              "Yhteensa) "
               "VALUES (1, 1, 'A', 'Jäsenmaksu', 1, 10, 10)",
-              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, Yhteensa) "
+              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, "
+              "Yhteensa) "
               "VALUES (1, 2, 'B', 'Lehti', 1, 5, 5.5)",
-              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, Yhteensa) "
+              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, "
+              "Yhteensa) "
               "VALUES (1, 3, 'C', 'Kerho', 1, 2, 2.25)",
-              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, Yhteensa) "
+              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, "
+              "Yhteensa) "
               "VALUES (2, 1, 'A', 'Jäsenmaksu', 1, 10, 10)"})
             db.execute(QString::fromUtf8(sql));
         db.close();
@@ -139,7 +144,8 @@ TEST_F(ContractWindows, TheSalesFrameShowsByTheCompanySettingOnly) {
     EXPECT_FALSE(off->FrameVexmo->isVisible());
     EXPECT_EQ(off->vaSpread1->rowCount(), 4);
     off->close();
-    kx::core::TallennaTiedostoAsetus(kx::core::TyoPolku(batchSettingsFile()), "Myyntiseuranta", "1");
+    kx::core::TallennaTiedostoAsetus(kx::core::TyoPolku(batchSettingsFile()), "Myyntiseuranta",
+                                     "1");
     auto* on = new Laskutustiedot;
     ASSERT_TRUE(on->open());
     EXPECT_TRUE(on->FrameVexmo->isVisible());
@@ -170,17 +176,20 @@ TEST(ContractCommands, TheMenusOfTheContractKindsOpenTheWindows) {
                           Case{"LASKUJENMUODOSTUS", "JASEN", "Laskujen_muodostus"},
                           Case{"LASKUJENMUODOSTUS", "VESIL", "Vesilaskut"}}) {
         SCOPED_TRACE((c.command + " " + c.kind).toStdString());
-        const kx::dispatch::Classification k = kx::dispatch::classifyCommand({c.command, "x", "FI", c.kind});
+        const kx::dispatch::Classification k =
+            kx::dispatch::classifyCommand({c.command, "x", "FI", c.kind});
         EXPECT_EQ(k.target, c.target);
     }
     EXPECT_NE(kx::dispatch::findOpener("Laskutustiedot"), nullptr);
     EXPECT_NE(kx::dispatch::findOpener("Laskujen_muodostus"), nullptr);
     for (const QString kind : {"SOPIM", "JASEN"}) {
-        const QString menu = kx::core::readTextFile(kx::test::dataPath("menus/" + kind + "/Menu1.txt"));
+        const QString menu =
+            kx::core::readTextFile(kx::test::dataPath("menus/" + kind + "/Menu1.txt"));
         EXPECT_TRUE(menu.contains("    LASKUJENMUODOSTUS")) << kind.toStdString();
     }
-    EXPECT_TRUE(kx::core::readTextFile(kx::test::dataPath("menus/SOPIM/Menu1.txt"))
-                    .contains("Laskutustietojen ja laskujen muodostus\r\n    LASKUTUSTIETOJENMUODOSTUS"));
+    EXPECT_TRUE(
+        kx::core::readTextFile(kx::test::dataPath("menus/SOPIM/Menu1.txt"))
+            .contains("Laskutustietojen ja laskujen muodostus\r\n    LASKUTUSTIETOJENMUODOSTUS"));
     kx::dispatch::resetOpeners();
 }
 
@@ -221,7 +230,8 @@ TEST_F(ContractWindows, TheButtonsRunTheBatchAndTheDeletion) {
     EXPECT_EQ(w->Frame6->box(0)->text(), "1003");
     prompts.answer(kx::platform::ui::answer::Yes);
     w->Command6->click();
-    EXPECT_EQ(prompts.last().prompt, "Laskuerän poisto valmis. Poistettiin 2 laskua ja 4 laskuriviä.");
+    EXPECT_EQ(prompts.last().prompt,
+              "Laskuerän poisto valmis. Poistettiin 2 laskua ja 4 laskuriviä.");
     EXPECT_EQ(w->Frame6->box(0)->text(), "1001");
     w->close();
 }

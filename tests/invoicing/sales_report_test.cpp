@@ -34,27 +34,41 @@ TEST(SalesReportDefinition, SumsByMonthSellerAndCustomer) {
     for (const char* sql : {
              "INSERT INTO Asiakk (Asiakasnum, Nimi, Myyja) VALUES (1, 'Alfa Oy', 'PEKKA')",
              "INSERT INTO Asiakk (Asiakasnum, Nimi, Myyja) VALUES (2, 'Beeta Oy', 'LIISA')",
-             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1001, 1, #03/05/2024#, 'TOIMITUS')",
-             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1002, 2, #03/20/2024#, 'TOIMITUS')",
-             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1003, 1, #04/02/2024#, 'TOIMITUS')",
-             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1004, 1, #12/30/2023#, 'TOIMITUS')",
-             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1005, 1, #04/03/2024#, 'HYVITYS')",
-             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) VALUES (1001, 1, 'V-12', 1, 10, 10)",
-             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) VALUES (1001, 2, 'R1', 2, 2.5, 5)",
-             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) VALUES (1001, 3, 'X', 1, 99, 99)",
-             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) VALUES (1002, 1, 'V-12', 1, 20, 20)",
-             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) VALUES (1003, 1, 'V-12', 1, 7, 7)",
-             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) VALUES (1004, 1, 'V-12', 1, 50, 50)",
-             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) VALUES (1005, 1, 'V-12', 1, 50, 50)",
+             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1001, 1, "
+             "#03/05/2024#, 'TOIMITUS')",
+             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1002, 2, "
+             "#03/20/2024#, 'TOIMITUS')",
+             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1003, 1, "
+             "#04/02/2024#, 'TOIMITUS')",
+             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1004, 1, "
+             "#12/30/2023#, 'TOIMITUS')",
+             "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi) VALUES (1005, 1, "
+             "#04/03/2024#, 'HYVITYS')",
+             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) "
+             "VALUES (1001, 1, 'V-12', 1, 10, 10)",
+             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) "
+             "VALUES (1001, 2, 'R1', 2, 2.5, 5)",
+             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) "
+             "VALUES (1001, 3, 'X', 1, 99, 99)",
+             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) "
+             "VALUES (1002, 1, 'V-12', 1, 20, 20)",
+             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) "
+             "VALUES (1003, 1, 'V-12', 1, 7, 7)",
+             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) "
+             "VALUES (1004, 1, 'V-12', 1, 50, 50)",
+             "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yks_hinta, Al_veroton) "
+             "VALUES (1005, 1, 'V-12', 1, 50, 50)",
          })
         db.execute(QString::fromUtf8(sql));
-    const QString path = QStringLiteral(KX_SOURCE_DATA_DIR "/reports/Myynti/asiakkaat_sopimustilanne_kaikki_vx.rpt");
+    const QString path =
+        QStringLiteral(KX_SOURCE_DATA_DIR "/reports/Myynti/asiakkaat_sopimustilanne_kaikki_vx.rpt");
     auto runAt = [&](int level) {
         report::Report r = report::Report::open(path);
         const QStringList values = kx::invoicing::salesReportFormulas(QDate(2024, 3, 15), level);
         for (report::Formula& f : r.formulas())
             for (const QString& v : values)
-                if (u"{@"_qs + v.section(u'=', 0, 0) + u"}"_qs == f.name()) f.setText(v.section(u'=', 1));
+                if (u"{@"_qs + v.section(u'=', 0, 0) + u"}"_qs == f.name())
+                    f.setText(v.section(u'=', 1));
         r.setSelection(kx::invoicing::salesReportSelection());
         report::RunContext c;
         c.db = db;

@@ -30,8 +30,8 @@ class SellerUpdate : public kx::test::ContractDb {
         invoice(1001, 1, "2025-04-02", "", "LASKU", "10");
         row(1001, 1, "V-12", "2", "10", "kk");
         row(1001, 2, "R1", "1", "5", "kk");
-        row(1001, 3, "VXTAG1", "7", "5", "kk");   // never counts
-        row(1001, 4, "V2", "9", "5", "kpl");      // counted in pieces: never counts
+        row(1001, 3, "VXTAG1", "7", "5", "kk");  // never counts
+        row(1001, 4, "V2", "9", "5", "kpl");     // counted in pieces: never counts
         invoice(1002, 1, "2025-05-02", "Pekka", "LASKU", "10");
         row(1002, 1, "V-12", "5", "10", "kk");
         invoice(1000, 2, "2025-01-01", "Pekka", "LASKU", "-5");  // a credit: no first invoice
@@ -42,22 +42,27 @@ class SellerUpdate : public kx::test::ContractDb {
     }
     void invoice(int nro, int as, const QString& date, const QString& myyja, const QString& tapa,
                  const QString& net) {
-        db.execute("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Myyja, Maksutapa, ALV_netto) "
-                   "VALUES (?, ?, ?, ?, ?, ?)",
-                   {nro, as, date_(date), myyja, tapa, Value(*Money::parse(net))});
+        db.execute(
+            "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Myyja, Maksutapa, ALV_netto) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {nro, as, date_(date), myyja, tapa, Value(*Money::parse(net))});
     }
     void row(int nro, int rivi, const QString& code, const QString& maara, const QString& net,
              const QString& yks) {
-        db.execute("INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Al_veroton, Yks) "
-                   "VALUES (?, ?, ?, ?, ?, ?)",
-                   {nro, rivi, code, Value(maara.toDouble()), Value(*Money::parse(net)), yks});
+        db.execute(
+            "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Al_veroton, Yks) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {nro, rivi, code, Value(maara.toDouble()), Value(*Money::parse(net)), yks});
     }
     static Value date_(const QString& iso) { return date(iso); }
     QStringList customerRow(int nro) {
-        auto rs = db.openRecordset("SELECT Myyja, SopAlkupvm, LaskutusjaksoKk, PLkm FROM Asiakk WHERE Asiakasnum = ?",
-                                   kx::platform::db::RecordsetType::Snapshot, {nro});
-        return {rs.value(0).toText(), rs.value(1).isNull() ? "" : rs.value(1).toDate().toString(Qt::ISODate),
-                rs.value(2).toText(), rs.value(3).isNull() ? "" : QString::number(rs.value(3).toDouble())};
+        auto rs = db.openRecordset(
+            "SELECT Myyja, SopAlkupvm, LaskutusjaksoKk, PLkm FROM Asiakk WHERE Asiakasnum = ?",
+            kx::platform::db::RecordsetType::Snapshot, {nro});
+        return {rs.value(0).toText(),
+                rs.value(1).isNull() ? "" : rs.value(1).toDate().toString(Qt::ISODate),
+                rs.value(2).toText(),
+                rs.value(3).isNull() ? "" : QString::number(rs.value(3).toDouble())};
     }
 };
 
@@ -66,7 +71,8 @@ TEST_P(SellerUpdate, SellersStartsAndPeriodsOnDefaultSettings) {
     const SellerUpdateOutcome out = PaivitaMyyjat(db, SalesSettings{});
     EXPECT_TRUE(out.completed);
     EXPECT_EQ(prompts.shown()[0].prompt,
-              "Myyjän päivitys toimituslaskuista asiakastietoihin ja laskutusjaksojen päivitys laskutusriveiltä!");
+              "Myyjän päivitys toimituslaskuista asiakastietoihin ja laskutusjaksojen päivitys "
+              "laskutusriveiltä!");
     // 1: seller, start, period "12" and Q 3 (the first invoice's V and R rows): 4 changes.
     EXPECT_EQ(customerRow(1), (QStringList{"VEXMO", "2025-04-02", "12", "3"}));
     // 2: the web shop; an ended contract whose last code ends "-6": no period.
@@ -144,7 +150,8 @@ TEST(SalesReport, FormulasAndSelection) {
               (QStringList{"AlkaenPvm=Date(2024,3,1)", "GroupLevel=3"}));
     EXPECT_EQ(salesReportSelection(),
               "{LASKUT.PAIVAYS} >= {@AlkaenPvm} AND {LASKUT.Laskutyyppi} = 'TOIMITUS' AND "
-              "Left({AJORIVIT.TUOTEKOODI},1) IN ['V','R'] AND {AJORIVIT.YKS_HINTA}>0 AND {AJORIVIT.MAARA}<>0");
+              "Left({AJORIVIT.TUOTEKOODI},1) IN ['V','R'] AND {AJORIVIT.YKS_HINTA}>0 AND "
+              "{AJORIVIT.MAARA}<>0");
 }
 
 }  // namespace
