@@ -128,3 +128,21 @@ TEST_P(BatchDeletion, SentInvoicesAskAgainWithNoAsDefault) {
 KX_BACKENDS(BatchDeletion);
 
 }  // namespace
+
+namespace {
+
+class MarkerLetters : public kx::test::ContractDb {};
+
+// The marker's length is compared in letters, not bytes, on both engines.
+TEST_P(MarkerLetters, AMarkerWithFinnishLettersMatches) {
+    if (IsSkipped()) return;
+    db.execute("INSERT INTO Laskut (Laskunro, Viitteemme2) VALUES (1001, 'Kesä–heinäkuu')");
+    prompts.answer(ui::answer::Yes);
+    const DeletionOutcome out = LaskujenPoisto(db, "Kesä–heinäkuu");
+    EXPECT_TRUE(out.deleted);
+    EXPECT_EQ(out.invoices, 1);
+}
+
+KX_BACKENDS(MarkerLetters);
+
+}  // namespace
