@@ -16,6 +16,7 @@ packages=(
   libxlsxwriter-dev libzint-dev
   xvfb xauth imagemagick fonts-dejavu-core
   poppler-utils qpdf zbar-tools qt6-image-formats-plugins
+  python3-aiosmtpd xdg-utils
 )
 
 missing=()

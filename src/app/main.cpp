@@ -2,11 +2,15 @@
 // shell; main installs the command dispatcher and hands over.
 
 #include "dispatch/dispatcher.h"
+#include "dispatch/mail_openers.h"
 #include "invoicing/contract_windows.h"
+#include "purchases/openers.h"
 #include "shell/app_menu.h"
 
 int main(int argc, char** argv) {
     kx::dispatch::installDispatcher();
+    kx::dispatch::registerMailAndLogoOpeners();
+    kx::purchases::registerPurchaseOpeners();
     kx::invoicing::registerContractWindows();
     return kx::shell::runProgram(argc, argv);
 }

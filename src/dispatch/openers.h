@@ -58,6 +58,7 @@ struct OpenResult {
     bool latausKeskeytetty = false;  // its loading failed
     bool accepted = false;           // a routine's True (a period was changed, ...)
     int flag = 0;                    // a routine's flag (non-zero: it could not prepare)
+    QString answer;                  // a routine's text answer (a file, a number, a date)
 };
 
 struct Opener {
