@@ -516,7 +516,8 @@ void Laskutustiedot::LaskeEnnuste() {
     }
     for (int r = 1; r <= int(f.rows.size()); ++r) {
         const ForecastRow& fr = f.rows[r - 1];
-        vaSpread3->setText(1, r, fr.month.toString(core::GetShortDateFormat()));
+        // The month is written by the quarterly column's passes only.
+        if (fr.net[0]) vaSpread3->setText(1, r, fr.month.toString(core::GetShortDateFormat()));
         for (size_t k = 0; k < 3; ++k) {
             if (fr.net[k]) vaSpread3->setText(int(k) + 2, r, amountText(*fr.net[k]));
             if (fr.maara[k]) vaSpread3->setText(int(k) + 5, r, amountText(*fr.maara[k]));
