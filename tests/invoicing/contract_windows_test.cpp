@@ -237,3 +237,29 @@ TEST_F(ContractWindows, TheButtonsRunTheBatchAndTheDeletion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContractWindows, AForecastFillsTwentyFourMonths) {
+    {
+        kx::platform::db::Database db = kx::platform::db::Database::open(kx::core::TietokantaPolku);
+        db.execute("INSERT INTO Koodit (KoodiNimi, KoodiTeksti) VALUES ('ASIAKASRYHMA', '3 KK')");
+        db.execute("UPDATE Asiakk SET Asiakasryhma = '3 KK', Alkupvm = #01/01/2024#");
+        db.execute("UPDATE Laskutusrivit SET Tuotekoodi = 'A-3', Paiva1 = #01/01/2024#");
+        db.close();
+    }
+    auto* w = new Laskutustiedot;
+    ASSERT_TRUE(w->open());
+    prompts.type(QString("15.3.2024"));
+    w->LaskeEnnuste();
+    ASSERT_EQ(w->vaSpread3->rowCount(), 24);
+    EXPECT_EQ(w->vaSpread3->text(1, 1), "1.3.2024");
+    EXPECT_EQ(w->vaSpread3->text(1, 24), "1.2.2026");
+    // Quarterly from January: April is due with every row (27.00 net, 4 pieces).
+    EXPECT_EQ(w->vaSpread3->text(2, 2), amountText(Money::fromUnits(27)));
+    EXPECT_EQ(w->vaSpread3->text(5, 2), amountText(Money::fromUnits(4)));
+    EXPECT_EQ(w->vaSpread3->text(2, 1), amountText(Money()));
+    w->close();
+}
+
+}  // namespace
