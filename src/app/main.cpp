@@ -4,6 +4,7 @@
 #include "dispatch/dispatcher.h"
 #include "dispatch/mail_openers.h"
 #include "invoicing/contract_windows.h"
+#include "invoicing/finvoice_openers.h"
 #include "purchases/openers.h"
 #include "shell/app_menu.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     kx::dispatch::installDispatcher();
     kx::dispatch::registerMailAndLogoOpeners();
     kx::purchases::registerPurchaseOpeners();
+    kx::invoicing::registerFinvoiceOpeners();
     kx::invoicing::registerContractWindows();
     return kx::shell::runProgram(argc, argv);
 }
