@@ -204,8 +204,8 @@ void Laskujen_muodostus::HaeMaksulajit() {
             vaSpread2->setText(2, row, u"0"_s);
             vaSpread2->setText(3, row, core::KentanArvo(rs.value(0), 10).toText());
             vaSpread2->setText(4, row, core::KentanArvo(rs.value(1), 10).toText());
-            vaSpread2->setText(5, row,
-                               amountText(core::KentanArvo(rs.value(net ? 3 : 2), 7).toMoney()));
+            vaSpread2->setText(
+                5, row, gridAmountText(core::KentanArvo(rs.value(net ? 3 : 2), 7).toMoney()));
         }
         vaSpread2->setRedraw(true);
     });
@@ -232,9 +232,9 @@ void Laskujen_muodostus::HaeAsiakkaat() {
                                 u"0"_s,
                                 g.tuotekoodi,
                                 g.nimike,
-                                amountText(g.maara),
-                                amountText(g.ahinta),
-                                amountText(g.summa)};
+                                gridAmountText(g.maara),
+                                gridAmountText(g.ahinta),
+                                gridAmountText(g.summa)};
         for (int c = 1; c <= 11; ++c) vaSpread1->setText(c, r, cells[c - 1]);
     }
     loading_ = false;
@@ -269,7 +269,7 @@ void Laskujen_muodostus::customerTotal(int row) {
     Money sum;
     for (int r = first; r <= last; ++r)
         if (vaSpread1->value(5, r) == u"1"_s) sum += vaSpread1->number(11, r).value_or(Money());
-    vaSpread1->setText(4, first, amountText(sum));
+    vaSpread1->setText(4, first, gridAmountText(sum));
 }
 
 void Laskujen_muodostus::search() {

@@ -356,8 +356,8 @@ void Laskutustiedot::HaeMaksulajit() {
             vaSpread2->setText(2, row, u"0"_s);
             vaSpread2->setText(3, row, core::KentanArvo(rs.value(0), 10).toText());
             vaSpread2->setText(4, row, core::KentanArvo(rs.value(1), 10).toText());
-            vaSpread2->setText(5, row,
-                               amountText(core::KentanArvo(rs.value(net ? 3 : 2), 7).toMoney()));
+            vaSpread2->setText(
+                5, row, gridAmountText(core::KentanArvo(rs.value(net ? 3 : 2), 7).toMoney()));
         }
         vaSpread2->setRedraw(true);
     });
@@ -409,10 +409,10 @@ void Laskutustiedot::showBillingRows() {
                                 g.yhteensa,
                                 g.tuotekoodi,
                                 g.nimike,
-                                amountText(g.maara),
-                                amountText(g.ahinta),
-                                amountText(g.alVeroton),
-                                amountText(g.summa),
+                                gridAmountText(g.maara),
+                                gridAmountText(g.ahinta),
+                                gridAmountText(g.alVeroton),
+                                gridAmountText(g.summa),
                                 g.id ? QString::number(g.id) : QString()};
         for (int c = 1; c <= 11; ++c) vaSpread1->setText(c, r, cells[c - 1]);
     }
@@ -423,9 +423,9 @@ void Laskutustiedot::showSummary(const BillingTotals& t) {
     if (vaSpread3->rowCount() < 1) vaSpread3->setRowCount(1);
     vaSpread3->setText(2, 1, Frame6->boxes().paivays());
     vaSpread3->setText(3, 1, Combo1->currentText().trimmed());
-    vaSpread3->setText(7, 1, amountText(t.maara));
-    vaSpread3->setText(9, 1, amountText(t.net));
-    vaSpread3->setText(10, 1, amountText(t.gross));
+    vaSpread3->setText(7, 1, gridAmountText(t.maara));
+    vaSpread3->setText(9, 1, gridAmountText(t.net));
+    vaSpread3->setText(10, 1, gridAmountText(t.gross));
 }
 
 void Laskutustiedot::search(bool next) {
@@ -519,8 +519,8 @@ void Laskutustiedot::LaskeEnnuste() {
         // The month is written by the quarterly column's passes only.
         if (fr.net[0]) vaSpread3->setText(1, r, fr.month.toString(core::GetShortDateFormat()));
         for (size_t k = 0; k < 3; ++k) {
-            if (fr.net[k]) vaSpread3->setText(int(k) + 2, r, amountText(*fr.net[k]));
-            if (fr.maara[k]) vaSpread3->setText(int(k) + 5, r, amountText(*fr.maara[k]));
+            if (fr.net[k]) vaSpread3->setText(int(k) + 2, r, gridAmountText(*fr.net[k]));
+            if (fr.maara[k]) vaSpread3->setText(int(k) + 5, r, gridAmountText(*fr.maara[k]));
         }
     }
     if (!f.rows.isEmpty()) {

@@ -117,7 +117,7 @@ void writeSubtotals(QList<BillingGridRow>& rows) {
         // The grid shows, and sums, its amounts at two decimals.
         sum += round2(rows[r].alVeroton);
         if (!rows[r].numero.isEmpty()) {
-            rows[r].yhteensa = amountText(sum);
+            rows[r].yhteensa = gridAmountText(sum);
             sum = Money();
         }
     }
@@ -259,7 +259,7 @@ void writeMemberTotals(QList<MemberGridRow>& rows) {
     for (qsizetype r = rows.size() - 1; r >= 0; --r) {
         if (rows[r].laskutetaan) sum += round2(rows[r].summa);
         if (!rows[r].numero.isEmpty()) {
-            rows[r].yhteensa = amountText(sum);
+            rows[r].yhteensa = gridAmountText(sum);
             sum = Money();
         }
     }

@@ -69,6 +69,6 @@ Money ratioRounded(Money a, Money b, Money c, int decimals) {
     return Money::fromRaw(std::int64_t(units * pow10(4 - decimals)));
 }
 
-QString amountText(Money m) { return m.format(core::userLocale(), 2, false); }
+QString gridAmountText(Money m) { return m.format(core::userLocale(), 2, false); }
 
 }  // namespace kx::invoicing

@@ -28,6 +28,6 @@ platform::Money productRounded(platform::Money a, platform::Money b, int decimal
 platform::Money ratioRounded(platform::Money a, platform::Money b, platform::Money c, int decimals);
 
 // An amount as the grids' "#0.00" shows it, with the user's decimal separator.
-QString amountText(platform::Money m);
+QString gridAmountText(platform::Money m);
 
 }  // namespace kx::invoicing

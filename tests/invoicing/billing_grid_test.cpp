@@ -110,13 +110,13 @@ TEST_P(BillingGridLoads, BlocksCarryTheCustomerOnceWithTheNetSubtotal) {
     EXPECT_TRUE(load.rows[2].nimi.isEmpty());
     // 10.00 + 20.50 + 0.12: the grid sums its amounts as it shows them,
     // 0.125 at two decimals, half to even.
-    EXPECT_EQ(load.rows[0].yhteensa, amountText(money("30.62")));
+    EXPECT_EQ(load.rows[0].yhteensa, gridAmountText(money("30.62")));
     EXPECT_NE(load.rows[0].id, 0);
     // The customer without rows: one line, empty fee type, zeros.
     EXPECT_EQ(load.rows[3].numero, "2");
     EXPECT_TRUE(load.rows[3].tuotekoodi.isEmpty());
     EXPECT_EQ(load.rows[3].id, 0);
-    EXPECT_EQ(load.rows[3].yhteensa, amountText(Money()));
+    EXPECT_EQ(load.rows[3].yhteensa, gridAmountText(Money()));
     EXPECT_EQ(load.totals.net, money("30.62") + money("7") + money("9") + money("9") + money("4"));
 }
 
@@ -137,7 +137,7 @@ TEST_P(BillingGridLoads, OneCustomerRefreshSkipsTheMonthTestAndReplacesOnlyItsBl
     EXPECT_EQ(line, 1);
     EXPECT_EQ(codes({grid, {}}).mid(0, 3), (QStringList{"A", "C", ""}));
     EXPECT_EQ(grid[2].numero, "2");  // the next block is unchanged
-    EXPECT_EQ(grid[0].yhteensa, amountText(money("10.12")));
+    EXPECT_EQ(grid[0].yhteensa, gridAmountText(money("10.12")));
     // The summary after a refresh covers the whole grid.
     EXPECT_EQ(totalsOf(grid).net, load.totals.net - money("20.50"));
 }

@@ -92,23 +92,23 @@ TEST_F(ContractWindows, BatchWindowMarksEveryRowAndKeepsCustomerTotals) {
         EXPECT_EQ(grid->value(5, r), "1");
         EXPECT_EQ(grid->value(6, r), "0");
     }
-    EXPECT_EQ(total(grid, 1), amountText(Money::fromRaw(177500)));  // 10 + 5.50 + 2.25
-    EXPECT_EQ(total(grid, 4), amountText(Money::fromUnits(10)));
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(177500)));  // 10 + 5.50 + 2.25
+    EXPECT_EQ(total(grid, 4), gridAmountText(Money::fromUnits(10)));
     // Clearing "Laskutetaan" of fee type A clears its rows and lowers both totals.
     fees->setText(1, 1, "0");
     EXPECT_EQ(grid->value(5, 1), "0");
     EXPECT_EQ(grid->value(5, 4), "0");
-    EXPECT_EQ(total(grid, 1), amountText(Money::fromRaw(77500)));
-    EXPECT_EQ(total(grid, 4), amountText(Money()));
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(77500)));
+    EXPECT_EQ(total(grid, 4), gridAmountText(Money()));
     fees->setText(1, 1, "1");
-    EXPECT_EQ(total(grid, 1), amountText(Money::fromRaw(177500)));
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(177500)));
     // "Poistetaan" follows onto column 6 and leaves the totals.
     fees->setText(2, 2, "1");
     EXPECT_EQ(grid->value(6, 2), "1");
-    EXPECT_EQ(total(grid, 1), amountText(Money::fromRaw(177500)));
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(177500)));
     // Clearing the first row of the customer with three rows.
     grid->setText(5, 1, "0");
-    EXPECT_EQ(total(grid, 1), amountText(Money::fromRaw(77500)));
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(77500)));
     // Choosing a group reloads and resets every mark.
     w->HaeAsiakkaat();
     EXPECT_EQ(grid->value(5, 1), "1");
@@ -203,7 +203,7 @@ TEST_F(ContractWindows, BillingWindowListsUsedFeeTypesAndFillsTheForecast) {
     // After opening: the fee types used in billing rows, none ticked.
     ASSERT_EQ(w->vaSpread2->rowCount(), 3);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(w->vaSpread2->value(1, r), "0");
-    EXPECT_EQ(w->vaSpread3->text(9, 1), amountText(Money::fromUnits(27)));
+    EXPECT_EQ(w->vaSpread3->text(9, 1), gridAmountText(Money::fromUnits(27)));
     // A forecast with no counted group leaves the summary as it was; the
     // print buttons say that the report road is not there yet.
     prompts.type(QString("15.3.2024"));
@@ -256,9 +256,9 @@ TEST_F(ContractWindows, AForecastFillsTwentyFourMonths) {
     EXPECT_EQ(w->vaSpread3->text(1, 1), "1.3.2024");
     EXPECT_EQ(w->vaSpread3->text(1, 24), "1.2.2026");
     // Quarterly from January: April is due with every row (27.00 net, 4 pieces).
-    EXPECT_EQ(w->vaSpread3->text(2, 2), amountText(Money::fromUnits(27)));
-    EXPECT_EQ(w->vaSpread3->text(5, 2), amountText(Money::fromUnits(4)));
-    EXPECT_EQ(w->vaSpread3->text(2, 1), amountText(Money()));
+    EXPECT_EQ(w->vaSpread3->text(2, 2), gridAmountText(Money::fromUnits(27)));
+    EXPECT_EQ(w->vaSpread3->text(5, 2), gridAmountText(Money::fromUnits(4)));
+    EXPECT_EQ(w->vaSpread3->text(2, 1), gridAmountText(Money()));
     w->close();
 }
 
