@@ -6,6 +6,7 @@
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
 #include "purchases/openers.h"
+#include "register/avaa_lomake.h"
 #include "shell/app_menu.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     kx::dispatch::registerMailAndLogoOpeners();
     kx::purchases::registerPurchaseOpeners();
     kx::invoicing::registerFinvoiceOpeners();
+    kx::reg::installRegisterWindows();
     kx::invoicing::registerContractWindows();
     return kx::shell::runProgram(argc, argv);
 }
