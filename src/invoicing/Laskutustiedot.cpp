@@ -9,6 +9,7 @@
 #include "core/placement.h"
 #include "core/text.h"
 #include "dispatch/command_call.h"
+#include "dispatch/report_runner.h"
 #include "invoicing/batch_boxes_panel.h"
 #include "invoicing/billing_cycle.h"
 #include "invoicing/billing_rows.h"
@@ -538,10 +539,9 @@ void Laskutustiedot::printSalesReport(int index) {
     if (!answer) return;
     const QDate start = core::parseDateText(answer->trimmed());
     if (!start.isValid()) return;
-    // The report road is not part of the program yet.
-    dispatch::showNotBuilt(u"Myyntiraportti"_s,
-                           u"TulostaRaportti (asiakkaat_sopimustilanne_kaikki_vx.rpt, "_s +
-                               salesReportFormulas(start, index + 1).join(u", "_s) + u")"_s);
+    dispatch::TulostaRaportti(u"asiakkaat_sopimustilanne_kaikki_vx.rpt"_s, salesReportSelection(),
+                              0, QString(), 0, QStringList{QString()},
+                              salesReportFormulas(start, index + 1), u"Myyntiraportti"_s);
 }
 
 void Laskutustiedot::closeEvent(QCloseEvent* event) {

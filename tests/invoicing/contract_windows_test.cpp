@@ -23,6 +23,7 @@
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -204,16 +205,21 @@ TEST_F(ContractWindows, BillingWindowListsUsedFeeTypesAndFillsTheForecast) {
     ASSERT_EQ(w->vaSpread2->rowCount(), 3);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(w->vaSpread2->value(1, r), "0");
     EXPECT_EQ(w->vaSpread3->text(9, 1), gridAmountText(Money::fromUnits(27)));
-    // A forecast with no counted group leaves the summary as it was; the
-    // print buttons say that the report road is not there yet.
+    // A forecast with no counted group leaves the summary empty.
     prompts.type(QString("15.3.2024"));
     w->LaskeEnnuste();
     EXPECT_EQ(w->vaSpread3->rowCount(), 0);
     prompts.type(QString("31.12.2023"));
+    prompts.clear();
     w->printSalesReport(0);
-    ASSERT_FALSE(prompts.shown().empty());
-    EXPECT_TRUE(prompts.last().prompt.contains("AlkaenPvm=Date(2023,12,1), GroupLevel=1"));
-    EXPECT_TRUE(prompts.last().prompt.contains("Tätä ohjelman osaa ei ole vielä rakennettu"));
+    // The report opens in its preview window under the report's caption.
+    bool preview = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        preview = preview || (top->isVisible() && top->windowTitle().contains("Myyntiraportti"));
+    EXPECT_TRUE(preview);
+    // Only the start question was asked: no error and no not-built message.
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt, "Raportti alkaen");
     w->close();
 }
 
