@@ -2,7 +2,7 @@
 // attachment and what the caller learns of whether the message left.
 
 #include "common/fake_mail_program.h"
-#include "common/smtp_test_server.h"
+#include "mail_fixture.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
 #include "dispatch/laheta_sahkoposti.h"
@@ -238,15 +238,7 @@ TEST_F(ReportEmail, ASentInvoiceRecordsItsDateAndAMaintenanceInvoiceItsHtmlBody)
     platform::mail::SmtpClient::setDefaultCaBundle(MailCertificates::instance().caFile());
     SmtpTestServer server(SmtpTestServer::Mode::StartTls, u"tunnus"_s, u"salasana"_s);
     ASSERT_TRUE(server.running());
-    dispatch::MailSettings s;
-    s.option = dispatch::kOptionOwnServer;
-    s.server = u"127.0.0.1"_s;
-    s.port = QString::number(server.port());
-    s.user = u"tunnus"_s;
-    s.password = u"salasana"_s;
-    s.from = u"laskutus@yritys.fi"_s;
-    dispatch::writeProgramMailSettings(s);
-    dispatch::writeCompanyMailSettings(s);
+    useOwnServer(server);
     finnishInvoice();
     writeReport(u"LOMAKE1.RPT"_s, QString::fromUtf8(kInvoiceForm));
     const QString html = u"<html><body><p>Ylläpitosopimuksen lasku</p></body></html>"_s;
