@@ -3,6 +3,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/mail_openers.h"
+#include "invoicing/payments_openers.h"
 #include "purchases/openers.h"
 #include "shell/app_menu.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     kx::dispatch::installDispatcher();
     kx::dispatch::registerMailAndLogoOpeners();
     kx::purchases::registerPurchaseOpeners();
+    kx::invoicing::registerPaymentOpeners();
     return kx::shell::runProgram(argc, argv);
 }
