@@ -69,11 +69,6 @@ std::int64_t SeuraavaMaksutosite(Database& database) {
     return rs.value(0).isNull() ? 1 : rs.value(0).toInt();
 }
 
-bool MaksupaivaKelpaa(const QString& text, const QDate& today) {
-    const QDate d = core::parseDateText(text.trimmed());
-    return d.isValid() && d.year() >= today.year() - 5 && d.year() <= today.year() + 1;
-}
-
 QString maksutiliTiedosto() {
     return core::TyoPolku(core::YhtionTiedosto(QStringLiteral("myyntimaksut.fld")));
 }

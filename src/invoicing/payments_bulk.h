@@ -34,9 +34,6 @@ struct MaksamatonLasku {
 std::vector<MaksamatonLasku> HaeMaksamattomat(Database& db);
 // The batch's voucher: the highest voucher number + 1, 1 when there is none.
 std::int64_t SeuraavaMaksutosite(Database& db);
-// A payment date is taken when it is a date from five years back to the
-// next year.
-bool MaksupaivaKelpaa(const QString& text, const QDate& today = QDate::currentDate());
 
 // The payment-account settings of the company: per own account the name of
 // the payment file, the business ID and the bookkeeping account, kept in

@@ -2,7 +2,9 @@
 
 #include "core/database.h"
 #include "core/translation.h"
-#include "dispatch/openers.h"
+#include "dispatch/window_opener.h"
+#include "invoicing/payments_bulk_window.h"
+#include "invoicing/payments_window.h"
 #include "invoicing/margins_calc.h"
 #include "invoicing/payments_ledger.h"
 #include "runtime/wait_form1.h"
@@ -76,6 +78,12 @@ dispatch::Opener routine(dispatch::OpenResult (*run)(const dispatch::OpenRequest
 void registerPaymentOpeners() {
     dispatch::registerOpener(QStringLiteral("MyyntienMaksutilanne"), routine(runPaymentStatus));
     dispatch::registerOpener(QStringLiteral("LaskeKatteet"), routine(runMargins));
+    static QPointer<Makskir1> finnish;
+    static QPointer<InvPaymentEntry> english;
+    static QPointer<MaksujenKirjausMyynti> bulk;
+    dispatch::registerOpener(QStringLiteral("Makskir1"), dispatch::windowOpener(finnish));
+    dispatch::registerOpener(QStringLiteral("InvPaymentEntry"), dispatch::windowOpener(english));
+    dispatch::registerOpener(QStringLiteral("MaksujenKirjausMyynti"), dispatch::windowOpener(bulk));
 }
 
 }  // namespace kx::invoicing
