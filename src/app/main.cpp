@@ -3,8 +3,10 @@
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/mail_openers.h"
+#include "invoicing/finvoice_openers.h"
 #include "invoicing/payments_openers.h"
 #include "purchases/openers.h"
+#include "register/avaa_lomake.h"
 #include "shell/app_menu.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +14,7 @@ int main(int argc, char** argv) {
     kx::dispatch::registerMailAndLogoOpeners();
     kx::purchases::registerPurchaseOpeners();
     kx::invoicing::registerPaymentOpeners();
+    kx::invoicing::registerFinvoiceOpeners();
+    kx::reg::installRegisterWindows();
     return kx::shell::runProgram(argc, argv);
 }
