@@ -74,6 +74,18 @@ TEST_F(PaymentChange, DeletingBringsTheTotalsBack) {
                                                 ") ei löydy!  Maksua ei voi poistaa");
 }
 
+// A database that another workstation keeps locked is tried again a few
+// times, then the error handler is asked once; leaving it deletes nothing.
+TEST_F(PaymentChange, ABusyDatabaseIsRetriedThenHandedToTheErrorHandler) {
+    const std::int64_t id = pay("70", 3);
+    ledger.elsewhere("BEGIN IMMEDIATE");
+    EXPECT_FALSE(invoicing::PoistaMaksu(ledger.db, s, QString::number(id)));
+    ledger.elsewhere("ROLLBACK");
+    ASSERT_EQ(ledger.prompts.shown().size(), 1u);
+    EXPECT_EQ(ledger.one("SELECT COUNT(*) FROM Maksut"), "1");
+    EXPECT_EQ(ledger.money("SELECT Maksut_mk FROM Laskut"), Money::fromUnits(70));
+}
+
 TEST_F(PaymentChange, HousingAllowanceClearsTheLowestBit) {
     const std::vector<std::tuple<const char*, const char*, const char*>> cases = {
         {"3", "ASUMISTUKI", "2"}, {"1", "ASUMISTUKI", "0"}, {"2", "ASUMISTUKI", "2"},

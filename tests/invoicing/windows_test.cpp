@@ -222,6 +222,29 @@ TEST_F(PaymentWindows, TheBulkWindowListsAndTotalsTheSelection) {
     EXPECT_EQ(ledger.one("SELECT COUNT(*) FROM Maksut"), "0");
 }
 
+// The rent variant follows the program kind and shows the tenant's name.
+TEST(RentVariant, FollowsTheProgramKindAndShowsTheTenant) {
+    Ledger ledger;
+    ASSERT_TRUE(ledger.open(Backend::Sqlite, "VUOKR"));
+    ledger.run("INSERT INTO Vuokralaiset (Asiakasnumero, Nimi) VALUES ('A-12', 'Vuokralainen Ville')");
+    ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Yht_mk, Maksut_mk, Maksamatta) "
+               "VALUES (2001, 'A-12', ?, 500, 0, 500)",
+               {Value(QDate(2026, 12, 1))});
+    {
+        invoicing::Makskir1 customers;
+        EXPECT_FALSE(customers.vuokra());
+    }
+    core::OhjelmaKoodi = "VUOKR";
+    invoicing::Makskir1 w;
+    w.Form_Load();
+    EXPECT_TRUE(w.vuokra());
+    w.Spread1->setText(1, 1, "2001");
+    w.Spread1->events().editMode(EditModeEvent{1, 1, false, true});
+    EXPECT_EQ(w.Text1[2]->text(), "A-12");
+    EXPECT_EQ(w.Text1[3]->text(), "Vuokralainen Ville");
+    EXPECT_EQ(w.Spread1->text(6, 1), "500,00");
+}
+
 TEST_F(PaymentWindows, TheDispatcherReachesEveryTarget) {
     dispatch::resetOpeners();
     invoicing::registerPaymentOpeners();
