@@ -247,3 +247,25 @@ TEST_F(BulkPayment, AccountSettingsArePerCompanyAndAccount) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The list and the voucher number open on the server database too.
+TEST(BulkPaymentServer, TheListOpensOnTheServerDatabase) {
+    Ledger ledger;
+    QString skip;
+    if (!ledger.open(Backend::MariaDb, "LASKU", &skip)) GTEST_SKIP() << skip.toStdString();
+    ledger.run("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'Asiakas Oy')");
+    ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Erapv, Yht_mk, Maksamatta) VALUES (1001, 1, ?, 10, 10)",
+               {platform::Value(QDate(2026, 12, 1))});
+    ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Erapv, Yht_mk, Maksamatta) VALUES (1002, 1, ?, 10, 0)",
+               {platform::Value(QDate(2026, 12, 1))});
+    EXPECT_EQ(invoicing::SeuraavaMaksutosite(ledger.db), 1);
+    const auto list = invoicing::HaeMaksamattomat(ledger.db);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].nimi, "Asiakas Oy");
+}
+
+}  // namespace
+}  // namespace kx::test
