@@ -31,7 +31,7 @@ const QDateTime kNow(QDate(2026, 12, 17), QTime(9, 30, 5));
 class BulkPayment : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(ledger.open(Backend::Sqlite, "LASKU"));
+        ASSERT_TRUE(ledger.open(Backend::SQLite, "LASKU"));
         customer(1, "Asiakas Oy", "FI21 1234 5600 0007 85");
         customer(2, "Tilitön Tmi", "");
         invoice(1001, 1, "100.00", "1232");
@@ -255,7 +255,7 @@ namespace {
 TEST(BulkPaymentServer, TheListOpensOnTheServerDatabase) {
     Ledger ledger;
     QString skip;
-    if (!ledger.open(Backend::MariaDb, "LASKU", &skip)) GTEST_SKIP() << skip.toStdString();
+    if (!ledger.open(Backend::MariaDB, "LASKU", &skip)) GTEST_SKIP() << skip.toStdString();
     ledger.run("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'Asiakas Oy')");
     ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Erapv, Yht_mk, Maksamatta) VALUES (1001, 1, ?, 10, 10)",
                {platform::Value(QDate(2026, 12, 1))});

@@ -42,7 +42,7 @@ TEST(CashPayment, Cases) {
     for (const CashCase& c : cases()) {
         SCOPED_TRACE(c.name);
         Ledger ledger;
-        ASSERT_TRUE(ledger.open(Backend::Sqlite, "LASKU"));
+        ASSERT_TRUE(ledger.open(Backend::SQLite, "LASKU"));
         ledger.run("INSERT INTO Yhtio (Nimi, MaksujenKPTili) VALUES ('Oy', ?)",
                    {*c.account ? Value(QString::fromLatin1(c.account)) : Value()});
         const Money paid = *Money::parse(QString::fromLatin1(c.paidBefore));
@@ -89,7 +89,7 @@ TEST(CashPayment, Cases) {
 // missing account in its own words.
 TEST(CashPayment, EnglishKind) {
     Ledger ledger;
-    ASSERT_TRUE(ledger.open(Backend::Sqlite, "INVOI"));
+    ASSERT_TRUE(ledger.open(Backend::SQLite, "INVOI"));
     core::OhjelmaKoodi = "INVOI";
     ledger.run("INSERT INTO company (Name) VALUES ('Ltd')");
     ledger.run("INSERT INTO invoices (invoice_id, total_incl_vat, payments_total, unpaid) VALUES (5, 80, 0, 80)");

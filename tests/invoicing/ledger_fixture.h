@@ -7,6 +7,7 @@
 
 #include "common/odbc_test_helper.h"
 #include "common/test_support.h"
+#include "platform/db_test_support.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/locale_settings.h"
@@ -26,12 +27,6 @@
 
 namespace kx::test {
 
-enum class Backend { Sqlite, MariaDb };
-
-inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::Sqlite ? "Sqlite" : "MariaDb";
-}
-
 class Ledger {
   public:
     ~Ledger() {
@@ -49,7 +44,7 @@ class Ledger {
         core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
         core::TyoKansio = folder.path() + u'/';
         backend_ = backend;
-        if (backend == Backend::Sqlite) {
+        if (backend == Backend::SQLite) {
             path = folder.file(kind + "001" + platform::db::databaseExtension());
             if (!QFile::copy(dataPath("templates/" + kind + platform::db::databaseExtension()), path))
                 return false;
@@ -75,7 +70,7 @@ class Ledger {
 
     // A statement run by another workstation, committed at once.
     void elsewhere(const QString& sql) {
-        if (backend_ == Backend::Sqlite) {
+        if (backend_ == Backend::SQLite) {
             if (!raw_) sqlite3_open(QFile::encodeName(path).constData(), &raw_);
             char* error = nullptr;
             if (sqlite3_exec(raw_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -111,7 +106,7 @@ class Ledger {
     QString path;
 
   private:
-    Backend backend_ = Backend::Sqlite;
+    Backend backend_ = Backend::SQLite;
     std::unique_ptr<ScratchDatabase> scratch_;
     QString connectText_;
     sqlite3* raw_ = nullptr;

@@ -166,12 +166,12 @@ TEST_P(LedgerInvariants, HoldAfterEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ledgers, LedgerInvariants,
-                         ::testing::Values(Param{Backend::Sqlite, false}, Param{Backend::Sqlite, true},
-                                           Param{Backend::MariaDb, false},
-                                           Param{Backend::MariaDb, true}),
+                         ::testing::Values(Param{Backend::SQLite, false}, Param{Backend::SQLite, true},
+                                           Param{Backend::MariaDB, false},
+                                           Param{Backend::MariaDB, true}),
                          [](const ::testing::TestParamInfo<Param>& info) {
-                             return std::string(info.param.backend == Backend::Sqlite ? "Sqlite"
-                                                                                      : "MariaDb") +
+                             return std::string(info.param.backend == Backend::SQLite ? "SQLite"
+                                                                                      : "MariaDB") +
                                     (info.param.english ? "English" : "Finnish");
                          });
 

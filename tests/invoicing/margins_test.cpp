@@ -11,7 +11,7 @@ using platform::Value;
 
 class Margins : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(ledger.open(Backend::Sqlite, "LASKU")); }
+    void SetUp() override { ASSERT_TRUE(ledger.open(Backend::SQLite, "LASKU")); }
 
     void sale(int invoice, int row, const QString& code) {
         if (ledger.one("SELECT COUNT(*) FROM Laskut WHERE Laskunro = ?", {Value(invoice)}) == "0")

@@ -12,7 +12,7 @@ using platform::Value;
 class PaymentChange : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(ledger.open(Backend::Sqlite, "LASKU"));
+        ASSERT_TRUE(ledger.open(Backend::SQLite, "LASKU"));
         ledger.run("INSERT INTO Laskut (Laskunro, Yht_mk, Maksut_mk, Maksamatta, [Laskun tila]) "
                    "VALUES (1, 100, 70, 30, '3')");
     }

@@ -19,7 +19,7 @@ class PaymentEntry : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         english = GetParam();
-        ASSERT_TRUE(ledger.open(Backend::Sqlite, english ? "INVOI" : "LASKU"));
+        ASSERT_TRUE(ledger.open(Backend::SQLite, english ? "INVOI" : "LASKU"));
         s = &(english ? MaksuSkeema::english() : MaksuSkeema::suomi());
         invoice(1001, "100.00", "0");
         invoice(1002, "50.00", "50.00");

@@ -145,7 +145,7 @@ TEST_P(PaymentStatus, StopEndsBeforeTheNextInvoice) {
 // The English schema selects and compares by the invoice date.
 TEST(PaymentStatusEnglish, UsesTheInvoiceDate) {
     Ledger ledger;
-    ASSERT_TRUE(ledger.open(Backend::Sqlite, "INVOI"));
+    ASSERT_TRUE(ledger.open(Backend::SQLite, "INVOI"));
     ledger.run("INSERT INTO invoices (invoice_id, [date], total_incl_vat) VALUES (1, ?, 90)",
                {Value(QDate(2024, 12, 10))});
     ledger.run("INSERT INTO invoices (invoice_id, [date], total_incl_vat) VALUES (2, ?, 90)",
@@ -160,7 +160,7 @@ TEST(PaymentStatusEnglish, UsesTheInvoiceDate) {
     EXPECT_EQ(ledger.one("SELECT COUNT(*) FROM invoices WHERE unpaid_calculated IS NULL"), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ledgers, PaymentStatus, ::testing::Values(Backend::Sqlite, Backend::MariaDb),
+INSTANTIATE_TEST_SUITE_P(Ledgers, PaymentStatus, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          backendName);
 
 }  // namespace

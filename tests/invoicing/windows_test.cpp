@@ -39,7 +39,7 @@ void keepPicture(QWidget& w, const char* name) {
 class PaymentWindows : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(ledger.open(Backend::Sqlite, "LASKU"));
+        ASSERT_TRUE(ledger.open(Backend::SQLite, "LASKU"));
         ledger.run("INSERT INTO Yhtio (Nimi) VALUES ('Demo Oy')");
         ledger.run("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (7, 'Asiakas Oy')");
         for (const auto& [n, total] : std::vector<std::pair<int, int>>{{1001, 100}, {1002, 60}, {1003, -20}})
@@ -154,7 +154,7 @@ TEST_F(PaymentWindows, VouchersAreSteppedThroughFoundAndDeleted) {
 
 TEST_F(PaymentWindows, TheEnglishDeleteKeepsTheRowForCorrection) {
     Ledger english;
-    ASSERT_TRUE(english.open(Backend::Sqlite, "INVOI"));
+    ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
     english.run("INSERT INTO company (Name) VALUES ('Demo Ltd')");
     english.run("INSERT INTO customers (customer_id, name) VALUES (3, 'Customer Ltd')");
     english.run("INSERT INTO invoices (invoice_id, customer_id, [date], total_incl_vat, payments_total, "
@@ -225,7 +225,7 @@ TEST_F(PaymentWindows, TheBulkWindowListsAndTotalsTheSelection) {
 // The rent variant follows the program kind and shows the tenant's name.
 TEST(RentVariant, FollowsTheProgramKindAndShowsTheTenant) {
     Ledger ledger;
-    ASSERT_TRUE(ledger.open(Backend::Sqlite, "VUOKR"));
+    ASSERT_TRUE(ledger.open(Backend::SQLite, "VUOKR"));
     ledger.run("INSERT INTO Vuokralaiset (Asiakasnumero, Nimi) VALUES ('A-12', 'Vuokralainen Ville')");
     ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Yht_mk, Maksut_mk, Maksamatta) "
                "VALUES (2001, 'A-12', ?, 500, 0, 500)",
