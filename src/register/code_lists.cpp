@@ -2,14 +2,14 @@
 
 #include "core/context.h"
 #include "core/text.h"
+#include "core/files.h"
 #include "core/locale_settings.h"
+#include "platform/error.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace kx::reg {
 
@@ -86,11 +86,17 @@ QString listFilePath(const QString& listName, const QString& workFolder,
 }
 
 std::optional<QStringList> readListFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0) return std::nullopt;
+    QString text;
+    try {
+        text = core::readTextFile(path);
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
+    if (text.endsWith(u'\n')) text.chop(1);
     QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd()) lines << core::SiistiTeksti(in.readLine());
+    for (const QString& line : text.split(u'\n')) lines << core::SiistiTeksti(line);
     return lines;
 }
 
