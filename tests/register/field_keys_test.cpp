@@ -6,9 +6,7 @@
 #include "register/column_behaviours.h"
 
 #include <gtest/gtest.h>
-#include <QDesktopServices>
 #include <QLocale>
-#include <QUrl>
 
 namespace {
 
@@ -110,29 +108,14 @@ TEST(ColumnBehaviours, AnEntryForOneDefinitionComparedWithoutCase) {
     EXPECT_EQ(columnBehaviour("currency_code", "INVOICES.FLD"), nullptr);
 }
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> opened;
-  public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
-TEST(Dialling, ASelectedPhoneNumberOpensAsATelAddress) {
+// The tel: address itself is shown with the F2 key in the field events' test.
+TEST(Dialling, OnlyASelectedPhoneNumberOfADiallingColumnDials) {
     EXPECT_TRUE(isPhoneNumber("+358 40 123 4567"));
     EXPECT_FALSE(isPhoneNumber("+358 40 123 4567; rm"));
     EXPECT_FALSE(isPhoneNumber("+ "));
     EXPECT_TRUE(dialsFrom("Puhelin", "Puhelin, GSM", "040 1234"));
     EXPECT_FALSE(dialsFrom("Puhelin", "GSM", "040 1234"));
     EXPECT_FALSE(dialsFrom("Puhelin", "Puhelin", ""));
-
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("tel", &recorder, "open");
-    EXPECT_TRUE(dialNumber("+358 40 123 4567", ""));
-    QDesktopServices::unsetUrlHandler("tel");
-    ASSERT_EQ(recorder.opened.size(), 1);
-    EXPECT_EQ(recorder.opened[0].scheme(), "tel");
-    EXPECT_EQ(recorder.opened[0].toString(), "tel:+358401234567");
 }
 
 TEST(Dialling, ANamedProgramGetsTheNumberAsItsOneArgument) {
@@ -141,5 +124,3 @@ TEST(Dialling, ANamedProgramGetsTheNumberAsItsOneArgument) {
 }
 
 }  // namespace
-
-#include "field_keys_test.moc"

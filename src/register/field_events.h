@@ -1,0 +1,95 @@
+#pragma once
+
+#include "register/calculated_fields.h"
+#include "register/field_lookups.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+namespace kx::reg {
+
+struct DefinitionModel;
+
+// The events of the register window's generated text fields Text1(i): the
+// focus arriving, keys going down, characters typed, the pointer resting,
+// and the check when a changed field is left. The window supplies what only
+// it knows through a FieldHost; the handlers decide.
+struct FieldHost {
+    QWidget* window = nullptr;
+    bool modal = false;           // the modal twin
+    QString definitionName;       // lblDBSetup's tag
+    QString* startText = nullptr; // the field's text when it got the focus
+    int relation1KeyField = -1;   // Data2(0)'s tag; -1 without relation 1
+    bool hasRows = false;         // the window shows detail rows
+    int databaseKind = 0;
+    std::function<bool(int field)> isChanged;
+    std::function<void(int field, bool changed)> setChanged;
+    // The stored value of the field's column as text; nullopt for Null.
+    std::function<std::optional<QString>(int field)> storedText;
+    // Whether another record already holds the key typed into Text1(0).
+    std::function<bool(QLineEdit* keyField)> keyTaken;
+    // The generic check of a left field (required, date, number column).
+    std::function<void(int field, short& cancel)> checkField;
+    // The calculated fields that use the field, evaluated again.
+    std::function<void(int field)> evaluate;
+    // Lifts the window's lock: fields, relation buttons, rows, lock label.
+    std::function<void()> unlock;
+    // A key of the form definition ("DialWindow", "DialNumber").
+    std::function<QString(const QString& section, const QString& key)> definitionValue;
+    // The long-text editor: the field's storage, and the record written
+    // with an edited text (the field then marked unchanged).
+    std::function<FieldStorage(int field)> storage;
+    std::function<void(int field, const QString& text)> storeLongText;
+    TextEditor editor;
+    // Control-Enter in a relation key field: the relation's record search.
+    std::function<void(int field)> relationLookup;
+};
+
+// The focus arrives: the text is selected, remembered and, on relation 1's
+// key field, the pick hint shown. Memo fields ("M") keep all as it was.
+void Text1_GotFocus(FieldHost& host, int field);
+// A key goes down (key code and shift state as the window's key events give
+// them). True when the key is used up and goes no further.
+bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift);
+// A character is typed. True when it is dropped.
+bool Text1_KeyPress(FieldHost& host, int field, int character);
+// The pointer rests on a field or on its caption label.
+void Text1_MouseMove(FieldHost& host, int field);
+void Label1_MouseMove(FieldHost& host, int field);
+// A field is left. True when the focus is to stay in it.
+bool Text1_Validate(FieldHost& host, int field);
+
+// Runs the handlers from the Qt events of every Text1 and Label1 of the
+// window; the filter belongs to the window.
+class FieldEventFilter : public QObject {
+    Q_OBJECT
+  public:
+    FieldEventFilter(FieldHost host, QObject* parent);
+    // Watches the window's fields Text1(0), Text1(1), ... and their labels.
+    void watchFields();
+    FieldHost& host() { return host_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    FieldHost host_;
+    bool validating_ = false;
+};
+
+// The window's fields by their field numbers (the model's field order), as
+// the calculation reads them; changed tells each field's changed mark.
+CalcFields gatherCalcFields(QWidget* window, const DefinitionModel& model,
+                            const std::function<bool(QObject* control)>& changed);
+// Writes back the texts the calculation changed, marking those fields.
+void applyCalcFields(QWidget* window, const DefinitionModel& model, const CalcFields& fields,
+                     const std::function<void(QObject* control)>& markChanged);
+// The field number of Text1(index), -1 when the model has none.
+int fieldNumberOfText1(const DefinitionModel& model, int index);
+
+}  // namespace kx::reg
