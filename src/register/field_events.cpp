@@ -4,6 +4,7 @@
 #include "platform/ui/prompt.h"
 #include "register/column_behaviours.h"
 #include "register/definition_model.h"
+#include "register/field_controls.h"
 #include "register/field_keys.h"
 #include "register/text_validate.h"
 #include "register/type_codes.h"
@@ -29,8 +30,6 @@ QLineEdit* text1(const FieldHost& host, int field) {
 QLabel* label1(const FieldHost& host, int field) {
     return qobject_cast<QLabel*>(runtime::controlElement(host.window, QStringLiteral("Label1"), field));
 }
-
-QString columnOf(const QObject* control) { return control->property("dataField").toString(); }
 
 QString titleOf(const FieldHost& host, int field) {
     const QLabel* label = label1(host, field);
@@ -91,7 +90,7 @@ bool dial(FieldHost& host, QLineEdit* box) {
     if (!host.definitionValue) return false;
     const QString columns = host.definitionValue(QStringLiteral("DialWindow"), QStringLiteral("DialNumber"));
     const QString selection = box->selectedText();
-    if (!dialsFrom(columnOf(box), columns, selection)) return false;
+    if (!dialsFrom(detail::boundColumn(box), columns, selection)) return false;
     dialNumber(selection, host.definitionValue(QStringLiteral("DialWindow"),
                                                QStringLiteral("DialApplication")));
     return true;
@@ -116,7 +115,7 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
 
     // The pickers the owners of some columns register.
     if (keyCode == keys::Enter && shift == keys::ControlMask && !locked) {
-        const ColumnBehaviour* b = columnBehaviour(columnOf(box), host.definitionName);
+        const ColumnBehaviour* b = columnBehaviour(detail::boundColumn(box), host.definitionName);
         if (b && b->controlEnter && (!host.modal || b->modalToo) && b->controlEnter(host.window, field))
             return true;
     }
@@ -158,7 +157,7 @@ bool Text1_KeyPress(FieldHost& host, int field, int character) {
 
 void Text1_MouseMove(FieldHost& host, int field) {
     if (host.modal) return;
-    if (QLineEdit* box = text1(host, field)) box->setToolTip(pointerHint(columnOf(box)));
+    if (QLineEdit* box = text1(host, field)) box->setToolTip(pointerHint(detail::boundColumn(box)));
 }
 
 void Label1_MouseMove(FieldHost& host, int field) {
@@ -271,12 +270,6 @@ QObject* controlOf(QWidget* window, const FieldDef& f) {
     return name.isEmpty() ? nullptr : runtime::controlElement(window, name, f.element);
 }
 
-QString textOf(const QObject* control) {
-    if (auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
-    return {};
-}
-
 }  // namespace
 
 CalcFields gatherCalcFields(QWidget* window, const DefinitionModel& model,
@@ -285,7 +278,7 @@ CalcFields gatherCalcFields(QWidget* window, const DefinitionModel& model,
     for (int i = 0; i < model.fields.size(); ++i) {
         QObject* control = controlOf(window, model.fields[i]);
         if (!control) continue;
-        fields.insert(i, CalcField{textOf(control), runtime::tagOf(control), columnOf(control),
+        fields.insert(i, CalcField{detail::controlText(control), runtime::tagOf(control), detail::boundColumn(control),
                                    changed ? changed(control) : false});
     }
     return fields;
@@ -296,11 +289,8 @@ void applyCalcFields(QWidget* window, const DefinitionModel& model, const CalcFi
     for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
         if (it.key() < 0 || it.key() >= model.fields.size()) continue;
         QObject* control = controlOf(window, model.fields[it.key()]);
-        if (!control || textOf(control) == it->text) continue;
-        if (auto* box = qobject_cast<QLineEdit*>(control))
-            box->setText(it->text);
-        else if (auto* combo = qobject_cast<QComboBox*>(control))
-            combo->setEditText(it->text);
+        if (!control || detail::controlText(control) == it->text) continue;
+        detail::setControlText(control, it->text);
         if (it->changed && markChanged) markChanged(control);
     }
 }

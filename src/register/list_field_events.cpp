@@ -8,6 +8,7 @@
 #include "register/code_lists.h"
 #include "register/column_behaviours.h"
 #include "register/field_events.h"
+#include "register/field_controls.h"
 #include "register/field_keys.h"
 #include "runtime/controls.h"
 
@@ -22,21 +23,6 @@ namespace {
 
 QComboBox* combo(const ListFieldHost& host, const QString& name, int index) {
     return qobject_cast<QComboBox*>(runtime::controlElement(host.window, name, index));
-}
-
-QString columnOf(const QObject* control) { return control->property("dataField").toString(); }
-
-QString textOf(const QObject* control) {
-    if (auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
-    if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText();
-    return {};
-}
-
-void setTextOf(QObject* control, const QString& text) {
-    if (auto* box = qobject_cast<QLineEdit*>(control))
-        box->setText(text);
-    else if (auto* list = qobject_cast<QComboBox*>(control))
-        list->setEditText(text);
 }
 
 void refill(ListFieldHost& host, QComboBox* list, int index, const QStringList& items) {
@@ -55,12 +41,12 @@ void refill(ListFieldHost& host, QComboBox* list, int index, const QStringList& 
 void Combo1_Click(ListFieldHost& host, int index) {
     QComboBox* list = combo(host, QStringLiteral("Combo1"), index);
     if (!list || !host.isChanged || !host.isChanged(list)) return;
-    const QString column = columnOf(list);
+    const QString column = detail::boundColumn(list);
     for (QWidget* control : host.window->findChildren<QWidget*>()) {
         if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QComboBox*>(control)) continue;
         if (control->parentWidget() && qobject_cast<QComboBox*>(control->parentWidget())) continue;
-        if (columnOf(control).compare(column, Qt::CaseInsensitive) != 0 || column.isEmpty()) continue;
-        setTextOf(control, core::SiistiTeksti(textOf(control)));
+        if (detail::boundColumn(control).compare(column, Qt::CaseInsensitive) != 0 || column.isEmpty()) continue;
+        detail::setControlText(control, core::SiistiTeksti(detail::controlText(control)));
         if (host.setChanged) host.setChanged(control, true);
         if (host.evaluate) host.evaluate(control);
     }
