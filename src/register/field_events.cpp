@@ -98,6 +98,33 @@ bool dial(FieldHost& host, QLineEdit* box) {
 
 }  // namespace
 
+void relationLookUp(FieldHost& host, int field) {
+    const int relation = host.relation1KeyField >= 0 && host.relation1KeyField == field   ? 1
+                         : host.relation2KeyField >= 0 && host.relation2KeyField == field ? 2
+                                                                                           : 0;
+    QLineEdit* box = text1(host, field);
+    QLabel* label = label1(host, field);
+    if (relation == 0 || !box || !label || !host.search || !host.definitionValue) return;
+    const QString formCommand = host.definitionValue(
+        QStringLiteral("Form"), relation == 1 ? QStringLiteral("RelationForm") : QStringLiteral("RelationForm 2"));
+    const QLineEdit* customer = text1(host, 2);
+    const std::optional<RelationSearch> search =
+        relationSearchFor(runtime::tagOf(label), relation, formCommand, host.definitionName,
+                          customer ? customer->text() : QString());
+    if (!search) return;
+    const QString chosen = host.search(*search);
+    if (chosen.isEmpty()) return;
+    box->setText(chosen);
+    if (host.setChanged) host.setChanged(field, true);
+    if (host.relationKeyChanging) *host.relationKeyChanging = true;
+    if (host.refillRelation) host.refillRelation(relation);
+    if (relation == 1)
+        if (const ColumnBehaviour* b = columnBehaviour(detail::boundColumn(box), host.definitionName);
+            b && b->afterChoice)
+            b->afterChoice(host.window, field);
+    if (host.relationKeyChanging) *host.relationKeyChanging = false;
+}
+
 void Text1_GotFocus(FieldHost& host, int field) {
     QLineEdit* box = text1(host, field);
     if (!box || isMemo(runtime::tagOf(box))) return;
@@ -136,8 +163,11 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
     }
     if (keyCode == keys::Enter) {
         if (openLongText(host, field, box)) return true;
-        if (shift == keys::ControlMask && host.relationLookup) {
-            host.relationLookup(field);
+        if (shift == keys::ControlMask) {
+            if (host.relationLookup)
+                host.relationLookup(field);
+            else
+                relationLookUp(host, field);
             return true;
         }
         return false;

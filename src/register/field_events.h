@@ -47,8 +47,23 @@ struct FieldHost {
     std::function<void(int field, const QString& text)> storeLongText;
     TextEditor editor;
     // Control-Enter in a relation key field: the relation's record search.
+    // Unset: the search below, through search and refillRelation.
     std::function<void(int field)> relationLookup;
+    int relation2KeyField = -1;  // Data2(1)'s tag; -1 without relation 2
+    // The record search dialog; the chosen key, or the empty text.
+    std::function<QString(const RelationSearch& search)> search;
+    // Refills the display fields of relation 1 or 2 from the related record.
+    std::function<void(int relation)> refillRelation;
+    // RelaatioHakuKaynnissa: set while a chosen key's display fields refill.
+    bool* relationKeyChanging = nullptr;
+    // A column of the related record of relation 1 or 2 after its refill.
+    std::function<platform::Value(int relation, const QString& column)> relatedValue;
 };
+
+// Control-Enter on a relation key field (and the relation's pick button):
+// the related register's record search; a chosen key fills the field and
+// the relation's display fields, whose calculations follow.
+void relationLookUp(FieldHost& host, int field);
 
 // The focus arrives: the text is selected, remembered and, on relation 1's
 // key field, the pick hint shown. Memo fields ("M") keep all as it was.

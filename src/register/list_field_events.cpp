@@ -149,6 +149,36 @@ bool ListFieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
+QLineEdit* text1Of(QWidget* window, int index) {
+    return qobject_cast<QLineEdit*>(runtime::controlElement(window, QStringLiteral("Text1"), index));
+}
+
+QComboBox* currencyList(QWidget* window) {
+    auto* position = window->findChild<QLabel*>(QStringLiteral("lblCurrencyFieldNo"));
+    if (!position) return nullptr;
+    return qobject_cast<QComboBox*>(
+        runtime::controlElement(window, QStringLiteral("Combo1"), runtime::tagOf(position).toInt()));
+}
+
+}  // namespace
+
+void NaytaValuuttatunnukset(QWidget* window) {
+    auto* position = window->findChild<QLabel*>(QStringLiteral("lblCurrencyFieldNo"));
+    const int valueField = position ? position->text().toInt() : 0;
+    QComboBox* list = currencyList(window);
+    if (valueField <= 0 || !list) return;
+    const QString code = list->currentText();
+    if (QLineEdit* rate = text1Of(window, valueField - 1);
+        rate && core::TekstiRahaksi(rate->text()).isZero())
+        rate->setText(exchangeRateText(core::HaeValuuttakurssi(code)));
+    auto* label = qobject_cast<QLabel*>(runtime::controlElement(window, QStringLiteral("Label1"), valueField));
+    if (!label) return;
+    const QString shown = code.isEmpty() ? core::HaeValuuttakoodi() : code;
+    label->setText(core::SiistiTeksti(shown + u' ' + runtime::tagOf(label)));
+}
+
+namespace {
+
 // The exchange-rate field comes just before the field of currency_value,
 // whose position the window keeps in lblCurrencyFieldNo.
 void currencyChosen(QWidget* window, int index) {
@@ -161,10 +191,23 @@ void currencyChosen(QWidget* window, int index) {
     const std::optional<QString> text = exchangeRateChange(core::HaeValuuttakurssi(list->currentText()), rate->text());
     if (!text) return;
     rate->setText(*text);
+    NaytaValuuttatunnukset(window);
     FieldEventFilter* fields = window->findChild<FieldEventFilter*>();
     if (!fields) return;
     if (fields->host().setChanged) fields->host().setChanged(rateField, true);
     Text1_Validate(fields->host(), rateField);
+}
+
+// A customer chosen on an invoice brings the customer's currency.
+void customerChosen(QWidget* window, int) {
+    FieldEventFilter* fields = window->findChild<FieldEventFilter*>();
+    QComboBox* list = currencyList(window);
+    if (!fields || !list || !fields->host().relatedValue) return;
+    const auto code = customerCurrencyChange(
+        fields->host().relatedValue(1, QStringLiteral("currency_code")), list->currentText());
+    if (!code) return;
+    list->setEditText(*code);
+    NaytaValuuttatunnukset(window);
 }
 
 }  // namespace
@@ -174,6 +217,10 @@ void registerRegisterColumnBehaviours() {
     currency.definition = QStringLiteral("INVOICES.FLD");
     currency.afterChoice = currencyChosen;
     registerColumnBehaviour(QStringLiteral("currency_code"), currency);
+    ColumnBehaviour customer;
+    customer.definition = QStringLiteral("INVOICES.FLD");
+    customer.afterChoice = customerChosen;
+    registerColumnBehaviour(QStringLiteral("customer_id"), customer);
 }
 
 }  // namespace kx::reg

@@ -55,8 +55,14 @@ class ListFieldEventFilter : public QObject {
     ListFieldHost host_;
 };
 
+// Shows the invoice's currency on its amount field (the label of the field
+// of currency_value gets the code, or the company's own currency), and puts
+// the currency's rate into an empty or zero exchange-rate field.
+void NaytaValuuttatunnukset(QWidget* window);
+
 // Registers what the register window itself does by column: the exchange
-// rate of the currency chosen on an invoice ("INVOICES.FLD").
+// rate of the currency chosen on an invoice ("INVOICES.FLD"), and the
+// currency of the customer chosen on it.
 void registerRegisterColumnBehaviours();
 
 }  // namespace kx::reg

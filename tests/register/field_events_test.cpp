@@ -287,6 +287,47 @@ TEST_F(FieldWindow, ARegisteredPickerTakesControlEnterInTheModelessWindowOnly) {
     EXPECT_EQ(lookedUp_, (QList<int>{6}));
 }
 
+TEST_F(FieldWindow, ControlEnterOnTheCustomerNumberSearchesAndFillsTheDisplayFields) {
+    host_.relationLookup = nullptr;
+    auto* label = kx::runtime::controlElement(&window_, "Label1", 2);
+    kx::runtime::setTag(label, "ASIAKK,ASIAKASNUM,NIMI|ASIAKK,NIMI,ASIAKASNUM,NIMI");
+    host_.definitionValue = [](const QString& section, const QString& key) {
+        return section == u"Form" && key == u"RelationForm" ? QStringLiteral("Asiakkaat") : QString();
+    };
+    std::vector<RelationSearch> searches;
+    QString answer = QStringLiteral("31");
+    host_.search = [&](const RelationSearch& s) {
+        searches.push_back(s);
+        return answer;
+    };
+    bool changing = false;
+    QList<std::pair<int, bool>> refills;
+    host_.relationKeyChanging = &changing;
+    host_.refillRelation = [&](int relation) { refills << std::pair{relation, changing}; };
+    EXPECT_TRUE(Text1_KeyDown(host_, 2, 13, 2));
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].table, "ASIAKK");
+    EXPECT_EQ(searches[0].column, "ASIAKASNUM");
+    EXPECT_EQ(searches[0].third, "NIMI");
+    EXPECT_EQ(searches[0].formCommand, "Asiakkaat");
+    EXPECT_EQ(boxes_[2]->text(), "31");
+    EXPECT_TRUE(changed_[2]);
+    // The display fields refill while the key change runs, so their
+    // calculations follow.
+    EXPECT_EQ(refills, (QList<std::pair<int, bool>>{{1, true}}));
+    EXPECT_FALSE(changing);
+    // A cancelled search changes nothing.
+    answer.clear();
+    changed_[2] = false;
+    relationLookUp(host_, 2);
+    EXPECT_EQ(boxes_[2]->text(), "31");
+    EXPECT_FALSE(changed_[2]);
+    EXPECT_EQ(refills.size(), 1);
+    // Another field is no relation key.
+    relationLookUp(host_, 3);
+    EXPECT_EQ(searches.size(), 2u);
+}
+
 class TelRecorder : public QObject {
     Q_OBJECT
   public:

@@ -167,6 +167,45 @@ TEST_F(ListFields, AnInvoicesCurrencyWritesItsRateOnce) {
     EXPECT_EQ(rate->text(), "");
 }
 
+TEST_F(ListFields, AChosenCustomerBringsItsCurrencyToAnInvoice) {
+    registerRegisterColumnBehaviours();
+    QComboBox* currency = codeList(0, "C currency_code", "currency_code");
+    currency->addItems({"", "EUR", "SEK"});
+    currency->setCurrentIndex(1);
+    auto* customer = add<QLineEdit>("Text1", 0, "N0", "customer_id");
+    auto* label = new QLabel("Customer", &window_);
+    kx::runtime::setControlIndex(label, "Label1", 0);
+    kx::runtime::setTag(label, "CUSTOMERS,ID,NAME|CUSTOMERS,NAME,ID,NAME");
+    auto* position = new QLabel("", &window_);
+    position->setObjectName("lblCurrencyFieldNo");
+    kx::runtime::setTag(position, "0");
+    FieldHost fields;
+    fields.window = &window_;
+    fields.definitionName = QStringLiteral("INVOICES.FLD");
+    fields.relation1KeyField = 0;
+    fields.definitionValue = [](const QString&, const QString& key) {
+        return key == u"RelationForm" ? QStringLiteral("Customers") : QString();
+    };
+    fields.search = [](const RelationSearch&) { return QStringLiteral("4"); };
+    kx::platform::Value customersCurrency;  // Null: the customer has none
+    fields.relatedValue = [&](int, const QString& column) {
+        return column == u"currency_code" ? customersCurrency : kx::platform::Value();
+    };
+    (new FieldEventFilter(fields, &window_))->watchFields();
+    FieldHost& host = window_.findChild<FieldEventFilter*>()->host();
+    relationLookUp(host, 0);
+    EXPECT_EQ(customer->text(), "4");
+    EXPECT_EQ(currency->currentText(), "");
+    customersCurrency = kx::platform::Value("SEK");
+    relationLookUp(host, 0);
+    EXPECT_EQ(currency->currentText(), "SEK");
+    // Another definition keeps its currency.
+    host.definitionName = QStringLiteral("Laskut.fld");
+    customersCurrency = kx::platform::Value("EUR");
+    relationLookUp(host, 0);
+    EXPECT_EQ(currency->currentText(), "SEK");
+}
+
 TEST_F(ListFields, ASelectionListStoresTheRowsKey) {
     auto* key = add<QLineEdit>("CRLabel", 0, "", "TILI_ID");
     auto* list = add<QComboBox>("Combo2", 0, "CR Tilit Nimi Tili_ID", "");
