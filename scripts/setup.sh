@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev libqt6pdfwidgets6
   libsqlite3-dev sqlite3
   libzip-dev zip unzip
-  libxml2-dev libxml2-utils
+  libxml2-dev libxml2-utils libxslt1-dev
   libssl-dev openssl
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -16,6 +16,7 @@ packages=(
   libxlsxwriter-dev libzint-dev
   xvfb xauth imagemagick fonts-dejavu-core
   poppler-utils qpdf zbar-tools qt6-image-formats-plugins
+  python3-aiosmtpd xdg-utils
 )
 
 missing=()

@@ -1,3 +1,8 @@
 -- Starter database of the OSTOT kind.
 -- include tables/Yhtio.sql
 -- include tables/Koodit.sql
+-- include tables/Oasiakk.sql
+-- include tables/Ostolask.sql
+-- include tables/Orivit.sql
+-- include tables/Omaksut.sql
+-- include tables/Maksutilit.sql

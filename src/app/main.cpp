@@ -2,9 +2,17 @@
 // shell; main installs the command dispatcher and hands over.
 
 #include "dispatch/dispatcher.h"
+#include "dispatch/mail_openers.h"
+#include "invoicing/finvoice_openers.h"
+#include "purchases/openers.h"
+#include "register/avaa_lomake.h"
 #include "shell/app_menu.h"
 
 int main(int argc, char** argv) {
     kx::dispatch::installDispatcher();
+    kx::dispatch::registerMailAndLogoOpeners();
+    kx::purchases::registerPurchaseOpeners();
+    kx::invoicing::registerFinvoiceOpeners();
+    kx::reg::installRegisterWindows();
     return kx::shell::runProgram(argc, argv);
 }

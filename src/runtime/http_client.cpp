@@ -1,6 +1,7 @@
 #include "runtime/http_client.h"
 
 #include "core/files.h"
+#include "platform/curl_list.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 
@@ -120,17 +121,9 @@ QByteArray headerBytes(const QString& text) {
     return text.toLatin1();
 }
 
-struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
+using Slist = platform::CurlSlist;
 
-void append(Slist& list, const QByteArray& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.constData());
-    if (!grown) throw std::bad_alloc();
-    list.release();
-    list.reset(grown);
-}
+void append(Slist& list, const QByteArray& line) { platform::appendLine(list, line); }
 
 // ---- addresses -------------------------------------------------------------
 

@@ -15,6 +15,9 @@ struct HttpClientConfig {
     // GetFromServer rewrites to it. Empty: nothing is rewritten.
     QString ownServerHost;
     QStringList ownServerAliases;
+    // The relay web service that signs and forwards the program's filings,
+    // e-invoices and queries: its host name (and port, when not the default).
+    QString relayHost;
 };
 void setHttpClientConfig(const HttpClientConfig& config);
 HttpClientConfig httpClientConfig();

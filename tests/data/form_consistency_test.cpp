@@ -211,9 +211,13 @@ QStringList problemsOf(const QString& path, const QString& kind, const QString& 
 
 }  // namespace
 
+// The Finnish definitions of the purchase ledger's tables.
+const QStringList kPurchaseDefinitions{"OASIAKK.FLD", "OSTOLASK.FLD"};
+
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {
     const QDir forms(kx::test::dataPath("forms"));
-    const QStringList files = forms.entryList({"*.FLD"}, QDir::Files);
+    QStringList files = forms.entryList({"*.FLD"}, QDir::Files | QDir::CaseSensitive);
+    for (const QString& name : kPurchaseDefinitions) files.removeAll(name);
     ASSERT_EQ(files.size(), 6);
     for (const char* kind : {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUKO"}) {
         Catalogue catalogue(kind);
@@ -221,6 +225,16 @@ TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {
             const QStringList problems = problemsOf(forms.filePath(name), kind, "FI", catalogue);
             EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         }
+    }
+}
+
+TEST(FormConsistency, PurchaseDefinitionsNameOnlyWhatThePurchaseLedgerHas) {
+    const QDir forms(kx::test::dataPath("forms"));
+    Catalogue catalogue("OSTOT");
+    for (const QString& name : kPurchaseDefinitions) {
+        ASSERT_TRUE(forms.exists(name)) << name.toStdString();
+        const QStringList problems = problemsOf(forms.filePath(name), "OSTOT", "FI", catalogue);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     }
 }
 

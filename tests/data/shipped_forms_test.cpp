@@ -23,6 +23,17 @@ const char* const kInvoicingKinds[] = {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUK
 
 QString formsFolder() { return kx::test::dataPath("forms"); }
 
+// The purchase ledger's definitions.
+const QStringList kPurchaseDefinitions{"OASIAKK.FLD", "OSTOLASK.FLD"};
+
+// The kinds whose tables a shipped definition edits.
+QStringList kindsOf(const QString& definition) {
+    if (kPurchaseDefinitions.contains(definition)) return {QStringLiteral("OSTOT")};
+    QStringList kinds;
+    for (const char* kind : kInvoicingKinds) kinds << QString::fromLatin1(kind);
+    return kinds;
+}
+
 struct Item {
     QString caption;
     QStringList commands;
@@ -107,9 +118,32 @@ TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCapt
     for (const Item& item : menuItems("VUOKR")) EXPECT_TRUE(formLayout(item).isEmpty());
 }
 
+TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
+    const QList<Item> items = menuItems("OSTOT");
+    QStringList captions, named, commands;
+    for (const Item& item : items) captions << item.caption;
+    for (const Item& item : items) {
+        const QString name = formLayout(item);
+        for (const QString& line : item.commands)
+            if (line.trimmed().startsWith(u"FUNCTION=")) commands << line.trimmed();
+        if (name.isEmpty()) continue;
+        named << name;
+        const QString path = QDir(formsFolder()).filePath(name);
+        ASSERT_TRUE(QFileInfo::exists(path)) << name.toStdString();
+        const QString form = kx::core::HaeOsio("[Form]", kx::core::readTextFile(path));
+        const QString target = kx::core::HaeAsetusArvo(form, "RelationForm");
+        if (!target.isEmpty()) {
+            EXPECT_TRUE(captions.contains(target)) << target.toStdString();
+        }
+    }
+    EXPECT_EQ(named, kPurchaseDefinitions);
+    EXPECT_EQ(commands, (QStringList{"FUNCTION=SEPAOSTOLASKUT", "FUNCTION=SEPAOSTOLASKUTKIRJAUS",
+                                     "FUNCTION=MPANKKI"}));
+}
+
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
     const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
-    EXPECT_EQ(files.size(), 6);
+    EXPECT_EQ(files.size(), 8);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));
@@ -124,7 +158,7 @@ TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
 
 TEST(ShippedForms, RecordSourcesAndDeleteChecksRunOnTheKindsThatUseThem) {
     for (const QString& name : QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files))
-        for (const char* kind : kInvoicingKinds)
+        for (const QString& kind : kindsOf(name))
             expectQueriesRun(QDir(formsFolder()).filePath(name), kind);
     const QDir builtin(kx::test::dataPath("builtin/forms"));
     const QStringList english = builtin.entryList({"*.fld"}, QDir::Files);

@@ -17,5 +17,21 @@ CREATE TABLE [Yhtio] (
   [ViiteLaskuNroPituus] INTEGER,
   [P_tili_1] TEXT(50),
   [Maksuehto] TEXT(28),
-  [Versio] TEXT(20)
+  [Versio] TEXT(20),
+  -- The seller of e-invoices: names, contacts, the bank account with its BIC,
+  -- the e-invoice address with its intermediator, and where batches are written.
+  [NIMI_2] TEXT(60),
+  [OSOITE] TEXT(60),
+  [PUHELIN] TEXT(60),
+  [WEBOSOITE] TEXT(100),
+  [ALVTEKSTI] TEXT(60),
+  [YHTEYSHENKILO] TEXT(60),
+  [IBAN1] TEXT(40),
+  [BIC1] TEXT(20),
+  [IBAN6] TEXT(40),
+  [BIC6] TEXT(20),
+  [Verkkolaskukansio] TEXT(255),
+  [LASKUTUSAIHE] TEXT(60),
+  [TILIOINTIEHDOTUS] TEXT(10),
+  [LASKUN_TEKSTI1] TEXT(255)
 );

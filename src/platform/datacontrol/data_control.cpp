@@ -41,3 +41,269 @@ void DataControl::refresh() {
 }
 
 }  // namespace kx::platform
+
+// ---- bound controls and actions -------------------------------------------
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace kx::platform {
+
+namespace {
+
+constexpr const char* kDataField = "dataField";
+constexpr const char* kDataChanged = "dataChanged";
+
+DataControl::TextConverter& textConverter() {
+    static DataControl::TextConverter c;
+    return c;
+}
+
+DataControl::ValueFormatter& valueFormatter() {
+    static DataControl::ValueFormatter f;
+    return f;
+}
+
+}  // namespace
+
+void DataControl::setTextConverter(TextConverter converter) {
+    textConverter() = std::move(converter);
+}
+
+void DataControl::setValueFormatter(ValueFormatter formatter) {
+    valueFormatter() = std::move(formatter);
+}
+
+QString DataControl::controlText(const QObject* control) {
+    if (auto* e = qobject_cast<const QLineEdit*>(control)) return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(control)) return c->currentText();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(control)) return p->toPlainText();
+    return control ? control->property("text").toString() : QString();
+}
+
+void DataControl::setControlText(QObject* control, const QString& text) {
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->setText(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(control)) {
+        if (c->isEditable()) {
+            c->setEditText(text);
+        } else {
+            c->setCurrentIndex(c->findText(text));
+        }
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(control)) {
+        p->setPlainText(text);
+    }
+}
+
+bool DataControl::dataChanged(const QObject* control) {
+    return control && control->property(kDataChanged).toBool();
+}
+
+void DataControl::setDataChanged(QObject* control, bool changed) {
+    if (control) control->setProperty(kDataChanged, changed);
+}
+
+void DataControl::bind(QObject* control, const QString& dataField) {
+    if (!control || dataField.isEmpty()) return;
+    control->setProperty(kDataField, dataField);
+    for (const auto& b : bound_)
+        if (b == control) return;
+    bound_.push_back(control);
+    // Typing marks the control changed; text set by code does not.
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        QObject::connect(e, &QLineEdit::textEdited, this, [e] { setDataChanged(e, true); });
+    else if (auto* c = qobject_cast<QComboBox*>(control)) {
+        QObject::connect(c, &QComboBox::activated, this, [c] { setDataChanged(c, true); });
+        if (c->lineEdit())
+            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, this, [c] { setDataChanged(c, true); });
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(control))
+        QObject::connect(p, &QPlainTextEdit::textChanged, this, [p] {
+            if (p->hasFocus()) setDataChanged(p, true);
+        });
+}
+
+void DataControl::unbindAll() { bound_.clear(); }
+
+QVector<QObject*> DataControl::boundControls() const {
+    QVector<QObject*> out;
+    for (const auto& b : bound_)
+        if (b) out << b.data();
+    return out;
+}
+
+bool DataControl::anyChanged() const {
+    for (const auto& b : bound_)
+        if (b && dataChanged(b)) return true;
+    return false;
+}
+
+void DataControl::showRecord() {
+    const bool current = recordset_.isOpen() && !recordset_.eof() && !recordset_.bof() &&
+                         recordset_.editMode() != db::EditMode::Adding;
+    for (const auto& b : bound_) {
+        if (!b) continue;
+        QString text;
+        if (current) {
+            const QString name = b->property(kDataField).toString();
+            const int i = recordset_.fieldIndex(name);
+            if (i >= 0) {
+                const Value v = recordset_.value(i);
+                if (!v.isNull())
+                    text = valueFormatter() ? valueFormatter()(v, recordset_.field(i).type())
+                                            : v.toText();
+            }
+        }
+        setControlText(b, text);
+        setDataChanged(b, false);
+    }
+}
+
+void DataControl::updateRecord() {
+    if (!recordset_.isOpen()) return;
+    const bool adding = recordset_.editMode() == db::EditMode::Adding;
+    if (!adding && !anyChanged() && recordset_.editMode() == db::EditMode::None) return;
+    if (!adding && recordset_.editMode() == db::EditMode::None) recordset_.edit();
+    try {
+        for (const auto& b : bound_) {
+            if (!b || !dataChanged(b)) continue;
+            const int i = recordset_.fieldIndex(b->property(kDataField).toString());
+            if (i < 0) continue;
+            const QString text = controlText(b);
+            const db::FieldType type = recordset_.field(i).type();
+            Value v;
+            if (!text.isEmpty() || type == db::FieldType::Text || type == db::FieldType::Memo)
+                v = textConverter() ? textConverter()(text, type) : Value(text);
+            if (text.isEmpty() && type != db::FieldType::Text && type != db::FieldType::Memo)
+                v = Value();
+            recordset_.setValue(i, v);
+        }
+        recordset_.update();
+    } catch (...) {
+        // The record stays as the user left it on screen; the pending write
+        // is dropped so that the next try starts from the stored record.
+        if (!adding) recordset_.cancelUpdate();
+        throw;
+    }
+    if (adding) recordset_.setBookmark(recordset_.lastModified());
+    for (const auto& b : bound_)
+        if (b) setDataChanged(b, false);
+}
+
+int DataControl::runValidate(int action, bool save) {
+    int a = action;
+    emit validate(a, save ? 1 : 0);
+    return a;
+}
+
+bool DataControl::validateAndWrite(int action) {
+    if (!recordset_.isOpen()) return false;
+    if (runValidate(action, anyChanged()) == Cancel) return false;
+    if (anyChanged() || recordset_.editMode() != db::EditMode::None) {
+        try {
+            updateRecord();
+        } catch (const Error& e) {
+            int response = 1;
+            emit error(e.number(), e.text(), response);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DataControl::afterMove() {
+    showRecord();
+    emit reposition();
+}
+
+bool DataControl::moveFirst() {
+    if (!validateAndWrite(MoveFirst)) return false;
+    if (recordset_.recordCount() == 0) return false;
+    recordset_.moveFirst();
+    afterMove();
+    return true;
+}
+
+bool DataControl::moveLast() {
+    if (!validateAndWrite(MoveLast)) return false;
+    if (recordset_.recordCount() == 0) return false;
+    recordset_.moveLast();
+    afterMove();
+    return true;
+}
+
+bool DataControl::moveNext() {
+    if (!validateAndWrite(MoveNext)) return false;
+    if (recordset_.absolutePosition() + 1 >= recordset_.recordCount()) return false;
+    recordset_.moveNext();
+    afterMove();
+    return true;
+}
+
+bool DataControl::movePrevious() {
+    if (!validateAndWrite(MovePrevious)) return false;
+    if (recordset_.absolutePosition() <= 0) return false;
+    recordset_.movePrevious();
+    afterMove();
+    return true;
+}
+
+bool DataControl::moveTo(const db::Bookmark& bookmark) {
+    if (!validateAndWrite(BookmarkMove)) return false;
+    recordset_.setBookmark(bookmark);
+    afterMove();
+    return true;
+}
+
+bool DataControl::moveToPosition(qint64 position) {
+    if (!validateAndWrite(BookmarkMove)) return false;
+    if (position < 0 || position >= recordset_.recordCount()) return false;
+    recordset_.setAbsolutePosition(position);
+    afterMove();
+    return true;
+}
+
+bool DataControl::addNew() {
+    if (recordset_.editMode() != db::EditMode::Adding && !validateAndWrite(AddNew)) return false;
+    if (recordset_.editMode() != db::EditMode::Adding) recordset_.addNew();
+    for (const auto& b : bound_) {
+        if (!b) continue;
+        setControlText(b, QString());
+        setDataChanged(b, false);
+    }
+    emit reposition();
+    return true;
+}
+
+bool DataControl::find(const std::function<bool(const db::Recordset&)>& match, FindFrom from) {
+    if (!recordset_.isOpen()) return false;
+    const qint64 count = recordset_.recordCount();
+    if (count == 0) return false;
+    const qint64 here = recordset_.absolutePosition();
+    const bool forward = from == FindFrom::First || from == FindFrom::Next;
+    qint64 start = 0;
+    switch (from) {
+        case FindFrom::First: start = 0; break;
+        case FindFrom::Last: start = count - 1; break;
+        case FindFrom::Next: start = here + 1; break;
+        case FindFrom::Previous: start = here < 0 ? count - 1 : here - 1; break;
+    }
+    const db::Bookmark saved = recordset_.bookmark();
+    qint64 found = -1;
+    for (qint64 p = start; p >= 0 && p < count; p += forward ? 1 : -1) {
+        recordset_.setAbsolutePosition(p);
+        if (match(recordset_)) {
+            found = p;
+            break;
+        }
+    }
+    if (here >= 0) recordset_.setBookmark(saved);
+    if (found < 0) return false;
+    return moveToPosition(found);
+}
+
+db::Recordset DataControl::cloneRecordset() {
+    return database_.openRecordset(recordSource_, db::RecordsetType::Snapshot);
+}
+
+}  // namespace kx::platform

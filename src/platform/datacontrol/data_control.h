@@ -4,7 +4,10 @@
 #include "platform/db/recordset.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVector>
+#include <functional>
 
 namespace kx::platform {
 
@@ -45,8 +48,72 @@ public:
     using ServerOpener = db::Database (*)(const QString& connectText, int options);
     static void setServerOpener(ServerOpener opener);
 
+    // ---- bound controls ----------------------------------------------------
+    // A line edit, combo box or plain-text box shows the current record's
+    // value of its DataField. Typing into it marks it changed (DataChanged,
+    // the dynamic property "dataChanged"); only changed controls are written.
+    void bind(QObject* control, const QString& dataField);
+    void unbindAll();
+    QVector<QObject*> boundControls() const;
+    static bool dataChanged(const QObject* control);
+    static void setDataChanged(QObject* control, bool changed);
+    static QString controlText(const QObject* control);
+    static void setControlText(QObject* control, const QString& text);
+    bool anyChanged() const;
+    // Fills every bound control from the current record (empty without one)
+    // and clears their changed marks.
+    void showRecord();
+
+    // How a control's text becomes a field's value (numbers and dates in
+    // the user's formats); the program installs its own. Unset: the text.
+    using TextConverter = std::function<Value(const QString& text, db::FieldType type)>;
+    static void setTextConverter(TextConverter converter);
+    // How a field's value shows in a control. Unset: the value's text.
+    using ValueFormatter = std::function<QString(const Value& value, db::FieldType type)>;
+    static void setValueFormatter(ValueFormatter formatter);
+
+    // ---- events and actions --------------------------------------------------
+    // The actions a Validate event is told about; 0 cancels.
+    enum Action {
+        Cancel = 0, MoveFirst = 1, MovePrevious = 2, MoveNext = 3, MoveLast = 4,
+        AddNew = 5, Update = 6, Delete = 7, Find = 8, BookmarkMove = 9, Close = 10,
+    };
+    // Writes the changed bound controls into the current record (a pending
+    // AddNew included) and stores it; after an AddNew the new record becomes
+    // current. No Validate event. Throws the engine's error.
+    void updateRecord();
+    // Validate (action, save), then the write of changed controls, then the
+    // action itself and Reposition. False when Validate cancelled, or when the
+    // write failed: the Error event has then had the error (its response 0
+    // keeps the data control quiet, anything else shows the error's text) and
+    // the current record stays with the user's edits.
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    bool moveTo(const db::Bookmark& bookmark);
+    bool moveToPosition(qint64 position);
+    // Starts a new record (after validating and writing the current one):
+    // the bound controls are emptied; the record is stored by updateRecord.
+    bool addNew();
+    // The record search: the first (last, next, previous) record for which
+    // match is true becomes current; without one the current record stays.
+    enum class FindFrom { First, Last, Next, Previous };
+    bool find(const std::function<bool(const db::Recordset&)>& match, FindFrom from);
+    // A recordset of its own over the same database and record source, for a
+    // list view that moves independently of this control.
+    db::Recordset cloneRecordset();
+    // Runs the Validate event directly, as the commands that write do; the
+    // action after it (0 when cancelled).
+    int runValidate(int action, bool save);
+
 signals:
     void refreshed();
+    void reposition();
+    // action in/out: set it to 0 to cancel; save: bound controls changed.
+    void validate(int& action, int save);
+    // code: the engine's error number; response in/out: 0 continue quietly.
+    void error(int code, const QString& text, int& response);
 
 private:
     bool readOnly_ = false;
@@ -57,6 +124,9 @@ private:
     db::RecordsetType recordsetType_ = db::RecordsetType::Dynaset;
     db::Database database_;
     db::Recordset recordset_;
+    QVector<QPointer<QObject>> bound_;
+    bool validateAndWrite(int action);
+    void afterMove();
 };
 
 }  // namespace kx::platform

@@ -1,0 +1,17 @@
+-- Account rows of a purchase invoice, numbered from 1 within the invoice.
+CREATE TABLE [ORIVIT] (
+  [LASKU_NRO] LONG NOT NULL,
+  [RIVI] LONG NOT NULL,
+  [TILI] LONG,
+  [KP] TEXT(20),
+  [NIMIKE] TEXT(80),
+  [ALV_PROS] DOUBLE,
+  [ALV] CURRENCY,
+  [KIRJAUS_MK] CURRENCY,
+  [YHTEENSA] CURRENCY,
+  [TUOTEKOODI] TEXT(30),
+  [MAARA] DOUBLE,
+  [YKS_HINTA] CURRENCY,
+  [HINTA] CURRENCY,
+  CONSTRAINT [ORIVIT_key] PRIMARY KEY ([LASKU_NRO], [RIVI])
+);

@@ -1,0 +1,86 @@
+#include "purchases/run_common.h"
+
+#include "core/database.h"
+#include "core/locale_settings.h"
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+
+namespace kx::purchases::detail {
+
+namespace db = kx::platform::db;
+using kx::platform::Value;
+
+int ask(RunResult& result, const QString& prompt, int style) {
+    result.questions << prompt;
+    return platform::ui::MsgBox(prompt, style, kRunTitle);
+}
+
+QString text(const db::Recordset& rs, const QString& field) {
+    return core::KentanArvo(rs, field, 10).toText();
+}
+
+db::Recordset invoiceByNumber(db::Database& database, qint64 nro) {
+    db::Recordset rs =
+        database.openRecordset(QStringLiteral("SELECT * FROM OSTOLASK WHERE NRO = ?"),
+                               db::RecordsetType::Dynaset, {Value(static_cast<std::int64_t>(nro))});
+    if (rs.eof())
+        throw platform::Error(3021, QStringLiteral("Ostolaskua ") + QString::number(nro) +
+                                        QStringLiteral(" ei löydy."));
+    return rs;
+}
+
+db::Recordset billerByNumber(db::Database& database, const QString& columns, const Value& number) {
+    return database.openRecordset(
+        QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM OASIAKK WHERE HAKUNRO = ?"),
+        db::RecordsetType::Snapshot, {number.isNull() ? Value(0) : number});
+}
+
+Value voucherValue(const QString& voucher) {
+    const QString text = voucher.trimmed();
+    if (text.isEmpty()) return Value();
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok)
+        throw platform::Error(
+            platform::errc::TypeMismatch,
+            QStringLiteral("Maksuerän tositenumero ") + text + QStringLiteral(" virheellinen."));
+    return Value(static_cast<std::int64_t>(n));
+}
+
+namespace {
+
+void addPaymentRow(db::Database& database, const PaymentBooking& row,
+                   std::vector<PaymentBooking>& booked) {
+    database.execute(
+        QStringLiteral("INSERT INTO OMAKSUT (LASKU_NRO, MAKSUPV, MAKSUT_MK, PANKKI, "
+                       "SELITE, TOSITE) VALUES (?, ?, ?, ?, ?, ?)"),
+        {Value(static_cast<std::int64_t>(row.lasku_nro)), Value(row.maksupv), Value(row.maksut_mk),
+         row.pankki.isEmpty() ? Value() : Value(row.pankki),
+         row.selite.isEmpty() ? Value() : Value(row.selite), voucherValue(row.tosite)});
+    booked.push_back(row);
+}
+
+}  // namespace
+
+void bookPayment(db::Database& database, db::Recordset& invoice, Money amount, Money discount,
+                 const PaymentBooking& payment, const PaymentBooking& discountRow,
+                 std::vector<PaymentBooking>& booked) {
+    const Money oldPaid = core::KentanArvo(invoice, QStringLiteral("MAKSUT_MK"), 7).toMoney();
+    const Money invoiced = core::KentanArvo(invoice, QStringLiteral("LASKU_MK"), 7).toMoney();
+    invoice.edit();
+    invoice.setValue(QStringLiteral("MAKSUT_MK"), Value((oldPaid + amount).rounded(2)));
+    invoice.setValue(QStringLiteral("MAKSAMATTA"),
+                     Value((invoiced - oldPaid - amount - discount).rounded(2)));
+    invoice.update();
+    addPaymentRow(database, payment, booked);
+    if (!discount.isZero()) addPaymentRow(database, discountRow, booked);
+}
+
+QString localAmount(Money amount) { return amount.format(core::userLocale(), 2, false); }
+
+QString runStamp(const QDateTime& now) {
+    return QStringLiteral("%1").arg(now.time().msecsSinceStartOfDay() / 10, 8, 10,
+                                    QLatin1Char('0'));
+}
+
+}  // namespace kx::purchases::detail

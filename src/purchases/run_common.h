@@ -1,0 +1,49 @@
+#pragma once
+
+// What both payment runs share: their questions, the invoice read again by
+// its number inside the run, and the booking of one paid invoice.
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "purchases/payments.h"
+
+#include <QDate>
+#include <QString>
+
+namespace kx::purchases::detail {
+
+// Shows a message of the run (title "Maksuaineiston luonti") through the
+// prompt service and keeps its text in the run's result.
+int ask(RunResult& result, const QString& prompt, int style);
+
+// A text field of the current row, "" for Null.
+QString text(const platform::db::Recordset& rs, const QString& field);
+
+// The invoice of a marked row, read inside the run's transaction by its
+// number, so the row pays the invoice it showed whatever has changed in the
+// list meanwhile. Throws Error 3021 when the invoice is gone.
+platform::db::Recordset invoiceByNumber(platform::db::Database& db, qint64 nro);
+
+// The biller of an invoice, or a recordset at EOF when there is none.
+platform::db::Recordset billerByNumber(platform::db::Database& db, const QString& columns,
+                                       const platform::Value& number);
+
+// The voucher number as the OMAKSUT rows take it: a whole number, or Null
+// when the box is empty. Throws Error 13 for any other text.
+platform::Value voucherValue(const QString& voucher);
+
+// Books a payment on the invoice (its recordset on the invoice's row): the
+// amount is added to MAKSUT_MK, and MAKSAMATTA becomes LASKU_MK less what was
+// paid before, the amount and the cash discount. Adds the payment row and,
+// for a discount other than 0, the cash-discount row to OMAKSUT.
+void bookPayment(platform::db::Database& db, platform::db::Recordset& invoice, Money amount,
+                 Money discount, const PaymentBooking& payment, const PaymentBooking& discountRow,
+                 std::vector<PaymentBooking>& booked);
+
+// The run's text of an amount with the locale's decimal separator ("0.00").
+QString localAmount(Money amount);
+
+// "0123": the time of day in hundredths of a second, eight digits.
+QString runStamp(const QDateTime& now);
+
+}  // namespace kx::purchases::detail

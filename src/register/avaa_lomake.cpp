@@ -1,0 +1,223 @@
+#include "register/avaa_lomake.h"
+
+#include "core/database.h"
+#include "core/date_entry.h"
+#include "core/locale_settings.h"
+#include "core/server_sql.h"
+#include "dispatch/handover.h"
+#include "dispatch/openers.h"
+#include "platform/datacontrol/data_control.h"
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+#include "register/decimals.h"
+#include "register/register_window.h"
+#include "runtime/controls.h"
+#include "shell/MDIForm1.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::reg {
+
+namespace {
+
+QPointer<RegisterWindow> g_last;
+
+// Ends the modal show when the twin hides itself or is gone.
+class HideWatcher : public QObject {
+  public:
+    explicit HideWatcher(QEventLoop* loop) : loop_(loop) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) loop_->quit();
+        return false;
+    }
+
+  private:
+    QEventLoop* loop_;
+};
+
+bool keyFieldEmpty(RegisterWindow* w) {
+    QLineEdit* key = w->text1(0);
+    return key && runtime::tagOf(key).contains(u"KeyField"_s, Qt::CaseInsensitive) &&
+           key->text().isEmpty();
+}
+
+void findByCriterion(RegisterWindow* w, const QString& criterion) {
+    auto& rs = w->Data1.recordset();
+    if (!rs.isOpen()) return;
+    try {
+        if (core::TietokantaTyyppi == 1) {
+            // The server window holds one record: it is narrowed to the
+            // first record that meets the criterion instead, when there is one.
+            const QString before = w->Data1.recordSource();
+            const QString main = w->label(u"lblMainSelect"_s)->text();
+            w->Data1.setRecordSource(core::selectBase(main) + u"WHERE "_s + criterion);
+            w->Data1.refresh();
+            if (w->Data1.recordset().recordCount() == 0) {
+                w->Data1.setRecordSource(before);
+                w->Data1.refresh();
+            }
+            w->Data1.showRecord();
+            w->Data1_Reposition();
+            return;
+        }
+        if (rs.findFirst(criterion)) {
+            w->Data1.showRecord();
+            w->Data1_Reposition();
+        }
+    } catch (const platform::Error&) {
+    }
+}
+
+// A window on an empty table shows a new record with the key 1001; it is
+// written only when the user saves it or leaves it.
+void startFirstRecord(RegisterWindow* w) {
+    if (core::TietokantaTyyppi >= 2 || !w->Data1.recordset().isOpen()) return;
+    if (w->Data1.recordset().recordCount() >= 1) return;
+    w->Data1.addNew();
+    if (QLineEdit* key = w->text1(0)) {
+        key->setText(u"1001"_s);
+        platform::DataControl::setDataChanged(key, true);
+    }
+}
+
+void showInMainWindow(QWidget* w) {
+    if (auto* main = shell::MDIForm1::instance(); main && main->mdiArea) {
+        QMdiSubWindow* sub = main->mdiArea->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+    }
+    w->show();
+}
+
+}  // namespace
+
+RegisterWindow* lastOpenedRegisterWindow() { return g_last; }
+
+void AvaaLomake(std::optional<int> modal, std::optional<QString> criterion) {
+    using dispatch::LatausKeskeytetty;
+    g_last = nullptr;
+    if (!modal || *modal == 0) {
+        auto* w = new Main_sub();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+        if (LatausKeskeytetty) {
+            delete w;
+            return;
+        }
+        if (modal && criterion) findByCriterion(w, *criterion);
+        if (!modal) {
+            QLineEdit* key = w->text1(0);
+            if (key && key->text().isEmpty()) {
+                if (keyFieldEmpty(w) && w->windowTitle() == u"Toimitusten tallennus") {
+                    delete w;
+                    LatausKeskeytetty = true;
+                    platform::ui::MsgBox(u"Toimittamattomia tilauksia ei löydy."_s,
+                                         platform::ui::style::Information,
+                                         u"Toimitusten tallennus"_s);
+                    return;
+                }
+                startFirstRecord(w);
+            }
+            Desimaalit(w);
+        }
+        g_last = w;
+        showInMainWindow(w);
+        return;
+    }
+    auto* w = new Main_sub2();
+    registerOpenedTwin(w);
+    w->Form_Load();
+    if (LatausKeskeytetty) {
+        delete w;
+        return;
+    }
+    if (criterion && core::TietokantaTyyppi < 2) {
+        if (criterion->compare(u"uusi"_s, Qt::CaseInsensitive) == 0) w->DataNavigate(u"uusi"_s);
+        else findByCriterion(w, *criterion);
+    }
+    if (keyFieldEmpty(w)) w->text1(0)->setText(u"1001"_s);
+    g_last = w;
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(&loop);
+    w->installEventFilter(&watcher);
+    QPointer<RegisterWindow> guard(w);
+    w->show();
+    if (w->isVisible()) loop.exec();
+    if (guard) guard->removeEventFilter(&watcher);
+}
+
+namespace {
+
+// Bound fields show and take numbers and dates in the user's formats.
+void installFieldFormats() {
+    platform::DataControl::setValueFormatter([](const platform::Value& v, platform::db::FieldType t) {
+        using platform::db::FieldType;
+        const QLocale locale = core::userLocale();
+        switch (t) {
+            case FieldType::Date: {
+                const QDateTime d = v.toDateTime();
+                if (!d.isValid()) return v.toText();
+                QString text = locale.toString(d.date(), core::GetShortDateFormat());
+                if (d.time() != QTime(0, 0)) text += u' ' + d.time().toString(u"HH:mm:ss"_s);
+                return text;
+            }
+            case FieldType::Currency:
+            case FieldType::Single:
+            case FieldType::Double:
+                return v.toText().replace(u'.', locale.decimalPoint());
+            default:
+                return v.toText();
+        }
+    });
+    platform::DataControl::setTextConverter([](const QString& text, platform::db::FieldType t) {
+        using platform::db::FieldType;
+        const QLocale locale = core::userLocale();
+        switch (t) {
+            case FieldType::Date: {
+                const QDate d = core::parseDateText(text);
+                return d.isValid() ? platform::Value(d) : platform::Value(text);
+            }
+            case FieldType::Boolean:
+            case FieldType::Byte:
+            case FieldType::Integer:
+            case FieldType::Long:
+            case FieldType::Currency:
+            case FieldType::Single:
+            case FieldType::Double: {
+                QString plain = text.trimmed();
+                plain.remove(locale.groupSeparator());
+                plain.remove(u' ');
+                plain.remove(QChar(0xA0));
+                plain.replace(locale.decimalPoint(), u"."_s);
+                return platform::Value(plain);
+            }
+            default:
+                return platform::Value(text);
+        }
+    });
+}
+
+}  // namespace
+
+void installRegisterWindows() {
+    installFieldFormats();
+    dispatch::Opener opener;
+    opener.open = [](const dispatch::OpenRequest& request) {
+        AvaaLomake(request.modal, request.criterion);
+        dispatch::OpenResult r;
+        r.latausKeskeytetty = dispatch::LatausKeskeytetty;
+        return r;
+    };
+    dispatch::registerOpener(u"AvaaLomake"_s, opener);
+}
+
+}  // namespace kx::reg

@@ -1,0 +1,618 @@
+// The register window's toolbar commands, locking, keys, find and closing.
+
+#include "register/register_window.h"
+
+#include "core/context.h"
+#include "core/database.h"
+#include "core/error_handler.h"
+#include "core/ini_settings.h"
+#include "core/placement.h"
+#include "core/server_sql.h"
+#include "core/translation.h"
+#include "dispatch/command_call.h"
+#include "dispatch/handover.h"
+#include "platform/db/errors.h"
+#include "platform/db/workspace.h"
+#include "platform/error.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+#include "register/decimals.h"
+#include "register/field_layout.h"
+#include "register/record_keys.h"
+#include "register/window_rules.h"
+#include "runtime/controls.h"
+#include "runtime/frm_etsi.h"
+#include "shell/MDIForm1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::reg {
+
+namespace db = platform::db;
+using platform::DataControl;
+using platform::Value;
+namespace style = platform::ui::style;
+
+namespace {
+
+bool greyField(const QWidget* w) {
+    return w->palette().color(QPalette::Base) == design::LightGrey;
+}
+
+QString firstWord(const QString& text, QChar separator) {
+    return text.section(separator, 0, 0).trimmed().toUpper();
+}
+
+}  // namespace
+
+runtime::frmEtsi& registerFindDialog() {
+    static QPointer<runtime::frmEtsi> dialog;
+    if (!dialog) dialog = new runtime::frmEtsi();
+    return *dialog;
+}
+
+bool RegisterWindow::locked() const { return button(u"lukitse"_s)->isChecked(); }
+
+// ---- locking and the toolbar -------------------------------------------------------
+
+void RegisterWindow::ForminLukitus(const std::optional<QString>& vapautus) {
+    const bool lock = !vapautus.has_value();
+    button(u"lukitse"_s)->setToolTip(core::englishEdition() ? core::TranslText(u"Lock / Unlock"_s)
+                                                            : (lock ? u"Vapauta"_s : u"Lukitse"_s));
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.startsWith(u"Command"_s) && name.size() == 8 && name[7] >= u'1' && name[7] <= u'6') {
+            w->setEnabled(!lock);
+        } else if (name == u"Text1" || name == u"Text2") {
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && !greyField(e)) e->setReadOnly(lock);
+        } else if (name == u"Combo1") {
+            if (!greyField(w)) w->setEnabled(!lock);
+        }
+    }
+    if (auto* g = grid1()) g->setBlockLocked({-1, -1, -1, -1}, lock);
+    RefreshToolBar(lock, false);
+}
+
+void RegisterWindow::RefreshToolBar(bool lukitus, bool alustus) {
+    if (state.LatausKaynnissa) return;
+    const QString mask = runtime::tagOf(label(u"ToolbarButtonMask"_s));
+    for (QAction* a : Toolbar1->actions()) {
+        if (a->isSeparator()) continue;
+        switch (buttonEffect(mask, a->objectName(), lukitus, alustus)) {
+            case ButtonState::Enabled: a->setEnabled(true); break;
+            case ButtonState::Disabled: a->setEnabled(false); break;
+            case ButtonState::Unchanged: break;
+        }
+    }
+}
+
+bool RegisterWindow::PoistoTarkistus() {
+    const bool english = core::englishEdition();
+    const QString rowTable = firstWord(runtime::tagOf(grid1()), u',');
+    DeleteCheck check = DeleteCheck::Failed;
+    if (!web()) {
+        core::AsetaDataYhteys(DataPoistotarkistus);
+        check = checkDelete(Data1.database(), model.checkDelete, rowTable,
+                            [this](const QString& c) { return recordValue(c); });
+    } else if (sectionLines(model.checkDelete).isEmpty()) {
+        check = DeleteCheck::Allowed;
+    }
+    if (check == DeleteCheck::Allowed) return true;
+    const QString message = check == DeleteCheck::Refused ? deleteRefusedMessage(english)
+                                                          : deleteCheckFailedMessage(english);
+    if (english) core::TranslMsgBox(message, style::Information);
+    else platform::ui::MsgBox(message, style::Information);
+    return false;
+}
+
+// ---- commands ------------------------------------------------------------------------
+
+void RegisterWindow::Toolbar1_ButtonClick(const QString& keyText) {
+    if (state.LatausKaynnissa) return;
+    if (grid1() && grid1()->isEditing()) {
+        grid1()->setEditMode(false);
+        return;
+    }
+    const QString key = keyText.toLower();
+    try {
+        if (key == u"help") {
+            if (auto* main = shell::MDIForm1::instance()) main->HelpMnu_Click(0);
+        } else if (key == u"lukitse") {
+            if (locked()) {
+                ForminLukitus();
+                label(u"lblLukitus"_s)->setText(u"Lukitus"_s);
+            } else {
+                ForminLukitus(u"vapauta"_s);
+                label(u"lblLukitus"_s)->setText(u"Lukitus vapautettu"_s);
+            }
+        } else if (key == u"tallenna") {
+            saveCommand();
+        } else if (key == u"ensimmainen" || key == u"edellinen" || key == u"seuraava" ||
+                   key == u"viimeinen") {
+            moveCommand(key);
+        } else if (key == u"uusi") {
+            newCommand();
+        } else if (key == u"etsi") {
+            findCommand();
+        } else if (key == u"lista") {
+            showListView(Frame1->isVisible());
+        } else if (key == u"paivita" || key == u"poista" || key == u"tulosta" ||
+                   key == u"esikatsele" || key == u"email") {
+            // The record's deletion, printing, e-mail and payment entry are
+            // commands of their own, not built into the window yet.
+            dispatch::showNotBuilt(windowTitle(), u"Toolbar1_ButtonClick "_s + key);
+        }
+    } catch (const platform::Error&) {
+        QApplication::restoreOverrideCursor();
+        if (state.TarkistusTila == 3167) RefreshIfRecordIsDeleted();
+        else if (grid1()) grid1()->setRedraw(true);
+    }
+}
+
+void RegisterWindow::saveCommand() {
+    if (Data1.runValidate(DataControl::Update, Data1.anyChanged()) == DataControl::Cancel) return;
+    if (data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0) return;
+    if (web()) return;
+    db::Recordset& rs = Data1.recordset();
+    if (!rs.isOpen()) return;
+    if (rs.editMode() == db::EditMode::Adding || Data1.anyChanged()) {
+        if (writeRecord()) Desimaalit(this);
+    }
+}
+
+void RegisterWindow::moveCommand(const QString& key) {
+    const int kind = core::TietokantaTyyppi;
+    if (kind == 0) {
+        if (key == u"ensimmainen") Data1.moveFirst();
+        else if (key == u"edellinen") Data1.movePrevious();
+        else if (key == u"seuraava") Data1.moveNext();
+        else Data1.moveLast();
+    } else if (kind == 1) {
+        if (Data1.runValidate(DataControl::MoveNext, Data1.anyChanged()) == DataControl::Cancel)
+            return;
+        if ((Data1.anyChanged() || Data1.recordset().editMode() != db::EditMode::None) &&
+            !writeRecord())
+            return;
+        const QString main = label(u"lblMainSelect"_s)->text();
+        const QString keyColumn = text1(0)->property("dataField").toString();
+        QString keyText = text1(0)->text();
+        const QString type = label(u"lblKeyFieldType"_s)->text();
+        short direction = key == u"ensimmainen" ? core::kFirstRecord
+                          : key == u"edellinen" ? core::kPreviousRecord
+                          : key == u"seuraava"  ? core::kNextRecord
+                                                : core::kLastRecord;
+        if (direction == core::kPreviousRecord &&
+            !core::OnkoReunatietue(core::kFirstRecord, main, keyColumn, keyText, type))
+            return;
+        if (direction == core::kNextRecord &&
+            !core::OnkoReunatietue(core::kLastRecord, main, keyColumn, keyText, type))
+            return;
+        if (direction == core::kFirstRecord || direction == core::kLastRecord) keyText.clear();
+        Data1.setRecordSource(core::OdbcSiirry(direction, main, keyColumn, keyText, type));
+        Data1.refresh();
+        Data1.showRecord();
+        Data1_Reposition();
+    } else if (kind == 2) {
+        if (key == u"ensimmainen") runtime::phpEnsimmainen(*this);
+        else if (key == u"edellinen") runtime::phpEdellinen(*this);
+        else if (key == u"seuraava") runtime::phpSeuraava(*this);
+        else runtime::phpViimeinen(*this);
+    }
+}
+
+void RegisterWindow::newCommand() {
+    auto* g = grid1();
+    if (g) g->setRedraw(false);
+    db::Recordset& rs = Data1.recordset();
+    if (!web() && rs.isOpen()) {
+        QLineEdit* key = text1(0);
+        // An empty table: the record on screen becomes its first record.
+        if (rs.recordCount() < 1 && rs.editMode() != db::EditMode::Adding) Data1.addNew();
+        if (rs.recordCount() < 1 && key && runtime::tagOf(key).contains(u"KeyField"_s, Qt::CaseInsensitive)) {
+            const QString first = key->text().isEmpty() ? u"1001"_s : key->text();
+            key->setText(first);
+            DataControl::setDataChanged(key, true);
+        }
+        if (rs.editMode() == db::EditMode::Adding) writeRecord();
+        else if (!twin_ && Data1.anyChanged()) writeRecord();
+        if (rs.editMode() != db::EditMode::Adding && !rs.eof()) AddNewRecord();
+    }
+    ForminLukitus(u"vapauta"_s);
+    Viivakoodi->clear();
+    for (QWidget* w : Frame1->findChildren<QWidget*>()) {
+        const QString tag = runtime::tagOf(w);
+        if (tag.isEmpty()) continue;
+        if (firstWord(tag, u' ') == u"CR" || firstWord(tag, u',') == u"R")
+            DataControl::setControlText(w, QString());
+    }
+    if (QLineEdit* key = text1(0); key && key->isVisible() && key->isEnabled()) {
+        if (!greyField(key)) key->setFocus();
+        else if (QLineEdit* second = text1(1); second && second->isVisible() && second->isEnabled())
+            second->setFocus();
+    }
+    if (g) g->setRedraw(true);
+}
+
+void RegisterWindow::AddNewRecord() {
+    const int kind = core::TietokantaTyyppi;
+    if (kind == 2) return;
+    QLineEdit* keyBox = text1(0);
+    if (!keyBox) return;
+    const QString keyColumn = keyBox->property("dataField").toString();
+    const int type = keyFieldType();
+    const QString main = kind == 1 ? label(u"lblMainSelect"_s)->text() : Data1.recordSource();
+    const QString table = core::selectTable(main, false);
+    QString lastKey;
+    {
+        db::Recordset clone = Data1.cloneRecordset();
+        if (clone.recordCount() > 0) {
+            clone.moveLast();
+            lastKey = clone.value(keyColumn).toText();
+        }
+    }
+    const QString mask = runtime::tagOf(label(u"ToolbarButtonMask"_s));
+    RefreshToolBar(true, false);
+    QString key;
+    try {
+        if (kind == 0) {
+            key = addRecordWithNextKey(Data1.database(), table, keyColumn, type, lastKey);
+        } else {
+            db::WriteTransaction tx(Data1.database());
+            key = nextKeyCandidate(Data1.database(), table, keyColumn, type, lastKey);
+            if (!key.isEmpty()) core::LisaaTietue(main, keyColumn, key, QString::number(type));
+            tx.commit();
+        }
+    } catch (const platform::Error& e) {
+        if (!twin_) core::KasitteleVirhe(e);
+        state.LatausKaynnissa = false;
+        return;
+    }
+    if (key.isEmpty()) return;
+    if (kind == 0) {
+        Data1.refresh();
+        const std::optional<Value> wanted = keyValue(key, type);
+        Data1.find(
+            [&](const db::Recordset& r) {
+                return wanted && r.value(keyColumn).toText() == wanted->toText();
+            },
+            DataControl::FindFrom::First);
+    } else {
+        Data1.setRecordSource(core::TeeWhereEhto(main, keyColumn, key, QString::number(type)));
+        Data1.refresh();
+        QElapsedTimer waited, sinceRefresh;
+        waited.start();
+        sinceRefresh.start();
+        while (Data1.recordset().recordCount() <= 0) {
+            QApplication::processEvents();
+            if (sinceRefresh.elapsed() > 330) {
+                Data1.refresh();
+                sinceRefresh.restart();
+            }
+            if (waited.elapsed() > 10000) {
+                const int answer = platform::ui::MsgBox(
+                    core::englishEdition() ? u"Adding row to the database. Wait..."_s
+                                           : u"Rivin lisäys tietokantaan. Odota..."_s,
+                    style::OkCancel | style::Information);
+                if (answer == platform::ui::answer::Cancel) break;
+                waited.restart();
+            }
+        }
+        Data1.refresh();
+        Data1.showRecord();
+        Data1_Reposition();
+    }
+    state.LatausKaynnissa = false;
+    runtime::setTag(label(u"ToolbarButtonMask"_s), mask);
+    RefreshToolBar(true, false);
+}
+
+bool RegisterWindow::TarkistaLisays(QLineEdit* box) {
+    const QString column = box->property("dataField").toString();
+    const std::optional<Value> stored = recordValue(column);
+    db::Recordset& rs = Data1.recordset();
+    const int f = rs.fieldIndex(column);
+    if (f < 0) return true;
+    const QString table = core::selectTable(
+        core::TietokantaTyyppi == 1 ? label(u"lblMainSelect"_s)->text() : Data1.recordSource(), false);
+    return keyTakenOrUnsearchable(Data1.database(), table, column, db::typeCode(rs.field(f).type()),
+                                  box->text());
+}
+
+// ---- find ------------------------------------------------------------------------------
+
+void RegisterWindow::findCommand() {
+    QWidget* field = activeField;
+    if (!field) return;
+    const QString name = field->objectName();
+    const int index = field->property(runtime::IndexProperty).toInt();
+    runtime::frmEtsi& dialog = registerFindDialog();
+    QString title, column, typeCode;
+    const bool list = !Frame1->isVisible();
+    if (list) {
+        const QStringList fields = Grid2->property("columnFields").toStringList();
+        int col = 1;
+        for (int c = 1; c <= Grid2->columnCount(); ++c)
+            if (Grid2->property(("mark" + QString::number(c)).toLatin1()).toBool()) {
+                col = c;
+                break;
+            }
+        column = fields.value(col - 1);
+        title = Grid2->text(col, 0);
+    } else if (name == u"Text1" || name == u"Combo1" || name == u"TextMemo1") {
+        const QString labelName = name == u"Text1" ? u"Label1"_s : name == u"Combo1" ? u"Label2"_s : u"LabelMemo1"_s;
+        QObject* l = runtime::controlElement(this, labelName, index);
+        title = l ? l->property("text").toString() : QString();
+        column = field->property("dataField").toString();
+        typeCode = runtime::tagOf(field);
+    } else if (name == u"Text2") {
+        QObject* l = runtime::controlElement(this, u"Label4"_s, index);
+        dialog.Label1->setText(l ? l->property("text").toString() : QString());
+        Search_By_Rel(field->property("dataField").toString());
+        return;
+    } else {
+        return;
+    }
+    dialog.Label1->setText(title);
+    dialog.exec();
+    if (dialog.tag().compare(u"Ok"_s, Qt::CaseInsensitive) != 0) {
+        storedFindCondition().reset();
+        return;
+    }
+    const QString text = dialog.Text1->text();
+    const bool fromStart = dialog.Option1_0->isChecked();
+    std::optional<FindCondition> c;
+    if (web()) {
+        c = webFindCondition(typeCode, column, text, fromStart);
+    } else {
+        const int f = Data1.recordset().fieldIndex(column);
+        if (f < 0) return;
+        c = findCondition(db::typeCode(Data1.recordset().field(f).type()), column, text, fromStart);
+    }
+    if (!c) return;
+    storedFindCondition() = c;
+    runtime::setTag(dialog.Label1, web() ? webConditionText(*c) : c->column);
+    EtsiSeuraava();
+}
+
+bool RegisterWindow::findNextMatching(const FindCondition& c, bool forward) {
+    const auto match = [&c](const db::Recordset& rs) {
+        const int f = rs.fieldIndex(c.column);
+        return f >= 0 && meetsCondition(c, rs.value(f));
+    };
+    const int kind = core::TietokantaTyyppi;
+    if (kind == 2) {
+        const QString text = webConditionText(c);
+        if (forward) {
+            if (runtime::phpSeuraavaEhdolla(*this, text)) return true;
+            runtime::phpEnsimmainen(*this);
+            return runtime::phpSeuraavaEhdolla(*this, text);
+        }
+        if (runtime::phpEdellinenEhdolla(*this, text)) return true;
+        runtime::phpViimeinen(*this);
+        return runtime::phpEdellinenEhdolla(*this, text);
+    }
+    if (kind == 0) {
+        using F = DataControl::FindFrom;
+        if (Data1.find(match, forward ? F::Next : F::Previous)) return true;
+        return Data1.find(match, forward ? F::First : F::Last);
+    }
+    // The server kind holds one record: the match is sought over the whole
+    // main select, in its order, and the window narrowed to it.
+    const QString main = label(u"lblMainSelect"_s)->text();
+    const QString keyColumn = text1(0)->property("dataField").toString();
+    const QString type = label(u"lblKeyFieldType"_s)->text();
+    db::Recordset all = Data1.database().openRecordset(main, db::RecordsetType::Snapshot);
+    const qint64 count = all.recordCount();
+    qint64 here = -1;
+    const QString current = text1(0)->text();
+    for (qint64 p = 0; p < count; ++p) {
+        all.setAbsolutePosition(p);
+        if (all.value(keyColumn).toText() == current) {
+            here = p;
+            break;
+        }
+    }
+    for (qint64 step = 1; step <= count; ++step) {
+        const qint64 p = forward ? (here + step) % count : ((here - step) % count + count) % count;
+        all.setAbsolutePosition(p);
+        if (!match(all)) continue;
+        if (Data1.runValidate(DataControl::Find, Data1.anyChanged()) == DataControl::Cancel)
+            return false;
+        if ((Data1.anyChanged() || Data1.recordset().editMode() != db::EditMode::None) &&
+            !writeRecord())
+            return false;
+        Data1.setRecordSource(core::TeeWhereEhto(main, keyColumn, all.value(keyColumn).toText(), type));
+        Data1.refresh();
+        Data1.showRecord();
+        Data1_Reposition();
+        return true;
+    }
+    return false;
+}
+
+void RegisterWindow::EtsiSeuraava() { findStored(true); }
+
+void RegisterWindow::EtsiEdellinen() { findStored(false); }
+
+void RegisterWindow::findStored(bool forward) {
+    // A condition the records do not fit finds nothing; the window stays.
+    const auto& c = storedFindCondition();
+    if (!c) return;
+    try {
+        findNextMatching(*c, forward);
+    } catch (const platform::Error&) {
+    }
+}
+
+int RegisterWindow::FindFieldIndex(const QString& name) {
+    const QString wanted = name.toUpper();
+    for (QWidget* w : Frame1->findChildren<QWidget*>())
+        if ((w->objectName() == u"Text1" || w->objectName() == u"Combo1") &&
+            w->property("dataField").toString().toUpper() == wanted)
+            return w->property(runtime::IndexProperty).toInt();
+    return -1;
+}
+
+void RegisterWindow::Grid2_Click(int col, int) {
+    for (int c = 1; c <= Grid2->columnCount(); ++c)
+        Grid2->setProperty(("mark" + QString::number(c)).toLatin1(), false);
+    if (col >= 1) Grid2->setProperty(("mark" + QString::number(col)).toLatin1(), true);
+}
+
+void RegisterWindow::Grid2_DblClick(int, int) { Toolbar1_ButtonClick(u"lista"_s); }
+
+void RegisterWindow::showListView(bool list) {
+    if (list) {
+        Frame1->hide();
+        Grid2->show();
+        // The rows from the list's own recordset, one record per row.
+        const QStringList fields = Grid2->property("columnFields").toStringList();
+        state.LatausKaynnissa = true;
+        vaData1 = Data1.cloneRecordset();
+        Grid2->setRowCount(static_cast<int>(vaData1.recordCount()));
+        int row = 1;
+        for (; !vaData1.eof(); vaData1.moveNext(), ++row)
+            for (int c = 1; c <= fields.size(); ++c) {
+                const int f = vaData1.fieldIndex(fields[c - 1]);
+                if (f >= 0) Grid2->setText(c, row, vaData1.value(f).toText());
+            }
+        state.LatausKaynnissa = false;
+        if (Data1.recordset().isOpen())
+            Grid2->setActiveCell(1, static_cast<int>(Data1.recordset().absolutePosition()) + 1);
+    } else {
+        const int row = Grid2->activeRow();
+        Grid2->hide();
+        Frame1->show();
+        if (row >= 1 && core::TietokantaTyyppi == 0) Data1.moveToPosition(row - 1);
+    }
+    QString path = core::IkkunaTiedosto;
+    QString section = label(u"lblDBSetup"_s)->text();
+    bool lockedNow = false;
+    try {
+        lockedNow = lockedSetting(core::LueAsetus(path, section, u"Locked"_s));
+    } catch (const platform::Error&) {
+    }
+    RefreshToolBar(lockedNow, true);
+}
+
+// ---- keys, focus, size, closing ----------------------------------------------------------
+
+bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != this && !isAncestorOf(w))) return false;
+    if (event->type() == QEvent::FocusIn) {
+        const QString n = w->objectName();
+        QWidget* field = w;
+        if (n.isEmpty() && w->parentWidget() && qobject_cast<QComboBox*>(w->parentWidget()))
+            field = w->parentWidget();
+        const QString fn = field->objectName();
+        if (fn == u"Text1" || fn == u"Text2" || fn == u"Combo1" || fn == u"TextMemo1") {
+            activeField = field;
+            if (fn == u"Text1") state.KentanAlkuteksti = DataControl::controlText(field);
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers m =
+            k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const int key = k->key();
+        if (key == Qt::Key_F1 && m == Qt::NoModifier) Toolbar1_ButtonClick(u"help"_s);
+        else if (key == Qt::Key_F3 && m == Qt::NoModifier) EtsiSeuraava();
+        else if (key == Qt::Key_F3 && m == Qt::ShiftModifier) EtsiEdellinen();
+        else if (key == Qt::Key_F && m == Qt::ControlModifier) Toolbar1_ButtonClick(u"etsi"_s);
+        else if (key == Qt::Key_PageDown && m == Qt::ControlModifier) Toolbar1_ButtonClick(u"seuraava"_s);
+        else if (key == Qt::Key_PageUp && m == Qt::ControlModifier) Toolbar1_ButtonClick(u"edellinen"_s);
+        else if (key == Qt::Key_End && m == (Qt::ControlModifier | Qt::AltModifier) && !twin_) {}
+        else return false;
+        return true;  // the key does not reach the field
+    }
+    return false;
+}
+
+void RegisterWindow::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+
+void RegisterWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (dispatch::LatausKeskeytetty) return;
+    Toolbar1->setGeometry(0, 0, width(), Toolbar1->sizeHint().height());
+    const int top = Toolbar1->height();
+    Frame1->setGeometry(0, top, width() + 2, std::max(0, height() - top));
+    if (auto* g = grid1(); g && g->isVisibleTo(this)) {
+        if (Frame1->height() - g->y() > 40) g->resize(width(), Frame1->height() - g->y());
+        else g->resize(width(), g->height());
+    }
+    Grid2->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+bool RegisterWindow::Form_QueryUnload() {
+    CloseState s;
+    s.checkFailed = data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0;
+    s.twin = twin_;
+    s.emptiedDate = state.TyhjennettyPaivays;
+    s.gridEditing = grid1() && grid1()->isEditing();
+    s.closingTag = runtime::tagOf(this) == u"Suljetaan";
+    const CloseDecision d = closeDecision(s, []() -> int {
+        return core::englishEdition()
+                   ? core::TranslMsgBox(closeQuestion(true),
+                                        style::YesNo | style::Exclamation | style::DefaultButton2)
+                   : platform::ui::MsgBox(closeQuestion(false),
+                                          style::YesNo | style::Exclamation | style::DefaultButton2);
+    });
+    state.TyhjennettyPaivays = d.emptiedDate;
+    if (d.markSecondField && text1(1)) DataControl::setDataChanged(text1(1), true);
+    if (d.endGridEdit) grid1()->setEditMode(false);
+    if (d.saveAndHide) {
+        // A record its check refuses is not handed to the opener: the twin
+        // stays, with the check's message, until it is mended or given up.
+        Toolbar1_ButtonClick(u"tallenna"_s);
+        if (data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0) return false;
+    }
+    if (d.saveAndHide || d.hideUnsaved) {
+        hiddenForOpener_ = true;
+        hide();
+    }
+    return !d.cancel;
+}
+
+void RegisterWindow::Form_Unload() {
+    try {
+        const bool list = Grid2->isVisible();
+        const QString form = label(u"lblDBSetup"_s)->text();
+        core::TallennaIkkunanSijainti(list ? label(u"lblDBSetup2"_s)->text() : form, this);
+        core::TallennaAsetus(core::IkkunaTiedosto, form, u"Locked"_s, locked() ? u"1"_s : u"0"_s);
+    } catch (const platform::Error&) {
+    }
+}
+
+void RegisterWindow::closeEvent(QCloseEvent* event) {
+    // Closing the window writes the record being edited, after its check, as
+    // leaving it does; a check that fails makes the close ask first.
+    if (!twin_ && !web() && Data1.recordset().isOpen() &&
+        (Data1.anyChanged() || Data1.recordset().editMode() != db::EditMode::None)) {
+        if (Data1.runValidate(DataControl::Close, true) != DataControl::Cancel &&
+            data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) != 0 && !writeRecord()) {
+            event->ignore();
+            return;
+        }
+    }
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+}  // namespace kx::reg

@@ -1,0 +1,179 @@
+#pragma once
+
+// The register window: one table of the company database edited as its form
+// definition lays it down. Main_sub is the modeless window of a menu command,
+// Main_sub2 its modal twin that adds or picks a related record and hands its
+// key back. Both are this class; the twin differs where `twin()` is asked.
+// The window gathers its controls into values and leaves the decisions to
+// the plain functions of record_keys.h, window_rules.h and find_condition.h.
+
+#include "platform/datacontrol/data_control.h"
+#include "register/definition_model.h"
+#include "register/find_condition.h"
+#include "register/window_state.h"
+#include "runtime/web_database.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+
+namespace kx::runtime {
+class frmEtsi;
+}
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
+namespace kx::reg {
+
+class RegisterWindow : public QWidget, public runtime::WebServiceForm {
+    Q_OBJECT
+  public:
+    ~RegisterWindow() override;
+
+    bool twin() const { return twin_; }
+
+    // ---- load and open -----------------------------------------------------
+    // The window's load for the definition named by LomakeMaarittely; every
+    // failure sets LatausKeskeytetty.
+    void Form_Load();
+
+    // ---- record events -------------------------------------------------------
+    void Data1_Reposition();
+    void Data1_Validate(int& action, int save);
+    void Data1_Error(int code, const QString& text, int& response);
+    void RefreshIfRecordIsDeleted();
+    void DataNavigate(const QString& key);
+
+    // ---- keys ------------------------------------------------------------------
+    QString nextKeyForNewRecord();
+    void AddNewRecord();
+    bool TarkistaLisays(QLineEdit* box);
+    bool VaihdaAlitaulunAvaimet();
+
+    // ---- locking and toolbar ----------------------------------------------------
+    void ForminLukitus(const std::optional<QString>& vapautus = std::nullopt);
+    void RefreshToolBar(bool lukitus, bool alustus);
+    bool PoistoTarkistus();
+    void Toolbar1_ButtonClick(const QString& key);
+    QAction* button(const QString& key) const;
+
+    // ---- relations, code lists, check boxes --------------------------------------
+    void HaeRelaatioTiedot();
+    void HaeRelaatioTiedot2();
+    void Search_By_Rel(const QString& column);
+    void LueRelaatioComboListat();
+    void LueComboListat();
+    void HaeCheckBoxArvot();
+    void relationAdd(int relation);   // Command2, Command6
+    void relationPick(int relation);  // Command1, Command5
+
+    // ---- detail rows -------------------------------------------------------------
+    void AlustaRivitiedot();
+    void LueRivitiedot();
+    void NumeroiRivit();
+    void TallennaRivit();
+    void LueGridinComboListat();
+
+    // ---- find ---------------------------------------------------------------------
+    void EtsiSeuraava();
+    void EtsiEdellinen();
+    int FindFieldIndex(const QString& name);
+    void Grid2_Click(int col, int row);
+    void Grid2_DblClick(int col, int row);
+    void showListView(bool list);
+
+    // ---- the state and controls ----------------------------------------------------
+    WindowState state;
+    DefinitionModel model;
+    platform::DataControl Data1;
+    platform::DataControl Data2[2];
+    platform::DataControl Data3;
+    platform::DataControl DataPoistotarkistus;
+    platform::db::Recordset vaData1;
+    QToolBar* Toolbar1 = nullptr;
+    QWidget* Frame1 = nullptr;
+    platform::grid::SpreadGrid* Grid2 = nullptr;
+    QLineEdit* Viivakoodi = nullptr;
+    QPushButton* cmdTilaustenkasittely = nullptr;
+    QLabel* label(const QString& name) const;
+    QLineEdit* text1(int index) const;
+    platform::grid::SpreadGrid* grid1() const;
+    QString data1Tag;  // "Virhe" after a failed record check
+    // The field control that had the focus last (the find command's field).
+    QPointer<QWidget> activeField;
+
+    // ---- WebServiceForm -------------------------------------------------------------
+    QString recordSource() const override;
+    QString currentKey() const override;
+    int fieldListCount() const override;
+    QString fieldListText(int entry) const override;
+    int fieldListItemData(int entry) const override;
+    void setFieldListItemData(int entry, int data) override;
+    int controlCount() const override;
+    QString controlName(int index) const override;
+    QString controlDataField(int index) const override;
+    bool setBoundText(int index, const QString& text) override;
+    void setFieldInformation(int row, int col, const QString& text) override;
+
+  protected:
+    explicit RegisterWindow(bool twin, QWidget* parent = nullptr);
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    friend class Main_sub;
+    friend class Main_sub2;
+    void buildDesign();
+    void bindFields();
+    bool recordCheck();
+    bool writeRecord();
+    int keyFieldType() const;
+    bool locked() const;
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void findCommand();
+    void moveCommand(const QString& key);
+    void newCommand();
+    void saveCommand();
+    QList<QWidget*> controls() const;
+    std::optional<platform::Value> recordValue(const QString& column) const;
+    bool findNextMatching(const FindCondition& c, bool forward);
+    void findStored(bool forward);
+    bool web() const;
+
+    bool twin_;
+    bool hiddenForOpener_ = false;
+    QString webRecordSource_;
+    QHash<int, QWidget*> webControls_;
+    QVector<int> fieldListData_;
+};
+
+class Main_sub : public RegisterWindow {
+    Q_OBJECT
+  public:
+    explicit Main_sub(QWidget* parent = nullptr);
+};
+
+class Main_sub2 : public RegisterWindow {
+    Q_OBJECT
+  public:
+    explicit Main_sub2(QWidget* parent = nullptr);
+};
+
+// The one find dialog of the register windows (its Label1 keeps the last
+// find's column, the condition itself is storedFindCondition()).
+runtime::frmEtsi& registerFindDialog();
+
+}  // namespace kx::reg

@@ -1,0 +1,60 @@
+#include "register/window_support.h"
+
+#include "core/company.h"
+#include "core/context.h"
+#include "core/files.h"
+#include "core/ini_settings.h"
+#include "core/translation.h"
+#include "dispatch/handover.h"
+#include "platform/error.h"
+#include "register/window_rules.h"
+#include "shell/MDIForm1.h"
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::reg {
+
+DefinitionContext definitionContext(int databaseKind, const QString& definitionName) {
+    DefinitionContext c;
+    c.programKind = core::OhjelmaKoodi;
+    c.edition = core::KieliKoodi;
+    c.databaseKind = databaseKind;
+    c.definitionName = definitionName;
+    c.callerRecordSource = dispatch::TietueLahde;
+    try {
+        int delivery = 0;
+        core::HaeAlvLaskentaJaToimitusosoitteet(c.vatMode, delivery);
+        c.deliverySetting = delivery;
+    } catch (const platform::Error&) {
+    }
+    c.pickSortOrder = [](const QStringList& captions) {
+        if (captions.isEmpty()) return -1;
+        int picked = -1;
+        if (auto* main = shell::MDIForm1::instance()) main->SelectSortField(picked);
+        return picked;
+    };
+    c.readCodeList = [](const QString& listName) -> std::optional<QStringList> {
+        const QString path = core::SovellusPolku(listName);
+        if (!core::TiedostoOlemassa(path)) return std::nullopt;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        return core::decodeTextBytes(f.readAll()).split(u'\n');
+    };
+    c.translate = [](const QString& t) { return core::TranslText(t); };
+    return c;
+}
+
+bool orderHandlingShown(const QString& companyName) {
+    if (companyName.trimmed().isEmpty() || core::IniTiedosto.isEmpty()) return false;
+    try {
+        QString path = core::IniTiedosto;
+        QString section = u"Tilaustenkasittely"_s;
+        return lockedSetting(core::LueAsetus(path, section, companyName.trimmed()));
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+}  // namespace kx::reg

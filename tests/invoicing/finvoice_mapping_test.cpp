@@ -1,0 +1,310 @@
+// What each message carries (one table over the test company's batch), the
+// writer's results in its modes, the metered kind, and the cash discount.
+
+#include "finvoice_fixture.h"
+
+#include "core/context.h"
+#include "dispatch/openers.h"
+#include "invoicing/finvoice_check.h"
+#include "invoicing/finvoice_content.h"
+#include "invoicing/finvoice_encoding.h"
+#include "invoicing/finvoice_openers.h"
+#include "invoicing/finvoice_split.h"
+#include "invoicing/finvoice_writer.h"
+#include "invoicing/frm_send_finvoices.h"
+#include "platform/db/recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx::invoicing;
+using kx::platform::Money;
+
+namespace {
+
+// The text an XML reader reads at the path: entities decoded, "" when the
+// path finds nothing.
+QString readBack(const QByteArray& document, const char* xpath) {
+    xmlDocPtr doc = xmlReadMemory(document.constData(), int(document.size()), "m.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return u"<not xml>"_s;
+    xmlXPathContextPtr context = xmlXPathNewContext(doc);
+    xmlXPathObjectPtr result =
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath), context);
+    QString text;
+    if (result) {
+        xmlChar* s = xmlXPathCastToString(result);
+        text = QString::fromUtf8(reinterpret_cast<const char*>(s));
+        xmlFree(s);
+        xmlXPathFreeObject(result);
+    }
+    xmlXPathFreeContext(context);
+    xmlFreeDoc(doc);
+    return text;
+}
+
+struct MappingCase {
+    const char* name;
+    int invoice;
+    const char* xpath;
+    const char* expected;
+};
+
+}  // namespace
+
+class FinvoiceMapping : public kx::test::FinvoiceCompany,
+                        public ::testing::WithParamInterface<MappingCase> {
+  protected:
+    QByteArray document(int number) {
+        const FinvoiceResult result = MuodostaFinvoice(db, kx::test::quietFinvoiceRequest());
+        for (const QString& m :
+             finvoiceMessages(singleByteText(kx::test::readFileBytes(result.filePath))))
+            if (messageInvoiceNumber(m) == number)
+                return singleByteBytes(finvoiceDocumentHeader() + m);
+        return {};
+    }
+};
+
+TEST_P(FinvoiceMapping, TheMessageCarriesTheValue) {
+    const MappingCase& c = GetParam();
+    EXPECT_EQ(readBack(document(c.invoice), c.xpath), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinvoiceMapping,
+    ::testing::Values(
+        MappingCase{"Invoice", 1001, "/Finvoice/InvoiceDetails/InvoiceTypeCode", "INV01"},
+        MappingCase{"CreditNoteCode", 1003, "/Finvoice/InvoiceDetails/InvoiceTypeCode", "INV02"},
+        MappingCase{"CreditNoteText", 1003, "/Finvoice/InvoiceDetails/InvoiceTypeText", "HYVITYSLASKU"},
+        MappingCase{"CreditNoteTotal", 1003, "/Finvoice/InvoiceDetails/InvoiceTotalVatIncludedAmount", "-124,00"},
+        MappingCase{"CreditNoteHasNoBarcode", 1003, "count(/Finvoice/VirtualBankBarcode)", "0"},
+        MappingCase{"DirectPayment", 1004, "/Finvoice/InvoiceDetails/InvoiceTypeCode", "INV09"},
+        MappingCase{"DirectPaymentText", 1004, "/Finvoice/InvoiceDetails/InvoiceTypeText", "LASKU"},
+        MappingCase{"LowestRateFirst", 1001, "/Finvoice/InvoiceDetails/VatSpecificationDetails[1]/VatRatePercent", "14,00"},
+        MappingCase{"SameRateSummed", 1001, "/Finvoice/InvoiceDetails/VatSpecificationDetails[2]/VatBaseAmount", "87,65"},
+        MappingCase{"ZeroNetRowAddsNoRate", 1001, "count(/Finvoice/InvoiceDetails/VatSpecificationDetails)", "2"},
+        MappingCase{"ZeroRateListed", 1002, "/Finvoice/InvoiceDetails/VatSpecificationDetails/VatRatePercent", "0,00"},
+        MappingCase{"PriceTwoDecimals", 1001, "/Finvoice/InvoiceRow[1]/UnitPriceAmount", "12,50"},
+        MappingCase{"PriceFourDecimals", 1001, "/Finvoice/InvoiceRow[2]/UnitPriceAmount", "12,3450"},
+        MappingCase{"ZeroPriceRemoved", 1001, "count(/Finvoice/InvoiceRow[4]/UnitPriceAmount)", "0"},
+        MappingCase{"PostingProposalFourCharacters", 1001, "/Finvoice/InvoiceRow[1]/RowNormalProposedAccountIdentifier", "3000"},
+        MappingCase{"CashDiscountDate", 1001, "/Finvoice/InvoiceDetails/PaymentTermsDetails/CashDiscountDate", "20240309"},
+        MappingCase{"CashDiscountBase", 1001, "/Finvoice/InvoiceDetails/PaymentTermsDetails/CashDiscountBaseAmount", "124,00"},
+        MappingCase{"CashDiscountPercent", 1001, "/Finvoice/InvoiceDetails/PaymentTermsDetails/CashDiscountPercent", "2,00"},
+        MappingCase{"CashDiscountAmount", 1001, "/Finvoice/InvoiceDetails/PaymentTermsDetails/CashDiscountAmount", "2,48"},
+        MappingCase{"HalfCentToEven", 1002, "/Finvoice/InvoiceDetails/PaymentTermsDetails/CashDiscountAmount", "0,12"},
+        MappingCase{"NoCashDiscount", 1003, "count(/Finvoice/InvoiceDetails/PaymentTermsDetails/CashDiscountDate)", "0"},
+        MappingCase{"OverdueInterest", 1001, "/Finvoice/InvoiceDetails/PaymentTermsDetails/PaymentOverDueFineDetails/PaymentOverDueFinePercent", "7,5"},
+        MappingCase{"AmpersandAndLessThanInARow", 1001, "/Finvoice/InvoiceRow[1]/ArticleName", "Huolto <ja> & korjaus"},
+        MappingCase{"AmpersandInAName", 1001, "/Finvoice/BuyerPartyDetails/BuyerOrganisationName", "Alfa & Omega Oy"},
+        MappingCase{"FreeTextEscaped", 1001, "/Finvoice/InvoiceDetails/InvoiceFreeText", "Kiitos tilauksesta <tervetuloa> & hyvää jatkoa"},
+        MappingCase{"QuotesKept", 1001, "/Finvoice/InvoiceDetails/BuyerReferenceIdentifier", "Viite \"A\""},
+        MappingCase{"EuroSignInIso885915", 1001, "/Finvoice/InvoiceDetails/SellerReferenceIdentifier", "Tilaus 5 €"},
+        MappingCase{"NationalReferenceScheme", 1001, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiRemittanceInfoIdentifier/@IdentificationSchemeName", "SPY"},
+        MappingCase{"NationalReferenceIn20Digits", 1001, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiRemittanceInfoIdentifier", "00000000000000010016"},
+        MappingCase{"RfReferenceScheme", 1002, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiRemittanceInfoIdentifier/@IdentificationSchemeName", "ISO"},
+        MappingCase{"RfReferenceWithoutBlanks", 1002, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiRemittanceInfoIdentifier", "RF13000000001002"},
+        MappingCase{"RfBarcodeVersion5", 1002, "substring(/Finvoice/VirtualBankBarcode, 1, 1)", "5"},
+        MappingCase{"RfBarcodeReferenceField", 1002, "substring(/Finvoice/VirtualBankBarcode, 26, 23)", "13000000000000000001002"},
+        MappingCase{"NationalBarcodeVersion4", 1001, "substring(/Finvoice/VirtualBankBarcode, 1, 1)", "4"},
+        MappingCase{"BillingAddressName", 1002, "/Finvoice/BuyerPartyDetails/BuyerOrganisationName", "Beeta Ky, reskontra"},
+        MappingCase{"BillingAddressStreet", 1002, "/Finvoice/BuyerPartyDetails/BuyerPostalAddressDetails/BuyerStreetName", "PL 55"},
+        MappingCase{"GoodsToTheCustomersOwnAddress", 1002, "/Finvoice/DeliveryPartyDetails/DeliveryPostalAddressDetails/DeliveryStreetName", "Beetakatu 3"},
+        MappingCase{"DeliveryAddress", 1001, "/Finvoice/DeliveryPartyDetails/DeliveryOrganisationName", "Alfa & Omega, varasto"},
+        MappingCase{"NoDeliveryDateIsTheInvoiceDate", 1001, "/Finvoice/DeliveryDetails/DeliveryDate", "20240301"},
+        MappingCase{"NoBuyerContactIsADash", 1002, "/Finvoice/BuyerContactPersonName", "-"},
+        MappingCase{"CleanedCompanyNameInPayment", 1001, "/Finvoice/EpiDetails/EpiPartyDetails/EpiBeneficiaryPartyDetails/EpiNameAddressDetails", "Testi Kumppani Oy"},
+        MappingCase{"OwnBillingSubjectInPayment", 1002, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiPaymentInstructionId", "Jäsenmaksu"},
+        MappingCase{"CompanysSubjectWhenNone", 1001, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiPaymentInstructionId", "Palvelut"},
+        MappingCase{"FactoringAgreementFromSettings", 1005, "/Finvoice/FactoringAgreementDetails/FactoringAgreementIdentifier", "SOP-42"},
+        MappingCase{"FactoringListFromSettings", 1005, "/Finvoice/FactoringAgreementDetails/TransmissionListIdentifier", "SL-7"},
+        MappingCase{"NoFactoringForOthers", 1001, "count(/Finvoice/FactoringAgreementDetails)", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the writer's results -----------------------------------------------------
+
+class FinvoiceRun : public kx::test::FinvoiceCompany {
+  protected:
+    FinvoiceRequest request() { return kx::test::quietFinvoiceRequest(); }
+    QString batchPath() { return folder.file(u"finvoice20240321.xml"_s); }
+};
+
+TEST_F(FinvoiceRun, CheckOnlyAnswersByTheBillersDataAndWritesNothing) {
+    FinvoiceRequest r = request();
+    r.checkOnly = true;
+    r.returnMessages = true;
+    EXPECT_TRUE(MuodostaFinvoice(db, r).result);
+    EXPECT_FALSE(QFile::exists(batchPath()));
+    db.execute(u"UPDATE Yhtio SET Nimi = Null"_s);
+    const FinvoiceResult result = MuodostaFinvoice(db, r);
+    EXPECT_FALSE(result.result);
+    EXPECT_EQ(result.messages, u"Laskuttajan nimi puuttuu.\r\n"_s);
+    EXPECT_FALSE(QFile::exists(batchPath()));
+}
+
+TEST_F(FinvoiceRun, WithMessagesAskedForABuyersFindingStillWritesAndAnswersTrue) {
+    db.execute(u"UPDATE Asiakk SET IBAN1 = Null WHERE Asiakasnum = 202"_s);
+    FinvoiceRequest r = request();
+    r.returnMessages = true;
+    r.selection.filter = FinvoiceFilter::invoice(1002);
+    const FinvoiceResult result = MuodostaFinvoice(db, r);
+    EXPECT_TRUE(result.result);
+    EXPECT_EQ(result.writtenNumbers(), QList<qint64>{1002});
+    EXPECT_TRUE(result.messages.contains(u"Asiakkaan tai asiakkaiden verkkolaskuosoite puuttuu.\r\n"_s));
+    EXPECT_TRUE(result.messageText.contains(u"<InvoiceNumber>1002</InvoiceNumber>"_s));
+}
+
+// Nothing written is no success, also when the caller takes the messages.
+TEST_F(FinvoiceRun, NothingWrittenAnswersFalseAlsoWithMessagesAsked) {
+    FinvoiceRequest r = request();
+    r.returnMessages = true;
+    r.selection.filter = FinvoiceFilter::invoice(1007);  // zero total
+    const FinvoiceResult result = MuodostaFinvoice(db, r);
+    EXPECT_FALSE(result.result);
+    EXPECT_TRUE(result.filePath.isEmpty());
+    EXPECT_FALSE(QFile::exists(batchPath()));
+}
+
+TEST_F(FinvoiceRun, ABoundConditionSelectsWhateverTheBillingMethod) {
+    FinvoiceRequest r = request();
+    r.selection.condition = kx::platform::report::SqlCondition{
+        u"LASKUT.LASKUNRO = ?"_s, {kx::platform::Value(std::int64_t(1008))}};
+    EXPECT_EQ(MuodostaFinvoice(db, r).writtenNumbers(), QList<qint64>{1008});
+}
+
+TEST_F(FinvoiceRun, ASecondRunTheSameDayReplacesTheBatchAndKeepsTheStyleSheets) {
+    kx::test::writeFileBytes(folder.file(u"finvoice.css"_s), "own look");
+    MuodostaFinvoice(db, request());
+    FinvoiceRequest r = request();
+    r.selection.filter = FinvoiceFilter::invoice(1002);
+    MuodostaFinvoice(db, r);
+    EXPECT_EQ(finvoiceMessages(singleByteText(kx::test::readFileBytes(batchPath()))).size(), 1);
+    EXPECT_EQ(kx::test::readFileBytes(folder.file(u"finvoice.css"_s)), "own look");
+    EXPECT_TRUE(QFile::exists(folder.file(u"finvoice.xsd"_s)));
+}
+
+TEST_F(FinvoiceRun, AMissingTemplateWritesNothingAndAnswersFalse) {
+    kx::core::SovellusKansio = folder.file(u"program/"_s);
+    QDir().mkpath(kx::core::SovellusKansio);
+    kx::test::writeFileBytes(kx::core::SovellusKansio + u"finvoice.fld"_s, "");
+    FinvoiceRequest r = request();
+    r.returnMessages = true;
+    EXPECT_FALSE(MuodostaFinvoice(db, r).result);
+    EXPECT_EQ(prompts.last().prompt, u"Verkkolaskun määrittelytiedostoa 'Finvoice.fld' ei löydy."_s);
+    EXPECT_FALSE(QFile::exists(batchPath()));
+}
+
+// A run the user abandons part-way answers false and leaves the day's earlier
+// batch whole.
+TEST_F(FinvoiceRun, AnAbandonedRunAnswersFalseAndKeepsTheEarlierBatch) {
+    MuodostaFinvoice(db, request());
+    const QByteArray earlier = kx::test::readFileBytes(batchPath());
+    db.execute(u"DROP TABLE Ajorivit"_s);
+    const FinvoiceResult result = MuodostaFinvoice(db, request());
+    EXPECT_FALSE(result.result);
+    EXPECT_EQ(kx::test::readFileBytes(batchPath()), earlier);
+}
+
+TEST_F(FinvoiceRun, ADomesticBarcodeAccountGoesAsItsIban) {
+    db.execute(u"UPDATE Yhtio SET P_tili_1 = 'Pankki 123456-785'"_s);
+    FinvoiceRequest r = request();
+    r.selection.filter = FinvoiceFilter::invoice(1001);
+    const FinvoiceResult result = MuodostaFinvoice(db, r);
+    EXPECT_TRUE(result.messageText.contains(
+        u"<VirtualBankBarcode>421123456000007850001240000000000000000000010016240331</VirtualBankBarcode>"_s));
+}
+
+TEST_F(FinvoiceRun, AMissingContactPersonIsStoredAsADash) {
+    db.execute(u"UPDATE Yhtio SET YHTEYSHENKILO = Null"_s);
+    MuodostaFinvoice(db, request());
+    kx::platform::db::Recordset rs = db.openRecordset(u"SELECT YHTEYSHENKILO FROM Yhtio"_s);
+    EXPECT_EQ(rs.value(0).toText(), u"-"_s);
+}
+
+TEST_F(FinvoiceRun, TheMeteredKindsCarryTheMeterAndItsReadings) {
+    kx::core::OhjelmaKoodi = u"VESIL"_s;
+    runFixture(u"meters.sql"_s);
+    FinvoiceRequest r = request();
+    r.selection.filter = FinvoiceFilter::invoice(2001);
+    const FinvoiceResult result = MuodostaFinvoice(db, r);
+    ASSERT_EQ(result.writtenNumbers(), QList<qint64>{2001});
+    const QStringList messages = finvoiceMessages(singleByteText(kx::test::readFileBytes(result.filePath)));
+    const QByteArray document = singleByteBytes(finvoiceDocumentHeader() + messages.value(0));
+    EXPECT_EQ(schemaProblems(document), QString());
+    EXPECT_EQ(readBack(document, "/Finvoice/InvoiceRow/RowFreeText"),
+              u"Uusi lukema 31.12.2023: 1234,5 - Edellinen lukema 30.06.2023: 1100 - Kulutus: 134,5 m3"_s);
+    EXPECT_EQ(readBack(document, "/Finvoice/InvoiceRow/StartDate"), u"20230630"_s);
+    EXPECT_EQ(readBack(document, "/Finvoice/InvoiceRow/EndDate"), u"20231231"_s);
+    EXPECT_EQ(readBack(document, "/Finvoice/DeliveryPartyDetails/DeliveryOrganisationName"),
+              u"Vesimittari Koivukuja"_s);
+}
+
+// ---- cash discount --------------------------------------------------------------
+
+struct DiscountCase {
+    const char* terms;
+    const char* total;
+    int days;  // -1: no discount
+    const char* percent;
+    const char* amount;
+};
+
+class CashDiscountTerms : public ::testing::TestWithParam<DiscountCase> {};
+
+TEST_P(CashDiscountTerms, GiveTheDayThePercentageAndTheAmount) {
+    const DiscountCase& c = GetParam();
+    const QDate date(2024, 3, 1);
+    const CashDiscount d = LaskeKassaAlennus(*Money::parse(QString::fromUtf8(c.total)), date,
+                                             QString::fromUtf8(c.terms));
+    if (c.days < 0) {
+        EXPECT_FALSE(d.date.isValid());
+        EXPECT_TRUE(d.amount.isZero());
+        return;
+    }
+    EXPECT_EQ(d.date, date.addDays(c.days));
+    EXPECT_EQ(d.percent.toText(2), QString::fromUtf8(c.percent));
+    EXPECT_EQ(d.amount.toText(2), QString::fromUtf8(c.amount));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, CashDiscountTerms,
+    ::testing::Values(DiscountCase{"14 pv netto, 7 pv -2 %", "100", 7, "2.00", "2.00"},
+                      DiscountCase{"30 pv netto, 8 pv 2 %", "1000", 8, "2.00", "20.00"},
+                      DiscountCase{"14 pv netto, 7 pv 10 %", "1.25", 7, "10.00", "0.12"},
+                      DiscountCase{"14 pv netto", "100", -1, "", ""},
+                      DiscountCase{"8 pv 2 %, 30 pv netto", "100", -1, "", ""},
+                      DiscountCase{"14 pv netto, 0 pv 2 %", "100", -1, "", ""}));
+
+// ---- windows and commands -------------------------------------------------------
+
+class FinvoiceWindows : public kx::test::FinvoiceCompany {};
+
+TEST_F(FinvoiceWindows, TheSendWindowNamesTheMissingFieldsAndKeepsItsChoice) {
+    frmSendFinvoices window;
+    window.cmdLaheta_Click();
+    EXPECT_EQ(prompts.last().prompt, u"Merkitse Käyttäjätunnus, Salasana"_s);
+    EXPECT_EQ(window.tag(), QString());
+    prompts.answer(kx::platform::ui::answer::Ok);
+    window.cmdTesti_Click();
+    EXPECT_EQ(prompts.last().prompt, u"Merkitse käyttäjätunnus, salasana"_s);
+    window.Text0[1]->setText(u"u"_s);
+    window.Text0[2]->setText(u"p"_s);
+    prompts.answer(kx::platform::ui::answer::Ok);
+    window.cmdTesti_Click();
+    EXPECT_EQ(window.choice().tag, u"TEST"_s);
+    EXPECT_TRUE(window.choice().test());
+    window.cmdPeruuta_Click();
+    EXPECT_EQ(window.choice().tag, QString());
+}
+
+TEST_F(FinvoiceWindows, TheReceiverNotificationCommandReachesItsWindow) {
+    kx::dispatch::resetOpeners();
+    EXPECT_EQ(kx::dispatch::findOpener(u"frmElaskuVOIlm"_s), nullptr);
+    registerFinvoiceOpeners();
+    EXPECT_NE(kx::dispatch::findOpener(u"frmElaskuVOIlm"_s), nullptr);
+    kx::dispatch::resetOpeners();
+}

@@ -1,0 +1,83 @@
+// The Finvoice writer on the test company: the batch file, its messages
+// against the shipped schema, the golden batch, and the run's results.
+
+#include "finvoice_fixture.h"
+
+#include "core/context.h"
+#include "invoicing/finvoice_check.h"
+#include "invoicing/finvoice_encoding.h"
+#include "invoicing/finvoice_split.h"
+#include "invoicing/finvoice_writer.h"
+#include "platform/db/recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx::invoicing;
+namespace answer = kx::platform::ui::answer;
+
+namespace {
+
+FinvoiceRequest quietRequest() { return kx::test::quietFinvoiceRequest(); }
+
+QString batchText(const QString& path) {
+    return singleByteText(kx::test::readFileBytes(path));
+}
+
+}  // namespace
+
+class FinvoiceWriter : public kx::test::FinvoiceCompany {};
+
+TEST_F(FinvoiceWriter, WritesTheDaysBatchOfTheEInvoicingCustomersInNumberOrder) {
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    EXPECT_EQ(result.filePath, folder.file(u"finvoice20240321.xml"_s));
+    EXPECT_EQ(result.writtenFile, result.filePath);
+    // 1006 has no date, 1007 a zero total, 1008 a paper-invoice customer.
+    EXPECT_EQ(result.writtenNumbers(), (QList<qint64>{1001, 1002, 1003, 1004, 1005}));
+    EXPECT_EQ(result.batchTotal.toText(2), u"311.25"_s);
+    EXPECT_TRUE(result.result);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt, u"Virhe!  Laskun päiväys puuttuu, lasku nro 1006"_s);
+}
+
+TEST_F(FinvoiceWriter, EveryMessageTheSplitterTakesOutIsValidAgainstTheShippedSchema) {
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    const QStringList messages = finvoiceMessages(batchText(result.filePath));
+    ASSERT_EQ(messages.size(), 5);
+    for (const QString& message : messages) {
+        const QByteArray document = singleByteBytes(finvoiceDocumentHeader() + message);
+        EXPECT_EQ(schemaProblems(document), QString()) << message.toStdString();
+    }
+}
+
+// The whole batch for a fixed clock, byte for byte. A change of the template or
+// of the mapping shows here first; write the file anew with KX_UPDATE_GOLDEN=1
+// and read the difference before committing it.
+TEST_F(FinvoiceWriter, TheBatchForAFixedClockMatchesTheGoldenFile) {
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    const QByteArray written = kx::test::readFileBytes(result.filePath);
+    const QString golden = kx::test::fixturePath(u"finvoice/golden_batch.xml"_s);
+    if (qEnvironmentVariableIsSet("KX_UPDATE_GOLDEN")) kx::test::writeFileBytes(golden, written);
+    EXPECT_EQ(written, kx::test::readFileBytes(golden));
+}
+
+TEST_F(FinvoiceWriter, EachEnvelopeNamesSenderThenIntermediatorThenReceiverThenItsIntermediator) {
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    const QString batch = batchText(result.filePath);
+    static const QRegularExpression partyId(u"<eb:PartyId>([^<]*)</eb:PartyId>"_s);
+    QStringList ids;
+    for (auto it = partyId.globalMatch(batch); it.hasNext();) ids << it.next().captured(1);
+    ASSERT_EQ(ids.size(), 20);
+    const QStringList receivers{u"003715728600"_s, u"003723456713"_s, u"003715728600"_s,
+                                u"FI0740010310007217"_s, u"003730124573"_s};
+    const QStringList receiverBics{u"003723327487"_s, u"003723327487"_s, u"003723327487"_s,
+                                   u"NDEAFIHH"_s, u"003723327487"_s};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ids[4 * i], u"FI2112345600000785"_s);
+        EXPECT_EQ(ids[4 * i + 1], u"NDEAFIHH"_s);
+        EXPECT_EQ(ids[4 * i + 2], receivers[i]);
+        EXPECT_EQ(ids[4 * i + 3], receiverBics[i]);
+    }
+}

@@ -1,0 +1,116 @@
+// The data control with bound fields: moves run Validate first and can be
+// cancelled, changed fields are written, a refused write is reported through
+// the Error event and the record stays, new records, find and clones.
+
+#include "db_test_support.h"
+#include "platform/datacontrol/data_control.h"
+#include "platform/db/recordset.h"
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+
+using namespace kx::platform;
+
+namespace {
+
+struct Bound : ::testing::Test {
+    void SetUp() override {
+        path = kx::test::makeDatabase(folder, "b.mdb",
+                                      {"CREATE TABLE T (Nro LONG PRIMARY KEY, Nimi TEXT(5))",
+                                       "INSERT INTO T VALUES (1, 'yksi')",
+                                       "INSERT INTO T VALUES (2, 'kaksi')",
+                                       "INSERT INTO T VALUES (3, 'kolme')"});
+        dc.setDatabaseName(path);
+        dc.setRecordSource("SELECT * FROM T ORDER BY Nro");
+        dc.refresh();
+        dc.bind(&nro, "Nro");
+        dc.bind(&nimi, "Nimi");
+        dc.showRecord();
+        QObject::connect(&dc, &DataControl::validate, [this](int& action, int) {
+            ++validations;
+            if (cancel) action = 0;
+        });
+        QObject::connect(&dc, &DataControl::error, [this](int code, const QString&, int& r) {
+            errors << code;
+            r = 0;
+        });
+        QObject::connect(&dc, &DataControl::reposition, [this] { ++repositions; });
+    }
+    QString stored(int nro) {
+        auto rs = db::Database::open(path).openRecordset("SELECT Nimi FROM T WHERE Nro = " +
+                                                         QString::number(nro));
+        return rs.eof() ? QString("<none>") : rs.value(0).toText();
+    }
+    kx::test::TempFolder folder;
+    QString path;
+    DataControl dc;
+    QLineEdit nro, nimi;
+    int validations = 0, repositions = 0;
+    bool cancel = false;
+    QList<int> errors;
+};
+
+}  // namespace
+
+TEST_F(Bound, MovesValidateWriteChangedFieldsAndReposition) {
+    EXPECT_EQ(nimi.text(), "yksi");
+    nimi.setText("eka");
+    DataControl::setDataChanged(&nimi, true);
+    EXPECT_TRUE(dc.moveNext());
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(repositions, 1);
+    EXPECT_EQ(nimi.text(), "kaksi");
+    EXPECT_FALSE(DataControl::dataChanged(&nimi));
+    EXPECT_EQ(stored(1), "eka");
+    // A cancelled move stays and writes nothing.
+    cancel = true;
+    nimi.setText("toka");
+    DataControl::setDataChanged(&nimi, true);
+    EXPECT_FALSE(dc.moveLast());
+    EXPECT_EQ(dc.recordset().absolutePosition(), 1);
+    EXPECT_EQ(stored(2), "kaksi");
+    EXPECT_EQ(nimi.text(), "toka");
+}
+
+TEST_F(Bound, ARefusedWriteIsReportedAndTheUserStaysOnTheRecord) {
+    // A text longer than its column is refused by the engine, never cut.
+    nimi.setText("liian pitkä");
+    DataControl::setDataChanged(&nimi, true);
+    EXPECT_FALSE(dc.moveNext());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], 3163);
+    EXPECT_EQ(dc.recordset().absolutePosition(), 0);
+    EXPECT_EQ(nimi.text(), "liian pitkä");
+    EXPECT_EQ(stored(1), "yksi");
+    // A duplicate key the same way.
+    nimi.setText("yksi");
+    nro.setText("2");
+    DataControl::setDataChanged(&nro, true);
+    EXPECT_FALSE(dc.moveNext());
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(dc.recordset().absolutePosition(), 0);
+}
+
+TEST_F(Bound, NewRecordsFindAndClones) {
+    ASSERT_TRUE(dc.addNew());
+    EXPECT_TRUE(nro.text().isEmpty());
+    nro.setText("9");
+    DataControl::setDataChanged(&nro, true);
+    nimi.setText("yhdek");
+    DataControl::setDataChanged(&nimi, true);
+    dc.updateRecord();
+    EXPECT_EQ(dc.recordset().value("Nro").toInt(), 9);
+    EXPECT_EQ(stored(9), "yhdek");
+    const auto named = [](const QString& n) {
+        return [n](const db::Recordset& rs) { return rs.value("Nimi").toText() == n; };
+    };
+    ASSERT_TRUE(dc.find(named("kaksi"), DataControl::FindFrom::First));
+    EXPECT_EQ(nimi.text(), "kaksi");
+    EXPECT_FALSE(dc.find(named("yksi"), DataControl::FindFrom::Next));
+    EXPECT_EQ(nimi.text(), "kaksi");  // stays where it was
+    EXPECT_TRUE(dc.find(named("yksi"), DataControl::FindFrom::Previous));
+    db::Recordset clone = dc.cloneRecordset();
+    clone.moveLast();
+    EXPECT_EQ(clone.recordCount(), 4);
+    EXPECT_EQ(nimi.text(), "yksi");  // the clone moves on its own
+}

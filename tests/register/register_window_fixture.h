@@ -1,0 +1,100 @@
+#pragma once
+
+// The register window's tests: the shell's temporary world, the LASKU menus,
+// a company on one engine made current, and the window opener installed.
+
+#include "register_company.h"
+#include "dispatch/dispatch_fixture.h"
+
+#include "core/files.h"
+#include "dispatch/dispatcher.h"
+#include "dispatch/handover.h"
+#include "dispatch/openers.h"
+#include "platform/datacontrol/data_control.h"
+#include "platform/grid/spread_grid.h"
+#include "register/avaa_lomake.h"
+#include "register/find_condition.h"
+#include "register/register_window.h"
+#include "runtime/controls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kx::test {
+
+class RegisterWindowTest : public DispatchTest {
+  protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        core::IkkunaTiedosto = folder + QStringLiteral("kx4700.wnd");
+        core::IniTiedosto = folder + QStringLiteral("kx4700.ini");
+        shell::ValikkoTeksti = core::decodeTextBytes(
+            readFileBytes(QStringLiteral(KX_SOURCE_DATA_DIR "/menus/LASKU/Menu1.txt")));
+        reg::installRegisterWindows();
+        reg::storedFindCondition().reset();
+    }
+    void TearDown() override {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("kx::reg::RegisterWindow")) windows << w;
+        for (const auto& w : windows) delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        company.reset();
+        DispatchTest::TearDown();
+    }
+
+    // The company on the engine, current; false when the engine is missing.
+    bool useCompany(Engine engine, bool withRows = true) {
+        company = Company::make(engine, withRows);
+        if (!company) return false;
+        company->makeCurrent();
+        return true;
+    }
+
+    // Runs the menu command and gives the window it opened.
+    reg::RegisterWindow* open(const QString& caption) {
+        shell::CommandArguments a;
+        a.otsikko = caption;
+        a.menuKey = caption;
+        dispatch::SuoritaToiminto(a);
+        return reg::lastOpenedRegisterWindow();
+    }
+
+    static QLineEdit* text(QWidget* w, const char* name, int index) {
+        return qobject_cast<QLineEdit*>(runtime::controlElement(w, QString::fromLatin1(name), index));
+    }
+    static QComboBox* combo(QWidget* w, const char* name, int index) {
+        return qobject_cast<QComboBox*>(runtime::controlElement(w, QString::fromLatin1(name), index));
+    }
+    // The element bound to the column among the window's generated boxes.
+    static QLineEdit* field(QWidget* w, const QString& column) {
+        for (auto* e : w->findChildren<QLineEdit*>(QStringLiteral("Text1")))
+            if (e->property("dataField").toString().compare(column, Qt::CaseInsensitive) == 0) return e;
+        return nullptr;
+    }
+    static QLineEdit* display(QWidget* w, const QString& column, const QString& tag) {
+        for (auto* e : w->findChildren<QLineEdit*>(QStringLiteral("Text2")))
+            if (e->property("dataField").toString().compare(column, Qt::CaseInsensitive) == 0 &&
+                runtime::tagOf(e) == tag)
+                return e;
+        return nullptr;
+    }
+    // Types into a field as the user does: the text and its changed mark.
+    static void type(QWidget* box, const QString& text) {
+        platform::DataControl::setControlText(box, text);
+        platform::DataControl::setDataChanged(box, true);
+    }
+    qint64 count(const QString& sql) {
+        auto rs = company->db().openRecordset(sql, platform::db::RecordsetType::Snapshot);
+        return rs.eof() ? 0 : rs.value(0).toInt();
+    }
+    std::unique_ptr<Company> company;
+};
+
+}  // namespace kx::test
