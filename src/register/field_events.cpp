@@ -234,8 +234,9 @@ void FieldEventFilter::watchFields() {
 }
 
 bool FieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
-    const bool field = watched->objectName() == u"Text1";
-    const bool label = watched->objectName() == u"Label1";
+    // A field being destroyed is no longer a line edit.
+    const bool field = watched->objectName() == u"Text1" && qobject_cast<QLineEdit*>(watched);
+    const bool label = watched->objectName() == u"Label1" && qobject_cast<QLabel*>(watched);
     if (!field && !label) return false;
     const int index = watched->property(runtime::IndexProperty).toInt();
     if (label) {
@@ -325,9 +326,12 @@ void applyCalcFields(QWidget* window, const DefinitionModel& model, const CalcFi
     }
 }
 
-int fieldNumberOfText1(const DefinitionModel& model, int index) {
+int fieldNumberOf(const DefinitionModel& model, const QObject* control) {
+    if (!control) return -1;
+    const int index = control->property(runtime::IndexProperty).toInt();
     for (int i = 0; i < model.fields.size(); ++i)
-        if (model.fields[i].kind == FieldKind::Text && model.fields[i].element == index) return i;
+        if (model.fields[i].element == index && controlName(model.fields[i].kind) == control->objectName())
+            return i;
     return -1;
 }
 

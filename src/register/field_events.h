@@ -104,7 +104,8 @@ CalcFields gatherCalcFields(QWidget* window, const DefinitionModel& model,
 // Writes back the texts the calculation changed, marking those fields.
 void applyCalcFields(QWidget* window, const DefinitionModel& model, const CalcFields& fields,
                      const std::function<void(QObject* control)>& markChanged);
-// The field number of Text1(index), -1 when the model has none.
-int fieldNumberOfText1(const DefinitionModel& model, int index);
+// The field number of a text box or drop-down of the window (Text1, Text2,
+// Combo1, Combo2 by its index), -1 when the model has none.
+int fieldNumberOf(const DefinitionModel& model, const QObject* control);
 
 }  // namespace kx::reg

@@ -114,8 +114,10 @@ bool ListFieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
         control = watched->parent();
     const bool codeList = control->objectName() == u"Combo1";
     if (!codeList && control->objectName() != u"Combo2") return false;
+    // A drop-down being destroyed is no longer one.
+    auto* list = qobject_cast<QComboBox*>(control);
+    if (!list) return false;
     const int index = control->property(runtime::IndexProperty).toInt();
-    auto* list = static_cast<QComboBox*>(control);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
