@@ -187,4 +187,9 @@ FieldHost* fieldHostOf(RegisterWindow& window) {
     return filter ? &filter->host() : nullptr;
 }
 
+ListFieldHost* listFieldHostOf(RegisterWindow& window) {
+    auto* filter = window.findChild<ListFieldEventFilter*>(QString(), Qt::FindDirectChildrenOnly);
+    return filter ? &filter->host() : nullptr;
+}
+
 }  // namespace kx::reg

@@ -4,6 +4,7 @@ namespace kx::reg {
 
 class RegisterWindow;
 struct FieldHost;
+struct ListFieldHost;
 
 // Connects the field handlers of field editing to a loaded register window:
 // the text fields' focus, keys, pointer hints and exit check, the code-list
@@ -13,5 +14,6 @@ void wireFieldEvents(RegisterWindow& window);
 
 // The window's field host once wired, nullptr before.
 FieldHost* fieldHostOf(RegisterWindow& window);
+ListFieldHost* listFieldHostOf(RegisterWindow& window);
 
 }  // namespace kx::reg

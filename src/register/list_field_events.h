@@ -47,6 +47,7 @@ class ListFieldEventFilter : public QObject {
   public:
     ListFieldEventFilter(ListFieldHost host, QObject* parent);
     void watchFields();
+    ListFieldHost& host() { return host_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

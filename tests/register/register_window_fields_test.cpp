@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "register/field_events.h"
 #include "register/field_wiring.h"
+#include "register/list_field_events.h"
 
 #include <QKeyEvent>
 #include <QFocusEvent>
@@ -191,4 +192,28 @@ TEST_F(InvoiceFields, AKeyMoveThatFailsAtTheSecondTableLeavesEveryTableUnchanged
     EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 6003"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 5003"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 5003 AND Nimi = 'Vanha'"), 1);
+}
+
+TEST_F(InvoiceFields, ControlEnterOnAPaymentTermEditsItsListAndOffersExactlyItsLines) {
+    QComboBox* terms = nullptr;
+    for (auto* c : w->findChildren<QComboBox*>("Combo1"))
+        if (c->property("dataField").toString() == "Maksuehto") terms = c;
+    ASSERT_TRUE(terms);
+    reg::ListFieldHost* lists = reg::listFieldHostOf(*w);
+    ASSERT_TRUE(lists);
+    QString shown;
+    lists->editor = [&](const reg::EditorRequest& r) {
+        shown = r.text;
+        return std::optional<QString>("7 pv netto\r\n21 pv netto\r\n60 pv netto");
+    };
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(terms, &event);
+    EXPECT_EQ(shown, "7 pv netto\r\n14 pv netto\r\n30 pv netto");
+    QStringList offered;
+    for (int i = 0; i < terms->count(); ++i) offered << terms->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"7 pv netto", "21 pv netto", "60 pv netto"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Koodit WHERE KoodiNimi = 'MAKSUEHTO' AND "
+                    "KoodiTeksti = '7 pv netto' & Chr(13) & Chr(10) & '21 pv netto' & Chr(13) & "
+                    "Chr(10) & '60 pv netto'"),
+              1);
 }
