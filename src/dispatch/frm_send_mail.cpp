@@ -391,6 +391,11 @@ void frmSendMail::authToggled() {
     }
 }
 
+void frmSendMail::setHtmlPart(const QString& html) {
+    htmlPart_ = html;
+    htmlPlain_ = textBody->toPlainText();
+}
+
 bool frmSendMail::btnSend_Click() {
     MailForm f;
     f.server = textServer->text();
@@ -407,6 +412,7 @@ bool frmSendMail::btnSend_Click() {
     f.subject = textSubject->text();
     f.subjectKey = subjectTag;
     f.body = textBody->toPlainText();
+    if (!htmlPart_.isEmpty() && f.body == htmlPlain_) f.htmlPart = htmlPart_;
     f.attachments = attachments_.mid(1);
     f.copyToSender = cbToSender->isChecked();
     f.saveText = chkTallennaViesti->isChecked();

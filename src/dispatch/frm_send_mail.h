@@ -48,6 +48,9 @@ class frmSendMail : public QDialog {
     void deleteOnClose(const QString& path) { ownFiles_.append(path); }
     // True once a message of this window has left.
     bool sent() const { return sent_; }
+    // An HTML body of the caller's own: it goes as the HTML part as long as
+    // the message text is left as the window was given it.
+    void setHtmlPart(const QString& html);
     bool latausKeskeytetty() const { return latausKeskeytetty_; }
     // The sending option selected on the settings tab.
     int selectedOption() const;
@@ -109,6 +112,7 @@ class frmSendMail : public QDialog {
     QStackedWidget* tabs_ = nullptr;
     QStringList attachments_{QString()};
     QStringList ownFiles_;
+    QString htmlPart_, htmlPlain_;
     RelaySettings relay_;
     bool sent_ = false;
     bool saved_ = false;

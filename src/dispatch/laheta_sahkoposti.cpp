@@ -87,6 +87,7 @@ bool viaSmtpWindow(const QString& recipient, const QString& subject, const QStri
         if (!stored.isEmpty()) text = stored;
     }
     window->textBody->setPlainText(text);
+    if (v.htmlBody) window->setHtmlPart(*v.htmlBody);
     window->AddAttachment(attachment);
     if (v.attachmentIsOwnFile && !attachment.isEmpty()) window->deleteOnClose(attachment);
     window->Show_SendMail();
@@ -101,6 +102,9 @@ bool viaSmtpWindow(const QString& recipient, const QString& subject, const QStri
         return sent;
     }
     if (v.modal) {
+        // Kept past its closing (a sent message closes it), so that it can
+        // still tell whether the message left.
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->exec();
         const bool sent = window && window->sent();
         if (window) delete window;

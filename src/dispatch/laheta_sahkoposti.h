@@ -26,6 +26,9 @@ struct SahkopostiValinnat {
     // Files made for this message: the SMTP window deletes them when it
     // closes; a hand-over leaves them to the shut-down.
     bool attachmentIsOwnFile = false;
+    // An HTML body of its own for the SMTP window's HTML part, beside the
+    // plain body.
+    std::optional<QString> htmlBody;
 };
 
 enum class MailOutcome {

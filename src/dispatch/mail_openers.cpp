@@ -2,7 +2,6 @@
 
 #include "dispatch/frm_logo.h"
 #include "dispatch/frm_send_mail.h"
-#include "dispatch/logo_files.h"
 #include "dispatch/openers.h"
 
 #include <QAction>
@@ -87,13 +86,6 @@ void unloadLogo() {
 void registerMailAndLogoOpeners() {
     registerOpener(u"frmSendMail"_s, {openSendMail, unloadSendMail});
     registerOpener(u"frmLogo"_s, {openLogo, unloadLogo});
-    // The report runner's logo step: the logo of a report file, or nothing.
-    registerOpener(u"HaeLogotiedosto"_s, {[](const OpenRequest& request) {
-                                              OpenResult result;
-                                              result.answer = HaeLogotiedosto(request.argument);
-                                              return result;
-                                          },
-                                          {}});
 }
 
 }  // namespace kx::dispatch

@@ -2,9 +2,8 @@
 
 namespace kx::dispatch {
 
-// Registers the mail window ("frmSendMail"), the logo window ("frmLogo") and
-// the logo look-up of a report file ("HaeLogotiedosto", a routine answering
-// the logo's path) with the command dispatcher.
+// Registers the mail window ("frmSendMail") and the logo window ("frmLogo")
+// with the command dispatcher.
 void registerMailAndLogoOpeners();
 
 }  // namespace kx::dispatch

@@ -14,6 +14,9 @@
 #include "core/translation.h"
 #include "dispatch/RptRajaus.h"
 #include "dispatch/command_call.h"
+#include "dispatch/delivery_commands.h"
+#include "dispatch/invoice_selection.h"
+#include "dispatch/report_email.h"
 #include "dispatch/report_output.h"
 #include "dispatch/report_road_p.h"
 #include "dispatch/report_runner.h"
@@ -131,7 +134,7 @@ void withRows(ReportRun& run, RptRajaus& dialog) {
         if (isDeliveryCommandWord(run.command.funktio) &&
             run.command.funktio != u"REPORT FINVOICE" &&
             run.command.funktio != u"REPORT FINVOICE-SVEA")
-            runRoutine(run, run.command.funktio);
+            runRoutine(run, run.command.funktio, {}, QString::fromLatin1(kDeliveryHandOver));
         if (dialog.destination().isEmpty()) stopReport();
         roadStep([&] { TallennaRaporttirajaus(dialog, run.command.viimeinenRivi); });
     }
@@ -205,7 +208,12 @@ void rulesByFile(ReportRun& run) {
             const OpenResult r = runRoutine(run, u"LaskeViivakoodit"_s);
             if (r.answer == u"VIRHE") stopReport();
         }
-        if (isDeliveryCommandWord(run.command.funktio)) runRoutine(run, run.command.funktio);
+        if (isDeliveryCommandWord(run.command.funktio)) {
+            const OpenResult step = runRoutine(run, run.command.funktio);
+            if (step.flag != 0) stopReport();
+            if (step.accepted) stopReport(false);
+            run.finvoiceFile = step.answer;
+        }
     } else if (file == u"ALV1.RPT" || file == u"ALV2010.RPT" || file == u"VAT1.RPT") {
         requireDates(true,
                      u"Raportti tulostetaan valittavan päivän mukaan. Rajaa tulostus antamalla "
@@ -357,6 +365,9 @@ void runReportCommand(const CommandValues& values) {
 }
 
 void registerReportRoad() {
+    registerReportEmail();
+    registerDeliveryCommands();
+    registerInvoiceSelection();
     registerOpener(QString::fromLatin1(kReportRoute), Opener{[](const OpenRequest& r) {
                                                                   runReportCommand(r.command);
                                                                   return OpenResult{};

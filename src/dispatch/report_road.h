@@ -17,6 +17,14 @@ namespace kx::dispatch {
 
 // The names of the road's own targets in the dispatcher's table.
 inline constexpr char kReportByEmail[] = "RaportinSahkoposti";  // "EMail", "ReportToEMail"
+// The argument with which a delivery command's step is first called, right
+// after the criteria dialog and before its cancel test (the sending window
+// takes the dialog's rows then). Called again after the common preparation
+// with the delivery condition, the step answers: flag non-zero when the
+// command ends for a failure (the step has told why), accepted when its
+// window is open and the command ends, else the road goes on to e-mail;
+// answer holds the file the step wrote for the e-mail.
+inline constexpr char kDeliveryHandOver[] = "HandOver";
 
 // The values of one report run, handed from step to step. A routine the
 // road calls may read them through currentReportRun() while it runs.
@@ -35,6 +43,7 @@ struct ReportRun {
     QStringList raporttiKaavat;
     QStringList lajittelukentat;
     bool kaannaTekstit = false;
+    QString finvoiceFile;  // the e-invoice batch the delivery step wrote
 };
 const ReportRun* currentReportRun();
 
@@ -49,7 +58,9 @@ int destinationCode(const QString& word);
 void runReportCommand(const CommandValues& values);
 
 // Registers the road's targets in the dispatcher's table: the report
-// route, the criteria dialog and the printer choice.
+// route, the criteria dialog, the printer choice, the e-mail output, the
+// delivery steps of the sending window and the invoice selection of direct
+// debit and factoring.
 void registerReportRoad();
 
 }  // namespace kx::dispatch

@@ -9,6 +9,7 @@
 #include "dispatch/RptRajaus.h"
 #include "dispatch/command_call.h"
 #include "dispatch/handover.h"
+#include "dispatch/logo_files.h"
 #include "dispatch/openers.h"
 #include "dispatch/report_output.h"
 #include "platform/error.h"
@@ -78,17 +79,6 @@ bool told(const std::function<void()>& operation) {
         showRunError(core::UnexpectedFailureNumber, QString::fromUtf8(e.what()));
     }
     return false;
-}
-
-QString logoFor(const QString& reportName) {
-    // Until the invoice-form logos are built a report prints without one.
-    const Opener* logos = findOpener(u"HaeLogotiedosto"_s);
-    if (!logos) return {};
-    OpenRequest request;
-    request.target = u"HaeLogotiedosto"_s;
-    request.show = ShowKind::Run;
-    request.argument = reportName;
-    return logos->open(request).answer;
 }
 
 void setLogo(report::Report& r, const QString& logo) {
@@ -253,7 +243,7 @@ bool produce(const QString& reportFile, const QString& selection, int destinatio
         !r)
         return false;
     QString logo;
-    if (!guarded([&] { logo = logoFor(fileName); })) return false;
+    if (!guarded([&] { logo = HaeLogotiedosto(fileName); })) return false;
     if (!logo.isEmpty() && !guarded([&] { setLogo(*r, logo); })) return false;
     if (!guarded([&] { r->setSelection(selection); })) return false;
     report::RunContext context;

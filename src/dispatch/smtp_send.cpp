@@ -173,7 +173,7 @@ bool sendMailForm(MailForm& f, const RelaySettings& relay, bool remote) {
     client.setSubject(f.subject);
     client.setBodyFormat(mail::BodyFormat::Html);
     client.setMessageText(f.body);
-    client.setHtmlBody(htmlBody(f.body));
+    client.setHtmlBody(f.htmlPart.isEmpty() ? htmlBody(f.body) : f.htmlPart);
     client.clearRecipients();
     client.addRecipient({}, f.to, mail::RecipientKind::To);
     if (!f.cc.isEmpty()) client.addRecipient({}, f.cc, mail::RecipientKind::Copy);

@@ -29,6 +29,7 @@ struct MailForm {
     QString subject;
     QString subjectKey;  // the message key the text is stored under
     QString body;
+    QString htmlPart;  // the HTML part instead of the body's own; empty: made from body
     QStringList attachments;  // full paths
     bool copyToSender = false;
     bool saveText = false;

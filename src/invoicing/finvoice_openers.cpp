@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/files.h"
+#include "dispatch/delivery_commands.h"
 #include "dispatch/openers.h"
 #include "invoicing/finvoice_settings.h"
 #include "invoicing/finvoice_writer.h"
@@ -29,7 +30,7 @@ void settingsOnce() {
 }  // namespace
 
 bool runFinvoiceCommand(const std::optional<platform::report::SqlCondition>& condition,
-                        int destinationCode) {
+                        int destinationCode, QString* writtenFile) {
     settingsOnce();
     platform::db::Database db;
     core::AvaaTietokanta(db);
@@ -44,17 +45,37 @@ bool runFinvoiceCommand(const std::optional<platform::report::SqlCondition>& con
             platform::ui::style::Information);
         return false;
     }
-    int errorNumber = 0;
-    core::TarkistaPolku(folder, errorNumber, true);
+    // The batch is written into the folder: one that is missing, a plain
+    // file or closed to the user stops the command before anything is
+    // written.
+    if (!dispatch::eInvoiceFolderUsable(folder)) return false;
     FinvoiceRequest request;
     request.selection.condition = condition;
     const FinvoiceResult result = MuodostaFinvoice(db, request);
+    if (writtenFile) *writtenFile = result.writtenFile;
     if (!result.result) return false;
     if (destinationCode != 9) showBatchWindow(result);
     return true;
 }
 
 void registerFinvoiceOpeners() {
+    // The delivery step of the e-invoice commands of the report road.
+    for (const QString& word : {u"REPORT FINVOICE"_s, u"REPORT FINVOICE-SVEA"_s})
+        dispatch::registerOpener(word, {[](const dispatch::OpenRequest&) {
+                                            dispatch::OpenResult result;
+                                            const dispatch::ReportRun* run =
+                                                dispatch::currentReportRun();
+                                            if (!run) return result;
+                                            const platform::report::SqlCondition condition =
+                                                dispatch::deliveryCondition(*run);
+                                            if (!runFinvoiceCommand(condition, run->tulostuskohde,
+                                                                    &result.answer))
+                                                result.flag = 1;
+                                            else
+                                                result.accepted = run->tulostuskohde != 9;
+                                            return result;
+                                        },
+                                        {}});
     dispatch::registerOpener(
         u"frmElaskuVOIlm"_s,
         {[](const dispatch::OpenRequest& request) {

@@ -102,15 +102,7 @@ TEST_F(LahetaSahkopostiTest, OptionalValuesFillTheWindow) {
 TEST_F(LahetaSahkopostiTest, UnseenSendLeavesAndClosesTheWindow) {
     SmtpTestServer server(SmtpTestServer::Mode::StartTls, u"tunnus"_s, u"salasana"_s);
     ASSERT_TRUE(server.running());
-    dispatch::MailSettings s;
-    s.option = dispatch::kOptionOwnServer;
-    s.server = u"127.0.0.1"_s;
-    s.port = QString::number(server.port());
-    s.user = u"tunnus"_s;
-    s.password = u"salasana"_s;
-    s.from = u"laskutus@yritys.fi"_s;
-    dispatch::writeProgramMailSettings(s);
-    dispatch::writeCompanyMailSettings(s);
+    useOwnServer(server);
     MailOutcome outcome{};
     EXPECT_TRUE(send(u"asiakas@example.fi"_s, u"Palkkalaskelma"_s, u"Liitteenä"_s, {}, {}, &outcome))
         << (prompts().shown().empty() ? std::string() : prompts().last().prompt.toStdString());

@@ -207,18 +207,5 @@ TEST_F(LogoTest, MenuCommandShowsTheWindowWithItsCaption) {
     delete shown.data();
 }
 
-TEST_F(LogoTest, ReportRunnerLooksTheLogoUpByName) {
-    dispatch::registerMailAndLogoOpeners();
-    const dispatch::Opener* lookUp = dispatch::findOpener(u"HaeLogotiedosto"_s);
-    ASSERT_NE(lookUp, nullptr);
-    dispatch::OpenRequest request;
-    request.target = u"HaeLogotiedosto"_s;
-    request.show = dispatch::ShowKind::Run;
-    request.argument = u"LASKVK1.RPT"_s;
-    EXPECT_EQ(lookUp->open(request).answer, QString());
-    writeFileBytes(folder + u"laskvk1.png"_s, "picture");
-    EXPECT_EQ(lookUp->open(request).answer, folder + u"laskvk1.png"_s);
-}
-
 }  // namespace
 }  // namespace kx::test

@@ -17,6 +17,20 @@
 
 namespace kx::test {
 
+// The user's own server: the loopback server with the login "tunnus" and
+// "salasana", and the company's sender laskutus@yritys.fi.
+inline void useOwnServer(const SmtpTestServer& server) {
+    dispatch::MailSettings s;
+    s.option = dispatch::kOptionOwnServer;
+    s.server = QStringLiteral("127.0.0.1");
+    s.port = QString::number(server.port());
+    s.user = QStringLiteral("tunnus");
+    s.password = QStringLiteral("salasana");
+    s.from = QStringLiteral("laskutus@yritys.fi");
+    dispatch::writeProgramMailSettings(s);
+    dispatch::writeCompanyMailSettings(s);
+}
+
 class MailTest : public DispatchTest {
   protected:
     void SetUp() override {

@@ -3,7 +3,9 @@
 // confirmation of a saved file.
 
 #include "core/files.h"
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include "dispatch/handover.h"
 #include "report_road_fixture.h"
 
@@ -114,25 +116,18 @@ TEST_F(ReportRunner, SortFieldsFromEntryOneIgnoreCase) {
 }
 
 TEST_F(ReportRunner, ALogoSetsTheFirstLogoFormulaAndIsAddedToThePageHeader) {
-    const QString logo = folder + QStringLiteral("logo.png");
+    EXPECT_EQ(rowsOf(QStringLiteral("KAAVAT.RPT"), {}, {}, {}).first(),
+              QStringLiteral("A=0\tB=alku\tLOGO=0\tMAX=0\tPIENI=0"));
+    // The company of Laskut001.mdb: the report's name with "001".
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(Qt::red);
-    ASSERT_TRUE(image.save(logo));
-    QStringList asked;
-    dispatch::registerOpener(QStringLiteral("HaeLogotiedosto"),
-                             {[&](const dispatch::OpenRequest& r) {
-                                  asked << r.argument;
-                                  dispatch::OpenResult result;
-                                  result.answer = logo;
-                                  return result;
-                              },
-                              {}});
+    ASSERT_TRUE(image.save(folder + QStringLiteral("kaavat001.png")));
     EXPECT_EQ(rowsOf(QStringLiteral("KAAVAT.RPT"), {}, {}, {}).first(),
               QStringLiteral("A=0\tB=alku\tLOGO=1\tMAX=0\tPIENI=0"));
-    EXPECT_EQ(asked, QStringList({"KAAVAT.RPT"}));
     // A report without a logo formula still gets the picture.
     writeReport(QStringLiteral("ILMAN.RPT"),
                 QStringLiteral("kxreport 1\n[report]\ntitle = x\n[detail]\ntext x=0 : rivi\n"));
+    ASSERT_TRUE(image.save(folder + QStringLiteral("ilman001.png")));
     EXPECT_EQ(rowsOf(QStringLiteral("ILMAN.RPT"), {}, {}, {}), QStringList({"rivi"}));
 }
 
@@ -206,3 +201,38 @@ TEST_F(ReportRunner, AMissingReportIsToldAndNothingIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures of a PDF file as pdfimages lists them (its rows after the
+// two header lines).
+int picturesIn(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return int(lines.size()) - 2;
+}
+
+}  // namespace
+
+TEST_F(ReportRunner, AnInvoicePrintsItsOwnCompanysLogoOnly) {
+    writeReport(QStringLiteral("LASKVK1.RPT"),
+                QStringLiteral("kxreport 1\n[report]\ntitle = Lasku\n[data]\nfrom = Asiakk\n"
+                               "[page-header]\ntext x=60 : LASKU\n[detail]\n"
+                               "field x=0 : {Asiakk.Nimi}\n"));
+    const QString second = folder + QStringLiteral("Laskut002.mdb");
+    makeCompany(second, QStringLiteral("LASKU"), QStringLiteral("Toinen Oy"));
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(folder + QStringLiteral("Laskvk1001.png")));
+    const auto printed = [&](const QString& company) {
+        core::TietokantaPolku = company;
+        const QString out = folder + QFileInfo(company).baseName() + QStringLiteral(".pdf");
+        EXPECT_TRUE(dispatch::TulostaRaportti(QStringLiteral("LASKVK1.RPT"), {}, 2, out, 31, {},
+                                              {}, QStringLiteral("Lomake1")));
+        return picturesIn(out);
+    };
+    EXPECT_EQ(printed(database), 1);
+    EXPECT_EQ(printed(second), 0);
+}

@@ -174,6 +174,18 @@ TEST_F(SmtpSendServerTest, MessageArrivesWhole) {
     EXPECT_EQ(m.part(u"application/pdf"_s, u"lomake1_201231235958_1234.pdf"_s), readFileBytes(pdf));
 }
 
+TEST_F(SmtpSendServerTest, AnHtmlBodyOfItsOwnGoesAsTheHtmlPart) {
+    SmtpTestServer server(SmtpTestServer::Mode::StartTls, u"tunnus"_s, u"salasana"_s);
+    ASSERT_TRUE(server.running());
+    MailForm f = formFor(server);
+    f.htmlPart = u"<html><body><h1>Ylläpito</h1></body></html>"_s;
+    ASSERT_TRUE(dispatch::sendMailForm(f, {}, false)) << prompts().last().prompt.toStdString();
+    ASSERT_EQ(server.messageCount(), 1);
+    const ReceivedMail m = server.message();
+    EXPECT_EQ(QString::fromUtf8(m.part(u"text/html"_s)), f.htmlPart);
+    EXPECT_EQ(QString::fromUtf8(m.part(u"text/plain"_s)), u"Hei,\r\nliitteenä lasku & kuitti."_s);
+}
+
 TEST_F(SmtpSendServerTest, Windows1252TextPartsSayTheirCharset) {
     SmtpTestServer server(SmtpTestServer::Mode::StartTls, u"tunnus"_s, u"salasana"_s);
     ASSERT_TRUE(server.running());

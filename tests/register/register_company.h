@@ -60,6 +60,8 @@ class Company {
   public:
     // The company on the engine; nullptr when the engine is not there.
     static std::unique_ptr<Company> make(Engine engine, bool withRows = true) {
+        // Before the company exists: a company never opened cannot be closed.
+        if (engine == Engine::MariaDB && !testServerConnectionText()) return nullptr;
         auto c = std::unique_ptr<Company>(new Company);
         c->engine_ = engine;
         const QString script = QStringLiteral(KX_SOURCE_DATA_DIR "/schema/LASKU.sql");
@@ -70,7 +72,6 @@ class Company {
             QFile::setPermissions(c->path_, QFile::ReadOwner | QFile::WriteOwner);
             c->db_ = platform::db::Database::open(c->path_);
         } else {
-            if (!testServerConnectionText()) return nullptr;
             c->scratch_ =
                 std::make_unique<ScratchDatabase>(platform::db::mariadbSessionStatements());
             c->connect_ = *testServerConnectionText(c->scratch_->name());
