@@ -1,0 +1,99 @@
+#pragma once
+
+// Reading Finvoice e-invoices into the import grid of the purchase ledger:
+// one grid row per invoice (texts as the message has them) and one rows-table
+// row per invoice row, before the save takes them into OSTOLASK and ORIVIT.
+
+#include "platform/money.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace kx::purchases {
+
+// Import-grid columns (1-based, as the grid shows them).
+enum ImportColumn {
+    kColMark = 1,          // "Tallennus"
+    kColStatus = 2,        // "Laskun tila"
+    kColInvoiceNo = 3,     // "Laskunro"
+    kColDate = 4,          // "Päiväys"
+    kColBillerNo = 5,      // "Laskuttaja nro"
+    kColAccount = 8,       // "Pankkitili"
+    kColToPay = 12,        // "Maksettava"
+    kColBalanceAccount = 17,  // "Tasetili"
+    kColBooked = 24,       // "Kirjattu"
+    kColDifference = 25,   // "Kirjausero"
+    kColExpenseAccount = 26,  // "Ostotili"
+    kColFile = 27,         // "Tiedosto"
+    kColInvoiceId = 28,    // "LaskuID"
+    kImportColumns = 28,
+};
+// Rows-table columns.
+enum LineColumn {
+    kLineInvoiceId = 1,  // "LaskuID"
+    kLineGridRow = 2,    // "Laskutaulukon rivi "
+    kLineAccount = 3,    // "Tili"
+    kLineDimension = 4,  // "Kp"
+    kLineText = 5,       // "Selite"
+    kLineVatPercent = 6,  // "Alv-%"
+    kLineVat = 7,        // "Alv"
+    kLineNet = 8,        // "Veroton"
+    kLineTotal = 9,      // "Yhteensä"
+    kLineColumns = 9,
+};
+
+// The headers of the two tables, index 0 unused.
+const std::array<QString, kImportColumns + 1>& importHeaders();
+const std::array<QString, kLineColumns + 1>& lineHeaders();
+
+// The target field ("OSTOLASK.LASKUNRO") of import-grid column k + 2 for map
+// row k of 1..25, the empty text for rows without one.
+QString importTarget(int mapRow);
+
+struct ImportInvoice {
+    bool mark = true;                            // "Tallennus"
+    std::array<QString, kImportColumns + 1> cell;  // index = column
+    QString message;  // this invoice's own Finvoice message, as cut out
+};
+struct ImportLine {
+    std::array<QString, kLineColumns + 1> cell;
+};
+struct ImportGrid {
+    std::vector<ImportInvoice> invoices;  // grid row n is invoices[n - 1]
+    std::vector<ImportLine> lines;
+    void clear() {
+        invoices.clear();
+        lines.clear();
+    }
+};
+
+// A Finvoice amount: the element text with its fixed decimal comma ("124,00"),
+// whatever the user's locale; blanks dropped, a text without a number 0.
+platform::Money finvoiceAmount(const QString& text);
+
+// Text of a file or an answer: the byte-order mark, else the encoding its
+// XML declaration names, else UTF-8. False with why set when the bytes do not
+// decode as that encoding or the encoding is unknown.
+bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why = nullptr);
+
+// The Finvoice messages of a text from "<Finvoice" to "</Finvoice>" in any
+// letter case, in order; what lies around them (declaration, style-sheet line,
+// SOAP envelope) is not part of any. A message without its closing tag ends
+// the list.
+std::vector<QString> cutFinvoiceMessages(const QString& text);
+
+struct ReadOutcome {
+    int invoicesAdded = 0;
+    QString problem;  // the message to show; empty when the read went through
+};
+// Appends the invoices of the text to the grid and their rows to the rows
+// table, drops rows that carry no amounts and gives each new invoice without
+// rows its summary row. A text that does not parse, or holds no message,
+// changes nothing and says why.
+ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid);
+// The same for the bytes of a file or a downloaded answer.
+ReadOutcome readFinvoiceBytes(const QByteArray& bytes, ImportGrid& grid);
+
+}  // namespace kx::purchases
