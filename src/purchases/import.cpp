@@ -82,13 +82,16 @@ const std::array<const char*, 10> kRowTags = {
 
 // A computed amount in the grid: plain notation, the locale's decimal
 // separator, no grouping and no trailing zeros.
-QString gridNumber(Money value) {
+QString plainNumber(Money value, const QString& decimalPoint) {
     QString text = value.toText(4);
     while (text.endsWith(u'0')) text.chop(1);
     if (text.endsWith(u'.')) text.chop(1);
     if (text == u"-0"_s) text = u"0"_s;
-    return text.replace(u'.', core::userLocale().decimalPoint());
+    return text.replace(u"."_s, decimalPoint);
 }
+QString gridNumber(Money value) { return plainNumber(value, core::userLocale().decimalPoint()); }
+// A computed value among the message's own texts keeps their decimal comma.
+QString finvoiceNumber(Money value) { return plainNumber(value, u","_s); }
 
 QString nodeText(const xmlNode* node) {
     std::unique_ptr<xmlChar, decltype(xmlFree)> content(xmlNodeGetContent(node), xmlFree);
@@ -212,14 +215,14 @@ ImportLine summaryLine(const xmlNode* invoiceElement, int gridRow, ImportInvoice
     const Money vat = finvoiceAmount(line.cell[kLineVat]);
     const Money total = finvoiceAmount(line.cell[kLineTotal]);
     const Money net = total - vat;
-    line.cell[kLineNet] = gridNumber(net);
+    line.cell[kLineNet] = finvoiceNumber(net);
     invoice.cell[kColBooked] = gridNumber(total.rounded(2, Rounding::HalfEven));
     invoice.cell[kColDifference] = u"0"_s;
     if (!net.isZero()) {
         const Money percent =
             (vat * 100).dividedBy(net, Rounding::HalfAwayFromZero).rounded(2);
         if (percent > Money() && percent <= Money::fromUnits(100))
-            line.cell[kLineVatPercent] = gridNumber(percent);
+            line.cell[kLineVatPercent] = finvoiceNumber(percent);
     }
     return line;
 }

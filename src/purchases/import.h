@@ -4,6 +4,7 @@
 // one grid row per invoice (texts as the message has them) and one rows-table
 // row per invoice row, before the save takes them into OSTOLASK and ORIVIT.
 
+#include "platform/db/database.h"
 #include "platform/money.h"
 
 #include <QByteArray>
@@ -95,5 +96,24 @@ struct ReadOutcome {
 ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid);
 // The same for the bytes of a file or a downloaded answer.
 ReadOutcome readFinvoiceBytes(const QByteArray& bytes, ImportGrid& grid);
+
+// Marks grid rows against the ledger (all rows, or the one 1-based row):
+// "Tuplalasku" when OSTOLASK holds the same invoice number for the same biller
+// number, or the same image file name; "Uusi lasku" otherwise; a row without a
+// bank account gets "Pankkitili puuttuu" and loses its save mark. Returns the
+// number of duplicates that are marked for saving.
+int markImportRows(platform::db::Database& db, ImportGrid& grid, int row = 0);
+
+struct SaveOutcome {
+    bool saved = false;  // committed
+    int newBillers = 0;
+    int storedInvoices = 0;
+};
+// Saves the marked invoices of the grid: finds or creates each biller by its
+// bank account and refreshes it from the invoice, stores the invoices in
+// OSTOLASK and their rows in ORIVIT, all in one transaction. The questions
+// and the closing message go through the prompt service; a question
+// declined, or an error, leaves the ledger and the grid as they were.
+SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid);
 
 }  // namespace kx::purchases

@@ -1,6 +1,7 @@
 // The Finvoice reader: the official samples, several messages in one text,
 // the character sets, the computed columns, the summary row and bad input.
 
+#include "finvoice_messages.h"
 #include "purchase_fixture.h"
 #include "purchases/import.h"
 
@@ -10,6 +11,9 @@ using namespace Qt::StringLiterals;
 using kx::purchases::ImportGrid;
 using kx::purchases::readFinvoiceBytes;
 using kx::purchases::readFinvoiceText;
+using kx::test::kRow100;
+using kx::test::kRow24;
+using kx::test::message;
 namespace p = kx::purchases;
 
 namespace {
@@ -19,43 +23,6 @@ QByteArray fixtureBytes(const QString& relative) {
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
     return f.readAll();
 }
-
-// A small message: the header values, then the given rows (each a list of
-// element, value pairs).
-QString message(const QString& number, const QString& toPay,
-                const std::vector<std::vector<std::pair<QString, QString>>>& rows,
-                const QString& extra = QString(), bool amountFirst = true) {
-    QString text = u"<Finvoice Version=\"2.01\"><SellerPartyDetails>"
-                   u"<SellerOrganisationName>Äänekosken Kärry Oy</SellerOrganisationName>"
-                   u"</SellerPartyDetails><InvoiceDetails><InvoiceTypeText>HYVITYSLASKU</InvoiceTypeText>"
-                   u"<InvoiceNumber>"_s + number +
-                   u"</InvoiceNumber><InvoiceDate Format=\"CCYYMMDD\">20240105</InvoiceDate>"
-                   u"<InvoiceTotalVatAmount AmountCurrencyIdentifier=\"EUR\">24,00</InvoiceTotalVatAmount>"
-                   u"<InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">124,00"
-                   u"</InvoiceTotalVatIncludedAmount></InvoiceDetails>"_s + extra;
-    const QString pay = u"<EpiDetails><EpiPartyDetails><EpiBeneficiaryPartyDetails>"
-                        u"<EpiAccountID IdentificationSchemeName=\"IBAN\">FI21 1234 5600 0007 85"
-                        u"</EpiAccountID></EpiBeneficiaryPartyDetails></EpiPartyDetails>"
-                        u"<EpiPaymentInstructionDetails><EpiInstructedAmount>"_s +
-                        toPay + u"</EpiInstructedAmount></EpiPaymentInstructionDetails></EpiDetails>"_s;
-    if (amountFirst) text += pay;
-    for (const auto& row : rows) {
-        text += u"<InvoiceRow>"_s;
-        for (const auto& [element, value] : row)
-            text += u"<"_s + element + u">"_s + value + u"</"_s + element + u">"_s;
-        text += u"</InvoiceRow>"_s;
-    }
-    if (!amountFirst) text += pay;
-    return text + u"</Finvoice>"_s;
-}
-
-const std::vector<std::pair<QString, QString>> kRow100 = {
-    {u"ArticleName"_s, u"Kärry"_s}, {u"RowVatRatePercent"_s, u"24"_s},
-    {u"RowVatAmount"_s, u"19,35"_s}, {u"RowVatExcludedAmount"_s, u"80,65"_s},
-    {u"RowAmount"_s, u"100,00"_s}, {u"RowAccountDimensionText"_s, u"1;2"_s},
-    {u"RowShortProposedAccountIdentifier"_s, u"4000"_s}};
-const std::vector<std::pair<QString, QString>> kRow24 = {
-    {u"ArticleName"_s, u"Rahti"_s}, {u"RowAmount"_s, u"24,00"_s}};
 
 class FinvoiceReader : public kx::test::PurchaseCompany {};
 
