@@ -3,6 +3,7 @@
 #include "dispatch/openers.h"
 #include "purchases/Ostolaskut.h"
 #include "purchases/SEPAOstolaskut.h"
+#include "purchases/status.h"
 #include "shell/MDIForm1.h"
 
 #include <QMdiSubWindow>
@@ -53,6 +54,7 @@ void registerPurchaseOpeners() {
     static QPointer<Ostolaskut> domestic;
     dispatch::registerOpener(QStringLiteral("SEPAOstolaskut"), openerOf(sepa));
     dispatch::registerOpener(QStringLiteral("Ostolaskut"), openerOf(domestic));
+    registerPaymentStatusRoutine();
 }
 
 }  // namespace kx::purchases
