@@ -9,7 +9,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QDate>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kx::purchases {
@@ -115,5 +118,45 @@ struct SaveOutcome {
 // and the closing message go through the prompt service; a question
 // declined, or an error, leaves the ledger and the grid as they were.
 SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid);
+
+}  // namespace kx::purchases
+
+namespace kx::purchases {
+
+// The relay page of the e-invoice downloads on the relay host.
+inline constexpr const char* kRelayPath = "/apix/apix2.php";
+
+// Sends one form body to the relay and gives its answer text (empty after a
+// transport failure, which the client has already reported).
+using RelaySend = std::function<QString(const QString& body)>;
+// The real relay: an HTTPS POST through the runtime's client to the relay
+// host setting, certificates verified.
+RelaySend relayClient();
+
+// The text shown for the answer's "code".
+QString relayErrorText(const QString& answer);
+
+// The image names of invoices already in the ledger for the date range:
+// OSTOLASK.Tiedosto beginning "MSG", without a final ".pdf".
+QStringList alreadyFetched(platform::db::Database& db, const QDate& from, const QDate& to);
+
+// The image name of a fetched file ("ABC-1234.zip" gives "ABC_1234.pdf"),
+// reduced to its last path component; empty when nothing safe is left.
+QString pdfNameOf(const QString& fileName);
+
+struct DownloadRequest {
+    QString user;
+    QString password;
+    QDate from, to;
+    QString fromText, toText;  // as the boxes show them, for the messages
+    int limit = 40;
+    QString workFolder;  // the images go to its "pdf" folder
+};
+// Fetches the operator's invoices of the date range into the grid (after
+// emptying it), skipping those already in the ledger, and saves each one's
+// PDF; messages and questions through the prompt service. Returns the number
+// of grid rows at the end, or -1 when the list request failed.
+int downloadInvoices(platform::db::Database& db, const DownloadRequest& request,
+                     ImportGrid& grid, const RelaySend& send);
 
 }  // namespace kx::purchases
