@@ -3,6 +3,7 @@
 #include "dispatch/openers.h"
 #include "purchases/Ostolaskut.h"
 #include "purchases/SEPAOstolaskut.h"
+#include "purchases/frmTuoOstolaskuja.h"
 #include "purchases/status.h"
 #include "shell/MDIForm1.h"
 
@@ -54,6 +55,8 @@ void registerPurchaseOpeners() {
     static QPointer<Ostolaskut> domestic;
     dispatch::registerOpener(QStringLiteral("SEPAOstolaskut"), openerOf(sepa));
     dispatch::registerOpener(QStringLiteral("Ostolaskut"), openerOf(domestic));
+    static QPointer<frmTuoOstolaskuja> import;
+    dispatch::registerOpener(QStringLiteral("frmTuoOstolaskuja"), openerOf(import));
     registerPaymentStatusRoutine();
 }
 
