@@ -3,6 +3,8 @@
 #include "dispatch/window_opener.h"
 #include "purchases/Ostolaskut.h"
 #include "purchases/SEPAOstolaskut.h"
+#include "purchases/frmTuoOstolaskuja.h"
+#include "purchases/status.h"
 
 #include <QPointer>
 
@@ -11,8 +13,11 @@ namespace kx::purchases {
 void registerPurchaseOpeners() {
     static QPointer<SEPAOstolaskut> sepa;
     static QPointer<Ostolaskut> domestic;
+    static QPointer<frmTuoOstolaskuja> import;
     dispatch::registerOpener(QStringLiteral("SEPAOstolaskut"), dispatch::windowOpener(sepa));
     dispatch::registerOpener(QStringLiteral("Ostolaskut"), dispatch::windowOpener(domestic));
+    dispatch::registerOpener(QStringLiteral("frmTuoOstolaskuja"), dispatch::windowOpener(import));
+    registerPaymentStatusRoutine();
 }
 
 }  // namespace kx::purchases

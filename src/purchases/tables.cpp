@@ -1,4 +1,5 @@
 #include "purchases/tables.h"
+#include "purchases/entry.h"
 
 #include "core/database.h"
 #include "core/files.h"
@@ -70,10 +71,11 @@ int clearLapsedCashDiscounts(db::Database& database, const QDate& today) {
     return cleared;
 }
 
-QString duplicateInvoiceNotice(db::Database& database, bool openOnly) {
-    const QString sql = QStringLiteral("SELECT LASKUNRO, PAIVAYS FROM ostolask ") +
-                        (openOnly ? QStringLiteral("WHERE Maksamatta <> 0 ") : QString()) +
-                        QStringLiteral("GROUP BY LASKUNRO,PAIVAYS HAVING COUNT(LASKUNRO) > 1");
+namespace {
+
+// The notice of the groups the query finds (invoice number and date first),
+// or the empty text when it finds none.
+QString duplicateNoticeOf(db::Database& database, const QString& sql) {
     db::Recordset rs = database.openRecordset(sql, db::RecordsetType::Snapshot);
     if (rs.eof()) return {};
     QString notice =
@@ -91,6 +93,26 @@ QString duplicateInvoiceNotice(db::Database& database, bool openOnly) {
         rs.moveNext();
     }
     return notice;
+}
+
+}  // namespace
+
+QString duplicateInvoiceNotice(db::Database& database, bool openOnly) {
+    return duplicateNoticeOf(
+        database, QStringLiteral("SELECT LASKUNRO, PAIVAYS FROM ostolask ") +
+                      (openOnly ? QStringLiteral("WHERE Maksamatta <> 0 ") : QString()) +
+                      QStringLiteral("GROUP BY LASKUNRO,PAIVAYS HAVING COUNT(LASKUNRO) > 1"));
+}
+
+QString paymentEntryDuplicateNotice(db::Database& database) {
+    const QString notice = duplicateNoticeOf(
+        database, QStringLiteral("SELECT LASKUNRO,PAIVAYS,AS_NRO_HAK,PANKKITILI FROM ostolask "
+                                 "WHERE LASKU_MK > 0 AND MAKSAMATTA <> 0 GROUP BY LASKUNRO,"
+                                 "PAIVAYS,AS_NRO_HAK,PANKKITILI HAVING COUNT(LASKUNRO) > 1"));
+    if (!notice.isEmpty()) return notice;
+    return QStringLiteral(
+        "Laskujen tarkistus. Ei löytynyt maksamattomia laskuja, joissa olisi sama laskunumero ja "
+        "päiväys kahdessa eri laskussa.");
 }
 
 int paymentDateIndex(const std::optional<QString>& saved) {

@@ -138,7 +138,7 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
     }
     EXPECT_EQ(named, kPurchaseDefinitions);
     EXPECT_EQ(commands, (QStringList{"FUNCTION=SEPAOSTOLASKUT", "FUNCTION=SEPAOSTOLASKUTKIRJAUS",
-                                     "FUNCTION=MPANKKI"}));
+                                     "FUNCTION=MPANKKI", "FUNCTION=IMPORT_FINVOICE"}));
 }
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {

@@ -66,12 +66,12 @@ class PurchaseCompany : public ::testing::Test {
     QString path;
 };
 
-// Validates the bytes against the pain.001.001.03 schema; the problems
-// found, empty when valid.
-inline QString painProblems(const QByteArray& bytes) {
+// Validates the bytes against a schema under tests/fixtures/schemas; the
+// problems found, empty when valid.
+inline QString schemaProblems(const QByteArray& bytes, const QString& schemaFile) {
     static QString collected;
     collected.clear();
-    const QByteArray xsd = QFile::encodeName(fixturePath("schemas/iso20022/pain.001.001.03.xsd"));
+    const QByteArray xsd = QFile::encodeName(fixturePath("schemas/" + schemaFile));
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsd.constData());
     xmlSchemaPtr schema = xmlSchemaParse(parser);
     xmlSchemaFreeParserCtxt(parser);
@@ -93,6 +93,11 @@ inline QString painProblems(const QByteArray& bytes) {
     }
     xmlSchemaFree(schema);
     return result;
+}
+
+// Validates the bytes against the pain.001.001.03 schema.
+inline QString painProblems(const QByteArray& bytes) {
+    return schemaProblems(bytes, QStringLiteral("iso20022/pain.001.001.03.xsd"));
 }
 
 }  // namespace kx::test

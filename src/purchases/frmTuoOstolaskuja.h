@@ -1,0 +1,83 @@
+#pragma once
+
+// The Finvoice import window: fetches the operator's purchase invoices
+// through the relay or opens a Finvoice file, shows them marked against the
+// ledger, shows one as its image or laid out by the style sheet, and saves
+// the marked ones into the purchase ledger.
+
+#include "purchases/import.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+namespace kx::runtime {
+class webBrowser2;
+}
+
+namespace kx::purchases {
+
+class frmTuoOstolaskuja : public QWidget {
+    Q_OBJECT
+  public:
+    explicit frmTuoOstolaskuja(QWidget* parent = nullptr);
+
+    void Form_Load();
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+    void cmdDownloadXmlFiles_Click();
+    void cmdOpenFile_Click();
+    void cmdShow_Click();
+    void cmdSave_Click();
+    void Command1_Click();
+    void CheckNaytaSalasana_Click();
+
+    // The grid as the window holds it, and its display in vaSpread1.
+    ImportGrid& grid() { return grid_; }
+    void showGrid();
+    // The settings text of the window (company-specific, in the working folder).
+    QString settingsFile() const { return settingsFile_; }
+
+    QTabWidget* SSTab1 = nullptr;
+    QLineEdit* Text0_1 = nullptr;  // "Käyttäjätunnus"
+    QLineEdit* Text0_2 = nullptr;  // "Salasana"
+    QCheckBox* CheckNaytaSalasana = nullptr;
+    QCheckBox* CheckTallennaSalasana = nullptr;
+    QComboBox* comboMaxInvCnt = nullptr;
+    QLineEdit* txtDateFrom = nullptr;
+    QLineEdit* txtDateTo = nullptr;
+    QPushButton* cmdDownloadXmlFiles = nullptr;
+    QLineEdit* txtKansio = nullptr;
+    QPushButton* cmdOpenFile = nullptr;
+    QPushButton* cmdShow = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* Command1 = nullptr;  // "Tyhjennä taulukko"
+    platform::grid::SpreadGrid* vaSpread1 = nullptr;
+
+    // How the relay is reached, the web page window shown and the file
+    // chosen; tests replace them.
+    RelaySend relay;
+    std::function<void(runtime::webBrowser2&)> showBrowser;
+    std::function<QString(const QString& current)> chooseFile;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void setControlsEnabled(bool on);
+    void saveCredentials();
+    QString tag_;
+    QString settingsFile_;
+    ImportGrid grid_;
+};
+
+}  // namespace kx::purchases

@@ -1,0 +1,385 @@
+#include "purchases/import.h"
+
+#include "core/locale_settings.h"
+#include "core/tags.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <iconv.h>
+#include <algorithm>
+#include <memory>
+
+namespace kx::purchases {
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+using platform::Rounding;
+
+const std::array<QString, kImportColumns + 1>& importHeaders() {
+    static const std::array<QString, kImportColumns + 1> headers = {
+        QString(), u"Tallennus"_s, u"Laskun tila"_s, u"Laskunro"_s, u"Päiväys"_s,
+        u"Laskuttaja nro"_s, u"As.numero"_s, u"Laskuttaja"_s, u"Pankkitili"_s, u"Eräpäivä"_s,
+        u"Kassa-al. eräpäivä"_s, u"Kassa-al. pros"_s, u"Maksettava"_s, u"Pankkiviite"_s,
+        u"Toimituspv"_s, u"Viestityyppi"_s, u"Viesti"_s, u"Tasetili"_s, u"Laskuttajan osoite"_s,
+        u"Laskuttajan postinumero"_s, u"Laskuttajan postitoimip."_s, u"Laskuttajan puhelin"_s,
+        u"Laskuttajan fax"_s, u"Laskuttajan y-tunnus"_s, u"Kirjattu"_s, u"Kirjausero"_s,
+        u"Ostotili"_s, u"Tiedosto"_s, u"LaskuID"_s};
+    return headers;
+}
+
+const std::array<QString, kLineColumns + 1>& lineHeaders() {
+    static const std::array<QString, kLineColumns + 1> headers = {
+        QString(), u"LaskuID"_s, u"Laskutaulukon rivi "_s, u"Tili"_s, u"Kp"_s, u"Selite"_s,
+        u"Alv-%"_s, u"Alv"_s, u"Veroton"_s, u"Yhteensä"_s};
+    return headers;
+}
+
+QString importTarget(int mapRow) {
+    static const std::array<const char*, 26> targets = {
+        "", "OSTOLASK.LASKUNRO", "OSTOLASK.PAIVAYS", "OSTOLASK.AS_NRO_HAK", "OASIAKK.ASIAKASNUM",
+        "OASIAKK.NIMI", "OASIAKK.PANKKITILI", "OSTOLASK.ERAPV", "OSTOLASK.K_AL_PVM",
+        "OASIAKK.K_AL_PROS", "OSTOLASK.LASKU_MK", "OSTOLASK.VIITENRO", "OSTOLASK.TOIMITUSPV",
+        "OSTOLASK.VIESTITYYPPI", "OSTOLASK.VIESTI", "OSTOLASK.OSTOV_TILI", "OASIAKK.KATUOSOITE",
+        "OASIAKK.POSTINRO", "OASIAKK.POSTITMP", "OASIAKK.PUHELIN", "OASIAKK.FAX",
+        "OASIAKK.YTUNNUS", "", "", "", "OASIAKK.MENOTILI"};
+    return mapRow >= 1 && mapRow <= 25 ? QString::fromLatin1(targets[mapRow]) : QString();
+}
+
+namespace {
+
+// Element names of the header tags; map row k fills grid column k + 2.
+const std::array<const char*, 22> kHeaderTags = {
+    "",                           // 0
+    "InvoiceNumber",              // 1
+    "InvoiceDate",                // 2
+    "",                           // 3 biller number: the save fills it
+    "SellerPartyIdentifier",      // 4
+    "SellerOrganisationName",     // 5
+    "EpiAccountID",               // 6
+    "EpiDateOptionDate",          // 7
+    "CashDiscountDate",           // 8
+    "CashDiscountPercent",        // 9
+    "EpiInstructedAmount",        // 10
+    "EpiRemittanceInfoIdentifier",  // 11
+    "InvoiceDate",                // 12 delivery date: the invoice date again
+    "", "", "",                   // 13-15
+    "SellerStreetName",           // 16
+    "SellerPostCodeIdentifier",   // 17
+    "SellerTownName",             // 18
+    "SellerPhoneNumber",          // 19
+    "SellerFaxNumber",            // 20
+    "SellerOrganisationTaxCode",  // 21
+};
+constexpr int kToPayTag = 10;
+
+// Row elements of rows-table columns 3 to 9.
+const std::array<const char*, 10> kRowTags = {
+    "", "", "", "RowShortProposedAccountIdentifier", "RowAccountDimensionText", "ArticleName",
+    "RowVatRatePercent", "RowVatAmount", "RowVatExcludedAmount", "RowAmount"};
+
+// A computed amount in the grid: plain notation, the locale's decimal
+// separator, no grouping and no trailing zeros.
+QString plainNumber(Money value, const QString& decimalPoint) {
+    QString text = value.toText(4);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    if (text == u"-0"_s) text = u"0"_s;
+    return text.replace(u"."_s, decimalPoint);
+}
+QString gridNumber(Money value) { return plainNumber(value, core::userLocale().decimalPoint()); }
+// A computed value among the message's own texts keeps their decimal comma.
+QString finvoiceNumber(Money value) { return plainNumber(value, u","_s); }
+
+QString nodeText(const xmlNode* node) {
+    std::unique_ptr<xmlChar, decltype(xmlFree)> content(xmlNodeGetContent(node), xmlFree);
+    return content ? QString::fromUtf8(reinterpret_cast<const char*>(content.get())) : QString();
+}
+
+bool isElement(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE &&
+           xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name));
+}
+
+// The first element of that name under node, in document order.
+const xmlNode* firstElement(const xmlNode* node, const char* name) {
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        if (isElement(child, name)) return child;
+        if (const xmlNode* found = firstElement(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The walk of one document: invoices start at each Finvoice element, rows at
+// each InvoiceRow inside it.
+class Walk {
+  public:
+    explicit Walk(ImportGrid& grid) : grid_(grid) {}
+
+    // The message that the next top-level element was cut from.
+    void setMessage(const QString& message) { message_ = message; }
+    // The Finvoice element of each invoice the walk added, in order.
+    const std::vector<const xmlNode*>& invoiceElements() const { return invoiceElements_; }
+
+    void node(const xmlNode* n) {
+        if (n->type != XML_ELEMENT_NODE) return;
+        const bool invoice = xmlStrEqual(n->name, BAD_CAST "Finvoice");
+        const bool row = xmlStrEqual(n->name, BAD_CAST "InvoiceRow");
+        if (invoice) {
+            ImportInvoice added;
+            added.message = message_;
+            grid_.invoices.push_back(std::move(added));
+            invoiceElements_.push_back(n);
+            current_ = &grid_.invoices.back();
+            currentRow_ = static_cast<int>(grid_.invoices.size());
+            currentLine_ = -1;
+            toPay_ = Money();
+            booked_ = Money();
+        } else if (row && current_) {
+            ImportLine line;
+            line.cell[kLineGridRow] = QString::number(currentRow_);
+            grid_.lines.push_back(std::move(line));
+            currentLine_ = static_cast<int>(grid_.lines.size()) - 1;
+        }
+        for (const xmlNode* child = n->children; child; child = child->next) {
+            node(child);
+            if (child->type != XML_TEXT_NODE && child->type != XML_CDATA_SECTION_NODE) continue;
+            const QString value = nodeText(child);
+            // Layout white space between elements is no value.
+            if (value.trimmed().isEmpty()) continue;
+            value_(n, value);
+        }
+    }
+
+  private:
+    void value_(const xmlNode* n, const QString& value) {
+        if (!current_) return;
+        for (int k = 1; k <= 21; ++k) {
+            if (!*kHeaderTags[k] || !xmlStrEqual(n->name, BAD_CAST kHeaderTags[k])) continue;
+            QString& cell = current_->cell[k + 2];
+            if (cell.isEmpty()) cell = value;
+            if (k == kToPayTag) {
+                toPay_ = finvoiceAmount(cell);
+                current_->cell[kColDifference] =
+                    gridNumber((toPay_ - booked_).rounded(2, Rounding::HalfEven));
+            }
+        }
+        if (currentLine_ < 0) return;
+        for (int c = kLineAccount; c <= kLineTotal; ++c) {
+            if (!xmlStrEqual(n->name, BAD_CAST kRowTags[c])) continue;
+            QString& cell = grid_.lines[currentLine_].cell[c];
+            cell = value;
+            if (c == kLineDimension) cell.remove(u';');
+            if (c == kLineTotal) {
+                booked_ += finvoiceAmount(cell);
+                current_->cell[kColBooked] = gridNumber(booked_);
+                current_->cell[kColDifference] =
+                    gridNumber((toPay_ - booked_).rounded(2, Rounding::HalfEven));
+            }
+            break;
+        }
+    }
+
+    ImportGrid& grid_;
+    QString message_;
+    std::vector<const xmlNode*> invoiceElements_;
+    ImportInvoice* current_ = nullptr;
+    int currentRow_ = 0;
+    int currentLine_ = -1;
+    Money toPay_;
+    Money booked_;
+};
+
+bool lineIsEmpty(const ImportLine& line) {
+    for (int c = kLineVatPercent; c <= kLineTotal; ++c)
+        if (!finvoiceAmount(line.cell[c]).isZero()) return false;
+    return true;
+}
+
+// The summary row of an invoice left without rows, from its own message:
+// its type text, VAT percent, VAT and total, the amount without VAT being
+// total minus VAT.
+ImportLine summaryLine(const xmlNode* invoiceElement, int gridRow, ImportInvoice& invoice) {
+    ImportLine line;
+    line.cell[kLineGridRow] = QString::number(gridRow);
+    auto text = [&](const char* name) {
+        const xmlNode* e = firstElement(invoiceElement, name);
+        return e ? nodeText(e).trimmed() : QString();
+    };
+    line.cell[kLineText] = text("InvoiceTypeText");
+    line.cell[kLineVatPercent] = text("RowVatRatePercent");
+    line.cell[kLineVat] = text("InvoiceTotalVatAmount");
+    line.cell[kLineTotal] = text("InvoiceTotalVatIncludedAmount");
+    const Money vat = finvoiceAmount(line.cell[kLineVat]);
+    const Money total = finvoiceAmount(line.cell[kLineTotal]);
+    const Money net = total - vat;
+    line.cell[kLineNet] = finvoiceNumber(net);
+    invoice.cell[kColBooked] = gridNumber(total.rounded(2, Rounding::HalfEven));
+    invoice.cell[kColDifference] = u"0"_s;
+    if (!net.isZero()) {
+        const Money percent =
+            (vat * 100).dividedBy(net, Rounding::HalfAwayFromZero).rounded(2);
+        if (percent > Money() && percent <= Money::fromUnits(100))
+            line.cell[kLineVatPercent] = finvoiceNumber(percent);
+    }
+    return line;
+}
+
+QString parserComplaint() {
+    const xmlError* e = xmlGetLastError();
+    if (!e || !e->message) return QString();
+    return u"rivi %1: %2"_s.arg(e->line).arg(QString::fromUtf8(e->message).trimmed());
+}
+
+// A single-byte or multibyte encoding other than UTF-8, through iconv.
+bool decodeWith(const QByteArray& name, const QByteArray& bytes, QString& text) {
+    iconv_t cd = iconv_open("UTF-8", name.constData());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    char* o = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    const size_t done = iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<size_t>(-1) || inLeft != 0) return false;
+    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+    text = QString::fromUtf8(out);
+    return true;
+}
+
+}  // namespace
+
+Money finvoiceAmount(const QString& text) {
+    QString cleaned = text;
+    cleaned.remove(u' ');
+    cleaned.remove(QChar(0xA0));
+    cleaned = cleaned.trimmed();
+    return Money::parsePrefix(cleaned, nullptr, u',');
+}
+
+bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why) {
+    auto fail = [&](const QString& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(bytes.mid(3));
+        return utf8.hasError() ? fail(u"Tiedostossa on virheellinen UTF-8-merkki."_s) : true;
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                         : QStringDecoder::Utf16BE);
+        text = utf16(bytes.mid(2));
+        return utf16.hasError() ? fail(u"Tiedostossa on virheellinen UTF-16-merkki."_s) : true;
+    }
+    static const QRegularExpression declaration(
+        uR"(^\s*<\?xml[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"_s);
+    const QRegularExpressionMatch match =
+        declaration.match(QString::fromLatin1(bytes.left(400)));
+    const QByteArray name = match.hasMatch() ? match.captured(1).toLatin1().toUpper() : "UTF-8";
+    if (name == "UTF-8" || name == "UTF8") {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(bytes);
+        return utf8.hasError() ? fail(u"Tiedostossa on virheellinen UTF-8-merkki."_s) : true;
+    }
+    if (!decodeWith(name, bytes, text))
+        return fail(u"Tiedoston merkistöä "_s + QString::fromLatin1(name) +
+                    u" ei voi lukea."_s);
+    return true;
+}
+
+std::vector<QString> cutFinvoiceMessages(const QString& text) {
+    std::vector<QString> messages;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(u"<Finvoice"_s, from, Qt::CaseInsensitive);
+        if (open < 0) break;
+        const qsizetype close = text.indexOf(u"</Finvoice>"_s, open + 1, Qt::CaseInsensitive);
+        if (close < 0) break;
+        messages.push_back(text.mid(open, close + 11 - open));
+        from = close;
+    }
+    return messages;
+}
+
+ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid) {
+    ReadOutcome outcome;
+    if (text.isEmpty()) return outcome;
+    const std::vector<QString> messages = cutFinvoiceMessages(text);
+    if (messages.empty()) {
+        outcome.problem = u"Tiedostossa ei ole Finvoice-laskuja."_s;
+        return outcome;
+    }
+    QString joined;
+    for (const QString& m : messages) joined += m;
+    if (!joined.contains(u"!DOCTYPE"_s)) joined = u"<Invoices>\r\n"_s + joined + u"\r\n</Invoices>"_s;
+
+    // No network, no DTD, no entity substitution: a message is data only.
+    const QByteArray utf8 = joined.toUtf8();
+    xmlResetLastError();
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+        xmlReadMemory(utf8.constData(), static_cast<int>(utf8.size()), "finvoice.xml", "UTF-8",
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlFreeDoc);
+    if (!doc) {
+        outcome.problem = u"Verkkolaskua ei voi lukea, tiedosto ei ole kelvollista XML:ää ("_s +
+                          parserComplaint() + u")."_s;
+        return outcome;
+    }
+    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!root) {
+        outcome.problem = u"Tiedostossa ei ole Finvoice-laskuja."_s;
+        return outcome;
+    }
+
+    ImportGrid read;
+    read.invoices = grid.invoices;  // rows count on from those already there
+    read.lines = grid.lines;
+    const std::size_t before = read.invoices.size();
+    Walk walk(read);
+    // Each message is one element of the wrapper, in the order cut out.
+    const bool wrapped = xmlStrEqual(root->name, BAD_CAST "Invoices");
+    std::size_t index = 0;
+    for (const xmlNode* top = wrapped ? root->children : root; top; top = top->next) {
+        if (top->type != XML_ELEMENT_NODE) continue;
+        walk.setMessage(index < messages.size() ? messages[index] : QString());
+        ++index;
+        walk.node(top);
+        if (!wrapped) break;
+    }
+    if (read.invoices.size() == before) {
+        outcome.problem = u"Tiedostossa ei ole Finvoice-laskuja."_s;
+        return outcome;
+    }
+    std::erase_if(read.lines, lineIsEmpty);
+
+    // Each new invoice left without rows gets its summary row.
+    for (std::size_t i = before; i < read.invoices.size(); ++i) {
+        const QString row = QString::number(i + 1);
+        const bool hasLine =
+            std::any_of(read.lines.begin(), read.lines.end(),
+                        [&](const ImportLine& l) { return l.cell[kLineGridRow] == row; });
+        if (hasLine) continue;
+        read.lines.push_back(summaryLine(walk.invoiceElements()[i - before],
+                                         static_cast<int>(i + 1), read.invoices[i]));
+    }
+    // The rows table keeps the rows of one invoice together.
+    std::stable_sort(read.lines.begin(), read.lines.end(), [](const ImportLine& a, const ImportLine& b) {
+        return a.cell[kLineGridRow].toInt() < b.cell[kLineGridRow].toInt();
+    });
+    outcome.invoicesAdded = static_cast<int>(read.invoices.size() - before);
+    grid = std::move(read);
+    return outcome;
+}
+
+ReadOutcome readFinvoiceBytes(const QByteArray& bytes, ImportGrid& grid) {
+    QString text, why;
+    if (!decodeXmlBytes(bytes, text, &why)) return ReadOutcome{0, why};
+    return readFinvoiceText(text, grid);
+}
+
+}  // namespace kx::purchases

@@ -1,0 +1,273 @@
+// Saving the imported invoices of the import grid into the purchase ledger.
+
+#include "purchases/import.h"
+#include "purchases/tables.h"
+
+#include "core/text.h"
+#include "platform/db/field_type.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/prompt.h"
+
+namespace kx::purchases {
+
+using namespace Qt::StringLiterals;
+using platform::Value;
+using platform::db::FieldType;
+using platform::db::Recordset;
+using platform::db::RecordsetType;
+namespace ui = platform::ui;
+
+namespace {
+
+QString withoutBlanks(QString text) { return text.remove(u' '); }
+
+bool exists(platform::db::Database& db, const QString& sql, const QList<Value>& values) {
+    return !db.openRecordset(sql, RecordsetType::Snapshot, values).eof();
+}
+
+// A Finvoice date "CCYYMMDD"; any other text is no date.
+Value finvoiceDate(const QString& text) {
+    if (text.size() != 8) return Value();
+    for (const QChar c : text)
+        if (!c.isDigit()) return Value();
+    const QDate date(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+    return date.isValid() ? Value(date) : Value();
+}
+
+bool isNumber(FieldType type) {
+    switch (type) {
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long:
+        case FieldType::Currency:
+        case FieldType::Single:
+        case FieldType::Double:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A grid text into a field of its type: a text cut to the field's size, a
+// number read with the Finvoice decimal comma, a date from "CCYYMMDD".
+Value fieldValue(const platform::db::Field& field, const QString& text) {
+    if (field.type() == FieldType::Text || field.type() == FieldType::Memo)
+        return field.size() > 0 ? text.left(field.size()) : text;
+    if (field.type() == FieldType::Date) return finvoiceDate(text);
+    if (isNumber(field.type())) {
+        const platform::Money amount = finvoiceAmount(text);
+        if (field.type() == FieldType::Currency) return amount;
+        if (field.type() == FieldType::Double || field.type() == FieldType::Single)
+            return amount.toDouble();
+        return static_cast<std::int64_t>(amount.rounded(0).toDouble());
+    }
+    return Value();
+}
+
+// Finds the biller of the account, or adds one with the next number.
+qint64 billerOf(platform::db::Database& db, const QString& account, qint64& counter,
+                int& added) {
+    Recordset found = db.openRecordset(u"SELECT HAKUNRO FROM OASIAKK WHERE PANKKITILI = ?"_s,
+                                       RecordsetType::Snapshot, {account});
+    if (!found.eof()) return found.value(0).toInt();
+    ++counter;
+    ++added;
+    db.execute(u"INSERT INTO OASIAKK (HAKUNRO, PANKKITILI) VALUES (?, ?)"_s,
+               {static_cast<std::int64_t>(counter), account});
+    return counter;
+}
+
+// The biller's numbers into the invoice, then the invoice's biller data into
+// the biller.
+void linkBiller(platform::db::Database& db, qint64 hakunro, ImportInvoice& invoice,
+                const QString& account) {
+    Recordset biller = db.openRecordset(u"SELECT * FROM OASIAKK WHERE HAKUNRO = ?"_s,
+                                        RecordsetType::Dynaset,
+                                        {static_cast<std::int64_t>(hakunro)});
+    invoice.cell[kColBillerNo] = QString::number(hakunro);
+    if (!biller.isNull(u"OSTOVELKATILI"_s))
+        invoice.cell[kColBalanceAccount] = biller.value(u"OSTOVELKATILI"_s).toText();
+    const Value expense = biller.value(u"MENOTILI"_s);
+    invoice.cell[kColExpenseAccount] =
+        expense.isNull() || expense.toText().startsWith(u"MSG"_s) ? QString() : expense.toText();
+    biller.edit();
+    for (int mapRow = 1; mapRow <= 21; ++mapRow) {
+        const QString target = importTarget(mapRow);
+        const QString& text = invoice.cell[mapRow + 2];
+        if (!target.startsWith(u"OASIAKK."_s) || text.isEmpty()) continue;
+        const platform::db::Field field = biller.field(target.mid(8));
+        // Accounts are kept without blanks, so the next invoice finds them.
+        const QString value = target == u"OASIAKK.PANKKITILI"_s ? account : text;
+        if (field.type() == FieldType::Text) biller.setValue(field.name(), value.left(field.size()));
+        else if (field.type() == FieldType::Double) biller.setValue(field.name(), fieldValue(field, value));
+    }
+    biller.update();
+}
+
+void storeInvoice(platform::db::Database& db, qint64 nro, ImportInvoice& invoice) {
+    Recordset rs = db.openRecordset(u"SELECT * FROM OSTOLASK WHERE NRO = ?"_s,
+                                    RecordsetType::Dynaset, {static_cast<std::int64_t>(nro)});
+    rs.addNew();
+    rs.setValue(u"NRO"_s, static_cast<std::int64_t>(nro));
+    for (int mapRow = 1; mapRow <= 21; ++mapRow) {
+        const QString target = importTarget(mapRow);
+        const QString& text = invoice.cell[mapRow + 2];
+        if (!target.startsWith(u"OSTOLASK."_s) || text.isEmpty()) continue;
+        const platform::db::Field field = rs.field(target.mid(9));
+        rs.setValue(field.name(), fieldValue(field, text));
+    }
+    const Value amount = rs.value(u"LASKU_MK"_s);
+    rs.setValue(u"MAKSAMATTA"_s, amount.isNull() ? Value(platform::Money()) : amount);
+    rs.setValue(u"MAKSUT_MK"_s, platform::Money());
+    // The two computed columns are the grid's own numbers, in the locale's form.
+    rs.setValue(u"KIRJAUS_MK"_s, core::TekstiRahaksi(invoice.cell[kColBooked]));
+    rs.setValue(u"KIRJAUSERO"_s, core::TekstiRahaksi(invoice.cell[kColDifference]));
+    rs.setValue(u"Tiedosto"_s, core::SiistiTeksti(invoice.cell[kColFile]).left(100));
+    rs.update();
+    invoice.cell[kColStatus] = u"Tallennettu"_s;
+    invoice.cell[kColInvoiceId] = QString::number(nro);
+}
+
+// The account rows of the stored invoice, numbered from 1; rows of either
+// sign are stored, a row without an amount keeps its number but is skipped.
+void storeLines(platform::db::Database& db, int gridRow, qint64 nro, ImportGrid& grid) {
+    const QString row = QString::number(gridRow);
+    const ImportInvoice& invoice = grid.invoices[gridRow - 1];
+    Recordset rs = db.openRecordset(u"SELECT * FROM ORIVIT WHERE LASKU_NRO = ?"_s,
+                                    RecordsetType::Dynaset, {static_cast<std::int64_t>(nro)});
+    static const char* const fields[] = {"", "LASKU_NRO", "RIVI", "TILI", "KP", "NIMIKE",
+                                         "ALV_PROS", "ALV", "KIRJAUS_MK", "YHTEENSA"};
+    qint64 number = 0;
+    for (ImportLine& line : grid.lines) {
+        if (line.cell[kLineGridRow] != row) continue;
+        line.cell[kLineInvoiceId] = QString::number(nro);
+        line.cell[kLineAccount] = invoice.cell[kColExpenseAccount];
+        ++number;
+        if (finvoiceAmount(line.cell[kLineNet]).isZero()) continue;
+        rs.addNew();
+        rs.setValue(u"LASKU_NRO"_s, static_cast<std::int64_t>(nro));
+        rs.setValue(u"RIVI"_s, static_cast<std::int64_t>(number));
+        for (int c = kLineAccount; c <= kLineTotal; ++c) {
+            const platform::db::Field field = rs.field(QString::fromLatin1(fields[c]));
+            const QString& text = line.cell[c];
+            rs.setValue(field.name(), text.isEmpty() && field.type() != FieldType::Text
+                                          ? Value()
+                                          : fieldValue(field, text));
+        }
+        rs.update();
+    }
+}
+
+}  // namespace
+
+int markImportRows(platform::db::Database& db, ImportGrid& grid, int row) {
+    int duplicates = 0;
+    const int first = row > 0 ? row : 1;
+    const int last = row > 0 ? row : static_cast<int>(grid.invoices.size());
+    for (int r = first; r <= last && r <= static_cast<int>(grid.invoices.size()); ++r) {
+        ImportInvoice& invoice = grid.invoices[r - 1];
+        const auto biller = static_cast<std::int64_t>(core::leadingNumber(invoice.cell[kColBillerNo]));
+        bool duplicate = exists(db, u"SELECT NRO FROM OSTOLASK WHERE LASKUNRO = ? AND AS_NRO_HAK = ?"_s,
+                                {invoice.cell[kColInvoiceNo], biller});
+        if (!duplicate) {
+            QString file = core::SiistiTeksti(invoice.cell[kColFile]);
+            if (!file.right(4).toLower().endsWith(u".pdf"_s)) file += u".pdf"_s;
+            duplicate = exists(db, u"SELECT NRO FROM OSTOLASK WHERE Tiedosto = ?"_s, {file});
+        }
+        if (invoice.cell[kColAccount].isEmpty()) {
+            invoice.mark = false;
+            invoice.cell[kColStatus] = u"Pankkitili puuttuu"_s;
+        } else if (duplicate) {
+            invoice.cell[kColStatus] = u"Tuplalasku"_s;
+            if (invoice.mark) ++duplicates;
+        } else {
+            invoice.cell[kColStatus] = u"Uusi lasku"_s;
+        }
+    }
+    return duplicates;
+}
+
+SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid) {
+    SaveOutcome outcome;
+    const int info = ui::style::Information;
+    if (grid.invoices.empty()) {
+        ui::MsgBox(u"Hae ensin laskuja"_s, info);
+        return outcome;
+    }
+    if (std::none_of(grid.invoices.begin(), grid.invoices.end(),
+                     [](const ImportInvoice& i) { return i.mark; })) {
+        ui::MsgBox(u"Laskuja ei ole valittuna."_s, info);
+        return outcome;
+    }
+
+    // The save works on a copy, so that a declined or failed save leaves
+    // the grid as it showed before.
+    ImportGrid work = grid;
+    platform::db::WriteTransaction transaction(db);
+
+    // Stored accounts without blanks, so that an account is found however
+    // the invoice writes it.
+    for (Recordset rs = db.openRecordset(u"SELECT HAKUNRO, PANKKITILI FROM OASIAKK"_s,
+                                         RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const QString account = rs.value(1).toText();
+        if (account.contains(u' '))
+            db.execute(u"UPDATE OASIAKK SET PANKKITILI = ? WHERE HAKUNRO = ?"_s,
+                       {withoutBlanks(account), rs.value(0)});
+    }
+
+    qint64 billerCounter = nextBillerNumber(db) - 1;
+    bool noAccount = false;
+    for (ImportInvoice& invoice : work.invoices) {
+        if (!invoice.mark) continue;
+        const QString account = withoutBlanks(invoice.cell[kColAccount]);
+        if (account.isEmpty()) {
+            noAccount = true;
+            continue;
+        }
+        const qint64 hakunro = billerOf(db, account, billerCounter, outcome.newBillers);
+        linkBiller(db, hakunro, invoice, account);
+    }
+    if (noAccount &&
+        ui::MsgBox(u"Kaikissa laskuissa ei ole pankkitilejä. Ko. laskuja ei tallenneta.\r\n\r\n"
+                   u"Jatketaanko?"_s,
+                   info | ui::style::YesNo) != ui::answer::Yes)
+        return SaveOutcome{};
+
+    qint64 invoiceCounter = nextInvoiceNumber(db) - 1;
+    const int duplicates = markImportRows(db, work);
+    bool storeDuplicates = false;
+    if (duplicates > 0) {
+        storeDuplicates =
+            ui::MsgBox(u"Laskuista "_s + QString::number(duplicates) +
+                           u" kpl on jo tallennettu ostoreskontraan samalla laskuttajanumerolla ja "
+                           u"samalla laskunumerolla.\n\nTallennetaanko tuplat?"_s,
+                       info | ui::style::YesNoCancel | ui::style::DefaultButton2) ==
+            ui::answer::Yes;
+    } else if (ui::MsgBox(u"Uusia laskuja "_s + QString::number(work.invoices.size()) +
+                              u" kpl.\n\nTallennetaanko?"_s,
+                          info | ui::style::YesNo) != ui::answer::Yes) {
+        return SaveOutcome{};
+    }
+
+    for (std::size_t i = 0; i < work.invoices.size(); ++i) {
+        ImportInvoice& invoice = work.invoices[i];
+        if (!invoice.mark || invoice.cell[kColAccount].isEmpty()) continue;
+        if (invoice.cell[kColStatus] == u"Tuplalasku"_s && !storeDuplicates) continue;
+        ++invoiceCounter;
+        storeInvoice(db, invoiceCounter, invoice);
+        storeLines(db, static_cast<int>(i + 1), invoiceCounter, work);
+        ++outcome.storedInvoices;
+    }
+    transaction.commit();
+    outcome.saved = true;
+    grid = std::move(work);
+    ui::MsgBox(u"Uusia laskuttajatietoja tallennettiin "_s + QString::number(outcome.newBillers) +
+                   u" kpl.\nUusia laskuja tallennettiin "_s +
+                   QString::number(outcome.storedInvoices) + u" kpl."_s,
+               info);
+    return outcome;
+}
+
+}  // namespace kx::purchases

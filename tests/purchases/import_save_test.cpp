@@ -1,0 +1,203 @@
+// Marking imported invoices against the ledger and saving them with their
+// billers and account rows, in one transaction.
+
+#include "finvoice_messages.h"
+#include "purchase_fixture.h"
+#include "purchases/import.h"
+
+using namespace Qt::StringLiterals;
+using kx::test::kRow100;
+using kx::test::kRow24;
+using kx::test::message;
+namespace p = kx::purchases;
+namespace ui = kx::platform::ui;
+
+namespace {
+
+class ImportSave : public kx::test::PurchaseCompany {
+  protected:
+    void SetUp() override {
+        PurchaseCompany::SetUp();
+        open(QString());
+    }
+    p::ImportGrid read(const QString& text) {
+        p::ImportGrid grid;
+        EXPECT_EQ(p::readFinvoiceText(text, grid).problem, QString());
+        return grid;
+    }
+    // Every row of a query, its values joined with "|".
+    QStringList table(const QString& sql) {
+        QStringList out;
+        for (kx::platform::db::Recordset rs =
+                 db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rs.fieldCount(); ++i) values << rs.value(i).toText();
+            out << values.join(u'|');
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportSave, TwoInvoicesOfOneNewBillerMakeOneBillerWithTheirRows) {
+    // The second writes the account without blanks; the first with them.
+    p::ImportGrid grid = read(message(u"A-1"_s, u"124,00"_s, {kRow100, kRow24}) +
+                              message(u"A-2"_s, u"24,00"_s, {kRow24}, QString(), true,
+                                      u"FI2112345600000785"_s));
+    prompts.answer(ui::answer::Yes);
+    const p::SaveOutcome outcome = p::saveImportedInvoices(db, grid);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(outcome.newBillers, 1);
+    EXPECT_EQ(outcome.storedInvoices, 2);
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].prompt, u"Uusia laskuja 2 kpl.\n\nTallennetaanko?"_s);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Uusia laskuttajatietoja tallennettiin 1 kpl.\nUusia laskuja tallennettiin 2 kpl."_s);
+
+    EXPECT_EQ(table(u"SELECT HAKUNRO, NIMI, PANKKITILI FROM OASIAKK"_s),
+              QStringList{u"1|Äänekosken Kärry Oy|FI2112345600000785"_s});
+    EXPECT_EQ(table(u"SELECT NRO, LASKUNRO, AS_NRO_HAK, LASKU_MK, "
+                    u"MAKSAMATTA, KIRJAUS_MK, KIRJAUSERO, "
+                    u"PAIVAYS FROM OSTOLASK ORDER BY NRO"_s),
+              (QStringList{u"1|A-1|1|124|124|124|0|2024-01-05"_s,
+                           u"2|A-2|1|24|24|24|0|2024-01-05"_s}));
+    EXPECT_EQ(table(u"SELECT LASKU_NRO, RIVI, KP, NIMIKE, ALV_PROS, "
+                    u"ALV, KIRJAUS_MK, YHTEENSA FROM ORIVIT "
+                    u"ORDER BY LASKU_NRO, RIVI"_s),
+              (QStringList{u"1|1|12|Kärry|24|19.35|80.65|100"_s}));
+    // The rows of 24,00 carry no amount without VAT and are not stored.
+    EXPECT_EQ(grid.invoices[0].cell[p::kColStatus], u"Tallennettu"_s);
+    EXPECT_EQ(grid.invoices[1].cell[p::kColInvoiceId], u"2"_s);
+    EXPECT_EQ(grid.invoices[1].cell[p::kColBillerNo], u"1"_s);
+}
+
+TEST_F(ImportSave, StoredBillerWithBlanksIsFoundAndItsAccountsFlowIntoTheGrid) {
+    run(u"INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, OSTOVELKATILI, MENOTILI) "
+        u"VALUES (7, 'Vanha', 'FI21 1234 5600 0007 85', 2871, '4000')"_s);
+    p::ImportGrid grid = read(message(u"B-1"_s, u"124,00"_s, {kRow100}));
+    prompts.answer(ui::answer::Yes);
+    EXPECT_EQ(p::saveImportedInvoices(db, grid).newBillers, 0);
+    EXPECT_EQ(table(u"SELECT HAKUNRO, NIMI, PANKKITILI FROM OASIAKK"_s),
+              QStringList{u"7|Äänekosken Kärry Oy|FI2112345600000785"_s});
+    EXPECT_EQ(table(u"SELECT AS_NRO_HAK, OSTOV_TILI FROM OSTOLASK"_s),
+              QStringList{u"7|2871"_s});
+    EXPECT_EQ(table(u"SELECT TILI FROM ORIVIT"_s), QStringList{u"4000"_s});
+    EXPECT_EQ(grid.invoices[0].cell[p::kColBalanceAccount], u"2871"_s);
+    EXPECT_EQ(grid.invoices[0].cell[p::kColExpenseAccount], u"4000"_s);
+}
+
+TEST_F(ImportSave, DuplicatesAskAndOnlyYesStoresThemAgain) {
+    const QString text = message(u"D-1"_s, u"124,00"_s, {kRow100});
+    p::ImportGrid grid = read(text);
+    prompts.answer(ui::answer::Yes);
+    ASSERT_TRUE(p::saveImportedInvoices(db, grid).saved);
+
+    struct Case {
+        int answer;
+        int stored;
+    };
+    for (const Case c : {Case{ui::answer::No, 0}, Case{ui::answer::Cancel, 0},
+                         Case{ui::answer::Yes, 1}}) {
+        SCOPED_TRACE(c.answer);
+        prompts.clear();
+        p::ImportGrid again = read(text);
+        prompts.answer(c.answer);
+        const p::SaveOutcome outcome = p::saveImportedInvoices(db, again);
+        EXPECT_EQ(outcome.storedInvoices, c.stored);
+        EXPECT_EQ(prompts.shown()[0].prompt,
+                  u"Laskuista 1 kpl on jo tallennettu ostoreskontraan samalla laskuttajanumerolla "
+                  u"ja samalla laskunumerolla.\n\nTallennetaanko tuplat?"_s);
+        EXPECT_EQ(prompts.shown()[0].style,
+                  ui::style::Information | ui::style::YesNoCancel | ui::style::DefaultButton2);
+        EXPECT_EQ(again.invoices[0].cell[p::kColStatus],
+                  c.stored ? u"Tallennettu"_s : u"Tuplalasku"_s);
+    }
+    EXPECT_EQ(count(u"OSTOLASK"_s), 2);
+    EXPECT_EQ(table(u"SELECT LASKU_NRO FROM ORIVIT ORDER BY LASKU_NRO"_s),
+              (QStringList{u"1"_s, u"2"_s}));
+}
+
+TEST_F(ImportSave, MarkingByNumberAndBillerOrByFileName) {
+    run(u"INSERT INTO OSTOLASK (NRO, LASKUNRO, AS_NRO_HAK, Tiedosto) VALUES "
+        u"(1, 'O''Neil', 3, 'x.pdf'), (2, 'Z-9', 0, 'MSG_1.pdf'), (3, 'Y', 5, 'KUVA.PDF')"_s);
+    p::ImportGrid grid;
+    for (int i = 0; i < 6; ++i) grid.invoices.emplace_back();
+    auto set = [&](int row, const QString& number, const QString& biller, const QString& file,
+                   const QString& account) {
+        auto& c = grid.invoices[row].cell;
+        c[p::kColInvoiceNo] = number;
+        c[p::kColBillerNo] = biller;
+        c[p::kColFile] = file;
+        c[p::kColAccount] = account;
+    };
+    set(0, u"O'Neil"_s, u"3"_s, QString(), u"FI1"_s);    // number and biller
+    set(1, u"O'Neil"_s, u"4"_s, QString(), u"FI1"_s);    // another biller
+    set(2, u"Z-9"_s, QString(), u"x"_s, u"FI1"_s);        // empty biller is 0
+    set(3, u"N"_s, u"1"_s, u"MSG_1"_s, u"FI1"_s);         // file name with ".pdf" added
+    set(4, u"N"_s, u"1"_s, u"KUVA.PDF"_s, u"FI1"_s);      // looked up unchanged
+    set(5, u"O'Neil"_s, u"3"_s, QString(), QString());    // no account
+    grid.invoices[2].mark = false;
+    EXPECT_EQ(p::markImportRows(db, grid), 3);
+    const QStringList expected = {u"Tuplalasku"_s, u"Uusi lasku"_s, u"Tuplalasku"_s,
+                                  u"Tuplalasku"_s, u"Tuplalasku"_s, u"Pankkitili puuttuu"_s};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(grid.invoices[i].cell[p::kColStatus], expected[i]) << i;
+    EXPECT_FALSE(grid.invoices[5].mark);
+    // One row alone.
+    grid.invoices[1].cell[p::kColStatus].clear();
+    EXPECT_EQ(p::markImportRows(db, grid, 2), 0);
+    EXPECT_EQ(grid.invoices[1].cell[p::kColStatus], u"Uusi lasku"_s);
+}
+
+TEST_F(ImportSave, DecliningLeavesBillersInvoicesAndGridAsTheyWere) {
+    run(u"INSERT INTO OASIAKK (HAKUNRO, PANKKITILI) VALUES (1, 'FI99 1')"_s);
+    struct Case {
+        const char* what;
+        QString text;
+        QString question;
+    };
+    const Case cases[] = {
+        {"no account", message(u"N-1"_s, u"1,00"_s, {kRow24}) +
+                           message(u"N-2"_s, u"1,00"_s, {kRow24}, QString(), true, QString()),
+         u"Kaikissa laskuissa ei ole pankkitilejä. Ko. laskuja ei tallenneta.\r\n\r\nJatketaanko?"_s},
+        {"new invoices", message(u"N-3"_s, u"1,00"_s, {kRow24}),
+         u"Uusia laskuja 1 kpl.\n\nTallennetaanko?"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        p::ImportGrid grid = read(c.text);
+        const p::ImportGrid before = grid;
+        prompts.answer(ui::answer::No);
+        EXPECT_FALSE(p::saveImportedInvoices(db, grid).saved);
+        EXPECT_EQ(prompts.last().prompt, c.question);
+        EXPECT_EQ(table(u"SELECT HAKUNRO, PANKKITILI FROM OASIAKK"_s),
+                  QStringList{u"1|FI99 1"_s});
+        EXPECT_EQ(count(u"OSTOLASK"_s), 0);
+        EXPECT_EQ(grid.invoices[0].cell, before.invoices[0].cell);
+    }
+}
+
+TEST_F(ImportSave, CreditNoteRowsAreStoredAndZeroRowsKeepTheirNumber) {
+    const std::vector<std::pair<QString, QString>> credit = {
+        {u"ArticleName"_s, u"Hyvitys"_s}, {u"RowVatAmount"_s, u"-19,35"_s},
+        {u"RowVatExcludedAmount"_s, u"-80,65"_s}, {u"RowAmount"_s, u"-100,00"_s}};
+    p::ImportGrid grid = read(message(u"H-1"_s, u"-76,00"_s, {credit, kRow24}));
+    prompts.answer(ui::answer::Yes);
+    ASSERT_TRUE(p::saveImportedInvoices(db, grid).saved);
+    EXPECT_EQ(table(u"SELECT RIVI, KIRJAUS_MK, YHTEENSA FROM ORIVIT"_s),
+              QStringList{u"1|-80.65|-100"_s});
+    EXPECT_EQ(table(u"SELECT LASKU_MK, MAKSAMATTA FROM OSTOLASK"_s),
+              QStringList{u"-76|-76"_s});
+}
+
+TEST_F(ImportSave, NothingToSaveSaysSo) {
+    p::ImportGrid empty;
+    EXPECT_FALSE(p::saveImportedInvoices(db, empty).saved);
+    EXPECT_EQ(prompts.last().prompt, u"Hae ensin laskuja"_s);
+    p::ImportGrid grid = read(message(u"U-1"_s, u"1,00"_s, {kRow24}));
+    grid.invoices[0].mark = false;
+    EXPECT_FALSE(p::saveImportedInvoices(db, grid).saved);
+    EXPECT_EQ(prompts.last().prompt, u"Laskuja ei ole valittuna."_s);
+}
