@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/files.h"
 #include "dispatch/openers.h"
+#include "invoicing/feedback_window.h"
 #include "invoicing/finvoice_settings.h"
 #include "invoicing/finvoice_writer.h"
 #include "invoicing/frm_elasku_vo_ilm.h"
@@ -55,6 +56,12 @@ bool runFinvoiceCommand(const std::optional<platform::report::SqlCondition>& con
 }
 
 void registerFinvoiceOpeners() {
+    dispatch::registerOpener(u"frmGetFinvoicesFB"_s,
+                             {[](const dispatch::OpenRequest& request) {
+                                  settingsOnce();
+                                  return openFeedbackWindow(request);
+                              },
+                              {}});
     dispatch::registerOpener(
         u"frmElaskuVOIlm"_s,
         {[](const dispatch::OpenRequest& request) {
