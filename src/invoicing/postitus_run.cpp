@@ -309,4 +309,23 @@ SendRunResult runSend(platform::db::Database& db, const SendRunInput& input, Sen
     return out;
 }
 
+void runCheck(platform::db::Database& db, const SendingAccount& account, const QString& number,
+              SendLog& log) {
+    if (account.userName.isEmpty() || account.password.isEmpty()) {
+        platform::ui::MsgBox(u"Käyttäjätunnus ja / tai salasana puuttuu!"_s, style::Information);
+        return;
+    }
+    if (platform::ui::MsgBox(u"Verkkolaskun "_s + number + u" tarkistus.\r\n\r\nJatketaanko?"_s,
+                             style::YesNo | style::Question) != answer::Yes)
+        return;
+    const std::optional<qint64> invoice = invoiceNumberOf(number);
+    if (!invoice) return;
+    log.TextToLog(u"Laskun tarkistus"_s);
+    const FinvoiceResult result =
+        MuodostaFinvoice(db, invoiceRequest(*invoice, QDateTime::currentDateTime(), false));
+    const QString faults = core::SiistiTeksti(result.messages);
+    log.TextToLog(faults.isEmpty() ? u"Verkkolaskun tarkistuksessa ei havaittu virheitä."_s : faults);
+    platform::ui::MsgBox(u"Lasku tarkistettu."_s, style::Information);
+}
+
 }  // namespace kx::invoicing

@@ -85,4 +85,9 @@ void stampDelivered(platform::db::Database& db, qint64 number, const QString& st
 SendRunResult runSend(platform::db::Database& db, const SendRunInput& input, SendLog& log,
                       const std::function<void(bool)>& lock = {});
 
+// The check of one invoice's e-invoice data: after the question, its
+// findings (or that none were found) go to the log; nothing is sent.
+void runCheck(platform::db::Database& db, const SendingAccount& account, const QString& number,
+              SendLog& log);
+
 }  // namespace kx::invoicing

@@ -1,0 +1,173 @@
+// The invoice sending window: search, ticks, lock, a send with a test PDF
+// maker on a loopback relay, stop and close during a run, and its settings.
+
+#include "invoicing/finvoice_fixture.h"
+#include "invoicing/postitus_window.h"
+#include "platform/grid/spread_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx::invoicing;
+using kx::test::HttpsTestServer;
+using kx::test::ScriptedResponse;
+
+namespace {
+
+const QByteArray kAccepted = R"({"status":"success","code":200})";
+
+bool testPdf(qint64 number, const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 " + QByteArray::number(number)) > 0;
+}
+
+class PostitusWindow : public kx::test::FinvoiceCompany {};
+
+struct SearchCase {
+    const char* name;
+    QString first, last, date1, date2;
+    QString message;  // empty: the search runs
+    int rows;
+};
+
+class PostitusSearch : public PostitusWindow, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(PostitusSearch, CriteriaAreReadOrRefusedWithTheirMessages) {
+    const SearchCase& c = GetParam();
+    frmPostitus window(SendRoute::Operator);
+    window.showInvoices({});
+    window.txtLaskunro1->setText(c.first);
+    window.txtLaskunro2->setText(c.last);
+    window.txtPaiva1->setText(c.date1);
+    window.txtPaiva2->setText(c.date2);
+    prompts.clear();
+    window.cmdHaeLaskut_Click();
+    if (c.message.isEmpty())
+        EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
+    else
+        EXPECT_EQ(prompts.last().prompt, c.message);
+    EXPECT_EQ(window.vaSpread1->rowCount(), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, PostitusSearch,
+    ::testing::Values(
+        SearchCase{"numbersOnly", u"1001"_s, u"1002"_s, {}, {}, {}, 2},
+        SearchCase{"abcIgnored", u"abc"_s, {}, u"1.3.2024"_s, u"4.3.2024"_s, {}, 4},
+        SearchCase{"february31Refused", u"1001"_s, {}, u"31.2.2024"_s, {}, 
+                   u"Laskun päiväys '31.2.2024' on virheellinen. Merkitse päiväys muodossa pp.kk.vvvv"_s, 0},
+        SearchCase{"noCriterion", u"abc"_s, {}, {}, {},
+                   u"Merkitse jokin laskujen hakuehdoista laskunumero, laskupäivä tai laskutustapa."_s, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PostitusWindow, TheRouteIsFixedAndTheEmailTabShowsOnlyForEmail) {
+    frmPostitus apix(SendRoute::Operator);
+    EXPECT_EQ(apix.cboOperaattori->currentText(), u"Apix"_s);
+    EXPECT_FALSE(apix.cboOperaattori->isEnabled());
+    EXPECT_FALSE(apix.SSTab1->isTabVisible(1));
+    frmPostitus mail(SendRoute::PrintAndMail);
+    EXPECT_EQ(mail.cboOperaattori->currentText(), u"Postituspalvelu"_s);
+    frmPostitus email(SendRoute::Email);
+    EXPECT_TRUE(email.SSTab1->isTabVisible(1));
+    EXPECT_EQ(email.txtSubject->text(), u"Lasku: *lähettäjä* - *laskunumero* - *päiväys*"_s);
+    EXPECT_EQ(email.txtEMailMsg->toPlainText(), u"Lasku liitteenä"_s);
+}
+
+TEST_F(PostitusWindow, SendsTheTickedInvoicesAndTicksThemSent) {
+    HttpsTestServer server;
+    useRelay(server);
+    server.setDefaultResponse(ScriptedResponse::text(200, "Array ( [status] => CO )"));
+    db.execute(u"UPDATE LASKUT SET Lahetystapa = 'VL 01.03.2024' WHERE Laskunro = 1002"_s);
+    frmPostitus window(SendRoute::PrintAndMail);
+    window.txtLaskunro1->setText(u"1001"_s);
+    window.txtLaskunro2->setText(u"1002"_s);
+    ASSERT_TRUE(window.cmdHaeLaskut_Click());
+    // An invoice sent in an e-invoice batch is not offered again.
+    EXPECT_EQ(window.vaSpread1->text(1, 2), u"1"_s);
+    EXPECT_EQ(window.vaSpread1->text(2, 2), u"0"_s);
+    window.cmdCheck_Click(0);
+    EXPECT_EQ(window.vaSpread1->text(2, 1), u"0"_s);
+    window.cmdCheck_Click(1);
+    EXPECT_EQ(window.vaSpread1->text(2, 2), u"1"_s);
+    window.vaSpread1->setText(2, 2, u"0"_s);
+    window.Text0[1]->setText(u"tunnus"_s);
+    window.Text0[2]->setText(u"salasana"_s);
+    window.makePdf = testPdf;
+    window.runStart = kx::test::kFinvoiceClock;
+    window.cmdSendPdfFiles_Click(0);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(stampOf(1001), u"PO 21.03.2024"_s);
+    EXPECT_EQ(window.vaSpread1->text(1, 1), u"1"_s);
+    EXPECT_EQ(window.vaSpread1->text(2, 1), u"0"_s);
+    EXPECT_TRUE(window.txtTransferLog->toPlainText().contains(u"Laskun lähetys 1001"_s));
+    EXPECT_EQ(prompts.last().prompt, u"Laskuja valittu 1 kpl. Lähetettiin 1 kpl."_s);
+    EXPECT_TRUE(window.cmdSendPdfFiles[0]->isEnabled());
+}
+
+TEST_F(PostitusWindow, WithoutAPdfMakerSendingSaysItIsNotBuilt) {
+    frmPostitus window(SendRoute::Operator);
+    window.Text0[1]->setText(u"tunnus"_s);
+    window.Text0[2]->setText(u"salasana"_s);
+    window.cmdSendPdfFiles_Click(0);
+    EXPECT_TRUE(prompts.last().prompt.contains(u"TulostaRaportti"_s));
+}
+
+TEST_F(PostitusWindow, TheLockLeavesOnlyTheStopButtonAndClosingStopsTheRunFirst) {
+    frmPostitus window(SendRoute::PrintAndMail);
+    window.txtLaskunro1->setText(u"1001"_s);
+    window.txtLaskunro2->setText(u"1005"_s);
+    ASSERT_TRUE(window.cmdHaeLaskut_Click());
+    window.Text0[1]->setText(u"tunnus"_s);
+    window.Text0[2]->setText(u"salasana"_s);
+    window.makePdf = testPdf;
+    window.show();
+    int uploads = 0;
+    window.upload = [&](const InvoiceJob&, QString&) {
+        ++uploads;
+        EXPECT_FALSE(window.cmdSendPdfFiles[0]->isEnabled());
+        EXPECT_FALSE(window.Text0[2]->isEnabled());
+        EXPECT_TRUE(window.cmdCancel->isEnabled());
+        EXPECT_TRUE(window.vaSpread1->isLocked(2, 1));
+        if (uploads == 1) window.close();  // during the run: stops after this invoice
+        return true;
+    };
+    prompts.answer(kx::platform::ui::answer::Yes);  // send
+    prompts.answer(kx::platform::ui::answer::No);   // do not go on
+    window.cmdSendPdfFiles_Click(0);
+    EXPECT_EQ(uploads, 1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.vaSpread1->isLocked(2, 1));
+    EXPECT_EQ(prompts.last().prompt,
+              u"Toiminta keskeytetty! Lähetettiin 1 laskua.\r\n\r\nJatketaanko lähetystä?"_s);
+}
+
+TEST_F(PostitusWindow, AccountAndEmailTextsComeBackAfterClosing) {
+    {
+        frmPostitus window(SendRoute::Email);
+        window.Text0[1]->setText(u"tunnus"_s);
+        window.Text0[2]->setText(u"salasana"_s);
+        window.CheckTallennaSalasana->setChecked(true);
+        window.txtFrom->setText(u"laskut@testi.invalid"_s);
+        window.txtSubject->setText(u"Lasku *laskunumero*"_s);
+        window.txtEMailMsg->setPlainText(u"\n\nEka\nToka\nKolmas\n\n"_s);
+        window.cbToSender->setChecked(true);
+        window.Form_Unload();
+    }
+    frmPostitus window(SendRoute::Email);
+    EXPECT_EQ(window.Text0[1]->text(), u"tunnus"_s);
+    EXPECT_EQ(window.Text0[2]->text(), u"salasana"_s);
+    EXPECT_TRUE(window.CheckTallennaSalasana->isChecked());
+    EXPECT_EQ(window.txtFrom->text(), u"laskut@testi.invalid"_s);
+    EXPECT_EQ(window.txtSubject->text(), u"Lasku *laskunumero*"_s);
+    EXPECT_EQ(window.txtEMailMsg->toPlainText(), u"Eka\nToka\nKolmas"_s);
+    EXPECT_TRUE(window.cbToSender->isChecked());
+    EXPECT_FALSE(kx::test::readFileBytes(sendingAccountFile()).contains("salasana"));
+}
+
+}  // namespace
