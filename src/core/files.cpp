@@ -127,6 +127,14 @@ QString UusiTiedostonimi(const QString& fileName) {
     if (!TiedostoOlemassa(fileName)) return fileName;
     const QString stem = TiedostonimiIlmanPaatetta(fileName);
     const QString extension = TiedostonPaate(fileName);
+    // In a folder that may not be searched every name counts as taken, and
+    // the numbering would never end: that is the folder's refusal.
+    const QByteArray folder = QFile::encodeName(QFileInfo(withoutQuotes(fileName)).absolutePath());
+    if (::access(folder.constData(), X_OK) != 0)
+        throw Error(errc::PermissionDenied,
+                    (english() ? QStringLiteral("Permission denied: ")
+                               : QStringLiteral("Tiedostoon ei ole käyttöoikeutta: ")) +
+                        fileName);
     for (int n = 1;; ++n) {
         const QString candidate = stem + u'_' + QString::number(n) + u'.' + extension;
         if (!TiedostoOlemassa(candidate)) return candidate;

@@ -55,6 +55,7 @@ inline constexpr qsizetype WholeFileReadLimit = 120000;
 void KirjoitaTiedosto(const QString& path, QString& text);
 
 // The name itself when it is free, otherwise stem_1.ext, stem_2.ext, ...
+// Error 70 when the folder may not be searched (no name can be told free).
 QString UusiTiedostonimi(const QString& fileName);
 
 // Daily file names: name + yymmdd + ".1" ... ".9" (PaivanTiedostonimi) or

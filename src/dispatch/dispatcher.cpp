@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "dispatch/actions.h"
 #include "dispatch/handover.h"
+#include "dispatch/report_road.h"
 #include "platform/ui/prompt.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu_text.h"
@@ -174,6 +175,7 @@ void SuoritaToiminto(const shell::CommandArguments& arguments) {
 }
 
 void installDispatcher() {
+    registerReportRoad();
     shell::shellHooks().dispatcher = [](const shell::CommandArguments& a) { SuoritaToiminto(a); };
 }
 

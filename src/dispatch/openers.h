@@ -5,9 +5,12 @@
 // a command whose target has no opener tells the user that this part of the
 // program is not built yet, and nothing stands in for it.
 
+#include "platform/value.h"
 #include "shell/shell_hooks.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -46,6 +49,10 @@ struct OpenRequest {
     std::optional<QString> procedure;      // a public procedure run before showing
     // The one value a routine takes (a path, a folder, a selection word).
     QString argument;
+    // The further values a routine takes (the two dates of a period), and
+    // the values bound to the "?" of an SQL condition handed as argument.
+    QStringList values;
+    QList<platform::Value> parameters;
     // The register window: open mode and record criterion as the dispatcher
     // received them (missing stays missing).
     std::optional<int> modal;

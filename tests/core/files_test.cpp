@@ -171,6 +171,25 @@ TEST_F(Files, ANewFileNameCountsUpFromOne) {
     EXPECT_EQ(UusiTiedostonimi(dir_.file("noext")), dir_.file("noext_1."));
 }
 
+// In a folder that may not be searched every name looked taken and the
+// numbering never ended; the folder's refusal is the answer.
+TEST_F(Files, ANewFileNameInAFolderThatMayNotBeSearchedIsRefused) {
+    const QString folder = dir_.file("suljettu");
+    QDir().mkpath(folder);
+    kx::test::openForEveryone(dir_.path());
+    chmod(QFile::encodeName(folder).constData(), 0600);
+    const bool refused = kx::test::runUnprivileged([&] {
+        try {
+            UusiTiedostonimi(folder + QStringLiteral("/raportti.pdf"));
+        } catch (const kx::platform::Error& e) {
+            return e.number() == kx::platform::errc::PermissionDenied;
+        }
+        return false;
+    });
+    chmod(QFile::encodeName(folder).constData(), 0700);
+    EXPECT_TRUE(refused);
+}
+
 TEST_F(Files, DailyNamesWithOneDigit) {
     const QDate day(2024, 1, 31);
     const QString base = dir_.file("LM02");

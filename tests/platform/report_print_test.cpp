@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
 
@@ -120,6 +121,14 @@ TEST_P(ReportPrint, APrinterThatRefusesTheJobAnswersFalse) {
     QPrinter printer(QPrinter::HighResolution);
     toFile(printer, folder_.file(QStringLiteral("puuttuu/tulostettu.pdf")));
     EXPECT_FALSE(printCopy(*doc_, printer));
+    // The printer is ready for the next try once the user has put it right:
+    // a printer left active refuses every setting and every later job.
+    EXPECT_NE(printer.printerState(), QPrinter::Active);
+    const QString fixed = folder_.file(QStringLiteral("tulostettu.pdf"));
+    toFile(printer, fixed);
+    EXPECT_EQ(printer.outputFileName(), fixed);
+    EXPECT_TRUE(printCopy(*doc_, printer));
+    EXPECT_TRUE(QFileInfo(fixed).size() > 0);
 }
 
 TEST_P(ReportPrint, SixPreviewsLeaveFiveWithTheOldestClosed) {

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the steps of the report command share inside the dispatcher.
+
+#include "dispatch/report_road.h"
+
+#include <optional>
+
+namespace kx::dispatch {
+
+// Ends the report command (thrown inside its steps, caught by the road).
+struct StopReport {
+    bool unloadDialog = true;
+};
+
+[[noreturn]] inline void stopReport(bool unloadDialog = true) { throw StopReport{unloadDialog}; }
+
+// Leaves the flag as the command found it, whatever the computation did.
+class RunningFlagGuard {
+  public:
+    RunningFlagGuard() : saved_(ToimintoKaynnissa) {}
+    ~RunningFlagGuard() { ToimintoKaynnissa = saved_; }
+    RunningFlagGuard(const RunningFlagGuard&) = delete;
+    RunningFlagGuard& operator=(const RunningFlagGuard&) = delete;
+
+  private:
+    bool saved_;
+};
+
+// Runs a routine of another part of the program by name; one that is not
+// built yet is named to the user and the command stops.
+OpenResult runRoutine(ReportRun& run, const QString& target, const QStringList& values = {},
+                      const QString& argument = {});
+
+// The message of the report road: English through the translation table.
+void tellReport(const QString& finnish, const QString& english);
+
+// The period and balance commands, and the formula values by report file.
+void runPeriodRules(ReportRun& run);
+
+// Output to a file: the file-transfer command and the destination "ToFile".
+void runFileTransfer(ReportRun& run);
+void runToFile(ReportRun& run);
+
+// The file step before a file is written: asks before an existing file is
+// replaced and deletes it; a file that cannot be deleted for access gives
+// a numbered name. nullopt when the command ends.
+std::optional<QString> prepareOutputFile(const QString& file);
+
+}  // namespace kx::dispatch

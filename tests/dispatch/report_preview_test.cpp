@@ -1,0 +1,145 @@
+// The report on the screen and on the printer: the preview windows of the
+// road, at most five open, the printer choice and what a failed print
+// leaves behind.
+
+#include "core/files.h"
+#include "dispatch/handover.h"
+#include "dispatch/report_output.h"
+#include "platform/report/preview_window.h"
+#include "platform/ui/printer.h"
+#include "report_road_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPointer>
+#include <QPrinter>
+
+using namespace kx;
+using dispatch::RptRajaus;
+using platform::report::PreviewWindow;
+
+namespace {
+
+class ReportPreview : public test::ReportRoadTest {
+  protected:
+    void SetUp() override {
+        ReportRoadTest::SetUp();
+        writeReport(QStringLiteral("LISTA.RPT"),
+                    QStringLiteral("kxreport 1\n[report]\ntitle = Lista\n[data]\nfrom = Asiakk\n"
+                                   "[detail]\nfield x=0 : {Asiakk.Nimi}\n"));
+        openCompany().execute(
+            QStringLiteral("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'Aalto')"));
+        platform::ui::currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        platform::ui::currentPrinter().setOutputFileName(folder + QStringLiteral("tuloste.pdf"));
+    }
+    void TearDown() override {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<PreviewWindow*>(w)) windows << w;
+        for (const QPointer<QWidget>& w : windows) delete w.data();
+        platform::ui::currentPrinter().setOutputFileName(QString());
+        ReportRoadTest::TearDown();
+    }
+    static QList<PreviewWindow*> previews() {
+        QList<PreviewWindow*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible()) found << p;
+        return found;
+    }
+    static bool preview(const QString& caption) {
+        return dispatch::TulostaRaportti(QStringLiteral("LISTA.RPT"), {}, 0, {}, 0, {}, {},
+                                         caption);
+    }
+};
+
+TEST_F(ReportPreview, TheCompanyListOpensInAPreviewWindow) {
+    useShippedReport(QStringLiteral("ASIAKKAAT.RPT"));
+    useMenuText(core::readTextFile(test::dataPath(QStringLiteral("menus/LASKU/Menu1.txt"))));
+    onWindow(QStringLiteral("RptRajaus"), [](QWidget* w) {
+        static_cast<RptRajaus*>(w)->CmdToWindow_Click();
+    });
+    click(QStringLiteral("Asiakasluettelo"));
+    expectAllWindowsHandled();
+    ASSERT_EQ(previews().size(), 1);
+    PreviewWindow* window = previews().first();
+    EXPECT_EQ(window->objectName(), QStringLiteral("Crpe32"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Asiakasluettelo"));
+    EXPECT_EQ(window->document().pageCount(), 1);
+    EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("print")));
+    EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("savePdf")));
+    EXPECT_EQ(RptRajaus::loaded(), nullptr);
+}
+
+TEST_F(ReportPreview, SixPreviewsLeaveFive) {
+    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(preview(QStringLiteral("Lista %1").arg(i)));
+    QStringList captions;
+    for (PreviewWindow* w : previews()) captions << w->windowTitle();
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"Lista 2", "Lista 3", "Lista 4", "Lista 5", "Lista 6"}));
+}
+
+TEST_F(ReportPreview, RemoteServiceOffersNoSavingAsPdf) {
+    core::EtaPalvelu = true;
+    EXPECT_TRUE(preview(QStringLiteral("Lista")));
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_FALSE(previews().first()->findChild<QAction*>(QStringLiteral("savePdf")));
+    EXPECT_TRUE(previews().first()->findChild<QAction*>(QStringLiteral("print")));
+}
+
+TEST_F(ReportPreview, ThePrinterDialogKeepsTheCopiesOnlyWhenConfirmed) {
+    dispatch::TulostusKopiot = 7;
+    onWindow(QStringLiteral("CMDialog1"), [](QWidget* w) {
+        auto* dialog = static_cast<QPrintDialog*>(w);
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        dialog->reject();
+    });
+    EXPECT_FALSE(dispatch::ValitseTulostin());
+    EXPECT_EQ(dispatch::TulostusKopiot, 7);
+    // The menu's printer item reaches the same dialog; confirmed, one copy is preset.
+    onWindow(QStringLiteral("CMDialog1"), [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    runText(QStringLiteral("Tulostimen valinta"), QStringLiteral("Function=PrinterDialog"));
+    expectAllWindowsHandled();
+    EXPECT_EQ(dispatch::TulostusKopiot, 1);
+}
+
+TEST_F(ReportPreview, ThePrinterButtonPrintsAfterTheDialog) {
+    onWindow(QStringLiteral("RptRajaus"), [](QWidget* w) {
+        static_cast<RptRajaus*>(w)->CmdToPrinter_Click();
+    });
+    const QString out = folder + QStringLiteral("tuloste.pdf");
+    onWindow(QStringLiteral("CMDialog1"), [out](QWidget* w) {
+        static_cast<QDialog*>(w)->accept();
+        // The test machine has no printer: the chosen one writes a file.
+        platform::ui::currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        platform::ui::currentPrinter().setOutputFileName(out);
+    });
+    runText(QStringLiteral("Lista"), QStringLiteral("Function=Report\r\nReportFile=LISTA.RPT\r\n"
+                                                    "SELECTNUM=Asiakk.Asiakasnum"));
+    expectAllWindowsHandled();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("tuloste.pdf")).size() > 0);
+    EXPECT_FALSE(dispatch::LatausKeskeytetty);
+    EXPECT_TRUE(previews().isEmpty());
+}
+
+TEST_F(ReportPreview, AFailedPrintSaysSoAndIsNotRecordedAsPrinted) {
+    dispatch::TulostusKopiot = 2;
+    dispatch::LatausKeskeytetty = false;
+    EXPECT_TRUE(dispatch::TulostaRaportti(QStringLiteral("LISTA.RPT"), {}, 1, {}, 0, {}, {},
+                                          QStringLiteral("Lista")));
+    EXPECT_FALSE(dispatch::LatausKeskeytetty);
+    EXPECT_TRUE(messages().isEmpty());
+    platform::ui::currentPrinter().setOutputFileName(folder + QStringLiteral("eiole/x.pdf"));
+    dispatch::TulostusKopiot = 3;
+    EXPECT_FALSE(dispatch::TulostaRaportti(QStringLiteral("LISTA.RPT"), {}, 1, {}, 0, {}, {},
+                                           QStringLiteral("Lista")));
+    EXPECT_TRUE(dispatch::LatausKeskeytetty);
+    // Told once; the copies after the failed one are not tried.
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Error 20545: ")));
+}
+
+}  // namespace
