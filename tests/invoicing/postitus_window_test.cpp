@@ -1,11 +1,15 @@
 // The invoice sending window: search, ticks, lock, a send with a test PDF
 // maker on a loopback relay, stop and close during a run, and its settings.
 
+#include "invoicing/feedback_window.h"
 #include "invoicing/finvoice_fixture.h"
 #include "invoicing/postitus_window.h"
 #include "platform/grid/spread_grid.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -168,6 +172,51 @@ TEST_F(PostitusWindow, AccountAndEmailTextsComeBackAfterClosing) {
     EXPECT_EQ(window.txtEMailMsg->toPlainText(), u"Eka\nToka\nKolmas"_s);
     EXPECT_TRUE(window.cbToSender->isChecked());
     EXPECT_FALSE(kx::test::readFileBytes(sendingAccountFile()).contains("salasana"));
+}
+
+}  // namespace
+
+namespace {
+
+// Both windows drawn with invoices and feedback; under xvfb-run with
+// KX_SCREENSHOT_DIR set, the pictures are saved there too.
+void picture(QWidget& w, const char* name) {
+    w.show();
+    QCoreApplication::processEvents();
+    const QPixmap shot = w.grab();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 600);
+    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) shot.save(QDir(dir).filePath(QString::fromLatin1(name)));
+}
+
+TEST_F(PostitusWindow, BothTabsAndTheFeedbackWindowDraw) {
+    frmPostitus window(SendRoute::Email);
+    window.txtLaskunro1->setText(u"1001"_s);
+    window.txtLaskunro2->setText(u"1008"_s);
+    ASSERT_TRUE(window.cmdHaeLaskut_Click());
+    window.Text0[1]->setText(u"tunnus"_s);
+    window.Text0[2]->setText(u"salasana"_s);
+    SendLog(kx::test::FinvoiceCompany::folder.path(), [&](const QString& line) {
+        window.txtTransferLog->insertPlainText(line);
+    }).TextToLog(u"Laskujen lähetys - Sähköposti"_s);
+    picture(window, "frmPostitus_laskut.png");
+    window.SSTab1->setCurrentIndex(1);
+    window.txtFrom->setText(u"laskut@testi.invalid"_s);
+    picture(window, "frmPostitus_sahkoposti.png");
+
+    frmGetFinvoicesFB feedback;
+    feedback.fetch = [](const ServiceAccount&, const QDate&, const QDate&) {
+        return readFeedback(
+            uR"({"status":"success","code":200,"feedbacks":[{"messageid":"2024-1001","code":"E12","text":"Tilinumero puuttuu, korjaa laskuttajan tiedot","timestamp":"2024-03-05 10:00:00"},{"messageid":"1002","code":"E40","text":"Vastaanottajaa ei löydy","timestamp":"2024-03-06 08:12:40"}]})"_s);
+    };
+    feedback.Text0[1]->setText(u"tunnus"_s);
+    feedback.Text0[2]->setText(u"salasana"_s);
+    feedback.Text1[0]->setText(u"1.3.2024"_s);
+    feedback.Text1[1]->setText(u"31.3.2024"_s);
+    feedback.cmdLaheta_Click();
+    EXPECT_EQ(feedback.vaSpread1->rowCount(), 2);
+    picture(feedback, "frmGetFinvoicesFB.png");
 }
 
 }  // namespace
