@@ -6,6 +6,7 @@
 #include "invoicing/feedback_window.h"
 #include "invoicing/finvoice_settings.h"
 #include "invoicing/finvoice_writer.h"
+#include "invoicing/postitus_openers.h"
 #include "invoicing/frm_elasku_vo_ilm.h"
 #include "invoicing/frm_verkkolaskut.h"
 #include "platform/db/recordset.h"
@@ -56,6 +57,7 @@ bool runFinvoiceCommand(const std::optional<platform::report::SqlCondition>& con
 }
 
 void registerFinvoiceOpeners() {
+    registerPostitusOpeners();
     dispatch::registerOpener(u"frmGetFinvoicesFB"_s,
                              {[](const dispatch::OpenRequest& request) {
                                   settingsOnce();

@@ -181,9 +181,7 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     connect(cmdSetDefault, &QPushButton::clicked, this, &frmPostitus::cmdSetDefault_Click);
     connect(cmdShowLogfile, &QPushButton::clicked, this, &frmPostitus::cmdShowLogfile_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmPostitus::cmdHelp_Click);
-    connect(cmdOk, &QPushButton::clicked, this, [] {
-        dispatch::showNotBuilt(u"Näytä lasku"_s, u"TulostaRaportti"_s);
-    });
+    connect(cmdOk, &QPushButton::clicked, this, &frmPostitus::cmdOk_Click);
 
     log_ = std::make_unique<SendLog>(core::TyoKansio.endsWith(u'/') ? core::TyoKansio
                                                                      : core::TyoKansio + u'/',
@@ -375,6 +373,18 @@ void frmPostitus::cmdSendPdfFiles_Click(int index) {
         closeAfterRun_ = false;
         close();
     }
+}
+
+void frmPostitus::cmdOk_Click() {
+    const int row = vaSpread1->activeRow();
+    bool ok = false;
+    const qint64 number = row >= 1 ? vaSpread1->text(3, row).trimmed().toLongLong(&ok) : 0;
+    if (!ok) return;
+    if (!showInvoice) {
+        dispatch::showNotBuilt(u"Näytä lasku"_s, u"TulostaRaportti"_s);
+        return;
+    }
+    showInvoice(number);
 }
 
 void frmPostitus::cmdCancel_Click() { LahetysKeskeytetty = true; }

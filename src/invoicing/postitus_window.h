@@ -68,6 +68,7 @@ class frmPostitus : public QDialog {
     void cmdSetDefault_Click();
     void cmdShowLogfile_Click();
     void cmdHelp_Click();
+    void cmdOk_Click();
     void ForminLukitus(bool lock);
     bool running() const { return running_; }
     // Saves the account and the e-mail texts.
@@ -76,6 +77,8 @@ class frmPostitus : public QDialog {
     // Prints one invoice to a PDF file; empty until the report road prints
     // invoices, and sending then says that it is not built.
     PdfMaker makePdf;
+    // Shows one invoice in the report window ("&Näytä lasku").
+    std::function<void(qint64 invoiceNumber)> showInvoice;
     // The relay upload; empty: Lahetys on the window's route.
     Uploader upload;
     // The run's clock for tests; invalid: now.

@@ -2,11 +2,16 @@
 // maker on a loopback relay, stop and close during a run, and its settings.
 
 #include "invoicing/feedback_window.h"
+#include "dispatch/openers.h"
 #include "invoicing/finvoice_fixture.h"
+#include "invoicing/finvoice_openers.h"
+#include "invoicing/postitus_openers.h"
 #include "invoicing/postitus_window.h"
 #include "platform/grid/spread_grid.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPdfDocument>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
@@ -217,6 +222,41 @@ TEST_F(PostitusWindow, BothTabsAndTheFeedbackWindowDraw) {
     feedback.cmdLaheta_Click();
     EXPECT_EQ(feedback.vaSpread1->rowCount(), 2);
     picture(feedback, "frmGetFinvoicesFB.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PostitusWindow, TheInvoiceFormPrintsOneInvoiceToAOnePagePdf) {
+    const QString file = folder.file(u"1001.pdf"_s);
+    ASSERT_TRUE(LuoLaskunPdf(QString(), 1001, 22, file))
+        << (prompts.shown().empty() ? std::string() : prompts.last().prompt.toStdString());
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
+    EXPECT_EQ(pdf.pageCount(), 1);
+    const QString text = pdf.getAllText(0).text();
+    EXPECT_TRUE(text.contains(u"1001"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Alfa & Omega Oy"_s));
+    EXPECT_FALSE(text.contains(u"Beeta Ky"_s));
+    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QFile::copy(file, QDir(dir).filePath(u"LASKUTVK1_1001.pdf"_s));
+}
+
+TEST_F(PostitusWindow, TheThreeDeliveryCommandsReachTheWindow) {
+    kx::dispatch::resetOpeners();
+    registerFinvoiceOpeners();
+    for (const QString& word : {u"REPORT APIX"_s, u"REPORT POSTITUSPALVELU"_s, u"REPORT SÄHKÖPOSTI"_s})
+        EXPECT_NE(kx::dispatch::findOpener(word), nullptr) << word.toStdString();
+    // Without a confirmed criteria dialog nothing is shown.
+    kx::dispatch::OpenRequest request;
+    request.target = u"REPORT APIX"_s;
+    kx::dispatch::findOpener(u"REPORT APIX"_s)->open(request);
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmPostitus*>(w) && w->isVisible()) ++shown;
+    EXPECT_EQ(shown, 0);
+    kx::dispatch::resetOpeners();
 }
 
 }  // namespace
