@@ -130,8 +130,12 @@ void withRows(ReportRun& run, RptRajaus& dialog) {
         dialog.exec();
         if (isDeliveryCommandWord(run.command.funktio) &&
             run.command.funktio != u"REPORT FINVOICE" &&
-            run.command.funktio != u"REPORT FINVOICE-SVEA")
+            run.command.funktio != u"REPORT FINVOICE-SVEA") {
             runRoutine(run, run.command.funktio);
+            // The sending window takes the criteria's invoices from here on;
+            // no report of them follows.
+            stopReport();
+        }
         if (dialog.destination().isEmpty()) stopReport();
         roadStep([&] { TallennaRaporttirajaus(dialog, run.command.viimeinenRivi); });
     }
