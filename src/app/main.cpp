@@ -3,6 +3,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/mail_openers.h"
+#include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     kx::purchases::registerPurchaseOpeners();
     kx::invoicing::registerFinvoiceOpeners();
     kx::reg::installRegisterWindows();
+    kx::invoicing::registerContractWindows();
     return kx::shell::runProgram(argc, argv);
 }

@@ -5,6 +5,8 @@
 
 #include "register/avaa_lomake.h"
 #include "register/definition_text.h"
+#include "register/field_events.h"
+#include "register/field_wiring.h"
 
 #include "core/context.h"
 #include "core/database.h"
@@ -168,7 +170,7 @@ void RegisterWindow::relationPick(int relation) {
     // The pick buttons run the key field's Ctrl+Enter look-up of field editing.
     const QString tag = Data2[relation].property("tag").toString();
     if (tag.isEmpty()) return;
-    dispatch::showNotBuilt(windowTitle(), u"Text1_KeyDown (Control-Enter)"_s);
+    if (FieldHost* host = fieldHostOf(*this)) Text1_KeyDown(*host, tag.toInt(), 13, 2);
 }
 
 void RegisterWindow::relationAdd(int relation) {

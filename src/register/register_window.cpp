@@ -19,6 +19,7 @@
 #include "register/decimals.h"
 #include "register/definition_reader.h"
 #include "register/field_layout.h"
+#include "register/field_wiring.h"
 #include "register/form_builder.h"
 #include "platform/db/workspace.h"
 #include "register/record_keys.h"
@@ -342,6 +343,7 @@ void RegisterWindow::Form_Load() {
         return;
     }
 
+    wireFieldEvents(*this);
     const QString upper = definition.toUpper();
     if (upper == u"INVOICES.FLD" && english) {
         button(u"paivita"_s)->setVisible(true);

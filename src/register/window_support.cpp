@@ -7,6 +7,7 @@
 #include "core/translation.h"
 #include "dispatch/handover.h"
 #include "platform/error.h"
+#include "register/code_lists.h"
 #include "register/window_rules.h"
 #include "shell/MDIForm1.h"
 
@@ -35,12 +36,10 @@ DefinitionContext definitionContext(int databaseKind, const QString& definitionN
         if (auto* main = shell::MDIForm1::instance()) main->SelectSortField(picked);
         return picked;
     };
+    // A bare file name only, read from the one file its editor saves.
     c.readCodeList = [](const QString& listName) -> std::optional<QStringList> {
-        const QString path = core::SovellusPolku(listName);
-        if (!core::TiedostoOlemassa(path)) return std::nullopt;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-        return core::decodeTextBytes(f.readAll()).split(u'\n');
+        if (!listFileNameError(listName).isEmpty()) return std::nullopt;
+        return readListFile(listFilePath(listName, core::TyoKansio, core::programFolder()));
     };
     c.translate = [](const QString& t) { return core::TranslText(t); };
     return c;

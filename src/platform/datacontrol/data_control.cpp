@@ -75,6 +75,11 @@ void DataControl::setValueFormatter(ValueFormatter formatter) {
     valueFormatter() = std::move(formatter);
 }
 
+QString DataControl::formatValue(const Value& value, db::FieldType type) {
+    if (value.isNull()) return {};
+    return valueFormatter() ? valueFormatter()(value, type) : value.toText();
+}
+
 QString DataControl::controlText(const QObject* control) {
     if (auto* e = qobject_cast<const QLineEdit*>(control)) return e->text();
     if (auto* c = qobject_cast<const QComboBox*>(control)) return c->currentText();
@@ -147,12 +152,7 @@ void DataControl::showRecord() {
         if (current) {
             const QString name = b->property(kDataField).toString();
             const int i = recordset_.fieldIndex(name);
-            if (i >= 0) {
-                const Value v = recordset_.value(i);
-                if (!v.isNull())
-                    text = valueFormatter() ? valueFormatter()(v, recordset_.field(i).type())
-                                            : v.toText();
-            }
+            if (i >= 0) text = formatValue(recordset_.value(i), recordset_.field(i).type());
         }
         setControlText(b, text);
         setDataChanged(b, false);

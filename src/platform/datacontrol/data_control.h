@@ -71,6 +71,8 @@ public:
     // How a field's value shows in a control. Unset: the value's text.
     using ValueFormatter = std::function<QString(const Value& value, db::FieldType type)>;
     static void setValueFormatter(ValueFormatter formatter);
+    // A field's value as a bound control shows it (the empty text for Null).
+    static QString formatValue(const Value& value, db::FieldType type);
 
     // ---- events and actions --------------------------------------------------
     // The actions a Validate event is told about; 0 cancels.

@@ -1,0 +1,74 @@
+#include "invoicing/contract_steps.h"
+
+#include "core/error_handler.h"
+#include "core/locale_settings.h"
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+
+#include <exception>
+
+namespace kx::invoicing {
+
+using platform::Money;
+
+bool guardedStatement(const std::function<void()>& statement) {
+    for (;;) {
+        int answer = 0;
+        try {
+            statement();
+            return true;
+        } catch (const platform::Error& e) {
+            answer = core::KasitteleVirhe(e);
+        } catch (const std::exception& e) {
+            answer =
+                core::KasitteleVirhe(core::UnexpectedFailureNumber, QString::fromUtf8(e.what()));
+        }
+        if (answer != platform::ui::answer::Retry) return false;
+    }
+}
+
+Money round2(Money m) { return m.rounded(2, platform::Rounding::HalfEven); }
+Money round4(Money m) { return m.rounded(4, platform::Rounding::HalfEven); }
+
+namespace {
+
+__extension__ typedef __int128 int128;
+
+// num / den rounded to a whole number, a half to the even neighbour.
+std::int64_t dividedHalfEven(int128 num, int128 den) {
+    if (den < 0) num = -num, den = -den;
+    int128 q = num / den;
+    int128 r = num % den;
+    if (r < 0) r += den, q -= 1;  // floor division
+    const int128 twice = 2 * r;
+    if (twice > den || (twice == den && (q & 1) != 0)) q += 1;
+    if (q > INT64_MAX || q < INT64_MIN)
+        throw platform::Error(platform::errc::Overflow, QStringLiteral("Ylivuoto"));
+    return std::int64_t(q);
+}
+
+int128 pow10(int n) {
+    int128 p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+}  // namespace
+
+Money productRounded(Money a, Money b, int decimals) {
+    // a.raw * b.raw is in 10^-8 units; the result in 10^-decimals units.
+    const int128 num = int128(a.raw()) * b.raw();
+    const std::int64_t units = dividedHalfEven(num, pow10(8 - decimals));
+    return Money::fromRaw(std::int64_t(units * pow10(4 - decimals)));
+}
+
+Money ratioRounded(Money a, Money b, Money c, int decimals) {
+    // a*b/c with raws: (a.raw * b.raw / c.raw) is in 10^-4 units.
+    const int128 num = int128(a.raw()) * b.raw() * pow10(decimals);
+    const std::int64_t units = dividedHalfEven(num, int128(c.raw()) * pow10(4));
+    return Money::fromRaw(std::int64_t(units * pow10(4 - decimals)));
+}
+
+QString gridAmountText(Money m) { return m.format(core::userLocale(), 2, false); }
+
+}  // namespace kx::invoicing

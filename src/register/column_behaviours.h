@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kx::reg {
+
+// What a field does beyond its type code, by the column it is bound to. The
+// area that owns a column registers its entry (payroll the pickers of its
+// code columns, invoicing the currency of its invoices); the register
+// window looks entries up by column name, letter case ignored, and never
+// by the name of a form.
+struct ColumnBehaviour {
+    // The definition file the entry applies to ("INVOICES.FLD"), letter case
+    // ignored; empty for every definition.
+    QString definition;
+    // The hint shown when the pointer rests on the field, or on a caption
+    // label whose caption is the column's name.
+    QString hint;
+    // Control-Enter in the field (window, Text1 index); true when it handled
+    // the key. Asked only in an unlocked field, and in the modal window only
+    // when modalToo is set.
+    std::function<bool(QWidget* window, int field)> controlEnter;
+    bool modalToo = false;
+    // After the field's value was committed: a code-list choice, or a
+    // related record chosen through the field (window, control index).
+    std::function<void(QWidget* window, int field)> afterChoice;
+};
+
+// Registers (or replaces) the entry of a column for its definition.
+void registerColumnBehaviour(const QString& column, ColumnBehaviour behaviour);
+// The entry of a column for the window's definition: one for that
+// definition, else one for every definition; nullptr when none. An empty
+// definition finds only entries for every definition.
+const ColumnBehaviour* columnBehaviour(const QString& column, const QString& definition);
+// Forgets the entries of a column (all of them for an empty column).
+void unregisterColumnBehaviours(const QString& column = {});
+
+}  // namespace kx::reg

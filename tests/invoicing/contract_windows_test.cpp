@@ -1,0 +1,271 @@
+// The two batch windows offscreen: what they show after opening, the marks
+// and totals of the batch invoicing window, the shared boxes, and the sales
+// frame by the company's setting.
+
+#include "invoicing/contract_windows.h"
+#include "common/test_support.h"
+#include "core/context.h"
+#include "core/database.h"
+#include "core/files.h"
+#include "core/locale_settings.h"
+#include "core/settings_texts.h"
+#include "dispatch/command_table.h"
+#include "dispatch/openers.h"
+#include "invoicing/Laskujen_muodostus.h"
+#include "invoicing/Laskutustiedot.h"
+#include "invoicing/batch_boxes_panel.h"
+#include "invoicing/batch_parameters.h"
+#include "invoicing/contract_steps.h"
+#include "platform/db/database.h"
+#include "platform/db/schema_script.h"
+#include "platform/db/workspace.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace kx::invoicing;
+using kx::platform::Money;
+
+namespace {
+
+class ContractWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kx::core::resetContext();
+        kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+        kx::core::OhjelmaKoodi = "SOPIM";
+        kx::core::TyoKansio = folder.path();
+        kx::core::IkkunaTiedosto = folder.file("kx4700_test.wnd");
+        kx::core::TietokantaTyyppi = 0;
+        kx::core::TietokantaPolku = folder.file("Sopimuslaskut001.mdb");
+        kx::platform::db::Database db =
+            kx::platform::db::Database::create(kx::core::TietokantaPolku);
+        const QDir schemas(QStringLiteral(KX_SOURCE_DATA_DIR "/schema"));
+        kx::platform::db::runJetScript(
+            db, QString::fromUtf8(kx::test::readFileBytes(schemas.filePath("SOPIM.sql"))),
+            "SOPIM.sql", schemas.path());
+        for (const char* sql :
+             {"INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'Alfa Oy')",
+              "INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (2, 'Beeta Oy')",
+              "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks_hinta) VALUES ('A', 'Jäsenmaksu', 10)",
+              "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks_hinta) VALUES ('B', 'Lehti', 5)",
+              "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks_hinta) VALUES ('C', 'Kerho', 2)",
+              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, "
+              "Yhteensa) "
+              "VALUES (1, 1, 'A', 'Jäsenmaksu', 1, 10, 10)",
+              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, "
+              "Yhteensa) "
+              "VALUES (1, 2, 'B', 'Lehti', 1, 5, 5.5)",
+              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, "
+              "Yhteensa) "
+              "VALUES (1, 3, 'C', 'Kerho', 1, 2, 2.25)",
+              "INSERT INTO Laskutusrivit (Asiakasnum, Rivi, Tuotekoodi, Nimike, Maara, Al_veroton, "
+              "Yhteensa) "
+              "VALUES (2, 1, 'A', 'Jäsenmaksu', 1, 10, 10)"})
+            db.execute(QString::fromUtf8(sql));
+        db.close();
+    }
+    void TearDown() override { kx::core::resetContext(); }
+    QString total(kx::platform::grid::SpreadGrid* g, int row) { return g->text(4, row); }
+
+    kx::test::TempFolder folder;
+    kx::platform::ui::ScriptedPrompts prompts;
+};
+
+TEST_F(ContractWindows, BatchWindowMarksEveryRowAndKeepsCustomerTotals) {
+    auto* w = new Laskujen_muodostus;
+    ASSERT_TRUE(w->open());
+    kx::platform::grid::SpreadGrid* grid = w->vaSpread1;
+    kx::platform::grid::SpreadGrid* fees = w->vaSpread2;
+    ASSERT_EQ(fees->rowCount(), 3);
+    ASSERT_EQ(grid->rowCount(), 4);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(fees->value(1, r), "1");
+        EXPECT_EQ(fees->value(2, r), "0");
+    }
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(grid->value(5, r), "1");
+        EXPECT_EQ(grid->value(6, r), "0");
+    }
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(177500)));  // 10 + 5.50 + 2.25
+    EXPECT_EQ(total(grid, 4), gridAmountText(Money::fromUnits(10)));
+    // Clearing "Laskutetaan" of fee type A clears its rows and lowers both totals.
+    fees->setText(1, 1, "0");
+    EXPECT_EQ(grid->value(5, 1), "0");
+    EXPECT_EQ(grid->value(5, 4), "0");
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(77500)));
+    EXPECT_EQ(total(grid, 4), gridAmountText(Money()));
+    fees->setText(1, 1, "1");
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(177500)));
+    // "Poistetaan" follows onto column 6 and leaves the totals.
+    fees->setText(2, 2, "1");
+    EXPECT_EQ(grid->value(6, 2), "1");
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(177500)));
+    // Clearing the first row of the customer with three rows.
+    grid->setText(5, 1, "0");
+    EXPECT_EQ(total(grid, 1), gridAmountText(Money::fromRaw(77500)));
+    // Choosing a group reloads and resets every mark.
+    w->HaeAsiakkaat();
+    EXPECT_EQ(grid->value(5, 1), "1");
+    EXPECT_EQ(grid->value(6, 2), "0");
+    w->close();
+}
+
+TEST_F(ContractWindows, TheBoxesCarryOverBetweenTheWindows) {
+    auto* batch = new Laskujen_muodostus;
+    ASSERT_TRUE(batch->open());
+    EXPECT_EQ(batch->Frame1->box(0)->text(), "1001");
+    batch->Frame1->setBox(2, "14 pv netto");
+    batch->Frame1->setBox(4, "Jäsenmaksu 2026");
+    batch->Frame1->setBox(5, "Kevät 2026");
+    batch->Frame1->setBox(6, "8");
+    batch->close();
+    auto* billing = new Laskutustiedot;
+    ASSERT_TRUE(billing->open());
+    EXPECT_EQ(billing->Frame6->box(2)->text(), "14 pv netto");
+    EXPECT_EQ(billing->Frame6->box(4)->text(), "Jäsenmaksu 2026");
+    EXPECT_EQ(billing->Frame6->box(5)->text(), "Kevät 2026");
+    EXPECT_EQ(billing->Frame6->box(6)->text(), "8");
+    // The due date follows the invoice date and the term.
+    billing->Frame6->setBox(1, "20.12.2024");
+    billing->Frame6->updateDueDate();
+    EXPECT_EQ(billing->Frame6->box(3)->text(), "3.1.2025");
+    billing->close();
+}
+
+TEST_F(ContractWindows, TheSalesFrameShowsByTheCompanySettingOnly) {
+    auto* off = new Laskutustiedot;
+    ASSERT_TRUE(off->open());
+    EXPECT_FALSE(off->FrameVexmo->isVisible());
+    EXPECT_EQ(off->vaSpread1->rowCount(), 4);
+    off->close();
+    kx::core::TallennaTiedostoAsetus(kx::core::TyoPolku(batchSettingsFile()), "Myyntiseuranta",
+                                     "1");
+    auto* on = new Laskutustiedot;
+    ASSERT_TRUE(on->open());
+    EXPECT_TRUE(on->FrameVexmo->isVisible());
+    on->close();
+}
+
+TEST(BatchBoxes, DueDateAndTermDays) {
+    kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+    EXPECT_EQ(termDays("14 pv netto"), 14);
+    EXPECT_EQ(termDays("netto"), 0);
+    EXPECT_EQ(dueDateText("20.12.2024", "14 pv netto"), "3.1.2025");
+    EXPECT_EQ(dueDateText("20.12.2024", "heti"), "20.12.2024");
+    EXPECT_FALSE(dueDateText("32.12.2024", "14").has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The menu commands of the contract kinds reach the two windows.
+TEST(ContractCommands, TheMenusOfTheContractKindsOpenTheWindows) {
+    kx::invoicing::registerContractWindows();
+    struct Case {
+        QString command, kind, target;
+    };
+    for (const Case& c : {Case{"LASKUTUSTIETOJENMUODOSTUS", "SOPIM", "Laskutustiedot"},
+                          Case{"LASKUJENMUODOSTUS", "SOPIM", "Laskujen_muodostus"},
+                          Case{"LASKUJENMUODOSTUS", "JASEN", "Laskujen_muodostus"},
+                          Case{"LASKUJENMUODOSTUS", "VESIL", "Vesilaskut"}}) {
+        SCOPED_TRACE((c.command + " " + c.kind).toStdString());
+        const kx::dispatch::Classification k =
+            kx::dispatch::classifyCommand({c.command, "x", "FI", c.kind});
+        EXPECT_EQ(k.target, c.target);
+    }
+    EXPECT_NE(kx::dispatch::findOpener("Laskutustiedot"), nullptr);
+    EXPECT_NE(kx::dispatch::findOpener("Laskujen_muodostus"), nullptr);
+    for (const QString kind : {"SOPIM", "JASEN"}) {
+        const QString menu =
+            kx::core::readTextFile(kx::test::dataPath("menus/" + kind + "/Menu1.txt"));
+        EXPECT_TRUE(menu.contains("    LASKUJENMUODOSTUS")) << kind.toStdString();
+    }
+    EXPECT_TRUE(
+        kx::core::readTextFile(kx::test::dataPath("menus/SOPIM/Menu1.txt"))
+            .contains("Laskutustietojen ja laskujen muodostus\r\n    LASKUTUSTIETOJENMUODOSTUS"));
+    kx::dispatch::resetOpeners();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContractWindows, BillingWindowListsUsedFeeTypesAndFillsTheForecast) {
+    auto* w = new Laskutustiedot;
+    ASSERT_TRUE(w->open());
+    // After opening: the fee types used in billing rows, none ticked.
+    ASSERT_EQ(w->vaSpread2->rowCount(), 3);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(w->vaSpread2->value(1, r), "0");
+    EXPECT_EQ(w->vaSpread3->text(9, 1), gridAmountText(Money::fromUnits(27)));
+    // A forecast with no counted group leaves the summary empty.
+    prompts.type(QString("15.3.2024"));
+    w->LaskeEnnuste();
+    EXPECT_EQ(w->vaSpread3->rowCount(), 0);
+    prompts.type(QString("31.12.2023"));
+    prompts.clear();
+    w->printSalesReport(0);
+    // The report opens in its preview window under the report's caption.
+    bool preview = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        preview = preview || (top->isVisible() && top->windowTitle().contains("Myyntiraportti"));
+    EXPECT_TRUE(preview);
+    // Only the start question was asked: no error and no not-built message.
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt, "Raportti alkaen");
+    w->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContractWindows, TheButtonsRunTheBatchAndTheDeletion) {
+    auto* w = new Laskutustiedot;
+    ASSERT_TRUE(w->open());
+    w->Frame6->setBox(5, "Kesä 2026");
+    w->Command7->click();  // the confirmation and the report take their defaults
+    EXPECT_EQ(prompts.last().prompt, "Laskujen muodostus valmis. Muodostettiin 2 laskua.");
+    EXPECT_EQ(w->Frame6->box(0)->text(), "1003");
+    prompts.answer(kx::platform::ui::answer::Yes);
+    w->Command6->click();
+    EXPECT_EQ(prompts.last().prompt,
+              "Laskuerän poisto valmis. Poistettiin 2 laskua ja 4 laskuriviä.");
+    EXPECT_EQ(w->Frame6->box(0)->text(), "1001");
+    w->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContractWindows, AForecastFillsTwentyFourMonths) {
+    {
+        kx::platform::db::Database db = kx::platform::db::Database::open(kx::core::TietokantaPolku);
+        db.execute("INSERT INTO Koodit (KoodiNimi, KoodiTeksti) VALUES ('ASIAKASRYHMA', '3 KK')");
+        db.execute("UPDATE Asiakk SET Asiakasryhma = '3 KK', Alkupvm = #01/01/2024#");
+        db.execute("UPDATE Laskutusrivit SET Tuotekoodi = 'A-3', Paiva1 = #01/01/2024#");
+        db.close();
+    }
+    auto* w = new Laskutustiedot;
+    ASSERT_TRUE(w->open());
+    prompts.type(QString("15.3.2024"));
+    w->LaskeEnnuste();
+    ASSERT_EQ(w->vaSpread3->rowCount(), 24);
+    EXPECT_EQ(w->vaSpread3->text(1, 1), "1.3.2024");
+    EXPECT_EQ(w->vaSpread3->text(1, 24), "1.2.2026");
+    // Quarterly from January: April is due with every row (27.00 net, 4 pieces).
+    EXPECT_EQ(w->vaSpread3->text(2, 2), gridAmountText(Money::fromUnits(27)));
+    EXPECT_EQ(w->vaSpread3->text(5, 2), gridAmountText(Money::fromUnits(4)));
+    EXPECT_EQ(w->vaSpread3->text(2, 1), gridAmountText(Money()));
+    w->close();
+}
+
+}  // namespace

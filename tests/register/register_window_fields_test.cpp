@@ -1,0 +1,219 @@
+// The field handlers in the invoice window of a small company: the exit
+// check by type code, the calculated fields, the key check and its move at
+// the save, the unlock question, the customer look-up and the hints.
+
+#include "register_window_fixture.h"
+
+#include "core/context.h"
+#include "register/field_events.h"
+#include "register/field_wiring.h"
+#include "register/list_field_events.h"
+
+#include <QKeyEvent>
+#include <QFocusEvent>
+
+using namespace kx;
+using kx::platform::DataControl;
+using kx::test::Engine;
+using kx::test::RegisterWindowTest;
+namespace ui = kx::platform::ui;
+
+namespace {
+
+class InvoiceFields : public RegisterWindowTest {
+  protected:
+    reg::RegisterWindow* w = nullptr;
+    reg::FieldHost* host = nullptr;
+
+    void SetUp() override {
+        RegisterWindowTest::SetUp();
+        ASSERT_TRUE(useCompany(Engine::SQLite));
+        w = open("Laskut");
+        ASSERT_TRUE(w) << messages().join("\n").toStdString();
+        host = reg::fieldHostOf(*w);
+        ASSERT_TRUE(host);
+        prompts().clear();
+    }
+    int index(const char* column) { return field(w, column)->property("index").toInt(); }
+    // Leaves the field as the focus does after the user typed into it.
+    bool leave(const char* column, const QString& typed) {
+        w->state.KentanAlkuteksti = field(w, column)->text();
+        type(field(w, column), typed);
+        return reg::Text1_Validate(*host, index(column));
+    }
+    void press(const char* column, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(field(w, column), &event);
+    }
+};
+
+}  // namespace
+
+TEST_F(InvoiceFields, ALeftFieldTakesItsNormalFormAndItsCalculationsFollow) {
+    ASSERT_EQ(text(w, "Text1", 0)->text(), "5003");
+    EXPECT_FALSE(leave("Viiv_korko", " 2,675 "));
+    EXPECT_EQ(field(w, "Viiv_korko")->text(), "2,68");
+
+    QComboBox* terms = nullptr;
+    for (auto* c : w->findChildren<QComboBox*>("Combo1"))
+        if (c->property("dataField").toString() == "Maksuehto") terms = c;
+    ASSERT_TRUE(terms);
+    type(terms, "14 pv netto");
+    EXPECT_FALSE(leave("Paivays", "15.3.2025"));
+    EXPECT_EQ(field(w, "Toimituspv")->text(), "15.3.2025");
+    EXPECT_EQ(field(w, "Erapv")->text(), "29.3.2025");
+    EXPECT_TRUE(DataControl::dataChanged(field(w, "Erapv")));
+    // An emptied invoice date empties the dates computed from it.
+    EXPECT_FALSE(leave("Paivays", ""));
+    EXPECT_EQ(field(w, "Toimituspv")->text(), "");
+    EXPECT_EQ(field(w, "Erapv")->text(), "");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+}
+
+TEST_F(InvoiceFields, ATakenKeyIsRefusedAndAChangedKeyMovesTheRowsOnceAtTheSave) {
+    EXPECT_TRUE(leave("Laskunro", "5002"));
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().startsWith("Tietoa '5002' ei voi tallentaa."));
+    EXPECT_EQ(text(w, "Text1", 0)->text(), "5003");  // the stored key again
+
+    prompts().answer(ui::answer::No);
+    EXPECT_TRUE(leave("Laskunro", "6003"));
+    EXPECT_EQ(messages().last(), "Avaintiedon vaihto: 5003 -> 6003\n\nJatketaanko?");
+    EXPECT_EQ(text(w, "Text1", 0)->text(), "5003");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 5003"), 2);
+
+    prompts().answer(ui::answer::Yes);
+    EXPECT_FALSE(leave("Laskunro", "6003"));
+    // Nothing moves before the save.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 5003"), 2);
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 6003"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5003"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 6003"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ajorivit"), 3);
+}
+
+TEST_F(InvoiceFields, ALockedAmountAsksTheUnlockQuestionOnBackspaceAndOnALetter) {
+    w->Toolbar1_ButtonClick("ensimmainen");
+    ASSERT_TRUE(field(w, "Viiv_korko")->isReadOnly());
+    prompts().answer(ui::answer::Yes);
+    press("Viiv_korko", Qt::Key_Backspace);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("Tiedot on lukittu. Haluatko poistaa lukituksen"));
+    EXPECT_FALSE(field(w, "Viiv_korko")->isReadOnly());
+    EXPECT_EQ(w->label("lblLukitus")->text(), "Lukitus vapautettu");
+    EXPECT_FALSE(w->button("lukitse")->isChecked());
+
+    w->ForminLukitus();
+    prompts().answer(ui::answer::Yes);
+    const QString before = field(w, "Viiv_korko")->text();
+    press("Viiv_korko", Qt::Key_A, {}, "a");
+    EXPECT_EQ(messages().size(), 2);
+    EXPECT_FALSE(field(w, "Viiv_korko")->isReadOnly());
+    EXPECT_EQ(field(w, "Viiv_korko")->text(), before);  // the letter is dropped
+
+    // The modal twin never asks.
+    w->ForminLukitus();
+    host->modal = true;
+    press("Viiv_korko", Qt::Key_Backspace);
+    press("Viiv_korko", Qt::Key_A, {}, "a");
+    EXPECT_EQ(messages().size(), 2);
+    EXPECT_TRUE(field(w, "Viiv_korko")->isReadOnly());
+}
+
+TEST_F(InvoiceFields, TheEnglishEditionAsksNothing) {
+    w->Toolbar1_ButtonClick("ensimmainen");
+    core::KieliKoodi = QStringLiteral("UK");
+    press("Viiv_korko", Qt::Key_Backspace);
+    press("Viiv_korko", Qt::Key_A, {}, "a");
+    core::KieliKoodi = QStringLiteral("FI");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(field(w, "Viiv_korko")->isReadOnly());
+}
+
+TEST_F(InvoiceFields, ControlEnterOnTheCustomerNumberFillsTheCustomersFields) {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field(w, "As_nro"), &in);
+    EXPECT_EQ(field(w, "As_nro")->toolTip(), "Haku luettelosta = Control-Enter");
+
+    std::vector<reg::RelationSearch> searches;
+    host->search = [&](const reg::RelationSearch& s) {
+        searches.push_back(s);
+        return QStringLiteral("1002");
+    };
+    press("As_nro", Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].table, "ASIAKK");
+    EXPECT_EQ(searches[0].column, "ASIAKASNUM");
+    EXPECT_EQ(searches[0].third, "NIMI");
+    EXPECT_EQ(searches[0].formCommand, "Asiakkaat");
+    EXPECT_EQ(field(w, "As_nro")->text(), "1002");
+    EXPECT_EQ(display(w, "NIMI", "R 1")->text(), "Beta Oy");
+    EXPECT_EQ(display(w, "KATUOSOITE", "R 1")->text(), "Betakatu 2");
+    EXPECT_FALSE(w->state.RelaatioAvainMuuttui);
+
+    // The delivery address of relation 2 lists the customer's addresses only.
+    host->search = [&](const reg::RelationSearch& s) {
+        searches.push_back(s);
+        return QString();
+    };
+    press("ToimitusOsNro", Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(searches.size(), 2u);
+    EXPECT_EQ(searches[1].condition, QString("asiakasnumero = 1002"));
+    // The relation's pick button runs the same look-up.
+    w->relationPick(0);
+    EXPECT_EQ(searches.size(), 3u);
+}
+
+TEST_F(InvoiceFields, ALongTextEditedThroughEnterIsWrittenIntoTheRecord) {
+    const QString sent = QStringLiteral("VL 1.3.2025");
+    host->editor = [&](const reg::EditorRequest& r) {
+        EXPECT_EQ(r.maxLength, 128);  // a text column shown as a memo field
+        return std::optional<QString>(sent);
+    };
+    press("Lahetystapa", Qt::Key_Return);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5003 AND Lahetystapa = 'VL 1.3.2025'"), 1);
+    EXPECT_FALSE(DataControl::dataChanged(field(w, "Lahetystapa")));
+}
+
+TEST_F(InvoiceFields, AKeyMoveThatFailsAtTheSecondTableLeavesEveryTableUnchanged) {
+    // The second table refuses the new key: it is already another row's.
+    company->db().execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (5003, 'Vanha')");
+    company->db().execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (6003, 'Uusi')");
+    w->model.checkDelete = QStringLiteral(
+        "SELECT Lasku_nro FROM Ajorivit WHERE Lasku_nro = <Laskunro>\r\n"
+        "SELECT Asiakasnum FROM Asiakk WHERE Asiakasnum = <Laskunro>");
+    prompts().answer(ui::answer::Yes);
+    EXPECT_FALSE(leave("Laskunro", "6003"));
+    prompts().clear();
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_FALSE(messages().isEmpty());  // the refused write is reported
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5003"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 6003"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 5003"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 5003 AND Nimi = 'Vanha'"), 1);
+}
+
+TEST_F(InvoiceFields, ControlEnterOnAPaymentTermEditsItsListAndOffersExactlyItsLines) {
+    QComboBox* terms = nullptr;
+    for (auto* c : w->findChildren<QComboBox*>("Combo1"))
+        if (c->property("dataField").toString() == "Maksuehto") terms = c;
+    ASSERT_TRUE(terms);
+    reg::ListFieldHost* lists = reg::listFieldHostOf(*w);
+    ASSERT_TRUE(lists);
+    QString shown;
+    lists->editor = [&](const reg::EditorRequest& r) {
+        shown = r.text;
+        return std::optional<QString>("7 pv netto\r\n21 pv netto\r\n60 pv netto");
+    };
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(terms, &event);
+    EXPECT_EQ(shown, "7 pv netto\r\n14 pv netto\r\n30 pv netto");
+    QStringList offered;
+    for (int i = 0; i < terms->count(); ++i) offered << terms->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"7 pv netto", "21 pv netto", "60 pv netto"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Koodit WHERE KoodiNimi = 'MAKSUEHTO' AND "
+                    "KoodiTeksti = '7 pv netto' & Chr(13) & Chr(10) & '21 pv netto' & Chr(13) & "
+                    "Chr(10) & '60 pv netto'"),
+              1);
+}

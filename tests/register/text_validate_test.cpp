@@ -1,0 +1,219 @@
+#include "register/text_validate.h"
+
+#include "core/context.h"
+#include "core/date_entry.h"
+#include "core/locale_settings.h"
+#include "platform/ui/prompt.h"
+#include "runtime/controls.h"
+#include "common/test_support.h"
+
+#include <gtest/gtest.h>
+#include <QDate>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+
+namespace ui = kx::platform::ui;
+using kx::reg::FieldValidation;
+using kx::reg::validateFieldText;
+using Outcome = FieldValidation::Outcome;
+
+struct Case {
+    const char* tag;
+    const char* typed;
+    const char* shown;
+    Outcome outcome;
+    const char* message;  // the start of the message shown, "" for none
+};
+
+// Under en_GB the decimal comma of the table is a point and the dates are
+// written day/month/year.
+QString inLocale(const char* text, bool english) {
+    QString t = QString::fromUtf8(text);
+    if (!english) return t;
+    if (t.count(u'.') == 2 && !t.contains(u' ')) {
+        const QStringList parts = t.split(u'.');
+        return parts[0].rightJustified(2, u'0') + u'/' + parts[1].rightJustified(2, u'0') + u'/' +
+               parts[2];
+    }
+    return t.replace(u',', u'.');
+}
+
+void runTable(bool english) {
+    kx::core::setUserLocale(english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                    : QLocale(QLocale::Finnish, QLocale::Finland));
+    kx::core::resetDateEntryReference();
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString dayMonth = english ? QStringLiteral("15/03/") : QStringLiteral("15.3.");
+    const Case cases[] = {
+        {"N0", "12,6", "13", Outcome::Normalised, ""},
+        {"N0", "-0,4", "0", Outcome::Normalised, ""},
+        {"N0", "", "0", Outcome::Normalised, ""},
+        {"N", "  ", "0", Outcome::Normalised, ""},
+        // A text that is no number is refused, never written as 0.
+        {"N0", "abc", "abc", Outcome::Refused, "Numerotieto 'M&äärä' on virheellinen."},
+        {"N", "12x", "12x", Outcome::Refused, "Numerotieto"},
+        {"N2", " 12,5 % ", "12,50", Outcome::Normalised, ""},
+        {"N2", "2,675", "2,68", Outcome::Normalised, ""},
+        {"n2", "-1,005", "-1,01", Outcome::Normalised, ""},
+        {"N6", "1,1234567", "1,123500", Outcome::Normalised, ""},
+        {"N1", "", "0,0", Outcome::Normalised, ""},
+        {"L3", "12", "012", Outcome::Normalised, ""},
+        {"L3", "", "000", Outcome::Normalised, ""},
+        // Cutting the leading digits would store another code.
+        {"L3", "12345", "12345", Outcome::Refused, "Numerotieto"},
+        {"L5", "x1", "x1", Outcome::Refused, "Numerotieto"},
+        {"P", "31.2.2024", "", Outcome::Normalised, "Päiväys"},
+        {"P", "", "", Outcome::Normalised, ""},
+        {"TT", "123456-785", "12345600000785", Outcome::Normalised, ""},
+        {"TT", "DE89 3704 0044 0532 0130 00", "DE89370400440532013000", Outcome::Normalised, ""},
+        // A failed check keeps the typed text; "VIRHE" is never written.
+        {"TT", "DE89 3704 0044 0532 0130 01", "DE89 3704 0044 0532 0130 01", Outcome::Normalised,
+         "Pankkitili"},
+        {"T", "123456-785", "123456-785", Outcome::Normalised, ""},
+        {"T", "123456-786", "123456-786", Outcome::Normalised, "Pankkitili"},
+        {"V", "12 32", "1232", Outcome::Normalised, ""},
+        {"V", "12 33", "12 33", Outcome::Normalised, "Pankkiviite virheellinen"},
+        {"V", "rf18 5390 0754 7034", "RF18539007547034", Outcome::Normalised, ""},
+        {"V", "RF19 5390 0754 7034", "RF19 5390 0754 7034", Outcome::Normalised,
+         "Pankkiviite virheellinen"},
+        {"H", "131052-308T", "131052-308T", Outcome::Normalised, ""},
+        // A bad identity code is reported as a bad reference is.
+        {"H", "131052-308A", "131052-308A", Outcome::Normalised, "Henkilötunnus virheellinen"},
+        {"KV", "15.3.2024", "3/2024", Outcome::Normalised, ""},
+        {"KV", "3/2024", "3/2024", Outcome::Unchanged, ""},
+        {"YN", "x", "X", Outcome::Normalised, ""},
+        {"YN", "y", "", Outcome::Normalised, ""},
+        {"M", " text ", "text", Outcome::Unchanged, ""},
+        {"VT", "1 2", "1 2", Outcome::Unchanged, ""},
+        {"C YKSIKOT", "kpl", "kpl", Outcome::Unchanged, ""},
+        {"N2 KeyField", "1,5", "1,5", Outcome::Unchanged, ""},
+        {"N0 UpdatableKeyField", " 15 ", "15", Outcome::KeyField, ""},
+    };
+    for (const Case& c : cases) {
+        ui::ScriptedPrompts prompts;
+        const QString typed = inLocale(c.typed, english);
+        const FieldValidation result = validateFieldText(QString::fromLatin1(c.tag), typed,
+                                                         QStringLiteral("zz"), QString::fromUtf8("M&äärä"));
+        EXPECT_EQ(result.text, inLocale(c.shown, english)) << c.tag << " [" << c.typed << "]";
+        EXPECT_EQ(result.outcome, c.outcome) << c.tag << " [" << c.typed << "]";
+        QString message = QString::fromUtf8(c.message);
+        if (message.isEmpty()) {
+            EXPECT_TRUE(prompts.shown().empty()) << c.tag << " [" << c.typed << "]";
+        } else {
+            ASSERT_EQ(prompts.shown().size(), 1u) << c.tag << " [" << c.typed << "]";
+            EXPECT_TRUE(prompts.last().prompt.startsWith(message.remove(u'&')))
+                << prompts.last().prompt.toStdString();
+        }
+    }
+    // Dates typed as 4, 6 and 8 digits are completed.
+    ui::ScriptedPrompts prompts;
+    EXPECT_EQ(validateFieldText("P", "1503", {}).text, dayMonth + year);
+    EXPECT_EQ(validateFieldText("P", "150324", {}).text, dayMonth + "2024");
+    EXPECT_EQ(validateFieldText("P1", "15032024", {}).text, dayMonth + "2024");
+    EXPECT_TRUE(prompts.shown().empty());
+    kx::core::setUserLocale(std::nullopt);
+    kx::core::resetDateEntryReference();
+}
+
+TEST(TextValidate, EveryCodeUnderFinnishFormats) { runTable(false); }
+
+TEST(TextValidate, EveryCodeUnderBritishFormats) { runTable(true); }
+
+TEST(TextValidate, ATextEqualToItsValueOnEntryIsOnlyTrimmed) {
+    kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+    EXPECT_EQ(validateFieldText("N2", " 12 ", "12").text, "12");
+    EXPECT_EQ(validateFieldText("N2", " 12 ", "12").outcome, Outcome::Unchanged);
+    // A change of letter case alone is no change.
+    EXPECT_EQ(validateFieldText("YN", "x", "X").text, "x");
+    // The payment windows compare with the empty text: an empty box is left.
+    EXPECT_EQ(validateFieldText("N2", "", "").outcome, Outcome::Unchanged);
+    kx::core::setUserLocale(std::nullopt);
+}
+
+TEST(TextValidate, TheEnglishEditionKeepsAccountsAsTyped) {
+    kx::core::setEdition("UK");
+    ui::ScriptedPrompts prompts;
+    EXPECT_EQ(validateFieldText("TT", "123456-786", {}).text, "123456-786");
+    EXPECT_TRUE(prompts.shown().empty());
+    kx::core::resetContext();
+}
+
+TEST(TextValidate, ABoxIsRewrittenAndARefusalKeepsTheFocus) {
+    kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+    ui::ScriptedPrompts prompts;
+    QLineEdit box;
+    kx::runtime::setTag(&box, QStringLiteral("N2"));
+    box.setText(QStringLiteral(" 2,675 "));
+    box.setModified(true);
+    short cancel = 0;
+    kx::reg::TextValidate(&box, cancel);
+    EXPECT_EQ(box.text(), "2,68");
+    EXPECT_TRUE(box.isModified());
+    EXPECT_EQ(cancel, 0);
+
+    kx::runtime::setTag(&box, QStringLiteral("L2"));
+    box.setText(QStringLiteral("123"));
+    kx::reg::TextValidate(&box, cancel, {}, QStringLiteral("Koodi"));
+    EXPECT_EQ(cancel, -1);
+    EXPECT_EQ(prompts.last().prompt, "Numerotieto 'Koodi' on virheellinen.");
+    kx::core::setUserLocale(std::nullopt);
+}
+
+class KeyField : public ::testing::Test {
+  protected:
+    ui::ScriptedPrompts prompts_;
+    kx::reg::KeyFieldCheck check_;
+    void SetUp() override {
+        check_.taken = [](const QString& key) { return key == u"7"; };
+        check_.hasRows = true;
+        check_.storedIsNull = false;
+        check_.storedKey = QStringLiteral("5");
+    }
+};
+
+TEST_F(KeyField, AKeyAnotherRecordHoldsIsRefused) {
+    EXPECT_TRUE(kx::reg::refuseKeyChange("7", check_));
+    ASSERT_EQ(prompts_.shown().size(), 1u);
+    EXPECT_TRUE(prompts_.last().prompt.startsWith("Tietoa '7' ei voi tallentaa.\n\nVirheen"));
+    EXPECT_EQ(prompts_.last().title, "Avaintiedon tarkistus");
+    EXPECT_EQ(prompts_.last().style, ui::style::Information);
+}
+
+TEST_F(KeyField, AChangedKeyOfARowWindowNeedsConsent) {
+    prompts_.answer(ui::answer::No);
+    EXPECT_TRUE(kx::reg::refuseKeyChange("8", check_));
+    EXPECT_EQ(prompts_.last().prompt, "Avaintiedon vaihto: 5 -> 8\n\nJatketaanko?");
+    EXPECT_EQ(prompts_.last().title, "Avaintiedon vaihto");
+    prompts_.answer(ui::answer::Yes);
+    EXPECT_FALSE(kx::reg::refuseKeyChange("8", check_));
+    EXPECT_EQ(prompts_.shown().size(), 2u);
+}
+
+TEST_F(KeyField, NoQuestionWithoutRowsForANewRecordOrACaseChange) {
+    check_.hasRows = false;
+    EXPECT_FALSE(kx::reg::refuseKeyChange("8", check_));
+    check_.hasRows = true;
+    check_.storedKey = QStringLiteral("ab");
+    EXPECT_FALSE(kx::reg::refuseKeyChange("AB", check_));
+    check_.storedIsNull = true;
+    EXPECT_FALSE(kx::reg::refuseKeyChange("8", check_));
+    EXPECT_TRUE(prompts_.shown().empty());
+}
+
+TEST_F(KeyField, TheBoxGetsTheFlagOfTheKeyCheck) {
+    QLineEdit box;
+    kx::runtime::setTag(&box, QStringLiteral("N0 UpdatableKeyField"));
+    box.setText(QStringLiteral(" 7 "));
+    short cancel = 0;
+    kx::reg::TextValidate(&box, cancel, QStringLiteral("5"), {}, &check_);
+    EXPECT_EQ(box.text(), "7");
+    EXPECT_EQ(cancel, -1);
+    box.setText(QStringLiteral("9"));
+    prompts_.answer(ui::answer::Yes);
+    kx::reg::TextValidate(&box, cancel, QStringLiteral("5"), {}, &check_);
+    EXPECT_EQ(cancel, 0);
+}
+
+}  // namespace
