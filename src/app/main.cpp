@@ -5,6 +5,7 @@
 #include "dispatch/mail_openers.h"
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
+#include "invoicing/payments_openers.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
 #include "shell/app_menu.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     kx::dispatch::installDispatcher();
     kx::dispatch::registerMailAndLogoOpeners();
     kx::purchases::registerPurchaseOpeners();
+    kx::invoicing::registerPaymentOpeners();
     kx::invoicing::registerFinvoiceOpeners();
     kx::reg::installRegisterWindows();
     kx::invoicing::registerContractWindows();

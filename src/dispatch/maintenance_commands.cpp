@@ -44,9 +44,12 @@ void runMargins(CommandCall& call) {
         style::OkCancel + style::Exclamation);
     if (pressed != answer::Ok) return;
     showWaitPointer();
-    call.open(call.row().target, ShowKind::Run);
+    const OpenResult done = call.open(call.row().target, ShowKind::Run);
     restoreDefaultPointer();
-    platform::ui::MsgBox(u"Hinnoittelu- ja katelaskentatietojen päivitys valmis."_s,
+    // The run's own closing text names the products it could not price.
+    platform::ui::MsgBox(done.answer.isEmpty()
+                             ? u"Hinnoittelu- ja katelaskentatietojen päivitys valmis."_s
+                             : done.answer,
                          style::Exclamation);
     restoreDefaultPointer();
 }

@@ -37,6 +37,11 @@ QString join(const std::vector<Field>& fields) {
     return out;
 }
 
+QString ownAccountDigits(const QString& checked) {
+    if (checked.startsWith(QStringLiteral("FI")) && checked.size() == 18) return checked.mid(4);
+    return checked;
+}
+
 QString cents(Money amount) {
     const Money a = amount.isNegative() ? -amount : amount;
     return QString::number(a.rounded(2).raw() / 100);
@@ -129,6 +134,51 @@ QString totalRecord(const Totals& t) {
                  zeros(cents(t.paymentSum), 13), zeros(QString::number(t.credits), 6),
                  zeros(cents(t.creditSum), 13), zeros(QString::number(t.continuations), 6),
                  text(t.fileName, 221)});
+}
+
+void FileBuilder::add(const Payment& p) {
+    if (p.amount.isNegative()) {
+        ++totals.credits;
+        totals.creditSum -= p.amount;
+    } else {
+        ++totals.payments;
+        totals.paymentSum += p.amount;
+    }
+    const QString record = paymentRecord(p);
+    records << record;
+    const qint64 amount = record.mid(186, 12).toLongLong();
+    if (record.at(5) == u'2') checkSum -= amount;
+    if (record.at(5) == u'0') checkSum += amount;
+    if (!p.message.continuation.isEmpty()) {
+        ++totals.continuations;
+        records << continuationRecord(p);
+    }
+}
+
+bool FileBuilder::checkSumMatches() const {
+    return Money::fromCents(checkSum) == totals.paymentSum - totals.creditSum;
+}
+
+QString FileBuilder::text() const {
+    const QString crLf = QStringLiteral("\r\n");
+    return records.join(crLf) + crLf + totalRecord(totals) + crLf;
+}
+
+QString summaryText(const QString& path, const Totals& totals, bool accountWarning,
+                    const std::function<QString(Money)>& amountText) {
+    const QString crLf = QStringLiteral("\r\n");
+    QString summary = QStringLiteral("Maksutiedosto:  ") + path + crLf + QStringLiteral("Maksut  ") +
+                      QString::number(totals.payments) + QStringLiteral(" kpl.  Yhteensä ") +
+                      amountText(totals.paymentSum) + crLf + QStringLiteral("Hyvitykset  ") +
+                      QString::number(totals.credits) + QStringLiteral("  kpl.  Yhteensä ") +
+                      amountText(totals.creditSum);
+    if (totals.paymentSum.isZero() || totals.paymentSum < totals.creditSum)
+        summary += crLf + QStringLiteral("Summat eivät täsmää. Tarkista hyvitykset.") + u'\n' +
+                   QStringLiteral("Kirjataanko maksut?");
+    else if (accountWarning)
+        summary += crLf + QStringLiteral("Pankkitilinumeroissa voi olla virheitä.") + u'\n' +
+                   QStringLiteral("Kirjataanko maksut?");
+    return summary;
 }
 
 QString recipientAccount(const QString& account, QString* converted) {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace kx::purchases::lm02 {
@@ -77,10 +78,35 @@ struct Totals {
 };
 QString totalRecord(const Totals& t);
 
+// A file as its payment records are added: the records, the counts and
+// totals of the trailer, and the check sum read back from the records'
+// amount fields.
+struct FileBuilder {
+    QStringList records;  // the batch record first; no trailer
+    Totals totals;
+    qint64 checkSum = 0;  // cents: payments added, credits subtracted
+
+    // The payment record, its continuation record when the message is long,
+    // and the counts.
+    void add(const Payment& p);
+    // Whether the records' amounts add up to the totals.
+    bool checkSumMatches() const;
+    // Every record and the trailer, each ended by CR LF.
+    QString text() const;
+};
+
+// The closing summary of a run; amountText formats the totals for people.
+QString summaryText(const QString& path, const Totals& totals, bool accountWarning,
+                    const std::function<QString(Money)>& amountText);
+
 // The recipient's account in the 14-digit machine form: blanks removed, a
 // Finnish IBAN's first four characters dropped; empty when it is invalid.
 // converted gets the text that went into the conversion.
 QString recipientAccount(const QString& account, QString* converted = nullptr);
+
+// The own account in the file's 14 digits: one that the account check gave
+// back as a Finnish IBAN (18 characters) loses its country and check digits.
+QString ownAccountDigits(const QString& checked);
 
 // The amount in cents without sign.
 QString cents(Money amount);

@@ -27,27 +27,6 @@ using detail::ask;
 using detail::text;
 using kx::platform::Value;
 
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-// The own account in the 14-digit form of the file: an account kept as a
-// Finnish IBAN is reduced as the recipients' accounts are.
-QString ownAccountDigits(const QString& checked) {
-    if (checked.startsWith(QStringLiteral("FI")) && checked.size() == 18) return checked.mid(4);
-    return checked;
-}
-
-// The record's amount field read back, signed by the record's kind.
-qint64 checkSumOf(const QString& record) {
-    const qint64 n = record.mid(186, 12).toLongLong();
-    if (record.at(5) == u'2') return -n;
-    if (record.at(5) == u'0') return n;
-    return 0;
-}
-
-}  // namespace
-
 RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input) {
     RunResult result;
     const QDate today = input.now.date();
@@ -65,7 +44,7 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
             return result;
         ownAccount = QString(input.payerAccount).remove(u' ');
     }
-    ownAccount = ownAccountDigits(ownAccount);
+    ownAccount = lm02::ownAccountDigits(ownAccount);
 
     const QString businessId = input.payerBusinessId.trimmed();
     if (businessId.size() != 9 || businessId.contains(u'-')) {
@@ -81,10 +60,11 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
 
     const QDate paymentDate = core::parseDateText(input.paymentDate.trimmed());
     const QString ownName = core::TiedostonimiPolusta(fileName);
-    QStringList records;
-    records << lm02::batchRecord({ownAccount, input.payerBusinessId, today,
-                                  input.now.toString(QStringLiteral("HHmm")), paymentDate,
-                                  ownName});
+    lm02::FileBuilder builder;
+    builder.records << lm02::batchRecord({ownAccount, input.payerBusinessId, today,
+                                          input.now.toString(QStringLiteral("HHmm")), paymentDate,
+                                          ownName});
+    builder.totals = {ownAccount, input.payerBusinessId, today, 0, {}, 0, {}, 0, ownName};
 
     // The file is opened here, under a temporary name, and put in place
     // only after the bookings are committed.
@@ -101,9 +81,7 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
     }
 
     try {
-        lm02::Totals totals{ownAccount, input.payerBusinessId, today, 0, {}, 0, {}, 0, ownName};
         bool accountWarning = false;
-        qint64 checkSum = 0;
         std::vector<PaymentBooking> booked;
         db::WriteTransaction transaction(database);
         result.outcome = RunOutcome::RolledBack;
@@ -163,20 +141,7 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
                     return result;
             }
 
-            if (p.amount.isNegative()) {
-                ++totals.credits;
-                totals.creditSum -= p.amount;
-            } else {
-                ++totals.payments;
-                totals.paymentSum += p.amount;
-            }
-            const QString record = lm02::paymentRecord(p);
-            records << record;
-            checkSum += checkSumOf(record);
-            if (!p.message.continuation.isEmpty()) {
-                ++totals.continuations;
-                records << lm02::continuationRecord(p);
-            }
+            builder.add(p);
 
             PaymentBooking payment;
             payment.lasku_nro = row.nro;
@@ -191,22 +156,9 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
             detail::bookPayment(database, invoice, row.amount, row.cashDiscount, payment,
                                 discountRow, booked);
         }
-        records << lm02::totalRecord(totals);
-
-        QString summary =
-            QStringLiteral("Maksutiedosto:  ") + fileName + kCrLf + QStringLiteral("Maksut  ") +
-            QString::number(totals.payments) + QStringLiteral(" kpl.  Yhteensä ") +
-            detail::localAmount(totals.paymentSum) + kCrLf + QStringLiteral("Hyvitykset  ") +
-            QString::number(totals.credits) + QStringLiteral("  kpl.  Yhteensä ") +
-            detail::localAmount(totals.creditSum);
-        if (totals.paymentSum.isZero() || totals.paymentSum < totals.creditSum)
-            summary += kCrLf + QStringLiteral("Summat eivät täsmää. Tarkista hyvitykset.") + u'\n' +
-                       QStringLiteral("Kirjataanko maksut?");
-        else if (accountWarning)
-            summary += kCrLf + QStringLiteral("Pankkitilinumeroissa voi olla virheitä.") + u'\n' +
-                       QStringLiteral("Kirjataanko maksut?");
-
-        if (Money::fromCents(checkSum) != totals.paymentSum - totals.creditSum) {
+        const QString summary =
+            lm02::summaryText(fileName, builder.totals, accountWarning, detail::localAmount);
+        if (!builder.checkSumMatches()) {
             ask(result,
                 QStringLiteral("Maksuaineiston tarkistussumma virheellinen. Maksujen kirjaus "
                                "peruuntuu. Tarkista laskut."),
@@ -215,14 +167,14 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
         }
         if (ask(result, summary, style::OkCancel + style::Information) != answer::Ok) return result;
 
-        const QString content = records.join(kCrLf) + kCrLf;
+        const QString content = builder.text();
         file->write(platform::encodeWindows1252(content));
         transaction.commit();
         file->commit();
         result.outcome = RunOutcome::Written;
         result.fileText = content;
         result.bookings = std::move(booked);
-        result.transfers = totals.payments + totals.credits;
+        result.transfers = builder.totals.payments + builder.totals.credits;
         return result;
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);

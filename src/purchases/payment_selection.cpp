@@ -291,8 +291,11 @@ void PaymentSelection::Combo1_Click() {
 void PaymentSelection::Text1_LostFocus(int index) {
     QLineEdit* box = Text1[static_cast<size_t>(index)];
     if (!box) return;
-    QString text = core::SiistiTeksti(box->text());
-    const QString type = box->property("tag").toString();
+    box->setText(validatedBoxText(box->text(), box->property("tag").toString()));
+}
+
+QString validatedBoxText(const QString& typed, const QString& type) {
+    QString text = core::SiistiTeksti(typed);
     if (type == u"N0" || type == u"N") {
         // A whole number, "0" for a text that is none.
         const double n = core::leadingNumber(text);
@@ -302,7 +305,7 @@ void PaymentSelection::Text1_LostFocus(int index) {
         int error = 0;
         text = core::PaivaysArvo(text, error);
     }
-    box->setText(text);
+    return text;
 }
 
 void PaymentSelection::toggleRow(int row) { setMarked(row, !marks_.contains(row)); }

@@ -16,6 +16,7 @@ CREATE TABLE [Yhtio] (
   [ViiteLoppuosa] TEXT(20),
   [ViiteLaskuNroPituus] INTEGER,
   [P_tili_1] TEXT(50),
+  [MaksujenKPTili] TEXT(16),  -- bookkeeping account of cash payments; empty: not set
   [Maksuehto] TEXT(28),
   [Versio] TEXT(20),
   -- The seller of e-invoices: names, contacts, the bank account with its BIC,

@@ -1,0 +1,53 @@
+#pragma once
+
+// The opener of a single-instance window of an area library: loaded (its
+// Form_Load run) on first use, given what the request sets, and shown as a
+// child of the main window unless the request only loads it. The window
+// offers Form_Load(), tag() and setTag(); a main button Command1 takes the
+// request's button caption.
+
+#include "dispatch/openers.h"
+#include "shell/MDIForm1.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+
+namespace kx::dispatch {
+
+template <class Window>
+Opener windowOpener(QPointer<Window>& instance) {
+    Opener opener;
+    opener.open = [&instance](const OpenRequest& request) {
+        if (!instance) {
+            instance = new Window;
+            if (request.caption) instance->setWindowTitle(*request.caption);
+            instance->Form_Load();
+        }
+        if (request.caption) instance->setWindowTitle(*request.caption);
+        if (request.tag) instance->setTag(*request.tag);
+        if constexpr (requires { instance->Command1->setText(QString()); }) {
+            if (request.buttonCaption) instance->Command1->setText(*request.buttonCaption);
+        }
+        if (request.show != ShowKind::Load) {
+            shell::MDIForm1* main = shell::MDIForm1::instance();
+            if (main && !instance->parentWidget())
+                main->addChildWindow(instance);
+            else if (instance->parentWidget())
+                instance->parentWidget()->show();
+            instance->show();
+            instance->raise();
+        }
+        return OpenResult{instance->tag()};
+    };
+    opener.unload = [&instance] {
+        if (!instance) return;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(instance->parentWidget()))
+            sub->close();
+        else
+            instance->close();
+    };
+    return opener;
+}
+
+}  // namespace kx::dispatch

@@ -1,0 +1,273 @@
+// The payment windows: the entry window's road of one payment, its
+// vouchers and deletes, the bulk window's list and selection, and the
+// dispatcher's targets. Under xvfb-run with KX_SCREENSHOT_DIR set the
+// windows are also saved as images for a person to look at.
+
+#include "dispatch/openers.h"
+#include "invoicing/payments_bulk_window.h"
+#include "invoicing/payments_openers.h"
+#include "invoicing/payments_window.h"
+#include "ledger_fixture.h"
+#include "platform/grid/spread_grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kx::test {
+namespace {
+
+using platform::Money;
+using platform::Value;
+using platform::grid::EditModeEvent;
+using platform::grid::LeaveCellEvent;
+namespace answer = platform::ui::answer;
+
+void keepPicture(QWidget& w, const char* name) {
+    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    w.resize(1000, 560);
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
+}
+
+class PaymentWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(ledger.open(Backend::SQLite, "LASKU"));
+        ledger.run("INSERT INTO Yhtio (Nimi) VALUES ('Demo Oy')");
+        ledger.run("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (7, 'Asiakas Oy')");
+        for (const auto& [n, total] : std::vector<std::pair<int, int>>{{1001, 100}, {1002, 60}, {1003, -20}})
+            ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Yht_mk, Maksut_mk, "
+                       "Maksamatta) VALUES (?, 7, ?, ?, ?, 0, ?)",
+                       {Value(n), Value(QDate(2026, 12, 1)), Value(QDate(2026, 12, n - 990)),
+                        Value(Money::fromUnits(total)), Value(Money::fromUnits(total))});
+    }
+    // Types a cell and ends its editing, as the grid reports it.
+    static void type(invoicing::MaksunKirjausIkkuna& w, int col, int row, const QString& text) {
+        w.Spread1->setText(col, row, text);
+        w.Spread1->events().editMode(EditModeEvent{col, row, false, true});
+    }
+    static bool leave(invoicing::MaksunKirjausIkkuna& w, int row, int newRow) {
+        LeaveCellEvent e{6, row, 1, newRow, false};
+        w.Spread1->events().leaveCell(e);
+        return !e.cancel;
+    }
+    Ledger ledger;
+};
+
+TEST_F(PaymentWindows, OnePaymentIsTypedProposedAndSavedWhenTheCursorLeavesTheRow) {
+    invoicing::Makskir1 w;
+    w.Form_Load();
+    EXPECT_EQ(w.windowTitle(), "Maksujen kirjaus");
+    EXPECT_EQ(w.Panel3D7->text(), "Demo Oy");
+    EXPECT_EQ(w.Panel3D2[1]->text(), "");
+    type(w, 1, 1, "1001");
+    EXPECT_EQ(w.Spread1->text(4, 1), "1");
+    EXPECT_EQ(w.Spread1->text(2, 1), QDate::currentDate().toString("d.M.yyyy"));
+    EXPECT_EQ(w.Text1[3]->text(), "Asiakas Oy");
+    EXPECT_EQ(w.Text1[5]->text(), "100,00");
+    w.Spread1->setText(3, 1, "1910");
+    w.Spread1->setText(6, 1, "40,00");
+    EXPECT_TRUE(leave(w, 1, 2));
+    EXPECT_TRUE(w.Spread1->isLocked(1, 1));
+    EXPECT_FALSE(w.Spread1->text(0, 1).isEmpty());
+    EXPECT_EQ(w.Panel3D2[1]->text(), "1");
+    EXPECT_EQ(w.Panel3D4->text(), "40,00");
+    EXPECT_EQ(ledger.money("SELECT Maksamatta FROM Laskut WHERE Laskunro = 1001"), Money::fromUnits(60));
+    // Row 2 copies row 1; leaving it with a zero amount keeps it unsaved.
+    type(w, 1, 2, "1002");
+    EXPECT_EQ(w.Spread1->text(3, 2), "1910");
+    keepPicture(w, "Makskir1.png");
+    w.Spread1->setText(6, 2, "0");
+    ledger.prompts.clear();
+    EXPECT_FALSE(leave(w, 2, 3));
+    EXPECT_FALSE(w.Spread1->isLocked(1, 2));
+    EXPECT_EQ(ledger.prompts.last().prompt, "Maksu 0 e.  Ei voi tallentaa.");
+    // Closing with the unsaved row asks; No keeps the window.
+    w.Spread1->setActiveCell(2, 2);
+    ledger.prompts.answer(answer::No);
+    EXPECT_FALSE(w.close());
+    w.Spread1->setText(6, 2, "");
+    w.Spread1->setText(1, 2, "");
+    for (int c = 2; c <= 5; ++c) w.Spread1->setText(c, 2, "");
+}
+
+TEST_F(PaymentWindows, VouchersAreSteppedThroughFoundAndDeleted) {
+    for (const auto& [invoice, voucher, amount] :
+         std::vector<std::tuple<int, int, int>>{{1001, 5, 10}, {1002, 5, 20}, {1001, 7, 30}})
+        ledger.run("INSERT INTO Maksut (Lasku_nro, Maksupv, Maksut_mk, Pankki, Ark_tunnus) "
+                   "VALUES (?, ?, ?, '1910', ?)",
+                   {Value(invoice), Value(QDate(2026, 12, 2)), Value(Money::fromUnits(amount)),
+                    Value(voucher)});
+    ledger.run("UPDATE Laskut SET Maksut_mk = 40, Maksamatta = 60 WHERE Laskunro = 1001");
+    ledger.run("UPDATE Laskut SET Maksut_mk = 20, Maksamatta = 40 WHERE Laskunro = 1002");
+    invoicing::Makskir1 w;
+    w.Form_Load();
+    EXPECT_EQ(w.Panel3D2[1]->text(), "7");
+    w.SSCommand_Edellinen_Click();  // from an empty grid: the last voucher
+    EXPECT_EQ(w.Spread1->text(4, 1), "7");
+    w.SSCommand_Edellinen_Click();
+    EXPECT_EQ(w.Spread1->lastDataRow(), 2);
+    EXPECT_EQ(w.Panel3D4->text(), "30,00");
+    w.SSCommand_Edellinen_Click();  // on the first: nothing changes
+    EXPECT_EQ(w.Spread1->text(4, 1), "5");
+    w.SSCommand_Seuraava_Click();
+    EXPECT_EQ(w.Spread1->text(4, 1), "7");
+    w.SSCommand_Seuraava_Click();  // past the last: a new voucher
+    EXPECT_EQ(w.Spread1->lastDataRow(), 0);
+    // The find by invoice steps through its vouchers and wraps.
+    w.txtHae->setText("1001");
+    w.SSCommand_Etsi_Click();
+    EXPECT_EQ(w.Spread1->text(4, 1), "5");
+    w.SSCommand_Etsi_Click();
+    EXPECT_EQ(w.Spread1->text(4, 1), "7");
+    w.SSCommand_Etsi_Click();
+    EXPECT_EQ(w.Spread1->text(4, 1), "5");
+    w.txtHae->setText("12abc");
+    w.SSCommand_Etsi_Click();
+    EXPECT_EQ(ledger.prompts.last().prompt, "Laskunumeroa 12abc ei löydy!");
+    // F3 with a voucher nobody has.
+    ledger.prompts.type(QStringLiteral("6"));
+    w.EtsiMaksutosite();
+    EXPECT_EQ(ledger.prompts.last().prompt, "Tositetta 6 ei löydy!");
+    EXPECT_EQ(w.Spread1->text(4, 1), "5");
+    // Deleting the first payment of voucher 5.
+    w.Spread1->setActiveCell(1, 1);
+    ledger.prompts.answer(answer::Yes);
+    w.SSCommand_Poista_Click();
+    EXPECT_EQ(w.Spread1->lastDataRow(), 1);
+    EXPECT_EQ(w.Spread1->text(1, 1), "1002");
+    EXPECT_EQ(ledger.money("SELECT Maksut_mk FROM Laskut WHERE Laskunro = 1001"), Money::fromUnits(30));
+    // F2 on the description of a saved payment.
+    w.Spread1->setActiveCell(5, 1);
+    ledger.prompts.type(QStringLiteral("Pankki"));
+    w.muutaSolua();
+    EXPECT_EQ(w.Spread1->text(5, 1), "Pankki");
+    EXPECT_EQ(ledger.one("SELECT Selite FROM Maksut WHERE Lasku_nro = 1002"), "Pankki");
+}
+
+TEST_F(PaymentWindows, TheEnglishDeleteKeepsTheRowForCorrection) {
+    Ledger english;
+    ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
+    english.run("INSERT INTO company (Name) VALUES ('Demo Ltd')");
+    english.run("INSERT INTO customers (customer_id, name) VALUES (3, 'Customer Ltd')");
+    english.run("INSERT INTO invoices (invoice_id, customer_id, [date], total_incl_vat, payments_total, "
+                "unpaid) VALUES (501, 3, ?, 80, 30, 50)",
+                {Value(QDate(2026, 12, 1))});
+    english.run("INSERT INTO payments (invoice_id, [date], payment, account, receipt) VALUES (501, ?, 30, '1900', 3)",
+                {Value(QDate(2026, 12, 3))});
+    invoicing::InvPaymentEntry w;
+    w.Form_Load();
+    EXPECT_EQ(w.windowTitle(), "Payment entry");
+    EXPECT_EQ(w.Panel3D7->text(), "Demo Ltd  ");
+    EXPECT_EQ(w.txtHae, nullptr);
+    w.SSCommand_Viimeinen_Click();
+    EXPECT_EQ(w.Spread1->text(1, 1), "501");
+    w.Spread1->setActiveCell(1, 1);
+    keepPicture(w, "InvPaymentEntry.png");
+    english.prompts.answer(answer::Yes);
+    w.SSCommand_Poista_Click();
+    EXPECT_FALSE(w.Spread1->isLocked(1, 1));
+    EXPECT_EQ(w.Spread1->text(1, 1), "501");
+    EXPECT_EQ(w.SSCommand_Poista->toolTip(), "Delete row");
+    EXPECT_EQ(english.one("SELECT COUNT(*) FROM payments"), "0");
+    EXPECT_EQ(english.money("SELECT unpaid FROM invoices"), Money::fromUnits(80));
+    w.SSCommand_Poista_Click();
+    EXPECT_EQ(w.Spread1->lastDataRow(), 0);
+    EXPECT_EQ(w.SSCommand_Poista->toolTip(), "Delete payment");
+}
+
+TEST_F(PaymentWindows, TheBulkWindowListsAndTotalsTheSelection) {
+    invoicing::MaksujenKirjausMyynti w;
+    w.Form_Load();
+    EXPECT_EQ(w.windowTitle(), "Maksujen kirjaus - myyntilaskut");
+    EXPECT_EQ(w.Text1[1]->text(), "1");
+    EXPECT_EQ(w.Spread1->lastDataRow(), 3);
+    EXPECT_EQ(w.laskunro(3), 1003);
+    EXPECT_EQ(w.Spread1->text(7, 3), "-20,00");
+    EXPECT_EQ(w.Panel3D1->text(), "140,00");
+    EXPECT_FALSE(w.Command1->isEnabled());
+    w.setSelected(1, true);
+    w.LaskeValittuSumma();
+    EXPECT_EQ(w.Panel3D2->text(), "0,00");  // nothing typed yet
+    w.Spread1->setActiveCell(1, 1);
+    w.Btn_Kirjaa_Click();
+    EXPECT_FALSE(w.selectionMode());
+    w.Spread1->setText(8, 1, "100");
+    w.Spread1->setText(8, 3, "-20");
+    w.LaskeValittuSumma();
+    EXPECT_EQ(w.Panel3D2->text(), "0,00");  // entry mode selects nothing
+    w.Btn_Valitse_Click();
+    w.setSelected(1, true);
+    w.setSelected(3, true);
+    w.LaskeValittuSumma();
+    EXPECT_EQ(w.Panel3D2->text(), "80,00");
+    EXPECT_TRUE(w.Command1->isEnabled());
+    const auto rows = w.rivit();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].laskunro, 1003);
+    EXPECT_TRUE(rows[2].valittu);
+    EXPECT_FALSE(rows[1].valittu);
+    keepPicture(w, "MaksujenKirjausMyynti.png");
+    // Cancelling the date prompt leaves everything as it was.
+    ledger.prompts.type(std::nullopt);
+    w.Command1_Click();
+    EXPECT_EQ(w.Panel3D2->text(), "80,00");
+    EXPECT_EQ(ledger.one("SELECT COUNT(*) FROM Maksut"), "0");
+}
+
+// The rent variant follows the program kind and shows the tenant's name.
+TEST(RentVariant, FollowsTheProgramKindAndShowsTheTenant) {
+    Ledger ledger;
+    ASSERT_TRUE(ledger.open(Backend::SQLite, "VUOKR"));
+    ledger.run("INSERT INTO Vuokralaiset (Asiakasnumero, Nimi) VALUES ('A-12', 'Vuokralainen Ville')");
+    ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Yht_mk, Maksut_mk, Maksamatta) "
+               "VALUES (2001, 'A-12', ?, 500, 0, 500)",
+               {Value(QDate(2026, 12, 1))});
+    {
+        invoicing::Makskir1 customers;
+        EXPECT_FALSE(customers.vuokra());
+    }
+    core::OhjelmaKoodi = "VUOKR";
+    invoicing::Makskir1 w;
+    w.Form_Load();
+    EXPECT_TRUE(w.vuokra());
+    w.Spread1->setText(1, 1, "2001");
+    w.Spread1->events().editMode(EditModeEvent{1, 1, false, true});
+    EXPECT_EQ(w.Text1[2]->text(), "A-12");
+    EXPECT_EQ(w.Text1[3]->text(), "Vuokralainen Ville");
+    EXPECT_EQ(w.Spread1->text(6, 1), "500,00");
+}
+
+TEST_F(PaymentWindows, TheDispatcherReachesEveryTarget) {
+    dispatch::resetOpeners();
+    invoicing::registerPaymentOpeners();
+    for (const char* target : {"Makskir1", "InvPaymentEntry", "MaksujenKirjausMyynti", "LaskeKatteet",
+                               "MyyntienMaksutilanne"})
+        EXPECT_NE(dispatch::findOpener(QString::fromLatin1(target)), nullptr) << target;
+    dispatch::OpenRequest load;
+    load.target = "Makskir1";
+    load.show = dispatch::ShowKind::Load;
+    load.tag = QStringLiteral("formload");
+    EXPECT_EQ(dispatch::findOpener("Makskir1")->open(load).tag, "formload");
+    dispatch::findOpener("Makskir1")->unload();
+    // The report road's pre-computation: dates in values, the flag as argument.
+    dispatch::OpenRequest status;
+    status.target = "MyyntienMaksutilanne";
+    status.show = dispatch::ShowKind::Run;
+    status.values = {QString(), QStringLiteral("31.12.2026")};
+    status.argument = QStringLiteral("1");
+    ledger.run("UPDATE Laskut SET Toimituspv = Paivays");
+    EXPECT_EQ(dispatch::findOpener("MyyntienMaksutilanne")->open(status).answer, "31.12.2026");
+    EXPECT_EQ(ledger.money("SELECT MAKSUTILANNE FROM Laskut WHERE Laskunro = 1002"), Money::fromUnits(60));
+    dispatch::resetOpeners();
+}
+
+}  // namespace
+}  // namespace kx::test
