@@ -2,6 +2,7 @@
 
 #include "core/xml_text.h"
 #include "invoicing/finvoice_settings.h"
+#include "invoicing/relay_json.h"
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
 #include "runtime/json_reader.h"
@@ -12,31 +13,6 @@ using kx::runtime::JsonValue;
 namespace kx::invoicing {
 
 namespace {
-
-QString scalar(const JsonValue& value) {
-    if (value.isDictionary() || value.isCollection() || value.isEmpty()) return {};
-    return value.toText();
-}
-
-JsonValue memberOf(const JsonValue& dictionary, const QString& key) {
-    if (!dictionary.isDictionary()) return {};
-    for (const auto& [name, item] : dictionary.dictionary())
-        if (name.compare(key, Qt::CaseInsensitive) == 0) return item;
-    return {};
-}
-
-// The first list of objects in the answer.
-JsonValue notificationList(const JsonValue& value) {
-    if (value.isCollection()) return value;
-    if (!value.isDictionary()) return {};
-    for (const auto& [name, item] : value.dictionary())
-        if (item.isCollection()) return item;
-    for (const auto& [name, item] : value.dictionary()) {
-        const JsonValue inner = notificationList(item);
-        if (!inner.isEmpty()) return inner;
-    }
-    return {};
-}
 
 QString actionText(const QString& code) {
     if (code == u"ADD") return u"Uusi"_s;
@@ -68,13 +44,18 @@ const QStringList& notificationHeadings() {
     return headings;
 }
 
-QString notificationRequestBody(const ServiceAccount& account, const QString& businessId,
-                                const QDate& first, const QDate& last) {
+QString relayRangeRequestBody(const ServiceAccount& account, const QString& job,
+                              const QString& reference, const QDate& first, const QDate& last) {
     return runtime::BuildQuery(
         {u"username"_s, u"password"_s, u"jobname"_s, u"reference"_s, u"date1"_s, u"date2"_s},
-        {account.userName, runtime::UrlEncodeAnsi(account.password),
-         u"einvoice_receiver_notifications"_s, businessId, first.toString(u"yyyy-MM-dd"_s),
-         last.toString(u"yyyy-MM-dd"_s)});
+        {account.userName, runtime::UrlEncodeAnsi(account.password), job, reference,
+         first.toString(u"yyyy-MM-dd"_s), last.toString(u"yyyy-MM-dd"_s)});
+}
+
+QString notificationRequestBody(const ServiceAccount& account, const QString& businessId,
+                                const QDate& first, const QDate& last) {
+    return relayRangeRequestBody(account, u"einvoice_receiver_notifications"_s, businessId, first,
+                                 last);
 }
 
 NotificationAnswer readNotifications(const QString& answer) {
@@ -86,16 +67,16 @@ NotificationAnswer readNotifications(const QString& answer) {
     QString text = answer;
     core::KorjaaSkandit(text);
     const JsonValue reply = runtime::ParseJson(text);
-    const QString status = scalar(memberOf(reply, u"status"_s));
-    const QString code = scalar(memberOf(reply, u"code"_s)).trimmed();
+    const QString status = relayScalar(relayMember(reply, u"status"_s));
+    const QString code = relayScalar(relayMember(reply, u"code"_s)).trimmed();
     if (status != u"success" || code != u"200") {
-        QString message = scalar(memberOf(reply, u"message"_s));
+        QString message = relayScalar(relayMember(reply, u"message"_s));
         if (!reply.isDictionary() && message.isEmpty()) message = answer;
         out.message = u"Virhetilanne "_s + code + u": "_s + message + u"\r\n\r\n"_s + message;
         return out;
     }
     out.ok = true;
-    const JsonValue list = notificationList(reply);
+    const JsonValue list = relayFirstList(reply);
     if (list.isCollection()) {
         for (const JsonValue& item : list.collection()) {
             if (!item.isDictionary()) continue;
@@ -104,7 +85,7 @@ NotificationAnswer readNotifications(const QString& answer) {
             for (const auto& [name, value] : item.dictionary()) {
                 const int column = int(notificationMembers().indexOf(name.toLower()));
                 if (column < 0) continue;
-                QString shown = scalar(value);
+                QString shown = relayScalar(value);
                 if (column == 2) shown = actionText(shown);
                 row[column] = shown;
             }

@@ -17,6 +17,11 @@ namespace kx::invoicing {
 const QStringList& notificationMembers();
 const QStringList& notificationHeadings();
 
+// A relay request for a date range: user name, password (percent-encoded),
+// the job, the reference and the range as "yyyy-mm-dd".
+QString relayRangeRequestBody(const ServiceAccount& account, const QString& job,
+                              const QString& reference, const QDate& first, const QDate& last);
+
 // The request body: user name, password, job, business ID and the range.
 QString notificationRequestBody(const ServiceAccount& account, const QString& businessId,
                                 const QDate& first, const QDate& last);

@@ -4,8 +4,10 @@
 #include "core/files.h"
 #include "dispatch/delivery_commands.h"
 #include "dispatch/openers.h"
+#include "invoicing/feedback_window.h"
 #include "invoicing/finvoice_settings.h"
 #include "invoicing/finvoice_writer.h"
+#include "invoicing/postitus_openers.h"
 #include "invoicing/frm_elasku_vo_ilm.h"
 #include "invoicing/frm_verkkolaskut.h"
 #include "platform/db/recordset.h"
@@ -76,6 +78,13 @@ void registerFinvoiceOpeners() {
                                             return result;
                                         },
                                         {}});
+    registerPostitusOpeners();
+    dispatch::registerOpener(u"frmGetFinvoicesFB"_s,
+                             {[](const dispatch::OpenRequest& request) {
+                                  settingsOnce();
+                                  return openFeedbackWindow(request);
+                              },
+                              {}});
     dispatch::registerOpener(
         u"frmElaskuVOIlm"_s,
         {[](const dispatch::OpenRequest& request) {

@@ -54,9 +54,10 @@ QString scalarText(const runtime::JsonValue& value) {
 
 QString serviceAccountFile() { return core::TyoPolku(core::YhtionTiedosto(u"kx_ohjelmat.fld"_s)); }
 
-ServiceAccount loadServiceAccount() {
+ServiceAccount loadServiceAccount() { return loadServiceAccount(serviceAccountFile()); }
+
+ServiceAccount loadServiceAccount(const QString& file) {
     ServiceAccount account;
-    const QString file = serviceAccountFile();
     account.userName = core::LueTiedostoAsetus(file, u"Käyttäjätunnus"_s);
     const QString stored = core::LueTiedostoAsetus(file, u"Salasana"_s);
     if (platform::secrets::isProtected(stored)) {
@@ -73,7 +74,10 @@ ServiceAccount loadServiceAccount() {
 }
 
 void saveServiceAccount(const ServiceAccount& account) {
-    const QString file = serviceAccountFile();
+    saveServiceAccount(account, serviceAccountFile());
+}
+
+void saveServiceAccount(const ServiceAccount& account, const QString& file) {
     core::TallennaTiedostoAsetus(file, u"Käyttäjätunnus"_s, account.userName);
     core::TallennaTiedostoAsetus(
         file, u"Salasana"_s,

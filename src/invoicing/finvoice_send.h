@@ -21,9 +21,12 @@ struct ServiceAccount {
 QString serviceAccountFile();  // the company's settings text in the working folder
 // A plain password written by an earlier version is still read.
 ServiceAccount loadServiceAccount();
+// The same for another account file of the relay service.
+ServiceAccount loadServiceAccount(const QString& file);
 // Stores the user name, and the password (protected) when it is to be saved,
 // else an empty password.
 void saveServiceAccount(const ServiceAccount& account);
+void saveServiceAccount(const ServiceAccount& account, const QString& file);
 
 // What the send window gathered: the account and send ("OK") or test send
 // ("TEST").

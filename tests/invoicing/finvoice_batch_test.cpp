@@ -44,16 +44,7 @@ QString message(int number, bool envelope = true) {
            n + u"</InvoiceNumber>\r\n</InvoiceDetails>\r\n</Finvoice>"_s;
 }
 
-// The form fields of a body, in order, each decoded once.
-QList<QPair<QString, QString>> fields(const QByteArray& body) {
-    QList<QPair<QString, QString>> out;
-    for (const QByteArray& pair : body.split('&')) {
-        const qsizetype eq = pair.indexOf('=');
-        out << qMakePair(QString::fromLatin1(pair.left(eq)),
-                         QString::fromLatin1(QByteArray::fromPercentEncoding(pair.mid(eq + 1))));
-    }
-    return out;
-}
+using kx::test::fields;
 
 QStringList names(const QList<QPair<QString, QString>>& f) {
     QStringList n;
@@ -61,11 +52,7 @@ QStringList names(const QList<QPair<QString, QString>>& f) {
     return n;
 }
 
-QString valueOf(const QList<QPair<QString, QString>>& f, const QString& name) {
-    for (const auto& p : f)
-        if (p.first == name) return p.second;
-    return {};
-}
+using kx::test::valueOf;
 
 }  // namespace
 
@@ -124,18 +111,6 @@ class FinvoiceBatch : public kx::test::FinvoiceCompany {
   protected:
     FinvoiceResult write() {
         return MuodostaFinvoice(db, kx::test::quietFinvoiceRequest());
-    }
-    void useRelay(HttpsTestServer& server) {
-        kx::runtime::HttpClientConfig config;
-        config.caBundlePath = kx::test::TestCertificates::instance().caFile();
-        config.relayHost = server.hostAndPort();
-        kx::runtime::setHttpClientConfig(config);
-    }
-    QString stampOf(qint64 number) {
-        kx::platform::db::Recordset rs = db.openRecordset(
-            u"SELECT Lahetystapa FROM LASKUT WHERE Laskunro = "_s + QString::number(number),
-            kx::platform::db::RecordsetType::Snapshot);
-        return rs.value(0).toText();
     }
     SendChoice account(const QString& tag = u"OK"_s) {
         SendChoice c;

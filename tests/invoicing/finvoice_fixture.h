@@ -3,9 +3,11 @@
 // A test company for the e-invoice batch, built from SQL text: the sales
 // invoicing kind's tables, then the fixture rows.
 
+#include "common/https_test_server.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
 #include "platform/secrets/secrets.h"
 #include "platform/ui/prompt.h"
@@ -21,6 +23,24 @@ namespace kx::test {
 
 inline QString readUtf8(const QString& path) {
     return QString::fromUtf8(readFileBytes(path));
+}
+
+// The form fields of a request body, in order, each percent-decoded once to
+// its bytes as Latin-1 characters.
+inline QList<QPair<QString, QString>> fields(const QByteArray& body) {
+    QList<QPair<QString, QString>> out;
+    for (const QByteArray& pair : body.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        out << qMakePair(QString::fromLatin1(pair.left(eq)),
+                         QString::fromLatin1(QByteArray::fromPercentEncoding(pair.mid(eq + 1))));
+    }
+    return out;
+}
+
+inline QString valueOf(const QList<QPair<QString, QString>>& f, const QString& name) {
+    for (const auto& p : f)
+        if (p.first == name) return p.second;
+    return {};
 }
 
 // The batch's clock in the tests, and a run that asks nothing.
@@ -71,6 +91,19 @@ class FinvoiceCompany : public ::testing::Test {
         runtime::setHttpClientConfig({});
         platform::secrets::setKeyFolder({});
         core::resetContext();
+    }
+    // The relay host is the loopback server, trusted through the tests' authority.
+    void useRelay(HttpsTestServer& server) {
+        runtime::HttpClientConfig config;
+        config.caBundlePath = TestCertificates::instance().caFile();
+        config.relayHost = server.hostAndPort();
+        runtime::setHttpClientConfig(config);
+    }
+    QString stampOf(qint64 number) {
+        platform::db::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT Lahetystapa FROM LASKUT WHERE Laskunro = ") + QString::number(number),
+            platform::db::RecordsetType::Snapshot);
+        return rs.value(0).toText();
     }
     void runFixture(const QString& name) {
         platform::db::runJetScript(db, readUtf8(fixturePath(QStringLiteral("finvoice/") + name)), name);
