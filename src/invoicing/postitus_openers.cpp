@@ -37,7 +37,7 @@ bool LuoLaskunPdf(const QString& reportFile, qint64 invoiceNumber, int destinati
                                      u"Lasku "_s + QString::number(invoiceNumber));
 }
 
-SendRoute routeOf(const QString& method) {
+SendRoute routeOfMethod(const QString& method) {
     for (SendRoute route : {SendRoute::Operator, SendRoute::PrintAndMail, SendRoute::Email})
         if (commandWord(route) == method) return route;
     return SendRoute::Operator;
@@ -58,7 +58,7 @@ dispatch::OpenResult openSendingWindow(const dispatch::OpenRequest& request) {
         // Right after the criteria dialog: the ranges and the method.
         const QStringList& v = request.values;
         if (window) window->close();
-        window = new frmPostitus(routeOf(v.value(4)), QApplication::activeWindow());
+        window = new frmPostitus(routeOfMethod(v.value(4)), QApplication::activeWindow());
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->txtLaskunro1->setText(v.value(0));
         window->txtLaskunro2->setText(v.value(1));

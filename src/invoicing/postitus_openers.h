@@ -15,7 +15,7 @@ bool LuoLaskunPdf(const QString& reportFile, qint64 invoiceNumber, int destinati
                   const QString& file);
 
 // The route of a billing method word ("APIX", "POSTITUSPALVELU", "SÄHKÖPOSTI").
-SendRoute routeOf(const QString& method);
+SendRoute routeOfMethod(const QString& method);
 
 // Loaded (ShowKind::Load): the window with its route fixed by the method,
 // the number and date ranges in its boxes and the methods offered. Then
