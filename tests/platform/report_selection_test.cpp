@@ -79,7 +79,8 @@ const Case kCases[] = {
     {"Lines({Asiakk.Nimi}, 'x') = 'åström\nx'", {3}, false},
     {"Left({Asiakk.Laskutustapa}, 4) in ['SUOR','EMAI'] and {Laskut.Laskunro} > 1",
      {2, 4, 5},
-     false},
+     true},
+    {"Left({Asiakk.Laskutustapa}, 2) = 'su'", {1, 4, 5}, true},
     {"", {1, 2, 3, 4, 5}, true},
 };
 

@@ -114,9 +114,19 @@ std::optional<SqlWriter::Operand> SqlWriter::columnOperand(const Node& n) const 
         if (!c) return std::nullopt;
         return Operand{{c->sql, {}}, c->type};
     }
-    // Left(column, n) stays in memory: neither engine's translation of a
-    // computed text compared with a bound value keeps the text collation
-    // yet, and the split must never change which records are selected.
+    // Left(text column, whole number): the data layer compares the computed
+    // text without regard to case, as the in-memory evaluation does.
+    if (n.kind == NodeKind::Call && n.text == u"left" && n.args.size() == 2 &&
+        n.args[0]->kind == NodeKind::Field) {
+        const auto c = columnOf(*n.args[0]);
+        const auto count = constantOf(*n.args[1]);
+        if (!c || familyOf(c->type) != Family::Text || !count || !count->isNumber())
+            return std::nullopt;
+        const Value length = parameterOf(*count);
+        if (length.kind() != Value::Kind::Int || length.toInt() < 0) return std::nullopt;
+        return Operand{{QStringLiteral("Left(") + c->sql + QStringLiteral(", ?)"), {length}},
+                       FieldType::Text};
+    }
     return std::nullopt;
 }
 
