@@ -1,5 +1,6 @@
 #include "invoicing/frm_send_finvoices.h"
 
+#include "invoicing/relay_range_dialog.h"
 #include "platform/ui/prompt.h"
 
 #include <QCheckBox>
@@ -23,24 +24,8 @@ frmSendFinvoices::frmSendFinvoices(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
 
     Frame2 = new QGroupBox(u"Lähetystiedot"_s, this);
-    auto* grid = new QGridLayout(Frame2);
-    const QString captions[3] = {u"Lähetystapa"_s, u"Käyttäjätunnus"_s, u"Salasana"_s};
-    for (int i = 0; i < 3; ++i) {
-        Label0[i] = new QLabel(captions[i], Frame2);
-        Text0[i] = new QLineEdit(Frame2);
-        Text0[i]->setMaxLength(50);
-        Text0[i]->setMinimumWidth(260);
-        grid->addWidget(Label0[i], i, 0);
-        grid->addWidget(Text0[i], i, 1);
-    }
-    Text0[0]->setText(u"Kalvento verkkolaskupalvelu"_s);
-    Text0[0]->setReadOnly(true);
-    Text0[0]->setToolTip(u"Laskut lähetetään suojattuna Kalventon Web Services pankkiyhteyden avulla"_s);
-    Text0[2]->setEchoMode(QLineEdit::Password);
-    CheckNaytaSalasana = new QCheckBox(u"Näytä salasana"_s, Frame2);
-    CheckTallennaSalasana = new QCheckBox(u"Tallenna salasana"_s, Frame2);
-    grid->addWidget(CheckNaytaSalasana, 3, 1);
-    grid->addWidget(CheckTallennaSalasana, 4, 1);
+    addRelayLoginRows(Frame2, u"Lähetystapa"_s, 260, Label0, Text0, CheckNaytaSalasana,
+                      CheckTallennaSalasana);
 
     cmdLaheta = new QPushButton(u"&Lähetä"_s, this);
     cmdLaheta->setDefault(true);
@@ -62,9 +47,6 @@ frmSendFinvoices::frmSendFinvoices(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Frame2);
     layout->addLayout(buttons);
 
-    connect(CheckNaytaSalasana, &QCheckBox::toggled, this, [this](bool on) {
-        Text0[2]->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-    });
     connect(cmdLaheta, &QPushButton::clicked, this, &frmSendFinvoices::cmdLaheta_Click);
     connect(cmdTesti, &QPushButton::clicked, this, &frmSendFinvoices::cmdTesti_Click);
     connect(cmdPeruuta, &QPushButton::clicked, this, &frmSendFinvoices::cmdPeruuta_Click);

@@ -4,6 +4,7 @@
 #include "core/date_entry.h"
 #include "core/files.h"
 #include "dispatch/command_call.h"
+#include "invoicing/relay_range_dialog.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
@@ -169,9 +170,7 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     layout->addLayout(buttons);
     resize(1100, 680);
 
-    connect(CheckNaytaSalasana, &QCheckBox::toggled, this, [this](bool on) {
-        Text0[2]->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    showPasswordWhileTicked(CheckNaytaSalasana, Text0[2]);
     connect(cmdHaeLaskut, &QPushButton::clicked, this, [this] { cmdHaeLaskut_Click(); });
     for (int i = 0; i < 2; ++i) {
         connect(cmdCheck[i], &QPushButton::clicked, this, [this, i] { cmdCheck_Click(i); });

@@ -24,6 +24,37 @@ namespace style = kx::platform::ui::style;
 
 namespace kx::invoicing {
 
+void addRelayLoginRows(QGroupBox* frame, const QString& serviceCaption, int minimumWidth,
+                       QLabel* (&labels)[3], QLineEdit* (&texts)[3], QCheckBox*& showPassword,
+                       QCheckBox*& savePassword) {
+    auto* grid = new QGridLayout(frame);
+    const QString captions[3] = {serviceCaption, u"Käyttäjätunnus"_s, u"Salasana"_s};
+    for (int i = 0; i < 3; ++i) {
+        labels[i] = new QLabel(captions[i], frame);
+        texts[i] = new QLineEdit(frame);
+        texts[i]->setMaxLength(50);
+        texts[i]->setMinimumWidth(minimumWidth);
+        grid->addWidget(labels[i], i, 0);
+        grid->addWidget(texts[i], i, 1);
+    }
+    texts[0]->setText(u"Kalvento verkkolaskupalvelu"_s);
+    texts[0]->setReadOnly(true);
+    texts[0]->setToolTip(
+        u"Laskut lähetetään suojattuna Kalventon Web Services pankkiyhteyden avulla"_s);
+    texts[2]->setEchoMode(QLineEdit::Password);
+    showPassword = new QCheckBox(u"Näytä salasana"_s, frame);
+    savePassword = new QCheckBox(u"Tallenna salasana"_s, frame);
+    grid->addWidget(showPassword, 3, 1);
+    grid->addWidget(savePassword, 4, 1);
+    showPasswordWhileTicked(showPassword, texts[2]);
+}
+
+void showPasswordWhileTicked(QCheckBox* box, QLineEdit* password) {
+    QObject::connect(box, &QCheckBox::toggled, password, [password](bool on) {
+        password->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
+    });
+}
+
 namespace {
 
 QDate dateOfText(const QString& text) {
@@ -45,24 +76,8 @@ RelayRangeDialog::RelayRangeDialog(const QString& objectName, const QString& cap
     setModal(false);
 
     Frame2 = new QGroupBox(u"Kirjautuminen"_s, this);
-    auto* login = new QGridLayout(Frame2);
-    const QString captions[3] = {u"Palvelu"_s, u"Käyttäjätunnus"_s, u"Salasana"_s};
-    for (int i = 0; i < 3; ++i) {
-        Label0[i] = new QLabel(captions[i], Frame2);
-        Text0[i] = new QLineEdit(Frame2);
-        Text0[i]->setMaxLength(50);
-        Text0[i]->setMinimumWidth(200);
-        login->addWidget(Label0[i], i, 0);
-        login->addWidget(Text0[i], i, 1);
-    }
-    Text0[0]->setText(u"Kalvento verkkolaskupalvelu"_s);
-    Text0[0]->setReadOnly(true);
-    Text0[0]->setToolTip(u"Laskut lähetetään suojattuna Kalventon Web Services pankkiyhteyden avulla"_s);
-    Text0[2]->setEchoMode(QLineEdit::Password);
-    CheckNaytaSalasana = new QCheckBox(u"Näytä salasana"_s, Frame2);
-    CheckTallennaSalasana = new QCheckBox(u"Tallenna salasana"_s, Frame2);
-    login->addWidget(CheckNaytaSalasana, 3, 1);
-    login->addWidget(CheckTallennaSalasana, 4, 1);
+    addRelayLoginRows(Frame2, u"Palvelu"_s, 200, Label0, Text0, CheckNaytaSalasana,
+                      CheckTallennaSalasana);
 
     Frame1 = new QGroupBox(u"Aikaväli"_s, this);
     auto* range = new QHBoxLayout(Frame1);
@@ -86,9 +101,6 @@ RelayRangeDialog::RelayRangeDialog(const QString& objectName, const QString& cap
     vaSpread1->setRowCount(0);
     for (int c = 1; c <= headings.size(); ++c) vaSpread1->setText(c, 0, headings.at(c - 1));
 
-    connect(CheckNaytaSalasana, &QCheckBox::toggled, this, [this](bool on) {
-        Text0[2]->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-    });
     connect(cmdPrint, &QPushButton::clicked, this, &RelayRangeDialog::cmdPrint_Click);
     for (int i = 0; i < 2; ++i) {
         connect(cmdDatePicker[i], &QPushButton::clicked, this, [this, i] { cmdDatePicker_Click(i); });

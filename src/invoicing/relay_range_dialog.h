@@ -23,6 +23,15 @@ class SpreadGrid;
 
 namespace kx::invoicing {
 
+// The relay login rows the e-invoice windows share, in the frame's grid:
+// the service (read-only), user name and password, with "Näytä salasana"
+// (which shows the password while ticked) and "Tallenna salasana".
+void addRelayLoginRows(QGroupBox* frame, const QString& serviceCaption, int minimumWidth,
+                       QLabel* (&labels)[3], QLineEdit* (&texts)[3], QCheckBox*& showPassword,
+                       QCheckBox*& savePassword);
+// Shows the password box's text while the box is ticked.
+void showPasswordWhileTicked(QCheckBox* box, QLineEdit* password);
+
 class RelayRangeDialog : public QDialog {
     Q_OBJECT
   public:
