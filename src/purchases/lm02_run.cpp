@@ -158,14 +158,7 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
         }
         const QString summary =
             lm02::summaryText(fileName, builder.totals, accountWarning, detail::localAmount);
-        if (!builder.checkSumMatches()) {
-            ask(result,
-                QStringLiteral("Maksuaineiston tarkistussumma virheellinen. Maksujen kirjaus "
-                               "peruuntuu. Tarkista laskut."),
-                style::OkOnly + style::Information);
-            return result;
-        }
-        if (ask(result, summary, style::OkCancel + style::Information) != answer::Ok) return result;
+        if (!detail::confirmSummary(result, builder.checkSumMatches(), summary)) return result;
 
         const QString content = builder.text();
         file->write(platform::encodeWindows1252(content));

@@ -15,6 +15,18 @@ int ask(RunResult& result, const QString& prompt, int style) {
     return platform::ui::MsgBox(prompt, style, kRunTitle);
 }
 
+bool confirmSummary(RunResult& result, bool checkSumMatches, const QString& summary) {
+    if (!checkSumMatches) {
+        ask(result,
+            QStringLiteral("Maksuaineiston tarkistussumma virheellinen. Maksujen kirjaus "
+                           "peruuntuu. Tarkista laskut."),
+            platform::ui::style::OkOnly + platform::ui::style::Information);
+        return false;
+    }
+    return ask(result, summary, platform::ui::style::OkCancel + platform::ui::style::Information) ==
+           platform::ui::answer::Ok;
+}
+
 QString text(const db::Recordset& rs, const QString& field) {
     return core::KentanArvo(rs, field, 10).toText();
 }

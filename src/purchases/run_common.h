@@ -16,6 +16,11 @@ namespace kx::purchases::detail {
 // prompt service and keeps its text in the run's result.
 int ask(RunResult& result, const QString& prompt, int style);
 
+// The run's last questions before anything is committed: a check sum that
+// does not match the transfers stops it with its message; otherwise the
+// summary is asked, and true means the user confirmed it.
+bool confirmSummary(RunResult& result, bool checkSumMatches, const QString& summary);
+
 // A text field of the current row, "" for Null.
 QString text(const platform::db::Recordset& rs, const QString& field);
 

@@ -307,14 +307,7 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
             summary += kCrLf + QStringLiteral("Pankkitilinumeroissa voi olla virheitä.") + u'\n' +
                        QStringLiteral("Kirjataanko maksut?");
         result.outcome = RunOutcome::RolledBack;
-        if (st.total != st.controlSum) {
-            ask(result,
-                QStringLiteral("Maksuaineiston tarkistussumma virheellinen. Maksujen kirjaus "
-                               "peruuntuu. Tarkista laskut."),
-                style::OkOnly + style::Information);
-            return result;
-        }
-        if (ask(result, summary, style::OkCancel + style::Information) != answer::Ok) return result;
+        if (!detail::confirmSummary(result, st.total == st.controlSum, summary)) return result;
 
         const QString xml = writer.finish();
         const QByteArray bytes = xml.toUtf8();
