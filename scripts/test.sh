@@ -8,7 +8,7 @@ bash "$here/scripts/setup.sh"
 
 build="${KX_BUILD_DIR:-$here/build-test}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -- -j"$(nproc)"
+cmake --build "$build" -- -j"${KX_JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
@@ -25,4 +25,4 @@ trap stop_server EXIT
 trap 'exit 130' INT TERM
 
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+ctest --output-on-failure -j"${KX_JOBS:-$(nproc)}" --timeout 300
