@@ -21,7 +21,6 @@
 #include "register/row_grid_hints.h"
 #include "register/row_store.h"
 #include "runtime/controls.h"
-#include "runtime/henk_haku.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -100,12 +99,10 @@ void searchCode(RegisterWindow& w, SpreadGrid* g) {
     const QStringList items = core::SiistiTeksti(runtime::tagOf(g)).split(u',');
     if (items.size() < 7) return;
     FieldHost* host = fieldHostOf(w);
-    const QString form = host && host->definitionValue ? host->definitionValue(u"Form"_s, u"GridRelationForm"_s)
-                                                       : QString();
-    runtime::HenkHaku dialog;
-    const QString chosen =
-        dialog.Hae(items[5], items[5], items[6], items[3], int(g->columnWidthChars(col)),
-                   int(g->columnWidthChars(col + 1)), items[5], core::TietokantaPolku, form);
+    if (!host || !host->search) return;
+    const QString form =
+        host->definitionValue ? host->definitionValue(u"Form"_s, u"GridRelationForm"_s) : QString();
+    const QString chosen = host->search(RelationSearch{items[3], items[5], items[6], form, std::nullopt});
     if (chosen.isEmpty()) return;
     g->setActiveCell(col, row);
     g->setText(col, row, chosen);

@@ -13,6 +13,8 @@
 #include "register/grid_sums.h"
 #include "register/row_grid.h"
 
+#include <QFile>
+
 #include <QListWidget>
 
 using namespace kx;
@@ -23,7 +25,7 @@ namespace ui = kx::platform::ui;
 
 namespace {
 
-class InvoiceRows : public RegisterWindowTest, public ::testing::WithParamInterface<Engine> {
+class InvoiceGrid : public RegisterWindowTest {
   protected:
     reg::RegisterWindow* w = nullptr;
     platform::grid::SpreadGrid* g = nullptr;
@@ -65,6 +67,8 @@ class InvoiceRows : public RegisterWindowTest, public ::testing::WithParamInterf
         return out;
     }
 };
+
+class InvoiceRows : public InvoiceGrid, public ::testing::WithParamInterface<Engine> {};
 
 }  // namespace
 
@@ -126,9 +130,8 @@ TEST_F(RegisterWindowTest, AGridWhoseLoadFailedIsNeverSaved) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ajorivit WHERE Nimike = 'Muutettu'"), 1);
 }
 
-TEST_P(InvoiceRows, AltDeleteRemovesASelectedRowAndTheSumsFollowAltInsertInserts) {
-    if (GetParam() != Engine::SQLite) GTEST_SKIP() << "one engine is enough for keys";
-    openOn(GetParam());
+TEST_F(InvoiceGrid, AltDeleteRemovesASelectedRowAndTheSumsFollowAltInsertInserts) {
+    openOn(Engine::SQLite);
     if (!w || !g) return;  // skipped, or failed in openOn
     w->Toolbar1_ButtonClick("vapauta");
     w->ForminLukitus("vapauta");
@@ -232,4 +235,120 @@ TEST_F(RegisterWindowTest, LeavingAChangedCustomerSetsThePaymentTermAndTheDueDat
     EXPECT_TRUE(DataControl::dataChanged(terms));
     EXPECT_EQ(field(w, "Erapv")->text(), "14.3.2023");
     EXPECT_EQ(display(w, "NIMI", "R 1")->text(), "Alfa Oy");
+}
+
+TEST_F(InvoiceGrid, ControlEnterInTheCodeColumnSearchesAndFillsTheRow) {
+    openOn(Engine::SQLite);
+    if (!w || !g) return;
+    w->ForminLukitus("vapauta");
+    reg::FieldHost* host = reg::fieldHostOf(*w);
+    ASSERT_TRUE(host);
+    QStringList asked;
+    host->search = [&](const reg::RelationSearch& s) {
+        asked << s.table + "," + s.column + "," + s.third;
+        return QString("P7");
+    };
+    g->setActiveCell(col("Tuotekoodi"), 3);
+    platform::grid::KeyDownEvent shifted{Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier};
+    reg::Grid1_KeyDown(*w, shifted);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(g->text(col("Tuotekoodi"), 3), "");
+    platform::grid::KeyDownEvent search{Qt::Key_Return, Qt::ControlModifier};
+    reg::Grid1_KeyDown(*w, search);
+    EXPECT_EQ(asked, QStringList{"Tuotteet,Tuotekoodi,Nimike"});
+    EXPECT_EQ(g->text(col("Tuotekoodi"), 3), "P7");
+    EXPECT_EQ(g->text(col("Nimike"), 3), "Ruuvi");
+    EXPECT_TRUE(g->isChanged());
+    // Not the code column: no search.
+    g->setActiveCell(col("Nimike"), 3);
+    reg::Grid1_KeyDown(*w, search);
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(InvoiceGrid, AHeadingSortsWhenSortingIsOnAndTheSaveRenumbers) {
+    openOn(Engine::SQLite);
+    if (!w || !g) return;
+    reg::FieldHost* host = reg::fieldHostOf(*w);
+    ASSERT_TRUE(host);
+    QString setting = "1";
+    host->definitionValue = [&](const QString& section, const QString& key) {
+        return section == "Grid1 Sort" && key == "SortEnabled" ? setting : QString();
+    };
+    // Rows P1 (2 pcs) and P2 (3 pcs): by the quantity descending first.
+    g->setText(col("Maara"), 1, "12");
+    reg::Grid1_Click(*w, col("Maara"), 0);
+    EXPECT_EQ(g->text(col("Tuotekoodi"), 1), "P1");  // "1" is not true
+    setting = "tRuE";
+    reg::Grid1_Click(*w, col("Maara"), 1);  // a data cell never sorts
+    EXPECT_EQ(g->text(col("Tuotekoodi"), 1), "P1");
+    g->setChanged(false);
+    reg::Grid1_Click(*w, col("Maara"), 0);
+    // 3 before 12: numbers compare as numbers.
+    EXPECT_EQ(g->text(col("Tuotekoodi"), 1), "P2");
+    EXPECT_EQ(g->text(col("Tuotekoodi"), 2), "P1");
+    EXPECT_TRUE(g->isChanged());
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(stored("Tuotekoodi"), (QStringList{"P2", "P1"}));
+    EXPECT_EQ(stored("Rivi"), (QStringList{"1", "2"}));
+}
+
+TEST_F(InvoiceGrid, TheColumnWidthsAreStoredOnlyAfterAWidthChange) {
+    openOn(Engine::SQLite);
+    if (!w || !g) return;
+    const auto stored = [&] {
+        QFile f(core::IkkunaTiedosto);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+    w->close();
+    EXPECT_FALSE(stored().contains("Grid1ColWidth")) << stored().toStdString();
+    w = open("Laskut");
+    ASSERT_TRUE(w);
+    w->grid1()->events().columnWidthChanged(3);
+    w->close();
+    EXPECT_TRUE(stored().contains("Grid1ColWidth")) << stored().toStdString();
+}
+
+TEST_F(RegisterWindowTest, ThePurchaseInvoicesAmountFillsItsPayablesAccountAndFirstRowOnlyWhenChanged) {
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    // The billers live in the purchase ledger's company; the invoicing one
+    // takes their table for this test.
+    const QString billers = QStringLiteral(KX_SOURCE_DATA_DIR "/schema/tables/Oasiakk.sql");
+    platform::db::runJetScript(company->db(), QString::fromUtf8(kx::test::readFileBytes(billers)), "Oasiakk.sql",
+                               QFileInfo(billers).absolutePath());
+    company->db().execute(
+        "INSERT INTO OASIAKK (HAKUNRO, NIMI, OSTOVELKATILI, MENOTILI) VALUES (501, 'Toimittaja Oy', 2871, '4000')");
+    company->db().execute("INSERT INTO OSTOLASK (NRO, AS_NRO_HAK, PAIVAYS) VALUES (1, 501, #03/01/2025#)");
+    dispatch::LomakeMaarittely = "OSTOLASK.FLD";
+    reg::AvaaLomake();
+    reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    w->ForminLukitus("vapauta");
+    auto* g = w->grid1();
+    QLineEdit* amount = field(w, "LASKU_MK");
+    ASSERT_TRUE(amount);
+    const int index = amount->property("index").toInt();
+    g->setText(5, 1, "24");
+    // Tabbing through without typing derives nothing.
+    w->state.KentanAlkuteksti = amount->text();
+    DataControl::setDataChanged(amount, true);
+    reg::Text1_LostFocus(*w, index);
+    EXPECT_EQ(field(w, "OSTOV_TILI")->text(), "");
+    EXPECT_EQ(g->text(2, 1), "");
+    w->state.KentanAlkuteksti = amount->text();
+    type(amount, "100");
+    reg::Text1_LostFocus(*w, index);
+    EXPECT_EQ(field(w, "OSTOV_TILI")->text(), "2871");
+    EXPECT_EQ(g->text(2, 1), "4000");
+    EXPECT_EQ(g->number(6, 1), *platform::Money::parse(u"80.65"));
+    EXPECT_EQ(g->number(7, 1), *platform::Money::parse(u"19.35"));
+    EXPECT_EQ(g->number(8, 1), platform::Money::fromUnits(100));
+    EXPECT_EQ(field(w, "KIRJAUS_MK")->text(), "100,00");
+    // With two rows only the payables account may change.
+    g->setText(4, 2, "Toinen rivi");
+    field(w, "OSTOV_TILI")->clear();
+    w->state.KentanAlkuteksti = amount->text();
+    type(amount, "200");
+    reg::Text1_LostFocus(*w, index);
+    EXPECT_EQ(field(w, "OSTOV_TILI")->text(), "2871");
+    EXPECT_EQ(g->number(8, 1), platform::Money::fromUnits(100));
 }
