@@ -14,6 +14,8 @@
 #include "platform/ui/prompt.h"
 #include "register/field_events.h"
 #include "register/field_keys.h"
+#include "register/field_lookups.h"
+#include "register/list_field_events.h"
 #include "register/field_wiring.h"
 #include "register/grid_sums.h"
 #include "register/price_lookup.h"
@@ -108,6 +110,28 @@ void searchCode(RegisterWindow& w, SpreadGrid* g) {
     g->setText(col, row, chosen);
     g->setChanged(true);
     HaeRivinRelaatioTiedot(w, col, row, chosen);
+}
+
+// Control-Enter in a code-list column: the list's upkeep in the text
+// editor, and the pick list refilled with what was saved. The list is
+// always the code list's row, never a file.
+void maintainPickList(RegisterWindow& w, QListWidget* list) {
+    const QStringList words = runtime::tagOf(list).simplified().split(u' ');
+    if (words.size() < 3) return;
+    ListFieldHost* host = listFieldHostOf(w);
+    QWidget* window = &w;
+    const TextEditor editor = host && host->editor ? host->editor : TextEditor([window](const EditorRequest& r) {
+        return runTextEditor(window, r);
+    });
+    try {
+        db::Database& database = w.Data1.database();
+        if (const std::optional<QStringList> items = maintainCodeList(database, words[2], editor)) {
+            list->clear();
+            list->addItems(*items);
+        }
+    } catch (const platform::Error& e) {
+        platform::ui::MsgBox(e.text(), platform::ui::style::Exclamation);
+    }
 }
 
 HintColumn hintColumn(RegisterWindow& w, SpreadGrid* g, int col) {
@@ -249,9 +273,11 @@ void Grid1_KeyDown(RegisterWindow& w, platform::grid::KeyDownEvent& e) {
         }
         return;
     }
-    if (enter && control && row >= 1 && row <= g->lastDataRow() + 1 && pickListOf(w, col)) {
-        // The code list's own upkeep belongs to the code-list editor.
-        return;
+    if (enter && control && row >= 1 && row <= g->lastDataRow() + 1) {
+        if (QListWidget* list = pickListOf(w, col)) {
+            maintainPickList(w, list);
+            return;
+        }
     }
     switch (e.keyCode) {
         case Qt::Key_F2:

@@ -10,6 +10,7 @@
 #include "register/field_events.h"
 #include "register/field_exit_events.h"
 #include "register/field_wiring.h"
+#include "register/list_field_events.h"
 #include "register/grid_sums.h"
 #include "register/row_grid.h"
 
@@ -195,6 +196,15 @@ TEST_F(RegisterWindowTest, TypingOpensThePickListWhoseKeysMoveItAndEnterWritesTh
     reg::Grid1_KeyDown(*w, enter);
     EXPECT_EQ(g->text(6, 3), "kg");
     EXPECT_FALSE(list->isVisible());
+    // Control-Enter keeps the column's code list, and the pick list follows.
+    reg::ListFieldHost* lists = reg::listFieldHostOf(*w);
+    ASSERT_TRUE(lists);
+    lists->editor = [](const reg::EditorRequest&) { return std::optional<QString>("kpl\r\nltr"); };
+    platform::grid::KeyDownEvent upkeep{Qt::Key_Return, Qt::ControlModifier};
+    reg::Grid1_KeyDown(*w, upkeep);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "ltr");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Koodit WHERE KoodiNimi = 'YKSIKOT'"), 1);
 }
 
 TEST(PickListPlace, BelowThenAboveThenShortened) {
@@ -351,4 +361,53 @@ TEST_F(RegisterWindowTest, ThePurchaseInvoicesAmountFillsItsPayablesAccountAndFi
     reg::Text1_LostFocus(*w, index);
     EXPECT_EQ(field(w, "OSTOV_TILI")->text(), "2871");
     EXPECT_EQ(g->number(8, 1), platform::Money::fromUnits(100));
+}
+
+TEST_F(InvoiceGrid, TheRightButtonMarksADeliveryAndLeavingADateCellCompletesIt) {
+    openOn(Engine::SQLite);
+    if (!w || !g) return;
+    const QString kind = core::OhjelmaKoodi;
+    core::OhjelmaKoodi = "LASKU";
+    g->setText(col("Maara"), 1, "10");
+    g->setText(col("TOIMITUSPAIVA"), 1, "1.3.2025");
+    g->setText(col("TOIMITETTU"), 1, "6");
+    std::vector<reg::DeliveryItem> offered;
+    reg::Grid1_RightClick(*w, col("TOIMITETTU"), 1, {}, [&](const std::vector<reg::DeliveryItem>& items, const QPoint&) {
+        offered = items;
+        return 1;  // "Tallenna jälkitoimitus"
+    });
+    ASSERT_GE(offered.size(), 8u);
+    EXPECT_FALSE(offered[0].enabled);
+    EXPECT_TRUE(offered[1].enabled);
+    EXPECT_EQ(g->text(col("JTOIMITUSPAIVA"), 1), QDate::currentDate().toString(core::GetShortDateFormat()));
+    EXPECT_EQ(g->number(col("JTOIMITETTU"), 1), platform::Money::fromUnits(4));
+    // The code column and the headings show no menu.
+    int shown = 0;
+    const auto count = [&](const std::vector<reg::DeliveryItem>&, const QPoint&) { return ++shown, -1; };
+    reg::Grid1_RightClick(*w, col("Tuotekoodi"), 1, {}, count);
+    reg::Grid1_RightClick(*w, col("TOIMITETTU"), 0, {}, count);
+    EXPECT_EQ(shown, 0);
+    // The purchase ledger marks no deliveries.
+    core::OhjelmaKoodi = "OSTOT";
+    reg::Grid1_RightClick(*w, col("TOIMITETTU"), 1, {}, count);
+    EXPECT_EQ(shown, 0);
+    core::OhjelmaKoodi = "LASKU";
+
+    // A typed date is completed when the cell is left; a text that is no
+    // date empties it.
+    g->setText(col("TOIMITUSPAIVA"), 2, "15.1.2025");
+    platform::grid::LeaveCellEvent leave{col("TOIMITUSPAIVA"), 2, col("TOIMITETTU"), 2};
+    reg::Grid1_LeaveCell(*w, leave);
+    EXPECT_EQ(g->text(col("TOIMITUSPAIVA"), 2), "15.1.2025");
+    g->setText(col("TOIMITUSPAIVA"), 2, "ei pvm");
+    reg::Grid1_LeaveCell(*w, leave);
+    EXPECT_EQ(g->text(col("TOIMITUSPAIVA"), 2), "");
+    // The focus hint of the code column.
+    g->setActiveCell(col("Tuotekoodi"), 1);
+    g->events().focus(true);
+    EXPECT_EQ(g->toolTip(), "Haku luettelosta = Control-Enter");
+    g->setActiveCell(col("TOIMITUSPAIVA"), 1);
+    g->events().focus(true);
+    EXPECT_EQ(g->toolTip(), "Toimitustiedot = Oikeanpuoleinen painike");
+    core::OhjelmaKoodi = kind;
 }
