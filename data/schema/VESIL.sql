@@ -8,3 +8,5 @@
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
 -- include tables/Maksut.sql
+-- include tables/Ostolask.sql
+-- include tables/Orivit.sql

@@ -411,3 +411,27 @@ TEST_F(InvoiceGrid, TheRightButtonMarksADeliveryAndLeavingADateCellCompletesIt) 
     EXPECT_EQ(g->toolTip(), "Toimitustiedot = Oikeanpuoleinen painike");
     core::OhjelmaKoodi = kind;
 }
+
+TEST_F(RegisterWindowTest, TheModalTwinKeepsNoWidthsAndDerivesNoPaymentTerm) {
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    dispatch::LomakeMaarittely = "LASKUT.FLD";
+    QTimer::singleShot(0, [&] {
+        reg::RegisterWindow* twin = reg::lastOpenedRegisterWindow();
+        ASSERT_TRUE(twin && twin->twin());
+        twin->ForminLukitus("vapauta");
+        QComboBox* terms = combo(twin, "Combo1", 0);
+        terms->setEditText("7 pv netto");
+        QLineEdit* customer = field(twin, "As_nro");
+        type(customer, "1001");
+        reg::Text1_LostFocus(*twin, customer->property("index").toInt());
+        EXPECT_EQ(terms->currentText(), "7 pv netto");
+        EXPECT_EQ(display(twin, "NIMI", "R 1")->text(), "Alfa Oy");  // the relation still fills
+        DataControl::setDataChanged(customer, false);
+        twin->grid1()->events().columnWidthChanged(3);
+        twin->close();
+    });
+    reg::AvaaLomake(1, QString("Laskunro = 5002"));
+    QFile f(core::IkkunaTiedosto);
+    const QString stored = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    EXPECT_FALSE(stored.contains("Grid1ColWidth")) << stored.toStdString();
+}
