@@ -213,6 +213,32 @@ TEST_F(DirectDebit, AWholeNameIsReplacedOnlyByACompleteFile) {
     EXPECT_EQ(readFileBytes(name), readFileBytes(fixturePath("invoicing/direct_debit_SV1214.1")));
 }
 
+TEST_F(DirectDebit, OnlyEuroInAnyLetterCaseGivesCurrencyCode1) {
+    const struct {
+        const char* currency;
+        const char* code;
+    } cases[] = {{"EURO", "1"}, {"euro", "1"}, {"Euro", "1"}, {"EUR", "0"}, {"MK", "0"}, {"", "0"}};
+    for (const auto& c : cases) {
+        SuoraveloitusAjo ajo = run(1001, 1005, true);
+        ajo.maarittelyt.rahayksikko = QString::fromLatin1(c.currency);
+        EXPECT_EQ(invoicing::MuodostaSuoraveloitus(ledger.db, ajo).teksti.mid(29, 1), c.code)
+            << c.currency;
+    }
+}
+
+// A file that cannot be written is the error handler's message, never the
+// closing message of a saved file.
+TEST_F(DirectDebit, AWriteFailureIsToldAndNothingIsLeft) {
+    SuoraveloitusAjo ajo = run();
+    ajo.maarittelyt.hakemisto = folder() + "puuttuu/SV";
+    ledger.prompts.answer(answer::Cancel);
+    const SuoraveloitusTulos r = invoicing::MuodostaSuoraveloitus(ledger.db, ajo);
+    EXPECT_FALSE(r.tallennettu);
+    ASSERT_EQ(ledger.prompts.shown().size(), 1u);
+    EXPECT_TRUE(lastMessage().startsWith("Virhetilanne 76:")) << lastMessage().toStdString();
+    EXPECT_FALSE(QDir(folder() + "puuttuu").exists());
+}
+
 TEST_F(DirectDebit, MissingReferenceAndNoInvoices) {
     invoice(1007, 2, "3.00", " ");
     ledger.prompts.clear();
