@@ -38,18 +38,21 @@ class BankFileWindows : public ::testing::Test {
         ASSERT_TRUE(ledger.open(Backend::SQLite, "LASKU"));
         platform::secrets::setKeyFolder(ledger.folder.path() + "keys/");
         ledger.run("INSERT INTO Yhtio (Nimi) VALUES ('Demo Oy')");
-        ledger.run("INSERT INTO Asiakk (Asiakasnum, Nimi, Suoraveloitustili, Laskutustapa, Katuosoite, "
-                   "Postinro, Postitmp) VALUES (1, ?, 'FI21 1234 5600 0007 85', 'SUORAVELOITUS', "
-                   "'Kauppakatu 2', '00100', 'Helsinki')",
-                   {Value(QString::fromUtf8("Äijälä Oy"))});
-        ledger.run("INSERT INTO Asiakk (Asiakasnum, Nimi, Laskutustapa, Katuosoite, Postinro, Postitmp) "
-                   "VALUES (2, ?, 'FACTORING', 'Sähkötie 5', '33100', 'Tampere')",
-                   {Value(QString::fromUtf8("Sähkö Oy"))});
+        ledger.run(
+            "INSERT INTO Asiakk (Asiakasnum, Nimi, Suoraveloitustili, Laskutustapa, Katuosoite, "
+            "Postinro, Postitmp) VALUES (1, ?, 'FI21 1234 5600 0007 85', 'SUORAVELOITUS', "
+            "'Kauppakatu 2', '00100', 'Helsinki')",
+            {Value(QString::fromUtf8("Äijälä Oy"))});
+        ledger.run(
+            "INSERT INTO Asiakk (Asiakasnum, Nimi, Laskutustapa, Katuosoite, Postinro, Postitmp) "
+            "VALUES (2, ?, 'FACTORING', 'Sähkötie 5', '33100', 'Tampere')",
+            {Value(QString::fromUtf8("Sähkö Oy"))});
         for (int n = 1; n <= 4; ++n)
-            ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Yht_mk, Maksuehto, "
-                       "Pankkiviite) VALUES (?, ?, ?, ?, ?, '30 pv netto, 14 pv -2 %', '1232')",
-                       {Value(100 + n), Value(n <= 2 ? 1 : 2), Value(QDate(2026, 12, n)),
-                        Value(QDate(2026, 12, 31)), Value(platform::Money::fromCents(n * 1250))});
+            ledger.run(
+                "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Yht_mk, Maksuehto, "
+                "Pankkiviite) VALUES (?, ?, ?, ?, ?, '30 pv netto, 14 pv -2 %', '1232')",
+                {Value(100 + n), Value(n <= 2 ? 1 : 2), Value(QDate(2026, 12, n)),
+                 Value(QDate(2026, 12, 31)), Value(platform::Money::fromCents(n * 1250))});
         invoicing::registerDirectDebitAndFactoringWindows();
     }
     void TearDown() override {
@@ -114,7 +117,8 @@ TEST_F(BankFileWindows, SVELFRMShowsTheDirectDebitText) {
     });
     EXPECT_EQ(core::LueTiedostoAsetus(invoicing::suoraveloitusAsetustiedosto(), "Laskuttajatunnus"),
               "123456789");
-    EXPECT_TRUE(QDir(ledger.folder.path()).entryList({"SV*"}, QDir::Files | QDir::CaseSensitive).isEmpty());
+    EXPECT_TRUE(
+        QDir(ledger.folder.path()).entryList({"SV*"}, QDir::Files | QDir::CaseSensitive).isEmpty());
 }
 
 TEST_F(BankFileWindows, LaSaatavaRahShowsTheTransferTextWithoutThePassword) {

@@ -3,8 +3,8 @@
 // characters 5 to 18, a foreign one refused), whole cents with the half to
 // the even cent, and what every refusal leaves behind.
 
-#include "dispatch/invoice_selection.h"
 #include "invoicing/bankfiles/direct_debit.h"
+#include "dispatch/invoice_selection.h"
 #include "ledger_fixture.h"
 
 #include "platform/error.h"
@@ -36,25 +36,27 @@ class DirectDebit : public ::testing::Test {
         customer(5, "Paperi Oy", "123456-785", "PAPERILASKU");
         invoice(1001, 1, "1.25", "12 32");
         invoice(1002, 2, "10.005", "12344");
-        invoice(1003, 1, "-5.00", "");    // a credit note: never debited
-        invoice(1004, 3, "20.00", "");    // no account: left out
-        invoice(1005, 5, "30.00", "1232"); // not a direct-debit customer
+        invoice(1003, 1, "-5.00", "");      // a credit note: never debited
+        invoice(1004, 3, "20.00", "");      // no account: left out
+        invoice(1005, 5, "30.00", "1232");  // not a direct-debit customer
         invoice(1010, 4, "40.00", "1232");
     }
     void customer(int n, const char* name, const char* account,
                   const char* method = "SUORAVELOITUS") {
-        ledger.run("INSERT INTO Asiakk (Asiakasnum, Nimi, Suoraveloitustili, Laskutustapa) "
-                   "VALUES (?, ?, ?, ?)",
-                   {Value(n), Value(QString::fromUtf8(name)), Value(QString::fromUtf8(account)),
-                    Value(QString::fromLatin1(method))});
+        ledger.run(
+            "INSERT INTO Asiakk (Asiakasnum, Nimi, Suoraveloitustili, Laskutustapa) "
+            "VALUES (?, ?, ?, ?)",
+            {Value(n), Value(QString::fromUtf8(name)), Value(QString::fromUtf8(account)),
+             Value(QString::fromLatin1(method))});
     }
     void invoice(int n, int customerNumber, const char* total, const char* reference,
                  bool due = true) {
-        ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Yht_mk, Pankkiviite) "
-                   "VALUES (?, ?, ?, ?, ?, ?)",
-                   {Value(n), Value(customerNumber), Value(QDate(2026, 12, 1)),
-                    due ? Value(QDate(2026, 12, 31)) : Value(), Value(eur(total)),
-                    Value(QString::fromLatin1(reference))});
+        ledger.run(
+            "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Yht_mk, Pankkiviite) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {Value(n), Value(customerNumber), Value(QDate(2026, 12, 1)),
+             due ? Value(QDate(2026, 12, 31)) : Value(), Value(eur(total)),
+             Value(QString::fromLatin1(reference))});
     }
     // The criteria dialog's invoice-number range as the dispatcher hands it.
     SuoraveloitusAjo run(int from = 1001, int to = 1005, bool showOnly = false) {
@@ -71,7 +73,9 @@ class DirectDebit : public ::testing::Test {
         return ajo;
     }
     QString folder() { return ledger.folder.path(); }
-    QStringList files() { return QDir(folder()).entryList({"SV*", "*.txt"}, QDir::Files | QDir::CaseSensitive); }
+    QStringList files() {
+        return QDir(folder()).entryList({"SV*", "*.txt"}, QDir::Files | QDir::CaseSensitive);
+    }
     QString lastMessage() {
         return ledger.prompts.shown().empty() ? QString() : ledger.prompts.last().prompt;
     }
@@ -122,10 +126,11 @@ TEST_F(DirectDebit, ATenthRunOfTheDayIsRefused) {
     const SuoraveloitusTulos r = invoicing::MuodostaSuoraveloitus(ledger.db, run());
     EXPECT_FALSE(r.tallennettu);
     EXPECT_TRUE(r.teksti.isEmpty());
-    EXPECT_EQ(lastMessage(), "Tiedoston luontivirhe.  Tarkista tiedostonimet.\n"
-                             "Tarkista onko samalle päivälle jo 9 tiedostoa\n"
-                             "samaan pankkiin.  Poista saman päivän muut\n"
-                             "tiedostot.");
+    EXPECT_EQ(lastMessage(),
+              "Tiedoston luontivirhe.  Tarkista tiedostonimet.\n"
+              "Tarkista onko samalle päivälle jo 9 tiedostoa\n"
+              "samaan pankkiin.  Poista saman päivän muut\n"
+              "tiedostot.");
     EXPECT_EQ(readFileBytes(folder() + "SV1214.9"), "x");
     // An empty file of a taken name counts as free.
     writeFileBytes(folder() + "SV1214.4", "");
@@ -156,8 +161,9 @@ TEST_F(DirectDebit, TheDefinitionsAreCheckedBeforeAnyName) {
         const char* value;
         const char* message;
     } cases[] = {
-        {"pankkiryhma", "", "Kaikki määrittelytiedot on merkittävä ennen kuin suoraveloitustiedosto "
-                            "voidaan tallentaa.\n\nKeskeytys"},
+        {"pankkiryhma", "",
+         "Kaikki määrittelytiedot on merkittävä ennen kuin suoraveloitustiedosto "
+         "voidaan tallentaa.\n\nKeskeytys"},
         {"pankkitili", "DE89 3704 0044 0532 0130 00",
          "Laskuttajan tili DE89 3704 0044 0532 0130 00 virheellinen.\n\nKeskeytys"},
         {"laskuttajatunnus", "12345678", "Laskuttajan tunnus on virheellinen.\n\nKeskeytys"},
@@ -188,8 +194,9 @@ TEST_F(DirectDebit, AWholeNameIsReplacedOnlyByACompleteFile) {
     ajo.maarittelyt.hakemisto = name;
     ledger.prompts.answer(answer::Ok);
     const SuoraveloitusTulos stopped = invoicing::MuodostaSuoraveloitus(ledger.db, ajo);
-    EXPECT_EQ(ledger.prompts.shown().at(0).prompt,
-              "Suoraveloitus, tiedoston luonti.  Entinen tiedosto\npoistetaan.  Tiedostonimi: " + name);
+    EXPECT_EQ(
+        ledger.prompts.shown().at(0).prompt,
+        "Suoraveloitus, tiedoston luonti.  Entinen tiedosto\npoistetaan.  Tiedostonimi: " + name);
     EXPECT_EQ(lastMessage(), "Eräpäivä puuttuu, laskunro 1006");
     EXPECT_EQ(stopped.teksti.count("\r\n"), 3);  // what was built before the invoice
     EXPECT_EQ(readFileBytes(name), "vanha");
@@ -258,9 +265,10 @@ TEST(DirectDebitPieces, CentsRoundHalfToEvenAndRecordsAreChecked) {
     const struct {
         const char* amount;
         qint64 cents;
-    } cases[] = {{"1.25", 125}, {"0.005", 0}, {"0.015", 2}, {"10.005", 1000},
+    } cases[] = {{"1.25", 125},     {"0.005", 0},  {"0.015", 2}, {"10.005", 1000},
                  {"10.0051", 1001}, {"-0.80", 80}, {"-0.025", 2}};
-    for (const auto& c : cases) EXPECT_EQ(invoicing::wholeCents(eur(c.amount)), c.cents) << c.amount;
+    for (const auto& c : cases)
+        EXPECT_EQ(invoicing::wholeCents(eur(c.amount)), c.cents) << c.amount;
     EXPECT_NO_THROW(invoicing::checkRecordLength(QString(120, u'0'), 120, 1));
     EXPECT_THROW(invoicing::checkRecordLength(QString(119, u'0'), 120, 1), platform::Error);
     EXPECT_THROW(invoicing::checkRecordLength(QString(121, u'0'), 120, 1), platform::Error);

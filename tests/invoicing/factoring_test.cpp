@@ -3,8 +3,8 @@
 // protected, the file mode 0600), the cash discount of the payment terms and
 // the transfer-list number.
 
-#include "dispatch/invoice_selection.h"
 #include "invoicing/bankfiles/factoring.h"
+#include "dispatch/invoice_selection.h"
 #include "ledger_fixture.h"
 
 #include "core/files.h"
@@ -12,8 +12,8 @@
 #include "platform/secrets/secrets.h"
 #include "platform/windows1252.h"
 
-#include <QDir>
 #include <sys/stat.h>
+#include <QDir>
 
 namespace kx::test {
 namespace {
@@ -48,20 +48,23 @@ class Factoring : public ::testing::Test {
     }
     void TearDown() override { platform::secrets::setKeyFolder({}); }
     void customer(int n, const char* name, const char* method) {
-        ledger.run("INSERT INTO Asiakk (Asiakasnum, Nimi, Katuosoite, Postinro, Postitmp, YTunnus, "
-                   "Laskutustapa) VALUES (?, ?, ?, '00100', ?, '1234567-8', ?)",
-                   {Value(n), Value(QString::fromUtf8(name)), Value(QString::fromUtf8("Länsikatu 1")),
-                    Value(QString::fromUtf8("Helsinki")), Value(QString::fromLatin1(method))});
+        ledger.run(
+            "INSERT INTO Asiakk (Asiakasnum, Nimi, Katuosoite, Postinro, Postitmp, YTunnus, "
+            "Laskutustapa) VALUES (?, ?, ?, '00100', ?, '1234567-8', ?)",
+            {Value(n), Value(QString::fromUtf8(name)), Value(QString::fromUtf8("Länsikatu 1")),
+             Value(QString::fromUtf8("Helsinki")), Value(QString::fromLatin1(method))});
     }
     void invoice(int n, int customerNumber, const char* total, const char* terms,
                  const char* reference = "1232", bool due = true) {
-        ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Yht_mk, Maksuehto, "
-                   "Pankkiviite) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                   {Value(n), Value(customerNumber), Value(QDate(2026, 12, 1)),
-                    due ? Value(QDate(2026, 12, 31)) : Value(), Value(eur(total)),
-                    Value(QString::fromUtf8(terms)), Value(QString::fromLatin1(reference))});
+        ledger.run(
+            "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Yht_mk, Maksuehto, "
+            "Pankkiviite) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {Value(n), Value(customerNumber), Value(QDate(2026, 12, 1)),
+             due ? Value(QDate(2026, 12, 31)) : Value(), Value(eur(total)),
+             Value(QString::fromUtf8(terms)), Value(QString::fromLatin1(reference))});
     }
-    RahoitusAjo run(int from, int to, const char* code, const char* password, bool showOnly = false) {
+    RahoitusAjo run(int from, int to, const char* code, const char* password,
+                    bool showOnly = false) {
         RahoitusAjo ajo;
         ajo.maarittelyt.tiedostonimi = folder() + "LR";
         ajo.maarittelyt.ytunnus = "7654321-0";
@@ -173,12 +176,15 @@ TEST_F(Factoring, RefusalsLeaveNoFile) {
         const char* contract;
         const char* message;
     } cases[] = {
-        {"OP", "", "12", "Kaikki määrittelytiedot on merkittävä ennen kuin tiedosto voidaan "
-                         "tallentaa.\n\nKeskeytys"},
-        {"XY", "", "12", "Kaikki määrittelytiedot on merkittävä ennen kuin tiedosto voidaan "
-                         "tallentaa.\n\nKeskeytys"},
-        {"MR", "", " ", "Kaikki määrittelytiedot on merkittävä ennen kuin tiedosto voidaan "
-                        "tallentaa.\n\nKeskeytys"},
+        {"OP", "", "12",
+         "Kaikki määrittelytiedot on merkittävä ennen kuin tiedosto voidaan "
+         "tallentaa.\n\nKeskeytys"},
+        {"XY", "", "12",
+         "Kaikki määrittelytiedot on merkittävä ennen kuin tiedosto voidaan "
+         "tallentaa.\n\nKeskeytys"},
+        {"MR", "", " ",
+         "Kaikki määrittelytiedot on merkittävä ennen kuin tiedosto voidaan "
+         "tallentaa.\n\nKeskeytys"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -230,7 +236,8 @@ TEST_F(Factoring, TheTransferListNumberWraps) {
 }
 
 TEST_F(Factoring, TheDiscountOf200IsFourEuros) {
-    const RahoitusTulos r = invoicing::MuodostaRahoitusaineisto(ledger.db, run(20, 20, "MR", "", true));
+    const RahoitusTulos r =
+        invoicing::MuodostaRahoitusaineisto(ledger.db, run(20, 20, "MR", "", true));
     const QStringList rec = r.teksti.split("\r\n");
     ASSERT_GE(rec.size(), 3);
     EXPECT_EQ(rec[2].mid(66, 6), "261215");

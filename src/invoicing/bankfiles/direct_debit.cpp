@@ -8,8 +8,8 @@
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
 #include "platform/atomic_file.h"
-#include "platform/error.h"
 #include "platform/db/recordset.h"
+#include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
 #include "purchases/lm02.h"
@@ -35,9 +35,9 @@ void say(const QString& message, int icon = ui::style::Exclamation) {
     ui::MsgBox(message, icon + ui::style::OkOnly, kTitle);
 }
 
-const QString kDefinitionsMissing =
-    QStringLiteral("Kaikki määrittelytiedot on merkittävä ennen kuin suoraveloitustiedosto "
-                   "voidaan tallentaa.\n\nKeskeytys");
+const QString kDefinitionsMissing = QStringLiteral(
+    "Kaikki määrittelytiedot on merkittävä ennen kuin suoraveloitustiedosto "
+    "voidaan tallentaa.\n\nKeskeytys");
 
 // The columns the file reads, by their place in the query below.
 enum Column { Laskunro, Paivays, AsNro, YhtMk, Erapv, Pankkiviite, Nimi, Suoraveloitustili };
@@ -177,8 +177,8 @@ SuoraveloitusTulos MuodostaSuoraveloitus(Database& db, const SuoraveloitusAjo& a
         say(kDefinitionsMissing);
         return tulos;
     }
-    const QString currency = m.rahayksikko.trimmed().toUpper() == u"EURO" ? QStringLiteral("1")
-                                                                          : QStringLiteral("0");
+    const QString currency =
+        m.rahayksikko.trimmed().toUpper() == u"EURO" ? QStringLiteral("1") : QStringLiteral("0");
     const QString billerAccount = directDebitAccount(billerAccountTyped);
     if (billerAccount.isEmpty() || billerAccount == core::kAccountError) {
         say(QStringLiteral("Laskuttajan tili ") + m.pankkitili +
@@ -192,7 +192,8 @@ SuoraveloitusTulos MuodostaSuoraveloitus(Database& db, const SuoraveloitusAjo& a
 
     const std::optional<QString> path = bankFileName(
         folder, ajo.nyt.date(), QStringLiteral("MMdd"), ajo.naytaVain,
-        QStringLiteral("Suoraveloitus, tiedoston luonti.  Entinen tiedosto\npoistetaan.  Tiedostonimi: "),
+        QStringLiteral(
+            "Suoraveloitus, tiedoston luonti.  Entinen tiedosto\npoistetaan.  Tiedostonimi: "),
         kTitle);
     if (!path) return tulos;
     tulos.tiedosto = *path;
@@ -272,8 +273,9 @@ SuoraveloitusTulos MuodostaSuoraveloitus(Database& db, const SuoraveloitusAjo& a
 
     // Written under a temporary name that replaces an old file of the name
     // only when every byte is on disk.
-    if (core::runStep([&] { platform::writeFileAtomically(*path, suoraveloitusTiedostoksi(tulos.teksti)); }) !=
-        core::StepResult::Done)
+    if (core::runStep([&] {
+            platform::writeFileAtomically(*path, suoraveloitusTiedostoksi(tulos.teksti));
+        }) != core::StepResult::Done)
         return tulos;
     tulos.tallennettu = true;
     say(QStringLiteral("Suoraveloitusaineisto muodostettu.\n\nTiedostonimi ") + *path +

@@ -76,8 +76,8 @@ struct SuoraveloitusAjo {
 };
 
 struct SuoraveloitusTulos {
-    QString teksti;   // what the window shows: the records built, each with CR LF
-    QString tiedosto; // the file name chosen by the run
+    QString teksti;    // what the window shows: the records built, each with CR LF
+    QString tiedosto;  // the file name chosen by the run
     bool tallennettu = false;
     int laskuja = 0;
     Money yhteensa;

@@ -88,14 +88,15 @@ void BankFileWindow::done(int result) {
 SVELFRM::SVELFRM(QWidget* parent)
     : BankFileWindow(QStringLiteral("SVELFRM"), QStringLiteral("Suoraveloitus"),
                      QStringLiteral("Suoraveloitusaineisto"), parent) {
-    const char* labels[] = {"Hakemisto/tiedosto", "Pankkiryhmä", "Pankkitili",
-                            "Laskuttajatunnus", "Kirjanpitotili", "Rahayksikkö"};
-    for (int i = 0; i < 6; ++i) Text0[i] = addDefinition(QString::fromUtf8(labels[i]), i % 3, i / 3);
+    const char* labels[] = {"Hakemisto/tiedosto", "Pankkiryhmä",    "Pankkitili",
+                            "Laskuttajatunnus",   "Kirjanpitotili", "Rahayksikkö"};
+    for (int i = 0; i < 6; ++i)
+        Text0[i] = addDefinition(QString::fromUtf8(labels[i]), i % 3, i / 3);
 }
 
 void SVELFRM::Form_Load() {
     const SuoraveloitusMaarittelyt m = LueSuoraveloitusAsetukset();
-    const QString values[] = {m.hakemisto, m.pankkiryhma, m.pankkitili,
+    const QString values[] = {m.hakemisto,        m.pankkiryhma,    m.pankkitili,
                               m.laskuttajatunnus, m.kirjanpitotili, m.rahayksikko};
     for (int i = 0; i < 6; ++i) Text0[i]->setText(values[i]);
 }

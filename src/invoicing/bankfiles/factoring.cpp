@@ -9,9 +9,9 @@
 #include "core/text.h"
 #include "invoicing/bankfiles/direct_debit.h"
 #include "platform/atomic_file.h"
+#include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/secrets/secrets.h"
-#include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
 #include "purchases/lm02.h"
@@ -124,7 +124,9 @@ QString rahoitusAsetustiedosto() {
 
 RahoitusMaarittelyt LueRahoitusAsetukset() {
     const QString file = rahoitusAsetustiedosto();
-    const auto read = [&](const char* key) { return core::LueTiedostoAsetus(file, QString::fromUtf8(key)); };
+    const auto read = [&](const char* key) {
+        return core::LueTiedostoAsetus(file, QString::fromUtf8(key));
+    };
     RahoitusMaarittelyt m;
     m.tiedostonimi = read("Tiedostonimi");
     m.ytunnus = read("Ytunnus");
@@ -198,7 +200,8 @@ RahoitusTulos MuodostaRahoitusaineisto(Database& db, const RahoitusAjo& ajo) {
     if (fileField.isEmpty() || m.ytunnus.trimmed().isEmpty() ||
         m.sopimusnumero.trimmed().isEmpty() || code.isEmpty() ||
         (rules.salasanaPakollinen && password.isEmpty())) {
-        say(QStringLiteral("Kaikki määrittelytiedot on merkittävä ennen kuin tiedosto voidaan "
+        say(
+            QStringLiteral("Kaikki määrittelytiedot on merkittävä ennen kuin tiedosto voidaan "
                            "tallentaa.\n\nKeskeytys"));
         return tulos;
     }
@@ -229,27 +232,29 @@ RahoitusTulos MuodostaRahoitusaineisto(Database& db, const RahoitusAjo& ajo) {
             say(QStringLiteral("Laskuja ei löydy.\n\nKeskeytys!"), ui::style::Information);
             return tulos;
         }
-        platform::db::Recordset company =
-            db.openRecordset(QStringLiteral("SELECT Nimi FROM Yhtio"), platform::db::RecordsetType::Snapshot);
+        platform::db::Recordset company = db.openRecordset(QStringLiteral("SELECT Nimi FROM Yhtio"),
+                                                           platform::db::RecordsetType::Snapshot);
         const QString companyName =
-            company.eof() ? QString() : sevenBit(core::KentanArvo(company, 0, 10).toText().left(30));
+            company.eof() ? QString()
+                          : sevenBit(core::KentanArvo(company, 0, 10).toText().left(30));
 
         if (!ajo.naytaVain &&
             ui::MsgBox(QStringLiteral("Muodostetaanko uusi siirtoluettelon numero?"),
                        ui::style::YesNo + ui::style::Information,
                        QStringLiteral("Aineiston luonti")) == ui::answer::Yes) {
-            const qint64 raised = core::TekstiRahaksi(m.siirtoluettelonro).raw() / Money::kScale + 1;
+            const qint64 raised =
+                core::TekstiRahaksi(m.siirtoluettelonro).raw() / Money::kScale + 1;
             tulos.siirtoluettelonro =
                 core::TaytaVasemmalle(QString::number(raised), QStringLiteral("0"), 6);
         }
 
-        const QString header = lm02::join(
-            {text(common.applicationId, 4), text(QStringLiteral("0"), 1), text(common.businessId, 17),
-             text(common.date, 6), text(common.time, 4), text(common.contract, 6),
-             text(QStringLiteral("EUR"), 3), text(code, 2), text(companyName, 30),
-             zeros(tulos.siirtoluettelonro.trimmed(), 6),
-             text(rules.salasanaOtsikkoon ? password : QString(), kPasswordWidth), blanks(91),
-             text(rules.otsikkotunnus, 3), blanks(221)});
+        const QString header =
+            lm02::join({text(common.applicationId, 4), text(QStringLiteral("0"), 1),
+                        text(common.businessId, 17), text(common.date, 6), text(common.time, 4),
+                        text(common.contract, 6), text(QStringLiteral("EUR"), 3), text(code, 2),
+                        text(companyName, 30), zeros(tulos.siirtoluettelonro.trimmed(), 6),
+                        text(rules.salasanaOtsikkoon ? password : QString(), kPasswordWidth),
+                        blanks(91), text(rules.otsikkotunnus, 3), blanks(221)});
         checkRecordLength(header, kRecordWidth, 0);
         fileText = header + QStringLiteral("\r\n");
 
@@ -258,8 +263,9 @@ RahoitusTulos MuodostaRahoitusaineisto(Database& db, const RahoitusAjo& ajo) {
             const QString customer =
                 customerNumberField(core::KentanArvo(rs, AsNro, 7).toText(), rules);
             const QString customerRecord = lm02::join(
-                {text(common.applicationId, 4), text(QStringLiteral("1"), 1), text(common.contract, 6),
-                 text(customer, 10), zeros(core::KentanArvo(rs, YTunnus, 10).toText().trimmed(), 10),
+                {text(common.applicationId, 4), text(QStringLiteral("1"), 1),
+                 text(common.contract, 6), text(customer, 10),
+                 zeros(core::KentanArvo(rs, YTunnus, 10).toText().trimmed(), 10),
                  text(sevenBit(core::KentanArvo(rs, Nimi, 10).toText()), 30), blanks(30),
                  text(sevenBit(core::KentanArvo(rs, Katuosoite, 10).toText()), 20),
                  text(sevenBit(core::KentanArvo(rs, Postinro, 10).toText()) + u' ' +
@@ -303,18 +309,26 @@ RahoitusTulos MuodostaRahoitusaineisto(Database& db, const RahoitusAjo& ajo) {
             // from its amount without sign, as the amount fields carry none.
             QString discountDate = QStringLiteral("000000");
             QString discount = QStringLiteral("000000000000");
-            const std::vector<Money> n = maksuehdonLuvut(core::KentanArvo(rs, Maksuehto, 10).toText());
+            const std::vector<Money> n =
+                maksuehdonLuvut(core::KentanArvo(rs, Maksuehto, 10).toText());
             if (n.size() >= 3 && n[1] > Money() && n[1] < Money::fromUnits(100) && n[2] > Money() &&
                 n[2] < Money::fromUnits(20) && invoiceDate.isValid()) {
                 discountDate = yymmdd(invoiceDate.addDays(n[1].raw() / Money::kScale));
                 discount = core::TaytaVasemmalle(QString::number(percentCents(total, n[2])),
                                                  QStringLiteral("0"), 12);
             }
-            std::vector<lm02::Field> fields = {
-                text(common.applicationId, 4), text(QStringLiteral("3"), 1), text(common.contract, 6),
-                text(customer, 10), zeros(number, 10), text(yymmdd(invoiceDate), 6),
-                text(QStringLiteral("EUR"), 3), text(yymmdd(invoiceDate), 6), text(type, 2),
-                zeros(QString::number(cents), 12), text(yymmdd(due), 6), text(discountDate, 6)};
+            std::vector<lm02::Field> fields = {text(common.applicationId, 4),
+                                               text(QStringLiteral("3"), 1),
+                                               text(common.contract, 6),
+                                               text(customer, 10),
+                                               zeros(number, 10),
+                                               text(yymmdd(invoiceDate), 6),
+                                               text(QStringLiteral("EUR"), 3),
+                                               text(yymmdd(invoiceDate), 6),
+                                               text(type, 2),
+                                               zeros(QString::number(cents), 12),
+                                               text(yymmdd(due), 6),
+                                               text(discountDate, 6)};
             for (int i = 0; i < 5; ++i) fields.push_back(text(QStringLiteral("000000"), 6));
             fields.push_back(text(discount, 12));
             for (int i = 0; i < 5; ++i) fields.push_back(text(QStringLiteral("000000000000"), 12));
@@ -339,12 +353,13 @@ RahoitusTulos MuodostaRahoitusaineisto(Database& db, const RahoitusAjo& ajo) {
             return tulos;
         }
         const QString total = lm02::join(
-            {text(common.applicationId, 4), text(QStringLiteral("9"), 1), text(common.businessId, 17),
-             text(common.date, 6), text(common.time, 4), zeros(QString::number(tulos.laskuja), 6),
-             zeros(QString::number(tulos.laskuja), 6), zeros(QString::number(invoiceCents), 13),
-             zeros(QString::number(tulos.hyvityksia), 6), zeros(QString::number(creditCents), 13),
-             text(QStringLiteral("000000"), 6), text(QString(13, u'0'), 13),
-             text(QStringLiteral("000000"), 6), text(QString(13, u'0'), 13), blanks(286)});
+            {text(common.applicationId, 4), text(QStringLiteral("9"), 1),
+             text(common.businessId, 17), text(common.date, 6), text(common.time, 4),
+             zeros(QString::number(tulos.laskuja), 6), zeros(QString::number(tulos.laskuja), 6),
+             zeros(QString::number(invoiceCents), 13), zeros(QString::number(tulos.hyvityksia), 6),
+             zeros(QString::number(creditCents), 13), text(QStringLiteral("000000"), 6),
+             text(QString(13, u'0'), 13), text(QStringLiteral("000000"), 6),
+             text(QString(13, u'0'), 13), blanks(286)});
         checkRecordLength(total, kRecordWidth, ++recordNumber);
         fileText += total + QStringLiteral("\r\n");
     } catch (const platform::Error& e) {
@@ -371,10 +386,10 @@ RahoitusTulos MuodostaRahoitusaineisto(Database& db, const RahoitusAjo& ajo) {
     const QLocale locale = core::userLocale();
     const QString currency = m.rahayksikko.toUpper();
     say(QStringLiteral("Factoring aineisto muodostettu.\n\nTiedostonimi ") + *path +
-            QStringLiteral("\nLaskuja ") + QString::number(tulos.laskuja) + QStringLiteral(" kpl, ") +
-            tulos.laskutSumma.format(locale, 2) + u' ' + currency + QStringLiteral("\nHyvityksiä ") +
-            QString::number(tulos.hyvityksia) + QStringLiteral(" kpl, ") +
-            tulos.hyvityksetSumma.format(locale, 2) + u' ' + currency,
+            QStringLiteral("\nLaskuja ") + QString::number(tulos.laskuja) +
+            QStringLiteral(" kpl, ") + tulos.laskutSumma.format(locale, 2) + u' ' + currency +
+            QStringLiteral("\nHyvityksiä ") + QString::number(tulos.hyvityksia) +
+            QStringLiteral(" kpl, ") + tulos.hyvityksetSumma.format(locale, 2) + u' ' + currency,
         ui::style::Information);
     return tulos;
 }

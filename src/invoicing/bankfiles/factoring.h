@@ -25,23 +25,23 @@ using kx::platform::db::Database;
 // entry of their own take the rules of the empty code.
 struct RahoitusyhtionSaannot {
     QString koodi;
-    bool salasanaOtsikkoon = false;       // the password in the header (positions 80-85)
-    bool salasanaPakollinen = true;       // a blank password stops the run
-    bool asiakasnumeroVasemmalle = false; // the customer number as it is, left-aligned
-    QString otsikkotunnus;                // the header's positions 177-179
+    bool salasanaOtsikkoon = false;        // the password in the header (positions 80-85)
+    bool salasanaPakollinen = true;        // a blank password stops the run
+    bool asiakasnumeroVasemmalle = false;  // the customer number as it is, left-aligned
+    QString otsikkotunnus;                 // the header's positions 177-179
 };
 const RahoitusyhtionSaannot& rahoitusyhtionSaannot(const QString& koodi);
 
 // The definition fields of the window, kept in the company's settings text.
 struct RahoitusMaarittelyt {
-    QString tiedostonimi;     // Text0(0) "Tiedostonimi": prefix, or a whole name with "."
-    QString ytunnus;          // Text0(1) the seller's business ID
-    QString sopimusnumero;    // Text0(2)
+    QString tiedostonimi;   // Text0(0) "Tiedostonimi": prefix, or a whole name with "."
+    QString ytunnus;        // Text0(1) the seller's business ID
+    QString sopimusnumero;  // Text0(2)
     QString rahayksikko = QStringLiteral("EUR");  // Text0(3)
-    QString rahoitusyhtio;    // Text0(4) the financing company's code
-    QString salasana;         // Text0(5) as typed; stored only protected
-    QString sovellustunnus;   // Text0(6)
-    QString siirtoluettelonro;  // Text0(7)
+    QString rahoitusyhtio;                        // Text0(4) the financing company's code
+    QString salasana;                             // Text0(5) as typed; stored only protected
+    QString sovellustunnus;                       // Text0(6)
+    QString siirtoluettelonro;                    // Text0(7)
 };
 
 QString rahoitusAsetustiedosto();  // the company's own "LRAH.TXT" in the working folder
@@ -64,8 +64,8 @@ struct RahoitusAjo {
 };
 
 struct RahoitusTulos {
-    QString teksti;     // as shown: the password positions as "*"
-    QString tiedosto;   // the file name chosen by the run
+    QString teksti;    // as shown: the password positions as "*"
+    QString tiedosto;  // the file name chosen by the run
     bool tallennettu = false;
     QString rahoitusyhtio;      // the code in upper case, for its box
     QString siirtoluettelonro;  // the transfer-list number after the run, for its box
