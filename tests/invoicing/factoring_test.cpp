@@ -261,6 +261,21 @@ TEST_F(Factoring, ThePasswordIsStoredProtected) {
     EXPECT_EQ(invoicing::LueRahoitusAsetukset().salasana, "wxyz");
 }
 
+// Without a key of this user's the password is not kept at all, never as
+// typed.
+TEST_F(Factoring, APasswordThatCannotBeProtectedIsNotStored) {
+    writeFileBytes(folder() + "avain", "tiedosto");
+    platform::secrets::setKeyFolder(folder() + "avain/");  // a file: no folder can be made
+    invoicing::RahoitusMaarittelyt m;
+    m.salasana = "abcd";
+    m.rahoitusyhtio = "OP";
+    invoicing::TallennaRahoitusAsetukset(m);
+    EXPECT_EQ(ledger.prompts.shown().size(), 1u);
+    EXPECT_EQ(core::LueTiedostoAsetus(invoicing::rahoitusAsetustiedosto(), "Salasana"), "");
+    EXPECT_EQ(core::LueTiedostoAsetus(invoicing::rahoitusAsetustiedosto(), "Rahoitusyhtiö"), "OP");
+    EXPECT_FALSE(readFileBytes(invoicing::rahoitusAsetustiedosto()).contains("abcd"));
+}
+
 TEST(FactoringPieces, TheNumbersOfThePaymentTerms) {
     core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
     const struct {

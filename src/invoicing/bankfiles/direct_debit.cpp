@@ -7,6 +7,7 @@
 #include "core/iban.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
+#include "dispatch/command_call.h"
 #include "platform/atomic_file.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"
@@ -32,6 +33,8 @@ lm02::Field zeros(const QString& value, int width) { return {value, width, true,
 
 // The run's messages: the exclamation icon unless told otherwise.
 void say(const QString& message, int icon = ui::style::Exclamation) {
+    // Every message of the run is read with the normal pointer.
+    dispatch::restoreDefaultPointer();
     ui::MsgBox(message, icon + ui::style::OkOnly, kTitle);
 }
 
@@ -217,6 +220,7 @@ SuoraveloitusTulos MuodostaSuoraveloitus(Database& db, const SuoraveloitusAjo& a
         checkRecordLength(header, kRecordWidth, 0);
         tulos.teksti = header + QStringLiteral("\r\n");
         const QString dateFormat = core::GetShortDateFormat();
+        dispatch::showWaitPointer();
         for (; !rs.eof(); rs.moveNext()) {
             const Value number = core::KentanArvo(rs, Laskunro, 7);
             const QDate invoiceDate = rs.value(Paivays).toDate();
@@ -256,6 +260,7 @@ SuoraveloitusTulos MuodostaSuoraveloitus(Database& db, const SuoraveloitusAjo& a
             checkRecordLength(record, kRecordWidth, tulos.laskuja);
             tulos.teksti += record + QStringLiteral("\r\n");
         }
+        dispatch::restoreDefaultPointer();
         if (tulos.laskuja == 0) {
             tulos.teksti.clear();
             say(QStringLiteral("Suoraveloituslaskuja ei löydy."));
@@ -265,6 +270,7 @@ SuoraveloitusTulos MuodostaSuoraveloitus(Database& db, const SuoraveloitusAjo& a
         checkRecordLength(trailer, kRecordWidth, tulos.laskuja + 1);
         tulos.teksti += trailer + QStringLiteral("\r\n");
     } catch (const platform::Error& e) {
+        dispatch::restoreDefaultPointer();
         core::KasitteleVirhe(e);
         return tulos;
     }

@@ -2,7 +2,6 @@
 
 #include "core/database.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,9 +73,7 @@ void BankFileWindow::runBuild(const std::function<QString(Database&)>& run) {
     Text3->clear();
     platform::db::Database db;
     if (!core::AvaaTietokanta(db)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString text = run(db);
-    QApplication::restoreOverrideCursor();
     Text3->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 

@@ -51,8 +51,8 @@ class BankFileWindow : public QDialog {
     // A definition box with its label at row, column of Frame1.
     QLineEdit* addDefinition(const QString& label, int row, int column);
     virtual void build(bool naytaVain) = 0;
-    // Empties the box, runs the build on the company database under the
-    // hourglass, and shows the text it gives (CR LF between records).
+    // Empties the box, runs the build on the company database and shows the
+    // text it gives (CR LF between records).
     void runBuild(const std::function<QString(Database&)>& run);
     void done(int result) override;
 

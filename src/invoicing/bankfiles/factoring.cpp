@@ -7,6 +7,7 @@
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
 #include "core/text.h"
+#include "dispatch/command_call.h"
 #include "invoicing/bankfiles/direct_debit.h"
 #include "platform/atomic_file.h"
 #include "platform/db/recordset.h"
@@ -45,6 +46,8 @@ lm02::Field zeros(const QString& value, int width) { return {value, width, true,
 lm02::Field blanks(int width) { return {QString(), width, false, u' '}; }
 
 void say(const QString& message, int icon = ui::style::Exclamation) {
+    // Every message of the run is read with the normal pointer.
+    dispatch::restoreDefaultPointer();
     ui::MsgBox(message, icon + ui::style::OkOnly, kTitle);
 }
 
@@ -158,7 +161,17 @@ void TallennaRahoitusAsetukset(const RahoitusMaarittelyt& m) {
     write("Sopimusnumero", m.sopimusnumero);
     write("Rahayksikkö", m.rahayksikko);
     write("Rahoitusyhtiö", m.rahoitusyhtio);
-    write("Salasana", m.salasana.isEmpty() ? QString() : platform::secrets::protect(m.salasana));
+    QString password;
+    if (!m.salasana.isEmpty()) {
+        // Without this user's key the password is not kept at all: a plain
+        // copy must never reach the settings text.
+        try {
+            password = platform::secrets::protect(m.salasana);
+        } catch (const platform::Error& e) {
+            core::KasitteleVirhe(e);
+        }
+    }
+    write("Salasana", password);
     write("Sovellustunnus", m.sovellustunnus);
     write("Siirtoluettelonro", m.siirtoluettelonro);
 }
@@ -259,6 +272,7 @@ RahoitusTulos MuodostaRahoitusaineisto(Database& db, const RahoitusAjo& ajo) {
         fileText = header + QStringLiteral("\r\n");
 
         int recordNumber = 0;
+        dispatch::showWaitPointer();
         for (; !rs.eof(); rs.moveNext()) {
             const QString customer =
                 customerNumberField(core::KentanArvo(rs, AsNro, 7).toText(), rules);
@@ -342,6 +356,7 @@ RahoitusTulos MuodostaRahoitusaineisto(Database& db, const RahoitusAjo& ajo) {
             checkRecordLength(invoiceRecord, kRecordWidth, ++recordNumber);
             fileText += invoiceRecord + QStringLiteral("\r\n");
         }
+        dispatch::restoreDefaultPointer();
         if (!tulos.teksti.isEmpty()) {
             // Stopped at an invoice: the box keeps what was built, masked.
             if (rules.salasanaOtsikkoon)
@@ -363,6 +378,7 @@ RahoitusTulos MuodostaRahoitusaineisto(Database& db, const RahoitusAjo& ajo) {
         checkRecordLength(total, kRecordWidth, ++recordNumber);
         fileText += total + QStringLiteral("\r\n");
     } catch (const platform::Error& e) {
+        dispatch::restoreDefaultPointer();
         core::KasitteleVirhe(e);
         tulos.teksti.clear();
         return tulos;
