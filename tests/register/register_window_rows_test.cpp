@@ -435,3 +435,22 @@ TEST_F(RegisterWindowTest, TheModalTwinKeepsNoWidthsAndDerivesNoPaymentTerm) {
     const QString stored = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     EXPECT_FALSE(stored.contains("Grid1ColWidth")) << stored.toStdString();
 }
+
+// A grid of fixed capacity showed only its first rows, and the next save
+// deleted the rest.
+TEST_F(RegisterWindowTest, TheGridGrowsToHoldThreeHundredRowsAndSavesThemAll) {
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    for (int n = 3; n <= 300; ++n)
+        company->db().execute("INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara) VALUES (5003, ?, ?, 1)",
+                              {n, QString("T%1").arg(n)});
+    reg::RegisterWindow* w = open("Laskut");
+    ASSERT_TRUE(w);
+    auto* g = w->grid1();
+    ASSERT_EQ(g->lastDataRow(), 300);
+    EXPECT_EQ(g->text(2, 300), "T300");
+    w->ForminLukitus("vapauta");
+    g->setText(3, 300, "Viimeinen");
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 5003"), 300);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ajorivit WHERE Rivi = 300 AND Nimike = 'Viimeinen'"), 1);
+}
