@@ -6,6 +6,7 @@
 // prompts every procedure here talks to.
 
 #include "core/context.h"
+#include "core/locale_settings.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
 #include "platform/db_test_support.h"
@@ -24,6 +25,7 @@ class MeteredDb : public BackendTest {
         if (IsSkipped()) return;
         core::resetContext();
         core::OhjelmaKoodi = kind();
+        core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
         target = dbs.makeEmpty("metered.mdb");
         db = open(target);
         const QDir schemas(QStringLiteral(KX_SOURCE_DATA_DIR "/schema"));
@@ -34,6 +36,7 @@ class MeteredDb : public BackendTest {
     void TearDown() override {
         while (platform::db::Workspace::depth() > 0) platform::db::Workspace::rollback();
         if (db.isOpen()) db.close();
+        core::setUserLocale(std::nullopt);
         core::resetContext();
     }
     virtual QString kind() const { return QStringLiteral("VESIL"); }

@@ -5,6 +5,8 @@
 #include "core/database.h"
 #include "dispatch/openers.h"
 #include "invoicing/metered/meters.h"
+#include "invoicing/metered/estimates_window.h"
+#include "invoicing/metered/price_change_window.h"
 #include "invoicing/metered/readings_window.h"
 #include "platform/db/database.h"
 
@@ -53,6 +55,8 @@ dispatch::OpenResult runHousekeeping(const dispatch::OpenRequest&) {
 void registerMeterWindows() {
     dispatch::registerOpener(u"PaivitaMittarilukemat"_s, {&runHousekeeping, {}});
     dispatch::registerOpener(u"MittLukemat"_s, windowOpener(&mittLukematWindow));
+    dispatch::registerOpener(u"frmArvio"_s, windowOpener(&frmArvioWindow));
+    dispatch::registerOpener(u"Vesilaskut_hintamuutokset"_s, windowOpener(&hintamuutoksetWindow));
 }
 
 }  // namespace kx::invoicing::metered
