@@ -5,7 +5,11 @@
 #include "dispatch/dispatcher.h"
 #include "dispatch/openers.h"
 #include "invoicing/metered/meters.h"
+#include "invoicing/metered/estimates_window.h"
 #include "invoicing/metered/meters_openers.h"
+#include "invoicing/metered/price_change_window.h"
+#include "invoicing/metered/readings_window.h"
+#include "platform/grid/spread_grid.h"
 #include "metered_fixture.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -249,6 +253,40 @@ TEST_P(MeteredFixture, TheWaterCompanyLoadsAndOpensItsBilledMetersPeriods) {
 }
 
 KX_BACKENDS(MeteredFixture);
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The menu commands open their windows on the company.
+class MeterCommands : public ReadingCommand {};
+
+TEST_P(MeterCommands, TheReadingCommandPreparesTheRowsAndOpensTheWindows) {
+    if (server()) GTEST_SKIP() << "the command opens the company by its file";
+    runFixture(u"company.sql"_s);
+    const qint64 before = count(u"SELECT Count(*) FROM Lukemat"_s);
+    run();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(count(u"SELECT Count(*) FROM Lukemat"_s), before + 2);
+    EXPECT_TRUE(invoicing::metered::mittLukematWindow()->isVisible());
+    invoicing::metered::mittLukematWindow()->close();
+    for (const char* command : {"FUNCTION=ARVIOMUUTOS", "FUNCTION=HINTAMUUTOS"}) {
+        shell::CommandArguments a;
+        a.otsikko = QString::fromLatin1(command);
+        a.commandText = QString::fromLatin1(command);
+        dispatch::SuoritaToiminto(a);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_TRUE(invoicing::metered::frmArvioWindow()->isVisible());
+    EXPECT_EQ(invoicing::metered::frmArvioWindow()->vaSpread1->rowCount(), 1);
+    EXPECT_TRUE(invoicing::metered::hintamuutoksetWindow()->isVisible());
+    invoicing::metered::frmArvioWindow()->close();
+    invoicing::metered::hintamuutoksetWindow()->close();
+}
+
+KX_BACKENDS(MeterCommands);
 
 }  // namespace
 }  // namespace kx::test

@@ -124,14 +124,24 @@ EstimateSaveResult tallennaArviot(db::Database& database, const QList<EstimateSa
     EstimateSaveResult result;
     const core::StepResult step = core::runWritingStep([&] {
         result.rows = 0;
-        for (const EstimateSaveLine& line : lines) {
+        // The rows' own prices and VAT, read once and looked up per line.
+        struct Priced {
+            Money hinta;
+            double alv;
+        };
+        QHash<qint64, Priced> rows;
+        {
             db::Recordset rs = database.openRecordset(
-                u"SELECT Yksikkohinta, Alvprosentti FROM Laskutusrivit WHERE ID = ?"_s,
-                db::RecordsetType::Snapshot, {Value(std::int64_t(line.rowId))});
-            if (rs.eof()) continue;
-            const Money hinta = rs.value(0).toMoney();
-            const double alv = rs.value(1).isNull() ? 0 : rs.value(1).toDouble();
-            const RowAmounts a = rowAmounts(line.uusiArvio, hinta, alv);
+                u"SELECT ID, Yksikkohinta, Alvprosentti FROM Laskutusrivit"_s,
+                db::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext())
+                rows.insert(rs.value(0).toInt(),
+                            {rs.value(1).toMoney(), rs.value(2).isNull() ? 0 : rs.value(2).toDouble()});
+        }
+        for (const EstimateSaveLine& line : lines) {
+            const auto found = rows.constFind(line.rowId);
+            if (found == rows.cend()) continue;
+            const RowAmounts a = rowAmounts(line.uusiArvio, found->hinta, found->alv);
             database.execute(u"UPDATE Laskutusrivit SET Maara = ?, Yhteensa = ?, Al_veroton = ?, "
                              "Alv = ? WHERE ID = ?"_s,
                              {line.uusiArvio.toDouble(), a.yhteensa, a.alVeroton, a.alv,

@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/placement.h"
+#include "dispatch/handover.h"
 #include "core/text.h"
 #include "dispatch/report_runner.h"
 #include "invoicing/metered/estimates.h"
@@ -94,7 +95,7 @@ frmArvio::frmArvio(QWidget* parent) : QWidget(parent) {
         u"Maksulaji"_s,    u"Tyyppi"_s,          u"Selite"_s,          u"Nykyinen arvio"_s,
         u"Edell lukemapv"_s, u"Lukemapäivä"_s,   u"Kulutus, päiviä"_s, u"Mitattu kulutus"_s,
         u"Uusi arvio"_s,   u"ID"_s};
-    const QList<double> widths{7, 10, 18, 0, 20, 18, 0, 0, 10, 0, 16, 10, 11, 11, 9, 10, 10, 0};
+    const QList<double> widths{7, 10, 18, 0, 20, 18, 0, 0, 10, 0, 16, 13, 14, 12, 14, 14, 10, 0};
     for (int c = 1; c <= kColumns; ++c) {
         vaSpread1->setText(c, 0, headings[c - 1]);
         if (widths[c - 1] == 0)
@@ -126,6 +127,11 @@ int frmArvio::laskutuskertoja() const {
 }
 
 int frmArvio::desimaalit() const { return int(core::leadingNumber(Combo3->currentText())); }
+
+bool frmArvio::open() {
+    Form_Load();
+    return !dispatch::LatausKeskeytetty;
+}
 
 void frmArvio::Form_Load() {
     core::LueIkkunanSijainti(kSection, this);

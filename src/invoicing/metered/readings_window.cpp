@@ -98,6 +98,11 @@ MittLukemat::~MittLukemat() = default;
 
 int MittLukemat::decimals() const { return core::OhjelmaKoodi == u"KAUKO"_s ? 4 : 2; }
 
+bool MittLukemat::open() {
+    Form_Load();
+    return !dispatch::LatausKeskeytetty;
+}
+
 void MittLukemat::Form_Load() {
     core::LueIkkunanSijainti(u"Mittarilukemat"_s, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
