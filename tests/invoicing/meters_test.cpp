@@ -2,15 +2,15 @@
 // the dispatcher's warning when it cannot, and the row rules shared by the
 // metered windows.
 
+#include "invoicing/metered/meters.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/openers.h"
-#include "invoicing/metered/meters.h"
 #include "invoicing/metered/estimates_window.h"
 #include "invoicing/metered/meters_openers.h"
 #include "invoicing/metered/price_change_window.h"
 #include "invoicing/metered/readings_window.h"
-#include "platform/grid/spread_grid.h"
 #include "metered_fixture.h"
+#include "platform/grid/spread_grid.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -243,7 +243,8 @@ class MeteredFixture : public MeteredDb {};
 TEST_P(MeteredFixture, TheWaterCompanyLoadsAndOpensItsBilledMetersPeriods) {
     runFixture(u"company.sql"_s);
     EXPECT_EQ(count(u"SELECT Count(*) FROM Mittarit"_s), 3);
-    EXPECT_EQ(valueOf(u"SELECT Laskutettu FROM Lukemat WHERE MittariID = 2 AND Rivi = 2"_s).toInt(), 0);
+    EXPECT_EQ(valueOf(u"SELECT Laskutettu FROM Lukemat WHERE MittariID = 2 AND Rivi = 2"_s).toInt(),
+              0);
     // Meter 2 still has unbilled readings; meters 1 and 3 continue from their billed ones.
     const HousekeepingResult r = PaivitaMittarilukemat(db, {kToday});
     EXPECT_EQ(r.flag, 0);

@@ -1,10 +1,10 @@
 // The reading-entry window: the unbilled rows it lists, the one UPDATE each
 // finished cell writes, the consumption it computes, its locks and sorts.
 
+#include "invoicing/metered/readings_window.h"
 #include "core/context.h"
 #include "dispatch/handover.h"
 #include "invoicing/metered/meters.h"
-#include "invoicing/metered/readings_window.h"
 #include "metered_fixture.h"
 #include "platform/grid/spread_grid.h"
 
@@ -110,7 +110,8 @@ TEST_P(ReadingWindow, WithoutRowsItSaysSoAndAsksToBeUnloaded) {
     load();
     EXPECT_TRUE(dispatch::LatausKeskeytetty);
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Lukematietoja ei löydy. Tallenna ensin alkulukemat."_s));
+    EXPECT_TRUE(
+        prompts.last().prompt.startsWith(u"Lukematietoja ei löydy. Tallenna ensin alkulukemat."_s));
 }
 
 TEST_P(ReadingWindow, AFinishedCellWritesTheRowWithItsConsumption) {

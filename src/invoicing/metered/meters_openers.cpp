@@ -3,8 +3,8 @@
 #include "core/context.h"
 #include "core/database.h"
 #include "dispatch/openers.h"
-#include "invoicing/metered/meters.h"
 #include "invoicing/metered/estimates_window.h"
+#include "invoicing/metered/meters.h"
 #include "invoicing/metered/price_change_window.h"
 #include "invoicing/metered/readings_window.h"
 #include "invoicing/single_window_opener.h"
@@ -33,7 +33,8 @@ void registerMeterWindows() {
     dispatch::registerOpener(u"PaivitaMittarilukemat"_s, {&runHousekeeping, {}});
     dispatch::registerOpener(u"MittLukemat"_s, singleWindowOpener(&mittLukematWindow));
     dispatch::registerOpener(u"frmArvio"_s, singleWindowOpener(&frmArvioWindow));
-    dispatch::registerOpener(u"Vesilaskut_hintamuutokset"_s, singleWindowOpener(&hintamuutoksetWindow));
+    dispatch::registerOpener(u"Vesilaskut_hintamuutokset"_s,
+                             singleWindowOpener(&hintamuutoksetWindow));
 }
 
 }  // namespace kx::invoicing::metered

@@ -30,7 +30,7 @@ class Vesilaskut_hintamuutokset : public QWidget {
     void HaeMaksulajit();
     void Maksulajivalinnat(int column, int value);
     QStringList tickedCodes() const;
-    void naytaHintamuutokset();  // Command1
+    void naytaHintamuutokset();    // Command1
     void paivitaHintamuutokset();  // Command4
 
     QGroupBox* Frame2 = nullptr;
