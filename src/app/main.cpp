@@ -6,6 +6,7 @@
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
+#include "invoicing/metered/meters_openers.h"
 #include "invoicing/payments_openers.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     kx::reg::installRegisterWindows();
     kx::invoicing::registerContractWindows();
     kx::invoicing::registerDirectDebitAndFactoringWindows();
+    kx::invoicing::metered::registerMeterWindows();
     return kx::shell::runProgram(argc, argv);
 }
