@@ -402,8 +402,6 @@ void FrmViite::Btn_TulostaNaytto_Click() {
     }
 }
 
-void FrmViite::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
-
 void FrmViite::closeEvent(QCloseEvent* event) {
     tallennaMuutokset();
     core::TallennaIkkunanSijainti(kSection, this);

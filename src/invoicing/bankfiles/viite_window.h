@@ -63,7 +63,6 @@ class FrmViite : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
     enum class Leveys { Ei, Kerran, Aina };
