@@ -163,6 +163,24 @@ TEST_F(ReferenceWindow, ReadFailureIsReportedAndTheGridStaysEmpty) {
     EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
 }
 
+// In remote-service mode a drive path of the user's own computer is read
+// from the client drive and stored converted, so the next opening finds it.
+TEST_F(ReferenceWindow, RemoteServiceReadsTheOwnComputersDrive) {
+    const QString root = ledger.folder.path() + "asemat/";
+    QDir().mkpath(root + "C/pankki");
+    bank = root + "C/pankki/";
+    account("FI2112345600000785", "c:\\pankki\\viite.txt");
+    write("viite.txt", {QStringLiteral("0240102") + QString(83, u' '), ktl("10016", "10000")});
+    core::EtaPalvelu = true;
+    core::EtaAsemaPolku = root;
+    FrmViite w;
+    w.Form_Load();
+    core::EtaPalvelu = false;
+    EXPECT_EQ(w.vaSpread1->rowCount(), 1);
+    EXPECT_EQ(w.Text1[0]->text(), root + "C/pankki/viite.txt");
+    EXPECT_EQ(ledger.one("SELECT Tiedostonimi FROM Viitetapahtumat"), root + "C/pankki/viite.txt");
+}
+
 TEST_F(ReferenceWindow, TheDispatcherReachesTheWindow) {
     dispatch::resetOpeners();
     registerReferencePaymentWindow();
