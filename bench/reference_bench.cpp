@@ -106,10 +106,10 @@ int main(int argc, char** argv) {
     const Times small = run(10000);
     const Times large = run(100000);
     std::printf(
-        "camt.054 read + KirjaaViitemaksut, 10,000 payments:  %9.1f ms, %7.1f us per payment\n",
+        "camt.054 read + KirjaaViitemaksut, 10,000 payments:  %9.1f ms, %7.1f µs per payment\n",
         small.total, small.total * 1000 / 10000);
     std::printf(
-        "camt.054 read + KirjaaViitemaksut, 100,000 payments: %9.1f ms, %7.1f us per payment\n",
+        "camt.054 read + KirjaaViitemaksut, 100,000 payments: %9.1f ms, %7.1f µs per payment\n",
         large.total, large.total * 1000 / 100000);
     std::printf("100,000 / 10,000 ratio: %.2f (linear 10, at most 11)\n",
                 large.total / small.total);
