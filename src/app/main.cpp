@@ -3,6 +3,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/mail_openers.h"
+#include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     kx::reg::installRegisterWindows();
     kx::invoicing::registerContractWindows();
     kx::invoicing::bankfiles::registerReferencePaymentWindow();
+    kx::invoicing::registerDirectDebitAndFactoringWindows();
     return kx::shell::runProgram(argc, argv);
 }
