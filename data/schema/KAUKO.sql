@@ -10,3 +10,6 @@
 -- include tables/Maksut.sql
 -- include tables/Ostolask.sql
 -- include tables/Orivit.sql
+-- include tables/Mittarit.sql
+-- include tables/Lukemat.sql
+-- include tables/Viitetapahtumat.sql

@@ -10,3 +10,4 @@
 -- include tables/Maksut.sql
 -- include tables/Ostolask.sql
 -- include tables/Orivit.sql
+-- include tables/Viitetapahtumat.sql
