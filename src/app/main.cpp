@@ -5,6 +5,7 @@
 #include "dispatch/mail_openers.h"
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
+#include "invoicing/metered/meters_openers.h"
 #include "invoicing/metered/vesilaskut_window.h"
 #include "invoicing/payments_openers.h"
 #include "purchases/openers.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     kx::invoicing::registerFinvoiceOpeners();
     kx::reg::installRegisterWindows();
     kx::invoicing::registerContractWindows();
+    kx::invoicing::metered::registerMeterWindows();
     kx::invoicing::metered::registerVesilaskut();
     return kx::shell::runProgram(argc, argv);
 }
