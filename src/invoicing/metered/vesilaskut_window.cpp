@@ -105,17 +105,11 @@ void Vesilaskut::buildWindow() {
     ProgressBar1->setObjectName(u"ProgressBar1"_s);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command3);
-    buttons->addStretch();
-    buttons->addWidget(ProgressBar1);
-
     cbNaytaVainLaskutettavat = new QCheckBox(u"Näytä vain laskutettavat mittarit"_s, this);
     cbNaytaVainLaskutettavat->setObjectName(u"cbNaytaVainLaskutettavat"_s);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(u"Combo1"_s);
-    Combo1->setMinimumContentsLength(16);
+    Combo1->setMinimumContentsLength(12);
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(u"txtSearch"_s);
     txtSearch->installEventFilter(this);
@@ -131,6 +125,12 @@ void Vesilaskut::buildWindow() {
     choiceLayout->addWidget(LblValittuja, 1);
     choiceLayout->addWidget(Command2);
 
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command3);
+    buttons->addStretch();
+    buttons->addWidget(ProgressBar1);
+
     auto* top = new QHBoxLayout;
     top->addWidget(Frame1, 3);
     top->addWidget(phases, 3);
@@ -142,9 +142,8 @@ void Vesilaskut::buildWindow() {
     auto* filters = new QHBoxLayout;
     filters->addWidget(framed(this, u"Laskutettavat"_s, cbNaytaVainLaskutettavat));
     filters->addWidget(framed(this, u"Ryhmä"_s, Combo1));
-    filters->addWidget(
-        framed(this, u"Etsi mitt.numerolla tai nimellä (F3=Etsi seuraava)"_s, txtSearch), 2);
     filters->addWidget(framed(this, u"Laskutettavien mittareiden valinta"_s, choice), 1);
+    auto* search = framed(this, u"Etsi mitt.numerolla tai nimellä (F3=Etsi seuraava)"_s, txtSearch);
 
     vaSpread1 = new SpreadGrid(this);
     vaSpread1->setObjectName(u"vaSpread1"_s);
@@ -163,6 +162,7 @@ void Vesilaskut::buildWindow() {
     auto* main = new QVBoxLayout(this);
     main->addWidget(info);
     main->addLayout(filters);
+    main->addWidget(search);
     main->addWidget(vaSpread1, 1);
     setMinimumSize(twips(1000), twips(900));
     resize(twips(11775), twips(8970));
@@ -258,7 +258,7 @@ void Vesilaskut::selectOnly(int row) {
     if (row < 1) return;
     vaSpread1->selectionModel()->select(vaSpread1->model()->index(row - 1, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    vaSpread1->showCell(2, row);
+    vaSpread1->showCell(1, row);
 }
 
 void Vesilaskut::SearchTxt(int row) {
