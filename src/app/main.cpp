@@ -3,6 +3,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/mail_openers.h"
+#include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
 #include "invoicing/metered/meters_openers.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     kx::invoicing::registerFinvoiceOpeners();
     kx::reg::installRegisterWindows();
     kx::invoicing::registerContractWindows();
+    kx::invoicing::registerDirectDebitAndFactoringWindows();
     kx::invoicing::metered::registerMeterWindows();
     kx::invoicing::metered::registerVesilaskut();
     return kx::shell::runProgram(argc, argv);
