@@ -2,8 +2,8 @@
 // readings it is computed from, the search, the save with the meters'
 // totals, the window and its report.
 
-#include "core/context.h"
 #include "invoicing/metered/estimates.h"
+#include "core/context.h"
 #include "invoicing/metered/estimates_window.h"
 #include "metered_fixture.h"
 #include "platform/grid/spread_grid.h"
@@ -105,7 +105,8 @@ TEST_P(Estimates, EachEstimateRowWithItsMetersLatestQualifyingReading) {
 
 TEST_P(Estimates, TheSaveRewritesTheRowsAndBringsTheMetersTotalsBack) {
     db.execute(u"UPDATE Laskutusrivit SET Yksikkohinta = 2.5 WHERE MaksulajiID = 'VESIARVIO'"_s);
-    const qint64 id = valueOf(u"SELECT ID FROM Laskutusrivit WHERE MaksulajiID = 'VESIARVIO'"_s).toInt();
+    const qint64 id =
+        valueOf(u"SELECT ID FROM Laskutusrivit WHERE MaksulajiID = 'VESIARVIO'"_s).toInt();
     const auto saved = invoicing::metered::tallennaArviot(db, {{id, Money::fromUnits(45)}});
     EXPECT_TRUE(saved.saved);
     EXPECT_EQ(saved.rows, 1);
@@ -117,9 +118,9 @@ TEST_P(Estimates, TheSaveRewritesTheRowsAndBringsTheMetersTotalsBack) {
     EXPECT_EQ(row.value(2).toMoney(), m("90.73"));
     EXPECT_EQ(row.value(3).toMoney(), m("21.77"));
     // Meter 3: its basic fee and the new estimate; meter 2's zero rows correct its totals too.
-    platform::db::Recordset meter = db.openRecordset(
-        u"SELECT Al_veroton, Alv, Yhteensa FROM Mittarit WHERE MittariID = 3"_s,
-        platform::db::RecordsetType::Snapshot);
+    platform::db::Recordset meter =
+        db.openRecordset(u"SELECT Al_veroton, Alv, Yhteensa FROM Mittarit WHERE MittariID = 3"_s,
+                         platform::db::RecordsetType::Snapshot);
     EXPECT_EQ(meter.value(0).toMoney(), m("100.73"));
     EXPECT_EQ(meter.value(1).toMoney(), m("24.17"));
     EXPECT_EQ(meter.value(2).toMoney(), m("124.90"));
@@ -127,22 +128,24 @@ TEST_P(Estimates, TheSaveRewritesTheRowsAndBringsTheMetersTotalsBack) {
 }
 
 TEST_P(Estimates, AFailedSaveKeepsNothingOfIt) {
-    const qint64 id = valueOf(u"SELECT ID FROM Laskutusrivit WHERE MaksulajiID = 'VESIARVIO'"_s).toInt();
+    const qint64 id =
+        valueOf(u"SELECT ID FROM Laskutusrivit WHERE MaksulajiID = 'VESIARVIO'"_s).toInt();
     // The meters' totals cannot be written: the rewritten row goes back too.
     db.execute(u"DROP TABLE Mittarit"_s);
     prompts.answer(platform::ui::answer::Cancel);
     const auto saved = invoicing::metered::tallennaArviot(db, {{id, Money::fromUnits(45)}});
     EXPECT_FALSE(saved.saved);
     EXPECT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(valueOf(u"SELECT Maara FROM Laskutusrivit WHERE ID = ?"_s, {std::int64_t(id)}).toDouble(),
-              12.5);
+    EXPECT_EQ(
+        valueOf(u"SELECT Maara FROM Laskutusrivit WHERE ID = ?"_s, {std::int64_t(id)}).toDouble(),
+        12.5);
 }
 
 TEST_P(Estimates, TheReportPrintsTheNewEstimateOfTheLatestPeriod) {
     // An older period of meter 3 is not the one the report shows.
     reading(3, u"2023-01-01"_s, u"300"_s, u"2023-06-15"_s, u"400"_s, u"100"_s, 940);
-    platform::report::Report r =
-        platform::report::Report::open(QStringLiteral(KX_SOURCE_DATA_DIR "/reports/Vesi/Arviomuutos.rpt"));
+    platform::report::Report r = platform::report::Report::open(
+        QStringLiteral(KX_SOURCE_DATA_DIR "/reports/Vesi/Arviomuutos.rpt"));
     for (platform::report::Formula& f : r.formulas()) {
         if (f.name() == u"{@Laskutuskertoja_vuodessa}"_s) f.setText(u"4"_s);
         if (f.name() == u"{@Pyoristys_desim}"_s) f.setText(u"2"_s);
@@ -162,8 +165,9 @@ TEST_P(Estimates, TheReportPrintsTheNewEstimateOfTheLatestPeriod) {
         rows << cells.join(u'|');
     }
     const QString all = rows.join(u'\n');
-    EXPECT_TRUE(rows.contains(u"1303|Teollisuuskatu 3|Carlsson Oy|VESIARVIO|Vesi, arvio|12,5|"
-                              "15.6.2023|1.1.2024|200|100|45,62"_s))
+    EXPECT_TRUE(
+        rows.contains(u"1303|Teollisuuskatu 3|Carlsson Oy|VESIARVIO|Vesi, arvio|12,5|"
+                      "15.6.2023|1.1.2024|200|100|45,62"_s))
         << all.toStdString();
     EXPECT_FALSE(all.contains(u"1.1.2023|15.6.2023"_s)) << all.toStdString();
 }
@@ -177,7 +181,8 @@ class EstimateWindow : public MeteredDb {
         if (IsSkipped()) return;
         if (server()) GTEST_SKIP() << "the window opens the company by its file";
         runFixture(u"company.sql"_s);
-        db.execute(u"UPDATE Laskutusrivit SET Yksikkohinta = 2.5 WHERE MaksulajiID = 'VESIARVIO'"_s);
+        db.execute(
+            u"UPDATE Laskutusrivit SET Yksikkohinta = 2.5 WHERE MaksulajiID = 'VESIARVIO'"_s);
         core::TietokantaPolku = target;
         window = std::make_unique<invoicing::metered::frmArvio>();
         window->Form_Load();
@@ -207,9 +212,11 @@ TEST_P(EstimateWindow, ChoicesRecomputeTheNewEstimateAndTheSaveStoresIt) {
     window->tallenna();
     EXPECT_EQ(prompts.last().prompt, u"Uudet kulutusarviot tallennettu"_s);
     EXPECT_EQ(grid->text(12, 1), u"15"_s);
-    EXPECT_EQ(valueOf(u"SELECT Yhteensa FROM Laskutusrivit WHERE MaksulajiID = 'VESIARVIO'"_s).toMoney(),
-              m("37.50"));
-    EXPECT_EQ(valueOf(u"SELECT Yhteensa FROM Mittarit WHERE MittariID = 3"_s).toMoney(), m("49.90"));
+    EXPECT_EQ(
+        valueOf(u"SELECT Yhteensa FROM Laskutusrivit WHERE MaksulajiID = 'VESIARVIO'"_s).toMoney(),
+        m("37.50"));
+    EXPECT_EQ(valueOf(u"SELECT Yhteensa FROM Mittarit WHERE MittariID = 3"_s).toMoney(),
+              m("49.90"));
 }
 
 TEST_P(EstimateWindow, AGroupReadsTheGridAgainAndF3FindsTheNextMatch) {

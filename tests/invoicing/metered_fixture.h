@@ -50,51 +50,58 @@ class MeteredDb : public BackendTest {
 
     void customer(int nro, const QString& nimi, const QString& ryhma = {},
                   const QString& osoite = {}) {
-        db.execute("INSERT INTO Asiakk (Asiakasnum, Nimi, Asiakasryhma, Katuosoite) "
-                   "VALUES (?, ?, ?, ?)",
-                   {nro, nimi, text(ryhma), text(osoite)});
+        db.execute(
+            "INSERT INTO Asiakk (Asiakasnum, Nimi, Asiakasryhma, Katuosoite) "
+            "VALUES (?, ?, ?, ?)",
+            {nro, nimi, text(ryhma), text(osoite)});
     }
     void product(const QString& koodi, const QString& ryhma, const QString& hinta,
                  const QString& netto, double alv = 24, const QString& yks = "m3") {
-        db.execute("INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks, Yks_hinta, Yks_hinta_netto, "
-                   "Alv_pros, Ryhma) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                   {koodi, "Maksu " + koodi, yks, money(hinta), money(netto), alv, ryhma});
+        db.execute(
+            "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks, Yks_hinta, Yks_hinta_netto, "
+            "Alv_pros, Ryhma) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {koodi, "Maksu " + koodi, yks, money(hinta), money(netto), alv, ryhma});
     }
     void meter(int id, const QString& numero, int asiakas, const QString& ryhma = {},
                const QString& nimi = {}, const QString& osoite = {}) {
-        db.execute("INSERT INTO Mittarit (MittariID, Mittarinumero, Mittarinimi, Laskutusryhma, "
-                   "Asiakasnumero, Katuosoite, Al_veroton, Alv, Yhteensa) "
-                   "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0)",
-                   {id, numero, text(nimi), text(ryhma), asiakas, text(osoite)});
+        db.execute(
+            "INSERT INTO Mittarit (MittariID, Mittarinumero, Mittarinimi, Laskutusryhma, "
+            "Asiakasnumero, Katuosoite, Al_veroton, Alv, Yhteensa) "
+            "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0)",
+            {id, numero, text(nimi), text(ryhma), asiakas, text(osoite)});
     }
     // A reading row; empty texts leave the field Null. Returns its LukemaID.
     qint64 reading(int mittari, const QString& edPaivays, const QString& edLukema,
                    const QString& paivays, const QString& lukema, const QString& kulutus,
                    const platform::Value& laskutettu = 0, const platform::Value& rivi = {}) {
-        db.execute("INSERT INTO Lukemat (MittariID, Rivi, EdPaivays, EdLukema, Paivays, Lukema, "
-                   "Kulutus, Laskutettu) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   {mittari, rivi, date(edPaivays), money(edLukema), date(paivays),
-                    money(lukema), money(kulutus), laskutettu});
+        db.execute(
+            "INSERT INTO Lukemat (MittariID, Rivi, EdPaivays, EdLukema, Paivays, Lukema, "
+            "Kulutus, Laskutettu) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {mittari, rivi, date(edPaivays), money(edLukema), date(paivays), money(lukema),
+             money(kulutus), laskutettu});
         return count("SELECT Max(LukemaID) FROM Lukemat");
     }
     // A standing billing row of a meter with its amounts as given. Returns its ID.
     qint64 billingRow(int mittari, int rivi, const QString& maksulaji, const QString& maara,
                       const QString& hinta, double alv = 24, const QString& yhteensa = "0",
                       const QString& veroton = "0", const QString& vero = "0") {
-        db.execute("INSERT INTO Laskutusrivit (MittariID, Rivi, MaksulajiID, Nimike, Yksikko, "
-                   "Maara, Yksikkohinta, Alvprosentti, Yhteensa, Al_veroton, Alv) "
-                   "VALUES (?, ?, ?, ?, 'm3', ?, ?, ?, ?, ?, ?)",
-                   {mittari, rivi, maksulaji, "Rivi " + maksulaji, maara.toDouble(), money(hinta),
-                    alv, money(yhteensa), money(veroton), money(vero)});
+        db.execute(
+            "INSERT INTO Laskutusrivit (MittariID, Rivi, MaksulajiID, Nimike, Yksikko, "
+            "Maara, Yksikkohinta, Alvprosentti, Yhteensa, Al_veroton, Alv) "
+            "VALUES (?, ?, ?, ?, 'm3', ?, ?, ?, ?, ?, ?)",
+            {mittari, rivi, maksulaji, "Rivi " + maksulaji, maara.toDouble(), money(hinta), alv,
+             money(yhteensa), money(veroton), money(vero)});
         return count("SELECT Max(ID) FROM Laskutusrivit");
     }
     qint64 count(const QString& sql, const QList<platform::Value>& p = {}) {
-        platform::db::Recordset rs = db.openRecordset(sql, platform::db::RecordsetType::Snapshot, p);
+        platform::db::Recordset rs =
+            db.openRecordset(sql, platform::db::RecordsetType::Snapshot, p);
         return rs.value(0).toInt();
     }
     // The first field of the first row, as the engine gives it.
     platform::Value valueOf(const QString& sql, const QList<platform::Value>& p = {}) {
-        platform::db::Recordset rs = db.openRecordset(sql, platform::db::RecordsetType::Snapshot, p);
+        platform::db::Recordset rs =
+            db.openRecordset(sql, platform::db::RecordsetType::Snapshot, p);
         return rs.eof() ? platform::Value() : rs.value(0);
     }
     static platform::Value date(const QString& iso) {

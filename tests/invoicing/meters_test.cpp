@@ -2,11 +2,15 @@
 // the dispatcher's warning when it cannot, and the row rules shared by the
 // metered windows.
 
+#include "invoicing/metered/meters.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/openers.h"
-#include "invoicing/metered/meters.h"
+#include "invoicing/metered/estimates_window.h"
 #include "invoicing/metered/meters_openers.h"
+#include "invoicing/metered/price_change_window.h"
+#include "invoicing/metered/readings_window.h"
 #include "metered_fixture.h"
+#include "platform/grid/spread_grid.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -239,7 +243,8 @@ class MeteredFixture : public MeteredDb {};
 TEST_P(MeteredFixture, TheWaterCompanyLoadsAndOpensItsBilledMetersPeriods) {
     runFixture(u"company.sql"_s);
     EXPECT_EQ(count(u"SELECT Count(*) FROM Mittarit"_s), 3);
-    EXPECT_EQ(valueOf(u"SELECT Laskutettu FROM Lukemat WHERE MittariID = 2 AND Rivi = 2"_s).toInt(), 0);
+    EXPECT_EQ(valueOf(u"SELECT Laskutettu FROM Lukemat WHERE MittariID = 2 AND Rivi = 2"_s).toInt(),
+              0);
     // Meter 2 still has unbilled readings; meters 1 and 3 continue from their billed ones.
     const HousekeepingResult r = PaivitaMittarilukemat(db, {kToday});
     EXPECT_EQ(r.flag, 0);
@@ -249,6 +254,40 @@ TEST_P(MeteredFixture, TheWaterCompanyLoadsAndOpensItsBilledMetersPeriods) {
 }
 
 KX_BACKENDS(MeteredFixture);
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The menu commands open their windows on the company.
+class MeterCommands : public ReadingCommand {};
+
+TEST_P(MeterCommands, TheReadingCommandPreparesTheRowsAndOpensTheWindows) {
+    if (server()) GTEST_SKIP() << "the command opens the company by its file";
+    runFixture(u"company.sql"_s);
+    const qint64 before = count(u"SELECT Count(*) FROM Lukemat"_s);
+    run();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(count(u"SELECT Count(*) FROM Lukemat"_s), before + 2);
+    EXPECT_TRUE(invoicing::metered::mittLukematWindow()->isVisible());
+    invoicing::metered::mittLukematWindow()->close();
+    for (const char* command : {"FUNCTION=ARVIOMUUTOS", "FUNCTION=HINTAMUUTOS"}) {
+        shell::CommandArguments a;
+        a.otsikko = QString::fromLatin1(command);
+        a.commandText = QString::fromLatin1(command);
+        dispatch::SuoritaToiminto(a);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_TRUE(invoicing::metered::frmArvioWindow()->isVisible());
+    EXPECT_EQ(invoicing::metered::frmArvioWindow()->vaSpread1->rowCount(), 1);
+    EXPECT_TRUE(invoicing::metered::hintamuutoksetWindow()->isVisible());
+    invoicing::metered::frmArvioWindow()->close();
+    invoicing::metered::hintamuutoksetWindow()->close();
+}
+
+KX_BACKENDS(MeterCommands);
 
 }  // namespace
 }  // namespace kx::test

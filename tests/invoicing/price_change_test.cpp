@@ -2,8 +2,8 @@
 // and the meters' totals, its questions and refusals, the window and the
 // report.
 
-#include "core/context.h"
 #include "invoicing/metered/price_change.h"
+#include "core/context.h"
 #include "invoicing/metered/price_change_window.h"
 #include "metered_fixture.h"
 #include "platform/grid/spread_grid.h"
@@ -60,7 +60,8 @@ TEST_P(PriceChange, ChangedRowsAreRewrittenCountedAndTheMetersTotalsFollow) {
     const qint64 changed = billingRow(3, 3, u"JATEVESI"_s, u"12"_s, u"2.90"_s);
     // A fee type without a price but with another VAT keeps the row's price.
     db.execute(u"UPDATE Tuotteet SET Yks_hinta = 0, Alv_pros = 25.5 WHERE Tuotekoodi = 'MUU'"_s);
-    const qint64 vatOnly = billingRow(1, 2, u"MUU"_s, u"2"_s, u"5.00"_s, 24, u"10"_s, u"8.06"_s, u"1.94"_s);
+    const qint64 vatOnly =
+        billingRow(1, 2, u"MUU"_s, u"2"_s, u"5.00"_s, 24, u"10"_s, u"8.06"_s, u"1.94"_s);
     // Meter 3's stored totals are wrong before the run, with its other rows unchanged.
     db.execute(u"UPDATE Mittarit SET Yhteensa = 1 WHERE MittariID = 1"_s);
     const PriceChangeResult r = Vesi_hintamuutos(db, {u"JATEVESI"_s, u"MUU"_s, u"PUUTTUU"_s});
@@ -107,13 +108,21 @@ TEST_P(PriceChange, RefusalsChangeNothing) {
         const char* message;
         PriceChangeResult::Outcome outcome;
     };
-    for (const Case& c :
-         {Case{"nothing chosen", {}, false, "Valitse ensin päivitettävät maksulajit.",
-               PriceChangeResult::Outcome::NothingChosen},
-          Case{"no such fee type", {u"PUUTTUU"_s}, false, "Maksulajeja ei löydy.",
-               PriceChangeResult::Outcome::NoFeeTypes},
-          Case{"no billing rows", {u"PERUS"_s}, true, "Laskutustietoja ei löydy.",
-               PriceChangeResult::Outcome::NoBillingRows}}) {
+    for (const Case& c : {Case{"nothing chosen",
+                               {},
+                               false,
+                               "Valitse ensin päivitettävät maksulajit.",
+                               PriceChangeResult::Outcome::NothingChosen},
+                          Case{"no such fee type",
+                               {u"PUUTTUU"_s},
+                               false,
+                               "Maksulajeja ei löydy.",
+                               PriceChangeResult::Outcome::NoFeeTypes},
+                          Case{"no billing rows",
+                               {u"PERUS"_s},
+                               true,
+                               "Laskutustietoja ei löydy.",
+                               PriceChangeResult::Outcome::NoBillingRows}}) {
         SCOPED_TRACE(c.name);
         if (c.withoutRows) db.execute(u"DELETE FROM Laskutusrivit"_s);
         prompts.clear();
@@ -140,10 +149,11 @@ TEST_P(PriceChange, TheListShowsNetPricesInTheNetModesAndOnlyUsedFeeTypesWhenAsk
         return out;
     };
     const auto all = HaeMaksulajit(db, false, u"0"_s);
-    EXPECT_EQ(codes(all), (QStringList{u"JATEVESI"_s, u"MUU"_s, u"PERUS"_s, u"VESI"_s,
-                                       u"VESIARVIO"_s}));
+    EXPECT_EQ(codes(all),
+              (QStringList{u"JATEVESI"_s, u"MUU"_s, u"PERUS"_s, u"VESI"_s, u"VESIARVIO"_s}));
     EXPECT_EQ(all[2].hinta, m("12.40"));
-    for (const char* mode : {"1", "4"}) EXPECT_EQ(HaeMaksulajit(db, false, QString::fromLatin1(mode))[2].hinta, m("10.00"));
+    for (const char* mode : {"1", "4"})
+        EXPECT_EQ(HaeMaksulajit(db, false, QString::fromLatin1(mode))[2].hinta, m("10.00"));
     EXPECT_EQ(codes(HaeMaksulajit(db, true, u"0"_s)),
               (QStringList{u"JATEVESI"_s, u"PERUS"_s, u"VESI"_s, u"VESIARVIO"_s}));
     db.execute(u"DELETE FROM Laskutusrivit"_s);
@@ -237,6 +247,61 @@ TEST_P(PriceChangeWindow, NoChangesNothingAndTicksChooseTheFeeTypes) {
 }
 
 KX_BACKENDS(PriceChangeWindow);
+
+}  // namespace
+}  // namespace kx::test
+
+#include "invoicing/metered/estimates_window.h"
+#include "platform/report/preview_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+namespace kx::test {
+namespace {
+
+// Both windows' report buttons reach the runner with their values, and the
+// shipped definitions run on the company.
+class MeteredReports : public PriceChangeWindow {
+  protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<platform::report::PreviewWindow*>(w)) w->deleteLater();
+        QApplication::processEvents();
+        PriceChangeWindow::TearDown();
+    }
+    static QString previewText(const QString& caption) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<platform::report::PreviewWindow*>(w);
+                p && p->windowTitle() == caption) {
+                QStringList rows;
+                for (const auto& row : p->document().rows()) {
+                    QStringList cells;
+                    for (const auto& cell : row.cells) cells << cell.text;
+                    rows << cells.join(u'|');
+                }
+                return rows.join(u'\n');
+            }
+        return u"(no preview)"_s;
+    }
+};
+
+TEST_P(MeteredReports, EstimatesAndPriceChangesOpenTheirReports) {
+    window->vaSpread2->setText(1, 4, u"1"_s);  // VESI
+    window->naytaHintamuutokset();
+    const QString prices = previewText(u"Laskutustietojen hintamuutokset"_s);
+    EXPECT_TRUE(prices.contains(u"1202|Berg Bertta|Vesi, tasaus"_s)) << prices.toStdString();
+    EXPECT_FALSE(prices.contains(u"Perusmaksu"_s)) << prices.toStdString();
+    invoicing::metered::frmArvio estimates;
+    estimates.Form_Load();
+    estimates.Combo3->setCurrentIndex(2);
+    estimates.naytaRaportti(0);
+    const QString text = previewText(u"Kulutusarvioiden muutos"_s);
+    EXPECT_TRUE(text.contains(u"|200|100|45,62"_s)) << text.toStdString();
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
+}
+
+KX_BACKENDS(MeteredReports);
 
 }  // namespace
 }  // namespace kx::test

@@ -95,9 +95,7 @@ Money Laske_arvio(Money kulutus, qint64 paivat, int n, int d) {
     return Money::fromReal(arvio).rounded(std::clamp(d, 0, 4), platform::Rounding::HalfEven);
 }
 
-QString estimateFormat(int d) {
-    return d <= 0 ? u"#0"_s : u"#0."_s + QString(d, u'0');
-}
+QString estimateFormat(int d) { return d <= 0 ? u"#0"_s : u"#0."_s + QString(d, u'0'); }
 
 QString estimateText(Money arvio, int d) {
     return arvio.format(core::userLocale(), std::clamp(d, 0, 4), false);
@@ -124,18 +122,30 @@ EstimateSaveResult tallennaArviot(db::Database& database, const QList<EstimateSa
     EstimateSaveResult result;
     const core::StepResult step = core::runWritingStep([&] {
         result.rows = 0;
-        for (const EstimateSaveLine& line : lines) {
+        // The rows' own prices and VAT, read once and looked up per line.
+        struct Priced {
+            Money hinta;
+            double alv;
+        };
+        QHash<qint64, Priced> rows;
+        {
             db::Recordset rs = database.openRecordset(
-                u"SELECT Yksikkohinta, Alvprosentti FROM Laskutusrivit WHERE ID = ?"_s,
-                db::RecordsetType::Snapshot, {Value(std::int64_t(line.rowId))});
-            if (rs.eof()) continue;
-            const Money hinta = rs.value(0).toMoney();
-            const double alv = rs.value(1).isNull() ? 0 : rs.value(1).toDouble();
-            const RowAmounts a = rowAmounts(line.uusiArvio, hinta, alv);
-            database.execute(u"UPDATE Laskutusrivit SET Maara = ?, Yhteensa = ?, Al_veroton = ?, "
-                             "Alv = ? WHERE ID = ?"_s,
-                             {line.uusiArvio.toDouble(), a.yhteensa, a.alVeroton, a.alv,
-                              Value(std::int64_t(line.rowId))});
+                u"SELECT ID, Yksikkohinta, Alvprosentti FROM Laskutusrivit"_s,
+                db::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext())
+                rows.insert(
+                    rs.value(0).toInt(),
+                    {rs.value(1).toMoney(), rs.value(2).isNull() ? 0 : rs.value(2).toDouble()});
+        }
+        for (const EstimateSaveLine& line : lines) {
+            const auto found = rows.constFind(line.rowId);
+            if (found == rows.cend()) continue;
+            const RowAmounts a = rowAmounts(line.uusiArvio, found->hinta, found->alv);
+            database.execute(
+                u"UPDATE Laskutusrivit SET Maara = ?, Yhteensa = ?, Al_veroton = ?, "
+                "Alv = ? WHERE ID = ?"_s,
+                {line.uusiArvio.toDouble(), a.yhteensa, a.alVeroton, a.alv,
+                 Value(std::int64_t(line.rowId))});
             ++result.rows;
         }
         result.meters = refreshMeterTotals(database);

@@ -80,7 +80,6 @@ struct EstimateSaveResult {
 // recomputed from its own price and VAT, then brings the meters' totals
 // back to the sums of their rows: all in one transaction, so a failure
 // leaves neither rows nor totals half-done.
-EstimateSaveResult tallennaArviot(platform::db::Database& db,
-                                  const QList<EstimateSaveLine>& lines);
+EstimateSaveResult tallennaArviot(platform::db::Database& db, const QList<EstimateSaveLine>& lines);
 
 }  // namespace kx::invoicing::metered

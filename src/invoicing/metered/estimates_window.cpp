@@ -6,6 +6,7 @@
 #include "core/error_handler.h"
 #include "core/placement.h"
 #include "core/text.h"
+#include "dispatch/handover.h"
 #include "dispatch/report_runner.h"
 #include "invoicing/metered/estimates.h"
 #include "invoicing/metered/meters.h"
@@ -78,7 +79,8 @@ frmArvio::frmArvio(QWidget* parent) : QWidget(parent) {
     Combo3->setObjectName(u"Combo3"_s);
     Combo3->addItems({u"kokonaisluku"_s, u"1 desimaali"_s, u"2 desimaalia"_s, u"3 desimaalia"_s,
                       u"4 desimaalia"_s});
-    choices->addWidget(framed(u"Etsi mitt.numerolla tai nimellä (F3=Etsi seuraava)"_s, txtSearch, this), 2);
+    choices->addWidget(
+        framed(u"Etsi mitt.numerolla tai nimellä (F3=Etsi seuraava)"_s, txtSearch, this), 2);
     choices->addWidget(framed(u"Ryhmä"_s, Combo1, this), 1);
     choices->addWidget(framed(u"Montako kertaa vuodessa laskutetaan"_s, Combo2, this), 1);
     choices->addWidget(framed(u"Pyöristys"_s, Combo3, this), 1);
@@ -88,13 +90,13 @@ frmArvio::frmArvio(QWidget* parent) : QWidget(parent) {
     vaSpread1->setObjectName(u"vaSpread1"_s);
     layout->addWidget(vaSpread1, 1);
     vaSpread1->setColumnCount(kColumns);
-    const QStringList headings{
-        u"Tunnus"_s,       u"Mittarinro"_s,      u"Mittarin nimi"_s,   u"Laskutusryhmä"_s,
-        u"Nimi"_s,         u"Osoite"_s,          u"Postinro"_s,        u"Postitmp"_s,
-        u"Maksulaji"_s,    u"Tyyppi"_s,          u"Selite"_s,          u"Nykyinen arvio"_s,
-        u"Edell lukemapv"_s, u"Lukemapäivä"_s,   u"Kulutus, päiviä"_s, u"Mitattu kulutus"_s,
-        u"Uusi arvio"_s,   u"ID"_s};
-    const QList<double> widths{7, 10, 18, 0, 20, 18, 0, 0, 10, 0, 16, 10, 11, 11, 9, 10, 10, 0};
+    const QStringList headings{u"Tunnus"_s,          u"Mittarinro"_s,  u"Mittarin nimi"_s,
+                               u"Laskutusryhmä"_s,   u"Nimi"_s,        u"Osoite"_s,
+                               u"Postinro"_s,        u"Postitmp"_s,    u"Maksulaji"_s,
+                               u"Tyyppi"_s,          u"Selite"_s,      u"Nykyinen arvio"_s,
+                               u"Edell lukemapv"_s,  u"Lukemapäivä"_s, u"Kulutus, päiviä"_s,
+                               u"Mitattu kulutus"_s, u"Uusi arvio"_s,  u"ID"_s};
+    const QList<double> widths{7, 10, 18, 0, 20, 18, 0, 0, 10, 0, 16, 13, 14, 12, 14, 14, 10, 0};
     for (int c = 1; c <= kColumns; ++c) {
         vaSpread1->setText(c, 0, headings[c - 1]);
         if (widths[c - 1] == 0)
@@ -121,11 +123,14 @@ frmArvio::frmArvio(QWidget* parent) : QWidget(parent) {
 
 frmArvio::~frmArvio() = default;
 
-int frmArvio::laskutuskertoja() const {
-    return int(core::leadingNumber(Combo2->currentText()));
-}
+int frmArvio::laskutuskertoja() const { return int(core::leadingNumber(Combo2->currentText())); }
 
 int frmArvio::desimaalit() const { return int(core::leadingNumber(Combo3->currentText())); }
+
+bool frmArvio::open() {
+    Form_Load();
+    return !dispatch::LatausKeskeytetty;
+}
 
 void frmArvio::Form_Load() {
     core::LueIkkunanSijainti(kSection, this);
@@ -139,8 +144,8 @@ void frmArvio::HaeMittarit() {
     QList<EstimateLine> lines;
     try {
         if (!db_.isOpen() && !core::AvaaTietokanta(db_) && !db_.isOpen()) return;
-        lines = metered::HaeMittarit(db_, {Combo1->currentIndex() >= 0 ? Combo1->currentText()
-                                                                        : QString()});
+        lines = metered::HaeMittarit(
+            db_, {Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString()});
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);
         return;

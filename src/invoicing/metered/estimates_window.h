@@ -25,6 +25,8 @@ class frmArvio : public QWidget {
     ~frmArvio() override;
 
     void Form_Load();
+    // The opening steps for the dispatcher; false when the window is to be unloaded.
+    bool open();
     void HaeMittarit();
     void HaeArviot();
     void HaeAsiakasryhmat();

@@ -87,8 +87,9 @@ HousekeepingResult PaivitaMittarilukemat(db::Database& database, const Housekeep
         QSet<qint64> unbilled, open;
         guarded([&] {
             meters.clear();
-            db::Recordset rs = database.openRecordset(
-                u"SELECT MittariID FROM Mittarit ORDER BY MittariID"_s, db::RecordsetType::Snapshot);
+            db::Recordset rs =
+                database.openRecordset(u"SELECT MittariID FROM Mittarit ORDER BY MittariID"_s,
+                                       db::RecordsetType::Snapshot);
             for (; !rs.eof(); rs.moveNext()) meters << rs.value(0).toInt();
         });
         guarded([&] {
@@ -131,15 +132,17 @@ HousekeepingResult PaivitaMittarilukemat(db::Database& database, const Housekeep
             QList<Value> row;
             if (found != latest.cend()) {
                 if (open.contains(meter)) continue;
-                row = {std::int64_t(meter), std::int64_t(found->rivi + 1), found->paivays, found->lukema};
+                row = {std::int64_t(meter), std::int64_t(found->rivi + 1), found->paivays,
+                       found->lukema};
             } else {
                 row = {std::int64_t(meter), 1, Value(firstStart), Money()};
             }
             bool written = false;
             guarded([&] {
-                database.execute(u"INSERT INTO Lukemat (MittariID, Rivi, EdPaivays, EdLukema, "
-                                 "Laskutettu) VALUES (?, ?, ?, ?, 0)"_s,
-                                 row);
+                database.execute(
+                    u"INSERT INTO Lukemat (MittariID, Rivi, EdPaivays, EdLukema, "
+                    "Laskutettu) VALUES (?, ?, ?, ?, 0)"_s,
+                    row);
                 written = true;
             });
             if (written) ++result.added;
@@ -182,8 +185,9 @@ int refreshMeterTotals(db::Database& database) {
                         {rs.value(1).toMoney(), rs.value(2).toMoney(), rs.value(3).toMoney()});
     }
     int corrected = 0;
-    db::Recordset rs = database.openRecordset(
-        u"SELECT MittariID, Al_veroton, Alv, Yhteensa FROM Mittarit"_s, db::RecordsetType::Snapshot);
+    db::Recordset rs =
+        database.openRecordset(u"SELECT MittariID, Al_veroton, Alv, Yhteensa FROM Mittarit"_s,
+                               db::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const auto found = sums.constFind(rs.value(0).toInt());
         if (found == sums.cend()) continue;

@@ -45,8 +45,7 @@ QString placeholders(qsizetype n) {
 
 QString maksulajiQuery(bool vainKaytetyt) {
     QString sql = u"SELECT Tuotekoodi, Nimike, Yks_hinta, Yks_hinta_netto FROM TUOTTEET"_s;
-    if (vainKaytetyt)
-        sql += u" WHERE Tuotekoodi IN (SELECT MaksulajiId FROM LASKUTUSRIVIT)"_s;
+    if (vainKaytetyt) sql += u" WHERE Tuotekoodi IN (SELECT MaksulajiId FROM LASKUTUSRIVIT)"_s;
     return sql + u" GROUP BY Tuotekoodi, Nimike, Yks_hinta, Yks_hinta_netto ORDER BY Tuotekoodi"_s;
 }
 
@@ -62,7 +61,8 @@ QList<FeeTypeLine> feeTypeLines(db::Recordset& rs, const QString& alvLaskenta) {
 
 QList<FeeTypeLine> HaeMaksulajit(db::Database& database, bool vainKaytetyt,
                                  const QString& alvLaskenta) {
-    db::Recordset rs = database.openRecordset(maksulajiQuery(vainKaytetyt), db::RecordsetType::Snapshot);
+    db::Recordset rs =
+        database.openRecordset(maksulajiQuery(vainKaytetyt), db::RecordsetType::Snapshot);
     return feeTypeLines(rs, alvLaskenta);
 }
 
@@ -113,8 +113,9 @@ PriceChangeResult Vesi_hintamuutos(db::Database& database, const QStringList& co
                 placeholders(codes.size()) + u")"_s,
             db::RecordsetType::Snapshot, values);
         for (; !rs.eof(); rs.moveNext())
-            feeTypes.insert(rs.value(0).toText(),
-                            {rs.value(2).toMoney(), rs.value(1).isNull() ? 0 : rs.value(1).toDouble()});
+            feeTypes.insert(
+                rs.value(0).toText(),
+                {rs.value(2).toMoney(), rs.value(1).isNull() ? 0 : rs.value(1).toDouble()});
         db::Recordset count = database.openRecordset(u"SELECT Count(*) FROM Laskutusrivit"_s,
                                                      db::RecordsetType::Snapshot);
         billingRows = count.value(0).toInt();
@@ -167,10 +168,11 @@ PriceChangeResult Vesi_hintamuutos(db::Database& database, const QStringList& co
             }
         }
         for (const Change& c : changes)
-            database.execute(u"UPDATE Laskutusrivit SET Yksikkohinta = ?, Alvprosentti = ?, "
-                             "Yhteensa = ?, Al_veroton = ?, Alv = ? WHERE ID = ?"_s,
-                             {c.hinta, c.alv, c.amounts.yhteensa, c.amounts.alVeroton,
-                              c.amounts.alv, Value(std::int64_t(c.id))});
+            database.execute(
+                u"UPDATE Laskutusrivit SET Yksikkohinta = ?, Alvprosentti = ?, "
+                "Yhteensa = ?, Al_veroton = ?, Alv = ? WHERE ID = ?"_s,
+                {c.hinta, c.alv, c.amounts.yhteensa, c.amounts.alVeroton, c.amounts.alv,
+                 Value(std::int64_t(c.id))});
         result.rows = int(changes.size());
         result.meters = refreshMeterTotals(database);
     });

@@ -14,7 +14,7 @@
 namespace kx::platform::db {
 class Database;
 class Recordset;
-}
+}  // namespace kx::platform::db
 
 namespace kx::invoicing::metered {
 

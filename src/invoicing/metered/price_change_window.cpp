@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/placement.h"
+#include "dispatch/handover.h"
 #include "dispatch/report_runner.h"
 #include "invoicing/metered/price_change.h"
 #include "platform/error.h"
@@ -90,6 +91,11 @@ Vesilaskut_hintamuutokset::Vesilaskut_hintamuutokset(QWidget* parent)
 }
 
 Vesilaskut_hintamuutokset::~Vesilaskut_hintamuutokset() = default;
+
+bool Vesilaskut_hintamuutokset::open() {
+    Form_Load();
+    return !dispatch::LatausKeskeytetty;
+}
 
 void Vesilaskut_hintamuutokset::Form_Load() {
     core::LueIkkunanSijainti(kSection, this);

@@ -25,10 +25,12 @@ class Vesilaskut_hintamuutokset : public QWidget {
     ~Vesilaskut_hintamuutokset() override;
 
     void Form_Load();
+    // The opening steps for the dispatcher; false when the window is to be unloaded.
+    bool open();
     void HaeMaksulajit();
     void Maksulajivalinnat(int column, int value);
     QStringList tickedCodes() const;
-    void naytaHintamuutokset();  // Command1
+    void naytaHintamuutokset();    // Command1
     void paivitaHintamuutokset();  // Command4
 
     QGroupBox* Frame2 = nullptr;

@@ -1,12 +1,12 @@
 #include "invoicing/metered/readings_window.h"
 
 #include "core/context.h"
-#include "dispatch/handover.h"
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
 #include "core/locale_settings.h"
 #include "core/placement.h"
+#include "dispatch/handover.h"
 #include "invoicing/metered/meters.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
@@ -64,7 +64,7 @@ MittLukemat::MittLukemat(QWidget* parent) : QWidget(parent) {
     resize(900, 480);
 
     vaSpread1->setColumnCount(kColumns);
-    const QStringList headings{u"Tunnus"_s,     u"Mittari nro"_s, u"Nimi"_s,    u"Katuosoite"_s,
+    const QStringList headings{u"Tunnus"_s,     u"Mittari nro"_s, u"Nimi"_s,     u"Katuosoite"_s,
                                u"Edell. pvm"_s, u"Ed. Lukema"_s,  u"Uusi pvm"_s, u"Uusi lukema"_s,
                                u"Kulutus"_s,    u"Laskutettu"_s};
     const QList<double> widths{7, 11, 22, 22, 11, 11, 11, 11, 10, 10};
@@ -97,6 +97,11 @@ MittLukemat::MittLukemat(QWidget* parent) : QWidget(parent) {
 MittLukemat::~MittLukemat() = default;
 
 int MittLukemat::decimals() const { return core::OhjelmaKoodi == u"KAUKO"_s ? 4 : 2; }
+
+bool MittLukemat::open() {
+    Form_Load();
+    return !dispatch::LatausKeskeytetty;
+}
 
 void MittLukemat::Form_Load() {
     core::LueIkkunanSijainti(u"Mittarilukemat"_s, this);
@@ -234,11 +239,20 @@ void MittLukemat::writeRow(int row) {
 
 void MittLukemat::headingClicked(int col) {
     switch (col) {
-        case 2: lastKeys_ = {{2, false}, {3, false}, {10, true}, {5, false}}; break;
-        case 3: lastKeys_ = {{3, false}, {2, false}, {10, true}, {5, false}}; break;
-        case 4: lastKeys_ = {{4, false}, {2, false}, {3, false}, {10, true}, {5, false}}; break;
-        case 9: lastKeys_ = {{9, false}, {2, false}, {10, true}, {5, false}}; break;
-        default: break;
+        case 2:
+            lastKeys_ = {{2, false}, {3, false}, {10, true}, {5, false}};
+            break;
+        case 3:
+            lastKeys_ = {{3, false}, {2, false}, {10, true}, {5, false}};
+            break;
+        case 4:
+            lastKeys_ = {{4, false}, {2, false}, {3, false}, {10, true}, {5, false}};
+            break;
+        case 9:
+            lastKeys_ = {{9, false}, {2, false}, {10, true}, {5, false}};
+            break;
+        default:
+            break;
     }
     if (lastKeys_.isEmpty() || vaSpread1->rowCount() == 0) return;
     QList<SpreadGrid::SortKey> keys;

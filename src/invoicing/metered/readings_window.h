@@ -24,6 +24,8 @@ class MittLukemat : public QWidget {
 
     // The opening steps; sets LatausKeskeytetty when there is no row to show.
     void Form_Load();
+    // The opening steps for the dispatcher; false when the window is to be unloaded.
+    bool open();
 
     void NaytaLukemat(const QString& query);
     void AvaaLukitse(int row, int col);
