@@ -330,6 +330,16 @@ TEST_P(Generation, BalancingTidiesTheReadingsAndEstimateRowsFirst) {
                            "-|-|-|-|0.00|0.00|-"}));
 }
 
+// A company that uses RF references gets the national reference in RF form.
+TEST_P(Generation, ReferencesTakeTheRfFormWhenTheCompanyUsesIt) {
+    if (IsSkipped()) return;
+    GenerationRun r = run({.perusmaksut = true});
+    r.rfViite = true;
+    EXPECT_EQ(MuodostaLaskut(db, r).invoices, 1);
+    EXPECT_EQ(kx::test::rowsOf(db, "SELECT Pankkiviite FROM Laskut WHERE Laskunro = 502"),
+              QStringList{"RF435021"});
+}
+
 KX_BACKENDS(Generation);
 
 }  // namespace
