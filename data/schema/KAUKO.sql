@@ -10,3 +10,4 @@
 -- include tables/Maksut.sql
 -- include tables/Mittarit.sql
 -- include tables/Lukemat.sql
+-- include tables/Viitetapahtumat.sql

@@ -4,6 +4,7 @@
 #include "dispatch/dispatcher.h"
 #include "dispatch/mail_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
+#include "invoicing/bankfiles/viite_window.h"
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
 #include "invoicing/metered/meters_openers.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     kx::invoicing::registerFinvoiceOpeners();
     kx::reg::installRegisterWindows();
     kx::invoicing::registerContractWindows();
+    kx::invoicing::bankfiles::registerReferencePaymentWindow();
     kx::invoicing::registerDirectDebitAndFactoringWindows();
     kx::invoicing::metered::registerMeterWindows();
     kx::invoicing::metered::registerVesilaskut();
