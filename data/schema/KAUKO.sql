@@ -8,6 +8,8 @@
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
 -- include tables/Maksut.sql
+-- include tables/Ostolask.sql
+-- include tables/Orivit.sql
 -- include tables/Mittarit.sql
 -- include tables/Lukemat.sql
 -- include tables/Viitetapahtumat.sql

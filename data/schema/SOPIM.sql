@@ -8,4 +8,6 @@
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
 -- include tables/Maksut.sql
+-- include tables/Ostolask.sql
+-- include tables/Orivit.sql
 -- include tables/Viitetapahtumat.sql

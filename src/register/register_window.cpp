@@ -23,6 +23,7 @@
 #include "register/form_builder.h"
 #include "platform/db/workspace.h"
 #include "register/record_keys.h"
+#include "register/row_grid.h"
 #include "register/window_rules.h"
 #include "register/window_support.h"
 #include "runtime/controls.h"
@@ -120,6 +121,7 @@ void RegisterWindow::buildDesign() {
     grid1->events().columnWidthChanged = [this](int) {
         label(u"lblGridColWidthChanged"_s)->setText(u"True"_s);
     };
+    wireRowGrid(*this);
 
     connect(&Data1, &DataControl::reposition, this, &RegisterWindow::Data1_Reposition);
     connect(&Data1, &DataControl::validate, this, &RegisterWindow::Data1_Validate);
@@ -510,7 +512,11 @@ void RegisterWindow::Data1_Validate(int& action, int) {
         }
         if (grid1() && grid1()->isVisibleTo(this) && grid1()->isChanged()) {
             NumeroiRivit();
-            TallennaRivit();
+            if (!TallennaRivit()) {
+                action = 0;
+                state.TarkistusTila = 0;
+                return;
+            }
         }
         // A changed key travels with the record into every referring table, in
         // the one transaction that also writes the record.

@@ -81,7 +81,9 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void AlustaRivitiedot();
     void LueRivitiedot();
     void NumeroiRivit();
-    void TallennaRivit();
+    // False when the rows were not saved (a refused write, told to the user,
+    // or a grid whose load failed); the grid then keeps its edits.
+    bool TallennaRivit();
     void LueGridinComboListat();
 
     // ---- find ---------------------------------------------------------------------
