@@ -113,6 +113,7 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void openDefinitionEditor();
     bool definitionEditorAllowed() const;
     void toolbarContextMenu(const QPoint& globalPosition);
+    void resetListRows(int row);
 
     // ---- the state and controls ----------------------------------------------------
     WindowState state;
