@@ -173,7 +173,6 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void lockCommand();
     void deleteCommand();
     void reportCommand(const QString& key);
-    bool commandEndsAfterRefusal(bool done) const;
     bool writeBeforeCommand();
     void closingStepsOfNew();
     QList<QWidget*> controls() const;

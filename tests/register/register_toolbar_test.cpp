@@ -16,6 +16,8 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
 #include <QPlainTextEdit>
 
 using namespace kx;
@@ -386,6 +388,20 @@ TEST_F(Toolbar, AFailedWriteStopsThePrintBeforeAnyReport) {
     w->Toolbar1_ButtonClick("esikatsele");
     EXPECT_TRUE(handed.isEmpty());
     EXPECT_FALSE(messages().isEmpty());
+    // "tallenna" tells the same failure and writes nothing.
+    prompts().clear();
+    prompts().answer(platform::ui::answer::Ok);
+    prompts().answer(platform::ui::answer::Ok);
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_FALSE(messages().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 1001"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 1003"), 1);
+    // The stored-PDF list of a record source without Tiedosto shows nothing.
+    w->label("lblReportName")->setText("pdf");
+    prompts().clear();
+    w->Toolbar1_ButtonClick("tulosta");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(handed.isEmpty());
 }
 
 TEST_F(Toolbar, F9ListsOnlyTheVisibleRowsAndReturnsOnTheListsRow) {
@@ -456,10 +472,18 @@ TEST_F(Toolbar, TheDefinitionEditorKeepsALongDefinitionWhole) {
     kx::test::writeFileBytes(path, text);
     runtime::setTag(w->label("lblDBSetup"), path);
     ASSERT_TRUE(w->definitionEditorAllowed());
+    runtime::setTag(w->label("lblDBSetup"), "LASKUT");  // a name without "." opens nothing
+    EXPECT_FALSE(w->definitionEditorAllowed());
+    runtime::setTag(w->label("lblDBSetup"), path);
     // A sub-user of the remote service gets no editor.
     core::EtaPalvelu = true;
     shell::PalveluKayttaja = true;
     EXPECT_FALSE(w->definitionEditorAllowed());
+    // Its right click with Shift, Ctrl and Alt opens nothing (a shown editor
+    // would wait here for its user).
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                      Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(w->Toolbar1, &click);
     core::EtaPalvelu = false;
     shell::PalveluKayttaja = false;
 
