@@ -8,6 +8,7 @@
 #include "core/locale_settings.h"
 #include "core/translation.h"
 #include "dispatch/RptRajaus.h"
+#include "dispatch/report_email.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "register/new_invoice.h"
@@ -368,7 +369,9 @@ TEST_F(Toolbar, PrintChoosesTheEntryAndHandsTheKeyToTheDispatcher) {
         handed << a.otsikko;
         dispatch::LatausKeskeytetty = true;
     };
+    dispatch::SahkopostiRiviTeksti = "vanha";
     w->Toolbar1_ButtonClick("email");
+    EXPECT_EQ(dispatch::SahkopostiRiviTeksti, "P1");  // the first row's product code
     EXPECT_EQ(field(w, "Lahetystapa")->text(), "");
     EXPECT_FALSE(dispatch::LatausKeskeytetty);
 }
