@@ -7,4 +7,5 @@
 -- include tables/Laskutusrivit.sql
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
+-- include tables/Laskut_malli.sql
 -- include tables/Maksut.sql
