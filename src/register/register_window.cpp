@@ -23,6 +23,7 @@
 #include "register/form_builder.h"
 #include "platform/db/workspace.h"
 #include "register/record_keys.h"
+#include "register/table_actions.h"
 #include "register/window_rules.h"
 #include "register/window_support.h"
 #include "runtime/controls.h"
@@ -367,6 +368,7 @@ void RegisterWindow::Form_Load() {
     if (!twin_) state.YhtionNimi = company;
     const bool invoiceForm = upper == u"LASKUT.FLD" || (twin_ && upper == u"INVOICES.FLD");
     cmdTilaustenkasittely->setVisible(invoiceForm && orderHandlingShown(company));
+    setUpTemplateButtons(*this);
 }
 
 // ---- record events --------------------------------------------------------------

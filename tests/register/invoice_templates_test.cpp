@@ -40,7 +40,7 @@ class Templates : public KindCompany {
                                      "WHERE Laskunro = %1").arg(number));
     }
     QStringList rows(std::int64_t number) {
-        return column(QStringLiteral("SELECT Rivi & ':' & Tuotekoodi & ':' & Nimike & ':' & Maara FROM AJORIVIT_MALLI "
+        return column(QStringLiteral("SELECT Rivi & ':' & Tuotekoodi & ':' & Nimike & ':' & Format(Maara, '0.0') FROM AJORIVIT_MALLI "
                                      "WHERE Lasku_nro = %1 ORDER BY Tuotekoodi").arg(number));
     }
 };
@@ -55,7 +55,7 @@ TEST_F(Templates, FirstTemplateIsNumber1001WithDatesNullAndTextsCut) {
     // Texts are cut to the invoice column's size (Viitteenne2 holds 28).
     EXPECT_EQ(header(1001), QStringList{"1001|14 pv netto|null|null|" + QString(28, u'x') + "|7.5|60|null"});
     // The blank middle row is kept with only its link column.
-    EXPECT_EQ(rows(1001), (QStringList{":::", "1:P1:Suunnittelu:2", "3:P2:Asennus:1.5"}));
+    EXPECT_EQ(rows(1001), (QStringList{":::", "1:P1:Suunnittelu:2.0", "3:P2:Asennus:1.5"}));
 }
 
 TEST_F(Templates, NumbersFollowTheLargestAndAReplacedTemplateKeepsItsNumber) {
@@ -73,7 +73,7 @@ TEST_F(Templates, NumbersFollowTheLargestAndAReplacedTemplateKeepsItsNumber) {
     EXPECT_EQ(r.number, 1004);
     EXPECT_EQ(prompts.last().prompt,
               QStringLiteral("Asiakkaalle on jo tallennettu vakiolasku.\n\nKorvataanko vakiolaskun tiedot?"));
-    EXPECT_EQ(rows(1004), QStringList{"1:P9:Uusi:4"});
+    EXPECT_EQ(rows(1004), QStringList{"1:P9:Uusi:4.0"});
     EXPECT_EQ(column("SELECT COUNT(*) FROM LASKUT_MALLI"), QStringList{"2"});
 }
 
