@@ -69,19 +69,21 @@ BarcodeReading decodeBankBarcode(const QString& text) {
     const bool iban = code.front() == u'4' || code.front() == u'5';
     const Layout& at = iban ? kIbanLayout : kDomesticLayout;
     if ((iban && code.size() != 54) || code.size() < at.minimumLength)
-        return refused(QStringLiteral("Viivakoodin pituus %1 merkkiä on virheellinen.")
-                           .arg(code.size()));
+        return refused(
+            QStringLiteral("Viivakoodin pituus %1 merkkiä on virheellinen.").arg(code.size()));
 
     DecodedBarcode b;
     const QString account = code.mid(at.account, at.accountLength);
     if (iban) {
         b.account = QStringLiteral("FI") + account;
         if (!core::IBANOk(b.account))
-            return refused(QStringLiteral("Viivakoodin tilinumero %1 on virheellinen.").arg(b.account));
+            return refused(
+                QStringLiteral("Viivakoodin tilinumero %1 on virheellinen.").arg(b.account));
     } else {
         b.account = account;
         if (core::TilinumeroKonekieliseksi(account) != account)
-            return refused(QStringLiteral("Viivakoodin tilinumero %1 on virheellinen.").arg(account));
+            return refused(
+                QStringLiteral("Viivakoodin tilinumero %1 on virheellinen.").arg(account));
     }
 
     b.amount = Money::fromCents(code.mid(at.amount, 8).toLongLong());
@@ -160,7 +162,8 @@ Biller addBiller(db::Database& database, const QString& nimi, const QString& acc
     b.nimi = nimi;
     b.maksuehto = maksuehto;
     database.execute(
-        QStringLiteral("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, MAKSUEHTO) VALUES (?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, MAKSUEHTO) VALUES (?, ?, ?, ?)"),
         {Value(b.hakunro), Value(nimi), Value(account), Value(maksuehto)});
     transaction.commit();
     return b;
@@ -186,9 +189,8 @@ std::optional<BarcodeEntry> readBankBarcode(db::Database& database, const QStrin
                     QStringLiteral("Laskuttajan nimi\n\nPankkitili: ") + entry.barcode.account,
                     title);
                 if (!name) return std::nullopt;
-                const int term = paymentTermAnswer(
-                    platform::ui::InputBox(QStringLiteral("Maksuehto päivinä"), title,
-                                           QStringLiteral("14")));
+                const int term = paymentTermAnswer(platform::ui::InputBox(
+                    QStringLiteral("Maksuehto päivinä"), title, QStringLiteral("14")));
                 entry.biller = addBiller(database, name->trimmed(), entry.barcode.account, term);
                 entry.newBiller = true;
             }

@@ -28,7 +28,9 @@ CashPaymentPosting& posting() {
 
 const QString kTitle = QStringLiteral("Maksusuorituksen kirjaus laskulle");
 
-QString title(bool english) { return english ? core::TranslText(QStringLiteral("Payment entry")) : kTitle; }
+QString title(bool english) {
+    return english ? core::TranslText(QStringLiteral("Payment entry")) : kTitle;
+}
 
 void refuse(bool english, const QString& finnish) {
     if (english)
@@ -48,19 +50,25 @@ PaymentEntryColumns paymentEntryColumns(bool english) {
         return {QStringLiteral("INVOICE_ID"),     QStringLiteral("DATE"),
                 QStringLiteral("DUE_DATE"),       QStringLiteral("TOTAL_INCL_VAT"),
                 QStringLiteral("PAYMENTS_TOTAL"), QStringLiteral("UNPAID")};
-    return {QStringLiteral("LASKUNRO"),  QStringLiteral("PAIVAYS"),   QStringLiteral("ERAPV"),
-            QStringLiteral("YHT_MK"),    QStringLiteral("MAKSUT_MK"), QStringLiteral("MAKSAMATTA")};
+    return {QStringLiteral("LASKUNRO"), QStringLiteral("PAIVAYS"),   QStringLiteral("ERAPV"),
+            QStringLiteral("YHT_MK"),   QStringLiteral("MAKSUT_MK"), QStringLiteral("MAKSAMATTA")};
 }
 
 void collectPaymentField(PaymentEntryFields& f, const PaymentEntryColumns& c,
                          const QString& boundColumn, const QString& text) {
     const QString name = boundColumn.toUpper();
-    if (name == c.laskunro) f.laskunro = text;
-    else if (name == c.paivays) f.paivays = text;
-    else if (name == c.erapv) f.erapv = text;
-    else if (name == c.yhteensa) f.yhteensa = text;
-    else if (name == c.maksettu) f.maksettu = text;
-    else if (name == c.maksamatta) f.maksamatta = text;
+    if (name == c.laskunro)
+        f.laskunro = text;
+    else if (name == c.paivays)
+        f.paivays = text;
+    else if (name == c.erapv)
+        f.erapv = text;
+    else if (name == c.yhteensa)
+        f.yhteensa = text;
+    else if (name == c.maksettu)
+        f.maksettu = text;
+    else if (name == c.maksamatta)
+        f.maksamatta = text;
 }
 
 PaymentEntryResult KirjaaLaskunMaksu(platform::db::Database& db, bool english,
@@ -91,9 +99,10 @@ PaymentEntryResult KirjaaLaskunMaksu(platform::db::Database& db, bool english,
         return result;
     }
 
-    const std::optional<QString> answer = platform::ui::InputBox(
-        english ? core::TranslText(QStringLiteral("Payment date")) : QStringLiteral("Laskun maksupäivä"),
-        title(english), dueText);
+    const std::optional<QString> answer =
+        platform::ui::InputBox(english ? core::TranslText(QStringLiteral("Payment date"))
+                                       : QStringLiteral("Laskun maksupäivä"),
+                               title(english), dueText);
     if (!answer || answer->isEmpty()) return result;
     const QDate paid = core::parseDateText(answer->trimmed());
     if (!paid.isValid()) {
@@ -102,7 +111,8 @@ PaymentEntryResult KirjaaLaskunMaksu(platform::db::Database& db, bool english,
                                               "format which is defined in Windows local settings."),
                                style::Information, title(true));
         else
-            platform::ui::MsgBox(QStringLiteral("Päiväys virheellinen"), style::Information, kTitle);
+            platform::ui::MsgBox(QStringLiteral("Päiväys virheellinen"), style::Information,
+                                 kTitle);
         return result;
     }
     if (!english && std::abs(paid.daysTo(due)) > 30) {

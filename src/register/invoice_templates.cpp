@@ -29,8 +29,7 @@ QString bracket(const QString& name) { return QLatin1Char('[') + name + QLatin1C
 
 bool numericType(db::FieldType t) {
     return t == db::FieldType::Integer || t == db::FieldType::Long ||
-           t == db::FieldType::Currency || t == db::FieldType::Single ||
-           t == db::FieldType::Double;
+           t == db::FieldType::Currency || t == db::FieldType::Single || t == db::FieldType::Double;
 }
 
 // A number typed in the user's locale, as the column keeps it.
@@ -237,10 +236,10 @@ std::optional<TemplateRecord> HaeVakiolasku(db::Database& database, const Templa
                                             std::int64_t number) {
     TemplateRecord record;
     {
-        db::Recordset rs = database.openRecordset(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                .arg(bracket(t.headerTable), bracket(t.keyColumn)),
-            db::RecordsetType::Snapshot, {Value(number)});
+        db::Recordset rs =
+            database.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                       .arg(bracket(t.headerTable), bracket(t.keyColumn)),
+                                   db::RecordsetType::Snapshot, {Value(number)});
         if (rs.eof()) return std::nullopt;
         for (int i = 0; i < rs.fieldCount(); ++i)
             record.header.insert(rs.field(i).name().toUpper(), rs.field(i).value());
@@ -249,8 +248,8 @@ std::optional<TemplateRecord> HaeVakiolasku(db::Database& database, const Templa
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                       .arg(bracket(t.rowTable), bracket(t.linkColumn));
     if (numbered) sql += QStringLiteral(" ORDER BY [RIVI]");
-    for (db::Recordset rs = database.openRecordset(sql, db::RecordsetType::Snapshot,
-                                                   {Value(number)});
+    for (db::Recordset rs =
+             database.openRecordset(sql, db::RecordsetType::Snapshot, {Value(number)});
          !rs.eof(); rs.moveNext()) {
         QHash<QString, Value> row;
         for (int i = 0; i < rs.fieldCount(); ++i)
@@ -273,16 +272,17 @@ bool vakiolaskuSaaKorvata(const QStringList& fieldTexts) {
 
 QString templateValueText(const Value& value) {
     switch (value.kind()) {
-    case Value::Kind::Null:
-        return {};
-    case Value::Kind::Money:
-        return value.toMoney().toText(2).replace(QLatin1Char('.'), core::userLocale().decimalPoint());
-    case Value::Kind::Double:
-        return core::userLocale().toString(value.toDouble(), 'g', 15);
-    case Value::Kind::Date:
-        return value.toDate().toString(core::GetShortDateFormat());
-    default:
-        return value.toText();
+        case Value::Kind::Null:
+            return {};
+        case Value::Kind::Money:
+            return value.toMoney().toText(2).replace(QLatin1Char('.'),
+                                                     core::userLocale().decimalPoint());
+        case Value::Kind::Double:
+            return core::userLocale().toString(value.toDouble(), 'g', 15);
+        case Value::Kind::Date:
+            return value.toDate().toString(core::GetShortDateFormat());
+        default:
+            return value.toText();
     }
 }
 

@@ -116,8 +116,10 @@ class BarcodeBoxEvents : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn)
             if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-                if (box->text().compare(u"Viivakoodi"_s, Qt::CaseInsensitive) == 0) box->clear();
-                else box->selectAll();
+                if (box->text().compare(u"Viivakoodi"_s, Qt::CaseInsensitive) == 0)
+                    box->clear();
+                else
+                    box->selectAll();
             }
         return QObject::eventFilter(watched, event);
     }
@@ -166,17 +168,18 @@ void barcodeEntered(RegisterWindow& w) {
     QLineEdit* box = w.Viivakoodi;
     const auto filled = [&w](int i) { return w.text1(i) && !w.text1(i)->text().isEmpty(); };
     if (filled(1) || filled(2)) {
-        if (platform::ui::MsgBox(u"Laskulle on jo tallennettu tietoa. Viivakoodin tiedot tallentuvat "
-                                 "entisten tietojen tilalle tai lisäksi.\n\nJatketaanko?"_s,
-                                 style::YesNo | style::Information) != platform::ui::answer::Yes) {
+        if (platform::ui::MsgBox(
+                u"Laskulle on jo tallennettu tietoa. Viivakoodin tiedot tallentuvat "
+                "entisten tietojen tilalle tai lisäksi.\n\nJatketaanko?"_s,
+                style::YesNo | style::Information) != platform::ui::answer::Yes) {
             box->clear();
             return;
         }
     }
     const std::optional<BarcodeEntry> entry = readBankBarcode(w.Data1.database(), box->text());
     if (!entry) return;
-    const QString amount = entry->barcode.amount.toText(2).replace(
-        u'.', core::userLocale().decimalPoint());
+    const QString amount =
+        entry->barcode.amount.toText(2).replace(u'.', core::userLocale().decimalPoint());
     for (int i = 0; QLineEdit* field = w.text1(i); ++i) {
         const QString column = boundColumn(field).toLower();
         if (column == u"paivays" || column == u"toimituspv") {
@@ -209,7 +212,8 @@ namespace {
 std::optional<TemplateTables> templateTablesOf(RegisterWindow& w, bool forFetch) {
     const QString kind = core::OhjelmaKoodi.toUpper();
     std::optional<TemplateTables> t;
-    if (kind.startsWith(u"OSTOT"_s)) t = purchaseTemplateTables();
+    if (kind.startsWith(u"OSTOT"_s))
+        t = purchaseTemplateTables();
     else if (kind.startsWith(u"LASKU"_s) ||
              (!forFetch && (kind == u"SOPIM" || kind == u"VESIL" || kind == u"KAUKO")))
         t = salesTemplateTables();
@@ -266,7 +270,8 @@ void setUpTemplateButtons(RegisterWindow& w) {
         QString toolTip;
         void (*run)(RegisterWindow&);
     } buttons[] = {
-        {"Command3", w.model.command3ToolTip.isEmpty() ? u"Hae vakiotieto"_s : w.model.command3ToolTip,
+        {"Command3",
+         w.model.command3ToolTip.isEmpty() ? u"Hae vakiotieto"_s : w.model.command3ToolTip,
          &fetchTemplate},
         {"Command4",
          w.model.command4ToolTip.isEmpty() ? u"Tallenna vakiotietoihin"_s : w.model.command4ToolTip,
@@ -327,12 +332,12 @@ void fetchTemplate(RegisterWindow& w) {
     const bool purchase = tables->ownerColumn.compare(u"AS_NRO_HAK"_s, Qt::CaseInsensitive) == 0;
     runtime::HenkHaku picker(&w);
     const QString chosen =
-        purchase ? picker.Hae(u"NRO"_s, u"ASIAKASNUM"_s, u"NIMI"_s, tables->headerTable + u", OASIAKK"_s,
-                              10, 30, u"AS_NRO_HAK"_s, core::TietokantaPolku, QString(),
-                              u"AND AS_NRO_HAK=HAKUNRO"_s)
-                 : picker.Hae(u"LASKUNRO"_s, u"ASIAKASNUM"_s, u"NIMI"_s, tables->headerTable + u", ASIAKK"_s,
-                              10, 30, u"AS_NRO"_s, core::TietokantaPolku, QString(),
-                              u"AND AS_NRO=ASIAKASNUM"_s);
+        purchase ? picker.Hae(u"NRO"_s, u"ASIAKASNUM"_s, u"NIMI"_s,
+                              tables->headerTable + u", OASIAKK"_s, 10, 30, u"AS_NRO_HAK"_s,
+                              core::TietokantaPolku, QString(), u"AND AS_NRO_HAK=HAKUNRO"_s)
+                 : picker.Hae(u"LASKUNRO"_s, u"ASIAKASNUM"_s, u"NIMI"_s,
+                              tables->headerTable + u", ASIAKK"_s, 10, 30, u"AS_NRO"_s,
+                              core::TietokantaPolku, QString(), u"AND AS_NRO=ASIAKASNUM"_s);
     if (chosen.isEmpty()) return;
     bool ok = false;
     const std::int64_t number = chosen.toLongLong(&ok);
@@ -366,7 +371,8 @@ void fillFromTemplate(RegisterWindow& w, std::int64_t number) {
 
     if (platform::grid::SpreadGrid* g = w.grid1()) {
         const QStringList columns = g->property("columnFields").toStringList();
-        if (const int last = g->lastDataRow(); last > 0) g->clearBlock({1, 1, g->columnCount(), last});
+        if (const int last = g->lastDataRow(); last > 0)
+            g->clearBlock({1, 1, g->columnCount(), last});
         int row = 1;
         for (const auto& values : record->rows) {
             if (row > g->rowCount()) g->setRowCount(row + 10);

@@ -26,10 +26,10 @@ void updateTaxDates(RegisterWindow& window);
 // when the window's definition names ModelRecordSource and ModelGridTable;
 // they follow the window's lock.
 void setUpTemplateButtons(RegisterWindow& window);
-void fetchTemplate(RegisterWindow& window);   // Command3
+void fetchTemplate(RegisterWindow& window);  // Command3
 // The fetch after the pick: the chosen template's fields and rows, after a
 // question when the invoice already holds data.
 void fillFromTemplate(RegisterWindow& window, std::int64_t number);
-void saveTemplate(RegisterWindow& window);    // Command4
+void saveTemplate(RegisterWindow& window);  // Command4
 
 }  // namespace kx::reg

@@ -16,7 +16,8 @@ int PaivitaVerolaskAlkuPaiva(db::Database& database, const QDate& today) {
     db::WriteTransaction transaction(database);
     {
         db::Recordset kept = database.openRecordset(
-            QStringLiteral("SELECT VerolaskAlkPv FROM Palkansaajat WHERE VerolaskAlkPv > #1/1/2000#"),
+            QStringLiteral(
+                "SELECT VerolaskAlkPv FROM Palkansaajat WHERE VerolaskAlkPv > #1/1/2000#"),
             db::RecordsetType::Snapshot);
         if (!kept.eof()) return 0;
     }

@@ -17,6 +17,14 @@ namespace {
 
 using platform::Value;
 
+TEST(TableDefinitionActions, EachTableHasItsEntries) {
+    EXPECT_TRUE(reg::definitionButton("laskut.fld", "PAIVITA"));
+    EXPECT_TRUE(reg::definitionButton("INVOICES.FLD", "paivita"));
+    EXPECT_FALSE(reg::definitionButton("ASIAKK.FLD", "paivita"));
+    EXPECT_EQ(reg::definitionActions("OSTOLASK.FLD").onOpen.size(), 1);
+    EXPECT_EQ(reg::definitionActions("PALKANS.FLD").onOpen.size(), 1);
+}
+
 class TableActions : public RegisterWindowTest {
   protected:
     void SetUp() override {
