@@ -152,7 +152,9 @@ void RegisterWindow::TallennaRivit() {
             return Value(text);
         };
         qint64 row = 1;
-        for (rs.moveFirst(); row <= std::min<qint64>(n, d) && !rs.eof(); rs.moveNext(), ++row) {
+        // A record without stored rows has no first row to move to.
+        if (n > 0) rs.moveFirst();
+        for (; row <= std::min<qint64>(n, d) && !rs.eof(); rs.moveNext(), ++row) {
             bool editing = false;
             for (int c = 1; c <= fields.size(); ++c) {
                 const int f = rs.fieldIndex(fields[c - 1]);

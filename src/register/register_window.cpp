@@ -83,6 +83,13 @@ void RegisterWindow::buildDesign() {
     // Shown only by the definitions that have them.
     button(u"paivita"_s)->setVisible(false);
     button(u"email"_s)->setVisible(false);
+    // Buttons without a command in the register window are not shown.
+    for (const char* key : {"laske", "lisaarivi", "poistarivi", "lajittele", "undo", "refresh", "replace"})
+        button(QString::fromLatin1(key))->setVisible(false);
+    Toolbar1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Toolbar1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        toolbarContextMenu(Toolbar1->mapToGlobal(at));
+    });
     Toolbar1->setGeometry(0, 0, width(), Toolbar1->sizeHint().height());
 
     Frame1 = new QWidget(this);
@@ -97,6 +104,7 @@ void RegisterWindow::buildDesign() {
     Grid2->events().doubleClick = [this](const platform::grid::ClickEvent& e) {
         Grid2_DblClick(e.col, e.row);
     };
+    Grid2->events().topRowChanged = [this](int, int) { PaivitaGridi(); };
     Viivakoodi = new QLineEdit(u"Viivakoodi"_s, Frame1);
     Viivakoodi->setObjectName(u"Viivakoodi"_s);
     Viivakoodi->hide();
@@ -369,6 +377,10 @@ void RegisterWindow::Form_Load() {
     const bool invoiceForm = upper == u"LASKUT.FLD" || (twin_ && upper == u"INVOICES.FLD");
     cmdTilaustenkasittely->setVisible(invoiceForm && orderHandlingShown(company));
     setUpTemplateButtons(*this);
+    const DefinitionActions& own = definitionActions(definition);
+    for (const QString& key : own.shownButtons)
+        if (QAction* a = button(key)) a->setVisible(true);
+    for (const auto& action : own.onOpen) action(*this);
 }
 
 // ---- record events --------------------------------------------------------------
@@ -400,6 +412,7 @@ void RegisterWindow::Data1_Reposition() {
     if (isVisible() && !Frame1->isVisible() && rs.isOpen()) {
         state.ListaaSiirretaan = true;
         Grid2->setActiveCell(1, static_cast<int>(rs.absolutePosition()) + 1);
+        PaivitaGridi();
         state.ListaaSiirretaan = false;
     }
     Viivakoodi->setText(u"Viivakoodi"_s);
@@ -543,6 +556,9 @@ void RegisterWindow::Data1_Validate(int& action, int) {
 bool RegisterWindow::writeRecord() {
     try {
         Data1.updateRecord();
+        // The list shows the record as written.
+        if (Data1.recordset().isOpen())
+            refillListRows(static_cast<int>(Data1.recordset().absolutePosition()) + 1);
         return true;
     } catch (const platform::Error& e) {
         int response = 1;

@@ -49,11 +49,7 @@ class TableActions : public RegisterWindowTest {
         reg::setCashPaymentPosting({});
         RegisterWindowTest::TearDown();
     }
-    void pay(reg::RegisterWindow* w) {
-        const auto* command = reg::definitionButton("LASKUT.FLD", "paivita");
-        ASSERT_TRUE(command);
-        (*command)(*w);
-    }
+    void pay(reg::RegisterWindow* w) { w->Toolbar1_ButtonClick("paivita"); }
     int postings = 0;
 };
 
