@@ -4,6 +4,8 @@
 #include "register_window_fixture.h"
 
 #include "core/context.h"
+#include "core/files.h"
+#include "platform/db/database_file.h"
 #include "core/text.h"
 #include "register/definition_actions.h"
 #include "register/invoice_payment.h"
@@ -167,6 +169,58 @@ TEST_F(TableActions, FetchingATemplateAsksFirstAndFillsFieldsRowsAndTodaysDate) 
     EXPECT_EQ(g->text(nimike, 1), "eka");
     EXPECT_EQ(g->text(nimike, 2), "toinen");
     EXPECT_EQ(g->lastDataRow(), 2);
+}
+
+// The purchase ledger's invoice window with its barcode box.
+class BarcodeWindow : public RegisterWindowTest {
+  protected:
+    void SetUp() override {
+        RegisterWindowTest::SetUp();
+        shell::ValikkoTeksti = core::decodeTextBytes(
+            readFileBytes(QStringLiteral(KX_SOURCE_DATA_DIR "/menus/OSTOT/Menu1.txt")));
+        path = dbFolder.file("Ostot001" + platform::db::databaseExtension());
+        ASSERT_TRUE(QFile::copy(dataPath("templates/OSTOT" + platform::db::databaseExtension()), path));
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        core::TietokantaTyyppi = 0;
+        core::TietokantaPolku = path;
+        core::OhjelmaKoodi = "OSTOT";
+        platform::db::Database db = platform::db::Database::open(path);
+        db.execute("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, MAKSUEHTO) VALUES (7, 'Sähkö Oy', "
+                   "'FI7944052020036082', 21)");
+        db.execute("INSERT INTO OSTOLASK (NRO) VALUES (1)");
+    }
+    TempFolder dbFolder;
+    QString path;
+};
+
+TEST_F(BarcodeWindow, ABarcodeFillsTheInvoiceFromItsKnownBiller) {
+    reg::RegisterWindow* w = open("Ostolaskut");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->Viivakoodi->isVisibleTo(w));
+    EXPECT_EQ(w->Viivakoodi->text(), "Viivakoodi");
+    w->Toolbar1_ButtonClick("lukitse");
+    w->Viivakoodi->setText("479440520200360820048831500000000868516259619897100612");
+    prompts().clear();
+    reg::barcodeEntered(*w);
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(field(w, "AS_NRO_HAK")->text(), "7");
+    EXPECT_EQ(display(w, "NIMI", "R 1")->text(), "Sähkö Oy");
+    EXPECT_EQ(core::TekstiRahaksi(field(w, "LASKU_MK")->text()), *platform::Money::parse(u"4883.15"));
+    EXPECT_EQ(field(w, "VIITENRO")->text(), "868516259619897");
+    EXPECT_EQ(field(w, "ERAPV")->text(), "12.6.2010");
+    EXPECT_EQ(field(w, "PAIVAYS")->text(), "22.5.2010");
+}
+
+TEST_F(BarcodeWindow, ARefusedBarcodeFillsNothing) {
+    reg::RegisterWindow* w = open("Ostolaskut");
+    ASSERT_TRUE(w);
+    w->Toolbar1_ButtonClick("lukitse");
+    w->Viivakoodi->setText("47944052020036082004883150000000086851625961989710061");
+    prompts().clear();
+    reg::barcodeEntered(*w);
+    EXPECT_EQ(messages(), QStringList{"Viivakoodin pituus 53 merkkiä on virheellinen."});
+    EXPECT_EQ(field(w, "AS_NRO_HAK")->text(), "");
+    EXPECT_EQ(field(w, "LASKU_MK")->text(), "");
 }
 
 }  // namespace
