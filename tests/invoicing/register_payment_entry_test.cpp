@@ -4,6 +4,7 @@
 
 #include "ledger_fixture.h"
 
+#include "core/settings_texts.h"
 #include "invoicing/payments_openers.h"
 #include "register/invoice_payment.h"
 
@@ -123,6 +124,25 @@ TEST_F(RegisterPaymentEntry, AFormWithoutARequiredFieldEndsWithoutAMessage) {
 
 TEST_F(RegisterPaymentEntry, TheWebShopOfferIsOffUnlessTheCompanyTurnsItOn) {
     EXPECT_FALSE(reg::webShopPaymentsOffered());
+    core::TallennaTiedostoAsetus(core::TyoKansio + core::YhtionTiedosto("Verkkokauppa.txt"),
+                                 "KirjaaKateismaksut", "1");
+    EXPECT_TRUE(reg::webShopPaymentsOffered());
+    // Cancel, nothing or 0 goes on with the invoice on screen.
+    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(""),
+                                                 std::optional<QString>("0 kpl")}) {
+        ledger.prompts.clear();
+        ledger.prompts.type(answer);
+        EXPECT_FALSE(reg::offerWebShopPayments("5"));
+        ASSERT_EQ(ledger.prompts.shown().size(), 1u);
+        EXPECT_EQ(ledger.prompts.last().prompt, "Laskunumero, mistä alkaen kirjataan");
+        EXPECT_EQ(ledger.prompts.last().title, "Verkkokaupan käteismaksujen kirjaus.");
+    }
+    // The bulk posting itself comes with the web-shop import.
+    ledger.prompts.clear();
+    ledger.prompts.type(QString("5"));
+    EXPECT_TRUE(reg::offerWebShopPayments("5"));
+    EXPECT_EQ(ledger.prompts.shown().size(), 2u);
+    EXPECT_EQ(payments(), "0");
 }
 
 }  // namespace
