@@ -36,13 +36,14 @@ void RegisterWindow::showListView(bool list) {
     if (list) {
         Frame1->hide();
         Grid2->show();
-        vaData1 = Data1.cloneRecordset();
-        refillListRows();
-        if (Data1.recordset().isOpen() && Data1.recordset().absolutePosition() >= 0) {
-            state.ListaaSiirretaan = true;
+        // The rows are sized and the current record's row selected before
+        // anything is read, so only the rows around it are filled.
+        state.ListaaSiirretaan = true;
+        resetListRows(0);
+        Grid2->doItemsLayout();
+        if (Data1.recordset().isOpen() && Data1.recordset().absolutePosition() >= 0)
             Grid2->setActiveCell(1, static_cast<int>(Data1.recordset().absolutePosition()) + 1);
-            state.ListaaSiirretaan = false;
-        }
+        state.ListaaSiirretaan = false;
         PaivitaGridi();
     } else {
         const int row = Grid2->activeRow();
@@ -63,6 +64,14 @@ void RegisterWindow::showListView(bool list) {
 
 void RegisterWindow::refillListRows(int row) {
     if (!Grid2 || Frame1->isVisible()) return;
+    const bool wasMoving = state.ListaaSiirretaan;
+    state.ListaaSiirretaan = true;
+    resetListRows(row);
+    state.ListaaSiirretaan = wasMoving;
+    PaivitaGridi();
+}
+
+void RegisterWindow::resetListRows(int row) {
     // The list keeps the rows as they were read: the records are read again
     // and the rows they touch are marked to be filled once more.
     vaData1 = Data1.cloneRecordset();
@@ -73,7 +82,6 @@ void RegisterWindow::refillListRows(int row) {
         Grid2->setRowCount(0);
         Grid2->setRowCount(rows);
     }
-    PaivitaGridi();
 }
 
 void RegisterWindow::PaivitaGridi() {
@@ -85,6 +93,8 @@ void RegisterWindow::PaivitaGridi() {
     while (firstColumn < Grid2->columnCount() && !Grid2->isColumnVisible(firstColumn)) ++firstColumn;
     const QRect screen = Grid2->viewport()->geometry();
     int row = std::max(1, Grid2->topRow());
+    // A top row scrolled partly out of view is not wholly on the screen.
+    if (!screen.contains(Grid2->cellRect(firstColumn, row))) ++row;
     const qint64 count = vaData1.recordCount();
     if (row - 1 >= count) return;
     QString missing;

@@ -104,7 +104,9 @@ void RegisterWindow::buildDesign() {
     Grid2->events().doubleClick = [this](const platform::grid::ClickEvent& e) {
         Grid2_DblClick(e.col, e.row);
     };
-    Grid2->events().topRowChanged = [this](int, int) { PaivitaGridi(); };
+    Grid2->events().topRowChanged = [this](int, int) {
+        if (!state.ListaaSiirretaan) PaivitaGridi();
+    };
     Viivakoodi = new QLineEdit(u"Viivakoodi"_s, Frame1);
     Viivakoodi->setObjectName(u"Viivakoodi"_s);
     Viivakoodi->hide();
@@ -381,6 +383,11 @@ void RegisterWindow::Form_Load() {
     for (const QString& key : own.shownButtons)
         if (QAction* a = button(key)) a->setVisible(true);
     for (const auto& action : own.onOpen) action(*this);
+    // The web service neither adds nor deletes records from this window.
+    if (web()) {
+        button(u"uusi"_s)->setEnabled(false);
+        button(u"poista"_s)->setEnabled(false);
+    }
 }
 
 // ---- record events --------------------------------------------------------------

@@ -113,6 +113,7 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void openDefinitionEditor();
     bool definitionEditorAllowed() const;
     void toolbarContextMenu(const QPoint& globalPosition);
+    void resetListRows(int row);
 
     // ---- the state and controls ----------------------------------------------------
     WindowState state;
@@ -172,7 +173,6 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void lockCommand();
     void deleteCommand();
     void reportCommand(const QString& key);
-    bool commandEndsAfterRefusal(bool done) const;
     bool writeBeforeCommand();
     void closingStepsOfNew();
     QList<QWidget*> controls() const;

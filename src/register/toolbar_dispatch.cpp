@@ -78,12 +78,6 @@ void RegisterWindow::Toolbar1_ButtonClick(const QString& keyText) {
     }
 }
 
-bool RegisterWindow::commandEndsAfterRefusal(bool done) const {
-    // An action that the record check refused (the engine's 3426) is skipped
-    // in the modeless window; its twin ends the command there.
-    return !done && twin_;
-}
-
 void RegisterWindow::lockCommand() {
     if (locked()) {
         ForminLukitus();

@@ -16,6 +16,8 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
 #include <QPlainTextEdit>
 
 using namespace kx;
@@ -233,12 +235,24 @@ TEST_P(ToolbarEngines, TheMovesGoInKeyOrder) {
         w->Toolbar1_ButtonClick(s.key);
         EXPECT_EQ(keyOf(w), s.shows) << s.key;
     }
-    if (GetParam() == Engine::MariaDB) {
-        // An empty key value: the server kind shows the largest key.
-        platform::DataControl::setControlText(text(w, "Text1", 0), "");
-        w->Toolbar1_ButtonClick("edellinen");
-        EXPECT_EQ(keyOf(w), "5003");
-    }
+    // A definition ordered by another column: the file kind follows its
+    // order, the server kind the key order.
+    const QString savedFolder = core::SovellusKansio;
+    core::SovellusKansio = folder;
+    QByteArray definition =
+        kx::test::readFileBytes(QStringLiteral(KX_SOURCE_DATA_DIR "/forms/ASIAKK.FLD"));
+    definition.replace("ORDER BY Asiakasnum", "ORDER BY Nimi DESC");
+    kx::test::writeFileBytes(folder + "ASIAKK.FLD", definition);
+    reg::RegisterWindow* customers = open("Asiakkaat");
+    core::SovellusKansio = savedFolder;
+    ASSERT_TRUE(customers);
+    const bool server = GetParam() == Engine::MariaDB;
+    customers->Toolbar1_ButtonClick("ensimmainen");
+    EXPECT_EQ(keyOf(customers), server ? "1001" : "1003");
+    customers->Toolbar1_ButtonClick("seuraava");
+    EXPECT_EQ(keyOf(customers), "1002");
+    customers->Toolbar1_ButtonClick("viimeinen");
+    EXPECT_EQ(keyOf(customers), server ? "1003" : "1001");
 }
 
 TEST_P(ToolbarEngines, DeleteTakesRowsAndPaymentsAndLandsOnANeighbour) {
@@ -286,9 +300,10 @@ TEST_P(ToolbarEngines, DeleteTakesRowsAndPaymentsAndLandsOnANeighbour) {
     }
 }
 
-TEST_P(ToolbarEngines, DeletingAnUnsavedNewRecordOnlyDiscardsIt) {
-    if (!useCompany(GetParam(), false)) GTEST_SKIP() << kx::test::testServerMissingReason().toStdString();
-    if (GetParam() == Engine::MariaDB) GTEST_SKIP() << "the server kind adds its record at once";
+TEST_F(Toolbar, DeletingAnUnsavedNewRecordOnlyDiscardsIt) {
+    // Mended: rows typed for a new record that "poista" discards are not
+    // stored on the way.
+    ASSERT_TRUE(useCompany(Engine::SQLite, false));
     reg::RegisterWindow* w = open("Laskut");
     ASSERT_TRUE(w);
     ASSERT_EQ(w->Data1.recordset().editMode(), platform::db::EditMode::Adding);
@@ -373,6 +388,20 @@ TEST_F(Toolbar, AFailedWriteStopsThePrintBeforeAnyReport) {
     w->Toolbar1_ButtonClick("esikatsele");
     EXPECT_TRUE(handed.isEmpty());
     EXPECT_FALSE(messages().isEmpty());
+    // "tallenna" tells the same failure and writes nothing.
+    prompts().clear();
+    prompts().answer(platform::ui::answer::Ok);
+    prompts().answer(platform::ui::answer::Ok);
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_FALSE(messages().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 1001"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 1003"), 1);
+    // The stored-PDF list of a record source without Tiedosto shows nothing.
+    w->label("lblReportName")->setText("pdf");
+    prompts().clear();
+    w->Toolbar1_ButtonClick("tulosta");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(handed.isEmpty());
 }
 
 TEST_F(Toolbar, F9ListsOnlyTheVisibleRowsAndReturnsOnTheListsRow) {
@@ -384,7 +413,15 @@ TEST_F(Toolbar, F9ListsOnlyTheVisibleRowsAndReturnsOnTheListsRow) {
                                   {k, QString("Asiakas %1").arg(k)});
         tx.commit();
     }
+    // The customers' definition with list columns, in the program folder.
+    const QString savedFolder = core::SovellusKansio;
+    core::SovellusKansio = folder;
+    QByteArray definition =
+        kx::test::readFileBytes(QStringLiteral(KX_SOURCE_DATA_DIR "/forms/ASIAKK.FLD"));
+    definition += "\r\n[Grid Columns]\r\nAsiakasnum\t,Numero\t,8\t,J\r\nNimi\t,Nimi\t,20\t,K\r\n";
+    kx::test::writeFileBytes(folder + "ASIAKK.FLD", definition);
     reg::RegisterWindow* w = open("Asiakkaat");
+    core::SovellusKansio = savedFolder;
     ASSERT_TRUE(w);
     w->show();
     w->resize(800, 500);
@@ -400,7 +437,10 @@ TEST_F(Toolbar, F9ListsOnlyTheVisibleRowsAndReturnsOnTheListsRow) {
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, 100);
     // The list is scrolled to the current record, the last one.
-    EXPECT_EQ(w->Grid2->text(0, 10003), "10003");
+    EXPECT_GT(w->Grid2->topRow(), 9900);
+    for (int r = 1; r < w->Grid2->topRow(); ++r)
+        ASSERT_TRUE(w->Grid2->text(0, r).isEmpty()) << r;  // nothing above the screen was read
+    EXPECT_EQ(w->Grid2->activeRow(), 10003);
     // Back on the list's row: the window shows that record.
     w->Grid2->setTopRow(1);
     w->PaivitaGridi();
@@ -432,10 +472,18 @@ TEST_F(Toolbar, TheDefinitionEditorKeepsALongDefinitionWhole) {
     kx::test::writeFileBytes(path, text);
     runtime::setTag(w->label("lblDBSetup"), path);
     ASSERT_TRUE(w->definitionEditorAllowed());
+    runtime::setTag(w->label("lblDBSetup"), "LASKUT");  // a name without "." opens nothing
+    EXPECT_FALSE(w->definitionEditorAllowed());
+    runtime::setTag(w->label("lblDBSetup"), path);
     // A sub-user of the remote service gets no editor.
     core::EtaPalvelu = true;
     shell::PalveluKayttaja = true;
     EXPECT_FALSE(w->definitionEditorAllowed());
+    // Its right click with Shift, Ctrl and Alt opens nothing (a shown editor
+    // would wait here for its user).
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                      Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(w->Toolbar1, &click);
     core::EtaPalvelu = false;
     shell::PalveluKayttaja = false;
 

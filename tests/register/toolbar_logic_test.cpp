@@ -4,8 +4,10 @@
 
 #include "register_company.h"
 
+#include "core/locale_settings.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"
+#include "register/find_condition.h"
 #include "register/new_invoice.h"
 #include "register/record_deletion.h"
 #include "register/record_print.h"
@@ -202,4 +204,48 @@ TEST(RecordPrint, TheStoredPdfIsAPlainNameInsideThePdfFolder) {
               QFileInfo(work.file("pdf/lasku1.pdf")).canonicalFilePath());
     EXPECT_FALSE(QFile::exists(work.file("pdf/empty.pdf")));  // an empty file is deleted
     EXPECT_EQ(reg::storedPdfMissingMessage("pdf/nope.pdf"), "Laskutiedostoa pdf/nope.pdf ei löytynyt");
+}
+
+TEST(RecordSearch, TheCriterionFollowsTheFieldsTypeAndTheTextStaysAValue) {
+    core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+    using platform::Value;
+    const struct {
+        int type;
+        const char* text;
+        bool fromStart;
+        bool searches;
+        Value value;
+        bool matches;
+    } cases[] = {
+        {10, "oy", false, true, Value("Alfa Oy"), true},
+        {10, "oy", false, true, Value("OYJ Beta"), true},
+        {10, "oy", true, true, Value("Alfa Oy"), false},
+        {10, "oy", true, true, Value("Oy Alfa"), true},
+        {10, "it's", false, true, Value("it's here"), true},
+        {10, "it's", false, true, Value("its here"), false},
+        {10, "a'b", false, true, Value("xa'by"), true},
+        {10, "a'b", false, true, Value("ab"), false},
+        {10, "]", false, true, Value("x]y"), true},
+        {10, "]", false, true, Value("xy"), false},
+        {10, "' OR ''='", false, true, Value("Alfa"), false},
+        {10, "", false, true, Value(""), true},  // an empty text: any field not Null
+        {10, "", false, true, Value(), false},
+        {7, "12,50", false, false, Value(12.5), false},
+        {7, "12.50", false, true, Value(12.5), true},
+        {4, "1 OR 1=1", false, false, Value(1), false},
+        {8, "31.12.2003", false, true, Value(QDateTime(QDate(2003, 12, 31), QTime(0, 0))), true},
+        {8, "31.12.2003", false, true, Value(QDateTime(QDate(2003, 12, 30), QTime(0, 0))), false},
+        {8, "31.13.2003", false, false, Value(), false},
+        {12, "memo", false, false, Value("memo"), false},  // no criterion for other types
+    };
+    for (const auto& c : cases) {
+        const auto condition = reg::findCondition(c.type, "Kentta", QString::fromUtf8(c.text), c.fromStart);
+        ASSERT_EQ(condition.has_value(), c.searches) << c.type << " " << c.text;
+        if (condition) EXPECT_EQ(reg::meetsCondition(*condition, c.value), c.matches) << c.text;
+    }
+    // For the web service the text is a literal with its apostrophes doubled.
+    const auto web = reg::webFindCondition("K", "Nimi", "it's", false);
+    ASSERT_TRUE(web);
+    EXPECT_EQ(reg::webConditionText(*web), "Nimi LIKE '%it''s%'");
+    core::setUserLocale(std::nullopt);
 }
