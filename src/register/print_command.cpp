@@ -14,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/errors.h"
 #include "platform/error.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 #include "register/decimals.h"
 #include "register/popup_choice.h"
@@ -96,7 +97,10 @@ void RegisterWindow::reportCommand(const QString& key) {
         }
         dialog.setDestination(u"Printer"_s);
     } else if (email) {
-        dispatch::SahkopostiRiviTeksti.clear();
+        // The mail of an invoice whose first row is a maintenance product
+        // (its code begins with "Y") may take the maintenance message as its
+        // body; the e-mail output decides by the company's setting.
+        dispatch::SahkopostiRiviTeksti = firstRowProductCode();
         dialog.setDestination(u"EMail"_s);
     } else {
         dialog.setDestination(u"Window"_s);
@@ -113,6 +117,14 @@ void RegisterWindow::reportCommand(const QString& key) {
     } else if (!email && entry.compare(u"Verkkolaskut"_s, Qt::CaseInsensitive) == 0) {
         Data1.showRecord();
     }
+}
+
+QString RegisterWindow::firstRowProductCode() const {
+    const platform::grid::SpreadGrid* g = grid1();
+    if (!g) return {};
+    const QStringList fields = g->property("columnFields").toStringList();
+    const int column = static_cast<int>(fields.indexOf(u"TUOTEKOODI"_s)) + 1;
+    return column > 0 ? g->text(column, 1) : QString();
 }
 
 void RegisterWindow::UpdateEMailDate() {

@@ -114,6 +114,7 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     bool definitionEditorAllowed() const;
     void toolbarContextMenu(const QPoint& globalPosition);
     void resetListRows(int row);
+    QString firstRowProductCode() const;
 
     // ---- the state and controls ----------------------------------------------------
     WindowState state;

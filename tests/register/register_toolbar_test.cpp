@@ -6,7 +6,9 @@
 #include "register_window_fixture.h"
 
 #include "core/locale_settings.h"
+#include "core/translation.h"
 #include "dispatch/RptRajaus.h"
+#include "dispatch/report_email.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "register/new_invoice.h"
@@ -367,7 +369,9 @@ TEST_F(Toolbar, PrintChoosesTheEntryAndHandsTheKeyToTheDispatcher) {
         handed << a.otsikko;
         dispatch::LatausKeskeytetty = true;
     };
+    dispatch::SahkopostiRiviTeksti = "vanha";
     w->Toolbar1_ButtonClick("email");
+    EXPECT_EQ(dispatch::SahkopostiRiviTeksti, "P1");  // the first row's product code
     EXPECT_EQ(field(w, "Lahetystapa")->text(), "");
     EXPECT_FALSE(dispatch::LatausKeskeytetty);
 }
@@ -499,4 +503,56 @@ TEST_F(Toolbar, TheDefinitionEditorKeepsALongDefinitionWhole) {
     const QString saved = core::decodeTextBytes(kx::test::readFileBytes(path));
     EXPECT_TRUE(saved.contains(QString(20000, u'x')));
     EXPECT_TRUE(saved.contains("Loppu"));
+}
+
+TEST_F(Toolbar, TheEnglishInvoicesCopyTheCurrencyAndTranslateTheirTexts) {
+    core::setEdition("UK");
+    core::OhjelmaKoodi = "INVOI";
+    const QString ext = platform::db::databaseExtension();
+    const QString path = folder + "invoi001" + ext;
+    ASSERT_TRUE(QFile::copy(kx::test::dataPath("templates/INVOI" + ext), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    core::TietokantaTyyppi = 0;
+    core::TietokantaPolku = path;
+    {
+        platform::db::Database db = platform::db::Database::open(path);
+        db.execute("INSERT INTO company (Name) VALUES ('Test Ltd')");
+        db.execute("INSERT INTO customers (customer_id, name) VALUES (1001, 'Acme')");
+        db.execute("INSERT INTO invoices (invoice_id, customer_id, [date], payment_terms, seller, "
+                   "currency_code) VALUES (2001, 1001, #12/01/2024#, '30', 'Sam', 'USD')");
+        db.execute("INSERT INTO invoice_rows (invoice_id, [row], product_name) VALUES (2001, 1, 'Work')");
+        db.execute("INSERT INTO payments (invoice_id, payment) VALUES (2001, 5)");
+    }
+    dispatch::LomakeMaarittely = "Invoices.fld";
+    reg::AvaaLomake();
+    reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    ASSERT_EQ(keyOf(w), "2001");
+    QStringList captions;
+    choose(1, &captions);
+    w->Toolbar1_ButtonClick("uusi");
+    expectAllWindowsHandled();
+    EXPECT_EQ(captions.value(1), core::TranslText("New invoice - copy basic data"));
+    EXPECT_EQ(keyOf(w), "2002");
+    EXPECT_EQ(field(w, "due_date")->text(), "19.1.2025");  // the copied 30 days
+    EXPECT_EQ(field(w, "customer_id")->text(), "");
+    bool currency = false;
+    for (int i = 0; auto* c = combo(w, "Combo1", i); ++i)
+        if (c->property("dataField").toString().compare("currency_code", Qt::CaseInsensitive) == 0)
+            currency = c->currentText() == "USD";
+    EXPECT_TRUE(currency);
+    // The English invoice goes with its payments.
+    w->Toolbar1_ButtonClick("ensimmainen");
+    ASSERT_EQ(keyOf(w), "2001");
+    w->model.checkDelete.clear();
+    prompts().answer(platform::ui::answer::Yes);
+    w->Toolbar1_ButtonClick("poista");
+    {
+        platform::db::Database db = platform::db::Database::open(path);
+        auto rs = db.openRecordset("SELECT COUNT(*) FROM payments", platform::db::RecordsetType::Snapshot);
+        EXPECT_EQ(rs.value(0).toInt(), 0);
+    }
+    delete w;
+    core::TietokantaPolku.clear();
+    core::setEdition("FI");
 }
