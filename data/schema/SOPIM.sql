@@ -9,3 +9,4 @@
 -- include tables/Ajorivit.sql
 -- include tables/Laskut_malli.sql
 -- include tables/Maksut.sql
+-- include tables/Viitetapahtumat.sql
