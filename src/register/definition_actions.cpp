@@ -1,6 +1,7 @@
 #include "register/definition_actions.h"
 
 #include "register/invoice_actions.h"
+#include "register/table_actions.h"
 
 #include <map>
 
@@ -24,6 +25,7 @@ void installOwnEntries() {
     if (r.installed) return;
     r.installed = true;
     addInvoiceDefinitionActions();
+    addTableDefinitionActions();
 }
 
 }  // namespace

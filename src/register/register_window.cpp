@@ -24,6 +24,7 @@
 #include "platform/db/workspace.h"
 #include "register/record_keys.h"
 #include "register/row_grid.h"
+#include "register/table_actions.h"
 #include "register/window_rules.h"
 #include "register/window_support.h"
 #include "runtime/controls.h"
@@ -379,6 +380,7 @@ void RegisterWindow::Form_Load() {
     if (!twin_) state.YhtionNimi = company;
     const bool invoiceForm = upper == u"LASKUT.FLD" || (twin_ && upper == u"INVOICES.FLD");
     cmdTilaustenkasittely->setVisible(invoiceForm && orderHandlingShown(company));
+    setUpTemplateButtons(*this);
     const DefinitionActions& own = definitionActions(definition);
     for (const QString& key : own.shownButtons)
         if (QAction* a = button(key)) a->setVisible(true);

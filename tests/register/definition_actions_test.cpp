@@ -43,27 +43,27 @@ TEST_F(DefinitionActionsTest, LaterRegistrationsAddToTheEntry) {
     first.buttons.insert(u"Paivita"_s, earlier);
     first.shownButtons = {u"paivita"_s};
     first.onOpen = {[](reg::RegisterWindow&) {}};
-    reg::addDefinitionActions(u"palkans.fld"_s, std::move(first));
+    reg::addDefinitionActions(u"tyosuhteet.fld"_s, std::move(first));
 
     reg::DefinitionActions second;
     second.buttons.insert(u"PAIVITA"_s, later);
     second.shownButtons = {u"PAIVITA"_s, u"email"_s};
     second.onOpen = {[](reg::RegisterWindow&) {}};
     second.deleteCascades = {{u"Palkat"_s, u"Nro"_s}};
-    reg::addDefinitionActions(u"PALKANS.FLD"_s, std::move(second));
+    reg::addDefinitionActions(u"TYOSUHTEET.FLD"_s, std::move(second));
 
-    const reg::DefinitionActions& entry = reg::definitionActions(u"Palkans.FLD"_s);
+    const reg::DefinitionActions& entry = reg::definitionActions(u"Tyosuhteet.FLD"_s);
     EXPECT_EQ(entry.buttons.size(), 1);
     EXPECT_EQ(entry.shownButtons, (QStringList{u"paivita"_s, u"email"_s}));
     EXPECT_EQ(entry.onOpen.size(), 2);
     EXPECT_EQ(entry.deleteCascades.size(), 1);
     EXPECT_FALSE(entry.newRecord);
 
-    const auto* command = reg::definitionButton(u"PALKANS.FLD"_s, u"pAiViTa"_s);
+    const auto* command = reg::definitionButton(u"TYOSUHTEET.FLD"_s, u"pAiViTa"_s);
     ASSERT_NE(command, nullptr);
     // The later registration replaced the earlier one.
     EXPECT_EQ(command->target_type(), typeid(later));
-    EXPECT_EQ(reg::definitionButton(u"PALKANS.FLD"_s, u"tulosta"_s), nullptr);
+    EXPECT_EQ(reg::definitionButton(u"TYOSUHTEET.FLD"_s, u"tulosta"_s), nullptr);
     EXPECT_EQ(reg::definitionButton(u"ASIAKK.FLD"_s, u"paivita"_s), nullptr);
 }
 
