@@ -9,6 +9,8 @@
 -- include tables/Ajorivit.sql
 -- include tables/Laskut_malli.sql
 -- include tables/Maksut.sql
+-- include tables/Mittarit.sql
+-- include tables/Lukemat.sql
 -- include tables/Viitetapahtumat.sql
 -- include tables/Ostolask.sql
 -- include tables/Orivit.sql
