@@ -170,7 +170,8 @@ void MakskirOstot::Form_Load() {
     Spread1->setRowHeadingsVisible(false);
     const QString headers[kPayColumns] = {u"Nro"_s,    u"Laskunro"_s, u"Maksupv"_s, u"Tilinro"_s,
                                           u"Tosite"_s, u"Selite"_s,   u"Maksu e"_s, u"ID"_s};
-    const int widths[kPayColumns] = {8, 11, 8, 7, 7, 14, 8, 0};
+    // Wide enough for a whole date and amount in the grid's own character unit.
+    const int widths[kPayColumns] = {8, 11, 10, 7, 7, 14, 10, 0};
     const int lengths[kPayColumns] = {10, 16, 10, 8, 8, 16, 10, 0};
     for (int c = 1; c <= kPayColumns; ++c) {
         Spread1->setText(c, 0, headers[c - 1]);

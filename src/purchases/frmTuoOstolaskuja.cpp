@@ -20,6 +20,7 @@
 #include "runtime/web_browser2.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -130,7 +131,12 @@ frmTuoOstolaskuja::frmTuoOstolaskuja(QWidget* parent) : QWidget(parent) {
     vaSpread1 = new SpreadGrid(this);
     vaSpread1->setColumnCount(kImportColumns);
     vaSpread1->setRowCount(0);
-    for (int c = 1; c <= kImportColumns; ++c) vaSpread1->setText(c, 0, importHeaders()[c]);
+    for (int c = 1; c <= kImportColumns; ++c) {
+        vaSpread1->setText(c, 0, importHeaders()[c]);
+        // Wide enough for its heading, and for a status, name or account in full.
+        const bool wide = c == kColStatus || c == 7 || c == 8;
+        vaSpread1->setColumnWidthChars(c, std::max<qsizetype>(wide ? 20 : 10, importHeaders()[c].size() + 2));
+    }
     vaSpread1->setCheckCell(kColMark, -1);
 
     auto* top = new QHBoxLayout;

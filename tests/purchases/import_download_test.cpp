@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -245,6 +246,7 @@ TEST_F(ImportDownload, TheImportWindowFetchesThroughTheRelayIntoItsGrid) {
     EXPECT_EQ(server.requests().size(), 3u);
     const QByteArray dir = qgetenv("KX_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
+        window.SSTab1->setCurrentIndex(0);
         window.resize(1100, 560);
         window.show();
         QCoreApplication::processEvents();

@@ -122,6 +122,12 @@ TEST_F(PaymentWindow, AFirstPaymentGetsItsDefaultsAndIsStoredWhenTheCursorLeaves
     EXPECT_EQ(w.Spread1->activeRow(), 3);
     EXPECT_EQ(w.Spread1->activeColumn(), 1);
     EXPECT_EQ(count(u"OMAKSUT"_s), 2);
+    // The cursor on a stored row shows its invoice.
+    w.show();
+    QApplication::processEvents();
+    w.Spread1->setTopRow(1);
+    EXPECT_TRUE(leave(w, 2));
+    EXPECT_EQ(w.Text1[5]->text(), u"20,00"_s);
     kx::test::keepPicture(w, "MakskirOstot.png", QSize(1000, 560));
 }
 
