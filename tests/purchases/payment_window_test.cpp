@@ -360,6 +360,16 @@ TEST_F(PaymentWindow, DeletionRemovesTheStoredPaymentOrOnlyTheGridRow) {
     EXPECT_EQ(w.Spread1->lastDataRow(), 1);
     EXPECT_EQ(count(u"OMAKSUT"_s), 1);
     EXPECT_FALSE(w.SSCommand_Poista->isEnabled());
+
+    // A payment opened for change is still stored: deleting its row deletes it.
+    w.Spread1->setActiveCell(p::kPayInvoice, 1);
+    w.SSCommand_Muokkaa_Click();
+    EXPECT_FALSE(w.Spread1->isLocked(p::kPayInvoice, 1));
+    prompts.answer(ui::answer::Yes);
+    w.SSCommand_Poista_Click();
+    EXPECT_EQ(count(u"OMAKSUT"_s), 0);
+    EXPECT_EQ(sums(2), u"0.00/40.00"_s);
+    EXPECT_EQ(w.Spread1->lastDataRow(), 0);
 }
 
 TEST_F(PaymentWindow, TheMenuCommandOpensTheWindow) {

@@ -1,12 +1,18 @@
-// The purchase menu's item for unpaid purchase invoices, run through the
-// report road as the shipped menu text has it: the criteria dialog's second
-// row gives the cut-off, the payment status pass runs before the report,
-// and the selection that reaches the runner is the dialog's.
+// The purchase menu's items as the shipped menu text has them: the payment
+// entry window opens for its command, and the unpaid purchase invoices run
+// through the report road, where the criteria dialog's second row gives the
+// cut-off, the payment status pass runs before the report, and the
+// selection that reaches the runner is the dialog's.
 
 #include "../dispatch/report_road_fixture.h"
 #include "core/files.h"
 #include "dispatch/report_road_p.h"
+#include "purchases/MakskirOstot.h"
 #include "purchases/openers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 using kx::platform::Money;
@@ -26,7 +32,7 @@ QString shippedMenuItem(const QString& caption) {
     return item.join(u"\r\n"_s);
 }
 
-class OpenInvoicesRoad : public kx::test::ReportRoadTest {
+class PurchaseMenu : public kx::test::ReportRoadTest {
   protected:
     void SetUp() override {
         ReportRoadTest::SetUp();
@@ -56,7 +62,7 @@ class OpenInvoicesRoad : public kx::test::ReportRoadTest {
 
 }  // namespace
 
-TEST_F(OpenInvoicesRoad, TheCutOffOfTheSecondRowComputesThePaymentStatusBeforeTheReport) {
+TEST_F(PurchaseMenu, TheCutOffOfTheSecondRowComputesThePaymentStatusBeforeTheReport) {
     ASSERT_TRUE(shippedMenuItem(u"Maksamattomat ostolaskut"_s)
                     .startsWith(u"Function=Report MAKSUTILANNE-OSTOPÄIVÄ\r\nReportFile=OSTOT_AVOIMET.RPT"_s));
     {
@@ -77,7 +83,7 @@ TEST_F(OpenInvoicesRoad, TheCutOffOfTheSecondRowComputesThePaymentStatusBeforeTh
 
 // Cancel at the delivery-date question stops the pass, and the report still
 // follows with what the pass had stored.
-TEST_F(OpenInvoicesRoad, ACancelledPassStillLeadsToTheReport) {
+TEST_F(PurchaseMenu, ACancelledPassStillLeadsToTheReport) {
     {
         kx::platform::db::Database db = openCompany();
         db.execute(u"INSERT INTO OSTOLASK (NRO, LASKUNRO, PAIVAYS, LASKU_MK, MAKSUTILANNE) "
@@ -92,4 +98,24 @@ TEST_F(OpenInvoicesRoad, ACancelledPassStillLeadsToTheReport) {
                                                       kx::platform::db::RecordsetType::Snapshot);
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.value(0).toMoney(), Money::fromUnits(5));
+}
+
+TEST_F(PurchaseMenu, ThePaymentEntryCommandOpensItsWindow) {
+    const QString item = shippedMenuItem(u"Maksujen kirjaus"_s);
+    ASSERT_EQ(item, u"FUNCTION=MKIRJAUS-OSTOT"_s);
+    // A window another test left loaded would be shown as it is.
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<kx::purchases::MakskirOstot*>(w)) left << w;
+    for (const QPointer<QWidget>& w : left) delete w.data();
+    runText(u"Maksujen kirjaus"_s, item);
+    kx::purchases::MakskirOstot* shown = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* entry = qobject_cast<kx::purchases::MakskirOstot*>(w); entry && entry->isVisible()) shown = entry;
+    ASSERT_NE(shown, nullptr) << messages().join(u'\n').toStdString();
+    EXPECT_EQ(shown->windowTitle(), u"Maksujen kirjaus"_s);
+    EXPECT_EQ(shown->Panel3D7->text(), u"Testi Oy"_s);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    kx::dispatch::findOpener(u"MakskirOstot"_s)->unload();
+    QApplication::processEvents();
 }
