@@ -57,6 +57,13 @@ class PurchaseMenu : public kx::test::ReportRoadTest {
         runText(u"Maksamattomat ostolaskut"_s, shippedMenuItem(u"Maksamattomat ostolaskut"_s));
         expectAllWindowsHandled();
     }
+    // MAKSUTILANNE of the first invoice as the pass left it.
+    Money firstStatus() const {
+        kx::platform::db::Database db = openCompany();
+        kx::platform::db::Recordset rs = db.openRecordset(u"SELECT MAKSUTILANNE FROM OSTOLASK"_s,
+                                                          kx::platform::db::RecordsetType::Snapshot);
+        return rs.eof() ? Money::fromUnits(-999) : rs.value(0).toMoney();
+    }
     QString selection;
 };
 
@@ -74,11 +81,7 @@ TEST_F(PurchaseMenu, TheCutOffOfTheSecondRowComputesThePaymentStatusBeforeTheRep
     }
     runItem(u"30.6.2026"_s);
     EXPECT_EQ(selection, u"{OSTOLASK.PAIVAYS} <= Date(2026,6,30)"_s) << selection.toStdString();
-    kx::platform::db::Database db = openCompany();
-    kx::platform::db::Recordset rs = db.openRecordset(u"SELECT MAKSUTILANNE FROM OSTOLASK"_s,
-                                                      kx::platform::db::RecordsetType::Snapshot);
-    ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(rs.value(0).toMoney(), Money::fromUnits(70));
+    EXPECT_EQ(firstStatus(), Money::fromUnits(70));
 }
 
 // Cancel at the delivery-date question stops the pass, and the report still
@@ -93,11 +96,7 @@ TEST_F(PurchaseMenu, ACancelledPassStillLeadsToTheReport) {
     runItem(u"30.6.2026"_s);
     EXPECT_TRUE(messages().contains(u"Maksutilanteen selvitys keskeytetty."_s)) << messages().join(u'\n').toStdString();
     EXPECT_EQ(selection, u"{OSTOLASK.PAIVAYS} <= Date(2026,6,30)"_s);
-    kx::platform::db::Database db = openCompany();
-    kx::platform::db::Recordset rs = db.openRecordset(u"SELECT MAKSUTILANNE FROM OSTOLASK"_s,
-                                                      kx::platform::db::RecordsetType::Snapshot);
-    ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(rs.value(0).toMoney(), Money::fromUnits(5));
+    EXPECT_EQ(firstStatus(), Money::fromUnits(5));
 }
 
 TEST_F(PurchaseMenu, ThePaymentEntryCommandOpensItsWindow) {
