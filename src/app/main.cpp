@@ -3,6 +3,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/mail_openers.h"
+#include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
 #include "invoicing/payments_openers.h"
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     kx::invoicing::registerFinvoiceOpeners();
     kx::reg::installRegisterWindows();
     kx::invoicing::registerContractWindows();
+    kx::invoicing::registerDirectDebitAndFactoringWindows();
     return kx::shell::runProgram(argc, argv);
 }

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace kx::platform {
 
@@ -51,11 +52,16 @@ class AtomicFile::Device final : public QIODevice {
     AtomicFile& owner_;
 };
 
-AtomicFile::AtomicFile(const QString& path)
+AtomicFile::AtomicFile(const QString& path, FileAccess access)
     : path_(path), file_(std::make_unique<QSaveFile>(path)) {
     errno = 0;
     if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw writeError(path_, *file_, errno);
+    if (access == FileAccess::OwnerOnly && ::fchmod(file_->handle(), S_IRUSR | S_IWUSR) != 0) {
+        const int error = errno;
+        file_->cancelWriting();
+        throw writeError(path_, *file_, error);
+    }
     device_ = std::make_unique<Device>(*this);
 }
 
@@ -85,8 +91,8 @@ void AtomicFile::commit() {
     }
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    AtomicFile file(path);
+void writeFileAtomically(const QString& path, const QByteArray& bytes, FileAccess access) {
+    AtomicFile file(path, access);
     file.write(bytes);
     file.commit();
 }

@@ -14,10 +14,15 @@
 
 namespace kx::platform {
 
+// Who may read the finished file. OwnerOnly (mode 0600) is for files that
+// carry a password: the temporary file gets that mode before the first byte
+// is written, whatever an old file of that name allowed.
+enum class FileAccess { Default, OwnerOnly };
+
 class AtomicFile {
   public:
     // Opens the temporary file; throws when the target cannot be written.
-    explicit AtomicFile(const QString& path);
+    explicit AtomicFile(const QString& path, FileAccess access = FileAccess::Default);
     ~AtomicFile();  // not committed: the temporary file is removed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -41,6 +46,7 @@ class AtomicFile {
 };
 
 // The whole file in one call.
-void writeFileAtomically(const QString& path, const QByteArray& bytes);
+void writeFileAtomically(const QString& path, const QByteArray& bytes,
+                         FileAccess access = FileAccess::Default);
 
 }  // namespace kx::platform

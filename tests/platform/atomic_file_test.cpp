@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using kx::platform::AtomicFile;
 using kx::platform::Error;
@@ -96,4 +97,32 @@ TEST(AtomicFile, FailuresAreNumberedAndLeaveTheOldFile) {
     }));
     EXPECT_EQ(bytesOf(path), "vanha");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tiedosto.txt"});
+}
+
+// A file that carries a password may be read by its owner only, also when it
+// replaces one that others could read, and from its first byte on.
+TEST(AtomicFile, OwnerOnlyFilesAreMode0600FromTheStart) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("siirto.txt");
+    put(path, "vanha");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther);
+    const auto mode = [](const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? (st.st_mode & 07777) : 0u;
+    };
+    {
+        AtomicFile out(path, kx::platform::FileAccess::OwnerOnly);
+        // The temporary file, before the first byte.
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+            if (name != u"siirto.txt") {
+                EXPECT_EQ(mode(dir.filePath(name)), 0600u) << name.toStdString();
+            }
+        }
+        out.write("salasana");
+        out.commit();
+    }
+    EXPECT_EQ(mode(path), 0600u);
+    kx::platform::writeFileAtomically(dir.filePath("uusi.txt"), "x", kx::platform::FileAccess::OwnerOnly);
+    EXPECT_EQ(mode(dir.filePath("uusi.txt")), 0600u);
 }
