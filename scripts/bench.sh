@@ -3,7 +3,8 @@
 # data layer, then the report engine. The data layer prints its time against the
 # raw engine for the same work, the report engine its time against reading the
 # same rows. The Finvoice writer prints its time per invoice and its growth ratio,
-# the batch invoice run its ms per invoice and growth.
+# the batch invoice run its ms per invoice and growth, the reference-payment
+# booking its µs per payment, growth and the 2,200-payment time.
 #   KX_BENCH_ROWS  rows per pass (default 1,000,000)
 #   KX_BENCH_BUILD build folder (default build-bench)
 set -euo pipefail
@@ -14,9 +15,10 @@ build="${KX_BENCH_BUILD:-$here/build-bench}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_SANITIZE=OFF -DKX_BUILD_TESTS=OFF \
   -DKX_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target kx_bench_db kx_bench_grid kx_bench_report kx_bench_finvoice \
-  kx_bench_contract -- -j"${KX_JOBS:-$(nproc)}"
+  kx_bench_contract kx_bench_reference -- -j"${KX_JOBS:-$(nproc)}"
 QT_QPA_PLATFORM=offscreen "$build/bin/kx_bench_grid"
 "$build/bin/kx_bench_db" "$@"
 QT_QPA_PLATFORM=offscreen "$build/bin/kx_bench_finvoice"
 "$build/bin/kx_bench_contract"
+"$build/bin/kx_bench_reference"
 exec "$build/bin/kx_bench_report"

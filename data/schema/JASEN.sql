@@ -8,3 +8,4 @@
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
 -- include tables/Maksut.sql
+-- include tables/Viitetapahtumat.sql

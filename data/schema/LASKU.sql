@@ -8,6 +8,7 @@
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
 -- include tables/Maksut.sql
+-- include tables/Viitetapahtumat.sql
 -- include tables/Ostolask.sql
 -- include tables/Orivit.sql
 -- include tables/kate.sql

@@ -8,3 +8,6 @@
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
 -- include tables/Maksut.sql
+-- include tables/Mittarit.sql
+-- include tables/Lukemat.sql
+-- include tables/Viitetapahtumat.sql

@@ -6,3 +6,4 @@
 -- include tables/Laskurivit.sql
 -- include tables/Vuokralaiset.sql
 -- include tables/Maksut.sql
+-- include tables/Viitetapahtumat.sql

@@ -4,8 +4,10 @@
 #include "dispatch/dispatcher.h"
 #include "dispatch/mail_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
+#include "invoicing/bankfiles/viite_window.h"
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
+#include "invoicing/metered/meters_openers.h"
 #include "invoicing/payments_openers.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     kx::invoicing::registerFinvoiceOpeners();
     kx::reg::installRegisterWindows();
     kx::invoicing::registerContractWindows();
+    kx::invoicing::bankfiles::registerReferencePaymentWindow();
     kx::invoicing::registerDirectDebitAndFactoringWindows();
+    kx::invoicing::metered::registerMeterWindows();
     return kx::shell::runProgram(argc, argv);
 }

@@ -103,7 +103,7 @@ TEST_F(DemoCompany, ReferencesBusinessIdsAndAccountsPassTheirChecks) {
                 << rs.value(0).toText().toStdString();
     // The company's account, the direct-debit accounts and the consumers'
     // e-invoice addresses are IBANs.
-    for (const char* sql : {"SELECT P_tili_1 FROM Yhtio",
+    for (const char* sql : {"SELECT P_tili_1 FROM Yhtio", "SELECT Pankkitili FROM Viitetapahtumat",
                             "SELECT Suoraveloitustili FROM Asiakk WHERE Suoraveloitustili <> ''",
                             "SELECT IBAN1 FROM Asiakk WHERE Laskutustapa = 'SUORAMAKSU'"})
         for (Recordset rs = rows(sql); !rs.eof(); rs.moveNext(), ++accounts)
@@ -111,7 +111,7 @@ TEST_F(DemoCompany, ReferencesBusinessIdsAndAccountsPassTheirChecks) {
                 << rs.value(0).toText().toStdString();
     EXPECT_GE(references, 10);
     EXPECT_GE(ids, 9);
-    EXPECT_GE(accounts, 3);
+    EXPECT_GE(accounts, 4);
     for (Recordset rs = rows("SELECT Sahkoposti FROM Asiakk"); !rs.eof(); rs.moveNext())
         EXPECT_TRUE(rs.value(0).toText().endsWith(".invalid"))
             << rs.value(0).toText().toStdString();

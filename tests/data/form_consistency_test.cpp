@@ -218,7 +218,7 @@ TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {
     const QDir forms(kx::test::dataPath("forms"));
     QStringList files = forms.entryList({"*.FLD"}, QDir::Files | QDir::CaseSensitive);
     for (const QString& name : kPurchaseDefinitions) files.removeAll(name);
-    ASSERT_EQ(files.size(), 6);
+    ASSERT_EQ(files.size(), 7);
     for (const char* kind : {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUKO"}) {
         Catalogue catalogue(kind);
         for (const QString& name : files) {

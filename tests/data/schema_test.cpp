@@ -82,6 +82,9 @@ TEST(ShippedSchema, InvoicingKindsKeepTheirTablesWithTheTypesTheProgramsUse) {
                                 {"Ajorivit", "JTOIM_LASKUNRO", FieldType::Long},
                                 {"Maksut", "ID", FieldType::Long, 0, true},
                                 {"Maksut", "Pankki", FieldType::Text, 60},
+                                {"Viitetapahtumat", "Pankkitili", FieldType::Text, 40},
+                                {"Viitetapahtumat", "Tiedostonimi", FieldType::Text, 255},
+                                {"Viitetapahtumat", "Kirjanpitotili", FieldType::Text, 12},
                                 {"Yhtio", "Maksuehto", FieldType::Text, 28},
                             });
     }

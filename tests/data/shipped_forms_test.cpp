@@ -110,10 +110,10 @@ TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCapt
             ++opened;
         }
         EXPECT_EQ(named, (QStringList{"Asiakkaat", "Toimitusosoitteet", "Tuotteet", "Laskutusrivit",
-                                      "Laskut", "Maksut"}))
+                                      "Laskut", "Maksut", "Viitetapahtumat"}))
             << kind;
     }
-    EXPECT_EQ(opened, 30);
+    EXPECT_EQ(opened, 35);
     // Rent billing keeps its own invoice tables, which no window edits.
     for (const Item& item : menuItems("VUOKR")) EXPECT_TRUE(formLayout(item).isEmpty());
 }
@@ -144,7 +144,7 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
     const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
-    EXPECT_EQ(files.size(), 8);
+    EXPECT_EQ(files.size(), 9);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));

@@ -132,3 +132,14 @@ TEST(GridRows, SortByTwoKeysWithEmptyRowsLast) {
         EXPECT_EQ(rowsOf(grid), QString::fromUtf8(c.rows)) << c.what;
     }
 }
+
+TEST(GridRows, SortByKeysInOrderEachAscendingOrDescending) {
+    SpreadGrid grid;
+    grid.setColumnCount(3);
+    grid.setNumberCell(2, -1, 2, Money::fromUnits(-100), Money::fromUnits(100));
+    fill(grid, {"a|1|x", "b|2|y", "a|3|z", "b|2|w", "||"});
+    grid.sortBlock({1, 1, 3, 5}, {{1, true}, {2, true}, {3, false}});
+    EXPECT_EQ(rowsOf(grid), QStringLiteral("b|2.00|w b|2.00|y a|3.00|z a|1.00|x ||"));
+    grid.sortBlock({1, 1, 3, 5}, {{2, false}, {3, true}});
+    EXPECT_EQ(rowsOf(grid), QStringLiteral("a|1.00|x b|2.00|y b|2.00|w a|3.00|z ||"));
+}

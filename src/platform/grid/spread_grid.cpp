@@ -459,6 +459,10 @@ void SpreadGrid::deleteRow(int row) {
 }
 
 void SpreadGrid::sortBlock(const Block& block, int key1, int key2) {
+    sortBlock(block, {SortKey{key1}, SortKey{key2}});
+}
+
+void SpreadGrid::sortBlock(const Block& block, const QList<SortKey>& keys) {
     const Range r = range(block);
     if (r.empty()) return;
     if (isEditing()) finishEdit(true);
@@ -488,8 +492,9 @@ void SpreadGrid::sortBlock(const Block& block, int key1, int key2) {
         const bool da = rowHasData(a), db = rowHasData(b);
         if (da != db) return da;
         if (!da) return false;
-        if (const int k = compareKey(key1, a, b)) return k < 0;
-        return compareKey(key2, a, b) < 0;
+        for (const SortKey& key : keys)
+            if (const int k = compareKey(key.col, a, b)) return key.descending ? k > 0 : k < 0;
+        return false;
     });
     // Only the block's columns move; the cells keep their looks and locks.
     std::vector<std::vector<GridModel::Cell>> moved;

@@ -121,6 +121,12 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     // Sorts the block's rows ascending by one or two key columns (0: none);
     // rows empty within the block go last, and so do empty keys.
     void sortBlock(const Block& block, int key1, int key2 = 0);
+    // Sorts by the keys in order, each ascending or descending.
+    struct SortKey {
+        int col = 0;
+        bool descending = false;
+    };
+    void sortBlock(const Block& block, const QList<SortKey>& keys);
 
     // ---- editing, changes ------------------------------------------------------
     bool isEditing() const;

@@ -1,0 +1,119 @@
+// Reading a camt.054 notification and booking its payments against as many
+// open invoices, at 10,000 and 100,000 payments on a file database: µs per
+// payment at both sizes, their ratio (linear is 10; the aim is at most 11),
+// and 2,200 payments read and matched against the 0.2 s goal.
+
+#include "core/viite.h"
+#include "invoicing/bankfiles/camt054.h"
+#include "invoicing/bankfiles/reference_booking.h"
+#include "platform/db/database.h"
+#include "platform/db/schema_script.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/prompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+
+using namespace kx::platform;
+using namespace kx::invoicing::bankfiles;
+
+namespace {
+
+QByteArray notification(const QStringList& refs) {
+    QByteArray out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\"><BkToCstmrDbtCdtNtfctn>"
+        "<GrpHdr><MsgId>B</MsgId><CreDtTm>2026-01-02T10:00:00</CreDtTm></GrpHdr><Ntfctn><Id>N</Id>"
+        "<Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct>\n";
+    for (qsizetype i = 0; i < refs.size(); i += 100) {
+        out +=
+            "<Ntry><Amt "
+            "Ccy=\"EUR\">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</"
+            "Sts><BookgDt><Dt>2026-01-02"
+            "</Dt></BookgDt><BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>RCDT</Cd><SubFmlyCd>ESCT</"
+            "SubFmlyCd></Fmly>"
+            "</Domn></BkTxCd><NtryDtls>\n";
+        for (qsizetype j = i; j < std::min(refs.size(), i + 100); ++j)
+            out += "<TxDtls><Refs><AcctSvcrRef>A" + QByteArray::number(j) +
+                   "</AcctSvcrRef></Refs><AmtDtls><TxAmt><Amt "
+                   "Ccy=\"EUR\">12.50</Amt></TxAmt></AmtDtls><RltdPties>"
+                   "<Dbtr><Nm>Maksaja " +
+                   QByteArray::number(j) +
+                   "</Nm></Dbtr></RltdPties><RmtInf><Strd><CdtrRefInf><Ref>" +
+                   refs.at(j).toLatin1() +
+                   "</Ref></CdtrRefInf></Strd></RmtInf><RltdDts><AccptncDtTm>2026-01-01T09:00:00</"
+                   "AccptncDtTm>"
+                   "</RltdDts></TxDtls>\n";
+        out += "</NtryDtls></Ntry>\n";
+    }
+    return out + "</Ntfctn></BkToCstmrDbtCdtNtfctn></Document>\n";
+}
+
+struct Times {
+    double read = 0;   // ms
+    double total = 0;  // ms, read and booked
+};
+
+Times run(int payments) {
+    QTemporaryDir dir;
+    db::Database db = db::Database::create(dir.filePath(QStringLiteral("bench.mdb")));
+    const QDir schemas(QStringLiteral(KX_BENCH_SCHEMA_DIR));
+    QFile script(schemas.filePath(QStringLiteral("LASKU.sql")));
+    script.open(QIODevice::ReadOnly);
+    db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("LASKU.sql"),
+                     schemas.path());
+    QStringList refs;
+    {
+        db::Transaction tx;
+        for (int n = 1; n <= payments; ++n) {
+            QString number = QString::number(100000 + n);
+            const QString printed = kx::core::LaskeViitteenTarkiste(number);
+            refs << number;
+            db.execute(
+                QStringLiteral("INSERT INTO Laskut (Laskunro, Pankkiviite, Yht_mk, Maksamatta) "
+                               "VALUES (?, ?, 12.5, 12.5)"),
+                {100000 + n, printed});
+        }
+        tx.commit();
+    }
+    const QByteArray file = notification(refs);
+    ui::ScriptedPrompts prompts;  // the voucher number and Yes take their defaults
+    const auto start = std::chrono::steady_clock::now();
+    LukuTulos read = lueCamt054Tiedosto(file, QStringLiteral("bench.xml"));
+    const auto afterRead = std::chrono::steady_clock::now();
+    const ViitekirjausTulos booked = KirjaaViitemaksut(db, read.rivit, QStringLiteral("1910"),
+                                                       QLocale(QLocale::Finnish, QLocale::Finland));
+    const auto end = std::chrono::steady_clock::now();
+    if (!booked.tallennettu || booked.kirjattuLkm != payments) {
+        std::fprintf(stderr, "%d payments: %d booked\n", payments, booked.kirjattuLkm);
+        std::exit(1);
+    }
+    db.close();
+    return {std::chrono::duration<double, std::milli>(afterRead - start).count(),
+            std::chrono::duration<double, std::milli>(end - start).count()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const Times goal = run(2200);
+    const Times small = run(10000);
+    const Times large = run(100000);
+    std::printf(
+        "camt.054 read + KirjaaViitemaksut, 10,000 payments:  %9.1f ms, %7.1f µs per payment\n",
+        small.total, small.total * 1000 / 10000);
+    std::printf(
+        "camt.054 read + KirjaaViitemaksut, 100,000 payments: %9.1f ms, %7.1f µs per payment\n",
+        large.total, large.total * 1000 / 100000);
+    std::printf("100,000 / 10,000 ratio: %.2f (linear 10, at most 11)\n",
+                large.total / small.total);
+    std::printf("2,200 payments read and matched: %.1f ms (read %.1f ms; goal 200 ms)\n",
+                goal.total, goal.read);
+    return 0;
+}

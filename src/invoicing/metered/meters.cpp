@@ -1,0 +1,205 @@
+#include "invoicing/metered/meters.h"
+
+#include "core/error_handler.h"
+#include "core/locale_settings.h"
+#include "invoicing/contract_steps.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+
+#include <QHash>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::invoicing::metered {
+
+namespace db = platform::db;
+using platform::Money;
+using platform::Value;
+
+bool neverInvoiced(const QString& laskutusryhma) {
+    return laskutusryhma.trimmed().toUpper() == u"EI LASKUTETA"_s;
+}
+
+Money kulutus(Money edLukema, Money lukema) {
+    return lukema > Money() ? lukema - edLukema : Money();
+}
+
+RowAmounts rowAmounts(Money maara, Money yksikkohinta, double alvProsentti) {
+    RowAmounts a;
+    a.yhteensa = productRounded(maara, yksikkohinta, 2);
+    // The price includes VAT: the net part is the total over (1 + VAT / 100).
+    const Money hundred = Money::fromUnits(100);
+    const Money divisor = hundred + Money::fromReal(alvProsentti);
+    a.alVeroton = divisor.isZero() ? a.yhteensa : ratioRounded(a.yhteensa, hundred, divisor, 2);
+    a.alv = round2(a.yhteensa - a.alVeroton);
+    return a;
+}
+
+QString defaultNumberText(Money value) {
+    QString text = value.toText(4);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text.replace(u'.', core::userLocale().decimalPoint());
+}
+
+namespace {
+
+// A statement of the housekeeping stopped by the user's answer to its error.
+struct Stopped {
+    int number;
+};
+
+// Runs one statement under the central error handler: retry runs it again,
+// ignore goes on with the next statement, any other answer stops the run.
+void guarded(const std::function<void()>& statement) {
+    for (;;) {
+        int number = 0;
+        int pressed = 0;
+        try {
+            statement();
+            return;
+        } catch (const platform::Error& e) {
+            number = e.number();
+            pressed = core::KasitteleVirhe(e);
+        }
+        if (pressed == platform::ui::answer::Retry) continue;
+        if (pressed == platform::ui::answer::Ignore) return;
+        throw Stopped{number};
+    }
+}
+
+struct LatestReading {
+    qint64 rivi = 0;
+    Value paivays;
+    Value lukema;
+};
+
+}  // namespace
+
+HousekeepingResult PaivitaMittarilukemat(db::Database& database, const HousekeepingValues& values) {
+    HousekeepingResult result;
+    try {
+        QList<qint64> meters;
+        QHash<qint64, LatestReading> latest;
+        QSet<qint64> unbilled, open;
+        guarded([&] {
+            meters.clear();
+            db::Recordset rs =
+                database.openRecordset(u"SELECT MittariID FROM Mittarit ORDER BY MittariID"_s,
+                                       db::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) meters << rs.value(0).toInt();
+        });
+        guarded([&] {
+            // Ordered by date, the last row of a meter is its latest completed reading.
+            latest.clear();
+            db::Recordset rs = database.openRecordset(
+                u"SELECT MittariID, Rivi, Paivays, Lukema FROM Lukemat WHERE EdPaivays Is Not Null "
+                "AND Paivays Is Not Null ORDER BY MittariID, Paivays, LukemaID"_s,
+                db::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) {
+                const Value rivi = rs.value(1);
+                latest.insert(rs.value(0).toInt(),
+                              {rivi.isNull() ? 0 : rivi.toInt(), rs.value(2), rs.value(3)});
+            }
+        });
+        guarded([&] {
+            unbilled.clear();
+            db::Recordset rs = database.openRecordset(
+                u"SELECT DISTINCT MittariID FROM Lukemat WHERE Laskutettu = 0"_s,
+                db::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) unbilled << rs.value(0).toInt();
+        });
+        guarded([&] {
+            open.clear();
+            db::Recordset rs = database.openRecordset(
+                u"SELECT DISTINCT MittariID FROM Lukemat WHERE Paivays Is Null"_s,
+                db::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) open << rs.value(0).toInt();
+        });
+        if (meters.isEmpty()) {
+            result.flag = -1;
+            return result;
+        }
+        // The first readings of a company are stored before readings are typed here.
+        if (latest.isEmpty()) return result;
+        const QDate firstStart(values.today.year() - 1, 1, 1);
+        for (const qint64 meter : meters) {
+            if (unbilled.contains(meter)) continue;
+            const auto found = latest.constFind(meter);
+            QList<Value> row;
+            if (found != latest.cend()) {
+                if (open.contains(meter)) continue;
+                row = {std::int64_t(meter), std::int64_t(found->rivi + 1), found->paivays,
+                       found->lukema};
+            } else {
+                row = {std::int64_t(meter), 1, Value(firstStart), Money()};
+            }
+            bool written = false;
+            guarded([&] {
+                database.execute(
+                    u"INSERT INTO Lukemat (MittariID, Rivi, EdPaivays, EdLukema, "
+                    "Laskutettu) VALUES (?, ?, ?, ?, 0)"_s,
+                    row);
+                written = true;
+            });
+            if (written) ++result.added;
+        }
+    } catch (const Stopped& stop) {
+        result.flag = stop.number;
+    }
+    return result;
+}
+
+QString readingUpdateSql(const ReadingUpdate& u) {
+    QString sql = u"UPDATE Lukemat SET "_s;
+    if (u.edPaivays) sql += u"EdPaivays = ?, "_s;
+    sql += u"EdLukema = ?, "_s;
+    if (u.paivays) sql += u"Paivays = ?, "_s;
+    return sql + u"Lukema = ?, Kulutus = ? WHERE LukemaID = ?"_s;
+}
+
+void tallennaLukema(db::Database& database, const ReadingUpdate& u) {
+    QList<Value> values;
+    if (u.edPaivays) values << Value(*u.edPaivays);
+    values << u.edLukema;
+    if (u.paivays) values << Value(*u.paivays);
+    values << u.lukema << u.kulutus << Value(std::int64_t(u.lukemaId));
+    database.execute(readingUpdateSql(u), values);
+}
+
+int refreshMeterTotals(db::Database& database) {
+    struct Sums {
+        Money alVeroton, alv, yhteensa;
+    };
+    QHash<qint64, Sums> sums;
+    {
+        db::Recordset rs = database.openRecordset(
+            u"SELECT MittariID, Sum(Al_veroton), Sum(Alv), Sum(Yhteensa) FROM Laskutusrivit "
+            "WHERE MittariID Is Not Null GROUP BY MittariID"_s,
+            db::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            sums.insert(rs.value(0).toInt(),
+                        {rs.value(1).toMoney(), rs.value(2).toMoney(), rs.value(3).toMoney()});
+    }
+    int corrected = 0;
+    db::Recordset rs =
+        database.openRecordset(u"SELECT MittariID, Al_veroton, Alv, Yhteensa FROM Mittarit"_s,
+                               db::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto found = sums.constFind(rs.value(0).toInt());
+        if (found == sums.cend()) continue;
+        if (rs.value(1).toMoney() == found->alVeroton && rs.value(2).toMoney() == found->alv &&
+            rs.value(3).toMoney() == found->yhteensa)
+            continue;
+        database.execute(
+            u"UPDATE Mittarit SET Al_veroton = ?, Alv = ?, Yhteensa = ? WHERE MittariID = ?"_s,
+            {found->alVeroton, found->alv, found->yhteensa, rs.value(0)});
+        ++corrected;
+    }
+    return corrected;
+}
+
+}  // namespace kx::invoicing::metered

@@ -1,0 +1,82 @@
+#pragma once
+
+// Meters and their reading periods: the housekeeping that opens the next
+// reading period of every meter before readings are typed, and the small
+// rules of metered billing that the windows share.
+
+#include "platform/money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace kx::platform::db {
+class Database;
+}
+
+namespace kx::invoicing::metered {
+
+// A meter of this billing group, in any letter case, is never invoiced.
+bool neverInvoiced(const QString& laskutusryhma);
+
+// The consumption of a reading period: the new reading less the previous
+// one when the new reading is above 0, and 0 otherwise.
+platform::Money kulutus(platform::Money edLukema, platform::Money lukema);
+
+// The totals of a billing row from its quantity and VAT-inclusive unit
+// price: the total, the part without VAT and the VAT, each to 2 decimals
+// with a half going to the even neighbour.
+struct RowAmounts {
+    platform::Money yhteensa;
+    platform::Money alVeroton;
+    platform::Money alv;
+};
+RowAmounts rowAmounts(platform::Money maara, platform::Money yksikkohinta, double alvProsentti);
+
+// A number as the program's default text shows it: no trailing zeros, the
+// user's decimal separator ("12,5", "100").
+QString defaultNumberText(platform::Money value);
+
+struct HousekeepingValues {
+    QDate today;  // its year dates the start of a meter's first period
+};
+
+struct HousekeepingResult {
+    // 0 when the run finished, -1 when there is no meter, otherwise the
+    // number of the error that stopped the run.
+    int flag = 0;
+    int added = 0;  // reading rows opened
+};
+
+// Opens one reading row for every meter whose latest completed reading is
+// billed and that has no open row yet, continuing from that reading; a
+// meter without any completed reading starts from the reading 0 on 1
+// January of the previous year. Nothing is added while the company has no
+// completed reading at all. Each row is written by itself: a row is whole
+// on its own, and the rows added before a failure are right as they stand.
+HousekeepingResult PaivitaMittarilukemat(platform::db::Database& db,
+                                         const HousekeepingValues& values);
+
+// What a finished cell of the reading grid writes back to its row. A date
+// that is missing (its cell empty or no date) keeps the stored one.
+struct ReadingUpdate {
+    qint64 lukemaId = 0;
+    std::optional<QDate> edPaivays;
+    platform::Money edLukema;
+    std::optional<QDate> paivays;
+    platform::Money lukema;
+    platform::Money kulutus;
+};
+
+// The one UPDATE of a reading row, in the form its dates ask for, with a
+// "?" for every value in the order they are bound.
+QString readingUpdateSql(const ReadingUpdate& update);
+// Writes the row by itself (one statement changes it whole or not at all).
+void tallennaLukema(platform::db::Database& db, const ReadingUpdate& update);
+
+// Brings every meter's three totals back to the sums of its standing
+// billing rows (a meter without rows keeps its totals). Returns the number
+// of meters corrected. Runs inside the caller's transaction.
+int refreshMeterTotals(platform::db::Database& db);
+
+}  // namespace kx::invoicing::metered

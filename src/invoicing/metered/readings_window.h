@@ -1,0 +1,66 @@
+#pragma once
+
+// The meter-reading entry window: one grid row per unbilled reading row,
+// each finished cell written back to its row at once.
+
+#include "platform/datacontrol/data_control.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
+namespace kx::invoicing::metered {
+
+class MittLukemat : public QWidget {
+    Q_OBJECT
+  public:
+    explicit MittLukemat(QWidget* parent = nullptr);
+    ~MittLukemat() override;
+
+    // The opening steps; sets LatausKeskeytetty when there is no row to show.
+    void Form_Load();
+    // The opening steps for the dispatcher; false when the window is to be unloaded.
+    bool open();
+
+    void NaytaLukemat(const QString& query);
+    void AvaaLukitse(int row, int col);
+    void LaskeKulutusYhteensa();
+    // What a finished cell does: recompute the consumption, write the row,
+    // lock a start value once typed.
+    void cellFinished(int col, int row);
+    // The header sorts.
+    void headingClicked(int col);
+
+    platform::DataControl Data1;
+    platform::grid::SpreadGrid* vaSpread1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+
+    static const QString kQuery;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    int decimals() const;
+    void placeTotal();
+    void recompute(int row);
+    void writeRow(int row);
+
+    QWidget* panel_ = nullptr;
+    bool filling_ = false;
+    struct Key {
+        int col;
+        bool descending;
+    };
+    QList<Key> lastKeys_;
+};
+
+MittLukemat* mittLukematWindow();
+
+}  // namespace kx::invoicing::metered

@@ -1,0 +1,199 @@
+// The reference-payment window: the accounts of Viitetapahtumat, the file
+// of the chosen account read into the grid, the messages of the file choice
+// and the booking from the grid. Under xvfb-run with KX_SCREENSHOT_DIR set
+// the window with a file read is saved as an image.
+
+#include "invoicing/bankfiles/viite_window.h"
+#include "dispatch/handover.h"
+#include "dispatch/openers.h"
+#include "ledger_fixture.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/windows1252.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kx::test {
+namespace {
+
+using namespace kx::invoicing::bankfiles;
+using platform::Money;
+namespace answer = platform::ui::answer;
+
+QString field(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
+
+QString ktl(const QString& ref, const QString& cents) {
+    return QStringLiteral("3") + field(QStringLiteral("12345600000785"), 14) +
+           QStringLiteral("240102240101") + field(QStringLiteral("ARK0000000000001"), 16) +
+           ref.rightJustified(20, u'0') + field(QStringLiteral("Maksaja Oy"), 14) +
+           cents.rightJustified(10, u'0') + QStringLiteral("0 0");
+}
+
+class ReferenceWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(ledger.open(Backend::SQLite, "LASKU"));
+        ledger.run("INSERT INTO Yhtio (Nimi) VALUES ('Demo Oy')");
+        ledger.run(
+            "INSERT INTO Laskut (Laskunro, Pankkiviite, Yht_mk, Maksamatta) VALUES (1001, '10016', "
+            "100, 100)");
+        ledger.run(
+            "INSERT INTO Laskut (Laskunro, Pankkiviite, Yht_mk, Maksamatta) VALUES (1002, '10029', "
+            "80, 80)");
+        QDir(ledger.folder.path()).mkdir("pankki");
+        bank = ledger.folder.path() + "pankki/";
+    }
+    void account(const QString& iban, const QString& file) {
+        ledger.run(
+            "INSERT INTO Viitetapahtumat (Pankkitili, Tiedostonimi, Kirjanpitotili) VALUES (?, ?, "
+            "'1910')",
+            {platform::Value(iban), platform::Value(file)});
+    }
+    void write(const QString& name, const QStringList& lines) {
+        writeFileBytes(bank + name, platform::encodeWindows1252(lines.join("\r\n") + "\r\n"));
+    }
+    QStringList column(FrmViite& w, int col) {
+        QStringList out;
+        for (int r = 1; r <= w.vaSpread1->rowCount(); ++r) out << w.vaSpread1->text(col, r);
+        return out;
+    }
+    Ledger ledger;
+    QString bank;
+};
+
+TEST_F(ReferenceWindow, WithoutAccountsAsksForThemFirst) {
+    FrmViite w;
+    w.Form_Load();
+    EXPECT_EQ(ledger.prompts.last().prompt, QString::fromUtf8("Tallenna ensin maksumäärittelyt!"));
+    EXPECT_EQ(w.Combo1->count(), 0);
+    EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
+}
+
+TEST_F(ReferenceWindow, OpeningReadsTheFirstAccountsFileAndBooksIt) {
+    // A path written on Windows: "\" reads as "/".
+    account("FI2112345600000785", QString(bank).replace(u'/', u'\\') + "*.txt");
+    account("FI7433010001222090", bank + "toinen.csv");
+    write("viite.txt", {QStringLiteral("0240102") + QString(83, u' '), ktl("10016", "10000"),
+                        ktl("10029", "5050"), QStringLiteral("9") + QString(89, u' ')});
+    FrmViite w;
+    w.Form_Load();
+    ASSERT_EQ(w.Combo1->count(), 2);
+    EXPECT_EQ(w.Combo1->currentText(), "FI2112345600000785");
+    EXPECT_EQ(w.Text1[1]->text(), "1910");
+    EXPECT_TRUE(ledger.prompts.shown().empty()) << ledger.prompts.last().prompt.toStdString();
+    ASSERT_EQ(w.vaSpread1->rowCount(), 2);
+    EXPECT_EQ(column(w, sarake::Viite), (QStringList{"10016", "10029"}));
+    EXPECT_EQ(column(w, sarake::Maksu), (QStringList{"100,00", "50,50"}));
+    EXPECT_TRUE(w.Btn_Kirjaa->isEnabled());
+    EXPECT_EQ(w.Btn_TulostaNaytto->text(), "Tulosta");
+
+    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        w.resize(1000, 420);
+        w.show();
+        QApplication::processEvents();
+        w.grab().save(QDir(dir).filePath("FrmViite.png"));
+    }
+
+    ledger.prompts.type(QStringLiteral("3"));
+    ledger.prompts.answer(answer::Yes);
+    w.Btn_Kirjaa_Click();
+    EXPECT_EQ(column(w, sarake::Huomautukset),
+              (QStringList{"Kirjattu", "Alisuoritus. Kirjattu 50,50 / 80,00", ""}));
+    EXPECT_EQ(w.vaSpread1->text(sarake::Nimi, 3), QString::fromUtf8("Kirjattu yhteensä"));
+    EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
+    EXPECT_EQ(ledger.one("SELECT Sum(Maksut_mk) FROM Maksut WHERE Ark_tunnus = 3"), "150.5");
+}
+
+// The file choice used to delete a bank file it found empty; now the file
+// stays and only the message is shown.
+TEST_F(ReferenceWindow, AnEmptyBankFileIsReportedAndKept) {
+    account("FI2112345600000785", bank + "tyhja.txt");
+    writeFileBytes(bank + "tyhja.txt", {});
+    FrmViite w;
+    w.Form_Load();
+    EXPECT_EQ(ledger.prompts.last().prompt, QStringLiteral("Tapahtumaluetteloa ") + bank +
+                                                QString::fromUtf8("tyhja.txt ei löydy!"));
+    EXPECT_TRUE(QFileInfo::exists(bank + "tyhja.txt"));
+    EXPECT_EQ(w.vaSpread1->rowCount(), 0);
+}
+
+TEST_F(ReferenceWindow, PatternWithoutFilesReadsNothingQuietly) {
+    account("FI2112345600000785", bank + "*.xml");
+    FrmViite w;
+    w.Form_Load();
+    EXPECT_TRUE(ledger.prompts.shown().empty());
+    EXPECT_EQ(w.vaSpread1->rowCount(), 0);
+    EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
+}
+
+TEST_F(ReferenceWindow, FileWithoutPaymentsSaysSo) {
+    account("FI2112345600000785", bank + "viite.txt");
+    write("viite.txt", {QStringLiteral("0240102"), QStringLiteral("3short")});
+    FrmViite w;
+    w.Form_Load();
+    // The cut record is reported with its line, then the file has no payments.
+    ASSERT_EQ(ledger.prompts.shown().size(), 2u);
+    EXPECT_TRUE(ledger.prompts.shown()[0].prompt.startsWith(QStringLiteral("Tiedosto ") + bank +
+                                                            "viite.txt, rivi 2:"));
+    EXPECT_EQ(ledger.prompts.last().prompt,
+              QStringLiteral("Tiedosto: ") + bank +
+                  QString::fromUtf8("viite.txt\nPankkitili: FI2112345600000785\n\n"
+                                    "Tapahtumia ei löydy."));
+    EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
+}
+
+// A file that cannot be read used to end the step without a word; now the
+// message names the file and the grid stays empty.
+TEST_F(ReferenceWindow, ReadFailureIsReportedAndTheGridStaysEmpty) {
+    account("FI2112345600000785", bank + "viite.txt");
+    write("viite.txt", {QStringLiteral("0240102") + QString(83, u' '), ktl("10016", "10000")});
+    FrmViite w;
+    w.Form_Load();
+    ASSERT_EQ(w.vaSpread1->rowCount(), 1);
+    w.lueKTL(bank);  // a folder, not a readable file
+    EXPECT_TRUE(ledger.prompts.last().prompt.startsWith(QStringLiteral("Tiedostoa ") + bank +
+                                                        " ei voi lukea"))
+        << ledger.prompts.last().prompt.toStdString();
+    EXPECT_EQ(w.vaSpread1->rowCount(), 0);
+    EXPECT_TRUE(w.rivit().empty());
+    EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
+}
+
+// In remote-service mode a drive path of the user's own computer is read
+// from the client drive and stored converted, so the next opening finds it.
+TEST_F(ReferenceWindow, RemoteServiceReadsTheOwnComputersDrive) {
+    const QString root = ledger.folder.path() + "asemat/";
+    QDir().mkpath(root + "C/pankki");
+    bank = root + "C/pankki/";
+    account("FI2112345600000785", "c:\\pankki\\viite.txt");
+    write("viite.txt", {QStringLiteral("0240102") + QString(83, u' '), ktl("10016", "10000")});
+    core::EtaPalvelu = true;
+    core::EtaAsemaPolku = root;
+    FrmViite w;
+    w.Form_Load();
+    core::EtaPalvelu = false;
+    EXPECT_EQ(w.vaSpread1->rowCount(), 1);
+    EXPECT_EQ(w.Text1[0]->text(), root + "C/pankki/viite.txt");
+    EXPECT_EQ(ledger.one("SELECT Tiedostonimi FROM Viitetapahtumat"), root + "C/pankki/viite.txt");
+}
+
+TEST_F(ReferenceWindow, TheDispatcherReachesTheWindow) {
+    dispatch::resetOpeners();
+    registerReferencePaymentWindow();
+    const dispatch::Opener* opener = dispatch::findOpener(QStringLiteral("FrmViite"));
+    ASSERT_NE(opener, nullptr);
+    dispatch::OpenRequest load;
+    load.target = QStringLiteral("FrmViite");
+    load.show = dispatch::ShowKind::Load;
+    opener->open(load);
+    EXPECT_EQ(ledger.prompts.last().prompt, QString::fromUtf8("Tallenna ensin maksumäärittelyt!"));
+    opener->unload();
+    dispatch::resetOpeners();
+}
+
+}  // namespace
+}  // namespace kx::test
