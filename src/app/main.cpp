@@ -8,6 +8,7 @@
 #include "invoicing/contract_windows.h"
 #include "invoicing/finvoice_openers.h"
 #include "invoicing/metered/meters_openers.h"
+#include "invoicing/metered/vesilaskut_window.h"
 #include "invoicing/payments_openers.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     kx::invoicing::bankfiles::registerReferencePaymentWindow();
     kx::invoicing::registerDirectDebitAndFactoringWindows();
     kx::invoicing::metered::registerMeterWindows();
+    kx::invoicing::metered::registerVesilaskut();
     return kx::shell::runProgram(argc, argv);
 }

@@ -38,14 +38,6 @@ namespace {
 
 const Money kMax = *Money::parse(u"99999999.99");
 
-QGroupBox* framed(QWidget* parent, const QString& title, QWidget* content) {
-    auto* f = new QGroupBox(title, parent);
-    auto* l = new QVBoxLayout(f);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(content);
-    return f;
-}
-
 }  // namespace
 
 Laskujen_muodostus* laskujenMuodostusWindow() {

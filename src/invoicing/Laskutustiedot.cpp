@@ -55,14 +55,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
-QGroupBox* framed(QWidget* parent, const QString& title, QWidget* content) {
-    auto* f = new QGroupBox(title, parent);
-    auto* l = new QVBoxLayout(f);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(content);
-    return f;
-}
-
 // Runs a read of the window under the central error handler.
 template <typename F>
 bool reported(F&& f) {

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -23,9 +24,18 @@ struct BoxSpec {
 
 }  // namespace
 
+QGroupBox* framed(QWidget* parent, const QString& title, QWidget* content) {
+    auto* f = new QGroupBox(title, parent);
+    auto* l = new QVBoxLayout(f);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(content);
+    return f;
+}
+
 BatchBoxesPanel::BatchBoxesPanel(BatchWindow window, const QString& title, QWidget* parent)
     : QGroupBox(title, parent), window_(window) {
-    const bool billing = window == BatchWindow::Laskutustiedot;
+    // The billing-data and metered windows keep the shorter boxes.
+    const bool billing = window != BatchWindow::Laskujen_muodostus;
     const std::array<BoxSpec, 7> spec{{{"N", 8},
                                        {"P", 10},
                                        {"K", billing ? 25 : 28},
@@ -44,8 +54,9 @@ BatchBoxesPanel::BatchBoxesPanel(BatchWindow window, const QString& title, QWidg
         edit->setMaxLength(spec[size_t(i)].maxLength);
         edit->installEventFilter(this);
         if (i == 0 || i == 3) {
-            // Shown, not typed into: the next number and the computed due date.
-            edit->setReadOnly(true);
+            // Shown, not typed into: the next number and the computed due date
+            // (which the metered window lets the user change).
+            edit->setReadOnly(i == 0 || window != BatchWindow::Vesilaskut);
             edit->setBackgroundRole(QPalette::Midlight);
             QPalette p = edit->palette();
             p.setColor(QPalette::Base, p.color(QPalette::Midlight));

@@ -14,6 +14,10 @@ class QLineEdit;
 
 namespace kx::invoicing {
 
+// content in a frame of its own with the given title, as the batch windows
+// lay out their filters and grids.
+QGroupBox* framed(QWidget* parent, const QString& title, QWidget* content);
+
 class BatchBoxesPanel : public QGroupBox {
     Q_OBJECT
   public:

@@ -22,8 +22,9 @@ struct BatchBoxes {
 };
 
 // The label captions, which are also the boxes' keys in the settings text.
-// The batch invoicing window names box 0 "Seuraava laskunumero".
-enum class BatchWindow { Laskutustiedot, Laskujen_muodostus };
+// The batch invoicing window and the metered invoice-generation window name
+// box 0 "Seuraava laskunumero".
+enum class BatchWindow { Laskutustiedot, Laskujen_muodostus, Vesilaskut };
 QStringList boxCaptions(BatchWindow window);
 
 // What a run writes into every invoice header.

@@ -9,8 +9,6 @@
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -28,50 +26,19 @@ namespace {
 const QString kTitle = u"Laskujen muodostus"_s;
 const QString kDeleteTitle = u"Laskujen poisto"_s;
 
-// The batch marker matches as typed: the lengths are compared too, since the
-// engines' text comparison ignores trailing blanks and a marker typed with
-// one is another batch.
-const QString kMarker = u"Viitteemme2 = ? AND Len(Viitteemme2) = ?"_s;
-QList<Value> markerParams(const QString& marker) {
-    return {marker, Value(std::int64_t(marker.size()))};
-}
-
-// The hourglass while a run walks, back to normal however it ends.
-class BusyCursor {
-  public:
-    BusyCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor), on_ = true;
-    }
-    ~BusyCursor() {
-        if (on_) QGuiApplication::restoreOverrideCursor();
-    }
-
-  private:
-    bool on_ = false;
-};
+const QString kMarker = markerCondition();
 
 // One billing row as the invoice row takes it.
-struct StandingRow {
+struct StandingRow : BillingRowValues {
     qint64 customer = 0;
-    QString tuotekoodi, nimike, yksikko;
-    Value maara;
-    Money yksikkohinta, alVeroton, alv, yhteensa;
-    Value alvprosentti;
+    QString tuotekoodi;
 };
 
 StandingRow readRow(const Recordset& rs) {
     StandingRow r;
+    static_cast<BillingRowValues&>(r) = readBillingRowValues(rs);
     r.customer = core::KentanArvo(rs, u"Asiakasnum"_s, 7).toInt();
     r.tuotekoodi = core::KentanArvo(rs, u"Tuotekoodi"_s, 10).toText();
-    r.nimike = core::KentanArvo(rs, u"Nimike"_s, 10).toText();
-    r.yksikko = core::KentanArvo(rs, u"Yksikko"_s, 10).toText();
-    r.maara = core::KentanArvo(rs, u"Maara"_s, 7);
-    r.yksikkohinta = core::KentanArvo(rs, u"Yksikkohinta"_s, 7).toMoney();
-    r.alvprosentti = core::KentanArvo(rs, u"Alvprosentti"_s, 7);
-    r.alVeroton = core::KentanArvo(rs, u"Al_veroton"_s, 7).toMoney();
-    r.alv = core::KentanArvo(rs, u"Alv"_s, 7).toMoney();
-    r.yhteensa = core::KentanArvo(rs, u"Yhteensa"_s, 7).toMoney();
     return r;
 }
 
@@ -400,13 +367,18 @@ DeletionOutcome LaskujenPoisto(Database& db, const QString& marker) {
              guardedStatement([&] { tx->commit(); });
     }
     if (!ok) return failed();
+    return deletionDone(db, invoices, rows);
+}
+
+DeletionOutcome deletionDone(Database& db, qint64 invoices, qint64 rows) {
+    DeletionOutcome out;
     out.deleted = true;
     out.invoices = int(invoices);
     out.rows = rows;
     ui::MsgBox(u"Laskuerän poisto valmis. Poistettiin "_s + QString::number(invoices) +
                    (invoices == 1 ? u" lasku ja "_s : u" laskua ja "_s) + QString::number(rows) +
                    u" laskuriviä."_s,
-               info, kDeleteTitle);
+               ui::style::Information, kDeleteTitle);
     long next = 0;
     if (guardedStatement([&] { next = SeuraavaLaskuNro(db); })) out.nextNumber = next;
     return out;

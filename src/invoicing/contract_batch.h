@@ -60,6 +60,10 @@ struct DeletionOutcome {
 // Deletes the invoices whose batch marker is marker, with their rows.
 DeletionOutcome LaskujenPoisto(platform::db::Database& db, const QString& marker);
 
+// The end of a committed batch deletion: tells what went and reads the next
+// invoice number for the window.
+DeletionOutcome deletionDone(platform::db::Database& db, qint64 invoices, qint64 rows);
+
 // The reference settings of the current company record (the prefix, suffix
 // and width of its references); the defaults when it cannot be read.
 core::ReferenceSettings companyReferenceSettings(platform::db::Database& db);

@@ -1,10 +1,14 @@
 #include "invoicing/contract_steps.h"
 
+#include "core/database.h"
 #include "core/error_handler.h"
 #include "core/locale_settings.h"
+#include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <exception>
 
 namespace kx::invoicing {
@@ -12,19 +16,54 @@ namespace kx::invoicing {
 using platform::Money;
 
 bool guardedStatement(const std::function<void()>& statement) {
+    return guardedAnswer(statement) == 0;
+}
+
+int guardedAnswer(const std::function<void()>& statement) {
     for (;;) {
         int answer = 0;
         try {
             statement();
-            return true;
+            return 0;
         } catch (const platform::Error& e) {
             answer = core::KasitteleVirhe(e);
         } catch (const std::exception& e) {
             answer =
                 core::KasitteleVirhe(core::UnexpectedFailureNumber, QString::fromUtf8(e.what()));
         }
-        if (answer != platform::ui::answer::Retry) return false;
+        if (answer != platform::ui::answer::Retry) return answer == 0 ? -1 : answer;
     }
+}
+
+QString markerCondition(const QString& prefix) {
+    return prefix + QStringLiteral("Viitteemme2 = ? AND Len(") + prefix +
+           QStringLiteral("Viitteemme2) = ?");
+}
+
+QList<platform::Value> markerParams(const QString& marker) {
+    return {marker, platform::Value(std::int64_t(marker.size()))};
+}
+
+BusyCursor::BusyCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor), on_ = true;
+}
+
+BusyCursor::~BusyCursor() {
+    if (on_) QGuiApplication::restoreOverrideCursor();
+}
+
+BillingRowValues readBillingRowValues(const platform::db::Recordset& rs) {
+    BillingRowValues r;
+    r.nimike = core::KentanArvo(rs, QStringLiteral("Nimike"), 10).toText();
+    r.yksikko = core::KentanArvo(rs, QStringLiteral("Yksikko"), 10).toText();
+    r.maara = core::KentanArvo(rs, QStringLiteral("Maara"), 7);
+    r.yksikkohinta = core::KentanArvo(rs, QStringLiteral("Yksikkohinta"), 7).toMoney();
+    r.alvprosentti = core::KentanArvo(rs, QStringLiteral("Alvprosentti"), 7);
+    r.alVeroton = core::KentanArvo(rs, QStringLiteral("Al_veroton"), 7).toMoney();
+    r.alv = core::KentanArvo(rs, QStringLiteral("Alv"), 7).toMoney();
+    r.yhteensa = core::KentanArvo(rs, QStringLiteral("Yhteensa"), 7).toMoney();
+    return r;
 }
 
 Money round2(Money m) { return m.rounded(2, platform::Rounding::HalfEven); }

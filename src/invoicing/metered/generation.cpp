@@ -1,0 +1,479 @@
+#include "invoicing/metered/generation.h"
+
+#include "core/database.h"
+#include "core/date_entry.h"
+#include "core/text.h"
+#include "invoicing/contract_steps.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+namespace ui = kx::platform::ui;
+using kx::platform::Money;
+using kx::platform::Value;
+using kx::platform::db::Database;
+using kx::platform::db::Recordset;
+using kx::platform::db::RecordsetType;
+
+namespace kx::invoicing::metered {
+
+namespace {
+
+const QString kTitle = u"Laskujen muodostus"_s;
+const QString kPerusmaksu = u"PERUSMAKSU"_s;
+const QString kMuu = u"MUU"_s;
+const QString kArvio = u"ARVIO"_s;
+const QString kTasaus = u"TASAUS"_s;
+
+// An invoice's row number is a 16-bit count.
+constexpr int kMaxRows = 32767;
+
+struct Product {
+    QString tuotekoodi, nimike, yks, ryhma;  // ryhma in upper case
+    Money yksHinta;
+    Value alvPros;
+};
+
+struct StandingRow : BillingRowValues {
+    QString maksulajiId;
+};
+
+struct EstimateSum {
+    QString tuotekoodi, nimike, yks;
+    Money yksHinta, alvPros;
+    Money maara, yhteensa, alVeroton, alv;
+};
+
+struct Reading {
+    Value lukemaId, edPaivays, paivays;
+    Money edLukema, lukema;
+    Value kulutus;
+    // What the balancing row bills: the stored consumption, or for a reading
+    // stored without one the consumption the reading rule gives.
+    Money billed() const {
+        if (!kulutus.isNull()) return kulutus.toMoney();
+        return lukema > Money() ? lukema - edLukema : Money();
+    }
+};
+
+// The codes of products are looked up as the database compares texts:
+// without regard to letter case.
+QString codeKey(const QString& code) { return code.toUpper(); }
+
+QHash<QString, Product> readProducts(Database& db) {
+    QHash<QString, Product> out;
+    Recordset rs = db.openRecordset(
+        u"SELECT Tuotekoodi, Nimike, Yks, Yks_hinta, Alv_pros, Ryhma FROM Tuotteet"_s,
+        RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        Product p;
+        p.tuotekoodi = core::KentanArvo(rs, u"Tuotekoodi"_s, 10).toText();
+        p.nimike = core::KentanArvo(rs, u"Nimike"_s, 10).toText();
+        p.yks = core::KentanArvo(rs, u"Yks"_s, 10).toText();
+        p.yksHinta = core::KentanArvo(rs, u"Yks_hinta"_s, 7).toMoney();
+        p.alvPros = core::KentanArvo(rs, u"Alv_pros"_s, 7);
+        p.ryhma = core::KentanArvo(rs, u"Ryhma"_s, 10).toText().toUpper();
+        out.insert(codeKey(p.tuotekoodi), p);
+    }
+    return out;
+}
+
+// The standing rows of every meter, in row order.
+QHash<qint64, QList<StandingRow>> readStandingRows(Database& db) {
+    QHash<qint64, QList<StandingRow>> out;
+    Recordset rs = db.openRecordset(
+        u"SELECT MittariID, MaksulajiID, Nimike, Yksikko, Maara, Yksikkohinta, Alvprosentti, "
+        "Yhteensa, Al_veroton, Alv FROM Laskutusrivit WHERE MittariID IS NOT NULL "
+        "ORDER BY Rivi, ID"_s,
+        RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        StandingRow r;
+        static_cast<BillingRowValues&>(r) = readBillingRowValues(rs);
+        r.maksulajiId = core::KentanArvo(rs, u"MaksulajiID"_s, 10).toText();
+        out[core::KentanArvo(rs, u"MittariID"_s, 7).toInt()].append(r);
+    }
+    return out;
+}
+
+// The estimates invoiced on or after since, per meter: one grouped query, so
+// the rows this run writes never enter it.
+QHash<qint64, QList<EstimateSum>> readEstimateSums(Database& db, const QDate& since) {
+    QHash<qint64, QList<EstimateSum>> out;
+    Recordset rs = db.openRecordset(
+        u"SELECT L.As_nro, T.Tuotekoodi, T.Nimike, T.Yks, T.Yks_hinta, T.Alv_pros, A.MittariId, "
+        "Sum(A.Maara) AS SMaara, Sum(A.Yht_mk) AS SYht, Sum(A.Al_veroton) AS SVeroton, "
+        "Sum(A.Alv_mk) AS SAlv "
+        "FROM (Ajorivit AS A INNER JOIN Laskut AS L ON A.Lasku_nro = L.Laskunro) "
+        "INNER JOIN Tuotteet AS T ON A.Tuotekoodi = T.Tuotekoodi "
+        "WHERE T.Ryhma = ? AND (A.Tilityslaji IS NULL OR A.Tilityslaji = '') AND L.Paivays >= ? "
+        "GROUP BY L.As_nro, T.Tuotekoodi, T.Nimike, T.Yks, T.Yks_hinta, T.Alv_pros, A.MittariId"_s,
+        RecordsetType::Snapshot, {kArvio, Value(since)});
+    for (; !rs.eof(); rs.moveNext()) {
+        EstimateSum s;
+        s.tuotekoodi = core::KentanArvo(rs, u"Tuotekoodi"_s, 10).toText();
+        s.nimike = core::KentanArvo(rs, u"Nimike"_s, 10).toText();
+        s.yks = core::KentanArvo(rs, u"Yks"_s, 10).toText();
+        s.yksHinta = core::KentanArvo(rs, u"Yks_hinta"_s, 7).toMoney();
+        s.alvPros = round2(core::KentanArvo(rs, u"Alv_pros"_s, 7).toMoney());
+        s.maara = core::KentanArvo(rs, u"SMaara"_s, 7).toMoney();
+        s.yhteensa = core::KentanArvo(rs, u"SYht"_s, 7).toMoney();
+        s.alVeroton = core::KentanArvo(rs, u"SVeroton"_s, 7).toMoney();
+        s.alv = core::KentanArvo(rs, u"SAlv"_s, 7).toMoney();
+        out[core::KentanArvo(rs, u"MittariId"_s, 7).toInt()].append(s);
+    }
+    return out;
+}
+
+// The readings balancing bills: not billed yet, and above the reading before.
+QHash<qint64, QList<Reading>> readUnbilledReadings(Database& db) {
+    QHash<qint64, QList<Reading>> out;
+    Recordset rs = db.openRecordset(
+        u"SELECT LukemaID, MittariID, EdPaivays, EdLukema, Paivays, Lukema, Kulutus FROM Lukemat "
+        "WHERE (Laskutettu IS NULL OR Laskutettu < 1) AND Lukema > EdLukema"_s,
+        RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        Reading r;
+        r.lukemaId = rs.value(u"LukemaID"_s);
+        r.edPaivays = rs.value(u"EdPaivays"_s);
+        r.paivays = rs.value(u"Paivays"_s);
+        r.edLukema = core::KentanArvo(rs, u"EdLukema"_s, 7).toMoney();
+        r.lukema = core::KentanArvo(rs, u"Lukema"_s, 7).toMoney();
+        r.kulutus = rs.value(u"Kulutus"_s);
+        out[core::KentanArvo(rs, u"MittariID"_s, 7).toInt()].append(r);
+    }
+    return out;
+}
+
+// Older estimate rows written without their meter get the meter that their
+// invoice names in Viitteenne2, so that balancing can deduct them.
+void giveEstimateRowsTheirMeter(Database& db) {
+    QList<std::pair<Value, Value>> pairs;  // invoice, meter
+    {
+        Recordset rs = db.openRecordset(
+            u"SELECT DISTINCT L.Laskunro, M.MittariID FROM ((Laskut AS L "
+            "INNER JOIN Mittarit AS M ON L.Viitteenne2 = M.Mittarinumero) "
+            "INNER JOIN Ajorivit AS A ON A.Lasku_nro = L.Laskunro) "
+            "INNER JOIN Tuotteet AS T ON A.Tuotekoodi = T.Tuotekoodi "
+            "WHERE T.Ryhma = ? AND (A.MittariId IS NULL OR A.MittariId = 0) "
+            "ORDER BY L.Laskunro, M.MittariID"_s,
+            RecordsetType::Snapshot, {kArvio});
+        for (; !rs.eof(); rs.moveNext())
+            if (pairs.isEmpty() || !(pairs.last().first == rs.value(0)))
+                pairs.append({rs.value(0), rs.value(1)});
+    }
+    for (const auto& [invoice, meter] : pairs)
+        db.execute(
+            u"UPDATE Ajorivit SET MittariId = ? WHERE Lasku_nro = ? AND "
+            "(MittariId IS NULL OR MittariId = 0)"_s,
+            {meter, invoice});
+}
+
+Value wholeNumberOrNull(const QString& text, const QString& what) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok)
+        throw platform::Error(platform::errc::TypeMismatch,
+                              what + u" '"_s + text + u"' ei ole numero."_s);
+    return Value(std::int64_t(n));
+}
+
+bool invoiced(const MeterLine& m, bool anySelected) {
+    return m.laskutusryhma.toUpper() != u"EI LASKUTETA"_s && (m.selected || !anySelected);
+}
+
+// One invoice row as written.
+struct InvoiceRow {
+    QString tuotekoodi, nimike, yks;
+    Value entinen, uusi, paiva1, paiva2;
+    Value maara, yksHinta, alvPros;
+    Money yht, veroton, alv;
+};
+
+InvoiceRow balancingRow(const StandingRow& s, const Product& p, const Reading& r) {
+    InvoiceRow row;
+    row.tuotekoodi = s.maksulajiId;
+    row.nimike = s.nimike;
+    row.yks = s.yksikko.left(6);
+    row.entinen = Value(r.edLukema);
+    row.uusi = Value(r.lukema);
+    row.paiva1 = r.edPaivays;
+    row.paiva2 = r.paivays;
+    const Money quantity = r.billed();
+    row.maara = Value(quantity);
+    row.yksHinta = Value(p.yksHinta);
+    row.alvPros = p.alvPros;
+    // The fee type's price includes VAT whatever the company's VAT mode: the
+    // total comes first and the amount without VAT is taken out of it.
+    row.yht = productRounded(quantity, p.yksHinta, 2);
+    const Money hundred = Money::fromUnits(100);
+    row.veroton = ratioRounded(row.yht, hundred, hundred + p.alvPros.toMoney(), 2);
+    row.alv = round2(row.yht - row.veroton);
+    return row;
+}
+
+// A deduction credits the amounts invoiced, at the estimate's present price.
+InvoiceRow deductionRow(const EstimateSum& e) {
+    InvoiceRow row;
+    row.tuotekoodi = e.tuotekoodi;
+    row.nimike = e.nimike;
+    row.yks = e.yks.left(6);
+    row.maara = Value(-round2(e.maara));
+    row.yksHinta = Value(e.yksHinta);
+    row.alvPros = Value(e.alvPros);
+    row.yht = -round2(e.yhteensa);
+    row.veroton = -round2(e.alVeroton);
+    row.alv = -round2(e.alv);
+    return row;
+}
+
+InvoiceRow standingRow(const StandingRow& s) {
+    InvoiceRow row;
+    row.tuotekoodi = s.maksulajiId;
+    row.nimike = s.nimike;
+    row.yks = s.yksikko.left(6);
+    row.maara = s.maara;
+    row.yksHinta = Value(s.yksikkohinta);
+    row.alvPros = s.alvprosentti;
+    row.yht = round2(s.yhteensa);
+    row.veroton = round2(s.alVeroton);
+    row.alv = round2(s.alv);
+    return row;
+}
+
+const QString kRowSql =
+    u"INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Nimike, Yks, EntinenLukema, UusiLukema, "
+    "Paiva1, Paiva2, Maara, Yks_hinta, Al_pros, Al_mk, Alv_pros, Yht_mk, Al_veroton, Alv_mk, "
+    "MittariId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)"_s;
+const QString kHeaderSql =
+    u"INSERT INTO Laskut (Laskunro, Paivays, Maksuehto, Erapv, Toimituspv, Toimitus, Viitteemme2, "
+    "Viiv_korko, Viitteenne2, As_nro, ALV_netto, Alv_mk, Yht_mk, Maksamatta, Maksut_mk, "
+    "Pankkiviite) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"_s;
+
+}  // namespace
+
+QString phaseCaption(const QString& group) {
+    if (group == kPerusmaksu) return u"Perusmaksut laskutusperusteiden mukaisesti"_s;
+    if (group == kMuu) return u"Muut maksut laskutusperusteiden mukaisesti"_s;
+    if (group == kTasaus) return u"Tasauslaskutus mittarilukemien perusteella"_s;
+    if (group == kArvio) return u"Arviolaskutus laskutusperusteiden mukaisesti"_s;
+    return {};
+}
+
+GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
+    GenerationOutcome out;
+    const int info = ui::style::Information;
+    const Phases& ph = run.phases;
+    const QString marker = run.boxes.ajalta();
+    if (marker.trimmed().isEmpty()) {
+        ui::MsgBox(u"Merkitse tieto kohtaan 'Laskutus ajalta'."_s, info, kTitle);
+        return out;
+    }
+    QString confirm;
+    if (ph.arviolaskutus) confirm += phaseCaption(kArvio) + u"\n"_s;
+    if (ph.tasauslaskutus) confirm += phaseCaption(kTasaus) + u"\n"_s;
+    if (ph.perusmaksut) confirm += phaseCaption(kPerusmaksu) + u"\n"_s;
+    if (ph.muutmaksut) confirm += phaseCaption(kMuu) + u"\n"_s;
+    if (!ph.any()) {
+        ui::MsgBox(u"Valitse laskutettavat maksulajiryhmät kohdasta 'Laskujen muodostusvaihe'"_s,
+                   info, kTitle);
+        return out;
+    }
+    QDate since;
+    if (ph.tasauslaskutus) {
+        since = core::parseDateText(run.arviotAlkaen.trimmed());
+        if (!since.isValid()) {
+            ui::MsgBox(
+                u"Merkitse tasauslaskutusta varten päiväys, mistä alkaen arviot vähennetään."_s,
+                info, kTitle);
+            return out;
+        }
+        confirm += u"\nArviolaskutetut määrät vähennetään "_s + run.arviotAlkaen + u" alkaen.\n"_s;
+    }
+    // A header box the invoice cannot take stops the run here, before anything
+    // is written, instead of failing at the first header.
+    QString misfit;
+    const std::optional<BatchParameters> p =
+        parseBatchBoxes(run.boxes, BatchWindow::Vesilaskut, &misfit);
+    if (!p) {
+        ui::MsgBox(misfit, info, kTitle);
+        return out;
+    }
+    if (ui::MsgBox(confirm + u"\nJatketaanko?"_s, ui::style::OkCancel | ui::style::Question,
+                   kTitle) != ui::answer::Ok)
+        return out;
+
+    // Failures before the first invoice: Retry repeats the step, Ignore goes
+    // on with the next one, anything else ends the run.
+    auto failed = [&](int answer) {
+        if (answer == ui::answer::Cancel || answer == ui::answer::Abort)
+            ui::MsgBox(u"Laskujen muodostus epäonnistui. Käsiteltiin "_s +
+                           QString::number(out.invoices) +
+                           u" laskua. Uusia laskuja ei muodostettu."_s,
+                       info, kTitle);
+        return out;
+    };
+    qint64 earlier = 0;
+    if (const int a = guardedAnswer([&] {
+            Recordset rs =
+                db.openRecordset(u"SELECT Count(*) FROM Laskut WHERE "_s + markerCondition(),
+                                 RecordsetType::Snapshot, markerParams(marker));
+            earlier = rs.eof() ? 0 : core::KentanArvo(rs.value(0), 7).toInt();
+        });
+        a != 0 && a != ui::answer::Ignore)
+        return failed(a);
+    if (earlier > 0 &&
+        ui::MsgBox(u"Tälle ajalle on jo tehty "_s + QString::number(earlier) +
+                       u" laskua. Varmista asia ennen kuin jatkat laskujen muodostusta. "
+                       "Muodostetuissa laskuissa näkyy sama merkintä kuin kohdassa "
+                       "'Laskutus ajalta'.\n\nJatketaanko?"_s,
+                   ui::style::YesNo | ui::style::DefaultButton2 | ui::style::Question,
+                   kTitle) != ui::answer::Yes)
+        return out;
+
+    out.started = true;
+    BusyCursor busy;
+    QHash<QString, Product> products;
+    QHash<qint64, QList<StandingRow>> standing;
+    QHash<qint64, QList<EstimateSum>> estimates;
+    QHash<qint64, QList<Reading>> readings;
+    auto prepare = [&](const std::function<void()>& step) {
+        const int a = guardedAnswer(step);
+        return a == 0 || a == ui::answer::Ignore ? 0 : a;
+    };
+    if (const int a = prepare([&] {
+            products = readProducts(db);
+            standing = readStandingRows(db);
+        }))
+        return failed(a);
+    if (ph.tasauslaskutus) {
+        bool tasaus = false;
+        for (const Product& pr : std::as_const(products)) tasaus = tasaus || pr.ryhma == kTasaus;
+        if (!tasaus) {
+            ui::MsgBox(
+                u"Tasauslaskutuksen maksulajia ei löydy. Maksulajitiedot on tarkistettava "
+                "ennen kuin voidaan muodostaa tasauslaskut."_s,
+                info, kTitle);
+            return out;
+        }
+        // The meter repair and the reading clean-up stay whatever happens to the
+        // invoices; they are one step, so a failure leaves none of it half done.
+        if (const int a = prepare([&] {
+                platform::db::WriteTransaction tx(db);
+                giveEstimateRowsTheirMeter(db);
+                db.execute(
+                    u"DELETE FROM Lukemat WHERE (EdLukema = 0 OR EdLukema IS NULL) AND "
+                    "(Lukema = 0 OR Lukema IS NULL)"_s);
+                db.execute(
+                    u"UPDATE Lukemat SET EdPaivays = ?, EdLukema = 0 WHERE "
+                    "(EdLukema = 0 OR EdLukema IS NULL) AND EdPaivays IS NULL"_s,
+                    {Value(QDate(run.today.year() - 1, 1, 1))});
+                tx.commit();
+            }))
+            return failed(a);
+        if (const int a = prepare([&] {
+                estimates = readEstimateSums(db, since);
+                readings = readUnbilledReadings(db);
+            }))
+            return failed(a);
+    }
+    long number = 0;
+    if (const int a = guardedAnswer([&] { number = SeuraavaLaskuNro(db); })) return failed(a);
+
+    const int gridRows = int(run.meters.size());
+    bool anySelected = false;
+    for (const MeterLine& m : run.meters) anySelected = anySelected || m.selected;
+    const bool standingPhases = ph.arviolaskutus || ph.perusmaksut || ph.muutmaksut;
+    auto copied = [&](const QString& group) {
+        return (group == kArvio && ph.arviolaskutus) || (group == kPerusmaksu && ph.perusmaksut) ||
+               (group == kMuu && ph.muutmaksut);
+    };
+
+    bool ended = false;  // a failure ended the run
+    for (int g = 0; g < gridRows && !ended; ++g) {
+        const MeterLine& meter = run.meters[g];
+        if (invoiced(meter, anySelected)) {
+            // One invoice: its rows, its header and its readings' marks commit
+            // together, or nothing of it stays.
+            int answer = guardedAnswer([&] {
+                platform::db::WriteTransaction tx(db);
+                const Value meterId = wholeNumberOrNull(meter.mittariId, u"Mittarin tunnus"_s);
+                const qint64 id = meterId.toInt();
+                int rowNo = 0;
+                Money net, vat, total;
+                auto add = [&](const InvoiceRow& r) {
+                    if (rowNo >= kMaxRows)
+                        throw platform::Error(platform::errc::Overflow, u"Ylivuoto"_s);
+                    ++rowNo;
+                    db.execute(kRowSql,
+                               {Value(std::int64_t(number)), Value(rowNo), r.tuotekoodi, r.nimike,
+                                r.yks, r.entinen, r.uusi, r.paiva1, r.paiva2, r.maara, r.yksHinta,
+                                r.alvPros, Value(r.yht), Value(r.veroton), Value(r.alv), meterId});
+                    net += r.veroton, vat += r.alv, total += r.yht;
+                };
+                const QList<StandingRow> rows = standing.value(id);
+                if (ph.tasauslaskutus) {
+                    const QList<Reading> unbilled = readings.value(id);
+                    for (const StandingRow& s : rows) {
+                        const QString code = core::SiistiTeksti(s.maksulajiId);
+                        const auto pr = products.constFind(codeKey(code));
+                        if (code.isEmpty() || pr == products.constEnd() || pr->ryhma != kTasaus)
+                            continue;
+                        for (const Reading& r : unbilled) {
+                            add(balancingRow(s, *pr, r));
+                            db.execute(u"UPDATE Lukemat SET Laskutettu = ? WHERE LukemaID = ?"_s,
+                                       {Value(std::int64_t(number)), r.lukemaId});
+                        }
+                    }
+                    for (const EstimateSum& e : estimates.value(id)) add(deductionRow(e));
+                }
+                if (standingPhases) {
+                    for (const StandingRow& s : rows) {
+                        if (s.maksulajiId.isEmpty()) continue;
+                        const auto pr = products.constFind(codeKey(s.maksulajiId));
+                        if (pr != products.constEnd() && copied(pr->ryhma)) add(standingRow(s));
+                    }
+                }
+                if (rowNo == 0) return;  // nothing to bill: no invoice, no number used
+                QString base = QString::number(number);
+                QString reference = core::MuodostaViite(base, run.reference);
+                if (run.rfViite && !reference.isEmpty())
+                    reference = core::MuodostaRFViite(reference);
+                total = round2(total);
+                db.execute(
+                    kHeaderSql,
+                    {Value(std::int64_t(number)), Value(p->paivays), p->maksuehto, Value(p->erapv),
+                     Value(p->paivays), p->toimitus, p->viitteemme2,
+                     p->viivKorko ? Value(*p->viivKorko) : Value(), meter.mittarinumero,
+                     wholeNumberOrNull(meter.asiakasnumero, u"Asiakasnumero"_s), Value(round2(net)),
+                     Value(round2(vat)), Value(total), Value(total), reference});
+                tx.commit();
+                ++number;
+                ++out.invoices;
+            });
+            // Ignore goes on with the next meter; the failed invoice left nothing.
+            if (answer != 0 && answer != ui::answer::Ignore) {
+                failed(answer);
+                ended = true;
+                continue;
+            }
+        }
+        if (run.progress) run.progress(g + 1, gridRows);
+    }
+    if (!ended)
+        ui::MsgBox(u"Laskujen muodostus valmis. Muodostettiin "_s + QString::number(out.invoices) +
+                       (out.invoices == 1 ? u" lasku."_s : u" laskua."_s),
+                   info, kTitle);
+    // The invoices committed before a failure stay, so the number moves on too.
+    long next = 0;
+    if (guardedStatement([&] { next = SeuraavaLaskuNro(db); })) out.nextNumber = next;
+    return out;
+}
+
+}  // namespace kx::invoicing::metered

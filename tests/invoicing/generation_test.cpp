@@ -1,0 +1,345 @@
+// The metered invoice run on the fixture water company: the invoices and rows
+// each choice of phases and meters gives, the questions and refusals before
+// anything is written, and what a failure inside one invoice leaves.
+
+#include "generation_fixture.h"
+
+#include "core/context.h"
+#include "core/locale_settings.h"
+#include "invoicing/metered/generation.h"
+#include "invoicing/metered/generation_meters.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/prompt.h"
+
+#include <gtest/gtest.h>
+
+using namespace kx::invoicing::metered;
+namespace ui = kx::platform::ui;
+using kx::platform::Value;
+
+namespace {
+
+class Generation : public kx::test::BackendTest {
+  protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
+        kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+        target = dbs.makeEmpty(QStringLiteral("vesi%1.mdb").arg(made++));
+        db = open(target);
+        kx::test::buildVesilCompany(db);
+    }
+    void TearDown() override {
+        while (kx::platform::db::Workspace::depth() > 0) kx::platform::db::Workspace::rollback();
+        if (db.isOpen()) db.close();
+    }
+
+    // The run as the window hands it over, with the meters as listed.
+    GenerationRun run(Phases phases, const QList<int>& selected = {}) {
+        GenerationRun r;
+        r.boxes.text = {"",           "14.12.2026", "14 pv netto", "28.12.2026", "Vesimaksut",
+                        "Talvi 2026", "8"};
+        r.arviotAlkaen = "1.1.2026";
+        r.phases = phases;
+        int row = 0;
+        for (const MeterListRow& m : HaeMittarit(db, {}, false))
+            r.meters.append({m.mittariId, m.mittarinumero, m.laskutusryhma, m.asiakasnumero,
+                             selected.contains(++row)});
+        r.today = QDate(2026, 12, 14);
+        return r;
+    }
+    QStringList invoices(int from = 502) {
+        return kx::test::rowsOf(
+            db,
+            QStringLiteral("SELECT Laskunro, As_nro, Paivays, Erapv, Toimituspv, Maksuehto, "
+                           "Toimitus, Viitteemme2, Viiv_korko, Viitteenne2, ALV_netto, Alv_mk, "
+                           "Yht_mk, Maksamatta, Maksut_mk, Pankkiviite FROM Laskut WHERE "
+                           "Laskunro >= %1 ORDER BY Laskunro")
+                .arg(from),
+            {0, 1});
+    }
+    QStringList rows(int from = 502) {
+        return kx::test::rowsOf(
+            db,
+            QStringLiteral("SELECT Lasku_nro, Rivi, Tuotekoodi, Nimike, Yks, Maara, Yks_hinta, "
+                           "Alv_pros, Yht_mk, Al_veroton, Alv_mk, MittariId, EntinenLukema, "
+                           "UusiLukema, Paiva1, Paiva2, Al_pros, Al_mk, Tilityslaji FROM Ajorivit "
+                           "WHERE Lasku_nro >= %1 ORDER BY Lasku_nro, Rivi")
+                .arg(from),
+            {0, 1, 11});
+    }
+    QStringList marks() {
+        return kx::test::rowsOf(
+            db, QStringLiteral("SELECT LukemaID, Laskutettu FROM Lukemat ORDER BY LukemaID"),
+            {0, 1});
+    }
+    qint64 count(const QString& sql) {
+        kx::platform::db::Recordset rs =
+            db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
+        return rs.value(0).toInt();
+    }
+
+    QString target;
+    int made = 0;
+    kx::platform::db::Database db;
+    ui::ScriptedPrompts prompts;
+};
+
+const QString kHead = "14 pv netto|Vesimaksut|Talvi 2026|8.00";
+QString header(int nro, int asiakas, const QString& mittari, const QString& net, const QString& vat,
+               const QString& total, const QString& viite) {
+    return QStringLiteral("%1|%2|2026-12-14|2026-12-28|2026-12-14|%3|%4|%5|%6|%6|0.00|%7")
+        .arg(nro)
+        .arg(asiakas)
+        .arg(kHead, mittari, net + "|" + vat, total, viite);
+}
+
+TEST_P(Generation, EachChoiceOfPhasesAndMetersGivesItsInvoices) {
+    if (IsSkipped()) return;
+    const QString basic = "1|PERUS|Perusmaksu|kk|1.00|10.00|24.00|10.00|8.06|1.94";
+    // 0.375 goes up to 0.38 and 0.125 down to 0.12: a half to the even digit.
+    const QString extra =
+        "|MUU|Laskutuslisä|kpl|1.00|0.38|24.00|0.38|0.25|0.12|3|-|-|-|-|0.00|0.00|-";
+    // Two balancing fee rows times two readings; the second reading was stored
+    // without its consumption and bills 120 - 112.5.
+    const QStringList balancing = {
+        "502|1|TASAUS|Vesi, tasaus|m3|12.50|2.48|24.00|31.00|25.00|6.00|2|100.00|112.50|"
+        "2025-12-31|2026-06-30|0.00|0.00|-",
+        "502|2|TASAUS|Vesi, tasaus|m3|7.50|2.48|24.00|18.60|15.00|3.60|2|112.50|120.00|"
+        "2026-06-30|2026-11-30|0.00|0.00|-",
+        "502|3| TASAUS|Vesi, tasaus 2|kuutio|12.50|2.48|24.00|31.00|25.00|6.00|2|100.00|112.50|"
+        "2025-12-31|2026-06-30|0.00|0.00|-",
+        "502|4| TASAUS|Vesi, tasaus 2|kuutio|7.50|2.48|24.00|18.60|15.00|3.60|2|112.50|120.00|"
+        "2026-06-30|2026-11-30|0.00|0.00|-",
+    };
+    struct Case {
+        const char* name;
+        Phases phases;
+        QList<int> selected;
+        QString result;
+        QStringList invoices, rows, marks;
+    };
+    const QStringList unbilled = {"1|0", "2|0", "3|501"};
+    const Case cases[] = {
+        // The meter never invoiced stays so when it is the one selected.
+        {"selected never-invoiced meter",
+         {.muutmaksut = true},
+         {1},
+         "Laskujen muodostus valmis. Muodostettiin 0 laskua.",
+         {},
+         {},
+         unbilled},
+        // Meter 3 has no basic fee and uses no number.
+        {"basic fees of every meter",
+         {.perusmaksut = true},
+         {},
+         "Laskujen muodostus valmis. Muodostettiin 1 lasku.",
+         {header(502, 101, "1205", "8.06", "1.94", "10.00", "5021")},
+         {"502|" + basic + "|2|-|-|-|-|0.00|0.00|-"},
+         unbilled},
+        {"one selected meter",
+         {.perusmaksut = true, .muutmaksut = true},
+         {3},
+         "Laskujen muodostus valmis. Muodostettiin 1 lasku.",
+         {header(502, 102, "1310", "0.25", "0.12", "0.38", "5021")},
+         {"502|1" + extra},
+         unbilled},
+        // Balancing, estimates and other fees: only the estimate invoiced on
+        // the deduction date is deducted, at today's price but with the
+        // amounts invoiced; the run's own estimates are not.
+        {"balancing with estimates",
+         {.arviolaskutus = true, .tasauslaskutus = true, .muutmaksut = true},
+         {},
+         "Laskujen muodostus valmis. Muodostettiin 2 laskua.",
+         {header(502, 101, "1205", "80.00", "19.20", "99.20", "5021"),
+          header(503, 102, "1310", "16.06", "3.91", "19.98", "5034")},
+         balancing + QStringList{"503|1|ARVIO|Vesi, arvio|m3|-40.00|2.48|24.00|-92.00|-74.19|"
+                                 "-17.81|3|-|-|-|-|0.00|0.00|-",
+                                 "503|2|ARVIO|Vesi, arvio|m3|45.00|2.48|24.00|111.60|90.00|21.60|"
+                                 "3|-|-|-|-|0.00|0.00|-",
+                                 "503|3" + extra},
+         {"1|502", "2|502", "3|501"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const GenerationOutcome out = MuodostaLaskut(db, run(c.phases, c.selected));
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_EQ(prompts.last().prompt, c.result);
+        EXPECT_EQ(prompts.last().title, "Laskujen muodostus");
+        EXPECT_EQ(out.invoices, c.invoices.size());
+        EXPECT_EQ(out.nextNumber, 502 + c.invoices.size());
+        EXPECT_EQ(invoices(), c.invoices);
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(marks(), c.marks);
+        prompts.clear();
+    }
+}
+
+TEST_P(Generation, TheConfirmationListsThePhasesAndTheDeductionDate) {
+    if (IsSkipped()) return;
+    prompts.answer(ui::answer::Cancel);
+    GenerationRun r = run({true, true, false, true});
+    EXPECT_FALSE(MuodostaLaskut(db, r).started);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt,
+              "Arviolaskutus laskutusperusteiden mukaisesti\n"
+              "Tasauslaskutus mittarilukemien perusteella\n"
+              "Muut maksut laskutusperusteiden mukaisesti\n"
+              "\nArviolaskutetut määrät vähennetään 1.1.2026 alkaen.\n"
+              "\nJatketaanko?");
+    EXPECT_EQ(prompts.last().style, ui::style::OkCancel | ui::style::Question);
+    EXPECT_TRUE(invoices().isEmpty());
+}
+
+// Each check stops the run with its message before anything is written.
+TEST_P(Generation, ChecksStopBeforeAnythingIsWritten) {
+    if (IsSkipped()) return;
+    struct Case {
+        const char* name;
+        std::function<void(GenerationRun&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {"blank marker", [](GenerationRun& r) { r.boxes.text[5] = "  "; },
+         "Merkitse tieto kohtaan 'Laskutus ajalta'."},
+        {"no phase", [](GenerationRun& r) { r.phases = {}; },
+         "Valitse laskutettavat maksulajiryhmät kohdasta 'Laskujen muodostusvaihe'"},
+        {"no deduction date", [](GenerationRun& r) { r.arviotAlkaen = "32.13.2026"; },
+         "Merkitse tasauslaskutusta varten päiväys, mistä alkaen arviot vähennetään."},
+        {"invoice date", [](GenerationRun& r) { r.boxes.text[1] = "joskus"; },
+         "Tarkista kohta 'Laskun päiväys': 'joskus' ei ole päivämäärä.\nLaskuja ei muodostettu."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        GenerationRun r = run({.tasauslaskutus = true, .perusmaksut = true});
+        c.change(r);
+        EXPECT_FALSE(MuodostaLaskut(db, r).started);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().prompt, c.message);
+        EXPECT_TRUE(invoices().isEmpty());
+    }
+    // Without a balancing fee type the run stops after the confirmation, and
+    // the readings are not tidied either.
+    prompts.clear();
+    db.execute("UPDATE Tuotteet SET Ryhma = 'MUU' WHERE Tuotekoodi = 'TASAUS'");
+    db.execute("INSERT INTO Lukemat (MittariID, Laskutettu) VALUES (3, 0)");
+    EXPECT_TRUE(MuodostaLaskut(db, run({.tasauslaskutus = true})).started);
+    EXPECT_EQ(prompts.last().prompt,
+              "Tasauslaskutuksen maksulajia ei löydy. Maksulajitiedot on tarkistettava ennen kuin "
+              "voidaan muodostaa tasauslaskut.");
+    EXPECT_EQ(count("SELECT Count(*) FROM Lukemat"), 4);
+    EXPECT_TRUE(invoices().isEmpty());
+}
+
+// The marker reaches the database as a value: its quote is an ordinary letter.
+TEST_P(Generation, AnEarlierBatchWithTheMarkerIsWarnedOf) {
+    if (IsSkipped()) return;
+    GenerationRun r = run({.perusmaksut = true});
+    r.boxes.text[5] = "Kevät '26";
+    prompts.answer(ui::answer::Ok);  // the confirmation; the warning gets its default, No
+    EXPECT_FALSE(MuodostaLaskut(db, r).started);
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.last().prompt,
+              "Tälle ajalle on jo tehty 1 laskua. Varmista asia ennen kuin jatkat laskujen "
+              "muodostusta. Muodostetuissa laskuissa näkyy sama merkintä kuin kohdassa "
+              "'Laskutus ajalta'.\n\nJatketaanko?");
+    EXPECT_EQ(ui::defaultButtonOf(prompts.last().style), 2);
+    EXPECT_TRUE(invoices().isEmpty());
+    // Yes makes the batch with the same marker.
+    prompts.clear();
+    prompts.answer(ui::answer::Ok);
+    prompts.answer(ui::answer::Yes);
+    EXPECT_EQ(MuodostaLaskut(db, r).invoices, 1);
+    EXPECT_EQ(count("SELECT Count(*) FROM Laskut WHERE Viitteemme2 = 'Kevät ''26'"), 2);
+}
+
+// A failure inside an invoice used to leave its rows behind without a header
+// when the user chose to continue; now the invoice is rolled back and the run
+// goes on with the next meter.
+TEST_P(Generation, AFailureInTheSecondInvoiceLeavesNothingOfIt) {
+    if (IsSkipped()) return;
+    struct Case {
+        int answer;
+        QString last;
+        int invoices;
+    };
+    const Case cases[] = {
+        {ui::answer::Ignore, "Laskujen muodostus valmis. Muodostettiin 1 lasku.", 1},
+        {ui::answer::Cancel,
+         "Laskujen muodostus epäonnistui. Käsiteltiin 1 laskua. Uusia laskuja ei muodostettu.", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TearDown();
+        SetUp();
+        GenerationRun r = run({.arviolaskutus = true, .tasauslaskutus = true, .muutmaksut = true});
+        ASSERT_EQ(r.meters[2].mittarinumero, "1310");
+        r.meters[2].asiakasnumero = "kolme";  // the second header cannot be written
+        prompts.answer(ui::answer::Ok);
+        prompts.answer(c.answer);
+        const GenerationOutcome out = MuodostaLaskut(db, r);
+        EXPECT_EQ(out.invoices, c.invoices);
+        EXPECT_EQ(prompts.last().prompt, c.last);
+        EXPECT_EQ(invoices().size(), 1);
+        EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro = 502"), 4);
+        EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro > 502"), 0);
+        EXPECT_EQ(marks(), (QStringList{"1|502", "2|502", "3|501"}));
+        prompts.clear();
+    }
+}
+
+// The clean-up before balancing: readings with nothing in them go, readings
+// without a start get the start of the previous year, and estimate rows
+// written without their meter get the one their invoice names.
+TEST_P(Generation, BalancingTidiesTheReadingsAndEstimateRowsFirst) {
+    if (IsSkipped()) return;
+    db.execute("INSERT INTO Lukemat (MittariID, Laskutettu) VALUES (3, 0)");  // empty: deleted
+    db.execute(
+        "INSERT INTO Lukemat (MittariID, Paivays, Lukema, Kulutus, Laskutettu) VALUES (3, "
+        "#11/30/2026#, 8, 8, 0)");  // no start: from 1.1.2025 and 0
+    db.execute(
+        "INSERT INTO Lukemat (MittariID, EdPaivays, Paivays, Lukema, Kulutus, Laskutettu) VALUES "
+        "(3, #01/01/2026#, #11/30/2026#, 9, 9, 0)");  // start date but no reading: never billed
+    db.execute(
+        "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Viitteenne2) VALUES (499, 102, "
+        "#02/01/2026#, '1310')");
+    db.execute(
+        "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara, Yht_mk, Al_veroton, Alv_mk) "
+        "VALUES (499, 1, 'ARVIO', 5, 12.40, 10, 2.40)");
+    db.execute("INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi) VALUES (499, 2, 'PERUS')");
+    db.execute(
+        "INSERT INTO Laskutusrivit (MittariID, Rivi, MaksulajiID, Nimike, Yksikko) VALUES (3, 3, "
+        "'TASAUS', 'Tasaus', 'm3')");
+    GenerationRun r = run({.tasauslaskutus = true}, {3});
+    prompts.answer(ui::answer::Ok);
+    EXPECT_EQ(MuodostaLaskut(db, r).invoices, 1);
+    EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro = 499 AND MittariId = 3"), 2);
+    EXPECT_EQ(kx::test::rowsOf(db,
+                               "SELECT LukemaID, EdPaivays, EdLukema, Laskutettu FROM Lukemat "
+                               "WHERE LukemaID > 3 ORDER BY LukemaID",
+                               {0, 3}),
+              (QStringList{"5|2025-01-01|0.00|502", "6|2026-01-01|-|0"}));
+    // Deducted: the two estimates of meter 3 since the date, now both its own.
+    EXPECT_EQ(rows(),
+              (QStringList{"502|1|TASAUS|Tasaus|m3|8.00|2.48|24.00|19.84|16.00|3.84|3|0.00|8.00|"
+                           "2025-01-01|2026-11-30|0.00|0.00|-",
+                           "502|2|ARVIO|Vesi, arvio|m3|-45.00|2.48|24.00|-104.40|-84.19|-20.21|3|"
+                           "-|-|-|-|0.00|0.00|-"}));
+}
+
+// A company that uses RF references gets the national reference in RF form.
+TEST_P(Generation, ReferencesTakeTheRfFormWhenTheCompanyUsesIt) {
+    if (IsSkipped()) return;
+    GenerationRun r = run({.perusmaksut = true});
+    r.rfViite = true;
+    EXPECT_EQ(MuodostaLaskut(db, r).invoices, 1);
+    EXPECT_EQ(kx::test::rowsOf(db, "SELECT Pankkiviite FROM Laskut WHERE Laskunro = 502"),
+              QStringList{"RF435021"});
+}
+
+KX_BACKENDS(Generation);
+
+}  // namespace
