@@ -4,5 +4,6 @@
 -- include tables/Oasiakk.sql
 -- include tables/Ostolask.sql
 -- include tables/Orivit.sql
+-- include tables/Ostolask_malli.sql
 -- include tables/Omaksut.sql
 -- include tables/Maksutilit.sql

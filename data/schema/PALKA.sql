@@ -1,3 +1,4 @@
 -- Starter database of the PALKA kind.
 -- include tables/Yhtio.sql
 -- include tables/Koodit.sql
+-- include tables/Palkansaajat.sql

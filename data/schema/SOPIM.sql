@@ -7,5 +7,8 @@
 -- include tables/Laskutusrivit.sql
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
+-- include tables/Laskut_malli.sql
 -- include tables/Maksut.sql
+-- include tables/Ostolask.sql
+-- include tables/Orivit.sql
 -- include tables/Viitetapahtumat.sql

@@ -7,8 +7,10 @@
 -- include tables/Laskutusrivit.sql
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
+-- include tables/Laskut_malli.sql
 -- include tables/Maksut.sql
 -- include tables/Viitetapahtumat.sql
 -- include tables/Ostolask.sql
 -- include tables/Orivit.sql
+-- include tables/Ostolask_malli.sql
 -- include tables/kate.sql

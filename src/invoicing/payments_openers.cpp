@@ -7,6 +7,7 @@
 #include "invoicing/payments_window.h"
 #include "invoicing/margins_calc.h"
 #include "invoicing/payments_ledger.h"
+#include "register/invoice_payment.h"
 #include "runtime/wait_form1.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ void registerPaymentOpeners() {
     dispatch::registerOpener(QStringLiteral("Makskir1"), dispatch::windowOpener(finnish));
     dispatch::registerOpener(QStringLiteral("InvPaymentEntry"), dispatch::windowOpener(english));
     dispatch::registerOpener(QStringLiteral("MaksujenKirjausMyynti"), dispatch::windowOpener(bulk));
+    // The register window's payment entry posts through the cash payment.
+    reg::setCashPaymentPosting(&KirjaaMaksu);
 }
 
 }  // namespace kx::invoicing

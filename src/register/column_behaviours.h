@@ -24,6 +24,10 @@ struct ColumnBehaviour {
     // when modalToo is set.
     std::function<bool(QWidget* window, int field)> controlEnter;
     bool modalToo = false;
+    // Leaving the field after its value changed (window, Text1 index), after
+    // a relation key's display fields were refilled: the values that follow
+    // from the new value. In the modal window only when modalToo is set.
+    std::function<void(QWidget* window, int field)> fieldExit;
     // After the field's value was committed: a code-list choice, or a
     // related record chosen through the field (window, control index).
     std::function<void(QWidget* window, int field)> afterChoice;

@@ -131,6 +131,10 @@ struct DefinitionModel {
     bool emailVisible = false;
     RelationDef relations[2];
     QVector<ButtonDef> buttons;  // Command1, Command2, Command5, Command6
+    // The template tables of the template buttons Command3 (fetch) and
+    // Command4 (save), and their tooltips; no buttons without the tables.
+    QString modelRecordSource, modelGridTable;
+    QString command3ToolTip, command4ToolTip;
 
     QVector<FieldDef> fields;  // in line order; calculated fields number them so
     int lastCheckIndex = -1;   // Check1(0)'s tag; -1: none (empty tag)

@@ -45,6 +45,10 @@ bool readHeader(const QString& text, const QString& form, const DefinitionContex
             definitionNumber(definitionKey(form, QStringLiteral("UpdatableKeyField")));
         model.gridZeroVisibleCol =
             definitionNumber(definitionKey(form, QStringLiteral("GridZeroVisibleCol")));
+        model.modelRecordSource = definitionKey(form, QStringLiteral("ModelRecordSource"));
+        model.modelGridTable = definitionKey(form, QStringLiteral("ModelGridTable"));
+        model.command3ToolTip = definitionKey(form, QStringLiteral("Command3ToolTip"));
+        model.command4ToolTip = definitionKey(form, QStringLiteral("Command4ToolTip"));
     }
 
     model.checkDelete = core::HaeOsio(QStringLiteral("[Check Delete]"), text);

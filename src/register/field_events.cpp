@@ -256,6 +256,7 @@ bool FieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
         validating_ = true;
         const bool stay = Text1_Validate(host_, index);
         validating_ = false;
+        if (!stay && host_.lostFocus) host_.lostFocus(index);
         if (stay) {
             QPointer<QWidget> box = qobject_cast<QWidget*>(watched);
             QTimer::singleShot(0, box, [box] {

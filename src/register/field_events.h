@@ -58,6 +58,8 @@ struct FieldHost {
     bool* relationKeyChanging = nullptr;
     // A column of the related record of relation 1 or 2 after its refill.
     std::function<platform::Value(int relation, const QString& column)> relatedValue;
+    // The field was left and its check let the focus go.
+    std::function<void(int field)> lostFocus;
 };
 
 // Control-Enter on a relation key field (and the relation's pick button):

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "register/definition_text.h"
 #include "register/field_events.h"
+#include "register/field_exit_events.h"
 #include "register/list_field_events.h"
 #include "register/register_window.h"
 #include "runtime/controls.h"
@@ -150,6 +151,7 @@ FieldHost textFieldHost(RegisterWindow& w) {
     h.search = searchRelated;
     h.refillRelation = [&w](int relation) { refillRelation(w, relation); };
     h.relationKeyChanging = &w.state.RelaatioAvainMuuttui;
+    h.lostFocus = [&w](int i) { Text1_LostFocus(w, i); };
     h.relatedValue = [&w](int relation, const QString& column) {
         db::Recordset& rs = w.Data2[relation - 1].recordset();
         if (!rs.isOpen() || rs.eof() || rs.bof()) return Value();
@@ -176,7 +178,10 @@ ListFieldHost listFieldHost(RegisterWindow& w) {
 
 void wireFieldEvents(RegisterWindow& window) {
     static std::once_flag registered;
-    std::call_once(registered, registerRegisterColumnBehaviours);
+    std::call_once(registered, [] {
+        registerRegisterColumnBehaviours();
+        registerFieldExitBehaviours();
+    });
     if (fieldHostOf(window)) return;
     (new FieldEventFilter(textFieldHost(window), &window))->watchFields();
     (new ListFieldEventFilter(listFieldHost(window), &window))->watchFields();

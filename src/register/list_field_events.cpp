@@ -222,6 +222,10 @@ void registerRegisterColumnBehaviours() {
     ColumnBehaviour customer;
     customer.definition = QStringLiteral("INVOICES.FLD");
     customer.afterChoice = customerChosen;
+    // Leaving a changed customer number brings the currency as well, in the
+    // modal window too.
+    customer.fieldExit = customerChosen;
+    customer.modalToo = true;
     registerColumnBehaviour(QStringLiteral("customer_id"), customer);
 }
 

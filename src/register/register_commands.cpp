@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,6 +98,11 @@ void RegisterWindow::RefreshToolBar(bool lukitus, bool alustus) {
             case ButtonState::Unchanged: break;
         }
     }
+    // The web service neither adds nor deletes records from this window.
+    if (web()) {
+        button(u"uusi"_s)->setEnabled(false);
+        button(u"poista"_s)->setEnabled(false);
+    }
 }
 
 bool RegisterWindow::PoistoTarkistus() {
@@ -119,48 +125,6 @@ bool RegisterWindow::PoistoTarkistus() {
 }
 
 // ---- commands ------------------------------------------------------------------------
-
-void RegisterWindow::Toolbar1_ButtonClick(const QString& keyText) {
-    if (state.LatausKaynnissa) return;
-    if (grid1() && grid1()->isEditing()) {
-        grid1()->setEditMode(false);
-        return;
-    }
-    const QString key = keyText.toLower();
-    try {
-        if (key == u"help") {
-            if (auto* main = shell::MDIForm1::instance()) main->HelpMnu_Click(0);
-        } else if (key == u"lukitse") {
-            if (locked()) {
-                ForminLukitus();
-                label(u"lblLukitus"_s)->setText(u"Lukitus"_s);
-            } else {
-                ForminLukitus(u"vapauta"_s);
-                label(u"lblLukitus"_s)->setText(u"Lukitus vapautettu"_s);
-            }
-        } else if (key == u"tallenna") {
-            saveCommand();
-        } else if (key == u"ensimmainen" || key == u"edellinen" || key == u"seuraava" ||
-                   key == u"viimeinen") {
-            moveCommand(key);
-        } else if (key == u"uusi") {
-            newCommand();
-        } else if (key == u"etsi") {
-            findCommand();
-        } else if (key == u"lista") {
-            showListView(Frame1->isVisible());
-        } else if (key == u"paivita" || key == u"poista" || key == u"tulosta" ||
-                   key == u"esikatsele" || key == u"email") {
-            // The record's deletion, printing, e-mail and payment entry are
-            // commands of their own, not built into the window yet.
-            dispatch::showNotBuilt(windowTitle(), u"Toolbar1_ButtonClick "_s + key);
-        }
-    } catch (const platform::Error&) {
-        QApplication::restoreOverrideCursor();
-        if (state.TarkistusTila == 3167) RefreshIfRecordIsDeleted();
-        else if (grid1()) grid1()->setRedraw(true);
-    }
-}
 
 void RegisterWindow::saveCommand() {
     if (Data1.runValidate(DataControl::Update, Data1.anyChanged()) == DataControl::Cancel) return;
@@ -213,39 +177,6 @@ void RegisterWindow::moveCommand(const QString& key) {
     }
 }
 
-void RegisterWindow::newCommand() {
-    auto* g = grid1();
-    if (g) g->setRedraw(false);
-    db::Recordset& rs = Data1.recordset();
-    if (!web() && rs.isOpen()) {
-        QLineEdit* key = text1(0);
-        // An empty table: the record on screen becomes its first record.
-        if (rs.recordCount() < 1 && rs.editMode() != db::EditMode::Adding) Data1.addNew();
-        if (rs.recordCount() < 1 && key && runtime::tagOf(key).contains(u"KeyField"_s, Qt::CaseInsensitive)) {
-            const QString first = key->text().isEmpty() ? u"1001"_s : key->text();
-            key->setText(first);
-            DataControl::setDataChanged(key, true);
-        }
-        if (rs.editMode() == db::EditMode::Adding) writeRecord();
-        else if (!twin_ && Data1.anyChanged()) writeRecord();
-        if (rs.editMode() != db::EditMode::Adding && !rs.eof()) AddNewRecord();
-    }
-    ForminLukitus(u"vapauta"_s);
-    Viivakoodi->clear();
-    for (QWidget* w : Frame1->findChildren<QWidget*>()) {
-        const QString tag = runtime::tagOf(w);
-        if (tag.isEmpty()) continue;
-        if (firstWord(tag, u' ') == u"CR" || firstWord(tag, u',') == u"R")
-            DataControl::setControlText(w, QString());
-    }
-    if (QLineEdit* key = text1(0); key && key->isVisible() && key->isEnabled()) {
-        if (!greyField(key)) key->setFocus();
-        else if (QLineEdit* second = text1(1); second && second->isVisible() && second->isEnabled())
-            second->setFocus();
-    }
-    if (g) g->setRedraw(true);
-}
-
 void RegisterWindow::AddNewRecord() {
     const int kind = core::TietokantaTyyppi;
     if (kind == 2) return;
@@ -283,6 +214,10 @@ void RegisterWindow::AddNewRecord() {
     if (key.isEmpty()) return;
     if (kind == 0) {
         Data1.refresh();
+        // The fields are the refreshed record's before the move to the new
+        // one checks them: the record shown before is written already, and
+        // its key is not to be read as a change of the first record's key.
+        Data1.showRecord();
         const std::optional<Value> wanted = keyValue(key, type);
         Data1.find(
             [&](const db::Recordset& r) {
@@ -472,42 +407,6 @@ void RegisterWindow::Grid2_Click(int col, int) {
     if (col >= 1) Grid2->setProperty(("mark" + QString::number(col)).toLatin1(), true);
 }
 
-void RegisterWindow::Grid2_DblClick(int, int) { Toolbar1_ButtonClick(u"lista"_s); }
-
-void RegisterWindow::showListView(bool list) {
-    if (list) {
-        Frame1->hide();
-        Grid2->show();
-        // The rows from the list's own recordset, one record per row.
-        const QStringList fields = Grid2->property("columnFields").toStringList();
-        state.LatausKaynnissa = true;
-        vaData1 = Data1.cloneRecordset();
-        Grid2->setRowCount(static_cast<int>(vaData1.recordCount()));
-        int row = 1;
-        for (; !vaData1.eof(); vaData1.moveNext(), ++row)
-            for (int c = 1; c <= fields.size(); ++c) {
-                const int f = vaData1.fieldIndex(fields[c - 1]);
-                if (f >= 0) Grid2->setText(c, row, vaData1.value(f).toText());
-            }
-        state.LatausKaynnissa = false;
-        if (Data1.recordset().isOpen())
-            Grid2->setActiveCell(1, static_cast<int>(Data1.recordset().absolutePosition()) + 1);
-    } else {
-        const int row = Grid2->activeRow();
-        Grid2->hide();
-        Frame1->show();
-        if (row >= 1 && core::TietokantaTyyppi == 0) Data1.moveToPosition(row - 1);
-    }
-    QString path = core::IkkunaTiedosto;
-    QString section = label(u"lblDBSetup"_s)->text();
-    bool lockedNow = false;
-    try {
-        lockedNow = lockedSetting(core::LueAsetus(path, section, u"Locked"_s));
-    } catch (const platform::Error&) {
-    }
-    RefreshToolBar(lockedNow, true);
-}
-
 // ---- keys, focus, size, closing ----------------------------------------------------------
 
 bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -523,6 +422,13 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
             activeField = field;
             if (fn == u"Text1") state.KentanAlkuteksti = DataControl::controlText(field);
         }
+    } else if (event->type() == QEvent::MouseButtonPress && (w == Toolbar1 || Toolbar1->isAncestorOf(w))) {
+        // The definition editor: a right click with Shift, Ctrl and Alt held.
+        auto* m = static_cast<QMouseEvent*>(event);
+        const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        if (m->button() != Qt::RightButton || (m->modifiers() & all) != all) return false;
+        openDefinitionEditor();
+        return true;
     } else if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers m =
@@ -534,6 +440,7 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
         else if (key == Qt::Key_F && m == Qt::ControlModifier) Toolbar1_ButtonClick(u"etsi"_s);
         else if (key == Qt::Key_PageDown && m == Qt::ControlModifier) Toolbar1_ButtonClick(u"seuraava"_s);
         else if (key == Qt::Key_PageUp && m == Qt::ControlModifier) Toolbar1_ButtonClick(u"edellinen"_s);
+        else if (key == Qt::Key_F9 && m == Qt::NoModifier) showListView(Frame1->isVisible());
         else if (key == Qt::Key_End && m == (Qt::ControlModifier | Qt::AltModifier) && !twin_) {}
         else return false;
         return true;  // the key does not reach the field

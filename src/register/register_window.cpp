@@ -23,6 +23,8 @@
 #include "register/form_builder.h"
 #include "platform/db/workspace.h"
 #include "register/record_keys.h"
+#include "register/row_grid.h"
+#include "register/table_actions.h"
 #include "register/window_rules.h"
 #include "register/window_support.h"
 #include "runtime/controls.h"
@@ -82,6 +84,13 @@ void RegisterWindow::buildDesign() {
     // Shown only by the definitions that have them.
     button(u"paivita"_s)->setVisible(false);
     button(u"email"_s)->setVisible(false);
+    // Buttons without a command in the register window are not shown.
+    for (const char* key : {"laske", "lisaarivi", "poistarivi", "lajittele", "undo", "refresh", "replace"})
+        button(QString::fromLatin1(key))->setVisible(false);
+    Toolbar1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Toolbar1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        toolbarContextMenu(Toolbar1->mapToGlobal(at));
+    });
     Toolbar1->setGeometry(0, 0, width(), Toolbar1->sizeHint().height());
 
     Frame1 = new QWidget(this);
@@ -95,6 +104,9 @@ void RegisterWindow::buildDesign() {
     };
     Grid2->events().doubleClick = [this](const platform::grid::ClickEvent& e) {
         Grid2_DblClick(e.col, e.row);
+    };
+    Grid2->events().topRowChanged = [this](int, int) {
+        if (!state.ListaaSiirretaan) PaivitaGridi();
     };
     Viivakoodi = new QLineEdit(u"Viivakoodi"_s, Frame1);
     Viivakoodi->setObjectName(u"Viivakoodi"_s);
@@ -120,6 +132,7 @@ void RegisterWindow::buildDesign() {
     grid1->events().columnWidthChanged = [this](int) {
         label(u"lblGridColWidthChanged"_s)->setText(u"True"_s);
     };
+    wireRowGrid(*this);
 
     connect(&Data1, &DataControl::reposition, this, &RegisterWindow::Data1_Reposition);
     connect(&Data1, &DataControl::validate, this, &RegisterWindow::Data1_Validate);
@@ -367,6 +380,16 @@ void RegisterWindow::Form_Load() {
     if (!twin_) state.YhtionNimi = company;
     const bool invoiceForm = upper == u"LASKUT.FLD" || (twin_ && upper == u"INVOICES.FLD");
     cmdTilaustenkasittely->setVisible(invoiceForm && orderHandlingShown(company));
+    setUpTemplateButtons(*this);
+    const DefinitionActions& own = definitionActions(definition);
+    for (const QString& key : own.shownButtons)
+        if (QAction* a = button(key)) a->setVisible(true);
+    for (const auto& action : own.onOpen) action(*this);
+    // The web service neither adds nor deletes records from this window.
+    if (web()) {
+        button(u"uusi"_s)->setEnabled(false);
+        button(u"poista"_s)->setEnabled(false);
+    }
 }
 
 // ---- record events --------------------------------------------------------------
@@ -398,6 +421,7 @@ void RegisterWindow::Data1_Reposition() {
     if (isVisible() && !Frame1->isVisible() && rs.isOpen()) {
         state.ListaaSiirretaan = true;
         Grid2->setActiveCell(1, static_cast<int>(rs.absolutePosition()) + 1);
+        PaivitaGridi();
         state.ListaaSiirretaan = false;
     }
     Viivakoodi->setText(u"Viivakoodi"_s);
@@ -510,7 +534,11 @@ void RegisterWindow::Data1_Validate(int& action, int) {
         }
         if (grid1() && grid1()->isVisibleTo(this) && grid1()->isChanged()) {
             NumeroiRivit();
-            TallennaRivit();
+            if (!TallennaRivit()) {
+                action = 0;
+                state.TarkistusTila = 0;
+                return;
+            }
         }
         // A changed key travels with the record into every referring table, in
         // the one transaction that also writes the record.
@@ -541,6 +569,9 @@ void RegisterWindow::Data1_Validate(int& action, int) {
 bool RegisterWindow::writeRecord() {
     try {
         Data1.updateRecord();
+        // The list shows the record as written.
+        if (Data1.recordset().isOpen())
+            refillListRows(static_cast<int>(Data1.recordset().absolutePosition()) + 1);
         return true;
     } catch (const platform::Error& e) {
         int response = 1;

@@ -8,8 +8,10 @@
 // the plain functions of record_keys.h, window_rules.h and find_condition.h.
 
 #include "platform/datacontrol/data_control.h"
+#include "register/definition_actions.h"
 #include "register/definition_model.h"
 #include "register/find_condition.h"
+#include "register/new_invoice.h"
 #include "register/window_state.h"
 #include "runtime/web_database.h"
 
@@ -81,7 +83,9 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void AlustaRivitiedot();
     void LueRivitiedot();
     void NumeroiRivit();
-    void TallennaRivit();
+    // False when the rows were not saved (a refused write, told to the user,
+    // or a grid whose load failed); the grid then keeps its edits.
+    bool TallennaRivit();
     void LueGridinComboListat();
 
     // ---- find ---------------------------------------------------------------------
@@ -91,6 +95,28 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void Grid2_Click(int col, int row);
     void Grid2_DblClick(int col, int row);
     void showListView(bool list);
+
+    // ---- toolbar commands ----------------------------------------------------------
+    // The definition file in use ("LASKUT.FLD"), lblDBSetup's tag.
+    QString definitionName() const;
+    // The new invoice of the sales-invoice definitions, after the pending
+    // changes of the invoice on screen were written; Abandoned when the user
+    // gave up or the invoice date is no date (nothing added).
+    NewRecordOutcome newInvoice(InvoiceVariant variant);
+    // Stamps today's date into the record's delivery field ("lahetystapa").
+    void UpdateEMailDate();
+    // Fills the visible rows of the list view that are not filled yet.
+    void PaivitaGridi();
+    // Marks list rows to be filled again: one row (counted from 1), or every
+    // row after an addition or deletion (0).
+    void refillListRows(int row = 0);
+    // The definition editor of the toolbar's Shift+Ctrl+Alt right click and
+    // its context menu; nothing for a user who may not edit definitions.
+    void openDefinitionEditor();
+    bool definitionEditorAllowed() const;
+    void toolbarContextMenu(const QPoint& globalPosition);
+    void resetListRows(int row);
+    QString firstRowProductCode() const;
 
     // ---- the state and controls ----------------------------------------------------
     WindowState state;
@@ -147,6 +173,11 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void moveCommand(const QString& key);
     void newCommand();
     void saveCommand();
+    void lockCommand();
+    void deleteCommand();
+    void reportCommand(const QString& key);
+    bool writeBeforeCommand();
+    void closingStepsOfNew();
     QList<QWidget*> controls() const;
     std::optional<platform::Value> recordValue(const QString& column) const;
     bool findNextMatching(const FindCondition& c, bool forward);

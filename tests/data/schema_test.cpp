@@ -57,6 +57,20 @@ void expectColumns(const QString& kind, std::initializer_list<Column> columns) {
 
 }  // namespace
 
+// The derived price of an invoice row reads the purchase invoices and their
+// rows in every kind that derives prices.
+TEST(ShippedSchema, ThePricingKindsKeepThePurchaseTablesOfTheDerivedPrice) {
+    for (const char* kind : {"LASKU", "SOPIM", "VESIL", "KAUKO", "OSTOT", "Update"}) {
+        expectColumns(kind, {
+                                {"OSTOLASK", "NRO", FieldType::Long},
+                                {"OSTOLASK", "PAIVAYS", FieldType::Date},
+                                {"ORIVIT", "LASKU_NRO", FieldType::Long},
+                                {"ORIVIT", "TUOTEKOODI", FieldType::Text, 30},
+                                {"ORIVIT", "YKS_HINTA", FieldType::Currency},
+                            });
+    }
+}
+
 TEST(ShippedSchema, InvoicingKindsKeepTheirTablesWithTheTypesTheProgramsUse) {
     for (const char* kind : {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUKO", "Update"}) {
         expectColumns(kind, {

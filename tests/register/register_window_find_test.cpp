@@ -155,7 +155,7 @@ TEST_F(RegisterWindowTest, ClosingAfterAFailedCheckAsksAndTheWindowFileKeepsTheP
     reg::RegisterWindow* again = open("Laskut");
     ASSERT_TRUE(again);
     type(field(again, "Laskutusaihe"), "Suljettaessa");
-    again->Toolbar1_ButtonClick("lista");
+    again->showListView(true);
     EXPECT_TRUE(again->Grid2->isVisible());
     EXPECT_TRUE(again->close());
     const QString after = windowFile();

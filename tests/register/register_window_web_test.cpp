@@ -55,8 +55,13 @@ TEST_F(RegisterWindowTest, TheWebServiceKindOpensThroughTheStandInAndAddsNothing
     bool sentDoubled = false;
     for (const QString& s : stub.statements()) sentDoubled = sentDoubled || s.contains("'o''b%'");
     EXPECT_TRUE(sentDoubled) << stub.statements().join("\n").toStdString();
+    // The service adds nothing from this window: "uusi" is disabled, and a
+    // press by code neither adds nor clears the record on screen.
+    EXPECT_FALSE(w->button("uusi")->isEnabled());
+    EXPECT_FALSE(w->button("poista")->isEnabled());
     w->Toolbar1_ButtonClick("uusi");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk"), 3);
+    EXPECT_EQ(text(w, "Text1", 0)->text(), "1003");
     delete w;
     runtime::setHttpClientConfig({});
     runtime::PhpOsoite.clear();

@@ -1,0 +1,70 @@
+#pragma once
+
+// What a form definition adds to the register window's own commands: the
+// toolbar commands it answers itself, the buttons its load shows, the new
+// record it makes in place of the plain addition, the tables whose rows go
+// with a deleted record and what runs when the window has opened. The area
+// that owns a definition registers its entry by the definition's file name
+// ("LASKUT.FLD"), letter case ignored; the window looks the entry up by the
+// name of the definition in use and never tests a definition's name itself.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+namespace kx::reg {
+
+class RegisterWindow;
+
+// A table whose rows belong to the record: the rows whose column holds the
+// record's key are deleted with it, in the deletion's transaction.
+struct DeleteCascade {
+    QString table;
+    QString column;
+    bool operator==(const DeleteCascade&) const = default;
+};
+
+// How a definition's new record ended.
+enum class NewRecordOutcome {
+    Added,      // a record was added (or none was meant to be): the closing steps run
+    Abandoned,  // nothing was added and the window is to stay as it was
+};
+
+struct DefinitionActions {
+    // Toolbar commands by button key (compared without case) that the
+    // definition runs in place of the window's own command of that key, or
+    // for a key the window has no command for.
+    QHash<QString, std::function<void(RegisterWindow&)>> buttons;
+    // Toolbar buttons the window's load shows for the definition.
+    QStringList shownButtons;
+    // The new record of "uusi" in place of the plain addition; runs after
+    // the pending changes of the record on screen have been written.
+    std::function<NewRecordOutcome(RegisterWindow&)> newRecord;
+    // Tables whose rows referring to the record go with it, besides the
+    // row grid's own rows table.
+    QVector<DeleteCascade> deleteCascades;
+    // What runs at the end of the window's load, in order.
+    QVector<std::function<void(RegisterWindow&)>> onOpen;
+};
+
+// Adds to the definition's entry: its buttons replace earlier ones of the
+// same key, a new-record action replaces an earlier one, and the shown
+// buttons, cascades and open actions are appended.
+void addDefinitionActions(const QString& definition, DefinitionActions actions);
+
+// The entry of a definition (its file name, any letter case); an empty
+// entry for a definition nothing is registered for. The program's own
+// entries are installed on the first look-up.
+const DefinitionActions& definitionActions(const QString& definition);
+
+// The command of a key in the definition's entry; nullptr when none.
+const std::function<void(RegisterWindow&)>* definitionButton(const QString& definition,
+                                                             const QString& key);
+
+// Forgets every entry; the program's own entries come back on the next
+// look-up (for tests that register their own).
+void resetDefinitionActions();
+
+}  // namespace kx::reg

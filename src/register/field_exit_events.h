@@ -1,0 +1,17 @@
+#pragma once
+
+// Leaving a generated text field of the register window: a relation key
+// refills its display fields, and the owners of some columns derive what
+// follows (the invoice's payment term and due date, the invoice currency,
+// a purchase invoice's payables account and first row).
+
+namespace kx::reg {
+
+class RegisterWindow;
+
+void Text1_LostFocus(RegisterWindow& w, int field);
+
+// Registers the field-exit entries of the invoice and purchase definitions.
+void registerFieldExitBehaviours();
+
+}  // namespace kx::reg
