@@ -226,6 +226,18 @@ StoreOutcome TallennaMaksu(platform::db::Database& db, PaymentCells& row, int ro
     return outcome;
 }
 
+std::optional<StoredPayment> storedPayment(platform::db::Database& db, const QString& id) {
+    if (id.trimmed().isEmpty()) return std::nullopt;
+    Recordset rs = db.openRecordset(u"SELECT LASKU_NRO, MAKSUT_MK FROM OMAKSUT WHERE ID = ?"_s,
+                                    RecordsetType::Snapshot,
+                                    {static_cast<std::int64_t>(core::leadingNumber(id))});
+    if (rs.eof()) return std::nullopt;
+    StoredPayment stored;
+    stored.invoice = core::KentanArvo(rs.value(0), 4).toInt();
+    stored.amount = core::KentanArvo(rs.value(1), 7).toMoney();
+    return stored;
+}
+
 bool PoistaMaksu(platform::db::Database& db, const QString& id) {
     const Value key = static_cast<std::int64_t>(core::leadingNumber(id));
     Recordset found = db.openRecordset(u"SELECT LASKU_NRO FROM OMAKSUT WHERE ID = ?"_s,

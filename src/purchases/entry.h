@@ -78,6 +78,14 @@ StoreOutcome TallennaMaksu(platform::db::Database& db, PaymentCells& row, int ro
                            int lastDataRow, LastPayment& last,
                            std::optional<qint64> replacesId = std::nullopt);
 
+// The invoice and amount of a stored payment, or nullopt when no payment has
+// the ID.
+struct StoredPayment {
+    qint64 invoice = 0;
+    platform::Money amount;
+};
+std::optional<StoredPayment> storedPayment(platform::db::Database& db, const QString& id);
+
 // Deletes the stored payment and recomputes its own invoice in one
 // transaction; false with the window's message when no payment has the ID.
 bool PoistaMaksu(platform::db::Database& db, const QString& id);

@@ -3,7 +3,9 @@
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
+#include "core/error_handler.h"
 #include "core/files.h"
+#include "core/placement.h"
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "invoicing/finvoice_encoding.h"
@@ -13,14 +15,17 @@
 #include "platform/secrets/secrets.h"
 #include "platform/ui/prompt.h"
 #include "runtime/file_choice.h"
+#include "runtime/frm_date_pick.h"
 #include "runtime/pdf_viewer_x_form.h"
 #include "runtime/web_browser2.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +35,7 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kx::purchases {
@@ -81,6 +87,12 @@ frmTuoOstolaskuja::frmTuoOstolaskuja(QWidget* parent) : QWidget(parent) {
     countLabel->setToolTip(u"Hae kerrallaan enintään"_s);
     txtDateFrom = new QLineEdit;
     txtDateTo = new QLineEdit;
+    cmdDatePicker1 = new QToolButton;
+    cmdDatePicker2 = new QToolButton;
+    for (QToolButton* b : {cmdDatePicker1, cmdDatePicker2}) {
+        b->setText(u"…"_s);
+        b->setToolTip(u"Hae päiväys kalenterista"_s);
+    }
     cmdDownloadXmlFiles = new QPushButton(u"&Hae noutamattomat"_s);
     cmdDownloadXmlFiles->setToolTip(u"Hae noutamattomat laskut aikaväliltä"_s);
     fetch->addWidget(countLabel, 0, 0);
@@ -88,8 +100,10 @@ frmTuoOstolaskuja::frmTuoOstolaskuja(QWidget* parent) : QWidget(parent) {
     fetch->addWidget(new QLabel(u"Aikaväli"_s), 1, 0);
     auto* dates = new QHBoxLayout;
     dates->addWidget(txtDateFrom);
+    dates->addWidget(cmdDatePicker1);
     dates->addWidget(new QLabel(u"_"_s));
     dates->addWidget(txtDateTo);
+    dates->addWidget(cmdDatePicker2);
     fetch->addLayout(dates, 2, 0, 1, 2);
     fetch->addWidget(cmdDownloadXmlFiles, 2, 2);
     auto* serverLayout = new QHBoxLayout(server);
@@ -117,7 +131,12 @@ frmTuoOstolaskuja::frmTuoOstolaskuja(QWidget* parent) : QWidget(parent) {
     vaSpread1 = new SpreadGrid(this);
     vaSpread1->setColumnCount(kImportColumns);
     vaSpread1->setRowCount(0);
-    for (int c = 1; c <= kImportColumns; ++c) vaSpread1->setText(c, 0, importHeaders()[c]);
+    for (int c = 1; c <= kImportColumns; ++c) {
+        vaSpread1->setText(c, 0, importHeaders()[c]);
+        // Wide enough for its heading, and for a status, name or account in full.
+        const bool wide = c == kColStatus || c == 7 || c == 8;
+        vaSpread1->setColumnWidthChars(c, std::max<qsizetype>(wide ? 20 : 10, importHeaders()[c].size() + 2));
+    }
     vaSpread1->setCheckCell(kColMark, -1);
 
     auto* top = new QHBoxLayout;
@@ -137,6 +156,16 @@ frmTuoOstolaskuja::frmTuoOstolaskuja(QWidget* parent) : QWidget(parent) {
         return runtime::ValitseKansioTaiTiedosto(current, runtime::OpenFileChoice, QString());
     };
 
+    pickDay = [this](const QPoint& at) {
+        runtime::frmDatePick picker(this);
+        picker.move(at);
+        picker.exec();
+        return picker.pickedDate();
+    };
+    txtDateFrom->installEventFilter(this);
+    txtDateTo->installEventFilter(this);
+    connect(cmdDatePicker1, &QToolButton::clicked, this, [this] { cmdDatePicker1_Click(); });
+    connect(cmdDatePicker2, &QToolButton::clicked, this, [this] { cmdDatePicker2_Click(); });
     connect(cmdDownloadXmlFiles, &QPushButton::clicked, this, [this] { cmdDownloadXmlFiles_Click(); });
     connect(cmdOpenFile, &QPushButton::clicked, this, [this] { cmdOpenFile_Click(); });
     connect(cmdShow, &QPushButton::clicked, this, [this] { cmdShow_Click(); });
@@ -148,6 +177,7 @@ frmTuoOstolaskuja::frmTuoOstolaskuja(QWidget* parent) : QWidget(parent) {
 }
 
 void frmTuoOstolaskuja::Form_Load() {
+    core::LueIkkunanSijainti(u"[IMPORT_FINVOICE]"_s, this);
     settingsFile_ = core::TyoPolku(core::YhtionTiedosto(u"import_finvoice.txt"_s));
     txtKansio->setText(core::LueTiedostoAsetus(settingsFile_, u"Tiedostonimi"_s));
     SSTab1->setCurrentIndex(core::LueTiedostoAsetus(settingsFile_, u"Palvelimelta"_s) == u"0" ? 0 : 1);
@@ -335,7 +365,36 @@ void frmTuoOstolaskuja::CheckNaytaSalasana_Click() {
     Text0_2->setEchoMode(CheckNaytaSalasana->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
+void frmTuoOstolaskuja::pickDate(QLineEdit* box) {
+    const QPoint at = box->mapToGlobal(QPoint(16, box->height() + 26));
+    const QDate picked = pickDay(at);
+    if (picked.isValid()) box->setText(runtime::frmDatePick::dateText(picked));
+}
+
+// A box left without a date says so; the text stays as typed, and the
+// download refuses to start until it is a date.
+void frmTuoOstolaskuja::checkDateBox(QLineEdit* box) {
+    if (!core::parseDateText(box->text()).isValid()) tell(u"Anna päivä muodossa pp.kk.vvvv"_s);
+}
+
+bool frmTuoOstolaskuja::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // Only the user leaving the box counts, not the window losing focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == txtDateFrom) txtDateFrom_LostFocus();
+            if (watched == txtDateTo) txtDateTo_LostFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmTuoOstolaskuja::closeEvent(QCloseEvent* event) {
+    try {
+        core::TallennaIkkunanSijainti(u"[IMPORT_FINVOICE]"_s, this);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
     if (!settingsFile_.isEmpty()) {
         core::TallennaTiedostoAsetus(settingsFile_, u"Tiedostonimi"_s, txtKansio->text());
         saveCredentials();

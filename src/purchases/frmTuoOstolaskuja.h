@@ -7,6 +7,8 @@
 
 #include "purchases/import.h"
 
+#include <QDate>
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 
@@ -15,6 +17,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace kx::platform::grid {
 class SpreadGrid;
@@ -40,6 +43,10 @@ class frmTuoOstolaskuja : public QWidget {
     void cmdSave_Click();
     void Command1_Click();
     void CheckNaytaSalasana_Click();
+    void cmdDatePicker1_Click() { pickDate(txtDateFrom); }
+    void cmdDatePicker2_Click() { pickDate(txtDateTo); }
+    void txtDateFrom_LostFocus() { checkDateBox(txtDateFrom); }
+    void txtDateTo_LostFocus() { checkDateBox(txtDateTo); }
 
     // The grid as the window holds it, and its display in vaSpread1.
     ImportGrid& grid() { return grid_; }
@@ -55,6 +62,8 @@ class frmTuoOstolaskuja : public QWidget {
     QComboBox* comboMaxInvCnt = nullptr;
     QLineEdit* txtDateFrom = nullptr;
     QLineEdit* txtDateTo = nullptr;
+    QToolButton* cmdDatePicker1 = nullptr;  // the calendar of txtDateFrom
+    QToolButton* cmdDatePicker2 = nullptr;  // and of txtDateTo
     QPushButton* cmdDownloadXmlFiles = nullptr;
     QLineEdit* txtKansio = nullptr;
     QPushButton* cmdOpenFile = nullptr;
@@ -68,13 +77,19 @@ class frmTuoOstolaskuja : public QWidget {
     RelaySend relay;
     std::function<void(runtime::webBrowser2&)> showBrowser;
     std::function<QString(const QString& current)> chooseFile;
+    // Shows the calendar placed at the point and gives the day picked, or
+    // an invalid date when the user cancelled; tests replace it.
+    std::function<QDate(const QPoint& at)> pickDay;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void setControlsEnabled(bool on);
     void saveCredentials();
+    void pickDate(QLineEdit* box);
+    void checkDateBox(QLineEdit* box);
     QString tag_;
     QString settingsFile_;
     ImportGrid grid_;

@@ -138,7 +138,8 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
     }
     EXPECT_EQ(named, kPurchaseDefinitions);
     EXPECT_EQ(commands, (QStringList{"FUNCTION=SEPAOSTOLASKUT", "FUNCTION=SEPAOSTOLASKUTKIRJAUS",
-                                     "FUNCTION=MPANKKI", "FUNCTION=IMPORT_FINVOICE"}));
+                                     "FUNCTION=MPANKKI", "FUNCTION=IMPORT_FINVOICE",
+                                     "FUNCTION=MKIRJAUS-OSTOT"}));
 }
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {

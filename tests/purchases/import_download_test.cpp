@@ -4,10 +4,15 @@
 #include "common/https_test_server.h"
 #include "finvoice_messages.h"
 #include "purchase_fixture.h"
+#include "platform/grid/spread_grid.h"
+#include "purchases/frmTuoOstolaskuja.h"
 #include "purchases/import.h"
 #include "runtime/http_client.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -212,4 +217,39 @@ TEST_F(ImportDownload, AnImageIsNeverWrittenThroughASymbolicLink) {
     p::ImportGrid grid;
     EXPECT_EQ(p::downloadInvoices(db, request(), grid, p::relayClient()), 1);
     EXPECT_FALSE(QFile::exists(outside));
+}
+
+// The import window fetches through the relay as it stands, over verified
+// TLS to the loopback relay, into its grid.
+TEST_F(ImportDownload, TheImportWindowFetchesThroughTheRelayIntoItsGrid) {
+    HttpsTestServer server;
+    useRelay(server);
+    const QByteArray xmlA = kx::test::message(u"R-1"_s, u"124,00"_s, {kx::test::kRow100, kx::test::kRow24}).toUtf8();
+    const QByteArray xmlB = kx::test::message(u"R-2"_s, u"10,00"_s, {kx::test::kRow24}).toUtf8();
+    const QByteArray pdf("%PDF-1.4 kuva");
+    server.enqueue(json(R"({"response":"Ok","files":{"1":"MSG-0001.zip","2":"MSG-0002.zip"}})"));
+    server.enqueue(json(fileAnswer("MSG-0001.zip", xmlA, &pdf)));
+    server.enqueue(json(fileAnswer("MSG-0002.zip", xmlB, &pdf)));
+
+    p::frmTuoOstolaskuja window;
+    window.Form_Load();
+    window.Text0_1->setText(u"firma"_s);
+    window.Text0_2->setText(u"salainen"_s);
+    window.txtDateFrom->setText(u"1.11.2026"_s);
+    window.txtDateTo->setText(u"17.12.2026"_s);
+    window.cmdDownloadXmlFiles_Click();
+    ASSERT_EQ(window.vaSpread1->rowCount(), 2);
+    EXPECT_EQ(window.vaSpread1->text(p::kColInvoiceNo, 1), u"R-1"_s);
+    EXPECT_EQ(window.vaSpread1->text(p::kColStatus, 2), u"Uusi lasku"_s);
+    EXPECT_EQ(window.vaSpread1->text(p::kColFile, 2), u"MSG_0002.pdf"_s);
+    EXPECT_EQ(fileBytes(u"pdf/MSG_0001.pdf"_s), pdf);
+    EXPECT_EQ(server.requests().size(), 3u);
+    const QByteArray dir = qgetenv("KX_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        window.SSTab1->setCurrentIndex(0);
+        window.resize(1100, 560);
+        window.show();
+        QCoreApplication::processEvents();
+        window.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(u"import_relay.png"_s));
+    }
 }

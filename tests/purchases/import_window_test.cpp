@@ -3,6 +3,8 @@
 
 #include "finvoice_messages.h"
 #include "purchase_fixture.h"
+#include "core/context.h"
+#include "core/files.h"
 #include "core/settings_texts.h"
 #include "platform/grid/spread_grid.h"
 #include "purchases/frmTuoOstolaskuja.h"
@@ -12,10 +14,12 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 namespace p = kx::purchases;
@@ -164,4 +168,58 @@ TEST_F(ImportWindow, AFileOpensIntoTheGridAndEachRowShowsItsOwnMessage) {
     prompts.answer(ui::answer::Ok);
     window.Command1_Click();
     EXPECT_EQ(window.vaSpread1->rowCount(), 0);
+}
+
+TEST_F(ImportWindow, TheDateBoxesTakeAPickedDayAndSayWhenLeftWithoutADate) {
+    struct Case {
+        QString typed;
+        bool tells;
+    };
+    const Case cases[] = {{u"1.11.2026"_s, false}, {u"31.2.2026"_s, true}, {u"huomenna"_s, true},
+                          {QString(), true}};
+    for (QLineEdit* box : {window.txtDateFrom, window.txtDateTo}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            prompts.clear();
+            box->setText(c.typed);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(box, &out);
+            EXPECT_EQ(prompts.shown().empty() ? QString() : prompts.last().prompt,
+                      c.tells ? u"Anna päivä muodossa pp.kk.vvvv"_s : QString());
+            EXPECT_EQ(box->text(), c.typed);  // kept as typed
+        }
+        // The window losing focus is not the user leaving the box.
+        prompts.clear();
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(box, &away);
+        EXPECT_TRUE(prompts.shown().empty());
+    }
+    // While a box holds no date nothing is sent.
+    window.Text0_1->setText(u"tunnus"_s);
+    window.Text0_2->setText(u"salainen"_s);
+    window.cmdDownloadXmlFiles_Click();
+    EXPECT_TRUE(bodies.isEmpty());
+
+    // The calendar's day goes into its box; a cancelled calendar leaves it.
+    QDate picked(2026, 3, 9);
+    window.pickDay = [&](const QPoint&) { return picked; };
+    window.cmdDatePicker1->click();
+    window.cmdDatePicker2_Click();
+    EXPECT_EQ(window.txtDateFrom->text(), u"9.3.2026"_s);
+    EXPECT_EQ(window.txtDateTo->text(), u"9.3.2026"_s);
+    picked = QDate();
+    window.cmdDatePicker1_Click();
+    EXPECT_EQ(window.txtDateFrom->text(), u"9.3.2026"_s);
+    EXPECT_EQ(window.cmdDatePicker1->toolTip(), u"Hae päiväys kalenterista"_s);
+}
+
+TEST_F(ImportWindow, TheWindowKeepsItsPlaceInItsOwnSection) {
+    kx::core::IkkunaTiedosto = folder.file(u"kx4700_test.wnd"_s);
+    window.resize(700, 500);
+    window.close();
+    const QString text = kx::core::decodeTextBytes(kx::test::readFileBytes(kx::core::IkkunaTiedosto));
+    EXPECT_TRUE(text.contains(u"[IMPORT_FINVOICE]"_s)) << text.toStdString();
+    p::frmTuoOstolaskuja again;
+    again.Form_Load();
+    EXPECT_EQ(again.size(), QSize(700, 500));
 }

@@ -13,43 +13,8 @@ namespace ui = kx::platform::ui;
 
 namespace {
 
-class PaymentEntry : public kx::test::PurchaseCompany {
+class PaymentEntry : public kx::test::PaymentLedger {
   protected:
-    void SetUp() override {
-        PurchaseCompany::SetUp();
-        open(QString());
-        run(u"INSERT INTO OASIAKK (HAKUNRO, NIMI) VALUES (3, 'Toimittaja Oy')"_s);
-        invoice(1, 100);
-        invoice(2, 40);
-    }
-    void invoice(int nro, int total) {
-        db.execute(u"INSERT INTO OSTOLASK (NRO, LASKUNRO, PAIVAYS, AS_NRO_HAK, LASKU_MK, "
-                   u"MAKSUT_MK, MAKSAMATTA) VALUES (?, ?, ?, 3, ?, 0, ?)"_s,
-                   {nro, u"L%1"_s.arg(nro), QDate(2026, 5, 4), Money::fromUnits(total),
-                    Money::fromUnits(total)});
-    }
-    p::PaymentCells row(const QString& nro, const QString& date, const QString& account,
-                        const QString& voucher, const QString& amount) {
-        p::PaymentCells r;
-        r[p::kPayInvoice] = nro;
-        r[p::kPayDate] = date;
-        r[p::kPayAccount] = account;
-        r[p::kPayVoucher] = voucher;
-        r[p::kPayText] = u"maksu"_s;
-        r[p::kPayAmount] = amount;
-        return r;
-    }
-    // MAKSUT_MK and MAKSAMATTA of the invoice, and whether they agree with
-    // its payments.
-    QString sums(int nro) {
-        const QStringList paid = column(u"SELECT MAKSUT_MK FROM OSTOLASK WHERE NRO = %1"_s.arg(nro));
-        const QStringList open = column(u"SELECT MAKSAMATTA FROM OSTOLASK WHERE NRO = %1"_s.arg(nro));
-        Money stored;
-        for (const QString& m : column(u"SELECT MAKSUT_MK FROM OMAKSUT WHERE LASKU_NRO = %1"_s.arg(nro)))
-            stored += *Money::parse(m);
-        EXPECT_EQ(*Money::parse(paid.value(0)), stored);
-        return paid.value(0) + u"/"_s + open.value(0);
-    }
     p::LastPayment last;
 };
 
@@ -137,10 +102,10 @@ TEST_F(PaymentEntry, RowDefaults) {
 TEST_F(PaymentEntry, StoringRecomputesTheInvoiceFromAllItsPayments) {
     p::PaymentCells a = row(u"1"_s, u"1.6.2026"_s, u"1910"_s, u"1"_s, u"50,00"_s);
     EXPECT_EQ(p::TallennaMaksu(db, a, 1, 1, last).failingColumn, 0);
-    EXPECT_EQ(sums(1), u"50/50"_s);
+    EXPECT_EQ(sums(1), u"50.00/50.00"_s);
     p::PaymentCells b = row(u"1"_s, u"2.6.2026"_s, u"1910"_s, u"1"_s, u"30,00"_s);
     const p::StoreOutcome stored = p::TallennaMaksu(db, b, 2, 2, last);
-    EXPECT_EQ(sums(1), u"80/20"_s);
+    EXPECT_EQ(sums(1), u"80.00/20.00"_s);
     EXPECT_EQ(b[p::kPayId], QString::number(stored.id));
     EXPECT_EQ(last.voucher, 1);
     EXPECT_EQ(last.date, u"02.06.2026"_s);
@@ -150,7 +115,7 @@ TEST_F(PaymentEntry, StoringRecomputesTheInvoiceFromAllItsPayments) {
     // A negative payment lowers the paid sum; a row beyond the data stores nothing.
     p::PaymentCells c = row(u"1"_s, u"3.6.2026"_s, u"1910"_s, u"1"_s, u"-10"_s);
     p::TallennaMaksu(db, c, 3, 3, last);
-    EXPECT_EQ(sums(1), u"70/30"_s);
+    EXPECT_EQ(sums(1), u"70.00/30.00"_s);
     p::PaymentCells empty;
     EXPECT_EQ(p::TallennaMaksu(db, empty, 4, 3, last).failingColumn, 0);
     EXPECT_EQ(count(u"OMAKSUT"_s), 3);
@@ -177,7 +142,7 @@ TEST_F(PaymentEntry, RefusedRowsStoreNothingAndNameTheirColumn) {
         EXPECT_EQ(prompts.last().prompt, c.message);
     }
     EXPECT_EQ(count(u"OMAKSUT"_s), 0);
-    EXPECT_EQ(sums(1), u"0/100"_s);
+    EXPECT_EQ(sums(1), u"0.00/100.00"_s);
 }
 
 TEST_F(PaymentEntry, ChangeReplacesThePaymentAndDeletionRecomputesItsOwnInvoice) {
@@ -187,20 +152,20 @@ TEST_F(PaymentEntry, ChangeReplacesThePaymentAndDeletionRecomputesItsOwnInvoice)
     p::TallennaMaksu(db, a, 1, 1, last);
     const qint64 idB = p::TallennaMaksu(db, b, 2, 2, last).id;
     const qint64 idC = p::TallennaMaksu(db, c, 3, 3, last).id;
-    EXPECT_EQ(sums(1), u"80/20"_s);
-    EXPECT_EQ(sums(2), u"15/25"_s);
+    EXPECT_EQ(sums(1), u"80.00/20.00"_s);
+    EXPECT_EQ(sums(2), u"15.00/25.00"_s);
 
     // The 30 opened for change and moved onto invoice 2: both invoices follow.
     b[p::kPayInvoice] = u"2"_s;
     const qint64 newB = p::TallennaMaksu(db, b, 2, 3, last, idB).id;
     EXPECT_NE(newB, idB);
-    EXPECT_EQ(sums(1), u"50/50"_s);
-    EXPECT_EQ(sums(2), u"45/-5"_s);
+    EXPECT_EQ(sums(1), u"50.00/50.00"_s);
+    EXPECT_EQ(sums(2), u"45.00/-5.00"_s);
 
     // Deleting payment C recomputes invoice 2 whatever row the grid shows.
     EXPECT_TRUE(p::PoistaMaksu(db, QString::number(idC)));
-    EXPECT_EQ(sums(2), u"30/10"_s);
-    EXPECT_EQ(sums(1), u"50/50"_s);
+    EXPECT_EQ(sums(2), u"30.00/10.00"_s);
+    EXPECT_EQ(sums(1), u"50.00/50.00"_s);
     prompts.clear();
     EXPECT_FALSE(p::PoistaMaksu(db, QString::number(idC)));
     EXPECT_EQ(prompts.last().prompt,

@@ -6,7 +6,9 @@
 #include "purchases/status.h"
 #include "runtime/wait_form1.h"
 
+#include "core/files.h"
 #include "platform/error.h"
+#include "platform/report/report.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -134,4 +136,56 @@ TEST_F(PaymentStatus, TheReportCommandFindsThePassByItsRoutineName) {
     EXPECT_TRUE(opener->open(request).accepted);
     db = kx::platform::db::Database::open(path);
     EXPECT_EQ(status(), QStringList{u"1=6"_s});
+}
+
+// The shipped report of unpaid purchase invoices prints what the pass left
+// in MAKSUTILANNE, by supplier and due date, leaving out what is settled;
+// the purchase menu reaches it with the cut-off as its second row.
+TEST_F(PaymentStatus, TheUnpaidInvoicesReportPrintsTheStatusAtTheCutOff) {
+    run(u"INSERT INTO OASIAKK (HAKUNRO, NIMI) VALUES (3, 'Toimittaja Oy')"_s);
+    run(u"INSERT INTO OASIAKK (HAKUNRO, NIMI) VALUES (4, 'Tukku Ab')"_s);
+    run(u"INSERT INTO YHTIO (NIMI) VALUES ('Osto Oy')"_s);
+    const QDate d(2026, 6, 1);
+    invoice(1, d, d, eur(100));
+    invoice(2, d, d, eur(50));
+    invoice(3, d, d, eur(40));
+    invoice(4, QDate(2026, 7, 2), d, eur(70));  // after the cut-off: not selected
+    run(u"UPDATE OSTOLASK SET AS_NRO_HAK = 3, ERAPV = #06/20/2026# WHERE NRO IN (1, 4)"_s);
+    run(u"UPDATE OSTOLASK SET AS_NRO_HAK = 3, ERAPV = #06/10/2026# WHERE NRO = 2"_s);
+    run(u"UPDATE OSTOLASK SET AS_NRO_HAK = 4, ERAPV = #06/15/2026# WHERE NRO = 3"_s);
+    payment(1, kCut, eur(30));
+    payment(1, QDate(2026, 7, 1), eur(70));  // after the cut-off
+    payment(3, d, eur(40));                  // settled by then
+    ASSERT_EQ(p::OstojenMaksutilanne(db, u"30.6.2026"_s, wait), p::StatusEnd::Finished);
+
+    kx::platform::report::Report r = kx::platform::report::Report::open(
+        QStringLiteral(KX_SOURCE_DATA_DIR "/reports/Ostot/OSTOT_AVOIMET.RPT"));
+    r.setSelection(u"{OSTOLASK.PAIVAYS} <= Date(2026,6,30)"_s);
+    kx::platform::report::RunContext c;
+    c.db = db;
+    c.locale = QLocale(QLocale::Finnish, QLocale::Finland);
+    c.printDate = QDate(2026, 7, 3);
+    QStringList bands;
+    const auto document = kx::platform::report::run(r, c);
+    for (const auto& row : document->rows()) {
+        QStringList cells;
+        for (const auto& cell : row.cells) cells << cell.text;
+        bands << cells.join(u'|');
+    }
+    EXPECT_EQ(bands, (QStringList{
+                         u"3|Toimittaja Oy"_s,
+                         u"L2|1.6.2026|10.6.2026||50,00|50,00"_s,
+                         u"L1|1.6.2026|20.6.2026||100,00|70,00"_s,
+                         u"Yhteensä Toimittaja Oy|150,00|120,00"_s,
+                         u"Avoinna yhteensä|150,00|120,00"_s,
+                     }))
+        << bands.join(u"\n"_s).toStdString();
+
+    const QString menu = kx::core::decodeWindows1252(
+        kx::test::readFileBytes(QStringLiteral(KX_SOURCE_DATA_DIR "/menus/OSTOT/Menu1.txt")));
+    EXPECT_TRUE(menu.contains(u"Maksamattomat ostolaskut\r\n    Function=Report MAKSUTILANNE-OSTOPÄIVÄ\r\n"
+                              u"    ReportFile=OSTOT_AVOIMET.RPT\r\n"_s));
+    EXPECT_TRUE(menu.contains(u"    SELECTNUM=OSTOLASK.AS_NRO_HAK ALIAS=Toimittaja\r\n"
+                              u"    SELECTDATE=OSTOLASK.PAIVAYS ALIAS=Ostopäivä\r\n"_s));
+    EXPECT_TRUE(menu.contains(u"Maksujen kirjaus\r\n    FUNCTION=MKIRJAUS-OSTOT\r\n"_s));
 }

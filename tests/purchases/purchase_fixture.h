@@ -12,11 +12,15 @@
 #include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
+#include "purchases/entry.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QWidget>
 #include <QStringList>
 
 namespace kx::test {
@@ -64,6 +68,64 @@ class PurchaseCompany : public ::testing::Test {
     platform::ui::ScriptedPrompts prompts;
     platform::db::Database db;
     QString path;
+};
+
+// Under xvfb-run with KX_SCREENSHOT_DIR set, the window is also saved as an
+// image there for a person to look at.
+inline void keepPicture(QWidget& w, const char* name, QSize size = QSize(1100, 560)) {
+    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    w.resize(size);
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
+}
+
+// An empty purchase ledger with supplier 3 and its invoices 1 (100.00) and
+// 2 (40.00), for typing payments.
+class PaymentLedger : public PurchaseCompany {
+  protected:
+    void SetUp() override {
+        PurchaseCompany::SetUp();
+        open(QString());
+        run(QStringLiteral("INSERT INTO OASIAKK (HAKUNRO, NIMI) VALUES (3, 'Toimittaja Oy')"));
+        invoice(1, 100);
+        invoice(2, 40);
+    }
+    void invoice(int nro, int total) {
+        db.execute(QStringLiteral("INSERT INTO OSTOLASK (NRO, LASKUNRO, PAIVAYS, AS_NRO_HAK, LASKU_MK, "
+                                  "MAKSUT_MK, MAKSAMATTA) VALUES (?, ?, ?, 3, ?, 0, ?)"),
+                   {nro, QStringLiteral("L%1").arg(nro), QDate(2026, 5, 4),
+                    platform::Money::fromUnits(total), platform::Money::fromUnits(total)});
+    }
+    // A payment row as typed into the grid.
+    purchases::PaymentCells row(const QString& nro, const QString& date, const QString& account,
+                                const QString& voucher, const QString& amount) {
+        purchases::PaymentCells r;
+        r[purchases::kPayInvoice] = nro;
+        r[purchases::kPayDate] = date;
+        r[purchases::kPayAccount] = account;
+        r[purchases::kPayVoucher] = voucher;
+        r[purchases::kPayText] = QStringLiteral("maksu");
+        r[purchases::kPayAmount] = amount;
+        return r;
+    }
+    // "paid/unpaid" of the invoice; fails the test when MAKSUT_MK is not the
+    // sum of its payments or MAKSAMATTA not the rest of its total.
+    QString sums(int nro) {
+        using platform::Money;
+        const QString where = QStringLiteral(" FROM OSTOLASK WHERE NRO = %1").arg(nro);
+        const Money paid = Money::parse(column("SELECT MAKSUT_MK" + where).value(0)).value_or(Money());
+        const Money open = Money::parse(column("SELECT MAKSAMATTA" + where).value(0)).value_or(Money());
+        const Money total = Money::parse(column("SELECT LASKU_MK" + where).value(0)).value_or(Money());
+        Money payments;
+        for (const QString& m :
+             column(QStringLiteral("SELECT MAKSUT_MK FROM OMAKSUT WHERE LASKU_NRO = %1").arg(nro)))
+            payments += Money::parse(m).value_or(Money());
+        EXPECT_EQ(paid, payments) << nro;
+        EXPECT_EQ(open, total - paid) << nro;
+        return paid.toText(2) + u'/' + open.toText(2);
+    }
 };
 
 // Validates the bytes against a schema under tests/fixtures/schemas; the

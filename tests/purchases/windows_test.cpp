@@ -32,16 +32,6 @@ class Windows : public kx::test::PurchaseCompany {
         PurchaseCompany::SetUp();
         open();
     }
-    // Under xvfb-run with KX_SCREENSHOT_DIR set, the window is also saved
-    // as an image there for a person to look at.
-    static void keepPicture(QWidget& w, const char* name) {
-        const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        w.resize(1100, 560);
-        w.show();
-        QApplication::processEvents();
-        w.grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
-    }
 };
 
 QStringList columnTexts(const kx::platform::grid::SpreadGrid& grid, int col) {
@@ -92,7 +82,7 @@ TEST_F(Windows, TheSepaWindowListsTheOpenInvoicesByDueDateWithTheirAmountsToPay)
     EXPECT_EQ(w.ValittuSumma(), Money::fromCents(7800));
     EXPECT_EQ(w.Panel3D2->text(), "78,00");
     EXPECT_TRUE(w.Command1->isEnabled());
-    keepPicture(w, "SEPAOstolaskut.png");
+    kx::test::keepPicture(w, "SEPAOstolaskut.png");
 }
 
 TEST_F(Windows, AnInvoiceWithoutItsBillerIsListedWithoutAName) {
@@ -203,7 +193,7 @@ TEST_F(Windows, TheDomesticWindowHasItsOwnColumnsAndAsksThePaymentDate) {
     prompts.type(std::nullopt);  // Cancel
     EXPECT_FALSE(w.Command1_Click());
     EXPECT_EQ(count("OMAKSUT"), 2);
-    keepPicture(w, "Ostolaskut.png");
+    kx::test::keepPicture(w, "Ostolaskut.png");
 }
 
 TEST_F(Windows, TheDispatcherOpensOneWindowInTheModeOfEachCommand) {
