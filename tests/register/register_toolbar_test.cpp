@@ -506,23 +506,13 @@ TEST_F(Toolbar, TheDefinitionEditorKeepsALongDefinitionWhole) {
 }
 
 TEST_F(Toolbar, TheEnglishInvoicesCopyTheCurrencyAndTranslateTheirTexts) {
-    core::setEdition("UK");
-    core::OhjelmaKoodi = "INVOI";
-    const QString ext = platform::db::databaseExtension();
-    const QString path = folder + "invoi001" + ext;
-    ASSERT_TRUE(QFile::copy(kx::test::dataPath("templates/INVOI" + ext), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    core::TietokantaTyyppi = 0;
-    core::TietokantaPolku = path;
-    {
-        platform::db::Database db = platform::db::Database::open(path);
-        db.execute("INSERT INTO company (Name) VALUES ('Test Ltd')");
-        db.execute("INSERT INTO customers (customer_id, name) VALUES (1001, 'Acme')");
-        db.execute("INSERT INTO invoices (invoice_id, customer_id, [date], payment_terms, seller, "
-                   "currency_code) VALUES (2001, 1001, #12/01/2024#, '30', 'Sam', 'USD')");
-        db.execute("INSERT INTO invoice_rows (invoice_id, [row], product_name) VALUES (2001, 1, 'Work')");
-        db.execute("INSERT INTO payments (invoice_id, payment) VALUES (2001, 5)");
-    }
+    ASSERT_NO_FATAL_FAILURE(useEnglishCompany({
+        "INSERT INTO customers (customer_id, name) VALUES (1001, 'Acme')",
+        "INSERT INTO invoices (invoice_id, customer_id, [date], payment_terms, seller, "
+        "currency_code) VALUES (2001, 1001, #12/01/2024#, '30', 'Sam', 'USD')",
+        "INSERT INTO invoice_rows (invoice_id, [row], product_name) VALUES (2001, 1, 'Work')",
+        "INSERT INTO payments (invoice_id, payment) VALUES (2001, 5)",
+    }));
     dispatch::LomakeMaarittely = "Invoices.fld";
     reg::AvaaLomake();
     reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();
@@ -548,7 +538,7 @@ TEST_F(Toolbar, TheEnglishInvoicesCopyTheCurrencyAndTranslateTheirTexts) {
     prompts().answer(platform::ui::answer::Yes);
     w->Toolbar1_ButtonClick("poista");
     {
-        platform::db::Database db = platform::db::Database::open(path);
+        platform::db::Database db = platform::db::Database::open(englishCompanyPath());
         auto rs = db.openRecordset("SELECT COUNT(*) FROM payments", platform::db::RecordsetType::Snapshot);
         EXPECT_EQ(rs.value(0).toInt(), 0);
     }

@@ -185,20 +185,10 @@ TEST_F(RegisterWindowTest, ARecordAnotherUserDeletedIsToldOnceAndTheLastShown) {
 }
 
 TEST_F(RegisterWindowTest, TheEnglishEditionOpensBuiltInDefinitionsWithTheMaskByKey) {
-    core::setEdition("UK");
-    core::OhjelmaKoodi = "INVOI";
-    const QString ext = platform::db::databaseExtension();
-    const QString path = folder + "invoi001" + ext;
-    ASSERT_TRUE(QFile::copy(kx::test::dataPath("templates/INVOI" + ext), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    core::TietokantaTyyppi = 0;
-    core::TietokantaPolku = path;
-    {
-        platform::db::Database db = platform::db::Database::open(path);
-        db.execute("INSERT INTO company (Name) VALUES ('Test Ltd')");
-        db.execute("INSERT INTO customers (customer_id, name) VALUES (1001, 'Acme')");
-        db.execute("INSERT INTO customers (customer_id, name) VALUES (1002, 'Bolt')");
-    }
+    ASSERT_NO_FATAL_FAILURE(useEnglishCompany({
+        "INSERT INTO customers (customer_id, name) VALUES (1001, 'Acme')",
+        "INSERT INTO customers (customer_id, name) VALUES (1002, 'Bolt')",
+    }));
     dispatch::LomakeMaarittely = "Customers.fld";
     reg::AvaaLomake();
     reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();

@@ -57,6 +57,27 @@ class RegisterWindowTest : public DispatchTest {
         return true;
     }
 
+    // The English edition's company file in the test folder.
+    QString englishCompanyPath() const {
+        return folder + QStringLiteral("invoi001") + platform::db::databaseExtension();
+    }
+    // The English edition with its company made current from the template and
+    // filled by the statements (a company row comes first). Callers wrap it in
+    // ASSERT_NO_FATAL_FAILURE.
+    void useEnglishCompany(const QStringList& statements) {
+        core::setEdition(QStringLiteral("UK"));
+        core::OhjelmaKoodi = QStringLiteral("INVOI");
+        const QString path = englishCompanyPath();
+        const QString base = QStringLiteral("templates/INVOI") + platform::db::databaseExtension();
+        ASSERT_TRUE(QFile::copy(dataPath(base), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        core::TietokantaTyyppi = 0;
+        core::TietokantaPolku = path;
+        platform::db::Database db = platform::db::Database::open(path);
+        db.execute(QStringLiteral("INSERT INTO company (Name) VALUES ('Test Ltd')"));
+        for (const QString& statement : statements) db.execute(statement);
+    }
+
     // Runs the menu command and gives the window it opened.
     reg::RegisterWindow* open(const QString& caption) {
         shell::CommandArguments a;
