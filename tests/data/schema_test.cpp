@@ -167,3 +167,30 @@ TEST(ShippedSchema, EveryKindBuildsOnTheServerDatabase) {
             EXPECT_TRUE(kx::platform::db::hasTable(db, table)) << table.toStdString();
     }
 }
+
+// A template keeps an invoice's columns under their names and types, so the
+// save and the fetch copy every field across; a column added to an invoice
+// table and forgotten in its template fails here.
+TEST(ShippedSchema, TemplateTablesKeepTheColumnsOfTheirInvoices) {
+    const struct {
+        const char* kind;
+        const char* table;
+        const char* model;
+    } pairs[] = {{"LASKU", "Laskut", "LASKUT_MALLI"},
+                 {"LASKU", "Ajorivit", "AJORIVIT_MALLI"},
+                 {"OSTOT", "OSTOLASK", "OSTOLASK_MALLI"},
+                 {"OSTOT", "ORIVIT", "ORIVIT_MALLI"}};
+    for (const auto& p : pairs) {
+        Database db = openTemplate(p.kind);
+        const kx::platform::db::TableDef table = kx::platform::db::tableDef(db, p.table);
+        const kx::platform::db::TableDef model = kx::platform::db::tableDef(db, p.model);
+        for (const auto& f : table.fields) {
+            if (f.autoIncrement) continue;  // a template has its own key
+            SCOPED_TRACE(std::string(p.model) + "." + f.name.toStdString());
+            const kx::platform::db::FieldDef* m = model.field(f.name);
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->type, f.type);
+            if (f.type == FieldType::Text) EXPECT_EQ(m->size, f.size);
+        }
+    }
+}
