@@ -358,19 +358,12 @@ void RegisterWindow::Form_Load() {
 
     wireFieldEvents(*this);
     const QString upper = definition.toUpper();
-    if (upper == u"INVOICES.FLD" && english) {
-        button(u"paivita"_s)->setVisible(true);
-        button(u"paivita"_s)->setToolTip(core::TranslText(u"Payment entry"_s));
-    } else if (upper == u"LASKUT.FLD" || upper == u"LASKUT2.FLD" || upper == u"LASKUT3.FLD") {
-        button(u"paivita"_s)->setVisible(true);
-        button(u"paivita"_s)->setToolTip(u"Maksusuorituksen kirjaus"_s);
-    }
     if (model.emailVisible) button(u"email"_s)->setVisible(true);
     button(u"tallenna"_s)->setVisible(false);
     button(u"lista"_s)->setVisible(false);
     if (english)
         for (QAction* a : Toolbar1->actions())
-            if (!a->isSeparator() && !(a->objectName() == u"paivita" && a->isVisible())) {
+            if (!a->isSeparator()) {
                 const QString tip = englishToolTip(a->objectName(), core::OhjelmaKoodi == u"INVOI");
                 a->setToolTip(tip.isEmpty() ? QString() : core::TranslText(tip));
             }

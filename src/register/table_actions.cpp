@@ -43,8 +43,6 @@ using kx::platform::DataControl;
 
 namespace {
 
-QString definitionOf(RegisterWindow& w) { return runtime::tagOf(w.label(u"lblDBSetup"_s)); }
-
 QString boundColumn(const QWidget* w) { return w->property("dataField").toString(); }
 
 // Writes the record on screen as the commands that need it stored do: the
@@ -391,13 +389,36 @@ void fillFromTemplate(RegisterWindow& w, std::int64_t number) {
 
 // ---- the entries ----------------------------------------------------------------------------
 
+namespace {
+
+void showPaymentButton(RegisterWindow& w, const QString& tip) {
+    if (QAction* a = w.button(u"paivita"_s)) {
+        a->setVisible(true);
+        a->setToolTip(tip);
+    }
+}
+
+}  // namespace
+
 void addTableDefinitionActions() {
-    DefinitionActions finnish;
-    finnish.buttons.insert(u"paivita"_s, [](RegisterWindow& w) { paymentEntryCommand(w, false); });
-    addDefinitionActions(u"LASKUT.FLD"_s, std::move(finnish));
+    // The Finnish invoice forms all show the payment button; only the first
+    // has its command (the others answer that it is not there yet).
+    for (const QString& name : {u"LASKUT.FLD"_s, u"LASKUT2.FLD"_s, u"LASKUT3.FLD"_s}) {
+        DefinitionActions finnish;
+        if (name == u"LASKUT.FLD")
+            finnish.buttons.insert(u"paivita"_s,
+                                   [](RegisterWindow& w) { paymentEntryCommand(w, false); });
+        finnish.onOpen << [](RegisterWindow& w) {
+            showPaymentButton(w, u"Maksusuorituksen kirjaus"_s);
+        };
+        addDefinitionActions(name, std::move(finnish));
+    }
 
     DefinitionActions english;
     english.buttons.insert(u"paivita"_s, [](RegisterWindow& w) { paymentEntryCommand(w, true); });
+    english.onOpen << [](RegisterWindow& w) {
+        if (core::englishEdition()) showPaymentButton(w, core::TranslText(u"Payment entry"_s));
+    };
     addDefinitionActions(u"INVOICES.FLD"_s, std::move(english));
 
     DefinitionActions purchases;

@@ -518,6 +518,8 @@ TEST_F(Toolbar, TheEnglishInvoicesCopyTheCurrencyAndTranslateTheirTexts) {
     reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();
     ASSERT_TRUE(w) << messages().join("\n").toStdString();
     ASSERT_EQ(keyOf(w), "2001");
+    EXPECT_TRUE(w->button("paivita")->isVisible());
+    EXPECT_EQ(w->button("paivita")->toolTip(), "Payment entry");
     QStringList captions;
     choose(1, &captions);
     w->Toolbar1_ButtonClick("uusi");
