@@ -5,6 +5,10 @@
 #include "purchase_fixture.h"
 #include "purchases/entry.h"
 
+#include "platform/error.h"
+
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 using kx::platform::Money;
 using kx::platform::Value;
@@ -211,4 +215,34 @@ TEST_F(PaymentEntry, DuplicateCheckListsUnpaidPositiveInvoicesOnce) {
               u"Laskujen tarkistus. Samaa laskunumeroa ja päiväystä käytetty kahdessa laskussa."
               u"\r\n\r\nTarkista, että samaa laskua ei ole tallennettu kahteen kertaan.\r\n\r\n"
               u"Laskunumero ja päiväys:\r\nL1 - 04.05.2026"_s);
+}
+
+// A write refused inside the store (here the invoice's sums) takes the
+// payment back with it: the ledger never holds a payment its invoice does not
+// count, and a payment opened for change stays as it was stored.
+TEST_F(PaymentEntry, ARefusedSumsWriteStoresNoPaymentAndKeepsTheChangedOne) {
+    p::PaymentCells a = row(u"1"_s, u"1.6.2026"_s, u"1910"_s, u"1"_s, u"50,00"_s);
+    const qint64 idA = p::TallennaMaksu(db, a, 1, 1, last).id;
+    db.close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TRIGGER no_sums BEFORE UPDATE OF MAKSUT_MK ON OSTOLASK "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    db = kx::platform::db::Database::open(path);
+
+    p::PaymentCells b = row(u"1"_s, u"2.6.2026"_s, u"1910"_s, u"1"_s, u"30,00"_s);
+    EXPECT_THROW(p::TallennaMaksu(db, b, 2, 2, last), kx::platform::Error);
+    EXPECT_EQ(count(u"OMAKSUT"_s), 1);
+    EXPECT_EQ(sums(1), u"50.00/50.00"_s);
+
+    a[p::kPayAmount] = u"25,00"_s;
+    EXPECT_THROW(p::TallennaMaksu(db, a, 1, 1, last, idA), kx::platform::Error);
+    const std::optional<p::StoredPayment> kept = p::storedPayment(db, QString::number(idA));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->amount, Money::fromUnits(50));
+    EXPECT_EQ(count(u"OMAKSUT"_s), 1);
 }
