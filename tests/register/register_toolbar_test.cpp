@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QPlainTextEdit>
+#include <sqlite3.h>
 
 using namespace kx;
 using kx::test::Engine;
@@ -129,6 +130,30 @@ TEST_F(Toolbar, AnInvalidPendingEditStopsNew) {
     EXPECT_EQ(messages().last(), "Numerotieto 'Asiakasnumero' on virheellinen.");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk"), 3);
     EXPECT_EQ(field(w, "Asiakasnum")->text(), "12a");
+}
+
+TEST_F(Toolbar, AFailedPendingWriteStopsNew) {
+    // A change the database refuses to store stops "uusi" with the error:
+    // no new record is added over the edit, which stays on screen.
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(company->path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER no_write BEFORE UPDATE ON Asiakk BEGIN "
+                                  "SELECT RAISE(ABORT, 'levy täynnä'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    reg::RegisterWindow* w = open("Asiakkaat");
+    ASSERT_TRUE(w);
+    const QString key = field(w, "Asiakasnum")->text();
+    type(field(w, "Nimi"), "Muutettu Oy");
+    prompts().clear();
+    w->Toolbar1_ButtonClick("uusi");
+    EXPECT_FALSE(prompts().shown().empty());  // the error handler
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Nimi = 'Muutettu Oy'"), 0);
+    EXPECT_EQ(field(w, "Asiakasnum")->text(), key);
+    EXPECT_EQ(field(w, "Nimi")->text(), "Muutettu Oy");
 }
 
 TEST_F(Toolbar, OptionZeroDatesTheNewInvoiceTodayAndTakesTheTerm) {
