@@ -1,6 +1,8 @@
 #include "common/test_support.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace kx::test {
@@ -27,5 +29,20 @@ void writeFileBytes(const QString& path, const QByteArray& bytes) {
 QString fixturePath(const QString& relative) { return QStringLiteral(KX_TEST_FIXTURES "/") + relative; }
 
 QString dataPath(const QString& relative) { return QStringLiteral(KX_DATA_DIR "/") + relative; }
+
+void runInSqliteFile(const QString& path, const char* sql) {
+    sqlite3* raw = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        sqlite3_close_v2(raw);
+        return;
+    }
+    char* error = nullptr;
+    if (sqlite3_exec(raw, sql, nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << (error ? error : "sqlite3_exec");
+    sqlite3_free(error);
+    sqlite3_close_v2(raw);
+}
 
 }  // namespace kx::test

@@ -26,6 +26,11 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 QString fixturePath(const QString& relative);  // under tests/fixtures/
 QString dataPath(const QString& relative);     // the shipped data beside the test binaries
 
+// Runs SQLite's own SQL on a company file from a connection of its own, as
+// another program would (a trigger that refuses a write, say); a failure is
+// the test's.
+void runInSqliteFile(const QString& path, const char* sql);
+
 }  // namespace kx::test
 
 // Failed comparisons of texts print the text itself, not its code units.

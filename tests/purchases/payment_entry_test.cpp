@@ -7,7 +7,6 @@
 
 #include "platform/error.h"
 
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using kx::platform::Money;
@@ -224,14 +223,8 @@ TEST_F(PaymentEntry, ARefusedSumsWriteStoresNoPaymentAndKeepsTheChangedOne) {
     p::PaymentCells a = row(u"1"_s, u"1.6.2026"_s, u"1910"_s, u"1"_s, u"50,00"_s);
     const qint64 idA = p::TallennaMaksu(db, a, 1, 1, last).id;
     db.close();
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "CREATE TRIGGER no_sums BEFORE UPDATE OF MAKSUT_MK ON OSTOLASK "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
+    kx::test::runInSqliteFile(path, "CREATE TRIGGER no_sums BEFORE UPDATE OF MAKSUT_MK ON OSTOLASK "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     db = kx::platform::db::Database::open(path);
 
     p::PaymentCells b = row(u"1"_s, u"2.6.2026"_s, u"1910"_s, u"1"_s, u"30,00"_s);

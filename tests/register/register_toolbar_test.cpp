@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QPlainTextEdit>
-#include <sqlite3.h>
 
 using namespace kx;
 using kx::test::Engine;
@@ -136,13 +135,9 @@ TEST_F(Toolbar, AFailedPendingWriteStopsNew) {
     // A change the database refuses to store stops "uusi" with the error:
     // no new record is added over the edit, which stays on screen.
     ASSERT_TRUE(useCompany(Engine::SQLite));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(company->path().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER no_write BEFORE UPDATE ON Asiakk BEGIN "
-                                  "SELECT RAISE(ABORT, 'levy täynnä'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(other);
+    kx::test::runInSqliteFile(company->path(),
+                              "CREATE TRIGGER no_write BEFORE UPDATE ON Asiakk "
+                              "BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END");
     reg::RegisterWindow* w = open("Asiakkaat");
     ASSERT_TRUE(w);
     const QString key = field(w, "Asiakasnum")->text();

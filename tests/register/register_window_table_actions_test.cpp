@@ -12,7 +12,6 @@
 #include "register/table_actions.h"
 
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace kx::test {
 namespace {
@@ -82,13 +81,9 @@ TEST_F(TableActions, APostedInvoiceShowsItsStoredTotalsAndASecondPressStops) {
 // A failed write of the record used to be passed over and the invoice
 // posted all the same.
 TEST_F(TableActions, AFailedRecordWritePostsNothing) {
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(company->path().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER no_write BEFORE UPDATE ON Laskut BEGIN "
-                                  "SELECT RAISE(ABORT, 'levy täynnä'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(other);
+    kx::test::runInSqliteFile(company->path(),
+                              "CREATE TRIGGER no_write BEFORE UPDATE ON Laskut "
+                              "BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END");
     reg::RegisterWindow* w = open("Laskut");
     ASSERT_TRUE(w);
     w->Toolbar1_ButtonClick("ensimmainen");
