@@ -6,6 +6,8 @@
 #include "platform/db/recordset.h"
 #include "platform/error.h"
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx::reg {
@@ -41,11 +43,27 @@ QString HaeLaskunMaksuehto(db::Database& database, const QString& term, const QS
     }
 }
 
-QDate dueDateOf(const QDate& invoiceDate, const QString& term) {
-    const QString t = term.trimmed();
-    qsizetype digits = 0;
-    while (digits < t.size() && t[digits].isDigit()) ++digits;
-    return invoiceDate.addDays(digits ? t.left(digits).toLongLong() : 0);
+int paymentTermDays(const QString& term) {
+    QString number;
+    bool point = false;
+    for (QChar c : term) {
+        if (c == u' ') continue;
+        if (c.isDigit() && c.unicode() < 128) number += c;
+        else if (c == u'.' && !point) {
+            point = true;
+            number += c;
+        } else {
+            break;
+        }
+    }
+    bool ok = false;
+    const double days = number.toDouble(&ok);
+    if (!ok || days > 1e6) return 0;
+    return static_cast<int>(std::nearbyint(days));  // the default rounding: halves to even
+}
+
+QDate dueDateFor(const QDate& invoiceDate, const QString& term) {
+    return invoiceDate.addDays(paymentTermDays(term));
 }
 
 Money centsOfQuotient(WideInt num, WideInt den) {

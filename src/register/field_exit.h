@@ -19,8 +19,13 @@ namespace kx::reg {
 // company's default; empty when none or when the look-up fails.
 QString HaeLaskunMaksuehto(platform::db::Database& db, const QString& term, const QString& customerNumber);
 
-// The invoice date plus the term's leading number of days (0 without one).
-QDate dueDateOf(const QDate& invoiceDate, const QString& term);
+// The days of a payment term: the number its text begins with (blanks
+// ignored, digits with an optional "." and decimals), rounded half to even;
+// 0 when the text does not begin with a number.
+int paymentTermDays(const QString& term);
+// The invoice date plus the term's days, a day beyond the month's end
+// rolling over.
+QDate dueDateFor(const QDate& invoiceDate, const QString& term);
 
 struct NetAndVat {
     platform::Money net, vat;

@@ -64,7 +64,7 @@ void invoiceCustomerLeft(QWidget* window, int field) {
     DataControl::setDataChanged(term, true);
     const QDate date = core::parseDateText(invoiceDate);
     if (due > 0 && date.isValid()) {
-        w.text1(due)->setText(dueDateOf(date, found).toString(core::GetShortDateFormat()));
+        w.text1(due)->setText(dueDateFor(date, found).toString(core::GetShortDateFormat()));
         DataControl::setDataChanged(w.text1(due), true);
     }
 }

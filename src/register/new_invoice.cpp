@@ -1,17 +1,10 @@
 #include "register/new_invoice.h"
 
-#include "platform/db/recordset.h"
-#include "platform/error.h"
-#include "platform/value.h"
-
 #include <QLocale>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx::reg {
-
-namespace db = platform::db;
 
 const InvoiceColumns& invoiceColumns(InvoiceVariant variant) {
     static const InvoiceColumns finnish{u"PAIVAYS"_s,   u"AS_NRO"_s,     u"ERAPV"_s,
@@ -58,50 +51,6 @@ QString newInvoiceMessage(InvoiceVariant variant, int option, const QString& inv
     return u"Uusi lasku muodostettu, laskunumero "_s + invoiceNumber + u"\n\n"_s +
            (option == 2 ? u"Perustiedot ja asiakastiedot kopioitiin uuteen laskuun."_s
                         : u"Perustiedot sekä asiakas- ja tuotetiedot kopioitiin uuteen laskuun."_s);
-}
-
-int paymentTermDays(const QString& term) {
-    QString number;
-    bool point = false;
-    for (QChar c : term) {
-        if (c == u' ') continue;
-        if (c.isDigit() && c.unicode() < 128) number += c;
-        else if (c == u'.' && !point) {
-            point = true;
-            number += c;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double days = number.toDouble(&ok);
-    if (!ok || days > 1e6) return 0;
-    return static_cast<int>(std::nearbyint(days));  // the default rounding: halves to even
-}
-
-QDate dueDateFor(const QDate& today, const QString& term) {
-    return today.addDays(paymentTermDays(term));
-}
-
-QString invoicePaymentTerm(db::Database& database, const QString& term, const QString& customer) {
-    if (!term.isEmpty()) return term;
-    try {
-        bool ok = false;
-        const std::int64_t number = customer.trimmed().toLongLong(&ok);
-        if (ok) {
-            db::Recordset rs = database.openRecordset(
-                u"SELECT Maksuehto FROM Asiakk WHERE Asiakasnum = ?"_s, db::RecordsetType::Snapshot,
-                {platform::Value(number)});
-            if (!rs.eof() && !rs.value(0).isNull() && !rs.value(0).toText().isEmpty())
-                return rs.value(0).toText();
-        }
-        db::Recordset company =
-            database.openRecordset(u"SELECT Maksuehto FROM Yhtio"_s, db::RecordsetType::Snapshot);
-        if (!company.eof() && !company.value(0).isNull()) return company.value(0).toText();
-    } catch (const platform::Error&) {
-        // The term is then left empty and the due date is the invoice date.
-    }
-    return {};
 }
 
 NewInvoiceValues newInvoiceValues(InvoiceVariant variant, int option, const InvoiceOnScreen& old,

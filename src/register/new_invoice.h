@@ -6,6 +6,7 @@
 // and writes the answer into the new record.
 
 #include "platform/db/database.h"
+#include "register/field_exit.h"
 
 #include <QDate>
 #include <QString>
@@ -36,20 +37,6 @@ QString newInvoiceTitle(InvoiceVariant variant);
 // The message after options 2 and 3 (the English one with "|" before the
 // number, for the translation); empty for options 0 and 1.
 QString newInvoiceMessage(InvoiceVariant variant, int option, const QString& invoiceNumber);
-
-// The days of a payment term: the number its text begins with (blanks
-// ignored, digits with an optional "." and decimals), rounded half to even;
-// 0 when the text does not begin with a number.
-int paymentTermDays(const QString& term);
-// Today plus the term's days, a day beyond the month's end rolling over.
-QDate dueDateFor(const QDate& today, const QString& term);
-
-// The payment term of an invoice: the term given when it is not empty,
-// else the customer's (Asiakk.Maksuehto, the number bound), else the
-// company's default (Yhtio.Maksuehto); empty when none has one or the
-// look-up fails.
-QString invoicePaymentTerm(platform::db::Database& db, const QString& term,
-                           const QString& customer);
 
 // What the invoice on screen gives the new one.
 struct InvoiceOnScreen {

@@ -187,7 +187,7 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
     if (!text1(0) || text1(0)->text() == oldKey) return NewRecordOutcome::Abandoned;
 
     const QString term = variant == InvoiceVariant::Finnish && !twin_
-                             ? invoicePaymentTerm(Data1.database(), old.term, old.customer)
+                             ? HaeLaskunMaksuehto(Data1.database(), old.term, old.customer)
                              : old.term;
     const NewInvoiceValues v = newInvoiceValues(variant, option, old, term, registerToday(),
                                                 core::GetShortDateFormat());

@@ -160,10 +160,10 @@ TEST(FieldExit, NetAndVatSplitTiesToTheEvenCent) {
 }
 
 TEST(FieldExit, TheDueDateAddsTheTermsLeadingDays) {
-    EXPECT_EQ(reg::dueDateOf(QDate(2023, 2, 28), "14 pv netto"), QDate(2023, 3, 14));
-    EXPECT_EQ(reg::dueDateOf(QDate(2024, 2, 28), "1"), QDate(2024, 2, 29));
-    EXPECT_EQ(reg::dueDateOf(QDate(2023, 2, 28), "netto"), QDate(2023, 2, 28));
-    EXPECT_EQ(reg::dueDateOf(QDate(2023, 2, 28), ""), QDate(2023, 2, 28));
+    EXPECT_EQ(reg::dueDateFor(QDate(2023, 2, 28), "14 pv netto"), QDate(2023, 3, 14));
+    EXPECT_EQ(reg::dueDateFor(QDate(2024, 2, 28), "1"), QDate(2024, 2, 29));
+    EXPECT_EQ(reg::dueDateFor(QDate(2023, 2, 28), "netto"), QDate(2023, 2, 28));
+    EXPECT_EQ(reg::dueDateFor(QDate(2023, 2, 28), ""), QDate(2023, 2, 28));
 }
 
 TEST(FieldExit, TheGivenTermWinsThenTheCustomersThenTheCompanys) {

@@ -89,14 +89,14 @@ TEST(NewInvoice, TheTermComesFromTheInvoiceTheCustomerOrTheCompany) {
     KX_COMPANY_OR_SKIP(company, Engine::SQLite);
     auto& db = company->db();
     db.execute("UPDATE Yhtio SET Maksuehto = '21'");
-    EXPECT_EQ(reg::invoicePaymentTerm(db, "7 pv", "1001"), "7 pv");
-    EXPECT_EQ(reg::invoicePaymentTerm(db, "", "1001"), "14 pv netto");
-    EXPECT_EQ(reg::invoicePaymentTerm(db, "", "1002"), "21");  // a customer without a term
-    EXPECT_EQ(reg::invoicePaymentTerm(db, "", "9999"), "21");
-    EXPECT_EQ(reg::invoicePaymentTerm(db, "", ""), "21");
-    EXPECT_EQ(reg::invoicePaymentTerm(db, "", "1' OR '1'='1"), "21");
+    EXPECT_EQ(reg::HaeLaskunMaksuehto(db, "7 pv", "1001"), "7 pv");
+    EXPECT_EQ(reg::HaeLaskunMaksuehto(db, "", "1001"), "14 pv netto");
+    EXPECT_EQ(reg::HaeLaskunMaksuehto(db, "", "1002"), "21");  // a customer without a term
+    EXPECT_EQ(reg::HaeLaskunMaksuehto(db, "", "9999"), "21");
+    EXPECT_EQ(reg::HaeLaskunMaksuehto(db, "", ""), "21");
+    EXPECT_EQ(reg::HaeLaskunMaksuehto(db, "", "1' OR '1'='1"), "21");
     db.execute("UPDATE Yhtio SET Maksuehto = Null");
-    EXPECT_EQ(reg::invoicePaymentTerm(db, "", "1002"), "");
+    EXPECT_EQ(reg::HaeLaskunMaksuehto(db, "", "1002"), "");
 }
 
 class Deletion : public ::testing::TestWithParam<Engine> {};
@@ -241,7 +241,9 @@ TEST(RecordSearch, TheCriterionFollowsTheFieldsTypeAndTheTextStaysAValue) {
     for (const auto& c : cases) {
         const auto condition = reg::findCondition(c.type, "Kentta", QString::fromUtf8(c.text), c.fromStart);
         ASSERT_EQ(condition.has_value(), c.searches) << c.type << " " << c.text;
-        if (condition) EXPECT_EQ(reg::meetsCondition(*condition, c.value), c.matches) << c.text;
+        if (condition) {
+            EXPECT_EQ(reg::meetsCondition(*condition, c.value), c.matches) << c.text;
+        }
     }
     // For the web service the text is a literal with its apostrophes doubled.
     const auto web = reg::webFindCondition("K", "Nimi", "it's", false);
