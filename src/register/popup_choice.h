@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -12,5 +14,9 @@ namespace kx::reg {
 // (counted from 0 over the captions, separators included), -1 when it was
 // dismissed.
 int popupChoice(QWidget* parent, const QStringList& captions);
+// The same at a given point, the items whose flag in enabled is false
+// greyed (all enabled when the list is shorter), the menu named as given.
+int popupChoice(QWidget* parent, const QStringList& captions, const QPoint& at,
+                const QList<bool>& enabled, const QString& name);
 
 }  // namespace kx::reg

@@ -16,6 +16,7 @@
 #include "register/field_keys.h"
 #include "register/field_lookups.h"
 #include "register/list_field_events.h"
+#include "register/popup_choice.h"
 #include "register/field_wiring.h"
 #include "register/grid_sums.h"
 #include "register/price_lookup.h"
@@ -30,7 +31,6 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -409,17 +409,13 @@ void Grid1_Click(RegisterWindow& w, int col, int row) {
 }
 
 int popupMenu(const std::vector<DeliveryItem>& items, const QPoint& at) {
-    QMenu menu;
-    std::vector<QAction*> actions;
+    QStringList captions;
+    QList<bool> enabled;
     for (const DeliveryItem& item : items) {
-        QAction* a = item.caption == u"-" ? menu.addSeparator() : menu.addAction(item.caption);
-        a->setEnabled(item.enabled);
-        actions.push_back(a);
+        captions << item.caption;
+        enabled << item.enabled;
     }
-    QAction* chosen = menu.exec(at);
-    for (int i = 0; i < int(actions.size()); ++i)
-        if (actions[i] == chosen) return i;
-    return -1;
+    return popupChoice(nullptr, captions, at, enabled, QStringLiteral("MnuPopUp2"));
 }
 
 void Grid1_RightClick(RegisterWindow& w, int col, int row, const QPoint& at, const MenuChooser& choose) {
