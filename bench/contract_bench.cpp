@@ -3,8 +3,8 @@
 // from the small run to the large one (linear is 10; the aim is at most 11,
 // and about a millisecond per invoice or less).
 
-#include "invoicing/billing_grid.h"
-#include "invoicing/contract_batch.h"
+#include "invoicing/contracts/billing_grid.h"
+#include "invoicing/contracts/contract_batch.h"
 #include "platform/db/database.h"
 #include "platform/db/schema_script.h"
 #include "platform/db/workspace.h"

@@ -3,7 +3,7 @@
 // the two run times (a linear writer stays at about 10).
 
 #include "core/context.h"
-#include "invoicing/finvoice_writer.h"
+#include "invoicing/einvoice/finvoice_writer.h"
 #include "platform/db/database.h"
 #include "platform/db/schema_script.h"
 #include "platform/db/workspace.h"

@@ -1,7 +1,7 @@
 #include "invoicing/finvoice_show.h"
 
 #include "core/files.h"
-#include "invoicing/finvoice_writer.h"
+#include "invoicing/einvoice/finvoice_writer.h"
 
 #include <QFile>
 #include <QFileInfo>

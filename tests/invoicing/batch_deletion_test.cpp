@@ -2,7 +2,7 @@
 // the refusals that keep payments and sent invoices safe.
 
 #include "contract_fixture.h"
-#include "invoicing/contract_batch.h"
+#include "invoicing/contracts/contract_batch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Billing-cycle conditions and the next invoice number.
 
-#include "invoicing/billing_cycle.h"
+#include "invoicing/contracts/billing_cycle.h"
 #include "contract_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The billing grid's loads: which customers and rows come, the blocks with
 // their subtotals, the cycles of the customer groups, the one-customer refresh.
 
-#include "invoicing/billing_grid.h"
+#include "invoicing/contracts/billing_grid.h"
 #include "contract_fixture.h"
 #include "core/locale_settings.h"
-#include "invoicing/contract_steps.h"
+#include "invoicing/contracts/contract_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Billing-row maintenance: additions, refreshes and deletions from the
 // billing grid, and the start dates copied from contracts.
 
-#include "invoicing/billing_rows.h"
+#include "invoicing/contracts/billing_rows.h"
 #include "contract_fixture.h"
 
 #include <gtest/gtest.h>

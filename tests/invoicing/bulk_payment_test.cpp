@@ -2,7 +2,7 @@
 // against golden files, and what a refusal, Cancel or a wrong check sum
 // leaves (no booking, no file).
 
-#include "invoicing/payments_bulk.h"
+#include "invoicing/payments/payments_bulk.h"
 #include "ledger_fixture.h"
 #include "purchases/Ostolaskut.h"
 

@@ -1,10 +1,10 @@
 // Batch invoice generation: numbering, rows and totals, the questions and
 // refusals, a failure part-way, and two workstations at once.
 
-#include "invoicing/contract_batch.h"
+#include "invoicing/contracts/contract_batch.h"
 #include "contract_fixture.h"
 #include "core/viite.h"
-#include "invoicing/billing_grid.h"
+#include "invoicing/contracts/billing_grid.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

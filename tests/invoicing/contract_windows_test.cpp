@@ -2,7 +2,7 @@
 // and totals of the batch invoicing window, the shared boxes, and the sales
 // frame by the company's setting.
 
-#include "invoicing/contract_windows.h"
+#include "invoicing/contracts/contract_windows.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/database.h"
@@ -11,11 +11,11 @@
 #include "core/settings_texts.h"
 #include "dispatch/command_table.h"
 #include "dispatch/openers.h"
-#include "invoicing/Laskujen_muodostus.h"
-#include "invoicing/Laskutustiedot.h"
-#include "invoicing/batch_boxes_panel.h"
-#include "invoicing/batch_parameters.h"
-#include "invoicing/contract_steps.h"
+#include "invoicing/contracts/Laskujen_muodostus.h"
+#include "invoicing/contracts/Laskutustiedot.h"
+#include "invoicing/contracts/batch_boxes_panel.h"
+#include "invoicing/contracts/batch_parameters.h"
+#include "invoicing/contracts/contract_steps.h"
 #include "platform/db/database.h"
 #include "platform/db/schema_script.h"
 #include "platform/db/workspace.h"

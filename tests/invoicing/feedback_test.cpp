@@ -2,9 +2,9 @@
 // loopback relay, and its window.
 
 #include "dispatch/openers.h"
-#include "invoicing/feedback_window.h"
+#include "invoicing/einvoice/feedback_window.h"
+#include "invoicing/einvoice/finvoice_openers.h"
 #include "invoicing/finvoice_fixture.h"
-#include "invoicing/finvoice_openers.h"
 #include "platform/grid/spread_grid.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #include "dispatch/openers.h"
 #include "finvoice_fixture.h"
-#include "invoicing/finvoice_openers.h"
+#include "invoicing/einvoice/finvoice_openers.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,14 +6,14 @@
 #include "common/https_test_server.h"
 #include "common/test_support.h"
 #include "core/context.h"
+#include "invoicing/einvoice/finvoice_settings.h"
+#include "invoicing/einvoice/finvoice_writer.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
 #include "platform/secrets/secrets.h"
 #include "platform/ui/prompt.h"
 #include "runtime/http_client.h"
-#include "invoicing/finvoice_settings.h"
-#include "invoicing/finvoice_writer.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -5,13 +5,13 @@
 
 #include "core/context.h"
 #include "dispatch/openers.h"
-#include "invoicing/finvoice_check.h"
-#include "invoicing/finvoice_content.h"
+#include "invoicing/einvoice/finvoice_check.h"
+#include "invoicing/einvoice/finvoice_content.h"
+#include "invoicing/einvoice/finvoice_openers.h"
+#include "invoicing/einvoice/finvoice_split.h"
+#include "invoicing/einvoice/finvoice_writer.h"
+#include "invoicing/einvoice/frm_send_finvoices.h"
 #include "invoicing/finvoice_encoding.h"
-#include "invoicing/finvoice_openers.h"
-#include "invoicing/finvoice_split.h"
-#include "invoicing/finvoice_writer.h"
-#include "invoicing/frm_send_finvoices.h"
 #include "platform/db/recordset.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "finvoice_fixture.h"
 
 #include "core/context.h"
-#include "invoicing/finvoice_check.h"
+#include "invoicing/einvoice/finvoice_check.h"
+#include "invoicing/einvoice/finvoice_split.h"
+#include "invoicing/einvoice/finvoice_writer.h"
 #include "invoicing/finvoice_encoding.h"
-#include "invoicing/finvoice_split.h"
-#include "invoicing/finvoice_writer.h"
 #include "platform/db/recordset.h"
 
 #include <QDir>

@@ -7,16 +7,16 @@
 
 #include "common/odbc_test_helper.h"
 #include "common/test_support.h"
-#include "platform/db_test_support.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/locale_settings.h"
-#include "invoicing/payments_ledger.h"
+#include "invoicing/payments/payments_ledger.h"
 #include "platform/db/database.h"
 #include "platform/db/database_file.h"
 #include "platform/db/jet_mariadb_session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
+#include "platform/db_test_support.h"
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>

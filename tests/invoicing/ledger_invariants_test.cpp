@@ -5,7 +5,7 @@
 
 #include "ledger_fixture.h"
 
-#include "invoicing/payments_ledger.h"
+#include "invoicing/payments/payments_ledger.h"
 
 namespace kx::test {
 namespace {

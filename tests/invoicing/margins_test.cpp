@@ -1,6 +1,6 @@
 // The margin calculation: the margin table, the repricing and the links.
 
-#include "invoicing/margins_calc.h"
+#include "invoicing/payments/margins_calc.h"
 #include "ledger_fixture.h"
 
 namespace kx::test {

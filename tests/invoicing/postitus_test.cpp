@@ -2,10 +2,10 @@
 // loopback relay on the e-invoicing test company.
 
 #include "common/https_test_server.h"
+#include "invoicing/delivery/postitus_jobs.h"
+#include "invoicing/delivery/postitus_log.h"
+#include "invoicing/delivery/postitus_run.h"
 #include "invoicing/finvoice_fixture.h"
-#include "invoicing/postitus_jobs.h"
-#include "invoicing/postitus_log.h"
-#include "invoicing/postitus_run.h"
 #include "platform/db/recordset.h"
 #include "runtime/http_encodings.h"
 

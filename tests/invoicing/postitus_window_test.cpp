@@ -1,12 +1,12 @@
 // The invoice sending window: search, ticks, lock, a send with a test PDF
 // maker on a loopback relay, stop and close during a run, and its settings.
 
-#include "invoicing/feedback_window.h"
+#include "invoicing/delivery/postitus_window.h"
 #include "dispatch/openers.h"
+#include "invoicing/delivery/postitus_openers.h"
+#include "invoicing/einvoice/feedback_window.h"
+#include "invoicing/einvoice/finvoice_openers.h"
 #include "invoicing/finvoice_fixture.h"
-#include "invoicing/finvoice_openers.h"
-#include "invoicing/postitus_openers.h"
-#include "invoicing/postitus_window.h"
 #include "platform/grid/spread_grid.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "ledger_fixture.h"
 
 #include "core/settings_texts.h"
-#include "invoicing/payments_openers.h"
+#include "invoicing/payments/payments_openers.h"
 #include "register/invoice_payment.h"
 
 namespace kx::test {

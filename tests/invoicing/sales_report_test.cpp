@@ -2,7 +2,7 @@
 // and the selection of the billing-data window's three print buttons.
 
 #include "common/test_support.h"
-#include "invoicing/billing_grid.h"
+#include "invoicing/contracts/billing_grid.h"
 #include "platform/db/database.h"
 #include "platform/db/schema_script.h"
 #include "platform/report/report.h"

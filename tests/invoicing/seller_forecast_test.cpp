@@ -2,8 +2,8 @@
 // reports' formulas.
 
 #include "contract_fixture.h"
-#include "invoicing/billing_grid.h"
-#include "invoicing/seller_update.h"
+#include "invoicing/contracts/billing_grid.h"
+#include "invoicing/contracts/seller_update.h"
 
 #include <gtest/gtest.h>
 

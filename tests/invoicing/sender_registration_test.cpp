@@ -1,9 +1,9 @@
 // The sender registration window: its upload on a loopback relay, the
 // service's count, the mandatory check and the readers of the transfer log.
 
+#include "invoicing/einvoice/sender_registration.h"
+#include "invoicing/einvoice/finvoice_send.h"
 #include "invoicing/finvoice_fixture.h"
-#include "invoicing/finvoice_send.h"
-#include "invoicing/sender_registration.h"
 #include "platform/grid/spread_grid.h"
 
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 // windows are also saved as images for a person to look at.
 
 #include "dispatch/openers.h"
-#include "invoicing/payments_bulk_window.h"
-#include "invoicing/payments_openers.h"
-#include "invoicing/payments_window.h"
+#include "invoicing/payments/payments_bulk_window.h"
+#include "invoicing/payments/payments_openers.h"
+#include "invoicing/payments/payments_window.h"
 #include "ledger_fixture.h"
 #include "platform/grid/spread_grid.h"
 

@@ -1,6 +1,6 @@
 #include "invoicing/bankfiles/reference_booking.h"
 
-#include "invoicing/payments_schema.h"
+#include "invoicing/payments/payments_schema.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/error.h"

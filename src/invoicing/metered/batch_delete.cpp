@@ -1,8 +1,8 @@
 #include "invoicing/metered/batch_delete.h"
 
 #include "core/database.h"
-#include "invoicing/contract_batch.h"
-#include "invoicing/contract_steps.h"
+#include "invoicing/contracts/contract_batch.h"
+#include "invoicing/contracts/contract_steps.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"

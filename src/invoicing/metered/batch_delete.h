@@ -3,7 +3,7 @@
 // Deletion of a metered invoice batch by its marker: the invoices, their rows
 // and the billing marks they left on readings, in one transaction.
 
-#include "invoicing/contract_batch.h"
+#include "invoicing/contracts/contract_batch.h"
 
 #include <QString>
 

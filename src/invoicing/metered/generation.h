@@ -8,8 +8,8 @@
 // window shows afterwards.
 
 #include "core/viite.h"
-#include "invoicing/batch_parameters.h"
-#include "invoicing/billing_cycle.h"
+#include "invoicing/contracts/batch_parameters.h"
+#include "invoicing/contracts/billing_cycle.h"
 
 #include <QDate>
 #include <QList>

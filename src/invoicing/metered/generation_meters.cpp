@@ -2,7 +2,7 @@
 
 #include "core/database.h"
 #include "core/text.h"
-#include "invoicing/contract_steps.h"
+#include "invoicing/contracts/contract_steps.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 

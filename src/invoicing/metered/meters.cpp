@@ -2,7 +2,7 @@
 
 #include "core/error_handler.h"
 #include "core/locale_settings.h"
-#include "invoicing/contract_steps.h"
+#include "invoicing/contracts/contract_steps.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"

@@ -11,8 +11,8 @@
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "dispatch/openers.h"
-#include "invoicing/batch_boxes_panel.h"
-#include "invoicing/contract_batch.h"
+#include "invoicing/contracts/batch_boxes_panel.h"
+#include "invoicing/contracts/contract_batch.h"
 #include "invoicing/metered/batch_delete.h"
 #include "platform/grid/spread_grid.h"
 

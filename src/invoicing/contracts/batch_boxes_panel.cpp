@@ -1,0 +1,125 @@
+#include "invoicing/contracts/batch_boxes_panel.h"
+
+#include "core/date_entry.h"
+#include "core/locale_settings.h"
+#include "core/text.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::invoicing {
+
+namespace {
+
+struct BoxSpec {
+    const char* tag;
+    int maxLength;
+};
+
+}  // namespace
+
+QGroupBox* framed(QWidget* parent, const QString& title, QWidget* content) {
+    auto* f = new QGroupBox(title, parent);
+    auto* l = new QVBoxLayout(f);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(content);
+    return f;
+}
+
+BatchBoxesPanel::BatchBoxesPanel(BatchWindow window, const QString& title, QWidget* parent)
+    : QGroupBox(title, parent), window_(window) {
+    // The billing-data and metered windows keep the shorter boxes.
+    const bool billing = window != BatchWindow::Laskujen_muodostus;
+    const std::array<BoxSpec, 7> spec{{{"N", 8},
+                                       {"P", 10},
+                                       {"K", billing ? 25 : 28},
+                                       {"P", 10},
+                                       {"K", billing ? 20 : 28},
+                                       {"K", billing ? 50 : 28},
+                                       {"K", 8}}};
+    const QStringList captions = boxCaptions(window);
+    auto* form = new QFormLayout(this);
+    for (int i = 0; i < 7; ++i) {
+        auto* label = new QLabel(captions[i], this);
+        label->setObjectName(u"Label1_%1"_s.arg(i));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(u"Text1_%1"_s.arg(i));
+        edit->setProperty("tag", QString::fromLatin1(spec[size_t(i)].tag));
+        edit->setMaxLength(spec[size_t(i)].maxLength);
+        edit->installEventFilter(this);
+        if (i == 0 || i == 3) {
+            // Shown, not typed into: the next number and the computed due date
+            // (which the metered window lets the user change).
+            edit->setReadOnly(i == 0 || window != BatchWindow::Vesilaskut);
+            edit->setBackgroundRole(QPalette::Midlight);
+            QPalette p = edit->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Midlight));
+            edit->setPalette(p);
+        }
+        if (i == 4 || i == 5)
+            label->setToolTip(u"Laskulle tulostuva laskutusjakso tai laskun aihe"_s);
+        form->addRow(label, edit);
+        label_[size_t(i)] = label;
+        text_[size_t(i)] = edit;
+    }
+}
+
+BatchBoxes BatchBoxesPanel::boxes() const {
+    BatchBoxes b;
+    for (size_t i = 0; i < 7; ++i) b.text[i] = text_[i]->text();
+    return b;
+}
+
+void BatchBoxesPanel::setBox(int index, const QString& text) {
+    text_[size_t(index)]->setText(text);
+}
+
+void BatchBoxesPanel::load(const QString& settingsFile, long nextNumber) {
+    BatchBoxes b;
+    readBatchSettings(settingsFile, window_, b);
+    for (int i : {2, 4, 5, 6}) setBox(i, b.text[size_t(i)]);
+    setBox(0, QString::number(nextNumber));
+    setBox(1, QDate::currentDate().toString(core::GetShortDateFormat()));
+    updateDueDate();
+}
+
+void BatchBoxesPanel::save(const QString& settingsFile) const {
+    saveBatchSettings(settingsFile, window_, boxes());
+}
+
+void BatchBoxesPanel::updateDueDate() {
+    if (const auto due = dueDateText(text_[1]->text(), text_[2]->text())) setBox(3, *due);
+}
+
+void BatchBoxesPanel::validate(int index) {
+    QLineEdit* edit = text_[size_t(index)];
+    const QString tag = edit->property("tag").toString();
+    if (tag == u"N"_s || tag == u"N0"_s) {
+        const double n = core::leadingNumber(edit->text().trimmed());
+        edit->setText(n == 0 ? QString() : QString::number(qint64(std::llround(n))));
+    } else if (tag == u"P"_s || tag == u"D"_s) {
+        if (edit->isReadOnly()) return;
+        QString text = edit->text();
+        int error = 0;
+        edit->setText(core::PaivaysArvo(text, error));
+    }
+}
+
+bool BatchBoxesPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        for (int i = 0; i < 7; ++i)
+            if (watched == text_[size_t(i)]) {
+                validate(i);
+                if (i == 1 || i == 2) updateDueDate();
+            }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+}  // namespace kx::invoicing

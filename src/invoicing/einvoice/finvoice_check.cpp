@@ -1,0 +1,140 @@
+#include "invoicing/einvoice/finvoice_check.h"
+
+#include "core/text.h"
+#include "core/xml_text.h"
+#include "invoicing/einvoice/finvoice_settings.h"
+#include "invoicing/einvoice/finvoice_split.h"
+#include "invoicing/einvoice/finvoice_writer.h"
+#include "invoicing/finvoice_encoding.h"
+#include "runtime/http_client.h"
+#include "runtime/http_encodings.h"
+
+#include <QFile>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::invoicing {
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+
+void collectError(void* context, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    char buffer[1024];
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    static_cast<QString*>(context)->append(QString::fromUtf8(buffer));
+}
+
+// The schema is read once per process: validating a batch checks many
+// messages against it.
+xmlSchemaPtr shippedSchema(QString& problems) {
+    static xmlSchemaPtr schema = nullptr;
+    static bool tried = false;
+    if (tried) return schema;
+    tried = true;
+    QFile file(finvoiceDefinitionPath(u"finvoice.xsd"_s));
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems = u"Verkkolaskun skeemaa finvoice.xsd ei löydy."_s;
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(bytes.constData(), int(bytes.size()));
+    xmlSchemaSetParserErrors(parser, collectError, collectError, &problems);
+    schema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    return schema;
+}
+
+}  // namespace
+
+QString schemaProblems(const QByteArray& document) {
+    QString problems;
+    xmlSchemaPtr schema = shippedSchema(problems);
+    if (!schema) return problems.isEmpty() ? u"Verkkolaskun skeema on virheellinen."_s : problems;
+    xmlDocPtr doc = xmlReadMemory(document.constData(), int(document.size()), "finvoice.xml",
+                                  nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return u"Verkkolasku ei ole kelvollista XML:ää."_s;
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
+    xmlSchemaSetValidErrors(validator, collectError, collectError, &problems);
+    const int rc = xmlSchemaValidateDoc(validator, doc);
+    xmlSchemaFreeValidCtxt(validator);
+    xmlFreeDoc(doc);
+    if (rc != 0 && problems.isEmpty()) problems = u"Verkkolasku ei vastaa skeemaa."_s;
+    return problems.trimmed();
+}
+
+RelayCheck readRelayCheck(const QString& answer, const QString& invoiceNumber) {
+    RelayCheck check;
+    if (answer.trimmed().isEmpty()) return check;
+    check.checked = true;
+    for (QString line : answer.split(u'\n')) {
+        if (line.contains(u"[code]"_s)) {
+            check.faulty = true;
+            line.remove(u"[code] => "_s);
+            check.text += kCrLf + u"Lasku "_s + invoiceNumber + kCrLf + line.trimmed() + u": "_s;
+        } else if (line.contains(u"[message]"_s)) {
+            line.remove(u"[message] => "_s);
+            QString message = line.trimmed();
+            check.text += core::KorjaaSkandit(message) + kCrLf;
+        }
+    }
+    if (!check.faulty) check.text = u"Lasku "_s + invoiceNumber + u". Ei virheitä."_s + kCrLf;
+    return check;
+}
+
+QString relayCheckBody(const QByteArray& document) {
+    return runtime::BuildQuery({u"finvoice"_s},
+                               {runtime::UrlEncodeAnsi(singleByteText(document))});
+}
+
+QString TarkistaVerkkolaskut(const QString& batchFile, const QStringList& invoiceNumbers,
+                             const std::function<void()>& pump) {
+    QFile file(batchFile);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QStringList messages = finvoiceMessages(singleByteText(file.readAll()));
+    QString result;
+    for (const QString& number : invoiceNumbers) {
+        if (pump) pump();
+        const double wanted = core::leadingNumber(number.trimmed());
+        const QString* found = nullptr;
+        for (const QString& message : messages)
+            if (messageInvoiceNumber(message) == wanted) {
+                found = &message;
+                break;
+            }
+        if (!found) {
+            result += u"Lasku "_s + number + u". Laskua ei löydy verkkolaskutiedostosta."_s + kCrLf;
+            continue;
+        }
+        const QByteArray document = singleByteBytes(finvoiceDocumentHeader() + *found);
+        const QString problems = schemaProblems(document);
+        if (!problems.isEmpty()) {
+            result += kCrLf + u"Lasku "_s + number + kCrLf + problems + kCrLf;
+            continue;
+        }
+        const QString host = relayHost();
+        if (host.isEmpty()) {
+            result += u"Lasku "_s + number +
+                      u". Skeeman mukainen; verkkolaskupalvelun tarkistusta ei tehty, koska palvelimen osoitetta ei ole asetettu."_s +
+                      kCrLf;
+            continue;
+        }
+        const QString answer = runtime::WebRequest(
+            host, u"https"_s, u"xmlschema/validatexml.php"_s, relayCheckBody(document),
+            u"Content-Type: application/x-www-form-urlencoded\nAccept-Encoding: UTF-8"_s);
+        const RelayCheck check = readRelayCheck(answer, number);
+        // No answer is no check: the invoice is not reported as faultless.
+        result += check.checked
+                      ? check.text
+                      : u"Lasku "_s + number + u". Tarkistus ei onnistunut: palvelu ei vastannut."_s + kCrLf;
+    }
+    return result;
+}
+
+}  // namespace kx::invoicing

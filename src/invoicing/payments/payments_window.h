@@ -1,0 +1,114 @@
+#pragma once
+
+// The payment entry window in its two twins: Makskir1 on the Finnish
+// tables and InvPaymentEntry on the English ones. Payments are typed
+// voucher by voucher in the grid Spread1 (columns 1 invoice, 2 date, 3
+// account, 4 voucher, 5 description, 6 amount; the row heading holds the
+// key of a saved payment), checked cell by cell and saved when the cursor
+// leaves the row; saved vouchers are browsed, found, changed with F2 and
+// deleted. The rows find their invoices and payments by bound queries.
+
+#include "invoicing/payments/payments_ledger.h"
+#include "platform/grid/grid_events.h"
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
+namespace kx::invoicing {
+
+class MaksunKirjausIkkuna : public QWidget {
+    Q_OBJECT
+  public:
+    void Form_Load();
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+    platform::grid::SpreadGrid* Spread1 = nullptr;
+    std::array<QLineEdit*, 7> Text1{};
+    QLabel* Panel3D4 = nullptr;                // the total of the amounts
+    std::array<QLabel*, 3> Panel3D2{};         // latest voucher: date, number, account
+    QLabel* Panel3D7 = nullptr;                // the company name
+    QLineEdit* txtHae = nullptr;               // Makskir1 only
+    QToolButton* SSCommand_Uusi = nullptr;
+    QToolButton* SSCommand_Poista = nullptr;
+    QToolButton* SSCommand_Alkuun = nullptr;
+    QToolButton* SSCommand_Edellinen = nullptr;
+    QToolButton* SSCommand_Seuraava = nullptr;
+    QToolButton* SSCommand_Viimeinen = nullptr;
+    QToolButton* SSCommand_Etsi = nullptr;
+
+    std::int64_t viimeisinTositeNumero() const { return viimeisinTosite_; }
+    bool vuokra() const { return vuokra_; }
+
+    // The procedures the grid and the buttons run.
+    void TyhjennaMaksurivit();
+    void LukitseMaksurivi(int row);
+    void NaytaMaksutosite(std::int64_t voucher);
+    void LaskeMaksutYhteensa();
+    // Saves the row when it holds an unsaved payment; the failed column,
+    // 0 when saved or nothing to save.
+    int TallennaMaksurivi(int row);
+    void SSCommand_Alkuun_Click();
+    void SSCommand_Edellinen_Click();
+    void SSCommand_Seuraava_Click();
+    void SSCommand_Viimeinen_Click();
+    void SSCommand_Uusi_Click() { TyhjennaMaksurivit(); }
+    void SSCommand_Etsi_Click();
+    void SSCommand_Poista_Click();
+    void EtsiMaksutosite();
+    void muutaSolua();  // F2
+    // The row's cells as the plain routines take them.
+    MaksuRivi rivi(int row) const;
+    void setRivi(int row, const MaksuRivi& r);
+
+  protected:
+    MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent);
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void onEditEnded(int col, int row);
+    void onLeaveCell(platform::grid::LeaveCellEvent& e);
+    void showInvoice(int row);
+    void clearBoxes();
+    void showLatest(const ViimeisinTosite& latest);
+    QString placementSection() const;
+    bool rowBeingEntered(int row) const;
+    void message(const QString& finnish, const QString& english, const QString& title = {});
+
+    const MaksuSkeema& s_;
+    QString tag_;
+    std::int64_t viimeisinTosite_ = 0;
+    bool soluHylatty_ = false;
+    bool vuokra_ = false;
+    bool deleteRowMode_ = false;  // InvPaymentEntry: the button drops the grid row
+    ViimeisinTosite latest_;
+    // Where the find by invoice number goes on from: the voucher shown last.
+    std::int64_t lastFoundVoucher_ = 0;
+};
+
+class Makskir1 : public MaksunKirjausIkkuna {
+    Q_OBJECT
+  public:
+    explicit Makskir1(QWidget* parent = nullptr);
+};
+
+class InvPaymentEntry : public MaksunKirjausIkkuna {
+    Q_OBJECT
+  public:
+    explicit InvPaymentEntry(QWidget* parent = nullptr);
+};
+
+// Whether the rent variant runs: the program kind "VUOKR".
+bool rentVariant();
+
+}  // namespace kx::invoicing
