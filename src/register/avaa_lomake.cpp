@@ -9,7 +9,7 @@
 #include "platform/datacontrol/data_control.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
-#include "register/decimals.h"
+#include "register/fields/decimals.h"
 #include "register/register_window.h"
 #include "runtime/controls.h"
 #include "shell/MDIForm1.h"

@@ -4,9 +4,9 @@
 #include "register/register_window.h"
 
 #include "register/avaa_lomake.h"
-#include "register/definition_text.h"
-#include "register/field_events.h"
-#include "register/field_wiring.h"
+#include "register/definitions/definition_text.h"
+#include "register/fields/field_events.h"
+#include "register/fields/field_wiring.h"
 
 #include "core/context.h"
 #include "core/database.h"

@@ -8,10 +8,10 @@
 // the plain functions of record_keys.h, window_rules.h and find_condition.h.
 
 #include "platform/datacontrol/data_control.h"
-#include "register/definition_actions.h"
-#include "register/definition_model.h"
+#include "register/actions/definition_actions.h"
+#include "register/actions/new_invoice.h"
+#include "register/definitions/definition_model.h"
 #include "register/find_condition.h"
-#include "register/new_invoice.h"
 #include "register/window_state.h"
 #include "runtime/web_database.h"
 

@@ -7,7 +7,7 @@
 #include "core/translation.h"
 #include "dispatch/handover.h"
 #include "platform/error.h"
-#include "register/code_lists.h"
+#include "register/fields/code_lists.h"
 #include "register/window_rules.h"
 #include "shell/MDIForm1.h"
 

@@ -2,7 +2,7 @@
 
 // What the register window's load takes from the program around it.
 
-#include "register/definition_model.h"
+#include "register/definitions/definition_model.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include "platform/db/catalogue.h"
 #include "platform/db/database.h"
 #include "platform/db/database_file.h"
-#include "register/definition_reader.h"
+#include "register/definitions/definition_reader.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

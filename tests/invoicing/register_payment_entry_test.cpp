@@ -6,7 +6,7 @@
 
 #include "core/settings_texts.h"
 #include "invoicing/payments/payments_openers.h"
-#include "register/invoice_payment.h"
+#include "register/actions/invoice_payment.h"
 
 namespace kx::test {
 namespace {

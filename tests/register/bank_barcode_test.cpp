@@ -4,7 +4,7 @@
 #include "kind_company.h"
 
 #include "core/barcode.h"
-#include "register/bank_barcode.h"
+#include "register/actions/bank_barcode.h"
 
 namespace kx::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "register/calculated_fields.h"
+#include "register/fields/calculated_fields.h"
 
 #include "core/locale_settings.h"
 #include "core/viite.h"

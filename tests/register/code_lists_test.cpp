@@ -1,4 +1,4 @@
-#include "register/code_lists.h"
+#include "register/fields/code_lists.h"
 
 #include "common/test_support.h"
 #include "core/context.h"

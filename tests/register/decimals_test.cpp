@@ -1,4 +1,4 @@
-#include "register/decimals.h"
+#include "register/fields/decimals.h"
 #include "core/locale_settings.h"
 #include "runtime/controls.h"
 

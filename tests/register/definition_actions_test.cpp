@@ -1,7 +1,7 @@
 // The per-definition action table: look-up by the definition's name in any
 // letter case, merging of later registrations, and the invoices' entries.
 
-#include "register/definition_actions.h"
+#include "register/actions/definition_actions.h"
 
 #include <gtest/gtest.h>
 #include <typeinfo>

@@ -2,8 +2,8 @@
 #include "core/context.h"
 #include "core/files.h"
 #include "core/text.h"
-#include "register/definition_reader.h"
-#include "register/definition_text.h"
+#include "register/definitions/definition_reader.h"
+#include "register/definitions/definition_text.h"
 
 #include "common/test_support.h"
 

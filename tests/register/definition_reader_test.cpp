@@ -1,6 +1,6 @@
-#include "register/definition_reader.h"
+#include "register/definitions/definition_reader.h"
 #include "core/builtin_texts.h"
-#include "register/definition_text.h"
+#include "register/definitions/definition_text.h"
 
 #include "common/test_support.h"
 

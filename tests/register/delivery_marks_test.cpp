@@ -1,8 +1,8 @@
 // The delivery menu of an invoice row: which actions a row allows and what
 // each writes.
 
+#include "register/rows/delivery_marks.h"
 #include "core/locale_settings.h"
-#include "register/delivery_marks.h"
 
 #include <gtest/gtest.h>
 

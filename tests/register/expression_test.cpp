@@ -1,4 +1,4 @@
-#include "register/expression.h"
+#include "register/fields/expression.h"
 #include "core/locale_settings.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "register/field_events.h"
+#include "register/fields/field_events.h"
 
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "platform/ui/prompt.h"
-#include "register/column_behaviours.h"
-#include "register/definition_model.h"
+#include "register/definitions/definition_model.h"
+#include "register/fields/column_behaviours.h"
 #include "runtime/controls.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "register/field_keys.h"
+#include "register/fields/field_keys.h"
 
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "platform/ui/prompt.h"
-#include "register/column_behaviours.h"
+#include "register/fields/column_behaviours.h"
 
 #include <gtest/gtest.h>
 #include <QLocale>

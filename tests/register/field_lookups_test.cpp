@@ -1,10 +1,10 @@
-#include "register/field_lookups.h"
+#include "register/fields/field_lookups.h"
 
 #include "common/test_support.h"
 #include "core/context.h"
 #include "platform/db/database.h"
 #include "platform/ui/prompt.h"
-#include "register/code_lists.h"
+#include "register/fields/code_lists.h"
 #include "runtime/frm_editor.h"
 
 #include <gtest/gtest.h>

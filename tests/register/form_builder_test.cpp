@@ -1,7 +1,7 @@
-#include "register/form_builder.h"
+#include "register/definitions/form_builder.h"
 #include "core/builtin_texts.h"
 #include "platform/grid/spread_grid.h"
-#include "register/definition_reader.h"
+#include "register/definitions/definition_reader.h"
 #include "runtime/controls.h"
 
 #include <gtest/gtest.h>

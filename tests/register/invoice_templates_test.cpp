@@ -2,7 +2,7 @@
 
 #include "kind_company.h"
 
-#include "register/invoice_templates.h"
+#include "register/actions/invoice_templates.h"
 
 namespace kx::test {
 namespace {

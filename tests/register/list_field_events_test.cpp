@@ -1,4 +1,4 @@
-#include "register/list_field_events.h"
+#include "register/fields/list_field_events.h"
 
 #include "common/test_support.h"
 #include "core/context.h"
@@ -6,9 +6,9 @@
 #include "core/locale_settings.h"
 #include "platform/db/database.h"
 #include "platform/ui/prompt.h"
-#include "register/code_lists.h"
-#include "register/column_behaviours.h"
-#include "register/field_events.h"
+#include "register/fields/code_lists.h"
+#include "register/fields/column_behaviours.h"
+#include "register/fields/field_events.h"
 #include "runtime/controls.h"
 
 #include <gtest/gtest.h>

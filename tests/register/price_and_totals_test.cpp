@@ -4,9 +4,9 @@
 #include "register_company.h"
 
 #include "core/locale_settings.h"
-#include "register/field_exit.h"
-#include "register/grid_sums.h"
-#include "register/price_lookup.h"
+#include "register/fields/field_exit.h"
+#include "register/rows/grid_sums.h"
+#include "register/rows/price_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "dispatch/report_email.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
-#include "register/new_invoice.h"
+#include "register/actions/new_invoice.h"
 #include "runtime/frm_editor.h"
 #include "shell/shell_context.h"
 #include "shell/shell_hooks.h"

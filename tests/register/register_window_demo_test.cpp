@@ -4,7 +4,7 @@
 
 #include "register_window_fixture.h"
 
-#include "register/grid_sums.h"
+#include "register/rows/grid_sums.h"
 
 #include <QPixmap>
 #include <QRegularExpression>

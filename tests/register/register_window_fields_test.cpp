@@ -5,9 +5,9 @@
 #include "register_window_fixture.h"
 
 #include "core/context.h"
-#include "register/field_events.h"
-#include "register/field_wiring.h"
-#include "register/list_field_events.h"
+#include "register/fields/field_events.h"
+#include "register/fields/field_wiring.h"
+#include "register/fields/list_field_events.h"
 
 #include <QKeyEvent>
 #include <QFocusEvent>

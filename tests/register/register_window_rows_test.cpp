@@ -7,12 +7,12 @@
 #include "../platform/grid_driver.h"
 
 #include "core/locale_settings.h"
-#include "register/field_events.h"
-#include "register/field_exit_events.h"
-#include "register/field_wiring.h"
-#include "register/list_field_events.h"
-#include "register/grid_sums.h"
-#include "register/row_grid.h"
+#include "register/fields/field_events.h"
+#include "register/fields/field_exit_events.h"
+#include "register/fields/field_wiring.h"
+#include "register/fields/list_field_events.h"
+#include "register/rows/grid_sums.h"
+#include "register/rows/row_grid.h"
 
 #include <QFile>
 

@@ -5,11 +5,11 @@
 
 #include "core/context.h"
 #include "core/files.h"
-#include "platform/db/database_file.h"
 #include "core/text.h"
-#include "register/definition_actions.h"
-#include "register/invoice_payment.h"
-#include "register/table_actions.h"
+#include "platform/db/database_file.h"
+#include "register/actions/definition_actions.h"
+#include "register/actions/invoice_payment.h"
+#include "register/actions/table_actions.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 // The row grid's hints in both editions, by the kind of column and event.
 
-#include "register/row_grid_hints.h"
+#include "register/rows/row_grid_hints.h"
 
 #include <gtest/gtest.h>
 

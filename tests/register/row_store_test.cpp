@@ -6,7 +6,7 @@
 
 #include "core/locale_settings.h"
 #include "platform/error.h"
-#include "register/row_store.h"
+#include "register/rows/row_store.h"
 
 #include <gtest/gtest.h>
 

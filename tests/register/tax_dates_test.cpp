@@ -2,7 +2,7 @@
 
 #include "kind_company.h"
 
-#include "register/tax_dates.h"
+#include "register/actions/tax_dates.h"
 
 namespace kx::test {
 namespace {

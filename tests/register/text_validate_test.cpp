@@ -1,4 +1,4 @@
-#include "register/text_validate.h"
+#include "register/fields/text_validate.h"
 
 #include "core/context.h"
 #include "core/date_entry.h"

@@ -7,10 +7,10 @@
 #include "core/locale_settings.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"
+#include "register/actions/new_invoice.h"
 #include "register/find_condition.h"
-#include "register/new_invoice.h"
-#include "register/record_deletion.h"
-#include "register/record_print.h"
+#include "register/toolbar/record_deletion.h"
+#include "register/toolbar/record_print.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "invoicing/payments/payments_bulk_window.h"
 #include "invoicing/payments/payments_ledger.h"
 #include "invoicing/payments/payments_window.h"
-#include "register/invoice_payment.h"
+#include "register/actions/invoice_payment.h"
 #include "runtime/wait_form1.h"
 
 #include <QApplication>

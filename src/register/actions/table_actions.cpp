@@ -1,0 +1,433 @@
+// The register window's actions of particular tables.
+
+#include "register/actions/table_actions.h"
+
+#include "core/context.h"
+#include "core/error_handler.h"
+#include "core/locale_settings.h"
+#include "core/translation.h"
+#include "platform/datacontrol/data_control.h"
+#include "platform/error.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+#include "register/actions/bank_barcode.h"
+#include "register/actions/definition_actions.h"
+#include "register/actions/invoice_payment.h"
+#include "register/actions/invoice_templates.h"
+#include "register/actions/tax_dates.h"
+#include "register/fields/decimals.h"
+#include "register/fields/field_events.h"
+#include "register/fields/field_layout.h"
+#include "register/fields/field_wiring.h"
+#include "register/register_window.h"
+#include "runtime/controls.h"
+#include "runtime/henk_haku.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::reg {
+
+namespace db = kx::platform::db;
+namespace style = kx::platform::ui::style;
+using kx::platform::DataControl;
+
+namespace {
+
+QString boundColumn(const QWidget* w) { return w->property("dataField").toString(); }
+
+// Writes the record on screen as the commands that need it stored do: the
+// record check first, a rejected record ends the command; a failed write
+// goes to the error handler and ends it too.
+bool writeCurrentRecord(RegisterWindow& w) {
+    if (w.Data1.runValidate(DataControl::Update, false) == DataControl::Cancel) return false;
+    if (w.data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0) return false;
+    db::Recordset& rs = w.Data1.recordset();
+    if (rs.isOpen() && (rs.editMode() != db::EditMode::None || w.Data1.anyChanged())) {
+        try {
+            w.Data1.updateRecord();
+        } catch (const platform::Error& e) {
+            core::KasitteleVirhe(e);
+            return false;
+        }
+    }
+    Desimaalit(&w);
+    return true;
+}
+
+// Reads the current record again from the database, so the fields show
+// what a routine wrote into it.
+void rereadCurrentRecord(RegisterWindow& w) {
+    // The record was written before the routine ran; what the fields still
+    // hold is older than the database and must not be written back.
+    for (QObject* c : w.Data1.boundControls()) DataControl::setDataChanged(c, false);
+    db::Recordset& rs = w.Data1.recordset();
+    if (rs.isOpen() && rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+    const qint64 position = rs.absolutePosition();
+    w.Data1.refresh();
+    // Placed without the move's record check, which would write the old
+    // field texts first.
+    db::Recordset& fresh = w.Data1.recordset();
+    if (position >= 0 && position < fresh.recordCount()) fresh.setAbsolutePosition(position);
+    w.Data1.showRecord();
+    w.Data1_Reposition();
+}
+
+// A field's text set by code: the text, its changed mark and, when asked,
+// the field's own check as if the user had left it.
+void fillField(RegisterWindow& w, int index, const QString& text, bool validate) {
+    QLineEdit* box = w.text1(index);
+    if (!box) return;
+    DataControl::setControlText(box, text);
+    DataControl::setDataChanged(box, true);
+    if (validate)
+        if (FieldHost* host = fieldHostOf(w)) Text1_Validate(*host, index);
+}
+
+void refreshRelations(RegisterWindow& w) {
+    w.state.RelaatioAvainMuuttui = true;
+    w.HaeRelaatioTiedot();
+    w.HaeRelaatioTiedot2();
+    w.state.RelaatioAvainMuuttui = false;
+}
+
+QString shortDate(const QDate& d) {
+    return d.isValid() ? d.toString(core::GetShortDateFormat()) : QString();
+}
+
+// The barcode box's focus: its resting text goes, a barcode is selected so
+// that the next reading replaces it.
+class BarcodeBoxEvents : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+                if (box->text().compare(u"Viivakoodi"_s, Qt::CaseInsensitive) == 0)
+                    box->clear();
+                else
+                    box->selectAll();
+            }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+// ---- payment entry ----------------------------------------------------------------
+
+void paymentEntryCommand(RegisterWindow& w, bool english) {
+    if (!writeCurrentRecord(w)) return;
+    if (!english && webShopPaymentsOffered()) {
+        QLineEdit* first = w.text1(0);
+        if (offerWebShopPayments(first ? first->text() : QString())) return;
+    }
+    QLineEdit* second = w.text1(1);
+    if (!second || second->text().isEmpty()) return;
+    if (english && !core::englishEdition()) return;
+
+    PaymentEntryFields fields;
+    const PaymentEntryColumns columns = paymentEntryColumns(english);
+    for (int i = 0; QLineEdit* box = w.text1(i); ++i)
+        collectPaymentField(fields, columns, boundColumn(box), box->text());
+    if (KirjaaLaskunMaksu(w.Data1.database(), english, fields).posted)
+        // The posting wrote the totals into the invoice; writing the old
+        // ones back from the fields would undo it.
+        rereadCurrentRecord(w);
+}
+
+// ---- bank barcode ----------------------------------------------------------------------
+
+void showBarcodeBox(RegisterWindow& w) {
+    if (!core::OhjelmaKoodi.toUpper().startsWith(u"OSTOT"_s)) return;
+    QLineEdit* box = w.Viivakoodi;
+    if (QLineEdit* tenth = w.text1(9)) box->move(tenth->x(), box->y());
+    box->setStyleSheet(u"background-color: rgb(240, 240, 240);"_s);
+    box->setToolTip(u"Käytä viivakoodinlukijaa tai liitä virtuaaliviivakoodi ja paina 'Enter'."_s);
+    box->setVisible(true);
+    if (box->property("barcodeWired").toBool()) return;
+    box->setProperty("barcodeWired", true);
+    box->installEventFilter(new BarcodeBoxEvents(box));
+    QObject::connect(box, &QLineEdit::returnPressed, &w, [&w] { barcodeEntered(w); });
+}
+
+void barcodeEntered(RegisterWindow& w) {
+    QLineEdit* box = w.Viivakoodi;
+    const auto filled = [&w](int i) { return w.text1(i) && !w.text1(i)->text().isEmpty(); };
+    if (filled(1) || filled(2)) {
+        if (platform::ui::MsgBox(
+                u"Laskulle on jo tallennettu tietoa. Viivakoodin tiedot tallentuvat "
+                "entisten tietojen tilalle tai lisäksi.\n\nJatketaanko?"_s,
+                style::YesNo | style::Information) != platform::ui::answer::Yes) {
+            box->clear();
+            return;
+        }
+    }
+    const std::optional<BarcodeEntry> entry = readBankBarcode(w.Data1.database(), box->text());
+    if (!entry) return;
+    const QString amount =
+        entry->barcode.amount.toText(2).replace(u'.', core::userLocale().decimalPoint());
+    for (int i = 0; QLineEdit* field = w.text1(i); ++i) {
+        const QString column = boundColumn(field).toLower();
+        if (column == u"paivays" || column == u"toimituspv") {
+            fillField(w, i, shortDate(entry->invoiceDate), true);
+        } else if (column == u"lasku_mk" || column == u"maksamatta" || column == u"kirjausero") {
+            fillField(w, i, amount, true);
+        } else if (column == u"viitenro") {
+            fillField(w, i, entry->barcode.reference, false);
+        } else if (column == u"erapv") {
+            fillField(w, i, shortDate(entry->barcode.dueDate), true);
+        } else if (column == u"as_nro_hak") {
+            fillField(w, i, QString::number(entry->biller.hakunro), false);
+            refreshRelations(w);
+        }
+    }
+}
+
+// ---- employees' tax dates ---------------------------------------------------------------
+
+void updateTaxDates(RegisterWindow& w) {
+    if (w.twin()) return;
+    core::runStep([&w] { PaivitaVerolaskAlkuPaiva(w.Data1.database()); });
+}
+
+// ---- template invoices -------------------------------------------------------------------
+
+namespace {
+
+// Which templates the window's program kind keeps: sales or purchase ones.
+std::optional<TemplateTables> templateTablesOf(RegisterWindow& w, bool forFetch) {
+    const QString kind = core::OhjelmaKoodi.toUpper();
+    std::optional<TemplateTables> t;
+    if (kind.startsWith(u"OSTOT"_s))
+        t = purchaseTemplateTables();
+    else if (kind.startsWith(u"LASKU"_s) ||
+             (!forFetch && (kind == u"SOPIM" || kind == u"VESIL" || kind == u"KAUKO")))
+        t = salesTemplateTables();
+    if (!t) return t;
+    t->headerTable = w.model.modelRecordSource;
+    t->rowTable = w.model.modelGridTable;
+    const QStringList grid = w.model.rowGrid.descriptor.split(u',');
+    if (grid.size() > 1 && !grid[1].trimmed().isEmpty()) t->linkColumn = grid[1].trimmed();
+    return t;
+}
+
+// The header fields that take part: text boxes and drop-downs with a
+// column, no relation display field, not locked, not the key field.
+struct TakingPart {
+    int index;
+    QWidget* control;
+};
+QList<TakingPart> takingPart(RegisterWindow& w) {
+    QList<TakingPart> out;
+    for (QWidget* c : w.Frame1->findChildren<QWidget*>()) {
+        const QString name = c->objectName();
+        auto* line = qobject_cast<QLineEdit*>(c);
+        auto* combo = qobject_cast<QComboBox*>(c);
+        if (!line && !combo) continue;
+        if (line && line->parent() != w.Frame1) continue;  // a combo's own editor
+        if (name != u"Text1" && name != u"Combo1" && name != u"Combo2") continue;
+        if (boundColumn(c).isEmpty() || runtime::tagOf(c).startsWith(u'R')) continue;
+        // A field the definition locks is grey; the window's own lock is no
+        // matter here, since the buttons are pressed only while it is off.
+        if (c->palette().color(QPalette::Base) == design::LightGrey) continue;
+        const int index = c->property(runtime::IndexProperty).toInt();
+        if (name == u"Text1" && index == 0) continue;
+        out << TakingPart{index, c};
+    }
+    return out;
+}
+
+QString controlText(QWidget* c) { return DataControl::controlText(c); }
+
+QString titleOf(RegisterWindow& w, const TakingPart& p) {
+    const QString labelName = p.control->objectName() == u"Text1" ? u"Label1"_s : u"Label2"_s;
+    auto* label = qobject_cast<QLabel*>(runtime::controlElement(&w, labelName, p.index));
+    return label ? label->text() : QString();
+}
+
+}  // namespace
+
+void setUpTemplateButtons(RegisterWindow& w) {
+    if (w.model.modelRecordSource.isEmpty() || w.model.modelGridTable.isEmpty()) return;
+    if (w.findChild<QToolButton*>(u"Command3"_s)) return;
+    QWidget* parent = w.Viivakoodi->parentWidget();
+    const struct {
+        const char* name;
+        QString toolTip;
+        void (*run)(RegisterWindow&);
+    } buttons[] = {
+        {"Command3",
+         w.model.command3ToolTip.isEmpty() ? u"Hae vakiotieto"_s : w.model.command3ToolTip,
+         &fetchTemplate},
+        {"Command4",
+         w.model.command4ToolTip.isEmpty() ? u"Tallenna vakiotietoihin"_s : w.model.command4ToolTip,
+         &saveTemplate},
+    };
+    int x = w.Viivakoodi->x() + w.Viivakoodi->width() + 8;
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(parent);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setToolTip(core::englishEdition() ? core::TranslText(b.toolTip) : b.toolTip);
+        button->setGeometry(x, w.Viivakoodi->y(), 23, 21);
+        x += 25;
+        runtime::setTag(button, std::strcmp(b.name, "Command3") == 0 ? w.model.modelRecordSource
+                                                                     : w.model.modelGridTable);
+        const auto run = b.run;
+        QObject::connect(button, &QToolButton::clicked, &w, [&w, run] { run(w); });
+        button->show();
+    }
+    // The window's lock enables and disables them with the other buttons.
+    if (QAction* lock = w.button(u"lukitse"_s))
+        for (const char* name : {"Command3", "Command4"})
+            w.findChild<QToolButton*>(QString::fromLatin1(name))->setEnabled(!lock->isChecked());
+}
+
+void saveTemplate(RegisterWindow& w) {
+    std::optional<TemplateTables> tables = templateTablesOf(w, false);
+    if (!tables) return;
+    if (!writeCurrentRecord(w)) return;
+    TemplateSave save;
+    save.tables = *tables;
+    const bool purchase = tables->ownerColumn.compare(u"AS_NRO_HAK"_s, Qt::CaseInsensitive) == 0;
+    const QLineEdit* ownerField = w.text1(purchase ? 3 : 2);
+    save.ownerText = ownerField ? ownerField->text().trimmed() : QString();
+    save.customerFieldFilled = w.text1(3) && !w.text1(3)->text().isEmpty();
+    const QList<TakingPart> parts = takingPart(w);
+    for (const TakingPart& p : parts) {
+        const QString trimmed = controlText(p.control).trimmed();
+        if (trimmed != controlText(p.control)) DataControl::setControlText(p.control, trimmed);
+        save.fields << TemplateField{p.index, boundColumn(p.control), trimmed, titleOf(w, p)};
+    }
+    if (platform::grid::SpreadGrid* g = w.grid1()) {
+        save.grid.columns = g->property("columnFields").toStringList();
+        for (int row = 1; row <= g->lastDataRow(); ++row) {
+            QStringList cells;
+            for (int c = 1; c <= save.grid.columns.size(); ++c) cells << g->text(c, row).trimmed();
+            save.grid.rows << cells;
+        }
+    }
+    const TemplateSaveResult r = TallennaVakiolasku(w.Data1.database(), save);
+    if (r.refusedField >= 0)
+        for (const TakingPart& p : parts)
+            if (p.index == r.refusedField) p.control->setFocus();
+}
+
+void fetchTemplate(RegisterWindow& w) {
+    std::optional<TemplateTables> tables = templateTablesOf(w, true);
+    if (!tables) return;
+    const bool purchase = tables->ownerColumn.compare(u"AS_NRO_HAK"_s, Qt::CaseInsensitive) == 0;
+    runtime::HenkHaku picker(&w);
+    const QString chosen =
+        purchase ? picker.Hae(u"NRO"_s, u"ASIAKASNUM"_s, u"NIMI"_s,
+                              tables->headerTable + u", OASIAKK"_s, 10, 30, u"AS_NRO_HAK"_s,
+                              core::TietokantaPolku, QString(), u"AND AS_NRO_HAK=HAKUNRO"_s)
+                 : picker.Hae(u"LASKUNRO"_s, u"ASIAKASNUM"_s, u"NIMI"_s,
+                              tables->headerTable + u", ASIAKK"_s, 10, 30, u"AS_NRO"_s,
+                              core::TietokantaPolku, QString(), u"AND AS_NRO=ASIAKASNUM"_s);
+    if (chosen.isEmpty()) return;
+    bool ok = false;
+    const std::int64_t number = chosen.toLongLong(&ok);
+    if (ok) fillFromTemplate(w, number);
+}
+
+void fillFromTemplate(RegisterWindow& w, std::int64_t number) {
+    std::optional<TemplateTables> tables = templateTablesOf(w, true);
+    if (!tables) return;
+    const bool purchase = tables->ownerColumn.compare(u"AS_NRO_HAK"_s, Qt::CaseInsensitive) == 0;
+    std::optional<TemplateRecord> record;
+    try {
+        record = HaeVakiolasku(w.Data1.database(), *tables, number);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return;
+    }
+    if (!record) return;
+
+    // The question comes before any field is written, so No changes nothing.
+    const QList<TakingPart> parts = takingPart(w);
+    QStringList texts;
+    for (const TakingPart& p : parts) texts << controlText(p.control);
+    if (!vakiolaskuSaaKorvata(texts)) return;
+    for (const TakingPart& p : parts) {
+        DataControl::setControlText(
+            p.control, templateValueText(record->header.value(boundColumn(p.control).toUpper())));
+        DataControl::setDataChanged(p.control, true);
+    }
+    refreshRelations(w);
+
+    if (platform::grid::SpreadGrid* g = w.grid1()) {
+        const QStringList columns = g->property("columnFields").toStringList();
+        if (const int last = g->lastDataRow(); last > 0)
+            g->clearBlock({1, 1, g->columnCount(), last});
+        int row = 1;
+        for (const auto& values : record->rows) {
+            if (row > g->rowCount()) g->setRowCount(row + 10);
+            for (int c = 1; c <= columns.size(); ++c)
+                if (!columns[c - 1].isEmpty())
+                    g->setText(c, row, templateValueText(values.value(columns[c - 1].toUpper())));
+            ++row;
+        }
+        g->setChanged(true);
+    }
+
+    if (!purchase)
+        if (QLineEdit* date = w.text1(1); date && boundColumn(date).toUpper() == u"PAIVAYS")
+            fillField(w, 1, shortDate(QDate::currentDate()), true);
+}
+
+// ---- the entries ----------------------------------------------------------------------------
+
+namespace {
+
+void showPaymentButton(RegisterWindow& w, const QString& tip) {
+    if (QAction* a = w.button(u"paivita"_s)) {
+        a->setVisible(true);
+        a->setToolTip(tip);
+    }
+}
+
+}  // namespace
+
+void addTableDefinitionActions() {
+    // The Finnish invoice forms all show the payment button; only the first
+    // has its command (the others answer that it is not there yet).
+    for (const QString& name : {u"LASKUT.FLD"_s, u"LASKUT2.FLD"_s, u"LASKUT3.FLD"_s}) {
+        DefinitionActions finnish;
+        if (name == u"LASKUT.FLD")
+            finnish.buttons.insert(u"paivita"_s,
+                                   [](RegisterWindow& w) { paymentEntryCommand(w, false); });
+        finnish.onOpen << [](RegisterWindow& w) {
+            showPaymentButton(w, u"Maksusuorituksen kirjaus"_s);
+        };
+        addDefinitionActions(name, std::move(finnish));
+    }
+
+    DefinitionActions english;
+    english.buttons.insert(u"paivita"_s, [](RegisterWindow& w) { paymentEntryCommand(w, true); });
+    english.onOpen << [](RegisterWindow& w) {
+        if (core::englishEdition()) showPaymentButton(w, core::TranslText(u"Payment entry"_s));
+    };
+    addDefinitionActions(u"INVOICES.FLD"_s, std::move(english));
+
+    DefinitionActions purchases;
+    purchases.onOpen << &showBarcodeBox;
+    addDefinitionActions(u"OSTOLASK.FLD"_s, std::move(purchases));
+
+    DefinitionActions employees;
+    employees.onOpen << &updateTaxDates;
+    addDefinitionActions(u"PALKANS.FLD"_s, std::move(employees));
+}
+
+}  // namespace kx::reg

@@ -1,0 +1,156 @@
+// The register window's field exit and the derivations that hang on it.
+
+#include "register/fields/field_exit_events.h"
+
+#include "core/date_entry.h"
+#include "core/locale_settings.h"
+#include "core/text.h"
+#include "platform/datacontrol/data_control.h"
+#include "platform/grid/spread_grid.h"
+#include "register/fields/column_behaviours.h"
+#include "register/fields/field_events.h"
+#include "register/fields/field_exit.h"
+#include "register/fields/field_wiring.h"
+#include "register/register_window.h"
+#include "register/rows/row_grid.h"
+#include "register/rows/row_store.h"
+#include "runtime/controls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::reg {
+
+using platform::DataControl;
+using platform::Value;
+
+namespace {
+
+QString boundColumn(const QObject* o) { return o ? o->property("dataField").toString() : QString(); }
+
+QString definitionOf(RegisterWindow& w) { return runtime::tagOf(w.label(u"lblDBSetup"_s)); }
+
+QComboBox* combo1(RegisterWindow& w, int index) {
+    return qobject_cast<QComboBox*>(runtime::controlElement(&w, u"Combo1"_s, index));
+}
+
+QString relatedText(RegisterWindow& w, const QString& column) {
+    FieldHost* host = fieldHostOf(w);
+    if (!host || !host->relatedValue) return QString();
+    const Value v = host->relatedValue(1, column);
+    return v.isNull() ? QString() : v.toText();
+}
+
+// The customer number of a sales invoice: the payment term and due date.
+void invoiceCustomerLeft(QWidget* window, int field) {
+    auto& w = *static_cast<RegisterWindow*>(window);
+    QComboBox* term = combo1(w, 0);
+    if (!term || boundColumn(term).compare(u"MAKSUEHTO"_s, Qt::CaseInsensitive) != 0) return;
+    QString invoiceDate;
+    int due = -1;
+    for (int i = 0; QLineEdit* box = w.text1(i); ++i) {
+        const QString column = boundColumn(box);
+        if (column.compare(u"ERAPV"_s, Qt::CaseInsensitive) == 0) {
+            due = i;
+            break;
+        }
+        if (column.compare(u"PAIVAYS"_s, Qt::CaseInsensitive) == 0) invoiceDate = box->text();
+    }
+    const QString found = HaeLaskunMaksuehto(w.Data1.database(), QString(), w.text1(field)->text());
+    DataControl::setControlText(term, found);
+    DataControl::setDataChanged(term, true);
+    const QDate date = core::parseDateText(invoiceDate);
+    if (due > 0 && date.isValid()) {
+        w.text1(due)->setText(dueDateFor(date, found).toString(core::GetShortDateFormat()));
+        DataControl::setDataChanged(w.text1(due), true);
+    }
+}
+
+// Whether the user typed a new value into the field this time: the text
+// differs from the one it had when it got the focus.
+bool typedAnew(RegisterWindow& w, int field) { return w.text1(field)->text() != w.state.KentanAlkuteksti; }
+
+// The amount or the supplier of a purchase invoice: the payables account
+// and, while the invoice has at most one row, that row.
+void purchaseInvoiceLeft(QWidget* window, int field) {
+    auto& w = *static_cast<RegisterWindow*>(window);
+    if (!typedAnew(w, field)) return;
+    const int payables = w.FindFieldIndex(u"OSTOV_TILI"_s);
+    if (payables >= 0) {
+        QWidget* box = nullptr;
+        for (QWidget* c : w.findChildren<QWidget*>())
+            if ((c->objectName() == u"Combo1" || c->objectName() == u"Text1") &&
+                c->property(runtime::IndexProperty).toInt() == payables &&
+                boundColumn(c).compare(u"OSTOV_TILI"_s, Qt::CaseInsensitive) == 0)
+                box = c;
+        if (box && DataControl::controlText(box).isEmpty()) {
+            DataControl::setControlText(box, relatedText(w, u"OSTOVELKATILI"_s));
+            DataControl::setDataChanged(box, true);
+        }
+    }
+    platform::grid::SpreadGrid* g = w.grid1();
+    if (!g || g->lastDataRow() > 1) return;
+    const QString expense = relatedText(w, u"MENOTILI"_s);
+    const int amountField = w.FindFieldIndex(u"LASKU_MK"_s);
+    if (expense.isEmpty() || amountField < 0 || !w.text1(amountField)) return;
+    g->setText(2, 1, expense);
+    Grid1_EditMode(w, {2, 1, false, true});
+    const NetAndVat split = netAndVat(core::TekstiRahaksi(w.text1(amountField)->text()),
+                                      core::TekstiRahaksi(g->text(5, 1)));
+    const platform::Money total = core::TekstiRahaksi(w.text1(amountField)->text());
+    const QStringList fields = g->property("columnFields").toStringList();
+    for (int c = 3; c <= g->columnCount(); ++c) {
+        const QString f = fields.value(c - 1).toUpper();
+        if (f == u"KIRJAUS_MK") g->setText(c, 1, localNumberText(split.net));
+        else if (f == u"ALV") g->setText(c, 1, localNumberText(split.vat));
+        else if (f == u"YHTEENSA") {
+            g->setText(c, 1, localNumberText(total));
+            Grid1_Change(w, c, 1);
+        }
+    }
+}
+
+}  // namespace
+
+void Text1_LostFocus(RegisterWindow& w, int field) {
+    QLineEdit* box = w.text1(field);
+    FieldHost* host = fieldHostOf(w);
+    if (!box || !host) return;
+    const ColumnBehaviour* b = columnBehaviour(boundColumn(box), definitionOf(w));
+    const bool derive = b && b->fieldExit && (!w.twin() || b->modalToo);
+    const bool changed = DataControl::dataChanged(box);
+    bool relationKey = false;
+    for (int relation = 0; relation < 2; ++relation) {
+        if ((relation == 0 ? host->relation1KeyField : host->relation2KeyField) != field) continue;
+        relationKey = true;
+        if (changed) {
+            w.state.RelaatioAvainMuuttui = true;
+            if (relation == 0) w.HaeRelaatioTiedot();
+            else w.HaeRelaatioTiedot2();
+            if (derive && relation == 0) b->fieldExit(&w, field);
+            w.state.RelaatioAvainMuuttui = false;
+        }
+        box->setToolTip(QString());
+    }
+    if (!relationKey && derive && changed) b->fieldExit(&w, field);
+}
+
+void registerFieldExitBehaviours() {
+    const auto add = [](const QString& column, const QString& definition, auto exit, bool modalToo) {
+        ColumnBehaviour b;
+        if (const ColumnBehaviour* old = columnBehaviour(column, definition); old && old->definition == definition)
+            b = *old;
+        b.definition = definition;
+        b.fieldExit = exit;
+        b.modalToo = b.modalToo || modalToo;
+        registerColumnBehaviour(column, b);
+    };
+    add(u"as_nro"_s, u"LASKUT.FLD"_s, invoiceCustomerLeft, false);
+    add(u"LASKU_MK"_s, u"OSTOLASK.FLD"_s, purchaseInvoiceLeft, false);
+    add(u"AS_NRO_HAK"_s, u"OSTOLASK.FLD"_s, purchaseInvoiceLeft, false);
+}
+
+}  // namespace kx::reg

@@ -1,0 +1,196 @@
+#include "register/fields/text_validate.h"
+
+#include "core/context.h"
+#include "core/date_entry.h"
+#include "core/hetu_ytunnus.h"
+#include "core/iban.h"
+#include "core/locale_settings.h"
+#include "core/text.h"
+#include "core/translation.h"
+#include "core/viite.h"
+#include "platform/ui/prompt.h"
+#include "register/fields/type_codes.h"
+#include "runtime/controls.h"
+
+#include <QLineEdit>
+
+namespace kx::reg {
+
+namespace ui = platform::ui;
+using Outcome = FieldValidation::Outcome;
+
+namespace {
+
+QString withLocaleDecimals(QString text) {
+    return text.replace(u'.', core::GetDecimalSeparator());
+}
+
+// The amount with up to four decimals and no trailing zeros: "12", "12.5".
+QString generalForm(platform::Money amount) {
+    QString text = amount.toText(4);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
+void showNumberRefusal(const QString& title) {
+    QString caption = title;
+    caption.remove(u'&');
+    if (core::englishEdition())
+        ui::MsgBox(core::TranslTextByVal(QStringLiteral("Error")) + QStringLiteral(" (") + caption +
+                       u')',
+                   ui::style::Exclamation);
+    else
+        ui::MsgBox(QStringLiteral("Numerotieto '") + caption + QStringLiteral("' on virheellinen."),
+                   ui::style::Exclamation);
+}
+
+FieldValidation refused(const QString& typed, const QString& title) {
+    showNumberRefusal(title);
+    return {Outcome::Refused, typed};
+}
+
+FieldValidation normalised(QString text) { return {Outcome::Normalised, std::move(text)}; }
+
+FieldValidation wholeNumber(const QString& text, const QString& title) {
+    // An emptied field shows 0; a text that is no number is refused rather
+    // than silently written as 0.
+    if (text.isEmpty()) return normalised(QStringLiteral("0"));
+    bool ok = false;
+    const platform::Money amount = core::TekstiRahaksi(text, &ok);
+    if (!ok) return refused(text, title);
+    return normalised(amount.rounded(0).toText(0));
+}
+
+FieldValidation amountOf(const QString& text, int decimals) {
+    const platform::Money amount = core::TekstiRahaksi(text);
+    // Amounts hold four decimals; the fifth and sixth are written as zeros.
+    const int held = std::min(decimals, 4);
+    QString shown = amount.rounded(held).toText(held);
+    if (decimals > held) shown += QString(decimals - held, u'0');
+    return normalised(withLocaleDecimals(shown));
+}
+
+FieldValidation zeroPadded(const QString& text, int width, const QString& title) {
+    if (text.isEmpty()) return normalised(QString(width, u'0'));
+    bool ok = false;
+    const platform::Money amount = core::TekstiRahaksi(text, &ok);
+    const QString digits = generalForm(amount);
+    // A code that does not fit is refused: cutting its leading digits would
+    // store another code.
+    if (!ok || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }) ||
+        digits.size() > width)
+        return refused(text, title);
+    return normalised(digits.rightJustified(width, u'0'));
+}
+
+FieldValidation checkedReference(const QString& text) {
+    if (QString(text).remove(u' ').isEmpty() || core::ViiteOk(text))
+        return normalised(core::electronicReference(text));
+    ui::MsgBox(QStringLiteral("Pankkiviite virheellinen"), ui::style::Exclamation,
+               QStringLiteral("Pankkiviitteen tarkistus"));
+    return normalised(text);
+}
+
+FieldValidation checkedIdentityCode(const QString& text) {
+    if (!core::HetuOk(text)) {
+        if (core::englishEdition())
+            ui::MsgBox(QStringLiteral("Invalid personal identity code"), ui::style::Exclamation,
+                       QStringLiteral("Personal identity code check"));
+        else
+            ui::MsgBox(QStringLiteral("Henkilötunnus virheellinen"), ui::style::Exclamation,
+                       QStringLiteral("Henkilötunnuksen tarkistus"));
+    }
+    return normalised(text);
+}
+
+}  // namespace
+
+FieldValidation validateFieldText(const QString& tag, const QString& text,
+                                  const QString& comparison, const QString& title) {
+    const QString trimmed = core::SiistiTeksti(text);
+    if (trimmed.compare(comparison, Qt::CaseInsensitive) == 0) return {Outcome::Unchanged, trimmed};
+    if (isUpdatableKeyTag(tag)) return {Outcome::KeyField, trimmed};
+
+    const TypeCode& code = typeCodeOfTag(tag);
+    switch (code.normaliser) {
+    case Normaliser::None:
+        return {Outcome::Unchanged, trimmed};
+    case Normaliser::WholeNumber:
+        return wholeNumber(trimmed, title);
+    case Normaliser::Amount:
+        return amountOf(trimmed, code.digits);
+    case Normaliser::ZeroPadded:
+        return zeroPadded(trimmed, code.digits, title);
+    case Normaliser::Date: {
+        QString typed = trimmed;
+        int error = 0;
+        return normalised(core::PaivaysArvo(typed, error));
+    }
+    case Normaliser::Account: {
+        // A failed check keeps what the user typed, so it can be corrected.
+        const QString account = core::TarkistaPankkitili(trimmed);
+        return normalised(account == core::kAccountError ? trimmed : account);
+    }
+    case Normaliser::AccountChecked:
+        (void)core::TarkistaPankkitili(trimmed);
+        return normalised(trimmed);
+    case Normaliser::Reference:
+        return checkedReference(trimmed);
+    case Normaliser::IdentityCode:
+        return checkedIdentityCode(trimmed);
+    case Normaliser::MonthYear:
+        if (!core::parseDateText(trimmed).isValid()) return {Outcome::Unchanged, trimmed};
+        return normalised(core::KuukausiVuosi(trimmed));
+    case Normaliser::YesMark:
+        return normalised(trimmed.toUpper() == u"X" ? QStringLiteral("X") : QString());
+    }
+    return {Outcome::Unchanged, trimmed};
+}
+
+bool refuseKeyChange(const QString& key, const KeyFieldCheck& check) {
+    if (check.taken && check.taken(key)) {
+        if (core::englishEdition())
+            core::TranslMsgBox(QStringLiteral("Cannot save data."), ui::style::Information);
+        else
+            ui::MsgBox(QStringLiteral("Tietoa '") + key +
+                           QStringLiteral("' ei voi tallentaa.\n\nVirheen mahdolliset syyt:\n"
+                                          "-toinen tieto voi olla tallennettuna samalla koodilla\n"
+                                          "-koodiin voi liittyä muita tietoja\n\n"
+                                          "Voit peruuttaa muutoksen painamalla Esc -näppäintä ko. "
+                                          "tietokentässä"),
+                       ui::style::Information, QStringLiteral("Avaintiedon tarkistus"));
+        return true;
+    }
+    if (!check.hasRows || check.storedIsNull) return false;
+    if (key.compare(check.storedKey, Qt::CaseInsensitive) == 0) return false;
+    int answer = 0;
+    if (core::englishEdition())
+        answer = core::TranslMsgBox(QStringLiteral("Identifier change: ") + check.storedKey +
+                                        QStringLiteral(" - ") + key +
+                                        QStringLiteral("\n\nContinue?"),
+                                    ui::style::YesNo + ui::style::Information,
+                                    QStringLiteral("Identifier change"));
+    else
+        answer = ui::MsgBox(QStringLiteral("Avaintiedon vaihto: ") + check.storedKey +
+                                QStringLiteral(" -> ") + key + QStringLiteral("\n\nJatketaanko?"),
+                            ui::style::YesNo + ui::style::Information,
+                            QStringLiteral("Avaintiedon vaihto"));
+    return answer != ui::answer::Yes;
+}
+
+void TextValidate(QLineEdit* box, short& cancel, const QString& comparison, const QString& title,
+                  const KeyFieldCheck* keyCheck) {
+    const FieldValidation result =
+        validateFieldText(runtime::tagOf(box), box->text(), comparison, title);
+    if (box->text() != result.text) {
+        const bool modified = box->isModified();
+        box->setText(result.text);
+        box->setModified(modified);
+    }
+    if (result.outcome == Outcome::Refused) cancel = -1;
+    if (result.outcome == Outcome::KeyField && keyCheck)
+        cancel = refuseKeyChange(result.text, *keyCheck) ? -1 : 0;
+}
+
+}  // namespace kx::reg

@@ -1,0 +1,132 @@
+// The row grid's link to its rows table: preparing the columns, reading the
+// record's rows, numbering them and writing them back.
+
+#include "register/register_window.h"
+#include "register/rows/row_store.h"
+
+#include "core/date_entry.h"
+#include "core/field_validation.h"
+#include "core/locale_settings.h"
+#include "core/text.h"
+#include "platform/db/errors.h"
+#include "platform/error.h"
+#include "core/context.h"
+#include "platform/grid/spread_grid.h"
+#include "runtime/controls.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::reg {
+
+namespace db = platform::db;
+using platform::Value;
+using platform::grid::SpreadGrid;
+
+namespace {
+
+RowTable rowTableOf(const RegisterWindow& w, const SpreadGrid* g) {
+    const QLabel* zero = w.label(u"lblGridZeroVisibleCol"_s);
+    return rowTableFromTag(runtime::tagOf(g), g->property("columnFields").toStringList(),
+                           zero ? runtime::tagOf(zero).toInt() + 1 : 1);
+}
+
+// Set while the grid holds fewer rows than its record because the load
+// failed: such a grid is never saved, so the rows it did not show stay.
+constexpr const char* IncompleteProperty = "rowsIncomplete";
+
+}  // namespace
+
+void RegisterWindow::AlustaRivitiedot() {
+    SpreadGrid* g = grid1();
+    if (!g || runtime::tagOf(g).isEmpty()) return;
+    try {
+        const std::vector<int> lengths = rowEntryLengths(Data1.database(), rowTableOf(*this, g));
+        for (int c = 1; c <= int(lengths.size()); ++c)
+            if (lengths[c - 1] >= 0 && g->cellFormat(c, 1).type == platform::grid::CellType::Text)
+                g->setTextCell(c, -1, lengths[c - 1]);
+    } catch (const platform::Error&) {
+        g->setChanged(false);
+    }
+}
+
+void RegisterWindow::LueRivitiedot() {
+    SpreadGrid* g = grid1();
+    if (!g || runtime::tagOf(g).isEmpty()) return;
+    g->setRedraw(false);
+    const int last = g->lastDataRow();
+    if (last > 0) g->clearBlock({1, 1, g->columnCount(), last});
+    g->setProperty(IncompleteProperty, false);
+    try {
+        const RowTable t = rowTableOf(*this, g);
+        const std::optional<Value> parent = recordValue(t.parent);
+        const RowTexts rows = parent ? loadRows(Data1.database(), t, *parent) : RowTexts{};
+        // The grid grows to hold every row of its record.
+        if (int(rows.size()) >= g->rowCount()) g->setRowCount(int(rows.size()) + 10);
+        for (int row = 1; row <= int(rows.size()); ++row)
+            for (int c = 1; c <= rows[row - 1].size(); ++c) g->setText(c, row, rows[row - 1][c - 1]);
+        if (!rows.empty()) g->setActiveCell(2, 1);
+    } catch (const platform::Error&) {
+        g->setProperty(IncompleteProperty, true);
+    }
+    g->setChanged(false);
+    g->setRedraw(true);
+}
+
+void RegisterWindow::NumeroiRivit() {
+    SpreadGrid* g = grid1();
+    if (!g || !numbersRows(g->text(1, 0))) return;
+    const int last = g->lastDataRow();
+    for (int row = 1; row <= last; ++row) g->setText(1, row, QString::number(row));
+}
+
+bool RegisterWindow::TallennaRivit() {
+    SpreadGrid* g = grid1();
+    if (!g || runtime::tagOf(g).isEmpty()) return true;
+    if (g->property(IncompleteProperty).toBool()) return false;
+    const RowTable t = rowTableOf(*this, g);
+    const std::optional<Value> parent = recordValue(t.parent);
+    if (!parent || parent->isNull()) return true;
+    RowTexts rows;
+    const int d = g->lastDataRow();
+    const int columns = int(t.fields.size());
+    for (int row = 1; row <= d; ++row) {
+        QStringList cells;
+        for (int c = 1; c <= columns; ++c) cells << g->text(c, row);
+        rows.push_back(cells);
+    }
+    try {
+        saveRows(Data1.database(), t, *parent, rows, g->lastDataColumn());
+        return true;
+    } catch (const platform::Error& e) {
+        int response = 1;
+        Data1_Error(e.number(), e.text(), response);
+        return false;
+    }
+}
+
+void RegisterWindow::LueGridinComboListat() {
+    const bool english = core::englishEdition();
+    for (int i = 0; i < 3; ++i) {
+        auto* list = qobject_cast<QListWidget*>(runtime::controlElement(this, u"List1"_s, i));
+        if (!list) continue;
+        const QStringList words = runtime::tagOf(list).simplified().split(u' ');
+        if (words.size() < 3) continue;
+        try {
+            db::Recordset rs = Data1.database().openRecordset(
+                english ? u"SELECT code_text FROM codes WHERE code_name = ?"_s
+                        : u"SELECT kooditeksti FROM koodit WHERE koodinimi = ?"_s,
+                db::RecordsetType::Snapshot, {Value(words[2])});
+            if (rs.eof()) continue;
+            list->clear();
+            const QString text = rs.value(0).isNull() ? QString() : rs.value(0).toText();
+            for (const QString& item : text.split(u'\n')) list->addItem(core::SiistiTeksti(item));
+        } catch (const platform::Error&) {
+            return;
+        }
+    }
+}
+
+}  // namespace kx::reg

@@ -1,0 +1,231 @@
+// "uusi": the record on screen written after its check, then the next free
+// key added (or the definition's own new record), the window unlocked and
+// emptied of display values; and the sales invoices' new invoice with its
+// copy options.
+
+#include "register/register_window.h"
+
+#include "core/context.h"
+#include "core/date_entry.h"
+#include "core/locale_settings.h"
+#include "core/translation.h"
+#include "platform/datacontrol/data_control.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+#include "register/fields/field_events.h"
+#include "register/fields/field_layout.h"
+#include "register/fields/field_wiring.h"
+#include "register/popup_choice.h"
+#include "runtime/controls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::reg {
+
+namespace db = platform::db;
+using platform::DataControl;
+namespace style = platform::ui::style;
+
+namespace {
+
+QString tagWord(const QString& tag, QChar separator) {
+    return tag.section(separator, 0, 0).trimmed().toUpper();
+}
+
+bool greyField(const QWidget* w) {
+    return w->palette().color(QPalette::Base) == design::LightGrey;
+}
+
+}  // namespace
+
+void RegisterWindow::newCommand() {
+    // The web service adds no record: its button is disabled, and a press
+    // by code leaves the record on screen as it is.
+    if (web()) return;
+    db::Recordset& rs = Data1.recordset();
+    if (!rs.isOpen()) return;
+    auto* g = grid1();
+    if (g) g->setRedraw(false);
+    auto redraw = qScopeGuard([this] {
+        if (auto* rows = grid1()) rows->setRedraw(true);
+    });
+    // The record on screen is checked before it is written, so a value its
+    // check refuses is never stored past the check.
+    if (Data1.anyChanged() || rs.editMode() == db::EditMode::Adding) {
+        data1Tag.clear();
+        Data1.runValidate(DataControl::Update, 0);
+        if (data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0) return;
+    }
+    QLineEdit* key = text1(0);
+    if (rs.recordCount() < 1) {
+        // An empty table: the record on screen becomes its first record, and
+        // that record is the new one.
+        const bool keyField = key && runtime::tagOf(key).contains(u"KeyField"_s, Qt::CaseInsensitive);
+        const QString first = key && !key->text().isEmpty() ? key->text() : u"1001"_s;
+        if (rs.editMode() != db::EditMode::Adding && !Data1.addNew()) return;
+        if (key) {
+            key->setText(keyField ? first : QString());
+            DataControl::setDataChanged(key, true);
+        }
+        if (!writeRecord()) return;
+        refillListRows();
+        redraw.dismiss();
+        closingStepsOfNew();
+        return;
+    }
+    // A pending write that fails has been told about; the edits stay on
+    // screen and nothing is added over them.
+    if (rs.editMode() == db::EditMode::Adding && !writeRecord()) return;
+    if (!twin_ && Data1.anyChanged() && !writeRecord()) return;
+    if (rs.editMode() != db::EditMode::Adding && !rs.eof()) {
+        const DefinitionActions& entry = definitionActions(definitionName());
+        if (entry.newRecord) {
+            if (entry.newRecord(*this) == NewRecordOutcome::Abandoned) return;
+        } else {
+            AddNewRecord();
+        }
+        refillListRows();
+    }
+    redraw.dismiss();
+    closingStepsOfNew();
+}
+
+void RegisterWindow::closingStepsOfNew() {
+    ForminLukitus(u"vapauta"_s);
+    label(u"lblLukitus"_s)->setText(u"Lukitus vapautettu"_s);
+    button(u"lukitse"_s)->setChecked(false);
+    Viivakoodi->clear();
+    for (QWidget* w : Frame1->findChildren<QWidget*>()) {
+        const QString tag = runtime::tagOf(w);
+        if (tag.isEmpty()) continue;
+        if (tagWord(tag, u' ') == u"CR" || tagWord(tag, u',') == u"R")
+            DataControl::setControlText(w, QString());
+    }
+    if (QLineEdit* key = text1(0); key && key->isVisible() && key->isEnabled()) {
+        if (!greyField(key)) key->setFocus();
+        else if (QLineEdit* second = text1(1); second && second->isVisible() && second->isEnabled())
+            second->setFocus();
+    }
+    if (auto* g = grid1()) g->setRedraw(true);
+}
+
+NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
+    const bool english = variant == InvoiceVariant::English;
+    const QString title = newInvoiceTitle(variant);
+    QStringList captions = newInvoiceCaptions(variant);
+    if (english)
+        for (QString& c : captions) c = core::TranslText(c);
+    const int option = popupChoice(this, captions);
+    if (option < 0) return NewRecordOutcome::Abandoned;
+
+    platform::grid::SpreadGrid* g = grid1();
+    const int rows = g ? g->lastDataRow() : 0;
+    if (rows == 0) {
+        const int buttons = style::YesNo | style::Information | style::DefaultButton2;
+        const int answer = english ? core::TranslMsgBox(noRowsQuestion(variant), buttons, title)
+                                   : platform::ui::MsgBox(noRowsQuestion(variant), buttons, title);
+        if (answer != platform::ui::answer::Yes) return NewRecordOutcome::Abandoned;
+    }
+
+    // The invoice on screen: its fields by the columns they are bound to,
+    // the last one of a column counting.
+    const InvoiceColumns& columns = invoiceColumns(variant);
+    InvoiceOnScreen old;
+    QLineEdit *dateBox = nullptr, *customerBox = nullptr, *dueBox = nullptr, *deliveryBox = nullptr;
+    for (int i = 0;; ++i) {
+        QLineEdit* box = text1(i);
+        if (!box) break;
+        const QString column = box->property("dataField").toString().toUpper();
+        if (column == columns.invoiceDate) {
+            dateBox = box;
+            old.invoiceDate = box->text();
+            if (!core::parseDateText(box->text().trimmed()).isValid()) {
+                const QString message = badInvoiceDateMessage(variant);
+                if (english) core::TranslMsgBox(message, style::Information, title);
+                else platform::ui::MsgBox(message, style::Information, title);
+                return NewRecordOutcome::Abandoned;
+            }
+        } else if (column == columns.customer) {
+            customerBox = box;
+            old.customer = box->text();
+        } else if (column == columns.dueDate) {
+            dueBox = box;
+        } else if (column == columns.deliveryDate) {
+            deliveryBox = box;
+        }
+    }
+    QComboBox *termList = nullptr, *interestList = nullptr, *methodList = nullptr,
+              *sellerList = nullptr, *currencyList = nullptr;
+    for (int i = 0;; ++i) {
+        auto* list = qobject_cast<QComboBox*>(runtime::controlElement(this, u"Combo1"_s, i));
+        if (!list) break;
+        const QString column = list->property("dataField").toString().toUpper();
+        const QString text = DataControl::controlText(list);
+        if (column == columns.term) termList = list, old.term = text;
+        else if (column == columns.interest) interestList = list, old.interest = text;
+        else if (column == columns.method) methodList = list, old.method = text;
+        else if (column == columns.seller) sellerList = list, old.seller = text;
+        else if (!columns.currency.isEmpty() && column == columns.currency)
+            currencyList = list, old.currency = text;
+    }
+    // The rows as cell texts, every column up to the grid's last.
+    QVector<QStringList> rowTexts;
+    const int lastColumn = g ? g->columnCount() : 0;
+    for (int r = 1; r <= rows; ++r) {
+        QStringList cells;
+        for (int c = 1; c <= lastColumn; ++c) cells << g->text(c, r);
+        rowTexts << cells;
+    }
+
+    const QString oldKey = text1(0) ? text1(0)->text() : QString();
+    AddNewRecord();
+    if (!text1(0) || text1(0)->text() == oldKey) return NewRecordOutcome::Abandoned;
+
+    const QString term = variant == InvoiceVariant::Finnish && !twin_
+                             ? HaeLaskunMaksuehto(Data1.database(), old.term, old.customer)
+                             : old.term;
+    const NewInvoiceValues v = newInvoiceValues(variant, option, old, term, registerToday(),
+                                                core::GetShortDateFormat());
+    const auto set = [](QWidget* w, const QString& text) {
+        if (!w) return;
+        DataControl::setControlText(w, text);
+        DataControl::setDataChanged(w, true);
+    };
+    if (dateBox) {
+        set(dateBox, v.invoiceDate);
+        if (FieldHost* host = fieldHostOf(*this))
+            Text1_Validate(*host, dateBox->property(runtime::IndexProperty).toInt());
+    }
+    set(dueBox, v.dueDate);
+    set(deliveryBox, v.deliveryDate);
+    set(termList, v.term);
+    set(interestList, v.interest);
+    if (v.method) set(methodList, *v.method);
+    if (v.seller) set(sellerList, *v.seller);
+    if (v.currency) set(currencyList, *v.currency);
+    if (v.customer && customerBox) {
+        set(customerBox, *v.customer);
+        state.RelaatioAvainMuuttui = true;
+        HaeRelaatioTiedot();
+        state.RelaatioAvainMuuttui = false;
+    }
+    if (v.copyRows && g && !rowTexts.isEmpty()) {
+        if (g->rowCount() < rowTexts.size()) g->setRowCount(static_cast<int>(rowTexts.size()));
+        for (int r = 1; r <= rowTexts.size(); ++r)
+            for (int c = 1; c <= lastColumn; ++c) g->setText(c, r, rowTexts[r - 1].value(c - 1));
+        g->setChanged(true);
+    }
+    const QString message = newInvoiceMessage(variant, option, text1(0)->text());
+    if (!message.isEmpty()) {
+        if (english) core::TranslMsgBox(message, style::Information, title);
+        else platform::ui::MsgBox(message, style::Information, title);
+    }
+    return NewRecordOutcome::Added;
+}
+
+}  // namespace kx::reg
