@@ -1,7 +1,7 @@
 #include "purchases/Ostolaskut.h"
 
+#include "banking/payment_boxes.h"
 #include "core/database.h"
-#include "core/date_entry.h"
 #include "core/locale_settings.h"
 #include "platform/ui/prompt.h"
 #include "purchases/tables.h"
@@ -46,11 +46,6 @@ void Ostolaskut::loadDates() {
     Text1[0]->setText(today.toString(core::GetShortDateFormat()));
 }
 
-bool paymentDateAccepted(const QString& text, const QDate& today) {
-    const QDate date = core::parseDateText(text.trimmed());
-    return date.isValid() && date.year() >= today.year() - 5 && date.year() <= today.year() + 1;
-}
-
 DomesticRunInput Ostolaskut::runInput() const {
     DomesticRunInput in;
     in.fileName = Text1[2]->text();
@@ -81,7 +76,7 @@ bool Ostolaskut::Command1_Click() {
             platform::ui::InputBox(prompt, QStringLiteral("Laskujen maksaminen"), answer);
         if (!typed || typed->trimmed().isEmpty()) return false;
         answer = *typed;
-        if (paymentDateAccepted(answer, QDate::currentDate())) break;
+        if (banking::paymentDateAccepted(answer, QDate::currentDate())) break;
         prompt = QStringLiteral("Maksupäivä virheellinen. Anna maksupäivä");
     }
     Text1[0]->setText(answer.trimmed());

@@ -22,8 +22,4 @@ class Ostolaskut : public PaymentSelection {
     void loadDates() override;
 };
 
-// The payment date typed in the domestic window's question: a date whose
-// year lies from five years back to next year.
-bool paymentDateAccepted(const QString& text, const QDate& today);
-
 }  // namespace kx::purchases

@@ -1,5 +1,7 @@
 #include "purchases/frmTuoOstolaskuja.h"
 
+#include "banking/finvoice_encoding.h"
+#include "banking/finvoice_show.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -8,8 +10,6 @@
 #include "core/placement.h"
 #include "core/settings_texts.h"
 #include "core/text.h"
-#include "invoicing/finvoice_encoding.h"
-#include "invoicing/finvoice_show.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/secrets/secrets.h"
@@ -323,7 +323,7 @@ void frmTuoOstolaskuja::cmdShow_Click() {
         u"<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n"
         u"<?xml-stylesheet type=\"text/xsl\" href=\"Finvoice.xsl\"?>\r\n"_s;
     if (!out.open(QIODevice::WriteOnly) ||
-        out.write(invoicing::encodeIso885915(header + invoice.message)) < 0 || !out.commit())
+        out.write(banking::encodeIso885915(header + invoice.message)) < 0 || !out.commit())
         throw platform::Error(75, u"Tiedostoa "_s + tmp + u" ei voi kirjoittaa."_s);
     for (const QString& sheet : {u"finvoice.xsl"_s, u"finvoice.xsd"_s, u"finvoice.css"_s}) {
         const QString here = QDir(core::TyoKansio).filePath(sheet);
@@ -331,7 +331,7 @@ void frmTuoOstolaskuja::cmdShow_Click() {
         if (!core::TiedostoOlemassa(here) && core::TiedostoOlemassa(shipped)) QFile::copy(shipped, here);
     }
     QString problem;
-    const QString html = invoicing::renderFinvoiceHtml(tmp, &problem);
+    const QString html = banking::renderFinvoiceHtml(tmp, &problem);
     if (html.isEmpty()) {
         tell(problem);
         return;

@@ -1,6 +1,7 @@
 // The domestic payment run: the marked invoices become payment records of
 // one LM02 file, and their payments are booked in the same run.
 
+#include "banking/lm02.h"
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
@@ -12,7 +13,6 @@
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
-#include "purchases/lm02.h"
 #include "purchases/payments.h"
 #include "purchases/run_common.h"
 
@@ -21,6 +21,7 @@
 namespace kx::purchases {
 
 namespace db = kx::platform::db;
+namespace lm02 = banking::lm02;
 namespace style = kx::platform::ui::style;
 namespace answer = kx::platform::ui::answer;
 using detail::ask;

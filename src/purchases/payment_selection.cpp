@@ -1,7 +1,7 @@
 #include "purchases/payment_selection.h"
 
+#include "banking/payment_boxes.h"
 #include "core/database.h"
-#include "core/date_entry.h"
 #include "core/error_handler.h"
 #include "core/locale_settings.h"
 #include "core/placement.h"
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace kx::purchases {
 
@@ -291,21 +290,7 @@ void PaymentSelection::Combo1_Click() {
 void PaymentSelection::Text1_LostFocus(int index) {
     QLineEdit* box = Text1[static_cast<size_t>(index)];
     if (!box) return;
-    box->setText(validatedBoxText(box->text(), box->property("tag").toString()));
-}
-
-QString validatedBoxText(const QString& typed, const QString& type) {
-    QString text = core::SiistiTeksti(typed);
-    if (type == u"N0" || type == u"N") {
-        // A whole number, "0" for a text that is none.
-        const double n = core::leadingNumber(text);
-        text = std::isfinite(n) ? QString::number(static_cast<qint64>(std::nearbyint(n)))
-                                : QStringLiteral("0");
-    } else if ((type == u"P" || type == u"D") && !text.isEmpty()) {
-        int error = 0;
-        text = core::PaivaysArvo(text, error);
-    }
-    return text;
+    box->setText(banking::validatedBoxText(box->text(), box->property("tag").toString()));
 }
 
 void PaymentSelection::toggleRow(int row) { setMarked(row, !marks_.contains(row)); }

@@ -104,9 +104,4 @@ class PaymentSelection : public QWidget {
     int accountRow_ = -1;          // DtMaar's row the boxes show
 };
 
-// A text box's text checked and normalised by its type code as the
-// register window's fields are: "N0" and "N" a whole number, "P" and "D" a
-// completed date (an invalid one is told and emptied).
-QString validatedBoxText(const QString& text, const QString& typeCode);
-
 }  // namespace kx::purchases

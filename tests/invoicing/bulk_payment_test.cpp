@@ -2,9 +2,9 @@
 // against golden files, and what a refusal, Cancel or a wrong check sum
 // leaves (no booking, no file).
 
+#include "banking/payment_boxes.h"
 #include "invoicing/payments/payments_bulk.h"
 #include "ledger_fixture.h"
-#include "purchases/Ostolaskut.h"
 
 #include "platform/windows1252.h"
 
@@ -226,11 +226,11 @@ TEST_F(BulkPayment, TheListAndTheVoucher) {
     ledger.run("INSERT INTO Maksut (Lasku_nro, Ark_tunnus) VALUES (1001, 41)");
     EXPECT_EQ(invoicing::SeuraavaMaksutosite(ledger.db), 42);
     const QDate today(2026, 6, 1);
-    EXPECT_TRUE(purchases::paymentDateAccepted("1.1.2021", today));
-    EXPECT_FALSE(purchases::paymentDateAccepted("31.12.2020", today));
-    EXPECT_TRUE(purchases::paymentDateAccepted("31.12.2027", today));
-    EXPECT_FALSE(purchases::paymentDateAccepted("1.1.2028", today));
-    EXPECT_FALSE(purchases::paymentDateAccepted("huomenna", today));
+    EXPECT_TRUE(banking::paymentDateAccepted("1.1.2021", today));
+    EXPECT_FALSE(banking::paymentDateAccepted("31.12.2020", today));
+    EXPECT_TRUE(banking::paymentDateAccepted("31.12.2027", today));
+    EXPECT_FALSE(banking::paymentDateAccepted("1.1.2028", today));
+    EXPECT_FALSE(banking::paymentDateAccepted("huomenna", today));
 }
 
 TEST_F(BulkPayment, AccountSettingsArePerCompanyAndAccount) {

@@ -4,6 +4,8 @@
 
 #include "finvoice_fixture.h"
 
+#include "banking/finvoice_encoding.h"
+#include "banking/finvoice_show.h"
 #include "common/https_test_server.h"
 #include "invoicing/delivery/finvoice_selection.h"
 #include "invoicing/einvoice/finvoice_check.h"
@@ -13,8 +15,6 @@
 #include "invoicing/einvoice/finvoice_writer.h"
 #include "invoicing/einvoice/frm_elasku_vo_ilm.h"
 #include "invoicing/einvoice/frm_verkkolaskut.h"
-#include "invoicing/finvoice_encoding.h"
-#include "invoicing/finvoice_show.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/spread_grid.h"
 #include "runtime/http_encodings.h"
@@ -30,6 +30,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kx::invoicing;
+using namespace kx::banking;
 using kx::test::HttpsTestServer;
 using kx::test::ScriptedResponse;
 namespace answer = kx::platform::ui::answer;

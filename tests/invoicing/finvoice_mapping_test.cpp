@@ -3,6 +3,7 @@
 
 #include "finvoice_fixture.h"
 
+#include "banking/finvoice_encoding.h"
 #include "core/context.h"
 #include "dispatch/openers.h"
 #include "invoicing/einvoice/finvoice_check.h"
@@ -11,7 +12,6 @@
 #include "invoicing/einvoice/finvoice_split.h"
 #include "invoicing/einvoice/finvoice_writer.h"
 #include "invoicing/einvoice/frm_send_finvoices.h"
-#include "invoicing/finvoice_encoding.h"
 #include "platform/db/recordset.h"
 
 #include <QDir>
@@ -22,6 +22,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kx::invoicing;
+using namespace kx::banking;
 using kx::platform::Money;
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include "finvoice_fixture.h"
 
+#include "banking/finvoice_encoding.h"
 #include "core/context.h"
 #include "invoicing/einvoice/finvoice_check.h"
 #include "invoicing/einvoice/finvoice_split.h"
 #include "invoicing/einvoice/finvoice_writer.h"
-#include "invoicing/finvoice_encoding.h"
 #include "platform/db/recordset.h"
 
 #include <QDir>
@@ -16,6 +16,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kx::invoicing;
+using namespace kx::banking;
 namespace answer = kx::platform::ui::answer;
 
 namespace {

@@ -1,8 +1,8 @@
 // The domestic payment run: its LM02 records byte for byte against golden
 // files, the daily file names, and what a refusal leaves.
 
+#include "banking/lm02.h"
 #include "purchase_fixture.h"
-#include "purchases/lm02.h"
 #include "purchases/payments.h"
 
 #include <QDir>
@@ -241,7 +241,7 @@ TEST_F(Lm02Run, RefusalsLeaveTheDatabaseAsItWasAndNoFile) {
 }
 
 TEST(Lm02Records, EveryRecordIsThreeHundredCharacters) {
-    using namespace kx::purchases::lm02;
+    using namespace kx::banking::lm02;
     const Message m = messageFor("7", "1232", QString(80, u'x'), {}, {}, {});
     EXPECT_EQ(m.continuation, QString(35, u'x'));
     const Payment p{"12345600000785", "€ Oy \U0001F600", "12345600000785", eur("1.00"), m};

@@ -2,6 +2,7 @@
 // the marks and the selected total, the payer account's bound boxes, and
 // the dispatcher's commands that open them.
 
+#include "banking/payment_boxes.h"
 #include "core/context.h"
 #include "core/date_entry.h"
 #include "dispatch/openers.h"
@@ -23,6 +24,7 @@ using kx::platform::Money;
 using kx::platform::ui::answer::Ok;
 using kx::platform::ui::answer::Yes;
 using namespace kx::purchases;
+using kx::banking::paymentDateAccepted;
 
 namespace {
 

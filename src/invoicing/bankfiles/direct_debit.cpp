@@ -1,5 +1,6 @@
 #include "invoicing/bankfiles/direct_debit.h"
 
+#include "banking/lm02.h"
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/files.h"
@@ -13,14 +14,13 @@
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
-#include "purchases/lm02.h"
 
 #include <QCoreApplication>
 
 namespace kx::invoicing {
 
 namespace ui = platform::ui;
-namespace lm02 = purchases::lm02;
+namespace lm02 = banking::lm02;
 using platform::Value;
 
 namespace {

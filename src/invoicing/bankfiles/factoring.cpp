@@ -1,5 +1,6 @@
 #include "invoicing/bankfiles/factoring.h"
 
+#include "banking/lm02.h"
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/files.h"
@@ -15,7 +16,6 @@
 #include "platform/secrets/secrets.h"
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
-#include "purchases/lm02.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -23,7 +23,7 @@
 namespace kx::invoicing {
 
 namespace ui = platform::ui;
-namespace lm02 = purchases::lm02;
+namespace lm02 = banking::lm02;
 using platform::Value;
 
 namespace {

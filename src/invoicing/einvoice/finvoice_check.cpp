@@ -1,11 +1,12 @@
 #include "invoicing/einvoice/finvoice_check.h"
 
+#include "banking/finvoice_definitions.h"
+#include "banking/finvoice_encoding.h"
 #include "core/text.h"
 #include "core/xml_text.h"
 #include "invoicing/einvoice/finvoice_settings.h"
 #include "invoicing/einvoice/finvoice_split.h"
 #include "invoicing/einvoice/finvoice_writer.h"
-#include "invoicing/finvoice_encoding.h"
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
 
@@ -38,7 +39,7 @@ xmlSchemaPtr shippedSchema(QString& problems) {
     static bool tried = false;
     if (tried) return schema;
     tried = true;
-    QFile file(finvoiceDefinitionPath(u"finvoice.xsd"_s));
+    QFile file(banking::finvoiceDefinitionPath(u"finvoice.xsd"_s));
     if (!file.open(QIODevice::ReadOnly)) {
         problems = u"Verkkolaskun skeemaa finvoice.xsd ei löydy."_s;
         return nullptr;
@@ -90,14 +91,14 @@ RelayCheck readRelayCheck(const QString& answer, const QString& invoiceNumber) {
 
 QString relayCheckBody(const QByteArray& document) {
     return runtime::BuildQuery({u"finvoice"_s},
-                               {runtime::UrlEncodeAnsi(singleByteText(document))});
+                               {runtime::UrlEncodeAnsi(banking::singleByteText(document))});
 }
 
 QString TarkistaVerkkolaskut(const QString& batchFile, const QStringList& invoiceNumbers,
                              const std::function<void()>& pump) {
     QFile file(batchFile);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QStringList messages = finvoiceMessages(singleByteText(file.readAll()));
+    const QStringList messages = finvoiceMessages(banking::singleByteText(file.readAll()));
     QString result;
     for (const QString& number : invoiceNumbers) {
         if (pump) pump();
@@ -112,7 +113,7 @@ QString TarkistaVerkkolaskut(const QString& batchFile, const QStringList& invoic
             result += u"Lasku "_s + number + u". Laskua ei löydy verkkolaskutiedostosta."_s + kCrLf;
             continue;
         }
-        const QByteArray document = singleByteBytes(finvoiceDocumentHeader() + *found);
+        const QByteArray document = banking::singleByteBytes(finvoiceDocumentHeader() + *found);
         const QString problems = schemaProblems(document);
         if (!problems.isEmpty()) {
             result += kCrLf + u"Lasku "_s + number + kCrLf + problems + kCrLf;

@@ -1,9 +1,9 @@
 #include "invoicing/einvoice/finvoice_split.h"
 
+#include "banking/finvoice_encoding.h"
 #include "core/error_handler.h"
 #include "core/tags.h"
 #include "core/text.h"
-#include "invoicing/finvoice_encoding.h"
 #include "platform/error.h"
 
 #include <QFile>
@@ -47,14 +47,14 @@ void JaaFinvoiceTiedosto(const QString& batchFile, const QString& outputFile,
             QFile in(batchFile);
             if (!in.open(QIODevice::ReadOnly))
                 throw platform::Error(53, u"Tiedostoa "_s + batchFile + u" ei löydy."_s);
-            const QString batch = singleByteText(in.readAll());
+            const QString batch = banking::singleByteText(in.readAll());
             const double wanted = core::leadingNumber(invoiceNumber.trimmed());
             for (const QString& message : finvoiceMessages(batch)) {
                 if (messageInvoiceNumber(message) != wanted) continue;
                 const QString text = finvoiceDocumentHeader() + message;
                 QSaveFile out(outputFile);
                 if (!out.open(QIODevice::WriteOnly) ||
-                    out.write(singleByteBytes(text + u"\r\n"_s)) < 0 || !out.commit())
+                    out.write(banking::singleByteBytes(text + u"\r\n"_s)) < 0 || !out.commit())
                     throw platform::Error(75, u"Tiedostoa "_s + outputFile +
                                                   u" ei voi kirjoittaa."_s);
                 invoiceText = text;

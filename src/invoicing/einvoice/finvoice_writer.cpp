@@ -1,5 +1,7 @@
 #include "invoicing/einvoice/finvoice_writer.h"
 
+#include "banking/finvoice_definitions.h"
+#include "banking/finvoice_encoding.h"
 #include "core/context.h"
 #include "core/error_handler.h"
 #include "core/files.h"
@@ -7,7 +9,6 @@
 #include "core/text.h"
 #include "invoicing/einvoice/finvoice_content.h"
 #include "invoicing/einvoice/finvoice_settings.h"
-#include "invoicing/finvoice_encoding.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/error.h"
@@ -131,7 +132,7 @@ void copyStyleSheets(const QString& folder) {
     for (const QString& name : {u"finvoice.xsl"_s, u"finvoice.xsd"_s, u"finvoice.css"_s}) {
         const QString target = folder + name;
         if (QFile::exists(target)) continue;
-        const QString source = finvoiceDefinitionPath(name);
+        const QString source = banking::finvoiceDefinitionPath(name);
         if (QFile::exists(source)) QFile::copy(source, target);
     }
 }
@@ -143,7 +144,7 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
     const QDateTime now = request.now.isValid() ? request.now : QDateTime::currentDateTime();
     const QString runDate = now.date().toString(u"yyyyMMdd"_s);
 
-    const QString templatePath = finvoiceDefinitionPath(u"finvoice.fld"_s);
+    const QString templatePath = banking::finvoiceDefinitionPath(u"finvoice.fld"_s);
     if (!core::TiedostoOlemassa(templatePath)) {
         platform::ui::MsgBox(u"Verkkolaskun määrittelytiedostoa 'Finvoice.fld' ei löydy."_s,
                              style::Information);
@@ -249,7 +250,7 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
         if (invoice.value(u"TOIMITUSPV"_s).isNull()) undelivered << number;
 
         const QString text = composer.invoice(invoice, invoiceRows, findings);
-        const QByteArray bytes = encodeIso885915(text + kCrLf);
+        const QByteArray bytes = banking::encodeIso885915(text + kCrLf);
         if (file.write(bytes) != bytes.size())
             throw platform::Error(61, u"Tiedostoa "_s + path + u" ei voi kirjoittaa: "_s +
                                           file.errorString());
@@ -321,12 +322,6 @@ QList<qint64> FinvoiceResult::writtenNumbers() const {
     QList<qint64> numbers;
     for (const WrittenInvoice& invoice : invoices) numbers << invoice.number;
     return numbers;
-}
-
-QString finvoiceDefinitionPath(const QString& fileName) {
-    const QString own = core::resolveFileCase(core::SovellusPolku(fileName));
-    if (!core::SovellusKansio.isEmpty() && QFile::exists(own)) return own;
-    return core::resolveFileCase(core::shippedDataFolder() + u"finvoice/"_s + fileName);
 }
 
 SqlCondition whereOf(const FinvoiceSelection& selection) {

@@ -89,8 +89,4 @@ struct FinvoiceResult {
 // nothing answers false.
 FinvoiceResult MuodostaFinvoice(platform::db::Database& db, const FinvoiceRequest& request);
 
-// Where the writer finds its template and style sheets: the program folder,
-// else the shipped data.
-QString finvoiceDefinitionPath(const QString& fileName);
-
 }  // namespace kx::invoicing

@@ -1,5 +1,7 @@
 #include "invoicing/einvoice/frm_verkkolaskut.h"
 
+#include "banking/finvoice_encoding.h"
+#include "banking/finvoice_show.h"
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/files.h"
@@ -10,8 +12,6 @@
 #include "invoicing/einvoice/finvoice_check.h"
 #include "invoicing/einvoice/finvoice_split.h"
 #include "invoicing/einvoice/frm_send_finvoices.h"
-#include "invoicing/finvoice_encoding.h"
-#include "invoicing/finvoice_show.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
@@ -162,7 +162,7 @@ void frmVerkkolaskut::TarkistaVerkkolaskut(int mode, int firstRow, int lastRow) 
         JaaFinvoiceTiedosto(batchFile, tmp, vaSpread1->text(2, vaSpread1->activeRow()), text);
         if (text.isEmpty()) return;
         QString problem;
-        const QString html = renderFinvoiceHtml(tmp, &problem);
+        const QString html = banking::renderFinvoiceHtml(tmp, &problem);
         if (html.isEmpty()) {
             platform::ui::MsgBox(problem, style::Information);
             return;
@@ -213,7 +213,7 @@ void frmVerkkolaskut::cmdSendFinvoice_Click() {
                                  style::Information);
             return;
         }
-        const QString batch = core::SiistiTeksti(singleByteText(file.readAll()));
+        const QString batch = core::SiistiTeksti(banking::singleByteText(file.readAll()));
         const BatchSender sender = batchSender(batch);
         if (!senderAccepted(sender)) {
             platform::ui::MsgBox(senderRefusedMessage(), style::Information);

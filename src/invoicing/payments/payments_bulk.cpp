@@ -2,6 +2,7 @@
 
 #include "invoicing/payments/payments_bulk.h"
 
+#include "banking/lm02.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -19,12 +20,11 @@
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
-#include "purchases/lm02.h"
 
 namespace kx::invoicing {
 
 namespace db = kx::platform::db;
-namespace lm02 = kx::purchases::lm02;
+namespace lm02 = banking::lm02;
 namespace style = kx::platform::ui::style;
 namespace answer = kx::platform::ui::answer;
 using kx::platform::Value;

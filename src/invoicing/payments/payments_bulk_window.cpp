@@ -1,5 +1,6 @@
 #include "invoicing/payments/payments_bulk_window.h"
 
+#include "banking/payment_boxes.h"
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/locale_settings.h"
@@ -8,8 +9,6 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
-#include "purchases/Ostolaskut.h"
-#include "purchases/payment_selection.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -82,8 +81,8 @@ MaksujenKirjausMyynti::MaksujenKirjausMyynti(QWidget* parent) : QWidget(parent) 
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(Text1[i], &QLineEdit::editingFinished, this, [this, i] {
-            Text1[i]->setText(purchases::validatedBoxText(Text1[i]->text(),
-                                                          Text1[i]->property("typeCode").toString()));
+            Text1[i]->setText(banking::validatedBoxText(Text1[i]->text(),
+                                                        Text1[i]->property("typeCode").toString()));
         });
     Spread1->events().click = [this](const platform::grid::ClickEvent& e) {
         if (selectionMode_ && e.row >= 1 && e.row <= int(numbers_.size()))
@@ -243,7 +242,7 @@ void MaksujenKirjausMyynti::Command1_Click() {
             platform::ui::InputBox(prompt, QStringLiteral("Laskujen maksaminen"), answer);
         if (!typed || typed->trimmed().isEmpty()) return;
         answer = *typed;
-        if (purchases::paymentDateAccepted(answer, QDate::currentDate())) break;
+        if (banking::paymentDateAccepted(answer, QDate::currentDate())) break;
         prompt = QStringLiteral("Maksupäivä virheellinen. Anna maksupäivä");
     }
     Text1[0]->setText(answer);

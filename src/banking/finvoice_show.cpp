@@ -1,7 +1,7 @@
-#include "invoicing/finvoice_show.h"
+#include "banking/finvoice_show.h"
 
+#include "banking/finvoice_definitions.h"
 #include "core/files.h"
-#include "invoicing/einvoice/finvoice_writer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace kx::invoicing {
+namespace kx::banking {
 
 QString styleSheetFor(const QString& documentPath) {
     const QString beside = core::resolveFileCase(core::KansioPolusta(documentPath) + u"Finvoice.xsl"_s);
@@ -63,4 +63,4 @@ QString renderFinvoiceHtml(const QString& documentPath, QString* problem) {
     return html;
 }
 
-}  // namespace kx::invoicing
+}  // namespace kx::banking

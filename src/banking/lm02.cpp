@@ -1,4 +1,4 @@
-#include "purchases/lm02.h"
+#include "banking/lm02.h"
 
 #include "core/fixed_width.h"
 #include "core/iban.h"
@@ -6,7 +6,7 @@
 #include "core/viite.h"
 #include "platform/windows1252.h"
 
-namespace kx::purchases::lm02 {
+namespace kx::banking::lm02 {
 
 namespace {
 
@@ -191,4 +191,4 @@ QString recipientAccount(const QString& account, QString* converted) {
     return machine;
 }
 
-}  // namespace kx::purchases::lm02
+}  // namespace kx::banking::lm02

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace kx::invoicing {
+namespace kx::banking {
 
 // The text in ISO-8859-15 bytes, converted by iconv; each character the set
 // lacks becomes "&#" + its code + ";".
@@ -21,4 +21,4 @@ QString decodeIso885915(const QByteArray& bytes);
 inline QString singleByteText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 inline QByteArray singleByteBytes(const QString& text) { return text.toLatin1(); }
 
-}  // namespace kx::invoicing
+}  // namespace kx::banking

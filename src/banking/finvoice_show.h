@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace kx::invoicing {
+namespace kx::banking {
 
 // The style sheet beside the document, found whatever the letter case of its
 // name (the document names "Finvoice.xsl"); the shipped one when the folder
@@ -16,4 +16,4 @@ QString styleSheetFor(const QString& documentPath);
 // in problem, when it cannot be rendered.
 QString renderFinvoiceHtml(const QString& documentPath, QString* problem = nullptr);
 
-}  // namespace kx::invoicing
+}  // namespace kx::banking

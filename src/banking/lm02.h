@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace kx::purchases::lm02 {
+namespace kx::banking::lm02 {
 
 using kx::platform::Money;
 
@@ -111,4 +111,4 @@ QString ownAccountDigits(const QString& checked);
 // The amount in cents without sign.
 QString cents(Money amount);
 
-}  // namespace kx::purchases::lm02
+}  // namespace kx::banking::lm02

@@ -1,4 +1,4 @@
-#include "invoicing/finvoice_encoding.h"
+#include "banking/finvoice_encoding.h"
 
 #include "platform/error.h"
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <iconv.h>
 
-namespace kx::invoicing {
+namespace kx::banking {
 
 namespace {
 
@@ -87,4 +87,4 @@ QString decodeIso885915(const QByteArray& bytes) {
     return QString::fromUtf8(out);
 }
 
-}  // namespace kx::invoicing
+}  // namespace kx::banking
