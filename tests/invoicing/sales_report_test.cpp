@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/schema_script.h"
 #include "platform/report/report.h"
+#include "platform/report_test_support.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -14,16 +15,7 @@ using namespace kx::platform;
 
 namespace {
 
-// The printed texts of each band row, in print order.
-QStringList bandTexts(const report::Document& doc) {
-    QStringList out;
-    for (const report::TabularRow& row : doc.rows()) {
-        QStringList cells;
-        for (const report::TabularCell& c : row.cells) cells << c.text;
-        out << cells.join(u'|');
-    }
-    return out;
-}
+using kx::test::bandTexts;
 
 TEST(SalesReportDefinition, SumsByMonthSellerAndCustomer) {
     kx::test::TempFolder folder;

@@ -28,9 +28,19 @@ inline platform::report::RunContext contextFor(const platform::db::Database& db)
     return c;
 }
 
+// The printed texts of each band row, in print order, cells joined with "|".
+inline QStringList bandTexts(const platform::report::Document& document) {
+    QStringList out;
+    for (const platform::report::TabularRow& row : document.rows()) {
+        QStringList cells;
+        for (const platform::report::TabularCell& cell : row.cells) cells << cell.text;
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 // The standard output of a checking tool (qpdf, pdftotext, zbarimg, ...).
-inline QString tool(const QString& program, const QStringList& arguments,
-                    int* exitCode = nullptr) {
+inline QString tool(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
     QProcess p;
     p.start(program, arguments);
     p.waitForFinished(60000);
