@@ -1,15 +1,21 @@
 // The report engine's cost against reading the same rows: a list report
 // with one group and Sum over a generated table (date, text, Currency) of
 // 5,000 and of 50,000 rows. Prints run()'s time against a snapshot
-// Recordset reading the same rows, at both sizes, the time per page of the
-// list laid out and written to PDF, and the 50,000 / 5,000 ratio of the
-// whole run (linear growth: at most 11). Then a one-page invoice form to
-// PDF: the median of 100 runs (aim: under 10 ms).
+// Recordset reading the same rows, at both sizes (target: at most 8 times),
+// the time per page of the list laid out and written to PDF, and the
+// 50,000 / 5,000 ratio of the whole run to PDF (linear growth: at most
+// 10.5).
+// Then a one-page invoice form to PDF against painting the same texts, lines
+// and barcode straight onto a QPdfWriter page: the medians of 100 runs each
+// (target: at most 2 times). Every time is CPU time (medians with
+// --benchmark_repetitions): on a shared machine the clock measures the
+// others' load more than this work.
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/money.h"
+#include "platform/report/barcode_symbol.h"
 #include "platform/report/report.h"
 
 #include <benchmark/benchmark.h>
@@ -17,11 +23,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <set>
 #include <string>
 
 using namespace kx::platform;
@@ -167,13 +179,19 @@ void ReportToPdf(benchmark::State& state) {
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    // With --benchmark_repetitions the median of the repetitions counts.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            for (const auto& [name, c] : r.counters) counters[r.benchmark_name()][name] = c.value;
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            if (r.run_type == Run::RT_Iteration && medians.count(name)) continue;
+            if (r.run_type == Run::RT_Aggregate) medians.insert(name);
+            times[name] = r.GetAdjustedCPUTime();
+            for (const auto& [counter, c] : r.counters) counters[name][counter] = c.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    std::set<std::string> medians;
     double counter(const std::string& prefix, const char* name) const {
         for (const auto& [n, c] : counters)
             if (n.rfind(prefix, 0) == 0) return c.count(name) ? c.at(name) : 0.0;
@@ -209,6 +227,20 @@ BENCHMARK(ReportToPdf)
     ->Iterations(3)
     ->UseRealTime();
 
+const char* const kBarcodeDigits = "421123456000007850001000000000000000000000001232241231";
+
+// CPU time of this thread, in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+}
+
 // The median of 100 runs of the one-page invoice form to PDF, in ms.
 double invoiceFormMedian() {
     Fixture& f = fixture();
@@ -222,13 +254,87 @@ double invoiceFormMedian() {
     const QString pdf = f.dir.filePath(QStringLiteral("lasku.pdf"));
     std::vector<double> ms;
     for (int i = 0; i < 100; ++i) {
-        QElapsedTimer t;
-        t.start();
+        const double start = cpuMs();
         report::writePdf(*report::run(r, context), pdf);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        ms.push_back(cpuMs() - start);
     }
-    std::sort(ms.begin(), ms.end());
-    return (ms[49] + ms[50]) / 2;
+    return median(ms);
+}
+
+// The same page painted straight onto a QPdfWriter: the texts in the same
+// fonts and places (millimetres from the page's corner, the margins of the
+// definition added), the line, the box and the barcode's bars, whose
+// symbol is made once before the runs.
+double rawInvoiceMedian() {
+    const QString pdf = fixture().dir.filePath(QStringLiteral("raaka.pdf"));
+    const auto bars = report::code128Bars(QString::fromLatin1(kBarcodeDigits));
+    if (!bars) return -1;
+    auto font = [](double points, bool bold) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setBold(bold);
+        f.setPixelSize(int(std::lround(points * 1200.0 / 72.0)));
+        f.setHintingPreference(QFont::PreferNoHinting);
+        f.setKerning(true);
+        return f;
+    };
+    const QFont body = font(9, false), bold = font(9, true), title = font(14, true),
+                small = font(6, false);
+    struct Text {
+        double x, y, w, h;
+        const QFont* font;
+        QString text;
+        int align;
+    };
+    std::vector<Text> texts{{125, 10, 40, 7, &title, "LASKU", Qt::AlignLeft},
+                            {165, 10, 35, 5, &body, "Sivu 1 (1)", Qt::AlignRight},
+                            {15, 30, 90, 16, &body, "Testi Oy", Qt::AlignLeft}};
+    for (int i = 0; i < 10; ++i)
+        texts.push_back({15, 50.0 + 5 * i, 80, 5, &body, QStringLiteral("Tuote %1").arg(i + 1),
+                         Qt::AlignLeft});
+    texts.push_back({165, 100, 30, 5, &bold, "100,00", Qt::AlignRight});
+    texts.push_back({17, 197.4, 20, 7, &small, "Saajan tilinumero Mottagarens kontonummer",
+                     Qt::AlignLeft});
+    const double dotsPerMm = 1200.0 / 25.4;
+    std::vector<double> ms;
+    for (int i = 0; i < 100; ++i) {
+        const double start = cpuMs();
+        QFile out(pdf);
+        if (!out.open(QIODevice::WriteOnly)) return -1;
+        {
+            QPdfWriter writer(&out);
+            writer.setResolution(1200);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+            writer.setTitle(QStringLiteral("Lasku"));
+            writer.setCreator(QStringLiteral("KX4700"));
+            QPainter painter(&writer);
+            painter.scale(dotsPerMm, dotsPerMm);
+            for (const Text& x : texts) {
+                painter.save();
+                painter.translate(x.x, x.y);
+                painter.scale(1 / dotsPerMm, 1 / dotsPerMm);
+                painter.setFont(*x.font);
+                painter.drawText(QRectF(0, 0, x.w * dotsPerMm, x.h * dotsPerMm),
+                                 x.align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                                 x.text);
+                painter.restore();
+            }
+            painter.setPen(QPen(Qt::black, 0.2, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QPointF(15, 195.4), QPointF(200, 195.4));
+            painter.setPen(QPen(Qt::black, 0.3));
+            painter.drawRect(QRectF(15, 205.4, 185, 60));
+            painter.resetTransform();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            const double module = 12, left = (35 + 55) * dotsPerMm - module * bars->modules / 2;
+            for (const report::BarcodeBars::Bar& bar : bars->bars)
+                painter.drawRect(QRectF(left + bar.start * module, 279.4 * dotsPerMm,
+                                        bar.width * module, 13 * dotsPerMm));
+        }
+        out.close();
+        ms.push_back(cpuMs() - start);
+    }
+    return median(ms);
 }
 
 int main(int argc, char** argv) {
@@ -247,7 +353,8 @@ int main(int argc, char** argv) {
         const double run = reporter.time(std::string("ReportRun/") + rows);
         const double read = reporter.time(std::string("SnapshotRead/") + rows);
         std::printf(
-            "report run at %s rows: %.1f ms against %.1f ms reading the snapshot (%.2f times)\n",
+            "report run at %s rows: %.1f ms against %.1f ms reading the snapshot (%.2f times, "
+            "target 8 or less)\n",
             rows, run, read, read > 0 ? run / read : 0.0);
     }
     for (const char* rows : {"5000", "50000"}) {
@@ -257,10 +364,12 @@ int main(int argc, char** argv) {
                     pages > 0 ? reporter.time(name) / pages : 0.0);
     }
     const double small = reporter.time("ReportToPdf/5000");
-    std::printf("list to PDF 50,000 / 5,000 rows: %.2f (linear growth: 11 or less)\n",
+    std::printf("list to PDF 50,000 / 5,000 rows: %.2f (linear growth: 10.5 or less)\n",
                 small > 0 ? reporter.time("ReportToPdf/50000") / small : 0.0);
-    std::printf("one-page invoice form to PDF: median %.2f ms over 100 runs (aim: under 10)\n",
-                invoiceFormMedian());
+    const double form = invoiceFormMedian(), raw = rawInvoiceMedian();
+    std::printf("one-page invoice form to PDF: median %.2f ms over 100 runs, the same page "
+                "painted straight onto a QPdfWriter %.2f ms (%.2f times, target 2 or less)\n",
+                form, raw, raw > 0 ? form / raw : 0.0);
     benchmark::Shutdown();
     return 0;
 }

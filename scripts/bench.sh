@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Builds a Release build with the benchmarks and runs them: the grid fill, the
 # data layer, then the report engine. The data layer prints its time against the
-# raw engine for the same work, the report engine its time against reading the
-# same rows. The Finvoice writer prints its time per invoice and its growth ratio,
+# raw engine for the same work (snapshot read, AddNew, 100,000 journal rows
+# through execute) and a statement's translation the first time and again; the
+# report engine its time against reading the same rows, the growth of a list
+# to PDF and the one-page invoice form against the raw painter. Google
+# Benchmark's own options pass through to the data layer's run, e.g.
+# --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for
+# medians on a busy machine. The Finvoice writer prints its time per invoice and its growth ratio,
 # the batch invoice run its ms per invoice and growth, the reference-payment
 # booking its µs per payment, growth and the 2,200-payment time.
 #   KX_BENCH_ROWS  rows per pass (default 1,000,000)

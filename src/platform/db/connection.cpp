@@ -14,7 +14,6 @@ namespace kx::platform::db::detail {
 namespace {
 
 constexpr int kMaxIdleStatements = 64;
-constexpr int kMaxTranslations = 512;
 
 struct Registry {
     std::recursive_mutex mutex;
@@ -69,6 +68,9 @@ void Connection::delist() {
 void Connection::dropIdleStatements() {
     for (auto& cache : idle_) cache.clear();
     idleCount_ = 0;
+    memo_.idle.reset();
+    memo_.out = nullptr;
+    memo_.jetSql.clear();
 }
 
 std::optional<FieldType> CatalogueSchema::columnType(const QString& table,
@@ -110,15 +112,35 @@ bool definesTables(const QString& jetSql) {
 
 QString Connection::translate(const QString& jetSql) {
     if (definesTables(jetSql)) {
+        // Types, translations and prepared statements made before may no
+        // longer fit the tables.
         schema_.clear();
         translations_.clear();
+        dropIdleStatements();
+        ++catalogueVersion_;
     }
-    const auto it = translations_.constFind(jetSql);
-    if (it != translations_.constEnd()) return *it;
+    const TranslationTerms terms{catalogueVersion_, QLocale(), textLanguage()};
+    if (const QString* kept = translations_.find(jetSql, terms)) return *kept;
     QString sql = translateJet(jetSql, dialect_, &schema_);
-    if (translations_.size() > kMaxTranslations) translations_.clear();
-    translations_.insert(jetSql, sql);
+    translations_.insert(jetSql, terms, sql);
     return sql;
+}
+
+Statement* Connection::checkoutJet(const QString& jetSql) {
+    if (memo_.idle && memo_.jetSql == jetSql &&
+        memo_.terms == TranslationTerms{catalogueVersion_, QLocale(), textLanguage()}) {
+        memo_.out = memo_.idle.release();
+        return memo_.out;
+    }
+    Statement* s = checkout(translate(jetSql));
+    if (!definesTables(jetSql)) {
+        // The one kept aside before goes back among the others.
+        if (memo_.idle) checkin(memo_.idle.release());
+        memo_.jetSql = jetSql;
+        memo_.terms = {catalogueVersion_, QLocale(), textLanguage()};
+        memo_.out = s;
+    }
+    return s;
 }
 
 Statement* Connection::take(const QString& sql, bool programStatement) {
@@ -131,6 +153,7 @@ Statement* Connection::take(const QString& sql, bool programStatement) {
         return s;
     }
     std::unique_ptr<Statement> s = prepare(sql, programStatement);
+    ++preparedCount_;
     s->cacheKey_ = sql;
     s->program_ = programStatement;
     return s.release();
@@ -144,7 +167,42 @@ void Connection::checkin(Statement* statement) {
     if (!statement) return;
     std::unique_ptr<Statement> s(statement);
     s->reset();
-    if (idleCount_ >= kMaxIdleStatements) return;
+    if (statement == memo_.out) {
+        memo_.out = nullptr;
+        if (!memo_.idle) {
+            memo_.idle = std::move(s);
+            return;
+        }
+    }
+    if (idleCount_ >= kMaxIdleStatements) {
+        // The statement given back longest ago makes room: a batch's
+        // statement stays prepared however many others ran before it.
+        // Texts with no statement left go too, so the lists stay bounded.
+        std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>>* oldestCache = nullptr;
+        std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>>::iterator oldestText;
+        size_t oldest = 0;
+        for (auto& cache : idle_)
+            for (auto it = cache.begin(); it != cache.end();) {
+                if (it->second.empty()) {
+                    it = cache.erase(it);
+                    continue;
+                }
+                for (size_t i = 0; i < it->second.size(); ++i)
+                    if (!oldestCache ||
+                        it->second[i]->idleSince_ < oldestText->second[oldest]->idleSince_) {
+                        oldestCache = &cache;
+                        oldestText = it;
+                        oldest = i;
+                    }
+                ++it;
+            }
+        if (!oldestCache) return;
+        auto& list = oldestText->second;
+        list.erase(list.begin() + std::ptrdiff_t(oldest));
+        if (list.empty()) oldestCache->erase(oldestText);
+        --idleCount_;
+    }
+    s->idleSince_ = ++checkinClock_;
     idle_[s->program_ ? 1 : 0][s->cacheKey_].push_back(std::move(s));
     ++idleCount_;
 }

@@ -16,6 +16,7 @@
 #include "platform/db/jet_dialect.h"
 #include "platform/db/sql_dialect.h"
 #include "platform/db/statement_p.h"
+#include "platform/db/translation_cache_p.h"
 
 #include <QHash>
 #include <QString>
@@ -80,8 +81,21 @@ class Connection {
     // The engine lets this connection read only.
     virtual bool writeProtected() const = 0;
 
-    // Jet SQL in the engine's dialect, remembered per text.
+    // Jet SQL in the engine's dialect, remembered per text under the
+    // catalogue and edition it was made for. A statement that defines tables
+    // drops every translation, the column types read and the idle statements.
     QString translate(const QString& jetSql);
+    // The prepared statement of a Jet text for Database::execute: a batch
+    // that runs one text again and again gets its statement back at once,
+    // without translating or looking the text up. Give it back with checkin().
+    Statement* checkoutJet(const QString& jetSql);
+    // Counts the changes of the catalogue this connection has made.
+    quint64 catalogueVersion() const { return catalogueVersion_; }
+    const TranslationCache& translations() const { return translations_; }
+    // For the tests of the bound: a smaller cache, emptied.
+    void setTranslationCapacity(int capacity) { translations_ = TranslationCache(capacity); }
+    // Statements prepared by this connection so far, for the tests of reuse.
+    quint64 preparedCount() const { return preparedCount_; }
 
     // A prepared statement of the program's SQL (already translated): from
     // the cache or newly prepared, with the checks that statements of the
@@ -180,7 +194,18 @@ class Connection {
     // Statements given back, by text; program and internal ones apart, so
     // that a statement of the program never gets one prepared without its checks.
     std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> idle_[2];
-    QHash<QString, QString> translations_;
+    TranslationCache translations_;
+    // The statement of the Jet text last run through checkoutJet, kept aside
+    // while idle, and the one checked out for it now.
+    struct JetMemo {
+        QString jetSql;
+        TranslationTerms terms;
+        std::unique_ptr<Statement> idle;
+        Statement* out = nullptr;
+    } memo_;
+    quint64 catalogueVersion_ = 1;
+    quint64 preparedCount_ = 0;
+    quint64 checkinClock_ = 0;
     CatalogueSchema schema_{*this};
     std::vector<RecordsetCore*> readers_;
     Failure lastFailure_;

@@ -81,7 +81,7 @@ bool Database::isServer() const {
 qint64 Database::execute(const QString& jetSql, const QList<Value>& parameters) {
     DatabaseObject& o = DatabaseAccess::open(*this);
     Connection& c = *o.connection;
-    StatementLease s(c, c.checkout(c.translate(jetSql)));
+    StatementLease s(c, c.checkoutJet(jetSql));
 
     if (s->columnCount() > 0) throwDbError(DbMessage::CannotExecuteSelect);
     const bool writes = !s->readOnly();

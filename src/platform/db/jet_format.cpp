@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <unordered_map>
 
 namespace kx::platform::db::jet {
 
@@ -83,8 +84,7 @@ QString grouped(const QString& digits, const QLocale& locale) {
     return out;
 }
 
-QString customNumber(double value, const QString& section, const QLocale& locale, bool showSign) {
-    const NumberSection n = parseNumberSection(section);
+QString customNumber(double value, const NumberSection& n, const QLocale& locale, bool showSign) {
     const std::vector<NumberFormatToken>& tokens = n.tokens;
     const bool grouping = n.grouping, percent = n.percent;
     const size_t pointAt = n.pointAt, firstPlaceholder = n.firstPlaceholder,
@@ -130,6 +130,58 @@ QString customNumber(double value, const QString& section, const QLocale& locale
     return text;
 }
 
+QString customNumber(double value, const QString& section, const QLocale& locale, bool showSign) {
+    return customNumber(value, parseNumberSection(section), locale, showSign);
+}
+
+// Formats read once per thread: a report or a query formats every row
+// with the same few formats. Bounded: emptied when it grows past the few.
+constexpr size_t kMaxKeptFormats = 64;
+
+struct NumberFormat {
+    QString named;                        // trimmed, lower case
+    std::vector<NumberSection> sections;  // of a custom format, up to three
+    std::vector<bool> empty;              // which sections are empty texts
+};
+
+const NumberFormat& numberFormat(const QString& format) {
+    thread_local std::unordered_map<QString, NumberFormat> kept;
+    if (const auto it = kept.find(format); it != kept.end()) return it->second;
+    if (kept.size() >= kMaxKeptFormats) kept.clear();
+    NumberFormat f;
+    f.named = format.trimmed().toLower();
+    for (const QString& part : formatSections(format)) {
+        f.sections.push_back(parseNumberSection(part));
+        f.empty.push_back(part.isEmpty());
+    }
+    return kept.emplace(format, std::move(f)).first->second;
+}
+
+struct DateFormat {
+    QString named;  // trimmed, lower case
+    struct Token {
+        QString text;
+        QString lower;
+        bool literal;
+    };
+    std::vector<Token> tokens;
+    bool twelveHours = false;
+};
+
+const DateFormat& dateFormat(const QString& format) {
+    thread_local std::unordered_map<QString, DateFormat> kept;
+    if (const auto it = kept.find(format); it != kept.end()) return it->second;
+    if (kept.size() >= kMaxKeptFormats) kept.clear();
+    DateFormat f;
+    f.named = format.trimmed().toLower();
+    for (const DateFormatToken& t : dateFormatTokens(format)) {
+        f.tokens.push_back({t.text, t.text.toLower(), t.literal});
+        const QString& lk = f.tokens.back().lower;
+        if (!t.literal && (lk == u"am/pm" || lk == u"ampm" || lk == u"a/p")) f.twelveHours = true;
+    }
+    return kept.emplace(format, std::move(f)).first->second;
+}
+
 QString generalNumber(double value) {
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
         return QString::number(qint64(value));
@@ -142,7 +194,15 @@ QChar dateSeparator(const QLocale& locale) {
     return u'.';
 }
 
-QString pad2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); }
+// Two digits, as arg(v, 2, 10, '0') writes them; the parts of a date and
+// time it gets are never negative.
+QString pad2(int v) {
+    if (v >= 0 && v < 100) {
+        const QChar digits[2] = {QChar(u'0' + v / 10), QChar(u'0' + v % 10)};
+        return QString(digits, 2);
+    }
+    return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0'));
+}
 
 }  // namespace
 
@@ -156,7 +216,8 @@ double roundDecimal(double value, int decimals, bool halfEven) {
 }
 
 QString formatNumber(double value, const QString& format, const QLocale& locale) {
-    const QString named = format.trimmed().toLower();
+    const NumberFormat& f = numberFormat(format);
+    const QString& named = f.named;
     if (named.isEmpty() || named == u"general number") {
         QString s = generalNumber(value);
         return s.replace(u'.', locale.decimalPoint());
@@ -171,10 +232,10 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
     if (named == u"true/false")
         return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
     if (named == u"on/off") return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
-    const QStringList parts = formatSections(format);
-    if (parts.size() >= 3 && value == 0 && !parts[2].isEmpty())
+    const std::vector<NumberSection>& parts = f.sections;
+    if (parts.size() >= 3 && value == 0 && !f.empty[2])
         return customNumber(0, parts[2], locale, false);
-    if (parts.size() >= 2 && value < 0 && !parts[1].isEmpty())
+    if (parts.size() >= 2 && value < 0 && !f.empty[1])
         return customNumber(-value, parts[1], locale, false);
     return customNumber(value, parts[0], locale, true);
 }
@@ -182,37 +243,32 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
 QString formatDate(const JetDateTime& value, const QString& format, const QLocale& locale) {
     const QDate& d = value.date;
     const int h = value.seconds / 3600, n = value.seconds / 60 % 60, s = value.seconds % 60;
-    const QString named = format.trimmed().toLower();
-    const QString shortDate = locale.toString(d, QLocale::ShortFormat);
-    const QString longTime = QStringLiteral("%1:%2:%3").arg(h).arg(pad2(n), pad2(s));
+    const DateFormat& f = dateFormat(format);
+    const QString& named = f.named;
+    const auto shortDate = [&] { return locale.toString(d, QLocale::ShortFormat); };
+    const auto longTime = [&] { return QStringLiteral("%1:%2:%3").arg(h).arg(pad2(n), pad2(s)); };
     if (named.isEmpty() || named == u"general date" || named == u"c")
-        return value.seconds == 0 ? shortDate : shortDate + u' ' + longTime;
-    if (named == u"short date" || named == u"ddddd") return shortDate;
+        return value.seconds == 0 ? shortDate() : shortDate() + u' ' + longTime();
+    if (named == u"short date" || named == u"ddddd") return shortDate();
     if (named == u"long date" || named == u"dddddd") return locale.toString(d, QLocale::LongFormat);
     if (named == u"medium date")
         return pad2(d.day()) + u'-' + locale.monthName(d.month(), QLocale::ShortFormat) + u'-' +
                pad2(d.year() % 100);
-    if (named == u"long time" || named == u"ttttt") return longTime;
+    if (named == u"long time" || named == u"ttttt") return longTime();
     if (named == u"short time") return pad2(h) + u':' + pad2(n);
     if (named == u"medium time")
         return pad2(h % 12 == 0 ? 12 : h % 12) + u':' + pad2(n) +
                (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 
-    const std::vector<DateFormatToken> tokens = dateFormatTokens(format);
-    bool twelveHours = false;
-    for (const DateFormatToken& t : tokens) {
-        const QString lk = t.text.toLower();
-        if (!t.literal && (lk == u"am/pm" || lk == u"ampm" || lk == u"a/p")) twelveHours = true;
-    }
-    const int shownHour = twelveHours ? (h % 12 == 0 ? 12 : h % 12) : h;
+    const int shownHour = f.twelveHours ? (h % 12 == 0 ? 12 : h % 12) : h;
     QString out;
-    for (const DateFormatToken& t : tokens) {
+    for (const DateFormat::Token& t : f.tokens) {
         if (t.literal) {
             out += t.text;
             continue;
         }
         const QString& k = t.text;
-        const QString lk = k.toLower();
+        const QString& lk = t.lower;
         if (k == u"/")
             out += dateSeparator(locale);
         else if (k == u":")
@@ -226,7 +282,7 @@ QString formatDate(const JetDateTime& value, const QString& format, const QLocal
         else if (k == u"dddd")
             out += locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
         else if (k == u"ddddd")
-            out += shortDate;
+            out += shortDate();
         else if (k.startsWith(u"dddddd"))
             out += locale.toString(d, QLocale::LongFormat);
         else if (k == u"w")
@@ -262,7 +318,7 @@ QString formatDate(const JetDateTime& value, const QString& format, const QLocal
         else if (k.startsWith(u"ss"))
             out += pad2(s);
         else if (k.startsWith(u"ttttt"))
-            out += longTime;
+            out += longTime();
         else if (lk == u"am/pm" || lk == u"ampm")
             out += h < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
         else if (lk == u"a/p")

@@ -28,8 +28,11 @@ struct Token {
     JetDateTime date;
     qsizetype position = 0;  // where the token starts in the statement
 
+    // Case is folded letter by letter, so words of other lengths never
+    // match: the length is compared first, as most words asked for differ.
     bool isWord(QStringView keyword) const {
-        return type == TokenType::Word && text.compare(keyword, Qt::CaseInsensitive) == 0;
+        return type == TokenType::Word && text.size() == keyword.size() &&
+               text.compare(keyword, Qt::CaseInsensitive) == 0;
     }
     bool isSymbol(QStringView symbol) const { return type == TokenType::Symbol && text == symbol; }
     bool isName() const { return type == TokenType::Word || type == TokenType::Name; }

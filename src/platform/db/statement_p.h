@@ -86,6 +86,7 @@ class Statement {
     friend class Connection;
     QString cacheKey_;  // the text it was asked for by, which it is filed under
     bool program_ = false;
+    quint64 idleSince_ = 0;  // when it was last given back, for the cache's bound
 };
 
 }  // namespace kx::platform::db::detail

@@ -316,14 +316,40 @@ Value valueForField(const Value& v, const ColumnInfo& c) {
 QByteArray isoDateText(const QDateTime& dt) {
     const QDate d = dt.date();
     const QTime t = dt.time();
-    char buf[32];
-    int n;
-    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
-        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    else
-        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(),
-                          d.day(), t.hour(), t.minute(), t.second());
-    return QByteArray(buf, n);
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    // Every value written and every criterion bound goes through here: the
+    // digits are put down by hand, as "%04d-%02d-%02d[ %02d:%02d:%02d]"
+    // would write them, for the years 0 to 9999 that dates hold.
+    const int hour = t.hour(), minute = t.minute(), second = t.second();
+    if (year < 0 || year > 9999 || hour < 0 || minute < 0 || second < 0) {
+        char buf[48];
+        const int n =
+            hour == 0 && minute == 0 && second == 0
+                ? std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day)
+                : std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day,
+                                hour, minute, second);
+        return QByteArray(buf, n);
+    }
+    char buf[19];
+    auto two = [&buf](int at, int v) {
+        buf[at] = char('0' + v / 10);
+        buf[at + 1] = char('0' + v % 10);
+    };
+    two(0, year / 100);
+    two(2, year % 100);
+    buf[4] = '-';
+    two(5, month);
+    buf[7] = '-';
+    two(8, day);
+    if (hour == 0 && minute == 0 && second == 0) return QByteArray(buf, 10);
+    buf[10] = ' ';
+    two(11, hour);
+    buf[13] = ':';
+    two(14, minute);
+    buf[16] = ':';
+    two(17, second);
+    return QByteArray(buf, 19);
 }
 
 }  // namespace kx::platform::db::detail

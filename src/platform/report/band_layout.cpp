@@ -96,8 +96,32 @@ PageGeometry pageGeometry(const ReportDef& def) {
     return g;
 }
 
-BandBuilder::BandBuilder(const SectionDef& section, const QFont& reportFont, int row)
-    : font_(reportFont) {
+const LayoutCache::TextStyle& LayoutCache::textStyle(const ObjectDef& o) {
+    if (const auto it = styles_.find(&o); it != styles_.end()) return it->second;
+    TextStyle style;
+    const auto fontText = o.attributes.find(QStringLiteral("font"));
+    style.font = fontText == o.attributes.end() ? base_
+                                                : reportFont(fontText->second, base_);
+    style.lineMm = QFontMetricsF(style.font).lineSpacing() / kDotsPerMm;
+    style.align = alignmentOf(o);
+    return styles_.emplace(&o, std::move(style)).first->second;
+}
+
+const QImage& LayoutCache::picture(const QString& file, QString& error) {
+    auto it = pictures_.find(file);
+    if (it == pictures_.end()) {
+        QImageReader reader(file);
+        reader.setAutoTransform(true);
+        Picture p;
+        p.image = reader.read();
+        if (p.image.isNull()) p.error = reader.errorString();
+        it = pictures_.emplace(file, std::move(p)).first;
+    }
+    error = it->second.error;
+    return it->second.image;
+}
+
+BandBuilder::BandBuilder(const SectionDef& section, LayoutCache& cache, int row) : cache_(cache) {
     band_.section = &section;
     band_.row = row;
     band_.height = section.height;
@@ -108,32 +132,36 @@ double BandBuilder::heightOf(const ObjectDef& o) const {
 }
 
 void BandBuilder::addText(const ObjectDef& o, const QString& text) {
-    const auto fontText = o.attributes.find(QStringLiteral("font"));
-    const QFont font = fontText == o.attributes.end() ? font_ : reportFont(fontText->second, font_);
-    const QFontMetricsF metrics(font);
-    const double lineMm = metrics.lineSpacing() / kDotsPerMm;
+    const LayoutCache::TextStyle& style = cache_.textStyle(o);
+    const QFont& font = style.font;
+    const double lineMm = style.lineMm;
     const double widthDots = o.w * kDotsPerMm;
     QStringList lines;
-    for (const QString& paragraph :
-         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
-        if (!o.wrap || paragraph.isEmpty() || widthDots <= 0) {
-            lines << paragraph;
-            continue;
+    if (!o.wrap && !text.contains(u'\n')) {
+        // One line, as the split below gives it (a lone CR stays in it).
+        lines << text;
+    } else {
+        for (const QString& paragraph :
+             QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+            if (!o.wrap || paragraph.isEmpty() || widthDots <= 0) {
+                lines << paragraph;
+                continue;
+            }
+            QTextLayout layout(paragraph, font);
+            layout.setCacheEnabled(true);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(widthDots);
+                lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            }
+            layout.endLayout();
         }
-        QTextLayout layout(paragraph, font);
-        layout.setCacheEnabled(true);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(widthDots);
-            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
     }
     const double boxHeight = heightOf(o);
-    const Qt::Alignment align = alignmentOf(o);
+    const Qt::Alignment align = style.align;
     for (int i = 0; i < lines.size(); ++i) {
         const double top = o.y + i * lineMm;
         // Without wrap the object's box holds what it holds; with wrap the
@@ -152,12 +180,12 @@ void BandBuilder::addText(const ObjectDef& o, const QString& text) {
 }
 
 void BandBuilder::addPageText(const ObjectDef& o, int pageField) {
-    const auto fontText = o.attributes.find(QStringLiteral("font"));
+    const LayoutCache::TextStyle& style = cache_.textStyle(o);
     PaintItem item;
     item.kind = PaintItem::Kind::Text;
-    item.font = fontText == o.attributes.end() ? font_ : reportFont(fontText->second, font_);
-    item.rect = QRectF(o.x, o.y, o.w, QFontMetricsF(item.font).lineSpacing() / kDotsPerMm);
-    item.align = alignmentOf(o);
+    item.font = style.font;
+    item.rect = QRectF(o.x, o.y, o.w, style.lineMm);
+    item.align = style.align;
     item.pageField = pageField;
     band_.items.push_back(std::move(item));
 }
@@ -185,12 +213,11 @@ void BandBuilder::addBox(const ObjectDef& o, std::optional<double> width,
 }
 
 void BandBuilder::addPicture(const ObjectDef& o, const QString& file, QSizeF logoBox) {
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    QString error;
+    const QImage& image = cache_.picture(file, error);
     if (image.isNull()) {
         qCWarning(lcReport, "picture %s cannot be read: %s", qUtf8Printable(file),
-                  qUtf8Printable(reader.errorString()));
+                  qUtf8Printable(error));
         return;
     }
     // The largest size that fits the object's box (or the logo box of a
@@ -200,7 +227,7 @@ void BandBuilder::addPicture(const ObjectDef& o, const QString& file, QSizeF log
     PaintItem item;
     item.kind = PaintItem::Kind::Picture;
     item.rect = QRectF(QPointF(o.x, o.y), size);
-    item.image = std::move(image);
+    item.image = image;  // shared with every other page that shows it
     band_.items.push_back(std::move(item));
 }
 

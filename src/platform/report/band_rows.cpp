@@ -250,18 +250,17 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
     for (const auto& s : model_.def->sections) {
         if (s->kind != kind || s->group != group) continue;
         RowScope scope(*this, row, level);
-        QString what = QStringLiteral("visible");
+        // The object being worked on, named in a failure's message.
+        const ObjectDef* current = nullptr;
         try {
             if (s->visible.node && !evaluate(s->visible.node, scope).isTrue()) continue;
-            std::vector<const ObjectDef*> objects;
-            for (const auto& o : s->objects) objects.push_back(o.get());
-            std::stable_sort(objects.begin(), objects.end(),
-                             [](const ObjectDef* a, const ObjectDef* b) { return a->x < b->x; });
+            const std::vector<const ObjectDef*>& objects = objectsInXOrder(*s);
             TabularRow tabular{sectionNumber(kind, group, groups), {}};
-            BandBuilder band(*s, font_, host_ ? -1 : row);
+            tabular.cells.reserve(objects.size());
+            BandBuilder band(*s, layout_, host_ ? -1 : row);
             std::vector<const ObjectDef*> subreports;
             for (const ObjectDef* o : objects) {
-                what = say("%1 rivillä %2", "%1 on line %2").arg(o->kind).arg(o->line);
+                current = o;
                 if (o->visible.node && !evaluate(o->visible.node, scope).isTrue()) continue;
                 if (o->kind == u"text") {
                     const QString t = o->textObject.text();
@@ -310,9 +309,23 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
             }
             bands.push_back(band.finish());
         } catch (const FormulaProblem& p) {
-            fail(what, p);
+            fail(current ? say("%1 rivillä %2", "%1 on line %2").arg(current->kind).arg(current->line)
+                         : QStringLiteral("visible"),
+                 p);
         }
     }
+}
+
+const std::vector<const ObjectDef*>& RunState::objectsInXOrder(const SectionDef& s) {
+    auto it = objectsByX_.find(&s);
+    if (it == objectsByX_.end()) {
+        std::vector<const ObjectDef*> objects;
+        for (const auto& o : s.objects) objects.push_back(o.get());
+        std::stable_sort(objects.begin(), objects.end(),
+                         [](const ObjectDef* a, const ObjectDef* b) { return a->x < b->x; });
+        it = objectsByX_.emplace(&s, std::move(objects)).first;
+    }
+    return it->second;
 }
 
 void RunState::runSubreport(const ObjectDef& object, RowScope& host, std::vector<TabularRow>* out,

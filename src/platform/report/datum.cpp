@@ -23,7 +23,9 @@ Value Datum::toValue() const {
         case Type::Date:
             return Value(date.date);
         case Type::DateTime:
-            return Value(QDateTime(date.date, QTime(0, 0).addSecs(date.seconds)));
+            // Made in UTC, as Value keeps it: a local time would cost a zone
+            // look-up for the same wall-clock value.
+            return Value(QDateTime(date.date, QTime(0, 0).addSecs(date.seconds), Qt::UTC));
     }
     return Value();
 }

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -83,10 +84,37 @@ struct Pages {
 QFont reportFont(const QString& text, const QFont& base);
 PageGeometry pageGeometry(const ReportDef& def);
 
+// What one run works out once and every band of it reuses: each text
+// object's font, line height and alignment, and each picture file's image
+// (a logo is read once per document, not once per page or row).
+class LayoutCache {
+  public:
+    explicit LayoutCache(const QFont& base) : base_(base) {}
+    struct TextStyle {
+        QFont font;
+        double lineMm = 0;
+        Qt::Alignment align = Qt::AlignLeft;
+    };
+    const QFont& baseFont() const { return base_; }
+    const TextStyle& textStyle(const ObjectDef& o);
+    // The image of the file as the reader left it; null when unreadable,
+    // with the reader's message in error.
+    const QImage& picture(const QString& file, QString& error);
+
+  private:
+    QFont base_;
+    std::unordered_map<const ObjectDef*, TextStyle> styles_;
+    struct Picture {
+        QImage image;
+        QString error;
+    };
+    std::unordered_map<QString, Picture> pictures_;
+};
+
 // Builds the band of one section instance from its evaluated objects.
 class BandBuilder {
   public:
-    BandBuilder(const SectionDef& section, const QFont& reportFont, int row);
+    BandBuilder(const SectionDef& section, LayoutCache& cache, int row);
     void addText(const ObjectDef& o, const QString& text);
     // One line of a field whose text depends on its page, filled in after
     // the pages are cut.
@@ -106,7 +134,7 @@ class BandBuilder {
   private:
     double heightOf(const ObjectDef& o) const;
     Band band_;
-    QFont font_;
+    LayoutCache& cache_;
     std::vector<double> candidates_;
 };
 

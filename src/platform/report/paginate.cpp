@@ -6,6 +6,8 @@
 #include "platform/report/layout.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 namespace kx::platform::report {
 
@@ -18,6 +20,33 @@ bool setting(const std::map<QString, QString>& s, const char* key, const char* v
     return f != s.end() && f->second == QLatin1String(value);
 }
 
+// A section's settings that place its bands, read once per section.
+struct Placement {
+    bool atBottom = false, keepTogether = false, breakBefore = false, breakAfter = false;
+    const QString* columns = nullptr;  // "count, width" of labels; null: none
+};
+
+class Placements {
+  public:
+    const Placement& of(const SectionDef& s) {
+        auto it = kept_.find(&s);
+        if (it == kept_.end()) {
+            Placement p;
+            p.atBottom = setting(s.settings, "at-bottom");
+            p.keepTogether = setting(s.settings, "keep-together");
+            p.breakBefore = setting(s.settings, "new-page", "before");
+            p.breakAfter = setting(s.settings, "new-page", "after");
+            if (const auto c = s.settings.find(QStringLiteral("columns")); c != s.settings.end())
+                p.columns = &c->second;
+            it = kept_.emplace(&s, p).first;
+        }
+        return it->second;
+    }
+
+  private:
+    std::unordered_map<const SectionDef*, Placement> kept_;
+};
+
 class Paginator {
   public:
     Paginator(const std::vector<Band>& bands, const PageGeometry& page, double header,
@@ -29,6 +58,7 @@ class Paginator {
 
     std::vector<LaidOutPage> pages;
     std::vector<const GroupSpan*> repeating;  // open groups whose headers repeat
+    Placements placements;
 
     void startPage() {
         flushColumns();
@@ -55,15 +85,14 @@ class Paginator {
 
     void place(Band band) {
         if (pending_) startPage();
-        const SectionDef& s = *band.section;
-        if (setting(s.settings, "at-bottom")) return placeAtBottom(std::move(band));
-        if (const auto c = s.settings.find(QStringLiteral("columns")); c != s.settings.end())
-            return placeInColumns(std::move(band), c->second);
+        const Placement& s = placements.of(*band.section);
+        if (s.atBottom) return placeAtBottom(std::move(band));
+        if (s.columns) return placeInColumns(std::move(band), *s.columns);
         flushColumns();
-        const bool keep = setting(s.settings, "keep-together");
+        const bool keep = s.keepTogether;
         for (;;) {
             if (band.height <= room() + kEps) {
-                put(band, cursor_);
+                putOwn(band, cursor_);
                 cursor_ += band.height;
                 return;
             }
@@ -77,14 +106,14 @@ class Paginator {
                     if (p <= room() + kEps) cut = p;
             if (cut > 0) {
                 Band rest = split(band, cut);
-                put(band, cursor_);
+                putOwn(band, cursor_);
                 cursor_ += band.height;
                 startPage();
                 band = std::move(rest);
                 continue;
             }
             if (empty_) {  // larger than a page and nowhere to cut: it runs over
-                put(band, cursor_);
+                putOwn(band, cursor_);
                 cursor_ += band.height;
                 return;
             }
@@ -116,13 +145,20 @@ class Paginator {
         return rest;
     }
 
+    // A band kept for later pages (a repeated header) is copied; one of
+    // the paginator's own gives its items up.
     void put(const Band& band, double y, double x = 0) {
+        Band copy = band;
+        putOwn(copy, y, x);
+    }
+    void putOwn(Band& band, double y, double x = 0) {
         if (pages.empty()) startPage();
         LaidOutPage& p = pages.back();
-        for (PaintItem item : band.items) {
+        for (PaintItem& item : band.items) {
             item.rect.translate(page_.left + x, y);
             p.items.push_back(std::move(item));
         }
+        band.items.clear();
         if (empty_ && band.row >= 0) p.row = band.row;
         if (p.row < 0) p.row = band.row;
         empty_ = false;
@@ -147,7 +183,7 @@ class Paginator {
         if (pages.empty()) return;
         double y = bottom_ - bottomUsed();
         const bool wasEmpty = empty_;
-        for (const Band& b : atBottom_) put(b, y), y += b.height;
+        for (Band& b : atBottom_) putOwn(b, y), y += b.height;
         empty_ = wasEmpty;
         atBottom_.clear();
     }
@@ -164,7 +200,7 @@ class Paginator {
             column_ = 0;
             rowHeight_ = 0;
         }
-        put(band, cursor_, column_ * width);
+        putOwn(band, cursor_, column_ * width);
         rowHeight_ = std::max(rowHeight_, band.height);
         ++column_;
     }
@@ -195,9 +231,17 @@ std::vector<LaidOutPage> paginate(std::vector<Band> bands, const std::vector<Gro
                                   double headerHeight, double footerHeight) {
     Paginator p(bands, page, headerHeight, footerHeight);
     p.startPage();
-    auto groupSetting = [&](const GroupSpan& g, const char* key, const char* value = "yes") {
-        return g.level >= 1 && g.level <= int(groups.size()) &&
-               setting(groups[size_t(g.level - 1)].settings, key, value);
+    // Each level's settings, read once rather than for every band.
+    enum GroupFlag { BreakBefore, ResetNumber, KeepTogether, RepeatHeader, BreakAfter, Flags };
+    std::vector<std::array<bool, Flags>> flags(groups.size());
+    for (size_t l = 0; l < groups.size(); ++l) {
+        const auto& set = groups[l].settings;
+        flags[l] = {setting(set, "new-page", "before"), setting(set, "reset-page-number"),
+                    setting(set, "keep-together"), setting(set, "repeat-header"),
+                    setting(set, "new-page", "after")};
+    }
+    auto groupSetting = [&](const GroupSpan& g, GroupFlag flag) {
+        return g.level >= 1 && g.level <= int(groups.size()) && flags[size_t(g.level - 1)][flag];
     };
     std::vector<const GroupSpan*> open;
     std::vector<int> seen;  // levels whose first group has begun
@@ -211,29 +255,29 @@ std::vector<LaidOutPage> paginate(std::vector<Band> bands, const std::vector<Gro
             // page: a break before it would leave that header alone.
             const bool first = std::find(seen.begin(), seen.end(), g.level) == seen.end();
             if (first) seen.push_back(g.level);
-            if (!first && groupSetting(g, "new-page", "before")) p.breakBefore();
-            if (!first && groupSetting(g, "reset-page-number")) {
+            if (!first && groupSetting(g, BreakBefore)) p.breakBefore();
+            if (!first && groupSetting(g, ResetNumber)) {
                 p.breakBefore();
                 p.pages.back().resetsNumber = true;
             }
-            if (groupSetting(g, "keep-together") && !p.empty()) {
+            if (groupSetting(g, KeepTogether) && !p.empty()) {
                 double h = 0;
                 for (size_t b = g.first; b < g.end; ++b) h += bands[b].height;
                 if (h > p.room() && h <= p.fullRoom()) p.startPage();
             }
             open.push_back(&g);
         }
-        const SectionDef& s = *bands[i].section;
-        if (setting(s.settings, "new-page", "before")) p.breakBefore();
+        const Placement& s = p.placements.of(*bands[i].section);
+        if (s.breakBefore) p.breakBefore();
         // Headers repeat on the pages a group continues on, never above themselves.
         p.repeating.clear();
         for (const GroupSpan* g : open)
-            if (groupSetting(*g, "repeat-header") && !g->headers.empty() && g->headers.back() < i)
+            if (groupSetting(*g, RepeatHeader) && !g->headers.empty() && g->headers.back() < i)
                 p.repeating.push_back(g);
         p.place(bands[i]);
-        if (setting(s.settings, "new-page", "after") && i + 1 < bands.size()) p.breakAfter();
+        if (s.breakAfter && i + 1 < bands.size()) p.breakAfter();
         for (const GroupSpan* g : open)
-            if (g->end == i + 1 && groupSetting(*g, "new-page", "after") && i + 1 < bands.size())
+            if (g->end == i + 1 && groupSetting(*g, BreakAfter) && i + 1 < bands.size())
                 p.breakAfter();
     }
     p.finish();

@@ -89,6 +89,10 @@ class RunState {
     RowScope* host_;
     QString folder_;  // where the definition's pictures are
     QFont font_;
+    LayoutCache layout_{font_};
+    // Each section's objects in x order, sorted once per run.
+    std::unordered_map<const SectionDef*, std::vector<const ObjectDef*>> objectsByX_;
+    const std::vector<const ObjectDef*>& objectsInXOrder(const SectionDef& s);
     QSizeF logoBox_{50, 20};
     const LaidOutPage* page_ = nullptr;
     bool pageAsked_ = false;
