@@ -67,6 +67,10 @@ Times run(int payments) {
     script.open(QIODevice::ReadOnly);
     db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("LASKU.sql"),
                      schemas.path());
+    // The notification's account is the company's own: no question first.
+    db.execute(
+        QStringLiteral("INSERT INTO Viitetapahtumat (Pankkitili, Kirjanpitotili) VALUES "
+                       "('FI2112345600000785', '1910')"));
     QStringList refs;
     {
         db::Transaction tx;

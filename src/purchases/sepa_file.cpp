@@ -25,6 +25,21 @@ QString fillPlain(QString xml, const QString& placeholder, const QString& value)
     return xml.replace(placeholder, core::escapeXmlText(value));
 }
 
+// The creditor reference: an RF reference is an ISO 11649 reference, named
+// so by its issuer; a national one is the creditor's reference without an
+// issuer. Both are of the type SCOR.
+QString referenceSection(const QString& section, const QString& reference) {
+    QString compact = reference;
+    compact.remove(u' ');
+    QString text = fillPlain(section, QStringLiteral("OSTOLASK_VIITENRO"), compact);
+    const QString typeEnd = QStringLiteral("</CdOrPrtry>");
+    const qsizetype at = text.indexOf(typeEnd);
+    const bool rf = compact.startsWith(QStringLiteral("RF"), Qt::CaseInsensitive);
+    if (rf && at >= 0 && !text.contains(QStringLiteral("<Issr>")))
+        text.insert(at + typeEnd.size(), kCrLf + QStringLiteral("<Issr>ISO</Issr>"));
+    return text;
+}
+
 QString countryElement(const std::optional<QString>& postal) {
     const QString text = postal.value_or(QString());
     // A Finnish postal code reads as a positive number; a foreign postal text
@@ -64,9 +79,9 @@ QString sepaElementText(const QString& text) {
         out.replace(QStringLiteral("   "), QStringLiteral(" "));
         out.replace(QStringLiteral("  "), QStringLiteral(" "));
     }
-    static constexpr char16_t from[8] = {u'Ä', u'ä', u'Å', u'å', u'Ö', u'ö', u'Ü', u'ü'};
-    static constexpr char16_t to[8] = {u'A', u'a', u'A', u'a', u'O', u'o', u'U', u'u'};
-    for (int i = 0; i < 8; ++i) out.replace(QChar(from[i]), QChar(to[i]));
+    // Letters with marks keep their base letter (Ä, é, ñ), so a name or a
+    // message stays readable in the banks' basic character set.
+    out = out.normalized(QString::NormalizationForm_D);
     static const QString marks = QStringLiteral(" :?,.-()+/");
     QString kept;
     kept.reserve(out.size());
@@ -134,14 +149,12 @@ void SepaFileWriter::addTransfer(const SepaTransfer& t, bool oneDate, const QDat
     transfer = fillElement(transfer, QStringLiteral("OASIAKK_BIC"), t.billerBic);
     transfer = fillPlain(transfer, QStringLiteral("OSTOLASK_MAKSU"), sepaAmount(t.amount));
     if (t.messageType == u"1") {
-        transfer +=
-            kCrLf + fillPlain(s_.reference, QStringLiteral("OSTOLASK_VIITENRO"), t.reference);
+        transfer += kCrLf + referenceSection(s_.reference, t.reference);
     } else {
-        // The unstructured message holds at most 140 characters; it is cut
-        // before the special characters become references, so none is split.
-        QString message = s_.message;
-        transfer += kCrLf + message.replace(QStringLiteral("OSTOLASK_VIESTI"),
-                                            core::KoodaaXmlMerkit(t.message.left(140)));
+        // The unstructured message holds at most 140 characters of the banks'
+        // basic set, like every other text of the file.
+        transfer += kCrLf + fillPlain(s_.message, QStringLiteral("OSTOLASK_VIESTI"),
+                                      sepaElementText(t.message).left(140));
     }
     transfer.replace(QStringLiteral("OSTOLASK_MAKSU"), sepaAmount(t.amount));
 

@@ -4,7 +4,9 @@
 // together from the sections of the template "SEPA_maksu.fld": the header,
 // payment blocks of a block header and its transfers, and the footer. Plain
 // placeholders are replaced as texts; the name and address placeholders must
-// be the whole text of their element and are cleaned to the bank's ASCII set.
+// be the whole text of their element. Names, addresses and the payment
+// message are reduced to the banks' basic character set; a reference goes
+// without blanks as SCOR, an RF reference with the issuer "ISO".
 
 #include "platform/money.h"
 
@@ -37,9 +39,9 @@ struct SepaSections {
 };
 SepaSections readSepaSections(const QString& templateText);
 
-// A name or address as the element placeholders carry it: markup characters
-// and "&" dropped (with the blanks they leave), Scandinavian letters as their
-// base letters, and only the bank's characters kept.
+// A name, address or message as the file carries it: markup characters and
+// "&" dropped (with the blanks they leave), letters with marks as their base
+// letters, and only the banks' basic characters kept.
 QString sepaElementText(const QString& text);
 
 // The payer's data of the block headers.

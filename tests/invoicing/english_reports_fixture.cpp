@@ -1,7 +1,7 @@
 #include "english_reports_fixture.h"
 
 #include "core/database.h"
-#include "invoicing/payments_ledger.h"
+#include "invoicing/payments/payments_ledger.h"
 #include "platform/db/recordset.h"
 
 #include <QRegularExpression>

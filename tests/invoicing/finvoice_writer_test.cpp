@@ -23,9 +23,7 @@ namespace {
 
 FinvoiceRequest quietRequest() { return kx::test::quietFinvoiceRequest(); }
 
-QString batchText(const QString& path) {
-    return singleByteText(kx::test::readFileBytes(path));
-}
+QString batchText(const QString& path) { return singleByteText(kx::test::readFileBytes(path)); }
 
 }  // namespace
 
@@ -81,4 +79,26 @@ TEST_F(FinvoiceWriter, EachEnvelopeNamesSenderThenIntermediatorThenReceiverThenI
         EXPECT_EQ(ids[4 * i + 2], receivers[i]);
         EXPECT_EQ(ids[4 * i + 3], receiverBics[i]);
     }
+}
+
+// The payment status used to say NOTPAID whatever the ledger held, and a
+// 0 % row lost its VAT rate and amount with the empty elements.
+TEST_F(FinvoiceWriter, PaymentStatusFollowsTheLedgerAndEveryRowStatesItsVat) {
+    db.execute(u"UPDATE Laskut SET Maksut_mk = 20, Maksamatta = 42 WHERE Laskunro = 1004"_s);
+    db.execute(u"UPDATE Laskut SET Maksut_mk = 248, Maksamatta = 0 WHERE Laskunro = 1005"_s);
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    const QStringList messages = finvoiceMessages(batchText(result.filePath));
+    ASSERT_EQ(messages.size(), 5);
+    static const QRegularExpression status(u"<PaymentStatusCode>([A-Z]+)</PaymentStatusCode>"_s);
+    QStringList statuses;
+    for (const QString& message : messages) {
+        statuses << status.match(message).captured(1);
+        EXPECT_EQ(schemaProblems(singleByteBytes(finvoiceDocumentHeader() + message)), QString());
+        EXPECT_EQ(message.count(u"<InvoiceRow>"_s), message.count(u"<RowVatRatePercent>"_s));
+        EXPECT_EQ(message.count(u"<InvoiceRow>"_s), message.count(u"<RowVatAmount "_s));
+    }
+    EXPECT_EQ(statuses,
+              (QStringList{u"NOTPAID"_s, u"NOTPAID"_s, u"NOTPAID"_s, u"PARTLYPAID"_s, u"PAID"_s}));
+    EXPECT_TRUE(messages[1].contains(
+        u"<RowVatRatePercent>0,00</RowVatRatePercent>\r\n<RowVatAmount AmountCurrencyIdentifier=\"EUR\">0,00</RowVatAmount>"_s));
 }

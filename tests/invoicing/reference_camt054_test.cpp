@@ -132,16 +132,23 @@ TEST(Camt054Reader, FinnishSampleGivesItsBookedCredits) {
     ASSERT_EQ(schemaProblems(bytes, schema(Version::V02)), QString());
     const LukuTulos read = lueCamt054Tiedosto(bytes, "/p/sample.xml");
     EXPECT_TRUE(read.ongelmat.empty());
-    ASSERT_EQ(read.rivit.size(), 5u);
+    // The credit notes that the two first transfers deduct used to be
+    // dropped with their references; each reference is now a row of its
+    // own amount, and the company's own payment out (a debit) is no row.
+    ASSERT_EQ(read.rivit.size(), 7u);
     const Viitemaksu& first = read.rivit[0];
     EXPECT_EQ(
         QStringList(first.solut.begin(), first.solut.end()),
         (QStringList{"DMCT", "FI7433010001222090", "29.07.2017", "28.07.2017",
-                     "D091029N987654321S001", "3900", "PAYERS NAME1", "1900.00", "", "", ""}));
-    EXPECT_EQ(first.maara, Money::fromUnits(1900));
-    EXPECT_EQ(refs(read), (QStringList{"3900", "43216", "3900", "43216", "RF7812345"}));
-    EXPECT_EQ(read.rivit[2].solu(sarake::Tietue), "PMDD");
-    EXPECT_EQ(read.rivit[4].maara, Money::fromUnits(2500));
+                     "D091029N987654321S001", "3900", "PAYERS NAME1", "2500.00", "", "", ""}));
+    EXPECT_EQ(first.maara, Money::fromUnits(2500));
+    EXPECT_EQ(refs(read),
+              (QStringList{"3900", "12344", "43216", "3900", "43216", "RF7812345", "RF0812344"}));
+    EXPECT_EQ(read.rivit[1].maara, -Money::fromUnits(600));
+    EXPECT_EQ(read.rivit[1].solu(sarake::ArkTunnus), "D091029N987654321S001/2");
+    EXPECT_EQ(read.rivit[3].solu(sarake::Tietue), "PMDD");
+    EXPECT_EQ(read.rivit[5].maara, Money::fromUnits(3500));
+    EXPECT_EQ(read.rivit[6].maara, -Money::fromUnits(1000));
 }
 
 TEST(Camt054Reader, FixturesTable) {
@@ -189,11 +196,12 @@ TEST(Camt054Reader, FixturesTable) {
          {"10016", "10029"},
          {kIban, kIban},
          0},
+        // A reversal used to be dropped; it is the negative of its payment.
         {"reversal",
          Version::V02,
          document(Version::V02, {{kIban, {Entry{{{plain}}}, reversal}}}),
-         {"10016"},
-         {kIban},
+         {"10016", "10029"},
+         {kIban, kIban},
          0},
         {"two notifications",
          Version::V02,
@@ -201,11 +209,12 @@ TEST(Camt054Reader, FixturesTable) {
          {"10016", "10029"},
          {kIban, kIban2},
          0},
+        // A debit of a received transfer takes the payment back.
         {"debit and pending",
          Version::V08,
          document(Version::V08, {{kIban, {debit, pending, Entry{{{rf}}}}}}),
-         {"RF18539007547034"},
-         {kIban},
+         {"10029", "RF18539007547034"},
+         {kIban, kIban},
          0},
         {"USD credit",
          Version::V02,

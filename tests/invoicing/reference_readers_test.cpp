@@ -46,17 +46,23 @@ TEST(KtlReader, RecordsBecomeRowsInFileOrder) {
         ktl("5", "240101", "10000", "12345678901234567890",
             QStringLiteral("M") + QChar(0x201E) + "kinen"),
         QStringLiteral("4 some other record"),
-        QStringLiteral("9000000020000000000022550") + QString(65, u' '),
+        // Totals: 2 payments of 225,50 in all, no corrections.
+        QStringLiteral("9"
+                       "000002"
+                       "00000022550"
+                       "000000"
+                       "00000000000") +
+            QString(55, u' '),
     };
     const LukuTulos read = lueKtlTiedosto(bytes(lines), "/x/ktl.txt", kFi);
     ASSERT_TRUE(read.ongelmat.empty());
     ASSERT_EQ(read.rivit.size(), 2u);
     EXPECT_EQ(texts(read.rivit[0]),
               (QStringList{"3", "12345600000785", "31.12.23", "30.12.23", "ARK0000000000001",
-                           "12345", QString::fromUtf8("Äijälä Oy     "), "125,5", "0", " 0", ""}));
+                           "12345", QString::fromUtf8("Äijälä Oy   "), "125,5", "0", " 0", ""}));
     EXPECT_EQ(texts(read.rivit[1]),
               (QStringList{"5", "12345600000785", "01.01.24", "30.12.23", "ARK0000000000001",
-                           "12345678901234567890", QString::fromUtf8("Mäkinen       "), "100", "0",
+                           "12345678901234567890", QString::fromUtf8("Mäkinen     "), "100", "0",
                            " 0", ""}));
     EXPECT_EQ(read.rivit[0].maara, Money::fromCents(12550));
 
@@ -148,8 +154,11 @@ TEST(TitoReader, TakesLongEnoughRecordsOfCodesOneAndBelow) {
     ASSERT_TRUE(read.ongelmat.empty());
     ASSERT_EQ(read.rivit.size(), 3u);
     EXPECT_EQ(texts(read.rivit[0]),
-              (QStringList{"000001", "12345600000785", "31.12.23", "30.12.23", "231231ARCH00000001",
-                           "12345", QString::fromUtf8("Äijälä Oy     "), "125,5", "", "", ""}));
+              (QStringList{"000001", "12345600000785", "31.12.23", "29.12.23", "231231ARCH00000001",
+                           "12345", QString::fromUtf8("Äijälä Oy").leftJustified(35), "125,5", "",
+                           "", ""}));
+    // The payment date is positions 43-48; the value date is kept apart.
+    EXPECT_EQ(read.rivit[0].arvopv, "30.12.23");
     EXPECT_EQ(read.rivit[1].solu(sarake::Maksu), "-125,5");
     EXPECT_EQ(read.rivit[1].solu(sarake::Viite), "12345678901234567890");
     EXPECT_EQ(read.rivit[2].solu(sarake::Viite), "0");

@@ -146,6 +146,46 @@ TEST_F(ReferenceWindow, FileWithoutPaymentsSaysSo) {
     EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
 }
 
+// A file of no format the program reads used to leave the grid empty
+// without a word, and a file whose totals record disagrees with its
+// payments could be booked; now each is said and nothing can be booked.
+TEST_F(ReferenceWindow, UnknownFormatAndDisagreeingTotalsAreSaidAndNotBooked) {
+    account("FI2112345600000785", bank + "yksi.txt");
+    write("yksi.txt", {QStringLiteral("vain yksi rivi")});
+    {
+        FrmViite w;
+        w.Form_Load();
+        ASSERT_EQ(ledger.prompts.shown().size(), 1u);
+        EXPECT_EQ(ledger.prompts.last().prompt,
+                  QStringLiteral("Tiedosto: ") + bank +
+                      QString::fromUtf8("yksi.txt\n\nTiedoston muotoa ei tunnistettu: siinä on "
+                                        "vain yksi rivi eikä se ole XML-tiedosto."));
+        EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
+    }
+    ledger.run("DELETE FROM Viitetapahtumat");
+    ledger.prompts.clear();
+    account("FI2112345600000785", bank + "viite.txt");
+    // Totals record 9: one payment of 90,00 (positions 2-7 and 8-18), no
+    // corrections (19-24, 25-35); the file holds one of 100,00.
+    write("viite.txt", {QStringLiteral("0240102") + QString(83, u' '), ktl("10016", "10000"),
+                        QStringLiteral("9"
+                                       "000001"
+                                       "00000009000"
+                                       "000000"
+                                       "00000000000") +
+                            QString(55, u' ')});
+    FrmViite w;
+    w.Form_Load();
+    ASSERT_EQ(ledger.prompts.shown().size(), 2u);
+    EXPECT_TRUE(
+        ledger.prompts.shown()[0].prompt.contains(QString::fromUtf8("Tiedostoa ei kirjata.")));
+    EXPECT_EQ(ledger.prompts.last().prompt,
+              QStringLiteral("Tiedosto: ") + bank +
+                  QString::fromUtf8("viite.txt\n\nTiedoston summatietue ei täsmää sen "
+                                    "tapahtumiin. Tiedostoa ei kirjata."));
+    EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
+}
+
 // A file that cannot be read used to end the step without a word; now the
 // message names the file and the grid stays empty.
 TEST_F(ReferenceWindow, ReadFailureIsReportedAndTheGridStaysEmpty) {

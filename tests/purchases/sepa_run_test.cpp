@@ -125,9 +125,10 @@ TEST_F(SepaRun, AFixedDateGivesOneBlockOfThreeTransfersThatTheSchemaAccepts) {
     EXPECT_TRUE(xml.contains("<Nm>Kivi Puu Oy</Nm>"));
     EXPECT_TRUE(xml.contains("<Nm>Oljy Assa Oy</Nm>"));
     EXPECT_TRUE(xml.contains("<IBAN>FI2112345600000785</IBAN>"));
-    // The message keeps its letters as character references, and no markup
-    // the user typed reaches the file.
-    EXPECT_TRUE(xml.contains("<Ustrd>Tilaus 4711 &#228;&#246; &#38; &#60;x&#62; kiitos</Ustrd>"));
+    // The message is reduced to the banks' basic character set as names are
+    // (it used to carry other letters as character references), and no
+    // markup the user typed reaches the file.
+    EXPECT_TRUE(xml.contains("<Ustrd>Tilaus 4711 ao x kiitos</Ustrd>"));
     // A biller without a BIC has no creditor agent at all.
     EXPECT_EQ(occurrences(xml, "<CdtrAgt>"), 2);
     EXPECT_TRUE(xml.contains("<Ctry>FI</Ctry>"));
@@ -211,10 +212,9 @@ TEST_F(SepaRun, AGeneratedMessageQuotesTheCustomerNumberAndALongMessageIsCut) {
     prompts.answer(Ok);
     const RunResult r = LuoSEPAMaksuaineisto(db, in);
     ASSERT_EQ(r.outcome, RunOutcome::Written);
-    EXPECT_TRUE(r.fileText.contains(
-        "<Ustrd>Asiakasnumero 471 Lasku L1 Laskun p&#228;iv&#228;ys 1.12.2026</Ustrd>"));
-    QString cut;
-    for (int i = 0; i < 140; ++i) cut += "&#228;";
+    EXPECT_TRUE(
+        r.fileText.contains("<Ustrd>Asiakasnumero 471 Lasku L1 Laskun paivays 1.12.2026</Ustrd>"));
+    const QString cut(140, u'a');
     EXPECT_TRUE(r.fileText.contains("<Ustrd>" + cut + "</Ustrd>"));
     EXPECT_EQ(kx::test::painProblems(r.fileText.toUtf8()), QString());
 }
@@ -450,8 +450,9 @@ TEST_F(SepaRun, AFailedCommitLeavesNoFile) {
 }
 
 // What the user typed goes into the file as text: a plain value is
-// escaped, and a message that XML cannot carry stops the run before
-// anything is committed.
+// escaped, and a message is reduced to the banks' basic character set, so a
+// control character in it (which used to stop the run with a file XML
+// cannot carry) is dropped and the file is valid.
 TEST_F(SepaRun, TypedValuesCannotChangeTheFilesMarkup) {
     invoice(1, 1, "10.00", QDate(2026, 12, 20), "12344");
     SepaRunInput in = input();
@@ -467,18 +468,16 @@ TEST_F(SepaRun, TypedValuesCannotChangeTheFilesMarkup) {
     run("DELETE FROM OMAKSUT");
     run("UPDATE OSTOLASK SET MAKSUT_MK = 0, MAKSAMATTA = LASKU_MK, VIITENRO = Null, "
         "VIESTI = 'a' & Chr(1) & 'b'");
-    const QByteArray before = databaseBytes();
     SepaRunInput again = input();
     again.fileName = folder.file("toinen.xml");
     pay(again, 1, "10.00");
     prompts.clear();
     prompts.answer(Yes);
     prompts.answer(Ok);
-    const RunResult refused = LuoSEPAMaksuaineisto(db, again);
-    EXPECT_EQ(refused.outcome, RunOutcome::RolledBack);
-    EXPECT_TRUE(prompts.last().prompt.startsWith("Maksutiedosto ei ole kelvollinen XML-tiedosto"));
-    EXPECT_EQ(databaseBytes(), before);
-    EXPECT_FALSE(QFileInfo::exists(folder.file("toinen.xml")));
+    const RunResult reduced = LuoSEPAMaksuaineisto(db, again);
+    ASSERT_EQ(reduced.outcome, RunOutcome::Written);
+    EXPECT_TRUE(reduced.fileText.contains("<Ustrd>ab</Ustrd>"));
+    EXPECT_EQ(kx::test::painProblems(reduced.fileText.toUtf8()), QString());
 }
 
 TEST(SepaElementText, NamesAreCleanedToTheBanksCharacters) {
@@ -492,4 +491,35 @@ TEST(SepaElementText, NamesAreCleanedToTheBanksCharacters) {
                  {"SE-11122 Stockholm", "SE-11122 Stockholm"}};
     for (const auto& c : cases)
         EXPECT_EQ(sepaElementText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// An RF reference used to go as SCOR without its issuer, like a national
+// one; now it names ISO as the issuer and a national reference names none.
+TEST_F(SepaRun, AnRFReferenceNamesItsIssuerAndANationalOneNone) {
+    invoice(1, 1, "100.00", QDate(2026, 12, 20), "12344");
+    invoice(2, 2, "50.00", QDate(2026, 12, 20), "RF18 5390 0754 7034");
+    SepaRunInput in = input();
+    pay(in, 1, "100.00");
+    pay(in, 2, "50.00");
+    prompts.answer(Yes);
+    prompts.answer(Ok);
+    const RunResult r = LuoSEPAMaksuaineisto(db, in);
+    ASSERT_EQ(r.outcome, RunOutcome::Written);
+    EXPECT_EQ(kx::test::painProblems(r.fileText.toUtf8()), QString());
+    static const QRegularExpression info(QStringLiteral("<CdtrRefInf>(.*?)</CdtrRefInf>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QStringList refs;
+    for (auto it = info.globalMatch(r.fileText); it.hasNext();)
+        refs << it.next().captured(1).remove(QStringLiteral("\r\n"));
+    EXPECT_EQ(
+        refs,
+        (QStringList{"<Tp><CdOrPrtry><Cd>SCOR</Cd></CdOrPrtry></Tp><Ref>00000000000000012344</Ref>",
+                     "<Tp><CdOrPrtry><Cd>SCOR</Cd></CdOrPrtry><Issr>ISO</Issr></Tp><Ref>"
+                     "RF18539007547034</Ref>"}));
+}
+
+// Every text of the file is in the banks' basic character set: letters with
+// marks keep their base letter, others go.
+TEST(SepaElementText, LettersWithMarksKeepTheirBaseLetter) {
+    EXPECT_EQ(sepaElementText(QString::fromUtf8("Café Niño Ågård ß€")), "Cafe Nino Agard ");
 }

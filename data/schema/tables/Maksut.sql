@@ -6,7 +6,11 @@ CREATE TABLE [Maksut] (
   [Maksut_mk] CURRENCY,
   [Pankki] TEXT(60),
   [Ark_tunnus] LONG,
-  [Selite] TEXT(60)
+  [Selite] TEXT(60),
+  -- The bank's own identity of a payment read from a bank file: the file's
+  -- account, the bank's archive id of the entry, the reference and "+" for a
+  -- payment or "-" for one taken back; a file read again books nothing twice.
+  [Pankkitunnus] TEXT(120)
 );
 CREATE INDEX [Maksut_lasku] ON [Maksut] ([Lasku_nro]);
 CREATE INDEX [Maksut_tosite] ON [Maksut] ([Ark_tunnus]);

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <QRegularExpression>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -90,53 +91,188 @@ struct Lahde {
     }
 };
 
-void lueTapahtuma(const xmlNode* tx, const Viitemaksu& entryRow, const Lahde& lahde,
-                  LukuTulos& tulos) {
-    const QString viite = teksti(polku(tx, {"RmtInf", "Strd", "CdtrRefInf", "Ref"}));
-    if (viite.isEmpty()) return;
+// An amount as the schema writes it: a non-negative decimal with a "." and
+// at most five fraction digits, no exponent.
+bool schemanMuoto(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^\\+?[0-9]+(\\.[0-9]{1,5})?$"));
+    return form.match(text).hasMatch();
+}
+
+// The amount, or nullopt when it is not in the schema's form or lies beyond
+// the money range.
+std::optional<Money> schemanSumma(const QString& text) {
+    if (!schemanMuoto(text)) return std::nullopt;
+    return turvallinenSumma(text);
+}
+
+// What was expected of an amount that schemanSumma refused.
+QString summaVirhe(const QString& text) {
+    if (schemanMuoto(text))
+        return QStringLiteral("summa, joka mahtuu rahasummaksi (%1 on liian suuri)").arg(text);
+    return QStringLiteral(
+               "summa ei-negatiivisena desimaalilukuna pisteellä, enintään viisi desimaalia (%1)")
+        .arg(text);
+}
+
+bool onTosi(const QString& text) {
+    return text == QStringLiteral("true") || text == QStringLiteral("1");
+}
+
+// One structured reference of a transaction and the amount it names.
+struct Viiteosa {
+    QString viite;
+    std::optional<Money> maara;  // nullopt: the reference names no amount
+    const xmlNode* node = nullptr;
+};
+
+// The amount a referred document carries: the remitted amount, else the due
+// amount less discount and credit note; a credit note alone is a negative
+// part of the transaction. nullopt when none is given; false when one of
+// them is no amount.
+bool viitteenSumma(const xmlNode* rfrd, std::optional<Money>& out, QString& virhe,
+                   const xmlNode*& virheNode) {
+    out.reset();
+    if (!rfrd) return true;
+    auto lue = [&](const char* name, std::optional<Money>& v) {
+        const xmlNode* n = lapsi(rfrd, name);
+        if (!n) return true;
+        const QString t = teksti(n);
+        v = schemanSumma(t);
+        if (!v) {
+            virhe = summaVirhe(t) + QStringLiteral(" elementissä ") + QString::fromLatin1(name);
+            virheNode = n;
+            return false;
+        }
+        return true;
+    };
+    std::optional<Money> rmtd, due, dscnt, cdtNote;
+    if (!lue("RmtdAmt", rmtd) || !lue("DuePyblAmt", due) || !lue("DscntApldAmt", dscnt) ||
+        !lue("CdtNoteAmt", cdtNote))
+        return false;
+    if (rmtd) {
+        out = *rmtd;
+    } else if (due || cdtNote) {
+        out = due.value_or(Money()) - dscnt.value_or(Money()) - cdtNote.value_or(Money());
+    }
+    return true;
+}
+
+// A transaction gives one row per structured reference; one that takes a
+// payment back gives negative rows. The references' amounts must add up
+// to the transaction's, or nothing of it is taken and it is a problem.
+void lueTapahtuma(const xmlNode* tx, const Viitemaksu& entryRow, bool entryNegative,
+                  const QString& entryId, const Lahde& lahde, LukuTulos& tulos) {
+    std::vector<Viiteosa> osat;
+    for (const xmlNode* rmtInf : lapset(tx, "RmtInf")) {
+        for (const xmlNode* strd : lapset(rmtInf, "Strd")) {
+            const QString viite = teksti(polku(strd, {"CdtrRefInf", "Ref"}));
+            if (viite.isEmpty()) continue;
+            Viiteosa osa{viite, std::nullopt, strd};
+            QString virhe;
+            const xmlNode* virheNode = nullptr;
+            if (!viitteenSumma(lapsi(strd, "RfrdDocAmt"), osa.maara, virhe, virheNode)) {
+                tulos.ongelmat.push_back(
+                    lahde.ongelma(virheNode, virhe + QStringLiteral(", viite %1").arg(viite)));
+                return;
+            }
+            osat.push_back(osa);
+        }
+    }
+    if (osat.empty()) return;
+    const QString viitteet = [&] {
+        QStringList v;
+        for (const Viiteosa& o : osat) v << o.viite;
+        return v.join(QStringLiteral(", "));
+    }();
+
     const xmlNode* amt = polku(tx, {"AmtDtls", "TxAmt", "Amt"});
     if (!amt) amt = lapsi(tx, "Amt");
     const QString ccy = attribuutti(amt, "Ccy");
     if (!ccy.isEmpty() && ccy != QStringLiteral("EUR")) {
         tulos.ongelmat.push_back(lahde.ongelma(
             amt, QStringLiteral("hyvitys euroina (tapahtuman valuutta %1), viite %2 jätetty pois")
-                     .arg(ccy, viite)));
+                     .arg(ccy, viitteet)));
         return;
     }
     const QString summa = teksti(amt);
-    const std::optional<Money> maara = Money::parse(summa);
+    const std::optional<Money> maara = schemanSumma(summa);
     if (!maara) {
         tulos.ongelmat.push_back(lahde.ongelma(
-            amt ? amt : tx, QStringLiteral("summa desimaalilukuna, viite %1").arg(viite)));
+            amt ? amt : tx, summaVirhe(summa) + QStringLiteral(", viite %1").arg(viitteet)));
         return;
     }
-    Viitemaksu rivi = entryRow;
-    rivi.solu(sarake::Maksupv) = pvm(teksti(polku(tx, {"RltdDts", "AccptncDtTm"})));
-    rivi.solu(sarake::ArkTunnus) = teksti(polku(tx, {"Refs", "AcctSvcrRef"}));
-    rivi.solu(sarake::Viite) = PoistaEtunollat(viite);
+
+    // One reference without an amount of its own takes the transaction's.
+    if (osat.size() == 1 && !osat.front().maara) osat.front().maara = *maara;
+    Money yhteensa;
+    for (const Viiteosa& o : osat) {
+        if (!o.maara) {
+            tulos.ongelmat.push_back(lahde.ongelma(
+                o.node, QStringLiteral("viitteen %1 summa (RfrdDocAmt), kun tapahtumassa on "
+                                       "useita viitteitä; tapahtumaa %2 ei kirjata")
+                            .arg(o.viite, summa)));
+            return;
+        }
+        yhteensa += *o.maara;
+    }
+    if (yhteensa != *maara) {
+        tulos.ongelmat.push_back(lahde.ongelma(
+            amt, QStringLiteral("viitteiden %1 summat yhteensä tapahtuman summa %2 (viitteissä "
+                                "%3, ero %4); tapahtumaa ei kirjata")
+                     .arg(viitteet, maara->toText(2), yhteensa.toText(2),
+                          (*maara - yhteensa).toText(2))));
+        return;
+    }
+
+    const bool negative = entryNegative;
+
+    QString tunnus = teksti(polku(tx, {"Refs", "AcctSvcrRef"}));
+    if (tunnus.isEmpty()) tunnus = entryId;
     const xmlNode* dbtr = polku(tx, {"RltdPties", "Dbtr"});
     const xmlNode* nm = lapsi(dbtr, "Nm");
     // The newer versions put the party inside Pty.
     if (!nm) nm = polku(dbtr, {"Pty", "Nm"});
-    rivi.solu(sarake::Nimi) = teksti(nm);
-    rivi.solu(sarake::Maksu) = summa;
-    rivi.maara = *maara;
-    tulos.rivit.push_back(std::move(rivi));
+    int n = 0;
+    for (const Viiteosa& o : osat) {
+        ++n;
+        Viitemaksu rivi = entryRow;
+        rivi.solu(sarake::Maksupv) = pvm(teksti(polku(tx, {"RltdDts", "AccptncDtTm"})));
+        // Two references of one transaction are two payments of the bank's one
+        // entry: the second and later carry their place in it.
+        rivi.solu(sarake::ArkTunnus) = n == 1 ? tunnus : tunnus + u'/' + QString::number(n);
+        rivi.solu(sarake::Viite) = PoistaEtunollat(o.viite);
+        rivi.solu(sarake::Nimi) = teksti(nm);
+        rivi.maara = negative ? -*o.maara : *o.maara;
+        rivi.solu(sarake::Maksu) = osat.size() == 1 && !negative ? summa : rivi.maara.toText(2);
+        tulos.rivit.push_back(std::move(rivi));
+    }
 }
 
 void lueMerkinta(const xmlNode* entry, const QString& iban, const Lahde& lahde, LukuTulos& tulos) {
     if (tila(entry) != QStringLiteral("BOOK")) return;
-    if (teksti(lapsi(entry, "CdtDbtInd")) != QStringLiteral("CRDT")) return;
-    // A reversal takes back an earlier credit; booking it would pay twice.
-    const QString rvsl = teksti(lapsi(entry, "RvslInd"));
-    if (rvsl == QStringLiteral("true") || rvsl == QStringLiteral("1")) return;
+    const QString direction = teksti(lapsi(entry, "CdtDbtInd"));
+    if (direction != QStringLiteral("CRDT") && direction != QStringLiteral("DBIT")) return;
+    // A reversal, and a debit of a received transfer or direct debit, take
+    // back a payment: booked as its negative so the invoice is open again.
+    // A debit of another family is the company's own payment out, whose
+    // reference is the payee's, and is passed over.
+    const QString family = teksti(polku(entry, {"BkTxCd", "Domn", "Fmly", "Cd"}));
+    const bool received = family == QStringLiteral("RCDT") || family == QStringLiteral("RDDT");
+    const bool reversal = onTosi(teksti(lapsi(entry, "RvslInd")));
+    const bool debit = direction == QStringLiteral("DBIT");
     Viitemaksu entryRow;
     entryRow.solu(sarake::Tietue) = teksti(polku(entry, {"BkTxCd", "Domn", "Fmly", "SubFmlyCd"}));
     entryRow.solu(sarake::Pankkitili) = iban;
     entryRow.solu(sarake::Kirjauspv) = pvm(teksti(polku(entry, {"BookgDt", "Dt"})));
-    for (const xmlNode* details : lapset(entry, "NtryDtls"))
-        for (const xmlNode* tx : lapset(details, "TxDtls"))
-            lueTapahtuma(tx, entryRow, lahde, tulos);
+    QString entryId = teksti(lapsi(entry, "AcctSvcrRef"));
+    if (entryId.isEmpty()) entryId = teksti(lapsi(entry, "NtryRef"));
+    for (const xmlNode* details : lapset(entry, "NtryDtls")) {
+        for (const xmlNode* tx : lapset(details, "TxDtls")) {
+            const bool returned = lapsi(tx, "RtrInf") != nullptr;
+            if (debit && !received && !reversal && !returned) continue;
+            lueTapahtuma(tx, entryRow, reversal || returned || debit, entryId, lahde, tulos);
+        }
+    }
 }
 
 struct DocFree {

@@ -10,12 +10,22 @@ namespace kx::invoicing::bankfiles {
 
 // Parses the bytes with libxml2 (no network, no document type, text decoded
 // by the declared encoding) and finds elements by their local name, so any
-// namespace prefix and any message version read the same. A transaction is
-// taken when its entry is booked ("BOOK" as text or as the code inside
-// Sts), a credit, not a reversal, and the transaction has a creditor
-// reference. Column 2 is the IBAN of the transaction's own notification. A
-// credit in another currency than EUR, an amount that is no number, and a
-// file that is not well-formed XML are problems.
+// namespace prefix and any message version read the same. A transaction of
+// a booked entry ("BOOK" as text or as the code inside Sts) gives one row
+// per structured creditor reference (Strd may repeat: an invoice less a
+// credit note, several invoices at once), each with its referred
+// document's amount; their sum must equal the transaction's amount. A
+// reversal (RvslInd), a return (RtrInf) and a debit of a received transfer
+// or direct debit give negative rows; other debits are the company's own
+// payments and are passed over. Column 5 is the bank's identity of the
+// entry (AcctSvcrRef of the transaction, else of the entry, else NtryRef),
+// the second and later references of a transaction with "/n" behind it.
+// Column 2 is the IBAN of the transaction's own notification. A credit in
+// another currency than EUR, an amount the schema does not allow (a
+// non-negative decimal with "." and at most five fraction digits) or
+// beyond the money range, references that do not add up, and a file that
+// is not well-formed XML are problems, and nothing of such a transaction
+// is taken.
 LukuTulos lueCamt054Tiedosto(const QByteArray& bytes, const QString& path);
 
 }  // namespace kx::invoicing::bankfiles

@@ -11,8 +11,10 @@ namespace kx::invoicing::bankfiles {
 // no field) and fields at ";". A line is taken when it has at least nine
 // fields, fields 1 and 2 are dates in the locale, field 3 is an amount above
 // zero (a "," or "." decimal mark), field 5 is exactly "VIITESIIRTO" and
-// field 8 is a valid reference. Column 2 is the chosen account. Other lines
-// are passed over without a problem.
+// field 8 is a valid reference. Column 2 is the chosen account. A reference
+// transfer whose amount is no number, or beyond the money range ("1e30", 18
+// digits), is a problem naming the file, the line and the field; other
+// lines are passed over without a problem.
 LukuTulos lueCsvTiedosto(const QByteArray& bytes, const QString& path, const QString& pankkitili,
                          const QLocale& locale);
 

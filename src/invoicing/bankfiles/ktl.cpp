@@ -10,7 +10,8 @@ namespace {
 using detail::Kentta;
 using detail::KenttaKuvaus;
 
-// The payment record (kinds "3" and "5").
+// The payment record (kinds "3" and "5"): the payer's name is 12 characters,
+// followed by the currency code (76) and the name's source (77).
 constexpr KenttaKuvaus kMaksutietue[] = {
     {sarake::Tietue, 1, 1, Kentta::Sellaisenaan},
     {sarake::Pankkitili, 2, 14, Kentta::Sellaisenaan},
@@ -18,22 +19,80 @@ constexpr KenttaKuvaus kMaksutietue[] = {
     {sarake::Maksupv, 22, 6, Kentta::Paivays},
     {sarake::ArkTunnus, 28, 16, Kentta::Sellaisenaan},
     {sarake::Viite, 44, 20, Kentta::Viite},
-    {sarake::Nimi, 64, 14, Kentta::Nimi},
+    {sarake::Nimi, 64, 12, Kentta::Nimi},
     {sarake::Maksu, 78, 10, Kentta::Sentit},
     {sarake::Oikaisu, 88, 1, Kentta::Sellaisenaan},
     {sarake::Palaute, 89, 2, Kentta::Sellaisenaan},
 };
 constexpr int kSummanLoppu = 87;
+constexpr int kRahayksikko = 76;  // "1" euro; a blank in files that leave it out
+
+// The totals record 9: count and amount (cents) of the payments, then of
+// the corrections.
+struct Summat {
+    qint64 maksuLkm = 0;
+    Money maksut;
+    qint64 oikaisuLkm = 0;
+    Money oikaisut;
+};
+
+std::optional<qint64> numerot(const QString& line, int alku, int pituus) {
+    const QString field = line.mid(alku - 1, pituus);
+    if (field.size() != pituus) return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : field) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+QString lkmJaSumma(qint64 lkm, Money summa) {
+    return QStringLiteral("%1 kpl %2").arg(lkm).arg(summa.toText(2));
+}
 
 }  // namespace
 
 LukuTulos lueKtlTiedosto(const QByteArray& bytes, const QString& path, const QLocale& locale) {
     LukuTulos tulos;
+    Summat luettu;
     const QStringList lines = tekstinRivit(platform::decodeWindows1252(bytes));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
-        if (!line.startsWith(u'3') && !line.startsWith(u'5')) continue;
         LukuOngelma ongelma{path, static_cast<int>(i + 1), line, {}};
+        if (line.startsWith(u'9')) {
+            // A totals record without figures gives nothing to compare.
+            if (line.mid(1, 34).trimmed().isEmpty()) continue;
+            const auto maksuLkm = numerot(line, 2, 6);
+            const auto maksut = numerot(line, 8, 11);
+            const auto oikaisuLkm = numerot(line, 19, 6);
+            const auto oikaisut = numerot(line, 25, 11);
+            if (!maksuLkm || !maksut || !oikaisuLkm || !oikaisut) {
+                ongelma.odotettiin = QStringLiteral(
+                    "summatietue, jossa maksujen lukumäärä (2-7) ja summa (8-18) sekä oikaisujen "
+                    "lukumäärä (19-24) ja summa (25-35) numeroina");
+                tulos.ongelmat.push_back(ongelma);
+                tulos.estaaKirjauksen = true;
+                continue;
+            }
+            const Summat tietue{*maksuLkm, Money::fromCents(*maksut), *oikaisuLkm,
+                                Money::fromCents(*oikaisut)};
+            if (tietue.maksuLkm != luettu.maksuLkm || tietue.maksut != luettu.maksut ||
+                tietue.oikaisuLkm != luettu.oikaisuLkm || tietue.oikaisut != luettu.oikaisut) {
+                ongelma.odotettiin =
+                    QStringLiteral(
+                        "summatietue, joka täsmää tiedoston tapahtumiin: tietueessa maksut %1, "
+                        "oikaisut %2; luettu maksut %3, oikaisut %4. Tiedostoa ei kirjata.")
+                        .arg(lkmJaSumma(tietue.maksuLkm, tietue.maksut),
+                             lkmJaSumma(tietue.oikaisuLkm, tietue.oikaisut),
+                             lkmJaSumma(luettu.maksuLkm, luettu.maksut),
+                             lkmJaSumma(luettu.oikaisuLkm, luettu.oikaisut));
+                tulos.ongelmat.push_back(ongelma);
+                tulos.estaaKirjauksen = true;
+            }
+            continue;
+        }
+        if (!line.startsWith(u'3') && !line.startsWith(u'5')) continue;
         // A record cut before its amount would book a payment of nothing.
         if (line.size() < kSummanLoppu) {
             ongelma.odotettiin =
@@ -42,10 +101,29 @@ LukuTulos lueKtlTiedosto(const QByteArray& bytes, const QString& path, const QLo
             tulos.ongelmat.push_back(ongelma);
             continue;
         }
+        const QChar rahayksikko = line.at(kRahayksikko - 1);
+        if (rahayksikko != u'1' && rahayksikko != u' ') {
+            ongelma.odotettiin =
+                QStringLiteral("merkissä 76 rahayksikön koodi 1 (euro), tietueessa \"%1\"")
+                    .arg(rahayksikko);
+            tulos.ongelmat.push_back(ongelma);
+            continue;
+        }
         Viitemaksu rivi;
         if (!detail::leikkaaTietue(line, kMaksutietue, locale, rivi, ongelma.odotettiin)) {
             tulos.ongelmat.push_back(ongelma);
             continue;
+        }
+        // A correction cancels the payment of its archive id and reference:
+        // it is booked as that payment's negative.
+        if (rivi.solu(sarake::Oikaisu) == QStringLiteral("1")) {
+            ++luettu.oikaisuLkm;
+            luettu.oikaisut += rivi.maara;
+            rivi.maara = -rivi.maara;
+            rivi.solu(sarake::Maksu) = pelkkaLuku(rivi.maara, locale);
+        } else {
+            ++luettu.maksuLkm;
+            luettu.maksut += rivi.maara;
         }
         tulos.rivit.push_back(std::move(rivi));
     }

@@ -1,6 +1,7 @@
 #include "invoicing/bankfiles/reference_booking.h"
 
 #include "invoicing/payments/payments_schema.h"
+#include "platform/db/catalogue.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/error.h"
@@ -21,6 +22,7 @@ using platform::db::RecordsetType;
 namespace ui = platform::ui;
 
 const QString kOtsikko = QStringLiteral("Maksujen kirjaus");
+const QString kPankkitunnus = QStringLiteral("Pankkitunnus");
 
 struct AvoinLasku {
     std::int64_t laskunro = 0;
@@ -31,22 +33,32 @@ struct AvoinLasku {
 };
 
 // The invoices with something open, read once; a reference finds its
-// invoices in the order the table gives them.
+// invoices in the order the table gives them. A payment taken back also
+// needs the invoices paid in full: those are read by their reference when a
+// row asks for them.
 struct Laskuhaku {
     std::vector<AvoinLasku> laskut;
     QHash<QString, std::vector<std::size_t>> viitteella;
+    QHash<std::int64_t, std::size_t> numerolla;
+    QSet<QString> haetut;  // references whose every invoice has been read
 
-    // The first invoice of either form of the reference that still has an
-    // open amount above zero: one paid in full during the run, and a credit
-    // note, take no payment.
-    AvoinLasku* etsi(const QString& compact, const QString& formatted) {
+    void lisaa(const AvoinLasku& l, const QString& viite) {
+        if (numerolla.contains(l.laskunro)) return;
+        numerolla.insert(l.laskunro, laskut.size());
+        if (!viite.isEmpty()) viitteella[viite.toUpper()].push_back(laskut.size());
+        laskut.push_back(l);
+    }
+
+    // The first invoice of either form of the reference that the test takes.
+    template <typename Test>
+    AvoinLasku* etsi(const QString& compact, const QString& formatted, Test test) {
         std::size_t best = laskut.size();
         auto scan = [&](const QString& key) {
             const auto it = viitteella.constFind(key.toUpper());
             if (it == viitteella.constEnd()) return;
             for (std::size_t i : *it) {
                 if (i >= best) break;
-                if (laskut[i].maksamatta > Money()) {
+                if (test(laskut[i])) {
                     best = i;
                     break;
                 }
@@ -56,27 +68,61 @@ struct Laskuhaku {
         if (formatted != compact) scan(formatted);
         return best < laskut.size() ? &laskut[best] : nullptr;
     }
+
+    // The first invoice that still has an open amount above zero: one paid
+    // in full during the run, and a credit note, take no payment.
+    AvoinLasku* etsiAvoin(const QString& compact, const QString& formatted) {
+        return etsi(compact, formatted, [](const AvoinLasku& l) { return l.maksamatta > Money(); });
+    }
 };
+
+AvoinLasku lueLasku(const platform::db::Recordset& rs) {
+    AvoinLasku l;
+    l.laskunro = rs.value(0).toInt();
+    l.maksamatta = rs.value(2).toMoney();
+    l.maksettuNull = rs.value(3).isNull();
+    l.maksettu = rs.value(3).toMoney();
+    l.yhteensa = rs.value(4).toMoney();
+    return l;
+}
+
+QString laskuSarakkeet(const MaksuSkeema& s) {
+    return QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6")
+        .arg(q(s.laskunro), q(s.pankkiviite), q(s.maksamatta), q(s.maksettu), q(s.yhteensa),
+             q(s.laskut));
+}
 
 Laskuhaku lueLaskut(Database& db, const MaksuSkeema& s) {
     Laskuhaku haku;
     platform::db::Recordset rs =
-        db.openRecordset(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %3 <> 0")
-                             .arg(q(s.laskunro), q(s.pankkiviite), q(s.maksamatta), q(s.maksettu),
-                                  q(s.yhteensa), q(s.laskut)),
+        db.openRecordset(laskuSarakkeet(s) + QStringLiteral(" WHERE %1 <> 0").arg(q(s.maksamatta)),
                          RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) {
-        AvoinLasku l;
-        l.laskunro = rs.value(0).toInt();
-        l.maksamatta = rs.value(2).toMoney();
-        l.maksettuNull = rs.value(3).isNull();
-        l.maksettu = rs.value(3).toMoney();
-        l.yhteensa = rs.value(4).toMoney();
-        const QString viite = rs.value(1).toText();
-        if (!viite.isEmpty()) haku.viitteella[viite.toUpper()].push_back(haku.laskut.size());
-        haku.laskut.push_back(l);
-    }
+    for (; !rs.eof(); rs.moveNext()) haku.lisaa(lueLasku(rs), rs.value(1).toText());
     return haku;
+}
+
+// Every invoice of the reference, paid ones too, added to the search.
+void lueViitteenLaskut(Database& db, const MaksuSkeema& s, Laskuhaku& haku, const QString& compact,
+                       const QString& formatted) {
+    const QString key = compact.toUpper();
+    if (haku.haetut.contains(key)) return;
+    haku.haetut.insert(key);
+    platform::db::Recordset rs = db.openRecordset(
+        laskuSarakkeet(s) + QStringLiteral(" WHERE %1 = ? OR %1 = ?").arg(q(s.pankkiviite)),
+        RecordsetType::Snapshot, {Value(compact), Value(formatted)});
+    for (; !rs.eof(); rs.moveNext()) haku.lisaa(lueLasku(rs), rs.value(1).toText());
+}
+
+AvoinLasku* laskuNumerolla(Database& db, const MaksuSkeema& s, Laskuhaku& haku,
+                           std::int64_t laskunro) {
+    if (!haku.numerolla.contains(laskunro)) {
+        platform::db::Recordset rs =
+            db.openRecordset(laskuSarakkeet(s) + QStringLiteral(" WHERE %1 = ?").arg(q(s.laskunro)),
+                             RecordsetType::Snapshot, {Value(laskunro)});
+        if (rs.eof()) return nullptr;
+        haku.lisaa(lueLasku(rs), rs.value(1).toText());
+    }
+    return &haku.laskut[haku.numerolla.value(laskunro)];
 }
 
 QString maksuAvain(std::int64_t laskunro, const QDate& pvm) {
@@ -90,6 +136,48 @@ QSet<QString> lueMaksut(Database& db, const MaksuSkeema& s) {
         RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext())
         out.insert(maksuAvain(rs.value(0).toInt(), rs.value(1).toDate()));
+    return out;
+}
+
+// The bank identities of the payments booked from bank files, with the
+// invoice each was booked to.
+QHash<QString, std::int64_t> lueTunnukset(Database& db, const MaksuSkeema& s) {
+    QHash<QString, std::int64_t> out;
+    platform::db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 > ''")
+                             .arg(q(kPankkitunnus), q(s.maksunLasku), q(s.maksut)),
+                         RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) out.insert(rs.value(0).toText(), rs.value(1).toInt());
+    return out;
+}
+
+// The company's own accounts as keys: those of the reference-payment
+// accounts, the company row's accounts and the paying accounts.
+QSet<QString> yrityksenTilit(Database& db) {
+    QSet<QString> out;
+    auto add = [&](const QString& account) {
+        const QString key = tilinAvain(account);
+        if (!key.isEmpty()) out.insert(key);
+    };
+    auto read = [&](const QString& table, auto wanted) {
+        if (!platform::db::hasTable(db, table)) return;
+        platform::db::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT * FROM [%1]").arg(table), RecordsetType::Snapshot);
+        QList<int> columns;
+        const QStringList names = rs.fieldNames();
+        for (int i = 0; i < names.size(); ++i)
+            if (wanted(names.at(i).toUpper())) columns << i;
+        for (; !rs.eof(); rs.moveNext())
+            for (int i : columns) add(rs.value(i).toText());
+    };
+    const auto pankkitili = [](const QString& name) {
+        return name == QStringLiteral("PANKKITILI");
+    };
+    read(QStringLiteral("Viitetapahtumat"), pankkitili);
+    read(QStringLiteral("MAKSUTILIT"), pankkitili);
+    read(QStringLiteral("Yhtio"), [](const QString& name) {
+        return name.startsWith(QStringLiteral("IBAN")) || name.startsWith(QStringLiteral("P_TILI"));
+    });
     return out;
 }
 
@@ -131,6 +219,27 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
     const MaksuSkeema& s = MaksuSkeema::suomi();
     ViitekirjausTulos tulos;
 
+    // A file of another account than the company's is booked only when the
+    // user says so, before anything else is asked or written.
+    {
+        const QSet<QString> omat = yrityksenTilit(db);
+        QStringList vieraat;
+        for (const Viitemaksu& rivi : rivit) {
+            const QString tili = rivi.solu(sarake::Pankkitili).trimmed();
+            const QString avain = tilinAvain(tili);
+            if (!avain.isEmpty() && !omat.contains(avain) && !vieraat.contains(tili))
+                vieraat << tili;
+        }
+        if (!vieraat.isEmpty()) {
+            const int answer = ui::MsgBox(
+                QStringLiteral("Tiedoston tili ") + vieraat.join(QStringLiteral(", ")) +
+                    QStringLiteral(" ei ole yrityksen pankkitili.\r\nKirjataanko tiedoston "
+                                   "maksut silti?"),
+                ui::style::YesNo | ui::style::Question | ui::style::DefaultButton2, kOtsikko);
+            if (answer != ui::answer::Yes) return tulos;
+        }
+    }
+
     const std::optional<QString> vastaus =
         ui::InputBox(QStringLiteral("Maksutositteen numero"), kOtsikko,
                      QString::number(suurinTosite(db, s) + 1));
@@ -139,16 +248,26 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
         numeroarvo(*vastaus).rounded(0, platform::Rounding::HalfEven).raw() / Money::kScale;
     tulos.ajettu = true;
 
+    // A database not yet brought to the current structure keeps the bank's
+    // identities for the run only.
+    const bool tunnusSarake = platform::db::fieldDef(db, s.maksut, kPankkitunnus).has_value();
     const std::vector<Viitemaksu> ennen = rivit;
     const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-            .arg(q(s.maksut), q(s.maksunLasku), q(s.maksupv), q(s.maksu), q(s.tili), q(s.tosite));
+        tunnusSarake
+            ? QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
+                  .arg(q(s.maksut), q(s.maksunLasku), q(s.maksupv), q(s.maksu), q(s.tili),
+                       q(s.tosite), q(kPankkitunnus))
+            : QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
+                  .arg(q(s.maksut), q(s.maksunLasku), q(s.maksupv), q(s.maksu), q(s.tili),
+                       q(s.tosite));
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
                                .arg(q(s.laskut), q(s.maksettu), q(s.maksamatta), q(s.laskunro));
     try {
         platform::db::WriteTransaction transaction(db);
         Laskuhaku laskut = lueLaskut(db, s);
         QSet<QString> maksut = lueMaksut(db, s);
+        QHash<QString, std::int64_t> tunnukset =
+            tunnusSarake ? lueTunnukset(db, s) : QHash<QString, std::int64_t>();
 
         for (Viitemaksu& rivi : rivit) {
             QString& huomautus = rivi.solu(sarake::Huomautukset);
@@ -157,23 +276,68 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
             compact.remove(u' ');
             QString formatted = formatted0;
             if (!compact.startsWith(QStringLiteral("RF"))) MuotoileViite(formatted);
-            AvoinLasku* lasku = compact.isEmpty() ? nullptr : laskut.etsi(compact, formatted);
 
             auto eiKirjata = [&](const QString& note) {
                 huomautus = note;
                 tulos.kirjaamatta += rivi.maara;
                 ++tulos.kirjaamattaLkm;
             };
-            if (!lasku) {
+            // The bank's own identity of the payment: the file's account, the
+            // entry's archive id and the reference.
+            const QString arkisto = rivi.solu(sarake::ArkTunnus).trimmed();
+            auto avain = [&](QChar merkki) {
+                return tilinAvain(rivi.solu(sarake::Pankkitili)) + u'|' + arkisto + u'|' +
+                       compact.toUpper() + u'|' + merkki;
+            };
+            const bool oikaisu = !numeroarvo(rivi.solu(sarake::Oikaisu)).isZero();
+            const bool takaisin = rivi.maara.isNegative() || oikaisu;
+            const QString omaAvain =
+                arkisto.isEmpty() || compact.isEmpty() ? QString() : avain(takaisin ? u'-' : u'+');
+            if (!omaAvain.isEmpty() && tunnukset.contains(omaAvain)) {
+                eiKirjata(QStringLiteral("Maksu on jo kirjattu (arkistotunnus ") + arkisto +
+                          QStringLiteral(")"));
+                continue;
+            }
+
+            AvoinLasku* lasku = nullptr;
+            bool hyvitys = false;  // the row lowers an open credit note
+            if (!takaisin) {
+                lasku = compact.isEmpty() ? nullptr : laskut.etsiAvoin(compact, formatted);
+                if (!lasku) {
+                    eiKirjata(QStringLiteral("Laskua ei löydy"));
+                    continue;
+                }
+            } else if (!compact.isEmpty()) {
+                // The payment taken back: the one of this archive id, else an
+                // open credit note of the reference, else an invoice of the
+                // reference with something paid.
+                if (!arkisto.isEmpty()) {
+                    const auto it = tunnukset.constFind(avain(u'+'));
+                    if (it != tunnukset.constEnd()) lasku = laskuNumerolla(db, s, laskut, *it);
+                }
+                if (!lasku) {
+                    lueViitteenLaskut(db, s, laskut, compact, formatted);
+                    lasku = laskut.etsi(compact, formatted,
+                                        [](const AvoinLasku& l) { return l.maksamatta < Money(); });
+                    hyvitys = lasku != nullptr;
+                }
+                if (!lasku)
+                    lasku = laskut.etsi(compact, formatted,
+                                        [](const AvoinLasku& l) { return l.maksettu > Money(); });
+                if (!lasku) {
+                    const bool loytyi =
+                        laskut.etsi(compact, formatted, [](const AvoinLasku&) { return true; });
+                    eiKirjata(!loytyi   ? QStringLiteral("Laskua ei löydy")
+                              : oikaisu ? QStringLiteral("Oikaisutapahtuma")
+                                        : QStringLiteral("Palautettavaa maksua ei löydy"));
+                    continue;
+                }
+            } else {
                 eiKirjata(QStringLiteral("Laskua ei löydy"));
                 continue;
             }
-            if (!numeroarvo(rivi.solu(sarake::Oikaisu)).isZero()) {
-                eiKirjata(QStringLiteral("Oikaisutapahtuma"));
-                continue;
-            }
             const QString palaute = rivi.solu(sarake::Palaute).mid(1, 1);
-            if (rivi.solu(sarake::Tietue) == QStringLiteral("5") &&
+            if (!takaisin && rivi.solu(sarake::Tietue) == QStringLiteral("5") &&
                 palaute != QStringLiteral("0") && palaute != QStringLiteral(" ")) {
                 eiKirjata(QStringLiteral("Suoraveloitus ei onnistunut"));
                 continue;
@@ -184,26 +348,47 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
                           QStringLiteral(" virheellinen."));
                 continue;
             }
-            const QString avain = maksuAvain(lasku->laskunro, pvm);
-            if (maksut.contains(avain)) {
+            // Without the bank's identity two payments of one invoice on one
+            // day cannot be told from one file read twice.
+            const QString avainPv = maksuAvain(lasku->laskunro, pvm);
+            if (omaAvain.isEmpty() && !takaisin && maksut.contains(avainPv)) {
                 eiKirjata(QStringLiteral("Maksu ei täsmää"));
                 continue;
             }
 
-            const Money maksu = rivi.maara;
+            const Money maksu = takaisin && !rivi.maara.isNegative() ? -rivi.maara : rivi.maara;
+            Money kirjataan;
+            if (!takaisin) {
+                kirjataan = std::min(maksu, lasku->maksamatta);
+            } else if (hyvitys) {
+                kirjataan = std::max(maksu, lasku->maksamatta);
+            } else {
+                kirjataan = std::max(maksu, -lasku->maksettu);
+            }
+            QList<Value> values{Value(lasku->laskunro), Value(pvm), Value(kirjataan), Value(pankki),
+                                Value(tulos.tosite)};
+            if (tunnusSarake) values << (omaAvain.isEmpty() ? Value() : Value(omaAvain));
+            db.execute(insert, values);
             const Money avoin = lasku->maksamatta;
-            const Money kirjataan = std::min(maksu, avoin);
-            db.execute(insert, {Value(lasku->laskunro), Value(pvm), Value(kirjataan), Value(pankki),
-                                Value(tulos.tosite)});
             lasku->maksettu = lasku->maksettuNull ? kirjataan : lasku->maksettu + kirjataan;
             lasku->maksettuNull = false;
             lasku->maksamatta = lasku->yhteensa - lasku->maksettu;
             db.execute(update,
                        {Value(lasku->maksettu), Value(lasku->maksamatta), Value(lasku->laskunro)});
-            maksut.insert(avain);
+            maksut.insert(avainPv);
+            if (!omaAvain.isEmpty()) tunnukset.insert(omaAvain, lasku->laskunro);
             tulos.kirjattu += kirjataan;
             ++tulos.kirjattuLkm;
-            if (maksu == avoin) {
+            if (takaisin) {
+                huomautus = (hyvitys   ? QStringLiteral("Hyvityslasku. Kirjataan ")
+                             : oikaisu ? QStringLiteral("Oikaisu. Kirjataan ")
+                                       : QStringLiteral("Palautus. Kirjataan ")) +
+                            kaksiDesimaalia(kirjataan, locale);
+                if (kirjataan != maksu) {
+                    huomautus += QStringLiteral(" / ") + kaksiDesimaalia(maksu, locale);
+                    tulos.kirjaamatta += maksu - kirjataan;
+                }
+            } else if (maksu == avoin) {
                 huomautus = QStringLiteral("Kirjataan");
             } else if (avoin < maksu) {
                 huomautus = QStringLiteral("Ylisuoritus. Kirjataan ") +
@@ -224,7 +409,9 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
             QStringLiteral(" kpl.\r\nKirjaamatta ") + kaksiDesimaalia(tulos.kirjaamatta, locale) +
             QStringLiteral(" e.  ") + QString::number(tulos.kirjaamattaLkm) +
             QStringLiteral(" kpl.");
-        if (tulos.kirjattu.isZero()) {
+        // Payments and the returns that cancel them may add up to nothing:
+        // what decides is whether anything was booked.
+        if (tulos.kirjattuLkm == 0) {
             ui::MsgBox(yhteenveto, ui::style::OkOnly | ui::style::Exclamation, kOtsikko);
             transaction.rollback();
             return tulos;

@@ -24,15 +24,25 @@ struct ViitekirjausTulos {
     int kirjaamattaLkm = 0;
 };
 
-// Asks for the voucher number (the greatest one + 1 proposed), matches each
-// row by its reference to the first unpaid invoice that still has something
-// open (credit notes never match), adds the payment to Maksut, lowers the
-// invoice's open amount and writes the row's note into column 11. The
-// summary question decides: Yes commits, turns "Kirjataan" into "Kirjattu"
-// and appends the total rows; No rolls back and keeps the notes. Invoices
-// and payments are read once, in the transaction. pankki is the account's
-// bookkeeping account, stored with each payment. Amounts in notes and
-// totals are written in the locale.
+// When a row's account (column 2) is none of the company's accounts
+// (Viitetapahtumat, MAKSUTILIT, the company row's accounts), asks first
+// whether to book such a file at all; No changes nothing. Then asks for the
+// voucher number (the greatest one + 1 proposed), matches each row by its
+// reference to the first unpaid invoice that still has something open
+// (credit notes never match), adds the payment to Maksut, lowers the
+// invoice's open amount and writes the row's note into column 11.
+// A negative row (a return, a reversal, a correction, a credit note's part
+// of a transaction) takes back the payment of its archive id and reference,
+// else lowers an open credit note of the reference, else takes back what an
+// invoice of the reference has paid, so the invoice is open again; never
+// more than was paid. A row with the bank's archive id is booked once per
+// account, archive id and reference (stored with the payment), so two
+// payments of one invoice on one day are both booked and a file read twice
+// books nothing again; a row without one keeps the guard of one payment per
+// invoice and day. The summary question decides: Yes commits, turns
+// "Kirjataan" into "Kirjattu" and appends the total rows; No rolls back and
+// keeps the notes. pankki is the account's bookkeeping account, stored with
+// each payment. Amounts in notes and totals are written in the locale.
 ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit,
                                     const QString& pankki, const QLocale& locale);
 

@@ -17,8 +17,17 @@ bool numeroita(const QString& text) {
     return true;
 }
 
+// The field without blanks and its leading sign.
+QString ilmanEtumerkkia(const QString& field) {
+    QString text = field;
+    text.remove(u' ');
+    if (text.startsWith(u'+') || text.startsWith(u'-')) text.remove(0, 1);
+    return text;
+}
+
 // Cents with blanks ignored and an optional leading sign; nullopt when
-// anything else is there or no digit is.
+// anything else is there or no digit is, or the amount lies beyond the
+// money range.
 std::optional<Money> sentit(const QString& field) {
     QString text = field;
     text.remove(u' ');
@@ -64,7 +73,11 @@ bool leikkaaTietue(const QString& line, std::span<const KenttaKuvaus> kentat, co
                 const std::optional<Money> amount = sentit(field);
                 if (!amount) {
                     odotettiin =
-                        QStringLiteral("merkeissä %1 summa sentteinä numeroina").arg(paikat(k));
+                        numeroita(ilmanEtumerkkia(field))
+                            ? QStringLiteral("merkeissä %1 summa, joka mahtuu rahasummaksi")
+                                  .arg(paikat(k))
+                            : QStringLiteral("merkeissä %1 summa sentteinä numeroina")
+                                  .arg(paikat(k));
                     return false;
                 }
                 rivi.maara = *amount;

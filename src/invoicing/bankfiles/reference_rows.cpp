@@ -1,6 +1,8 @@
 #include "invoicing/bankfiles/reference_rows.h"
 
+#include "core/iban.h"
 #include "core/text.h"
+#include "platform/error.h"
 #include "platform/windows1252.h"
 
 namespace kx::invoicing::bankfiles {
@@ -70,7 +72,9 @@ Tiedostomuoto TunnistaMuoto(const QByteArray& bytes, const QString& path) {
         const QString& b = lines.at(i++);
         if (core::SiistiTeksti(b).isEmpty() && i >= lines.size()) break;
         if (b.startsWith(u'T') && a.startsWith(QStringLiteral("T00"))) return Tiedostomuoto::Tito;
-        if (b.startsWith(u'3') && a.startsWith(u'0')) return Tiedostomuoto::Ktl;
+        // A file of direct debits only is a reference-payment file all the same.
+        if (a.startsWith(u'0') && (b.startsWith(u'3') || b.startsWith(u'5')))
+            return Tiedostomuoto::Ktl;
         if (csvName) return Tiedostomuoto::MuuOp;
     }
     return Tiedostomuoto::MuuOp;
@@ -124,6 +128,27 @@ QString pelkkaLuku(Money amount, const QLocale& locale) {
     }
     text.replace(u'.', locale.decimalPoint());
     return text;
+}
+
+std::optional<Money> turvallinenSumma(QStringView text) {
+    try {
+        return Money::parse(text);
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
+}
+
+QString tilinAvain(const QString& account) {
+    QString t = account.trimmed().toUpper();
+    t.remove(u' ');
+    if (t.isEmpty()) return t;
+    if (t.startsWith(QStringLiteral("FI")) && t.size() == 18) return t.mid(4);
+    if (core::isDomesticAccount(t)) {
+        const QString machine = core::TilinumeroKonekieliseksi(t);
+        if (!machine.isEmpty() && machine != core::kAccountError) return machine;
+    }
+    t.remove(u'-');
+    return t;
 }
 
 QString kaksiDesimaalia(Money amount, const QLocale& locale) {

@@ -35,12 +35,18 @@ inline constexpr int Huomautukset = 11;
 inline constexpr int Lukumaara = 11;
 }  // namespace sarake
 
+// The value date of a statement row, shown after the notes.
+inline constexpr int kArvopvSarake = 12;
+
 // One payment: the texts of columns 1 to 11 and the amount as read from the
 // file. The booking takes the amount, never column 8's text, so a grid shown
-// with a decimal comma books the same as one with a point.
+// with a decimal comma books the same as one with a point. A negative
+// amount takes a payment back (a return, a reversal, a correction, a credit
+// note's part of a transaction).
 struct Viitemaksu {
     std::array<QString, sarake::Lukumaara> solut;
     Money maara;
+    QString arvopv;  // value date as DD.MM.YY where the file gives one apart
 
     QString& solu(int col) { return solut[static_cast<std::size_t>(col - 1)]; }
     const QString& solu(int col) const { return solut[static_cast<std::size_t>(col - 1)]; }
@@ -60,6 +66,9 @@ struct LukuOngelma {
 struct LukuTulos {
     std::vector<Viitemaksu> rivit;
     std::vector<LukuOngelma> ongelmat;
+    // The file as a whole disagrees with itself (its totals record with its
+    // payments): nothing of it may be booked.
+    bool estaaKirjauksen = false;
 };
 
 // All problems of a read in one text, one after another.
@@ -106,6 +115,15 @@ QString viiteNumeroina(const QString& field);
 // a minus sign, no grouping, no zeros at the end of the decimals and no
 // separator for whole euros (125,5; 100; -0,25).
 QString pelkkaLuku(Money amount, const QLocale& locale);
+
+// An amount text read exactly (Money::parse), nullopt also when it lies
+// beyond the money range, so a file's figure never throws out of a reader.
+std::optional<Money> turvallinenSumma(QStringView text);
+
+// A bank account as one key whatever its form: a Finnish IBAN and the
+// domestic account it holds give the same 14-digit machine form; any other
+// IBAN its electronic form.
+QString tilinAvain(const QString& account);
 
 // "#0.00" in the locale: two decimals, no grouping.
 QString kaksiDesimaalia(Money amount, const QLocale& locale);

@@ -10,13 +10,16 @@ namespace {
 using detail::Kentta;
 using detail::KenttaKuvaus;
 
-// The basic transaction record T10; column 2 comes from the T00 record.
+// The basic transaction record T10: booking date 31-36, value date 37-42,
+// payment date 43-48, the payer's whole name 109-143; column 2 comes from
+// the T00 record.
 constexpr KenttaKuvaus kT10[] = {
     {sarake::Tietue, 7, 6, Kentta::Sellaisenaan}, {sarake::Kirjauspv, 31, 6, Kentta::Paivays},
-    {sarake::Maksupv, 37, 6, Kentta::Paivays},    {sarake::ArkTunnus, 13, 18, Kentta::Sellaisenaan},
-    {sarake::Viite, 160, 20, Kentta::Viite},      {sarake::Nimi, 109, 14, Kentta::Nimi},
+    {sarake::Maksupv, 43, 6, Kentta::Paivays},    {sarake::ArkTunnus, 13, 18, Kentta::Sellaisenaan},
+    {sarake::Viite, 160, 20, Kentta::Viite},      {sarake::Nimi, 109, 35, Kentta::Nimi},
     {sarake::Maksu, 88, 19, Kentta::Sentit},
 };
+constexpr int kArvopaiva = 37;
 constexpr int kVahimmaispituus = 188;
 
 // Positions 4-6 read as a number, as far as they are digits.
@@ -56,6 +59,8 @@ LukuTulos lueTitoTiedosto(const QByteArray& bytes, const QString& path, const QL
             continue;
         }
         rivi.solu(sarake::Pankkitili) = tili;
+        const QString arvopv = line.mid(kArvopaiva - 1, 6);
+        rivi.arvopv = MuotoilePvm(arvopv);
         tulos.rivit.push_back(std::move(rivi));
     }
     if (t10Lukumaara) *t10Lukumaara = t10;

@@ -55,10 +55,10 @@ struct Sarake {
     const char* otsikko;
     double leveys;
 };
-constexpr Sarake kSarakkeet[sarake::Lukumaara] = {
+constexpr Sarake kSarakkeet[kArvopvSarake] = {
     {"Tietue", 6},        {"Pankkitili", 15}, {"Kirjauspv", 8}, {"Maksupv", 8}, {"Ark.tunnus", 0},
     {"Viite", 12},        {"Nimi", 15},       {"Maksu e", 10},  {"Oik.t", 0},   {"", 0},
-    {"Huomautukset", 16},
+    {"Huomautukset", 16}, {"Arvopv", 8},
 };
 
 // The account list reacts to Enter as to a new choice.
@@ -177,9 +177,9 @@ void FrmViite::Form_Load() {
 
 void FrmViite::AlustaGridi() {
     vaSpread1->setRowCount(0);
-    vaSpread1->setColumnCount(sarake::Lukumaara);
+    vaSpread1->setColumnCount(kArvopvSarake);
     vaSpread1->setRowCount(2000);
-    for (int c = 1; c <= sarake::Lukumaara; ++c) {
+    for (int c = 1; c <= kArvopvSarake; ++c) {
         vaSpread1->setText(c, 0, QString::fromUtf8(kSarakkeet[c - 1].otsikko));
         vaSpread1->setColumnWidthChars(c, kSarakkeet[c - 1].leveys);
     }
@@ -282,6 +282,12 @@ void FrmViite::ValitseTapahtumaluettelo() {
             lueCSV(path);
             break;
         case Tiedostomuoto::Ei:
+            // A file of one line that is no XML is of no format the program
+            // reads: said, never left as an empty grid.
+            ui::MsgBox(QStringLiteral("Tiedosto: ") + path +
+                           QStringLiteral("\n\nTiedoston muotoa ei tunnistettu: siinä on vain "
+                                          "yksi rivi eikä se ole XML-tiedosto."),
+                       ui::style::OkOnly | ui::style::Exclamation, kOtsikko);
             break;
     }
 }
@@ -309,6 +315,7 @@ void FrmViite::kirjoitaGridiin() {
     for (const Viitemaksu& rivi : rivit_) {
         ++row;
         for (int c = 1; c <= sarake::Lukumaara; ++c) vaSpread1->setText(c, row, rivi.solu(c));
+        vaSpread1->setText(kArvopvSarake, row, rivi.arvopv);
     }
     vaSpread1->setRedraw(true);
 }
@@ -331,7 +338,15 @@ void FrmViite::naytaRivit(const LukuTulos& tulos, const QString& path, Leveys le
     if (!tulos.ongelmat.empty())
         ui::MsgBox(ongelmaTeksti(tulos.ongelmat), ui::style::OkOnly | ui::style::Exclamation,
                    kOtsikko);
-    if (loytyi) {
+    if (tulos.estaaKirjauksen) {
+        // A file that disagrees with its own totals is not booked at all.
+        vaSpread1->setVisible(true);
+        Btn_Kirjaa->setEnabled(false);
+        ui::MsgBox(QStringLiteral("Tiedosto: ") + path +
+                       QStringLiteral("\n\nTiedoston summatietue ei täsmää sen tapahtumiin. "
+                                      "Tiedostoa ei kirjata."),
+                   ui::style::OkOnly | ui::style::Exclamation, kOtsikko);
+    } else if (loytyi) {
         Btn_Kirjaa->setEnabled(true);
         vaSpread1->setVisible(true);
     } else {

@@ -443,6 +443,14 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
                                                dateOf(invoice.value(u"ERAPV"_s))));
         } else if (name == u"ALV_NETTO" || name == u"ALV_MK" || name == u"YHT_MK") {
             inDetailsAndEpi(name, amountText(moneyOf(value)));
+        } else if (name == u"MAKSAMATTA") {
+            // The payment status as the ledger has it when the message is written.
+            const Money open = value.isNull() ? total : moneyOf(value);
+            const QString status = open.rounded(2).isZero() ? u"PAID"_s
+                                   : open == total           ? u"NOTPAID"_s
+                                                             : u"PARTLYPAID"_s;
+            terms.replace(u"<PaymentStatusCode>NOTPAID</PaymentStatusCode>"_s,
+                          u"<PaymentStatusCode>"_s + status + u"</PaymentStatusCode>"_s);
         } else if (name == u"PANKKIVIITE") {
             const QString reference = epiReference(text);
             if (epi_.elements.contains(name)) fillElement(epi, name, reference);
@@ -509,8 +517,12 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
             } else if (name == u"TILI" || name == u"AUTO") {
                 fillElement(text, name,
                             postingProposal_ == u"1" ? defaultText(value).left(4) : QString());
-            } else if (name == u"AL_PROS" || name == u"ALV_PROS" || name == u"AL_VEROTON" ||
-                       name == u"ALV_MK" || name == u"YHT_MK" || name == u"AL_MK") {
+            } else if (name == u"ALV_PROS" || name == u"ALV_MK") {
+                // Every row states its VAT rate and amount, a 0 % row too: the
+                // receiver cannot tell a missing rate from a tax-free sale.
+                fillElement(text, name, amountText(moneyOf(value).rounded(2, Rounding::HalfEven)));
+            } else if (name == u"AL_PROS" || name == u"AL_VEROTON" || name == u"YHT_MK" ||
+                       name == u"AL_MK") {
                 const QString formatted = amountText(moneyOf(value).rounded(2, Rounding::HalfEven));
                 fillElement(text, name, isZeroText(formatted) ? QString() : formatted);
             } else if (name == u"YKS") {
