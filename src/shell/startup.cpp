@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "core/booked_file.h"
 #include "core/builtin_texts.h"
 #include "core/company.h"
 #include "core/context.h"
@@ -384,7 +385,17 @@ void Startup::openCompanyDatabase() {
     core::TietokantaPolku = chosen;
     if (!chosen.isEmpty()) {
         platform::db::Database handle;
-        if (core::AvaaTietokanta(handle)) handle.close();
+        if (core::AvaaTietokanta(handle)) {
+            // A payment run cut short between its bookings and its file's
+            // rename gets its file now; a file whose bookings never
+            // committed goes.
+            try {
+                core::settleBookedFiles(handle, {core::TyoKansio});
+            } catch (const platform::Error&) {
+                // a database that cannot be read says so when it is used
+            }
+            handle.close();
+        }
     }
     updateStatusText();
 }
