@@ -8,10 +8,12 @@
 #include "core/database_checks.h"
 #include "core/error_handler.h"
 #include "core/files.h"
+#include "core/ini_settings.h"
 #include "core/locale_settings.h"
 #include "core/placement.h"
 #include "core/translation.h"
 #include "core/version.h"
+#include "platform/atomic_file.h"
 #include "platform/db/compact.h"
 #include "platform/db/database_file.h"
 #include "platform/error.h"
@@ -382,6 +384,10 @@ void Startup::openCompanyDatabase() {
     platform::db::removeCompactLeftovers(core::TyoKansio);
     if (!chosen.isEmpty() && core::KansioPolusta(chosen) != core::TyoKansio)
         platform::db::removeCompactLeftovers(core::KansioPolusta(chosen));
+    // So would the temporary files of settings and other files whose write
+    // was cut short; those a live write holds stay.
+    platform::removeStaleSaveFiles(core::TyoKansio);
+    platform::removeStaleSaveFiles(QFileInfo(core::registryStoreFile()).absolutePath());
     core::TietokantaPolku = chosen;
     if (!chosen.isEmpty()) {
         platform::db::Database handle;

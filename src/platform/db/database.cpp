@@ -81,7 +81,17 @@ bool Database::isServer() const {
 qint64 Database::execute(const QString& jetSql, const QList<Value>& parameters) {
     DatabaseObject& o = DatabaseAccess::open(*this);
     Connection& c = *o.connection;
-    StatementLease s(c, c.checkout(c.translate(jetSql)));
+    const QString translated = c.translate(jetSql);
+    if (translated.startsWith(jet::kScriptMarker)) {
+        if (o.options.readOnly) throwDbError(DbMessage::ReadOnlyDatabase, {o.name});
+        if (!parameters.isEmpty()) throwDbError(DbMessage::InvalidArgument);
+        c.settleReaders();
+        c.executeScript(translated);
+        c.noteWrite();
+        o.recordsAffected = 0;
+        return 0;
+    }
+    StatementLease s(c, c.checkout(translated));
 
     if (s->columnCount() > 0) throwDbError(DbMessage::CannotExecuteSelect);
     const bool writes = !s->readOnly();

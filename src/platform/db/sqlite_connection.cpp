@@ -491,6 +491,39 @@ QStringList SqliteConnection::integrityProblems() {
 
 QString SqliteConnection::quoteName(const QString& name) const { return quoteIdentifier(name); }
 
+std::vector<jet::Schema::IndexText> SqliteConnection::indexesOn(const QString& table,
+                                                               const QString& column) {
+    std::vector<jet::Schema::IndexText> out;
+    const QString stored = resolveTable(table);
+    if (stored.isEmpty()) return out;
+    // The engine's own automatic indexes (keys, unique constraints) have no
+    // text and cannot be dropped; only indexes made by CREATE INDEX qualify.
+    StatementLease s(*this, checkoutInternal(QStringLiteral(
+                                "SELECT m.name, m.sql FROM sqlite_schema AS m WHERE m.type = "
+                                "'index' AND m.tbl_name = ?1 AND m.sql IS NOT NULL AND EXISTS "
+                                "(SELECT 1 FROM pragma_index_info(m.name) AS i WHERE i.name = ?2 "
+                                "COLLATE NOCASE) ORDER BY m.name")));
+    s->bind(1, Value(stored));
+    s->bind(2, Value(column));
+    while (s->step()) out.push_back({s->value(0).toText(), s->value(1).toText()});
+    return out;
+}
+
+void SqliteConnection::executeScript(const QString& script) {
+    // One savepoint around the statements, so a failure half-way leaves the
+    // table as it was.
+    execInternal(QStringLiteral("SAVEPOINT kx_script"));
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, utf8(script).constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
+        sqlite3_free(error);
+        sqlite3_exec(db_, "ROLLBACK TO kx_script; RELEASE kx_script", nullptr, nullptr, nullptr);
+        raise(rc, script, message);
+    }
+    execInternal(QStringLiteral("RELEASE kx_script"));
+}
+
 RecordsetPlan SqliteConnection::planRecordset(const QString& table, const QString& translated,
                                               RecordsetType type) {
     RecordsetPlan plan;
