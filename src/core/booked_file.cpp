@@ -5,6 +5,10 @@
 #include "platform/db/workspace.h"
 #include "platform/error.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +16,6 @@
 #include <QSet>
 #include <QUuid>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kx::core {
 
@@ -115,9 +115,8 @@ SettledFiles settleBookedFiles(db::Database& database, const QStringList& folder
     QSet<QString> recorded;
     QStringList scan = folders;
     std::vector<std::pair<QString, QString>> runs;
-    for (db::Recordset rs =
-             database.openRecordset(QStringLiteral("SELECT RunId, Target FROM BookedFiles"),
-                                    db::RecordsetType::Snapshot);
+    for (db::Recordset rs = database.openRecordset(
+             QStringLiteral("SELECT RunId, Target FROM BookedFiles"), db::RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
         runs.emplace_back(rs.value(0).toText(), rs.value(1).toText());
 
@@ -158,8 +157,7 @@ SettledFiles settleBookedFiles(db::Database& database, const QStringList& folder
     return settled;
 }
 
-BookedFile::BookedFile(const QString& target, const QByteArray& bytes,
-                       platform::FileAccess access)
+BookedFile::BookedFile(const QString& target, const QByteArray& bytes, platform::FileAccess access)
     : target_(QFileInfo(target).absoluteFilePath()) {
     const mode_t mode = access == platform::FileAccess::OwnerOnly ? 0600 : 0666;
     for (;;) {

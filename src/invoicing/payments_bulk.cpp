@@ -229,8 +229,7 @@ MaksuaineistoTulos MuodostaMaksuaineisto(Database& database, const Maksuaineisto
     // commit, and the run's record commits with them, so a kill leaves
     // both or neither once the run is settled.
     std::optional<core::BookedFile> file;
-    if (core::runStep([&] { file.emplace(path, bytes); }) != core::StepResult::Done)
-        return result;
+    if (core::runStep([&] { file.emplace(path, bytes); }) != core::StepResult::Done) return result;
     // No question is open from here on: the bookings are one transaction,
     // repeated whole on retry and left whole otherwise.
     for (;;) {

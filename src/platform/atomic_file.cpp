@@ -2,15 +2,15 @@
 
 #include "platform/error.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kx::platform {
 
@@ -154,8 +154,8 @@ void AtomicFile::commit() {
     if (error == 0 && file_->error() != QFileDevice::NoError) error = EIO;
     if (error == 0 && fd_ >= 0 && ::fsync(fd_) != 0) error = errno;
     if (error == 0 && fd_ >= 0 &&
-        ::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) !=
-            0)
+        ::rename(QFile::encodeName(temporary_).constData(),
+                 QFile::encodeName(target_).constData()) != 0)
         error = errno;
     if (fd_ < 0) error = EIO;
     if (error != 0) {

@@ -104,8 +104,7 @@ struct ReadOutcome {
 // changes nothing and says why; so does an amount element (the amount to
 // pay, a row's amounts and VAT percent) whose text is no amount, and the
 // message then names the file (fileName, when given), the line and the element.
-ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid,
-                             const QString& fileName = {});
+ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid, const QString& fileName = {});
 // The same for the bytes of a file or a downloaded answer.
 ReadOutcome readFinvoiceBytes(const QByteArray& bytes, ImportGrid& grid,
                               const QString& fileName = {});

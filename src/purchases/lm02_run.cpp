@@ -1,8 +1,8 @@
 // The domestic payment run: the marked invoices become payment records of
 // one LM02 file, and their payments are booked in the same run.
 
-#include "core/database.h"
 #include "core/booked_file.h"
+#include "core/database.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
 #include "core/files.h"
@@ -16,7 +16,6 @@
 #include "purchases/lm02.h"
 #include "purchases/payments.h"
 #include "purchases/run_common.h"
-
 
 namespace kx::purchases {
 

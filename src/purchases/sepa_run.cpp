@@ -1,6 +1,7 @@
 // The SEPA payment run: the marked invoices become credit transfers of one
 // pain.001 file, and their payments are booked in the same run.
 
+#include "core/booked_file.h"
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
@@ -11,7 +12,6 @@
 #include "core/text.h"
 #include "core/version.h"
 #include "core/viite.h"
-#include "core/booked_file.h"
 #include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"

@@ -36,12 +36,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <optional>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -114,12 +114,15 @@ const Refused kRefused[] = {
      R"({"s":"\u000e"})"},
     // Escapes JSON does not have used to give their letter as if escaped
     // ("\a" as "a", "\0" as "0"); they are refused now.
-    {"an unknown escape", R"({'s':'\q'})", "Invalid escape at position 7 : \\q\r\n", R"({"s":"q"})"},
+    {"an unknown escape", R"({'s':'\q'})", "Invalid escape at position 7 : \\q\r\n",
+     R"({"s":"q"})"},
     {"a bell escape", R"({"s":"\a"})", "Invalid escape at position 7 : \\a\r\n", R"({"s":"a"})"},
     {"a zero escape", R"({"s":"\0"})", "Invalid escape at position 7 : \\0\r\n", R"({"s":"0"})"},
-    {"an escape escape", R"({"s":"x\e"})", "Invalid escape at position 8 : \\e\r\n", R"({"s":"xe"})"},
+    {"an escape escape", R"({"s":"x\e"})", "Invalid escape at position 8 : \\e\r\n",
+     R"({"s":"xe"})"},
     // A comma before the first member or element was skipped over.
-    {"a leading comma in an object", R"({,"a":1})", "Invalid Key at position 2 : ,\"a\":1}\r\n", "{}"},
+    {"a leading comma in an object", R"({,"a":1})", "Invalid Key at position 2 : ,\"a\":1}\r\n",
+     "{}"},
     {"a leading comma in an array", "[,1]", "Invalid value at position 2 : ,1]\r\n", "[]"},
     {"truncated inside a string", R"({"name":"Oy Ab)", "Missing '}': {\"name\":\"Oy Ab\r\n",
      R"({"name":"Oy Ab"})"},

@@ -72,7 +72,7 @@ void Connection::dropIdleStatements() {
 }
 
 std::vector<jet::Schema::IndexText> CatalogueSchema::indexesOn(const QString& table,
-                                                             const QString& column) const {
+                                                               const QString& column) const {
     try {
         return connection_.indexesOn(table, column);
     } catch (const Error&) {

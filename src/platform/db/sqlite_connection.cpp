@@ -492,7 +492,7 @@ QStringList SqliteConnection::integrityProblems() {
 QString SqliteConnection::quoteName(const QString& name) const { return quoteIdentifier(name); }
 
 std::vector<jet::Schema::IndexText> SqliteConnection::indexesOn(const QString& table,
-                                                               const QString& column) {
+                                                                const QString& column) {
     std::vector<jet::Schema::IndexText> out;
     const QString stored = resolveTable(table);
     if (stored.isEmpty()) return out;

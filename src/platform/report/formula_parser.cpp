@@ -385,7 +385,8 @@ class Parser {
                 n->isReal = true;
                 n->real = t.text.toDouble(&ok);
                 if (!ok || !std::isfinite(n->real))
-                    fail(t, say("luku %1 on liian suuri tai pitkä", "the number %1 is too large or too long")
+                    fail(t, say("luku %1 on liian suuri tai pitkä",
+                                "the number %1 is too large or too long")
                                 .arg(t.text.size() > 20 ? t.text.left(20) + u"…" : t.text));
                 return n;
             }
