@@ -2,6 +2,7 @@
 
 #include "core/locale_settings.h"
 #include "core/tags.h"
+#include "platform/error.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

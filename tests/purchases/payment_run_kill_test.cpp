@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
+#include <type_traits>
 
 using kx::platform::Money;
 using kx::platform::ui::answer::Ok;
@@ -84,7 +86,7 @@ class PaymentRunKill : public kx::test::PurchaseCompany {
         return in;
     }
 
-    // The run in a child that opens the company, answers Yes and OK, and
+    // The run in a child that opens the company, answers its questions, and
     // is killed at the stage given, or by the parent after delay.
     template <class Input>
     kx::test::ChildEnd killedRun(const Input& in, std::optional<kx::core::BookedFileStage> at,
@@ -95,13 +97,16 @@ class PaymentRunKill : public kx::test::PurchaseCompany {
                     kx::core::setBookedFileHook([at](kx::core::BookedFileStage s) {
                         if (s == *at) kx::test::killThisProcess();
                     });
-                prompts.answer(Yes);
-                prompts.answer(Ok);
                 db::Database own = db::Database::open(path);
-                if constexpr (std::is_same_v<Input, SepaRunInput>)
+                // The SEPA run asks first whether to go on; both end with the summary.
+                if constexpr (std::is_same_v<Input, SepaRunInput>) {
+                    prompts.answer(Yes);
+                    prompts.answer(Ok);
                     LuoSEPAMaksuaineisto(own, in);
-                else
+                } else {
+                    prompts.answer(Ok);
                     LuoMaksuaineisto(own, in);
+                }
             },
             delay);
     }

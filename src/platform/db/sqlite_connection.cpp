@@ -498,14 +498,19 @@ std::vector<jet::Schema::IndexText> SqliteConnection::indexesOn(const QString& t
     if (stored.isEmpty()) return out;
     // The engine's own automatic indexes (keys, unique constraints) have no
     // text and cannot be dropped; only indexes made by CREATE INDEX qualify.
-    StatementLease s(*this, checkoutInternal(QStringLiteral(
-                                "SELECT m.name, m.sql FROM sqlite_schema AS m WHERE m.type = "
-                                "'index' AND m.tbl_name = ?1 AND m.sql IS NOT NULL AND EXISTS "
-                                "(SELECT 1 FROM pragma_index_info(m.name) AS i WHERE i.name = ?2 "
-                                "COLLATE NOCASE) ORDER BY m.name")));
-    s->bind(1, Value(stored));
-    s->bind(2, Value(column));
-    while (s->step()) out.push_back({s->value(0).toText(), s->value(1).toText()});
+    static const char* const sql =
+        "SELECT m.name, m.sql FROM sqlite_schema AS m WHERE m.type = 'index' AND m.tbl_name = ?1 "
+        "AND m.sql IS NOT NULL AND EXISTS (SELECT 1 FROM pragma_index_info(m.name) AS i WHERE "
+        "i.name = ?2 COLLATE NOCASE) ORDER BY m.name";
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) raise(sqlite3_errcode(db_));
+    const QByteArray t = utf8(stored), c = utf8(column);
+    sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                       QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)))});
+    sqlite3_finalize(s);
     return out;
 }
 

@@ -387,7 +387,7 @@ class Parser {
                 if (!ok || !std::isfinite(n->real))
                     fail(t, say("luku %1 on liian suuri tai pitkä",
                                 "the number %1 is too large or too long")
-                                .arg(t.text.size() > 20 ? t.text.left(20) + u"…" : t.text));
+                                .arg(t.text.size() > 20 ? t.text.left(20) + QStringLiteral("…") : t.text));
                 return n;
             }
             case Tok::String: {
