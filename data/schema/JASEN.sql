@@ -8,4 +8,5 @@
 -- include tables/Laskut.sql
 -- include tables/Ajorivit.sql
 -- include tables/Maksut.sql
+-- include tables/BookedFiles.sql
 -- include tables/Viitetapahtumat.sql

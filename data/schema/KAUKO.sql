@@ -9,6 +9,7 @@
 -- include tables/Ajorivit.sql
 -- include tables/Laskut_malli.sql
 -- include tables/Maksut.sql
+-- include tables/BookedFiles.sql
 -- include tables/Ostolask.sql
 -- include tables/Orivit.sql
 -- include tables/Mittarit.sql

@@ -6,4 +6,5 @@
 -- include tables/Orivit.sql
 -- include tables/Ostolask_malli.sql
 -- include tables/Omaksut.sql
+-- include tables/BookedFiles.sql
 -- include tables/Maksutilit.sql

@@ -6,4 +6,5 @@
 -- include tables/Laskurivit.sql
 -- include tables/Vuokralaiset.sql
 -- include tables/Maksut.sql
+-- include tables/BookedFiles.sql
 -- include tables/Viitetapahtumat.sql

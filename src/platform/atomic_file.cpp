@@ -2,9 +2,15 @@
 
 #include "platform/error.h"
 
-#include <QFileInfo>
-#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
 
 namespace kx::platform {
 
@@ -52,21 +58,82 @@ class AtomicFile::Device final : public QIODevice {
     AtomicFile& owner_;
 };
 
-AtomicFile::AtomicFile(const QString& path, FileAccess access)
-    : path_(path), file_(std::make_unique<QSaveFile>(path)) {
-    errno = 0;
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw writeError(path_, *file_, errno);
-    if (access == FileAccess::OwnerOnly && ::fchmod(file_->handle(), S_IRUSR | S_IWUSR) != 0) {
+namespace {
+
+const QRegularExpression& saveFilePattern() {
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.kxsave-[0-9a-z]+\\.tmp$"));
+    return pattern;
+}
+
+bool sameFile(int fd, const QByteArray& native) {
+    struct stat held, named;
+    return ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+           ::lstat(native.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+void syncFolderOf(const QString& file) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const QString& path, FileAccess access) : path_(path) {
+    const QFileInfo info(path);
+    // A link is written through: the file it names is the one replaced.
+    target_ = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo target(target_);
+    struct stat old {};
+    const bool replacing = ::stat(QFile::encodeName(target_).constData(), &old) == 0;
+    const mode_t mode = access == FileAccess::OwnerOnly ? mode_t(0600)
+                        : replacing                     ? mode_t(old.st_mode & 07777)
+                                                        : mode_t(0666);
+    file_ = std::make_unique<QFile>();
+    for (;;) {
+        temporary_ = QStringLiteral("%1/.%2.kxsave-%3.tmp")
+                         .arg(target.absolutePath(), target.fileName(),
+                              QString::number(QRandomGenerator::global()->generate64(), 36));
+        const QByteArray native = QFile::encodeName(temporary_);
+        errno = 0;
+        fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     access == FileAccess::OwnerOnly ? 0600 : 0666);
+        if (fd_ < 0) {
+            if (errno == EEXIST) continue;
+            throw writeError(path_, *file_, errno);
+        }
+        // A clean-up of another process may have taken the name between the
+        // creation and the lock: then another name is made.
+        if (::flock(fd_, LOCK_EX) == 0 && sameFile(fd_, native)) break;
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // The mode before the first byte: the owner's alone for a password, the
+    // old file's for a file that replaces one.
+    if ((access == FileAccess::OwnerOnly || replacing) && ::fchmod(fd_, mode) != 0) {
         const int error = errno;
-        file_->cancelWriting();
+        abandon();
         throw writeError(path_, *file_, error);
+    }
+    if (!file_->open(fd_, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::DontCloseHandle)) {
+        abandon();
+        throw writeError(path_, *file_, EIO);
     }
     device_ = std::make_unique<Device>(*this);
 }
 
-AtomicFile::~AtomicFile() {
-    if (file_ && file_->isOpen()) file_->cancelWriting();
+AtomicFile::~AtomicFile() { abandon(); }
+
+void AtomicFile::abandon() {
+    if (fd_ < 0) return;
+    if (file_) file_->close();
+    ::unlink(QFile::encodeName(temporary_).constData());
+    ::close(fd_);
+    fd_ = -1;
 }
 
 QIODevice& AtomicFile::device() { return *device_; }
@@ -74,7 +141,7 @@ QIODevice& AtomicFile::device() { return *device_; }
 void AtomicFile::write(const QByteArray& bytes) {
     if (device_->write(bytes) != bytes.size()) {
         const Error e = writeError(path_, *file_, writeErrno_);
-        file_->cancelWriting();
+        abandon();
         throw e;
     }
 }
@@ -83,12 +150,42 @@ void AtomicFile::commit() {
     errno = 0;
     // A write through device() that failed is remembered by the device and
     // makes commit() refuse; the error then tells why.
-    if (writeErrno_ != 0 || file_->error() != QFileDevice::NoError || !file_->commit()) {
-        const int error = writeErrno_ ? writeErrno_ : errno;
+    int error = writeErrno_;
+    if (error == 0 && file_->error() != QFileDevice::NoError) error = EIO;
+    if (error == 0 && fd_ >= 0 && ::fsync(fd_) != 0) error = errno;
+    if (error == 0 && fd_ >= 0 &&
+        ::rename(QFile::encodeName(temporary_).constData(),
+                 QFile::encodeName(target_).constData()) != 0)
+        error = errno;
+    if (fd_ < 0) error = EIO;
+    if (error != 0) {
         const Error e = writeError(path_, *file_, error);
-        file_->cancelWriting();
+        abandon();
         throw e;
     }
+    syncFolderOf(target_);
+    file_->close();
+    ::close(fd_);  // the lock goes with it
+    fd_ = -1;
+}
+
+QStringList removeStaleSaveFiles(const QString& folder) {
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!saveFilePattern().match(name).hasMatch()) continue;
+        const QString path = dir.filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        // Removed while locked, so a write starting now cannot take it.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, native) &&
+            ::unlink(native.constData()) == 0)
+            removed << path;
+        ::close(fd);
+    }
+    return removed;
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes, FileAccess access) {

@@ -1,15 +1,17 @@
 #pragma once
 
 // Files the program writes are written whole or not at all: the bytes go to
-// a temporary file beside the target, which replaces the target only when
-// every byte reached the disk. A failure (a missing folder, no permission, a
+// a temporary file beside the target, ".<name>.kxsave-<random>.tmp", held
+// locked while it is written, which replaces the target only when every
+// byte reached the disk. A failure (a missing folder, no permission, a
 // full disk) leaves the old file as it was and no temporary file behind, and
 // is the program's error with the file's name: 76 path not found, 70
 // permission denied, 61 disk full, 75 any other.
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace kx::platform {
@@ -39,11 +41,20 @@ class AtomicFile {
 
   private:
     class Device;
+    void abandon();
     QString path_;
-    std::unique_ptr<QSaveFile> file_;
+    QString target_;     // the file replaced: a link's target, not the link
+    QString temporary_;  // ".<name>.kxsave-<random>.tmp" beside it
+    std::unique_ptr<QFile> file_;
     std::unique_ptr<Device> device_;
+    int fd_ = -1;
     int writeErrno_ = 0;  // of the first write that fell short
 };
+
+// Removes from the folder the temporary files of writes that were cut short
+// (the program killed, the computer gone down): ".<name>.kxsave-<random>.tmp"
+// that no live write holds. Returns their paths.
+QStringList removeStaleSaveFiles(const QString& folder);
 
 // The whole file in one call.
 void writeFileAtomically(const QString& path, const QByteArray& bytes,

@@ -294,7 +294,7 @@ void frmTuoOstolaskuja::cmdOpenFile_Click() {
         return;
     }
     takeMarks(vaSpread1, grid_);
-    const ReadOutcome outcome = readFinvoiceBytes(in.readAll(), grid_);
+    const ReadOutcome outcome = readFinvoiceBytes(in.readAll(), grid_, chosen);
     if (!outcome.problem.isEmpty()) tell(outcome.problem);
     showGrid();
 }

@@ -2,6 +2,7 @@
 
 #include "core/locale_settings.h"
 #include "core/tags.h"
+#include "platform/error.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -118,8 +119,14 @@ class Walk {
   public:
     explicit Walk(ImportGrid& grid) : grid_(grid) {}
 
-    // The message that the next top-level element was cut from.
-    void setMessage(const QString& message) { message_ = message; }
+    // The message that the next top-level element was cut from, and what to
+    // add to a line of the parsed document to get the line of the file.
+    void setMessage(const QString& message, int lineShift) {
+        message_ = message;
+        lineShift_ = lineShift;
+    }
+    // The first amount the walk could not take, naming its line and element.
+    const QString& problem() const { return problem_; }
     // The Finvoice element of each invoice the walk added, in order.
     const std::vector<const xmlNode*>& invoiceElements() const { return invoiceElements_; }
 
@@ -154,8 +161,26 @@ class Walk {
     }
 
   private:
+    // An amount element whose text is no amount, or one too large for an
+    // amount, is told with its place instead of being read.
+    bool amountTaken(const xmlNode* n, const QString& value) {
+        if (isFinvoiceAmount(value)) return true;
+        if (problem_.isEmpty())
+            problem_ = u"rivi %1, kenttä %2: '%3' ei ole kelvollinen summa."_s.arg(
+                QString::number(xmlGetLineNo(n) + lineShift_),
+                QString::fromUtf8(reinterpret_cast<const char*>(n->name)),
+                value.trimmed().left(40));
+        return false;
+    }
+
     void value_(const xmlNode* n, const QString& value) {
         if (!current_) return;
+        for (const char* amount : {"EpiInstructedAmount", "CashDiscountPercent"})
+            if (xmlStrEqual(n->name, BAD_CAST amount) && !amountTaken(n, value)) return;
+        for (int c = kLineVatPercent; c <= kLineTotal; ++c)
+            if (currentLine_ >= 0 && xmlStrEqual(n->name, BAD_CAST kRowTags[c]) &&
+                !amountTaken(n, value))
+                return;
         for (int k = 1; k <= 21; ++k) {
             if (!*kHeaderTags[k] || !xmlStrEqual(n->name, BAD_CAST kHeaderTags[k])) continue;
             QString& cell = current_->cell[k + 2];
@@ -184,6 +209,8 @@ class Walk {
 
     ImportGrid& grid_;
     QString message_;
+    int lineShift_ = 0;
+    QString problem_;
     std::vector<const xmlNode*> invoiceElements_;
     ImportInvoice* current_ = nullptr;
     int currentRow_ = 0;
@@ -252,12 +279,40 @@ bool decodeWith(const QByteArray& name, const QByteArray& bytes, QString& text) 
 
 }  // namespace
 
-Money finvoiceAmount(const QString& text) {
+namespace {
+
+QString cleanedAmount(const QString& text) {
     QString cleaned = text;
     cleaned.remove(u' ');
     cleaned.remove(QChar(0xA0));
-    cleaned = cleaned.trimmed();
-    return Money::parsePrefix(cleaned, nullptr, u',');
+    return cleaned.trimmed();
+}
+
+}  // namespace
+
+bool isFinvoiceAmount(const QString& text) {
+    // A sign, digits and at most one decimal comma (a dot is taken too):
+    // no exponent, no digits of other scripts, nothing beyond the amount range.
+    static const QRegularExpression shape(u"^[+-]?([0-9]+([,.][0-9]*)?|[,.][0-9]+)$"_s);
+    const QString cleaned = cleanedAmount(text);
+    if (!shape.match(cleaned).hasMatch()) return false;
+    QString point = cleaned;
+    point.replace(u',', u'.');
+    try {
+        return Money::parse(point).has_value();
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+Money finvoiceAmount(const QString& text) {
+    // The reader has refused what is not an amount; a cell typed over in the
+    // grid that overflows is no amount either.
+    try {
+        return Money::parsePrefix(cleanedAmount(text), nullptr, u',');
+    } catch (const platform::Error&) {
+        return Money();
+    }
 }
 
 bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why) {
@@ -292,7 +347,7 @@ bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why) {
     return true;
 }
 
-std::vector<QString> cutFinvoiceMessages(const QString& text) {
+std::vector<QString> cutFinvoiceMessages(const QString& text, std::vector<qsizetype>* starts) {
     std::vector<QString> messages;
     qsizetype from = 0;
     for (;;) {
@@ -301,22 +356,38 @@ std::vector<QString> cutFinvoiceMessages(const QString& text) {
         const qsizetype close = text.indexOf(u"</Finvoice>"_s, open + 1, Qt::CaseInsensitive);
         if (close < 0) break;
         messages.push_back(text.mid(open, close + 11 - open));
+        if (starts) starts->push_back(open);
         from = close;
     }
     return messages;
 }
 
-ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid) {
+ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid, const QString& fileName) {
     ReadOutcome outcome;
     if (text.isEmpty()) return outcome;
-    const std::vector<QString> messages = cutFinvoiceMessages(text);
+    std::vector<qsizetype> starts;
+    const std::vector<QString> messages = cutFinvoiceMessages(text, &starts);
     if (messages.empty()) {
         outcome.problem = u"Tiedostossa ei ole Finvoice-laskuja."_s;
         return outcome;
     }
     QString joined;
-    for (const QString& m : messages) joined += m;
-    if (!joined.contains(u"!DOCTYPE"_s)) joined = u"<Invoices>\r\n"_s + joined + u"\r\n</Invoices>"_s;
+    const bool wrapping = [&] {
+        for (const QString& m : messages)
+            if (m.contains(u"!DOCTYPE"_s)) return false;
+        return true;
+    }();
+    if (wrapping) joined = u"<Invoices>\r\n"_s;
+    // Where each message starts, in the file and in the parsed text, so a
+    // problem names the line of the file.
+    std::vector<int> lineShift;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const int fileLine = int(QStringView(text).left(starts[i]).count(u'\n')) + 1;
+        const int joinedLine = int(joined.count(u'\n')) + 1;
+        lineShift.push_back(fileLine - joinedLine);
+        joined += messages[i];
+    }
+    if (wrapping) joined += u"\r\n</Invoices>"_s;
 
     // No network, no DTD, no entity substitution: a message is data only.
     const QByteArray utf8 = joined.toUtf8();
@@ -346,10 +417,18 @@ ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid) {
     std::size_t index = 0;
     for (const xmlNode* top = wrapped ? root->children : root; top; top = top->next) {
         if (top->type != XML_ELEMENT_NODE) continue;
-        walk.setMessage(index < messages.size() ? messages[index] : QString());
+        walk.setMessage(index < messages.size() ? messages[index] : QString(),
+                        index < lineShift.size() ? lineShift[index] : 0);
         ++index;
         walk.node(top);
         if (!wrapped) break;
+    }
+    if (!walk.problem().isEmpty()) {
+        outcome.problem = u"Verkkolaskua ei voi lukea: "_s +
+                          (fileName.isEmpty() ? QString() : u"tiedosto "_s + fileName + u", "_s) +
+                          walk.problem();
+        outcome.amountRefused = true;
+        return outcome;
     }
     if (read.invoices.size() == before) {
         outcome.problem = u"Tiedostossa ei ole Finvoice-laskuja."_s;
@@ -376,10 +455,10 @@ ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid) {
     return outcome;
 }
 
-ReadOutcome readFinvoiceBytes(const QByteArray& bytes, ImportGrid& grid) {
+ReadOutcome readFinvoiceBytes(const QByteArray& bytes, ImportGrid& grid, const QString& fileName) {
     QString text, why;
     if (!decodeXmlBytes(bytes, text, &why)) return ReadOutcome{0, why};
-    return readFinvoiceText(text, grid);
+    return readFinvoiceText(text, grid, fileName);
 }
 
 }  // namespace kx::purchases

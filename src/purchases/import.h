@@ -76,6 +76,9 @@ struct ImportGrid {
 // A Finvoice amount: the element text with its fixed decimal comma ("124,00"),
 // whatever the user's locale; blanks dropped, a text without a number 0.
 platform::Money finvoiceAmount(const QString& text);
+// Whether an amount element's text is an amount: a sign, digits, one decimal
+// comma or dot, within the amount range. "4e22", "1٣" or twenty digits are not.
+bool isFinvoiceAmount(const QString& text);
 
 // Text of a file or an answer: the byte-order mark, else the encoding its
 // XML declaration names, else UTF-8. False with why set when the bytes do not
@@ -86,19 +89,25 @@ bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why = nullp
 // letter case, in order; what lies around them (declaration, style-sheet line,
 // SOAP envelope) is not part of any. A message without its closing tag ends
 // the list.
-std::vector<QString> cutFinvoiceMessages(const QString& text);
+// starts, when given, receives where each message begins in the text.
+std::vector<QString> cutFinvoiceMessages(const QString& text,
+                                         std::vector<qsizetype>* starts = nullptr);
 
 struct ReadOutcome {
     int invoicesAdded = 0;
     QString problem;  // the message to show; empty when the read went through
+    bool amountRefused = false;  // the problem is an amount element's text
 };
 // Appends the invoices of the text to the grid and their rows to the rows
 // table, drops rows that carry no amounts and gives each new invoice without
 // rows its summary row. A text that does not parse, or holds no message,
-// changes nothing and says why.
-ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid);
+// changes nothing and says why; so does an amount element (the amount to
+// pay, a row's amounts and VAT percent) whose text is no amount, and the
+// message then names the file (fileName, when given), the line and the element.
+ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid, const QString& fileName = {});
 // The same for the bytes of a file or a downloaded answer.
-ReadOutcome readFinvoiceBytes(const QByteArray& bytes, ImportGrid& grid);
+ReadOutcome readFinvoiceBytes(const QByteArray& bytes, ImportGrid& grid,
+                              const QString& fileName = {});
 
 // Marks grid rows against the ledger (all rows, or the one 1-based row):
 // "Tuplalasku" when OSTOLASK holds the same invoice number for the same biller

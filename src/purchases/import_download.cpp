@@ -84,7 +84,11 @@ void takeInvoice(platform::db::Database& db, const QString& answer, const QStrin
     if (file.isEmpty()) return;
     const std::optional<QByteArray> xml = runtime::Base64DecodeBytes(memberText(answer, u"xml"_s));
     const std::size_t before = grid.invoices.size();
-    if (xml && !xml->isEmpty()) readFinvoiceBytes(*xml, grid);
+    if (xml && !xml->isEmpty()) {
+        const ReadOutcome read = readFinvoiceBytes(*xml, grid, file);
+        // A message with an amount that is no amount is told, not taken.
+        if (read.amountRefused) tell(read.problem);
+    }
     const QString name = pdfNameOf(file);
     if (grid.invoices.size() > before) {
         grid.invoices.back().cell[kColFile] = name;

@@ -2,6 +2,7 @@
 // one LM02 file, and their payments are booked in the same run.
 
 #include "banking/lm02.h"
+#include "core/booked_file.h"
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
@@ -15,8 +16,6 @@
 #include "platform/windows1252.h"
 #include "purchases/payments.h"
 #include "purchases/run_common.h"
-
-#include <optional>
 
 namespace kx::purchases {
 
@@ -67,11 +66,11 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
                                           ownName});
     builder.totals = {ownAccount, input.payerBusinessId, today, 0, {}, 0, {}, 0, ownName};
 
-    // The file is opened here, under a temporary name, and put in place
-    // only after the bookings are committed.
-    std::optional<platform::AtomicFile> file;
+    // A path that cannot be written is told before any question about the
+    // invoices; the file itself waits until the bookings are known.
+    detail::settleEarlierRuns(database, fileName);
     try {
-        file.emplace(fileName);
+        platform::AtomicFile probe(fileName);
     } catch (const platform::Error&) {
         ask(result,
             QStringLiteral("Maksujen tiedostonimi tai polku '") + fileName +
@@ -162,13 +161,14 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
         if (!detail::confirmSummary(result, builder.checkSumMatches(), summary)) return result;
 
         const QString content = builder.text();
-        file->write(platform::encodeWindows1252(content));
+        core::BookedFile file(fileName, platform::encodeWindows1252(content));
+        file.record(database);
         transaction.commit();
-        file->commit();
         result.outcome = RunOutcome::Written;
         result.fileText = content;
         result.bookings = std::move(booked);
         result.transfers = builder.totals.payments + builder.totals.credits;
+        detail::placeBookedFile(database, file);
         return result;
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);

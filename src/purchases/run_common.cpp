@@ -1,6 +1,8 @@
 #include "purchases/run_common.h"
 
 #include "core/database.h"
+#include "core/error_handler.h"
+#include "core/files.h"
 #include "core/locale_settings.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
@@ -93,6 +95,23 @@ QString localAmount(Money amount) { return amount.format(core::userLocale(), 2, 
 QString runStamp(const QDateTime& now) {
     return QStringLiteral("%1").arg(now.time().msecsSinceStartOfDay() / 10, 8, 10,
                                     QLatin1Char('0'));
+}
+
+void settleEarlierRuns(db::Database& database, const QString& fileName) {
+    // A failure here is left for the next run; the run's own record tells
+    // its own error if the database cannot take it.
+    try {
+        core::settleBookedFiles(database, {core::KansioPolusta(fileName)});
+    } catch (const platform::Error&) {
+    }
+}
+
+void placeBookedFile(db::Database& database, core::BookedFile& file) {
+    try {
+        file.place(database);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
 }
 
 }  // namespace kx::purchases::detail

@@ -3,6 +3,7 @@
 // What both payment runs share: their questions, the invoice read again by
 // its number inside the run, and the booking of one paid invoice.
 
+#include "core/booked_file.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "purchases/payments.h"
@@ -50,5 +51,13 @@ QString localAmount(Money amount);
 
 // "0123": the time of day in hundredths of a second, eight digits.
 QString runStamp(const QDateTime& now);
+
+// Before a run: what earlier runs that were cut short left beside the file
+// is settled, their booked files put in place and their unbooked ones removed.
+void settleEarlierRuns(platform::db::Database& db, const QString& fileName);
+
+// After the bookings' commit: the file goes into place. A failure is shown;
+// the file stays under its temporary name and the next run puts it in place.
+void placeBookedFile(platform::db::Database& db, core::BookedFile& file);
 
 }  // namespace kx::purchases::detail

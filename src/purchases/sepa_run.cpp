@@ -1,6 +1,7 @@
 // The SEPA payment run: the marked invoices become credit transfers of one
 // pain.001 file, and their payments are booked in the same run.
 
+#include "core/booked_file.h"
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
@@ -11,7 +12,6 @@
 #include "core/text.h"
 #include "core/version.h"
 #include "core/viite.h"
-#include "platform/atomic_file.h"
 #include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
@@ -109,6 +109,7 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
             fileName, input.now.toString(QStringLiteral("yyMMdd_HHmmss")));
     result.filePath = fileName;
     if (input.selectedTotal.isZero()) return result;
+    detail::settleEarlierRuns(database, fileName);
 
     QString confirmation =
         (booking ? QStringLiteral(
@@ -319,16 +320,17 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
                 style::OkOnly + style::Information);
             return result;
         }
-        // The file waits under a temporary name until the bookings are
-        // committed, so a failed commit leaves no file that was not booked.
-        platform::AtomicFile file(fileName);
-        file.write(bytes);
+        // The file is complete under its temporary name before the bookings
+        // commit, and the run's record commits with them: a kill at any
+        // point leaves either both or neither once the run is settled.
+        core::BookedFile file(fileName, bytes);
+        file.record(database);
         transaction.commit();
-        file.commit();
         result.outcome = RunOutcome::Written;
         result.fileText = xml;
         result.bookings = std::move(booked);
         result.transfers = writer.transferCount();
+        detail::placeBookedFile(database, file);
         return result;
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);

@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -469,6 +470,9 @@ void RegisterWindow::Data1_Validate(int& action, int) {
     state.TarkistusTila = -1;
     data1Tag.clear();
     const bool english = core::englishEdition();
+    // Changed rows and the record are one save: the rows written here and
+    // the record (whose totals the rows make) commit together or not at all.
+    std::optional<db::WriteTransaction> save;
     try {
         for (QWidget* w : Frame1->findChildren<QWidget*>()) {
             auto* line = qobject_cast<QLineEdit*>(w);
@@ -527,6 +531,7 @@ void RegisterWindow::Data1_Validate(int& action, int) {
         }
         if (grid1() && grid1()->isVisibleTo(this) && grid1()->isChanged()) {
             NumeroiRivit();
+            save.emplace(Data1.database());
             if (!TallennaRivit()) {
                 action = 0;
                 state.TarkistusTila = 0;
@@ -551,6 +556,16 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                     return;
                 }
             }
+        }
+        if (save) {
+            if ((rs.editMode() != db::EditMode::None || Data1.anyChanged()) && !writeRecord()) {
+                // Refused: the rows go back with it, and both stay on screen.
+                action = 0;
+                data1Tag = u"Virhe"_s;
+                state.TarkistusTila = 0;
+                return;
+            }
+            save->commit();
         }
     } catch (const platform::Error& e) {
         state.TarkistusTila = e.number() == 3167 ? 3167 : 0;

@@ -184,6 +184,11 @@ class Reader {
                 break;
             }
             if (c == u',') {
+                // A comma separates members: none may come before the first.
+                if (!afterMember) {
+                    fault(QStringLiteral("Invalid Key at position "), pos_);
+                    break;
+                }
                 ++pos_;
                 skipGap();
                 if (aborted_) break;
@@ -231,6 +236,11 @@ class Reader {
                 break;
             }
             if (c == u',') {
+                // [,1]: a comma must follow an element too.
+                if (!afterElement) {
+                    fault(QStringLiteral("Invalid value at position "), pos_);
+                    break;
+                }
                 ++pos_;
                 skipGap();
                 if (aborted_) break;
@@ -362,9 +372,20 @@ class Reader {
                 builder.Append(QChar(static_cast<char16_t>(value)));
                 return;
             }
+            case u'"':
+            case u'\'':
+            case u'\\':
+            case u'/':
+            case u' ':
+                // The quotes, backslash and slash stand for themselves, and
+                // so does a blank, which a key keeps only escaped.
+                builder.Append(e);
+                return;
             default:
-                // The quotes, backslash and slash, and any other character,
-                // stand for themselves.
+                // "\a", "\0", "\e": no escape of JSON, and no character is
+                // guessed for it.
+                addError(QStringLiteral("Invalid escape at position ") + position(backslash) +
+                         QStringLiteral(" : ") + excerpt(backslash, 2));
                 builder.Append(e);
                 return;
         }

@@ -23,10 +23,14 @@ namespace {
                                                             : QStringLiteral("Tyyppiristiriita"));
 }
 
-void describeText(const QString& text, QString& out) {
+// A key's blank is written escaped: the reader drops a bare one.
+void describeText(const QString& text, QString& out, bool key = false) {
     out += u'"';
     for (QChar c : text) {
         switch (c.unicode()) {
+            case u' ':
+                out += key ? QStringLiteral("\\ ") : QStringLiteral(" ");
+                break;
             case u'"':
                 out += u"\\\"";
                 break;
@@ -72,7 +76,7 @@ void describeInto(const JsonValue& value, QString& out) {
             for (const auto& [key, item] : value.dictionary()) {
                 if (!first) out += u',';
                 first = false;
-                describeText(key, out);
+                describeText(key, out, true);
                 out += u':';
                 describeInto(item, out);
             }

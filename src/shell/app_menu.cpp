@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "platform/ui/prompt.h"
 #include "shell/MDIForm1.h"
+#include "shell/guarded_application.h"
 #include "shell/program_kinds.h"
 #include "shell/shell_context.h"
 #include "shell/single_instance.h"
@@ -135,7 +136,7 @@ bool appMenu::startProgram(const LauncherProgram& program) {
 }
 
 int runProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kExecutableName));
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();

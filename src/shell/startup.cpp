@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "core/booked_file.h"
 #include "core/builtin_texts.h"
 #include "core/company.h"
 #include "core/context.h"
@@ -7,10 +8,12 @@
 #include "core/database_checks.h"
 #include "core/error_handler.h"
 #include "core/files.h"
+#include "core/ini_settings.h"
 #include "core/locale_settings.h"
 #include "core/placement.h"
 #include "core/translation.h"
 #include "core/version.h"
+#include "platform/atomic_file.h"
 #include "platform/db/compact.h"
 #include "platform/db/database_file.h"
 #include "platform/error.h"
@@ -381,10 +384,24 @@ void Startup::openCompanyDatabase() {
     platform::db::removeCompactLeftovers(core::TyoKansio);
     if (!chosen.isEmpty() && core::KansioPolusta(chosen) != core::TyoKansio)
         platform::db::removeCompactLeftovers(core::KansioPolusta(chosen));
+    // So would the temporary files of settings and other files whose write
+    // was cut short; those a live write holds stay.
+    platform::removeStaleSaveFiles(core::TyoKansio);
+    platform::removeStaleSaveFiles(QFileInfo(core::registryStoreFile()).absolutePath());
     core::TietokantaPolku = chosen;
     if (!chosen.isEmpty()) {
         platform::db::Database handle;
-        if (core::AvaaTietokanta(handle)) handle.close();
+        if (core::AvaaTietokanta(handle)) {
+            // A payment run cut short between its bookings and its file's
+            // rename gets its file now; a file whose bookings never
+            // committed goes.
+            try {
+                core::settleBookedFiles(handle, {core::TyoKansio});
+            } catch (const platform::Error&) {
+                // a database that cannot be read says so when it is used
+            }
+            handle.close();
+        }
     }
     updateStatusText();
 }

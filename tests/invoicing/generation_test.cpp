@@ -245,7 +245,8 @@ TEST_P(Generation, AnEarlierBatchWithTheMarkerIsWarnedOf) {
     EXPECT_EQ(prompts.last().prompt,
               "Tälle ajalle on jo tehty 1 laskua. Varmista asia ennen kuin jatkat laskujen "
               "muodostusta. Muodostetuissa laskuissa näkyy sama merkintä kuin kohdassa "
-              "'Laskutus ajalta'.\n\nJatketaanko?");
+              "'Laskutus ajalta'.\n\nLaskutettuja mittareita 1 kpl, laskuttamatta 1 kpl. Jo "
+              "laskutetut mittarit ohitetaan.\n\nJatketaanko?");
     EXPECT_EQ(ui::defaultButtonOf(prompts.last().style), 2);
     EXPECT_TRUE(invoices().isEmpty());
     // Yes makes the batch with the same marker.

@@ -260,6 +260,7 @@ const Row kDdl[] = {
     {"ADD without COLUMN", "ALTER TABLE company ADD vat_mode SHORT",
      R"(ALTER TABLE "company" ADD COLUMN "vat_mode" SMALLINT)"},
     {"ALTER COLUMN", "ALTER TABLE T ALTER COLUMN Nimi TEXT(100)",
+     "-- kx:script\n"
      R"(ALTER TABLE "T" ADD COLUMN "Nimi_kx_alter" VARCHAR(100) COLLATE JETTEXT; UPDATE "T" SET "Nimi_kx_alter" = "Nimi"; ALTER TABLE "T" DROP COLUMN "Nimi"; ALTER TABLE "T" RENAME COLUMN "Nimi_kx_alter" TO "Nimi")"},
     {"DROP COLUMN", "ALTER TABLE T DROP COLUMN [Vanha kenttä]",
      R"(ALTER TABLE "T" DROP COLUMN "Vanha kenttä")"},

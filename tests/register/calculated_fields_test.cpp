@@ -148,3 +148,22 @@ TEST_F(Calculation, ALineWithoutATargetFieldIsSkipped) {
 }
 
 }  // namespace
+
+// A field reference by a number beyond int ("[2e22]") used to be read as a
+// double and cast to int, which is undefined and named some field at random;
+// such a line is refused now and its target keeps its text.
+TEST_F(Calculation, AReferenceByANumberOutOfRangeRefusesTheLine) {
+    for (const char* reference : {"[2e22]", "[99999999999]", "[-1]", "[1.5]", "[]", "[x]"}) {
+        CalcFields fields{{1, CalcField{"10", "N0", "", true}},
+                          {9, CalcField{"old", "N0", "", false}}};
+        kx::reg::EvaluateExpr2(
+            1, CalculationTable{line(9, {QString::fromLatin1(reference), "+", "1"})}, fields,
+            context_);
+        EXPECT_EQ(fields[9].text, "old") << reference;
+        EXPECT_FALSE(fields[9].changed) << reference;
+    }
+    // A reference of the range still counts, blanks inside the brackets too.
+    CalcFields fields{{1, CalcField{"10", "N0", "", true}}, {9, CalcField{"", "N0", "", false}}};
+    kx::reg::EvaluateExpr2(1, CalculationTable{line(9, {"[ 1 ]", "+", "1"})}, fields, context_);
+    EXPECT_EQ(fields[9].text, "11");
+}

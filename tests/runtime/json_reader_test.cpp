@@ -49,7 +49,6 @@ const Accepted kAccepted[] = {
     {"keys keep the order of the text", "{'z':1,'a':2,'m':3}", R"({"z":"1","a":"2","m":"3"})"},
     {"keys differ by letter case", "{'a':1,'A':2}", R"({"a":"1","A":"2"})"},
     {"unicode escape and line feed", R"({'s':'\u00e4\n'})", R"({"s":"ä\n"})"},
-    {"unknown escape gives the character", R"({'s':'\q'})", R"({"s":"q"})"},
     {"every named escape", R"({"s":"\"\\\/\'\b\f\r\t"})", R"({"s":"\"\\/'\u0008\u000c\r\t"})"},
     {"surrogate pair", R"({"e":"\ud83d\ude00"})", R"({"e":"😀"})"},
     {"the other quote is ordinary", R"({"s":'say "hi"', "t":"it's"})",
@@ -70,7 +69,10 @@ const Accepted kAccepted[] = {
      R"({"päiväys":"1.1.2024"})"},
     {"escaped quote in a key", R"({"say \"hi\"":1})", R"({"say\"hi\"":"1"})"},
     {"the other quote inside a quoted key", R"({"it's":1,'a"b':2})", R"({"it's":"1","a\"b":"2"})"},
-    {"an escaped blank in a key is kept", R"({"a\u0020b":1})", R"({"a b":"1"})"},
+    // The blank stays escaped in the compact form, which the reader takes
+    // back as the same key; written bare it would be dropped.
+    {"an escaped blank in a key is kept", R"({"a\u0020b":1})", R"({"a\ b":"1"})"},
+    {"a backslash-blank in a key is kept", R"({"a\ b":"c d"})", R"({"a\ b":"c d"})"},
     {"bare keys of letters, digits, _ and $", "{a_1:1, $b:2, ä:3}",
      R"({"a_1":"1","$b":"2","ä":"3"})"},
 };
@@ -110,6 +112,18 @@ const Refused kRefused[] = {
     {"member without a value", R"({"a":})", "Invalid value at position 6 : }\r\n", "{}"},
     {"short unicode escape", R"({"s":"\u00e"})", "Invalid escape at position 7 : \\u00e\"\r\n",
      R"({"s":"\u000e"})"},
+    // Escapes JSON does not have used to give their letter as if escaped
+    // ("\a" as "a", "\0" as "0"); they are refused now.
+    {"an unknown escape", R"({'s':'\q'})", "Invalid escape at position 7 : \\q\r\n",
+     R"({"s":"q"})"},
+    {"a bell escape", R"({"s":"\a"})", "Invalid escape at position 7 : \\a\r\n", R"({"s":"a"})"},
+    {"a zero escape", R"({"s":"\0"})", "Invalid escape at position 7 : \\0\r\n", R"({"s":"0"})"},
+    {"an escape escape", R"({"s":"x\e"})", "Invalid escape at position 8 : \\e\r\n",
+     R"({"s":"xe"})"},
+    // A comma before the first member or element was skipped over.
+    {"a leading comma in an object", R"({,"a":1})", "Invalid Key at position 2 : ,\"a\":1}\r\n",
+     "{}"},
+    {"a leading comma in an array", "[,1]", "Invalid value at position 2 : ,1]\r\n", "[]"},
     {"truncated inside a string", R"({"name":"Oy Ab)", "Missing '}': {\"name\":\"Oy Ab\r\n",
      R"({"name":"Oy Ab"})"},
     {"truncated inside a number", R"({"a":12)", "Missing '}': {\"a\":12\r\n", R"({"a":<empty>})"},

@@ -205,8 +205,7 @@ RelayReply readRelayReply(const QString& answer) {
     RelayReply out;
     const JsonValue reply = runtime::ParseJson(answer);
     if (!reply.isDictionary()) return out;
-    out.accepted = relayScalar(relayMember(reply, u"status"_s)).trimmed() == u"success" &&
-                   relayScalar(relayMember(reply, u"code"_s)).trimmed() == u"200";
+    out.accepted = relaySucceeded(reply);
     if (out.accepted) return out;
     const JsonValue message = relayMember(reply, u"message"_s);
     if (message.isCollection())

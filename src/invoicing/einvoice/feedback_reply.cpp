@@ -35,9 +35,8 @@ FeedbackAnswer readFeedback(const QString& answer) {
         return out;
     }
     const JsonValue reply = runtime::ParseJson(answer);
-    const QString status = relayScalar(relayMember(reply, u"status"_s)).trimmed();
     const QString code = relayScalar(relayMember(reply, u"code"_s)).trimmed();
-    if (status != u"success" || code != u"200") {
+    if (!relaySucceeded(reply)) {
         QString message = relayScalar(relayMember(reply, u"message"_s));
         if (!reply.isDictionary() && message.isEmpty()) message = answer;
         out.message = message.contains(u"Invalid username"_s)

@@ -67,9 +67,8 @@ NotificationAnswer readNotifications(const QString& answer) {
     QString text = answer;
     core::KorjaaSkandit(text);
     const JsonValue reply = runtime::ParseJson(text);
-    const QString status = relayScalar(relayMember(reply, u"status"_s));
     const QString code = relayScalar(relayMember(reply, u"code"_s)).trimmed();
-    if (status != u"success" || code != u"200") {
+    if (!relaySucceeded(reply)) {
         QString message = relayScalar(relayMember(reply, u"message"_s));
         if (!reply.isDictionary() && message.isEmpty()) message = answer;
         out.message = u"Virhetilanne "_s + code + u": "_s + message + u"\r\n\r\n"_s + message;

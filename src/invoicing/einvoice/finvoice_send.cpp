@@ -1,5 +1,7 @@
 #include "invoicing/einvoice/finvoice_send.h"
 
+#include "invoicing/einvoice/relay_json.h"
+
 #include "core/files.h"
 #include "core/settings_texts.h"
 #include "core/tags.h"
@@ -116,15 +118,8 @@ QString senderRefusedMessage() {
 
 bool SiirtoOk(const QString& answer, bool test) {
     const runtime::JsonValue reply = runtime::ParseJson(answer);
-    bool success = false;
-    if (reply.isDictionary()) {
-        bool statusOk = false;
-        for (const auto& [name, item] : reply.dictionary())
-            if (!item.isDictionary() && !item.isCollection() && item.toText() == u"success")
-                statusOk = true;
-        success = statusOk && scalarText(member(reply, u"code"_s)).trimmed() == u"200";
-    }
-    if (success) {
+    // Only the answer's status member says whether the batch went through.
+    if (relaySucceeded(reply)) {
         const QString count = scalarText(member(reply, u"recipient_count"_s)).trimmed();
         platform::ui::MsgBox((test ? u"Testilahetys"_s : u"Lahetys tehty."_s) + u" Laskuja "_s +
                                  (count.isEmpty() ? u"0"_s : QString::number(count.toLongLong())) +

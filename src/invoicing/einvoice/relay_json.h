@@ -22,6 +22,18 @@ inline runtime::JsonValue relayMember(const runtime::JsonValue& dictionary, cons
     return {};
 }
 
+// Whether a relay answer reports success. Only its own "status" member
+// decides, trimmed and equal to the success value, and the answer's "code"
+// is 200; no other member counts, so {"status":"error","message":"success"}
+// is a failure.
+inline bool relaySucceeded(const runtime::JsonValue& reply,
+                           const QString& successValue = QStringLiteral("success")) {
+    return reply.isDictionary() &&
+           relayScalar(relayMember(reply, QStringLiteral("status"))).trimmed() == successValue &&
+           relayScalar(relayMember(reply, QStringLiteral("code"))).trimmed() ==
+               QStringLiteral("200");
+}
+
 // The first list in the answer: its top level first, then deeper down.
 inline runtime::JsonValue relayFirstList(const runtime::JsonValue& value) {
     if (value.isCollection()) return value;

@@ -11,6 +11,7 @@
 #include "platform/ui/prompt.h"
 
 #include <QHash>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 namespace ui = kx::platform::ui;
@@ -173,6 +174,20 @@ void giveEstimateRowsTheirMeter(Database& db) {
             {meter, invoice});
 }
 
+// The meters whose rows are on an invoice marked with the period: written in
+// the invoice's own transaction, so they say exactly which meters a cut-short
+// run finished.
+QSet<qint64> invoicedMeters(Database& db, const QString& marker) {
+    QSet<qint64> out;
+    Recordset rs = db.openRecordset(
+        u"SELECT DISTINCT A.MittariId FROM Ajorivit AS A INNER JOIN Laskut AS L ON "
+        "A.Lasku_nro = L.Laskunro WHERE A.MittariId IS NOT NULL AND "_s +
+            markerCondition(u"L."_s),
+        RecordsetType::Snapshot, markerParams(marker));
+    for (; !rs.eof(); rs.moveNext()) out.insert(core::KentanArvo(rs.value(0), 7).toInt());
+    return out;
+}
+
 Value wholeNumberOrNull(const QString& text, const QString& what) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
@@ -320,19 +335,37 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
         return out;
     };
     qint64 earlier = 0;
+    QSet<qint64> done;  // meters that have an invoice of this period
     if (const int a = guardedAnswer([&] {
             Recordset rs =
                 db.openRecordset(u"SELECT Count(*) FROM Laskut WHERE "_s + markerCondition(),
                                  RecordsetType::Snapshot, markerParams(marker));
             earlier = rs.eof() ? 0 : core::KentanArvo(rs.value(0), 7).toInt();
+            done = invoicedMeters(db, marker);
         });
         a != 0 && a != ui::answer::Ignore)
         return failed(a);
+    bool anySelected = false;
+    for (const MeterLine& m : run.meters) anySelected = anySelected || m.selected;
+    // A run cut short (or stopped at a failure) leaves part of the period
+    // invoiced; running it again bills only the meters still without an
+    // invoice of the period, so no meter is billed twice.
+    auto alreadyDone = [&](const MeterLine& m) {
+        bool ok = false;
+        const qint64 id = m.mittariId.trimmed().toLongLong(&ok);
+        return ok && done.contains(id);
+    };
+    int remaining = 0;
+    for (const MeterLine& m : run.meters)
+        if (invoiced(m, anySelected) && !alreadyDone(m)) ++remaining;
     if (earlier > 0 &&
         ui::MsgBox(u"Tälle ajalle on jo tehty "_s + QString::number(earlier) +
                        u" laskua. Varmista asia ennen kuin jatkat laskujen muodostusta. "
                        "Muodostetuissa laskuissa näkyy sama merkintä kuin kohdassa "
-                       "'Laskutus ajalta'.\n\nJatketaanko?"_s,
+                       "'Laskutus ajalta'.\n\nLaskutettuja mittareita "_s +
+                       QString::number(done.size()) + u" kpl, laskuttamatta "_s +
+                       QString::number(remaining) +
+                       u" kpl. Jo laskutetut mittarit ohitetaan.\n\nJatketaanko?"_s,
                    ui::style::YesNo | ui::style::DefaultButton2 | ui::style::Question,
                    kTitle) != ui::answer::Yes)
         return out;
@@ -387,8 +420,6 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
     if (const int a = guardedAnswer([&] { number = SeuraavaLaskuNro(db); })) return failed(a);
 
     const int gridRows = int(run.meters.size());
-    bool anySelected = false;
-    for (const MeterLine& m : run.meters) anySelected = anySelected || m.selected;
     const bool standingPhases = ph.arviolaskutus || ph.perusmaksut || ph.muutmaksut;
     auto copied = [&](const QString& group) {
         return (group == kArvio && ph.arviolaskutus) || (group == kPerusmaksu && ph.perusmaksut) ||
@@ -398,7 +429,7 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
     bool ended = false;  // a failure ended the run
     for (int g = 0; g < gridRows && !ended; ++g) {
         const MeterLine& meter = run.meters[g];
-        if (invoiced(meter, anySelected)) {
+        if (invoiced(meter, anySelected) && !alreadyDone(meter)) {
             // One invoice: its rows, its header and its readings' marks commit
             // together, or nothing of it stays.
             int answer = guardedAnswer([&] {

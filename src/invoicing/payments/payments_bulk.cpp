@@ -3,6 +3,7 @@
 #include "invoicing/payments/payments_bulk.h"
 
 #include "banking/lm02.h"
+#include "core/booked_file.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -133,9 +134,13 @@ MaksuaineistoTulos MuodostaMaksuaineisto(Database& database, const Maksuaineisto
 
     // The file is opened here, under a temporary name: a path that cannot be
     // written is told before any question about the invoices.
-    std::optional<platform::AtomicFile> file;
     try {
-        file.emplace(path);
+        core::settleBookedFiles(database, {core::KansioPolusta(path)});
+    } catch (const platform::Error&) {
+        // left for the next run; this run's record tells its own error
+    }
+    try {
+        platform::AtomicFile probe(path);
     } catch (const platform::Error&) {
         ask(QStringLiteral("Maksujen tiedostonimi tai polku '") + path +
                 QStringLiteral("' virheellinen. Tarkista, että ko. hakemisto on avattu ja että "
@@ -220,6 +225,11 @@ MaksuaineistoTulos MuodostaMaksuaineisto(Database& database, const Maksuaineisto
 
     const QByteArray bytes = platform::encodeWindows1252(builder.text());
     const std::optional<std::int64_t> voucher = typedWholeNumber(in.tosite);
+    // The file is complete under its temporary name before the bookings
+    // commit, and the run's record commits with them, so a kill leaves
+    // both or neither once the run is settled.
+    std::optional<core::BookedFile> file;
+    if (core::runStep([&] { file.emplace(path, bytes); }) != core::StepResult::Done) return result;
     // No question is open from here on: the bookings are one transaction,
     // repeated whole on retry and left whole otherwise.
     for (;;) {
@@ -244,26 +254,22 @@ MaksuaineistoTulos MuodostaMaksuaineisto(Database& database, const Maksuaineisto
                      Value(b.amount), Value(in.kirjanpitotili), Value(ownAccount),
                      voucher ? Value(*voucher) : Value()});
             }
-            file->write(bytes);
+            file->record(database);
             transaction.commit();
             break;
         } catch (const platform::Error& e) {
-            if (core::KasitteleVirhe(e) == answer::Retry) {
-                file.reset();
-                file.emplace(path);
-                continue;
-            }
+            if (core::KasitteleVirhe(e) == answer::Retry) continue;
             return result;
         }
     }
-    try {
-        file->commit();
-    } catch (const platform::Error& e) {
-        core::KasitteleVirhe(e);
-        return result;
-    }
     result.loppu = MaksuaineistoLoppu::Kirjattu;
     result.tiedosto = bytes;
+    // Booked: a failed rename is shown, and the next run puts the file in place.
+    try {
+        file->place(database);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
     return result;
 }
 

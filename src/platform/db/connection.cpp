@@ -73,6 +73,17 @@ void Connection::dropIdleStatements() {
     memo_.jetSql.clear();
 }
 
+std::vector<jet::Schema::IndexText> CatalogueSchema::indexesOn(const QString& table,
+                                                               const QString& column) const {
+    try {
+        return connection_.indexesOn(table, column);
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+void Connection::executeScript(const QString&) { fail(DbMessage::InvalidStatement); }
+
 std::optional<FieldType> CatalogueSchema::columnType(const QString& table,
                                                      const QString& column) const {
     const QString key = table.toLower();

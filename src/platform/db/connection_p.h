@@ -38,6 +38,7 @@ class CatalogueSchema : public jet::Schema {
   public:
     explicit CatalogueSchema(Connection& c) : connection_(c) {}
     std::optional<FieldType> columnType(const QString& table, const QString& column) const override;
+    std::vector<IndexText> indexesOn(const QString& table, const QString& column) const override;
     void clear() { tables_.clear(); }
 
   private:
@@ -139,6 +140,14 @@ class Connection {
     // Asks that the next outermost level begin by taking the write lock, so
     // that a writer arriving second waits for the first instead of failing.
     void wantWriteLockAtBegin(bool want) { writeLockAtBegin_ = want; }
+
+    // The indexes of a table that hold the column (see jet::Schema::indexesOn).
+    virtual std::vector<jet::Schema::IndexText> indexesOn(const QString&, const QString&) {
+        return {};
+    }
+    // Runs a translation that begins with jet::kScriptMarker, all of its
+    // statements or none; engines without such translations refuse it.
+    virtual void executeScript(const QString& script);
 
     // Tables and stored queries, with the lookup that ignores case.
     virtual QStringList tableNames() = 0;

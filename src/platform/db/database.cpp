@@ -81,6 +81,20 @@ bool Database::isServer() const {
 qint64 Database::execute(const QString& jetSql, const QList<Value>& parameters) {
     DatabaseObject& o = DatabaseAccess::open(*this);
     Connection& c = *o.connection;
+    // Only a column change can come back as a script of several statements;
+    // every other text goes straight to the kept translation and statement.
+    if (jetSql.trimmed().startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)) {
+        const QString translated = c.translate(jetSql);
+        if (translated.startsWith(jet::kScriptMarker)) {
+            if (o.options.readOnly) throwDbError(DbMessage::ReadOnlyDatabase, {o.name});
+            if (!parameters.isEmpty()) throwDbError(DbMessage::InvalidArgument);
+            c.settleReaders();
+            c.executeScript(translated);
+            c.noteWrite();
+            o.recordsAffected = 0;
+            return 0;
+        }
+    }
     StatementLease s(c, c.checkoutJet(jetSql));
 
     if (s->columnCount() > 0) throwDbError(DbMessage::CannotExecuteSelect);

@@ -13,6 +13,7 @@
 #include "platform/db/jet_syntax.h"
 
 #include <functional>
+#include <vector>
 
 namespace kx::platform::db::jet {
 
@@ -23,7 +24,17 @@ class Schema {
     // The DAO type of table.column, nullopt when the table or the column is not known.
     virtual std::optional<FieldType> columnType(const QString& table,
                                                 const QString& column) const = 0;
+    // The indexes of the table that hold the column, as their names and the
+    // statements that make them again; none where the engine keeps no such text.
+    struct IndexText {
+        QString name;
+        QString sql;
+    };
+    virtual std::vector<IndexText> indexesOn(const QString&, const QString&) const { return {}; }
 };
+
+// What a translation that must run as several statements begins with.
+inline const QString kScriptMarker = QStringLiteral("-- kx:script\n");
 
 // A table the statement names, under its alias when it has one.
 struct TableRef {
@@ -190,6 +201,10 @@ class Dialect {
     virtual QString dropConstraint(const AlterTableStatement& s) const = 0;
     // Whether a field with a foreign key cannot be added to an existing table.
     virtual bool refusesNewForeignKeys() const = 0;
+
+  protected:
+    // The catalogue the statement is translated against; null when none.
+    const Schema* schema() const { return schema_; }
 
   private:
     [[noreturn]] void refuseForeignKey() const;

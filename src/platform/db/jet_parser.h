@@ -75,6 +75,7 @@ class Parser {
     Expr comparisonLevel();
     Expr unaryLevel();
     Expr powerLevel();
+    Expr signedExponent();
     Expr primary();
     Expr functionCall(const QString& name);
     Expr namedValue();

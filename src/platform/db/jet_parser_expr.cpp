@@ -154,17 +154,22 @@ Expr Parser::unaryLevel() {
 
 Expr Parser::powerLevel() {
     Expr base = primary();
-    while (acceptSymbol(u"^")) {
-        Expr exponent;
-        if (acceptSymbol(u"-")) {
-            exponent = dialect_.negate(primary());
-        } else {
-            acceptSymbol(u"+");
-            exponent = primary();
-        }
-        base = dialect_.binary(BinaryOp::Power, base, exponent);
-    }
+    while (acceptSymbol(u"^")) base = dialect_.binary(BinaryOp::Power, base, signedExponent());
     return base;
+}
+
+// An exponent takes any run of signs before its value, as Jet reads
+// "x ^ --3": each minus negates what follows, a plus changes nothing.
+Expr Parser::signedExponent() {
+    if (acceptSymbol(u"-")) {
+        Nesting nested(*this);
+        return dialect_.negate(signedExponent());
+    }
+    if (acceptSymbol(u"+")) {
+        Nesting nested(*this);
+        return signedExponent();
+    }
+    return primary();
 }
 
 QString Parser::subqueryText() {

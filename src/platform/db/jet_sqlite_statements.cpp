@@ -172,11 +172,20 @@ QString SqliteDialect::alterColumn(const AlterTableStatement& s) const {
     temporary.name = s.column.name + QStringLiteral("_kx_alter");
     const QString oldName = identifier(s.column.name);
     const QString newName = identifier(temporary.name);
-    return table + QStringLiteral(" ADD COLUMN ") + columnDefinition(temporary, false) +
+    // An index on the column would stop its drop: it goes first and is made
+    // again, from its own text, over the column under its old name.
+    const std::vector<Schema::IndexText> indexes =
+        schema() ? schema()->indexesOn(s.table, s.column.name) : std::vector<Schema::IndexText>{};
+    QString out = kScriptMarker;
+    for (const Schema::IndexText& index : indexes)
+        out += QStringLiteral("DROP INDEX ") + identifier(index.name) + QStringLiteral("; ");
+    out += table + QStringLiteral(" ADD COLUMN ") + columnDefinition(temporary, false) +
            QStringLiteral("; UPDATE ") + identifier(s.table) + QStringLiteral(" SET ") + newName +
            QStringLiteral(" = ") + oldName + QStringLiteral("; ") + table +
            QStringLiteral(" DROP COLUMN ") + oldName + QStringLiteral("; ") + table +
            QStringLiteral(" RENAME COLUMN ") + newName + QStringLiteral(" TO ") + oldName;
+    for (const Schema::IndexText& index : indexes) out += QStringLiteral("; ") + index.sql;
+    return out;
 }
 
 QString SqliteDialect::addUnique(const QString& table, const QString& name,

@@ -491,6 +491,44 @@ QStringList SqliteConnection::integrityProblems() {
 
 QString SqliteConnection::quoteName(const QString& name) const { return quoteIdentifier(name); }
 
+std::vector<jet::Schema::IndexText> SqliteConnection::indexesOn(const QString& table,
+                                                                const QString& column) {
+    std::vector<jet::Schema::IndexText> out;
+    const QString stored = resolveTable(table);
+    if (stored.isEmpty()) return out;
+    // The engine's own automatic indexes (keys, unique constraints) have no
+    // text and cannot be dropped; only indexes made by CREATE INDEX qualify.
+    static const char* const sql =
+        "SELECT m.name, m.sql FROM sqlite_schema AS m WHERE m.type = 'index' AND m.tbl_name = ?1 "
+        "AND m.sql IS NOT NULL AND EXISTS (SELECT 1 FROM pragma_index_info(m.name) AS i WHERE "
+        "i.name = ?2 COLLATE NOCASE) ORDER BY m.name";
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) raise(sqlite3_errcode(db_));
+    const QByteArray t = utf8(stored), c = utf8(column);
+    sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                       QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)))});
+    sqlite3_finalize(s);
+    return out;
+}
+
+void SqliteConnection::executeScript(const QString& script) {
+    // One savepoint around the statements, so a failure half-way leaves the
+    // table as it was.
+    execInternal(QStringLiteral("SAVEPOINT kx_script"));
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, utf8(script).constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
+        sqlite3_free(error);
+        sqlite3_exec(db_, "ROLLBACK TO kx_script; RELEASE kx_script", nullptr, nullptr, nullptr);
+        raise(rc, script, message);
+    }
+    execInternal(QStringLiteral("RELEASE kx_script"));
+}
+
 RecordsetPlan SqliteConnection::planRecordset(const QString& table, const QString& translated,
                                               RecordsetType type) {
     RecordsetPlan plan;

@@ -37,6 +37,10 @@ class SqliteConnection final : public Connection {
     void takeWriteLock() override;
     bool writeLockHeld_ = false;  // until the outermost level ends
 
+    std::vector<jet::Schema::IndexText> indexesOn(const QString& table,
+                                                  const QString& column) override;
+    void executeScript(const QString& script) override;
+
     QStringList tableNames() override;
     QString resolveTable(const QString& name) override;
     QString resolveView(const QString& name) override;

@@ -335,7 +335,25 @@ Datum evaluate(const NodePtr& node, Scope& scope) {
     return node ? evaluate(*node, scope) : Datum::null();
 }
 
+namespace {
+Datum evaluateNode(const Node& n, Scope& scope);
+}
+
 Datum evaluate(const Node& n, Scope& scope) {
+    // A result beyond the number types (an overflowing product, say) is a
+    // problem of the formula at the operation that made it, not an error
+    // without a place.
+    try {
+        return evaluateNode(n, scope);
+    } catch (const Error& e) {
+        if (e.number() != errc::Overflow) throw;
+        fail(n, say("tulos on liian suuri (ylivuoto)", "the result is too large (overflow)"));
+    }
+}
+
+namespace {
+
+Datum evaluateNode(const Node& n, Scope& scope) {
     switch (n.kind) {
         case NodeKind::Number:
             return n.isReal ? Datum::fromReal(n.real) : Datum::fromExact(n.exact, n.integral);
@@ -404,6 +422,8 @@ Datum evaluate(const Node& n, Scope& scope) {
     }
     return Datum::null();
 }
+
+}  // namespace
 
 Datum ConstantScope::field(const Node& n) {
     fail(n, say("kentän {%1.%2} paikalla voi olla vain vakio",

@@ -1,8 +1,11 @@
 #include "platform/report/formula_syntax.h"
 #include "platform/report/report_errors.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
+#include <optional>
 
 namespace kx::platform::report {
 
@@ -18,6 +21,8 @@ struct Token {
     int line = 1, column = 1;
 };
 
+// Only the ASCII digits are digits: "1٣" or a fullwidth "１" is no number.
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -38,13 +43,22 @@ class Lexer {
                 return out;
             }
             const QChar c = s_[i_];
-            if (c.isDigit()) {
+            if (isDigit(c)) {
                 t.kind = Tok::Number;
                 const qsizetype start = i_;
-                while (i_ < s_.size() && s_[i_].isDigit()) ++i_;
-                if (i_ + 1 < s_.size() && s_[i_] == u'.' && s_[i_ + 1].isDigit()) {
+                while (i_ < s_.size() && isDigit(s_[i_])) ++i_;
+                if (i_ + 1 < s_.size() && s_[i_] == u'.' && isDigit(s_[i_ + 1])) {
                     ++i_;
-                    while (i_ < s_.size() && s_[i_].isDigit()) ++i_;
+                    while (i_ < s_.size() && isDigit(s_[i_])) ++i_;
+                }
+                // An exponent: "1e5", "2.5E-3".
+                if (i_ < s_.size() && (s_[i_] == u'e' || s_[i_] == u'E')) {
+                    qsizetype j = i_ + 1;
+                    if (j < s_.size() && (s_[j] == u'+' || s_[j] == u'-')) ++j;
+                    if (j < s_.size() && isDigit(s_[j])) {
+                        while (j < s_.size() && isDigit(s_[j])) ++j;
+                        i_ = j;
+                    }
                 }
                 t.text = s_.mid(start, i_ - start);
             } else if (c == u'\'' || c == u'"') {
@@ -144,6 +158,12 @@ class Lexer {
         t.kind = Tok::Field;
         t.table = body.left(dot).trimmed();
         t.field = body.mid(dot + 1).trimmed();
+        // "{T. }" names no field.
+        if (t.table.isEmpty() || t.field.isEmpty())
+            throw FormulaProblem(t.line, t.column,
+                                 say("kenttä kirjoitetaan {Taulu.Kenttä}: {%1}",
+                                     "a field is written {Table.Field}: {%1}")
+                                     .arg(body));
     }
 
     const QString& s_;
@@ -345,15 +365,29 @@ class Parser {
         switch (t.kind) {
             case Tok::Number: {
                 auto n = makeNode(NodeKind::Number, take());
+                const bool exponent = t.text.contains(u'e', Qt::CaseInsensitive);
                 const qsizetype dot = t.text.indexOf(u'.');
                 const qsizetype decimals = dot < 0 ? 0 : t.text.size() - dot - 1;
-                if (decimals > 4 || t.text.size() > 15) {
-                    n->isReal = true;
-                    n->real = t.text.toDouble();
-                } else {
-                    n->exact = *Money::parse(t.text);
-                    n->integral = dot < 0;
+                std::optional<Money> exact;
+                if (!exponent && decimals <= 4 && t.text.size() <= 15) {
+                    try {
+                        exact = Money::parse(t.text);
+                    } catch (const Error&) {
+                        // beyond the exact type: read as a real number
+                    }
                 }
+                if (exact) {
+                    n->exact = *exact;
+                    n->integral = dot < 0;
+                    return n;
+                }
+                bool ok = false;
+                n->isReal = true;
+                n->real = t.text.toDouble(&ok);
+                if (!ok || !std::isfinite(n->real))
+                    fail(t, say("luku %1 on liian suuri tai pitkä",
+                                "the number %1 is too large or too long")
+                                .arg(t.text.size() > 20 ? t.text.left(20) + QStringLiteral("…") : t.text));
                 return n;
             }
             case Tok::String: {
@@ -431,6 +465,23 @@ NodePtr parseFormula(const QString& text) {
     return Parser(Lexer(text).run()).whole();
 }
 
+namespace {
+
+// A real number as a literal the lexer reads back to the same number and
+// again as a real: the shortest digits that give the number, with an
+// exponent, and at least five decimals, as a real literal has.
+QString realLiteral(double value) {
+    QString digits = QString::number(value, 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = digits.indexOf(u'e');
+    QString mantissa = digits.left(e);
+    const QString exponent = digits.mid(e);
+    if (!mantissa.contains(u'.')) mantissa += u'.';
+    while (mantissa.size() - mantissa.indexOf(u'.') - 1 < 5) mantissa += u'0';
+    return mantissa + exponent;
+}
+
+}  // namespace
+
 QString describe(const NodePtr& n) {
     if (!n) return QStringLiteral("Null");
     auto all = [&](const QString& sep) {
@@ -440,9 +491,11 @@ QString describe(const NodePtr& n) {
     };
     switch (n->kind) {
         case NodeKind::Number:
-            return n->isReal
-                       ? QString::number(n->real, 'g', 17)
-                       : n->exact.toText(4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+            if (n->isReal) return realLiteral(n->real);
+            if (n->integral) return n->exact.toText(0);
+            // A whole number that was written with decimals keeps one, so it
+            // reads back as the same kind of number.
+            return n->exact.toText(4).remove(QRegularExpression(QStringLiteral("0{1,3}$")));
         case NodeKind::String:
             return u'\'' + QString(n->text).replace(u'\'', QStringLiteral("''")) + u'\'';
         case NodeKind::Boolean:

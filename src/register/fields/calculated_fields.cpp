@@ -33,8 +33,18 @@ int lineCount(const CalculationTable& table) {
 
 QString cell(const QStringList& column, int row) { return row < column.size() ? column[row] : QString(); }
 
+// The field number of a reference "[12]"; -1 when the brackets hold no
+// whole number of the int range ("[2e22]", "[99999999999]"), which refers to
+// no field instead of a number cast out of range.
 int referencedField(const QString& token) {
-    return static_cast<int>(core::leadingNumber(token.mid(1)));
+    const qsizetype close = token.indexOf(u']');
+    const QString inside = token.mid(1, close < 0 ? -1 : close - 1).trimmed();
+    if (inside.isEmpty()) return -1;
+    for (const QChar c : inside)
+        if (c < u'0' || c > u'9') return -1;
+    bool ok = false;
+    const int number = inside.toInt(&ok);
+    return ok ? number : -1;
 }
 
 // The fields a line's expression refers to.
@@ -143,6 +153,8 @@ void EvaluateExpr2(int line, const CalculationTable& table, CalcFields& fields,
         const QString token = cell(column, row);
         if (token.isEmpty()) break;
         if (token.startsWith(u'[')) {
+            // A reference that names no field number refuses the line.
+            if (referencedField(token) < 0) return;
             const auto found = fields.constFind(referencedField(token));
             if (found == fields.constEnd()) continue;
             const Operand operand = operandText(*found);
