@@ -54,7 +54,7 @@ TEST(DbAlterColumn, AnIndexedColumnChangesTypeAndKeepsItsIndexes) {
     EXPECT_EQ(indexes, (QStringList{"Nimi:Nimi", "NimiTila:Tila,Nimi!", "Nro:Nro"}));
     // The unique index still holds over the changed column.
     EXPECT_NE(kx::test::errorOf(
-                  [&] { d.execute(QStringLiteral("INSERT INTO Asiakk VALUES (3, 'Alfa', 'A')")); }),
+                  [&] { d.execute(QStringLiteral("INSERT INTO Asiakk (Nro, Nimi, Tila) VALUES (3, 'Alfa', 'A')")); }),
               0);
     // A column no index holds changes as before.
     d.execute(QStringLiteral("ALTER TABLE Asiakk ALTER COLUMN Tila TEXT(40)"));
