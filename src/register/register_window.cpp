@@ -20,6 +20,7 @@
 #include "register/definition_reader.h"
 #include "register/field_layout.h"
 #include "register/field_wiring.h"
+#include "register/list_field_events.h"
 #include "register/form_builder.h"
 #include "platform/db/workspace.h"
 #include "register/record_keys.h"
@@ -332,6 +333,7 @@ void RegisterWindow::Form_Load() {
             HaeRelaatioTiedot2();
             HaeCheckBoxArvot();
             Desimaalit(this);
+            NaytaValuuttatunnukset(this);
             Grid2->setRowCount(static_cast<int>(rs.recordCount()));
             vaData1 = Data1.cloneRecordset();
         } else if (kind == 2) {
@@ -408,6 +410,7 @@ void RegisterWindow::RefreshIfRecordIsDeleted() {
 void RegisterWindow::Data1_Reposition() {
     RefreshIfRecordIsDeleted();
     if (state.LatausKaynnissa || state.TarkistusTila != 0) return;
+    NaytaValuuttatunnukset(this);
     if (auto* focused = qobject_cast<QLineEdit*>(focusWidget()))
         if (focused->objectName() == u"Text1") state.KentanAlkuteksti = focused->text();
     db::Recordset& rs = Data1.recordset();
