@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git mold
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev libqt6pdfwidgets6
   libsqlite3-dev sqlite3
   libzip-dev zip unzip

@@ -1,14 +1,50 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UBSan, and runs
-# every test. ctest's summary is the last thing printed.
+# every test. ctest's summary comes last, then the time the build and the
+# tests took.
 # KX_BUILD_DIR names another build folder than build-test.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
 
+# The wall and CPU time (user + system, of every process the step ran) of
+# the build and of the tests, printed at the end so each run shows its budget.
+budget=()
+timed() {
+  local label=$1 start end status=0
+  shift
+  local -a before after
+  cpu_seconds before
+  start=$(date +%s.%N)
+  "$@" || status=$?
+  end=$(date +%s.%N)
+  cpu_seconds after
+  budget+=("$(awk -v l="$label" -v s="$start" -v e="$end" -v u0="${before[0]}" -v u1="${after[0]}" \
+    -v s0="${before[1]}" -v s1="${after[1]}" 'BEGIN {
+      printf "%-6s wall %7.1f min   cpu %7.1f min (user %.1f, system %.1f)",
+        l, (e - s) / 60, (u1 - u0 + s1 - s0) / 60, (u1 - u0) / 60, (s1 - s0) / 60 }')")
+  return $status
+}
+# The user and system seconds of this shell's finished children, into the
+# array named by $1. bash's times runs in this shell (a subshell would count
+# its own children, none), hence the file.
+cpu_seconds() {
+  local file
+  file=$(mktemp)
+  times >"$file"
+  read -r -a "$1" < <(tail -n 1 "$file" | awk '{
+    split($1, u, "m"); split($2, s, "m");
+    printf "%.2f %.2f\n", u[1] * 60 + u[2], s[1] * 60 + s[2] }')
+  rm -f "$file"
+}
+print_budget() {
+  local line
+  for line in "${budget[@]}"; do echo "budget: $line"; done
+}
+
 build="${KX_BUILD_DIR:-$here/build-test}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -- -j"${KX_JOBS:-$(nproc)}"
+timed build cmake --build "$build" -- -j"${KX_JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
@@ -21,8 +57,8 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 server_env=$(bash "$here/scripts/mariadb-test-server.sh" start)
 eval "$server_env"
 stop_server() { bash "$here/scripts/mariadb-test-server.sh" stop "$KX_TEST_MARIADB_DIR" || true; }
-trap stop_server EXIT
+trap 'stop_server; print_budget' EXIT
 trap 'exit 130' INT TERM
 
 cd "$build"
-ctest --output-on-failure -j"${KX_JOBS:-$(nproc)}" --timeout 300
+timed tests ctest --output-on-failure -j"${KX_JOBS:-$(nproc)}" --timeout 300

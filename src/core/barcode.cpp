@@ -109,7 +109,11 @@ QString MuodostaViivakoodi(const QString& account, Money amount, const QString& 
 
 bool normaliseBarcodeCriteria(QString& criteria) {
     criteria = criteria.toUpper().trimmed();
-    if (criteria.contains(QStringLiteral("ASIAKK."))) return false;
+    // The report road hands the condition in Jet SQL, where the table
+    // stands in brackets.
+    if (criteria.contains(QStringLiteral("ASIAKK.")) ||
+        criteria.contains(QStringLiteral("[ASIAKK].")))
+        return false;
     if (criteria == QStringLiteral("WHERE")) criteria.clear();
     if (!criteria.isEmpty()) {
         if (criteria.startsWith(QStringLiteral("AND "))) criteria = criteria.mid(4);

@@ -8,6 +8,7 @@
 #include "dispatch/handover.h"
 #include "dispatch/report_road.h"
 #include "platform/ui/prompt.h"
+#include "runtime/henk_haku.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu_text.h"
 #include "shell/shell_context.h"
@@ -177,6 +178,15 @@ void SuoritaToiminto(const shell::CommandArguments& arguments) {
 void installDispatcher() {
     registerReportRoad();
     shell::shellHooks().dispatcher = [](const shell::CommandArguments& a) { SuoritaToiminto(a); };
+    // The record search's edit and new buttons open the table's register
+    // window, the modal twin on the row or on a new record.
+    runtime::setSuoritaToiminto([](const QString& caption, int mode, const QString& argument) {
+        shell::CommandArguments a;
+        a.otsikko = caption;
+        a.modal = mode;
+        a.criterion = argument;
+        SuoritaToiminto(a);
+    });
 }
 
 }  // namespace kx::dispatch

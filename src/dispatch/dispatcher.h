@@ -12,7 +12,8 @@ namespace kx::dispatch {
 
 void SuoritaToiminto(const shell::CommandArguments& arguments);
 
-// Makes SuoritaToiminto the shell's dispatcher (at start-up).
+// Makes SuoritaToiminto the shell's dispatcher and the record search's way
+// to the register windows (at start-up).
 void installDispatcher();
 
 }  // namespace kx::dispatch

@@ -1,5 +1,7 @@
 #include "dispatch/openers.h"
 
+#include "core/barcode_selection.h"
+#include "core/database.h"
 #include "core/database_checks.h"
 #include "shell/login.h"
 
@@ -32,7 +34,23 @@ const Opener* builtIn(const QString& target) {
                                             return result;
                                         },
                                         {}};
+    // The bank barcodes of the invoices a report selects; the answer "VIRHE"
+    // stops the report.
+    static const Opener barcodes{[](const OpenRequest& request) {
+                                     OpenResult result;
+                                     QString criteria = request.argument;
+                                     platform::db::Database db;
+                                     if (!core::AvaaTietokanta(db)) {
+                                         result.answer = u"VIRHE"_s;
+                                         return result;
+                                     }
+                                     core::LaskeViivakoodit(db, criteria, request.parameters);
+                                     result.answer = criteria;
+                                     return result;
+                                 },
+                                 {}};
     if (target == u"VaihdaSalasana") return &changePassword;
+    if (target == u"LaskeViivakoodit") return &barcodes;
     if (target == u"PaivitaTietokanta" && core::structureUpdateInstalled()) return &structureUpdate;
     return nullptr;
 }

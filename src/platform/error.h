@@ -13,6 +13,10 @@ enum class TextLanguage { Finnish, English };
 void setTextLanguage(TextLanguage language);
 TextLanguage textLanguage();
 inline bool englishTexts() { return textLanguage() == TextLanguage::English; }
+// The text of the low layers' message in the edition's language.
+inline QString editionText(const char* finnish, const char* english) {
+    return englishTexts() ? QString::fromUtf8(english) : QString::fromUtf8(finnish);
+}
 
 // The one error type of the program. Low layers throw it; procedures catch it
 // and hand the number to the central error handler. Numbers follow the

@@ -23,6 +23,7 @@
 #include "register/fields/decimals.h"
 #include "register/fields/field_layout.h"
 #include "register/fields/field_wiring.h"
+#include "register/fields/list_field_events.h"
 #include "register/record_keys.h"
 #include "register/rows/row_grid.h"
 #include "register/window_rules.h"
@@ -333,6 +334,7 @@ void RegisterWindow::Form_Load() {
             HaeRelaatioTiedot2();
             HaeCheckBoxArvot();
             Desimaalit(this);
+            NaytaValuuttatunnukset(this);
             Grid2->setRowCount(static_cast<int>(rs.recordCount()));
             vaData1 = Data1.cloneRecordset();
         } else if (kind == 2) {
@@ -409,6 +411,7 @@ void RegisterWindow::RefreshIfRecordIsDeleted() {
 void RegisterWindow::Data1_Reposition() {
     RefreshIfRecordIsDeleted();
     if (state.LatausKaynnissa || state.TarkistusTila != 0) return;
+    NaytaValuuttatunnukset(this);
     if (auto* focused = qobject_cast<QLineEdit*>(focusWidget()))
         if (focused->objectName() == u"Text1") state.KentanAlkuteksti = focused->text();
     db::Recordset& rs = Data1.recordset();

@@ -3,6 +3,7 @@
 // company list, the file-transfer command, the export window and the file
 // step before a file is replaced.
 
+#include "core/barcode.h"
 #include "core/files.h"
 #include "core/ini_settings.h"
 #include "common/run_unprivileged.h"
@@ -10,6 +11,7 @@
 #include "dispatch/report_road_p.h"
 #include "dispatch/report_selections.h"
 #include "dispatch/rptExport.h"
+#include "platform/db/database_file.h"
 #include "report_road_fixture.h"
 
 #include <QComboBox>
@@ -109,7 +111,14 @@ TEST_F(ReportRoad, AReportWithoutItsFileIsNotRun) {
     }
 }
 
-TEST_F(ReportRoad, TheEInvoicePseudoFileNeedsNoFileAndItsComputationIsNotBuilt) {
+// The e-invoice command computes the bank barcodes of the invoices the
+// criteria select before its delivery step, which the invoicing part brings
+// (not linked into these tests, so the road names it as not built).
+TEST_F(ReportRoad, TheEInvoicePseudoFileStoresTheBarcodesBeforeItsDeliveryStep) {
+    const QString ext = platform::db::databaseExtension();
+    QFile::remove(database);
+    ASSERT_TRUE(QFile::copy(test::dataPath(QStringLiteral("demo/LASKU_demo") + ext), database));
+    QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     whenCriteria([](RptRajaus& d) {
         EXPECT_TRUE(d.CmdToFile->isHidden());
         EXPECT_TRUE(d.CmdToPrinter->isHidden());
@@ -119,7 +128,48 @@ TEST_F(ReportRoad, TheEInvoicePseudoFileNeedsNoFileAndItsComputationIsNotBuilt) 
             QStringLiteral("Function=Report FINVOICE\r\nReportFile=finvoice.rpt"));
     expectAllWindowsHandled();
     EXPECT_EQ(messages(), QStringList({"Verkkolasku\n\nTätä ohjelman osaa ei ole vielä rakennettu: "
-                                       "ikkuna tai toiminto LaskeViivakoodit puuttuu."}));
+                                       "ikkuna tai toiminto REPORT FINVOICE puuttuu."}));
+
+    platform::db::Database db = openCompany();
+    core::BarcodeRun expected(QStringLiteral("FI2112345600000785"));
+    auto rs = db.openRecordset(
+        QStringLiteral("SELECT Laskunro, Yht_mk, Pankkiviite, Erapv, Viivakoodi FROM Laskut"),
+        platform::db::RecordsetType::Snapshot);
+    int invoices = 0;
+    for (; !rs.eof(); rs.moveNext(), ++invoices) {
+        SCOPED_TRACE(rs.value(0).toText().toStdString());
+        const QString stored = rs.value(4).toText();
+        // A credit note has no barcode.
+        EXPECT_EQ(stored.size(), rs.value(1).toDouble() < 0 ? 0 : 30);
+        EXPECT_EQ(stored, expected.barcodeFor(platform::Money::fromReal(rs.value(1).toDouble()),
+                                              rs.value(2).toText(), rs.value(3).toDate()));
+    }
+    EXPECT_GT(invoices, 0);
+}
+
+// Without the company's account the barcodes cannot be computed: the user is
+// told where to enter it, and the report stops before its delivery step.
+TEST_F(ReportRoad, TheEInvoiceCommandStopsWhenTheCompanyHasNoAccount) {
+    {
+        platform::db::Database db = openCompany();
+        db.execute(QStringLiteral("INSERT INTO Laskut (Laskunro, Pankkiviite, Yht_mk) VALUES (7, '1232', 10)"));
+        db.execute(QStringLiteral("UPDATE Yhtio SET P_tili_1 = ''"));
+    }
+    whenCriteria([](RptRajaus& d) { d.CmdToWindow_Click(); });
+    runText(QStringLiteral("Verkkolasku"),
+            QStringLiteral("Function=Report FINVOICE\r\nReportFile=finvoice.rpt"));
+    expectAllWindowsHandled();
+    EXPECT_EQ(messages(),
+              QStringList({"Pankkitili puuttuu.  Merkitse "
+                           "viivakoodissa käytettävä pankkitili laskuttajan tietoihin, kohtaan "
+                           "'Pankkitili1'"}));
+    ASSERT_FALSE(prompts().shown().empty());
+    EXPECT_EQ(prompts().shown()[0].title, "Pankkiviivakoodien laskenta");
+    platform::db::Database db = openCompany();
+    auto rs = db.openRecordset(QStringLiteral("SELECT Viivakoodi FROM Laskut"),
+                               platform::db::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_TRUE(rs.value(0).toText().isEmpty());
 }
 
 TEST_F(ReportRoad, WithoutRowsTheWhereLinesAreTheConditionAndTheTitleIsQuoted) {

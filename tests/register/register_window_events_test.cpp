@@ -3,6 +3,7 @@
 
 #include "register_window_fixture.h"
 
+#include "register/fields/code_lists.h"
 #include "register/window_rules.h"
 
 #include <QToolBar>
@@ -182,6 +183,36 @@ TEST_F(RegisterWindowTest, ARecordAnotherUserDeletedIsToldOnceAndTheLastShown) {
     if (messages().isEmpty()) GTEST_SKIP() << "the recordset still reads the deleted row";
     EXPECT_EQ(messages().value(0), "Tietue on poistettu. Ohjelma hakee viimeisen tietueen.");
     EXPECT_EQ(text(w, "Text1", 0)->text(), "1003");
+}
+
+// The invoice's currency follows the record: the load and every move show the
+// invoice's code after the total's title, and an empty exchange rate gets the
+// rate of the invoice's currency.
+TEST_F(RegisterWindowTest, MovingBetweenEnglishInvoicesShowsEachOnesCurrency) {
+    ASSERT_NO_FATAL_FAILURE(useEnglishCompany({
+        "INSERT INTO customers (customer_id, name) VALUES (1001, 'Acme')",
+        "INSERT INTO currencies (code, rate) VALUES ('SEK', 11.5)",
+        "INSERT INTO invoices (invoice_id, customer_id, [date], payment_terms, seller, "
+        "currency_code) VALUES (2001, 1001, #12/01/2024#, '30', 'Sam', 'SEK')",
+        "INSERT INTO invoices (invoice_id, customer_id, [date], payment_terms, seller, "
+        "currency_code, currency_rate) VALUES (2002, 1001, #12/02/2024#, '30', 'Sam', 'EUR', 1)",
+    }));
+    dispatch::LomakeMaarittely = "Invoices.fld";
+    reg::AvaaLomake();
+    reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    ASSERT_EQ(text(w, "Text1", 0)->text(), "2002");
+    QLineEdit* total = field(w, "currency_value");
+    ASSERT_TRUE(total);
+    auto* title = qobject_cast<QLabel*>(
+        runtime::controlElement(w, "Label1", total->property("index").toInt()));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Total EUR");
+
+    w->Toolbar1_ButtonClick("ensimmainen");
+    ASSERT_EQ(text(w, "Text1", 0)->text(), "2001");
+    EXPECT_EQ(title->text(), "Total SEK");
+    EXPECT_EQ(field(w, "currency_rate")->text(), reg::exchangeRateText(11.5));
 }
 
 TEST_F(RegisterWindowTest, TheEnglishEditionOpensBuiltInDefinitionsWithTheMaskByKey) {

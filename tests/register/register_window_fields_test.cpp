@@ -8,9 +8,11 @@
 #include "register/fields/field_events.h"
 #include "register/fields/field_wiring.h"
 #include "register/fields/list_field_events.h"
+#include "runtime/henk_haku.h"
 
 #include <QKeyEvent>
 #include <QFocusEvent>
+#include <QTableWidget>
 
 using namespace kx;
 using kx::platform::DataControl;
@@ -165,6 +167,53 @@ TEST_F(InvoiceFields, ControlEnterOnTheCustomerNumberFillsTheCustomersFields) {
     EXPECT_EQ(searches.size(), 3u);
 }
 
+// The record search's edit button opens the customer register's modal twin
+// on the row the user chose; when the user closes it, the customer's key is
+// back in the search, and Enter puts it into the invoice.
+TEST_F(InvoiceFields, TheSearchsEditButtonOpensTheCustomerRegisterAndItsKeyComesBack) {
+    dispatch::installDispatcher();
+    auto topLevel = [](const QString& name) -> QWidget* {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top->isVisible()) return top;
+        return nullptr;
+    };
+    QString twinKey;
+    QString keyBack;
+    // Each window is answered when it is on screen: the customer register
+    // first (it opens inside the search's button), then the search.
+    QTimer twinPoll;
+    QObject::connect(&twinPoll, &QTimer::timeout, [&] {
+        QWidget* twin = topLevel(QStringLiteral("Main_sub2"));
+        if (!twin) return;
+        twinPoll.stop();
+        twinKey = text(twin, "Text1", 0)->text();
+        twin->hide();
+    });
+    QTimer searchPoll;
+    QObject::connect(&searchPoll, &QTimer::timeout, [&] {
+        auto* search = qobject_cast<runtime::HenkHaku*>(topLevel(QStringLiteral("HenkHaku")));
+        if (!search) return;
+        searchPoll.stop();
+        for (int row = 0; row < search->vaSpread1->rowCount(); ++row)
+            if (search->vaSpread1->item(row, 0)->text() == u"1002")
+                search->vaSpread1->setCurrentCell(row, 1);
+        twinPoll.start(10);
+        search->Command1->click();
+        keyBack = search->TextHetu->text();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(search->TextHetu, &enter);
+    });
+    searchPoll.start(10);
+    press("As_nro", Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_EQ(twinKey, "1002");
+    EXPECT_EQ(keyBack, "1002");
+    EXPECT_EQ(field(w, "As_nro")->text(), "1002");
+    EXPECT_EQ(display(w, "NIMI", "R 1")->text(), "Beta Oy");
+    EXPECT_EQ(topLevel(QStringLiteral("Main_sub2")), nullptr);
+    runtime::setSuoritaToiminto(nullptr);
+}
+
 TEST_F(InvoiceFields, ALongTextEditedThroughEnterIsWrittenIntoTheRecord) {
     const QString sent = QStringLiteral("VL 1.3.2025");
     host->editor = [&](const reg::EditorRequest& r) {
@@ -216,4 +265,24 @@ TEST_F(InvoiceFields, ControlEnterOnAPaymentTermEditsItsListAndOffersExactlyItsL
                     "KoodiTeksti = '7 pv netto' & Chr(13) & Chr(10) & '21 pv netto' & Chr(13) & "
                     "Chr(10) & '60 pv netto'"),
               1);
+}
+
+// Leaving a code-list field checks it against its column: a text longer than
+// the column takes is cut to the length its label keeps.
+TEST_F(InvoiceFields, LeavingACodeListFieldCutsItsTextToTheColumnsLength) {
+    QComboBox* terms = nullptr;
+    for (auto* c : w->findChildren<QComboBox*>("Combo1"))
+        if (c->property("dataField").toString() == "Maksuehto") terms = c;
+    ASSERT_TRUE(terms);
+    const int i = terms->property("index").toInt();
+    QWidget* label = qobject_cast<QWidget*>(runtime::controlElement(w, "Label2", i));
+    ASSERT_TRUE(label);
+    const int length = runtime::tagOf(label).toInt();
+    ASSERT_GT(length, 0);
+    reg::ListFieldHost* lists = reg::listFieldHostOf(*w);
+    ASSERT_TRUE(lists);
+    terms->setEditText(QString(length + 10, u'x'));
+    EXPECT_TRUE(reg::Combo1_Validate(*lists, i));
+    EXPECT_EQ(terms->currentText(), QString(length, u'x'));
+    EXPECT_TRUE(messages().isEmpty());
 }

@@ -21,6 +21,10 @@ using platform::Value;
 TEST(TableDefinitionActions, EachTableHasItsEntries) {
     EXPECT_TRUE(reg::definitionButton("laskut.fld", "PAIVITA"));
     EXPECT_TRUE(reg::definitionButton("INVOICES.FLD", "paivita"));
+    // The other Finnish invoice forms show the button too, and it writes the
+    // record there rather than answering that it is not built.
+    EXPECT_TRUE(reg::definitionButton("LASKUT2.FLD", "paivita"));
+    EXPECT_TRUE(reg::definitionButton("LASKUT3.FLD", "paivita"));
     EXPECT_FALSE(reg::definitionButton("ASIAKK.FLD", "paivita"));
     EXPECT_EQ(reg::definitionActions("OSTOLASK.FLD").onOpen.size(), 1);
     EXPECT_EQ(reg::definitionActions("PALKANS.FLD").onOpen.size(), 1);

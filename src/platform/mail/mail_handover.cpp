@@ -19,10 +19,6 @@ namespace {
 // mail programs keep it waiting while their window is open.
 constexpr int kFinishMilliseconds = 60000;
 
-QString text(const char* finnish, const char* english) {
-    return englishTexts() ? QString::fromUtf8(english) : QString::fromUtf8(finnish);
-}
-
 }  // namespace
 
 QString mailProgram() { return u"xdg-email"_s; }
@@ -33,15 +29,16 @@ HandOverResult handOverToMailProgram(const HandOverMessage& message) {
     // An address is the last argument; one that looks like an option would
     // be read as one.
     if (recipient.startsWith(u'-')) {
-        result.error = text("Vastaanottajan osoite on virheellinen: ",
-                            "The recipient address is invalid: ") + recipient;
+        result.error = editionText("Vastaanottajan osoite on virheellinen: ",
+                                   "The recipient address is invalid: ") +
+                       recipient;
         return result;
     }
     const QString program = QStandardPaths::findExecutable(mailProgram());
     if (program.isEmpty()) {
-        result.error = text("Sähköpostiohjelmaa ei voi käynnistää: ohjelmaa ",
-                            "The mail program cannot be started: ") + mailProgram() +
-                       text(" ei löydy.", " was not found.");
+        result.error = editionText("Sähköpostiohjelmaa ei voi käynnistää: ohjelmaa ",
+                                   "The mail program cannot be started: ") +
+                       mailProgram() + editionText(" ei löydy.", " was not found.");
         return result;
     }
     QStringList arguments{u"--utf8"_s};
@@ -49,8 +46,9 @@ HandOverResult handOverToMailProgram(const HandOverMessage& message) {
     if (!message.body.isEmpty()) arguments << u"--body"_s << message.body;
     if (!message.attachment.isEmpty()) {
         if (!QFileInfo(message.attachment).isFile()) {
-            result.error = text("Liitetiedostoa ei löydy: ", "The attachment was not found: ") +
-                           message.attachment;
+            result.error =
+                editionText("Liitetiedostoa ei löydy: ", "The attachment was not found: ") +
+                message.attachment;
             return result;
         }
         arguments << u"--attach"_s << message.attachment;
@@ -65,8 +63,9 @@ HandOverResult handOverToMailProgram(const HandOverMessage& message) {
     process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process->start();
     if (!process->waitForStarted()) {
-        result.error = text("Sähköpostiohjelmaa ei voi käynnistää: ",
-                            "The mail program cannot be started: ") + process->errorString();
+        result.error = editionText("Sähköpostiohjelmaa ei voi käynnistää: ",
+                                   "The mail program cannot be started: ") +
+                       process->errorString();
         delete process;
         return result;
     }
@@ -83,9 +82,9 @@ HandOverResult handOverToMailProgram(const HandOverMessage& message) {
         result.handedOver = true;
         return result;
     }
-    result.error = text("Viestiä ei voitu siirtää sähköpostiohjelmaan (", 
-                        "The message could not be handed to the mail program (") +
-                   mailProgram() + u", "_s + text("virhekoodi ", "error code ") +
+    result.error = editionText("Viestiä ei voitu siirtää sähköpostiohjelmaan (",
+                               "The message could not be handed to the mail program (") +
+                   mailProgram() + u", "_s + editionText("virhekoodi ", "error code ") +
                    QString::number(code) + u')';
     if (!errors.isEmpty()) result.error += u": "_s + errors;
     result.error += u'.';

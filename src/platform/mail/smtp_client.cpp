@@ -36,10 +36,6 @@ void initialiseTransport() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-QString text(const char* finnish, const char* english) {
-    return englishTexts() ? QString::fromUtf8(english) : QString::fromUtf8(finnish);
-}
-
 bool plainPrintable(const QString& s) {
     for (const QChar c : s)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
@@ -142,7 +138,7 @@ int SmtpClient::addAttachment(const QString& path) {
     const QFileInfo info(path);
     QFile file(path);
     if (path.isEmpty() || !info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        lastError_ = text("Liitetiedostoa ei voi lukea", "The attachment cannot be read");
+        lastError_ = editionText("Liitetiedostoa ei voi lukea", "The attachment cannot be read");
         return ErrAttachment;
     }
     attachments_.append(path);
@@ -173,24 +169,25 @@ int SmtpClient::send() {
     for (const QString& scheme : {u"smtps://"_s, u"smtp://"_s})
         if (host.startsWith(scheme, Qt::CaseInsensitive)) host = host.mid(scheme.size());
     if (host.isEmpty()) {
-        lastError_ = text("Palvelimen osoite puuttuu", "The server address is missing");
+        lastError_ = editionText("Palvelimen osoite puuttuu", "The server address is missing");
         return ErrNoServer;
     }
     const QString sender = bareAddress(fromAddress_);
     if (sender.isEmpty()) {
-        lastError_ = text("Lähettäjän osoite puuttuu", "The sender address is missing");
+        lastError_ = editionText("Lähettäjän osoite puuttuu", "The sender address is missing");
         return ErrNoSender;
     }
     const QStringList envelope = envelopeRecipients();
     if (envelope.isEmpty()) {
-        lastError_ = text("Vastaanottaja puuttuu", "The recipient is missing");
+        lastError_ = editionText("Vastaanottaja puuttuu", "The recipient is missing");
         return ErrNoRecipient;
     }
 
     initialiseTransport();
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
-        lastError_ = text("Sähköpostiyhteyttä ei voi avata", "The mail connection cannot be opened");
+        lastError_ =
+            editionText("Sähköpostiyhteyttä ei voi avata", "The mail connection cannot be opened");
         return CURLE_FAILED_INIT;
     }
     CURL* e = easy.get();
@@ -227,8 +224,9 @@ int SmtpClient::send() {
         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     }
     if (!implicitTls)
-        curl_easy_setopt(e, CURLOPT_USE_SSL, requireTls ? static_cast<long>(CURLUSESSL_ALL)
-                                                        : static_cast<long>(CURLUSESSL_NONE));
+        curl_easy_setopt(
+            e, CURLOPT_USE_SSL,
+            requireTls ? static_cast<long>(CURLUSESSL_ALL) : static_cast<long>(CURLUSESSL_NONE));
     if (login) {
         curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(e, CURLOPT_PASSWORD, password.constData());
@@ -253,7 +251,8 @@ int SmtpClient::send() {
     };
     append(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
     append(headers, "From: " + mailboxHeader(fromName_, sender));
-    if (const QByteArray to = joined(RecipientKind::To); !to.isEmpty()) append(headers, "To: " + to);
+    if (const QByteArray to = joined(RecipientKind::To); !to.isEmpty())
+        append(headers, "To: " + to);
     if (const QByteArray cc = joined(RecipientKind::Copy); !cc.isEmpty())
         append(headers, "Cc: " + cc);
     if (!replyTo_.trimmed().isEmpty()) {
@@ -308,13 +307,15 @@ int SmtpClient::send() {
         curl_mimepart* file = curl_mime_addpart(mime.get());
         keep.push_back(QFile::encodeName(path));
         if (curl_mime_filedata(file, keep.back().constData()) != CURLE_OK) {
-            lastError_ = text("Liitetiedostoa ei voi lukea", "The attachment cannot be read") +
-                         u": "_s + path;
+            lastError_ =
+                editionText("Liitetiedostoa ei voi lukea", "The attachment cannot be read") +
+                u": "_s + path;
             return ErrAttachment;
         }
         keep.push_back(encodedWord(QFileInfo(path).fileName()));
         curl_mime_filename(file, keep.back().constData());
-        keep.push_back(mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1());
+        keep.push_back(
+            mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1());
         curl_mime_type(file, keep.back().constData());
         curl_mime_encoder(file, "base64");
     }
@@ -324,7 +325,8 @@ int SmtpClient::send() {
     if (code != CURLE_OK) {
         const QString detail = QString::fromUtf8(errorBuffer).trimmed();
         const QString general = QString::fromUtf8(curl_easy_strerror(code));
-        lastError_ = detail.isEmpty() || detail == general ? general : general + u" ("_s + detail + u')';
+        lastError_ =
+            detail.isEmpty() || detail == general ? general : general + u" ("_s + detail + u')';
         return static_cast<int>(code);
     }
     return 0;

@@ -401,13 +401,16 @@ void showPaymentButton(RegisterWindow& w, const QString& tip) {
 }  // namespace
 
 void addTableDefinitionActions() {
-    // The Finnish invoice forms all show the payment button; only the first
-    // has its command (the others answer that it is not there yet).
+    // The Finnish invoice forms all show the payment button; the payment
+    // entry is the first one's, on the other two the button writes the
+    // record (its check, its write and the number formats) and no more.
     for (const QString& name : {u"LASKUT.FLD"_s, u"LASKUT2.FLD"_s, u"LASKUT3.FLD"_s}) {
         DefinitionActions finnish;
         if (name == u"LASKUT.FLD")
             finnish.buttons.insert(u"paivita"_s,
                                    [](RegisterWindow& w) { paymentEntryCommand(w, false); });
+        else
+            finnish.buttons.insert(u"paivita"_s, [](RegisterWindow& w) { writeCurrentRecord(w); });
         finnish.onOpen << [](RegisterWindow& w) {
             showPaymentButton(w, u"Maksusuorituksen kirjaus"_s);
         };

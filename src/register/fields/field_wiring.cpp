@@ -171,6 +171,13 @@ ListFieldHost listFieldHost(RegisterWindow& w) {
     h.database = [&w] { return w.Data1.database(); };
     h.workFolder = core::TyoKansio;
     h.definitionFolder = core::programFolder();
+    h.checkField = [&w](int i, short& cancel) {
+        if (!w.Data1.recordset().isOpen()) return;
+        core::TarkistaKentta(
+            qobject_cast<QWidget*>(runtime::controlElement(&w, QStringLiteral("Combo1"), i)),
+            qobject_cast<QWidget*>(runtime::controlElement(&w, QStringLiteral("Label2"), i)),
+            w.Data1.recordset(), cancel);
+    };
     return h;
 }
 

@@ -108,6 +108,13 @@ void ListFieldEventFilter::watchFields() {
     }
 }
 
+bool Combo1_Validate(ListFieldHost& host, int index) {
+    if (!host.checkField) return true;
+    short cancel = 0;
+    host.checkField(index, cancel);
+    return cancel == 0;
+}
+
 bool ListFieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
     QObject* control = watched;
     if (qobject_cast<QLineEdit*>(watched) && qobject_cast<QComboBox*>(watched->parent()))
@@ -140,6 +147,10 @@ bool ListFieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
         if (!codeList || watched != control || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         if (list->hasFocus()) return false;  // the focus moved inside the drop-down
+        if (!Combo1_Validate(host_, index)) {
+            list->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
         Combo1_Click(host_, index);
         list->setToolTip(QString());
         return false;
@@ -176,7 +187,7 @@ void NaytaValuuttatunnukset(QWidget* window) {
     auto* label = qobject_cast<QLabel*>(runtime::controlElement(window, QStringLiteral("Label1"), valueField));
     if (!label) return;
     const QString shown = code.isEmpty() ? core::HaeValuuttakoodi() : code;
-    label->setText(core::SiistiTeksti(shown + u' ' + runtime::tagOf(label)));
+    label->setText(core::SiistiTeksti(runtime::tagOf(label) + u' ' + shown));
 }
 
 namespace {

@@ -28,12 +28,19 @@ struct ListFieldHost {
     std::function<platform::db::Database()> database;
     TextEditor editor;  // unset: the program's text editor
     QString workFolder, definitionFolder;  // where list files are kept
+    // The check of a code-list field against its bound column as it is
+    // left: sets cancel to keep the focus there. Unset: no check.
+    std::function<void(int index, short& cancel)> checkField;
 };
 
 // An item chosen, or the field left: every field bound to the same column
 // is trimmed, marked and its calculations follow; then the entry that the
 // column's owner registered (the currency of an invoice) runs.
 void Combo1_Click(ListFieldHost& host, int index);
+// The code-list field is about to be left: its text is cut to the field's
+// length, and a bad date or number or a missing required value is asked
+// about (Cancel puts the stored value back). False when the focus is to stay.
+bool Combo1_Validate(ListFieldHost& host, int index);
 // Control-Enter: the list's maintenance, then the drop-down refilled and
 // the remembered value chosen again (the first item when it is gone).
 // True when the key was used.

@@ -1,0 +1,72 @@
+#include "core/barcode_selection.h"
+
+#include "core/barcode.h"
+#include "core/error_handler.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+
+#include <QGuiApplication>
+
+namespace kx::core {
+
+namespace {
+
+namespace db = platform::db;
+using platform::Value;
+
+void giveUp(QString& criteria) {
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    criteria = QStringLiteral("VIRHE");
+}
+
+platform::Money invoiceTotal(const Value& total) {
+    if (total.isNull()) return {};
+    return total.kind() == Value::Kind::Double ? platform::Money::fromReal(total.toDouble())
+                                               : total.toMoney();
+}
+
+}  // namespace
+
+void LaskeViivakoodit(db::Database& database, QString& criteria, const QList<Value>& parameters) {
+    if (!normaliseBarcodeCriteria(criteria)) return;
+    try {
+        db::Recordset rs = database.openRecordset(
+            QStringLiteral("SELECT Laskunro,Pankkiviite,Viivakoodi,Erapv,Yht_mk FROM Laskut ") +
+                criteria,
+            db::RecordsetType::Snapshot, parameters);
+        if (rs.eof()) {
+            rs.close();
+            giveUp(criteria);
+            return;
+        }
+        db::Recordset company = database.openRecordset(QStringLiteral("SELECT P_tili_1 FROM Yhtio"),
+                                                       db::RecordsetType::Snapshot);
+        const QString account = company.eof() ? QString() : company.value(0).toText();
+        company.close();
+        BarcodeRun run(account);
+        if (!run.ok()) {
+            giveUp(criteria);
+            platform::ui::MsgBox(run.message(), platform::ui::style::Information,
+                                 QStringLiteral("Pankkiviivakoodien laskenta"));
+            return;
+        }
+        db::WriteTransaction transaction(database);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString barcode = run.barcodeFor(invoiceTotal(rs.value(4)), rs.value(1).toText(),
+                                                   rs.value(3).toDate());
+            // A barcode that is already right is not written again.
+            if (barcode == rs.value(2).toText()) continue;
+            database.execute(QStringLiteral("UPDATE Laskut SET Viivakoodi = ? WHERE Laskunro = ?"),
+                             {Value(barcode), rs.value(0)});
+        }
+        rs.close();
+        transaction.commit();
+    } catch (const platform::Error& e) {
+        giveUp(criteria);
+        KasitteleVirhe(e);
+    }
+}
+
+}  // namespace kx::core

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/value.h"
+
+#include <QList>
+#include <QString>
+
+namespace kx::core {
+
+// Computes and stores the bank barcode (Viivakoodi of Laskut) of every
+// invoice the condition selects, before an invoice report or an e-invoice
+// batch prints them. criteria is a condition on Laskut in Jet SQL, with or
+// without a leading "WHERE", its "?" bound to parameters. On return it is
+// the normalised condition, or "VIRHE" when the barcodes cannot be computed
+// (no invoice selected, the company's account missing or rejected, a write
+// the database refused); the caller then stops its report. A condition on
+// the customer table computes nothing. The stored barcodes change in one
+// transaction: a refused write leaves every invoice as it was.
+void LaskeViivakoodit(platform::db::Database& db, QString& criteria,
+                      const QList<platform::Value>& parameters = {});
+
+}  // namespace kx::core
