@@ -378,6 +378,10 @@ void RegisterWindow::Form_Load() {
     for (const QString& key : own.shownButtons)
         if (QAction* a = button(key)) a->setVisible(true);
     for (const auto& action : own.onOpen) action(*this);
+    if (!own.afterWrite.isEmpty())
+        connect(&Data1, &DataControl::written, this, [this, definition] {
+            for (const auto& action : definitionActions(definition).afterWrite) action(*this);
+        });
     // The web service neither adds nor deletes records from this window.
     if (web()) {
         button(u"uusi"_s)->setEnabled(false);
@@ -552,6 +556,7 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                 }
             }
         }
+        for (const auto& before : definitionActions(definitionName()).beforeWrite) before(*this);
     } catch (const platform::Error& e) {
         state.TarkistusTila = e.number() == 3167 ? 3167 : 0;
         return;
