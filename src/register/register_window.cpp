@@ -381,6 +381,10 @@ void RegisterWindow::Form_Load() {
     for (const QString& key : own.shownButtons)
         if (QAction* a = button(key)) a->setVisible(true);
     for (const auto& action : own.onOpen) action(*this);
+    if (!own.afterWrite.isEmpty())
+        connect(&Data1, &DataControl::written, this, [this, definition] {
+            for (const auto& action : definitionActions(definition).afterWrite) action(*this);
+        });
     // The web service neither adds nor deletes records from this window.
     if (web()) {
         button(u"uusi"_s)->setEnabled(false);
@@ -560,6 +564,7 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                 }
             }
         }
+        for (const auto& before : definitionActions(definitionName()).beforeWrite) before(*this);
         if (save) {
             if ((rs.editMode() != db::EditMode::None || Data1.anyChanged()) && !writeRecord()) {
                 // Refused: the rows go back with it, and both stay on screen.

@@ -212,16 +212,35 @@ QStringList problemsOf(const QString& path, const QString& kind, const QString& 
 }  // namespace
 
 // The Finnish definitions of the purchase ledger's tables.
-const QStringList kPurchaseDefinitions{"OASIAKK.FLD", "OSTOLASK.FLD"};
+const QStringList kPurchaseDefinitions{"OASIAKK.FLD", "OSTOLASK.FLD", "OYHTIO.FLD",
+                                       "MAKSUTILIT.FLD"};
+// The meters, readings and meter billing rows of the metered kinds.
+const QStringList kMeterDefinitions{"MITTARIT.FLD", "LUKEMAT.FLD", "MITTARIRIVIT.FLD"};
 
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {
     const QDir forms(kx::test::dataPath("forms"));
     QStringList files = forms.entryList({"*.FLD"}, QDir::Files | QDir::CaseSensitive);
-    for (const QString& name : kPurchaseDefinitions) files.removeAll(name);
-    ASSERT_EQ(files.size(), 7);
+    for (const QString& name : kPurchaseDefinitions + kMeterDefinitions) files.removeAll(name);
+    ASSERT_EQ(files.size(), 8);
     for (const char* kind : {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUKO"}) {
         Catalogue catalogue(kind);
         for (const QString& name : files) {
+            const QStringList problems = problemsOf(forms.filePath(name), kind, "FI", catalogue);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        }
+    }
+    // The company record is rent billing's too.
+    Catalogue rent("VUOKR");
+    const QStringList problems = problemsOf(forms.filePath("YHTIO.FLD"), "VUOKR", "FI", rent);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+TEST(FormConsistency, MeterDefinitionsNameOnlyWhatTheMeteredKindsHave) {
+    const QDir forms(kx::test::dataPath("forms"));
+    for (const char* kind : {"VESIL", "KAUKO"}) {
+        Catalogue catalogue(kind);
+        for (const QString& name : kMeterDefinitions) {
+            ASSERT_TRUE(forms.exists(name)) << name.toStdString();
             const QStringList problems = problemsOf(forms.filePath(name), kind, "FI", catalogue);
             EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         }

@@ -23,14 +23,21 @@ const char* const kInvoicingKinds[] = {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUK
 
 QString formsFolder() { return kx::test::dataPath("forms"); }
 
-// The purchase ledger's definitions.
-const QStringList kPurchaseDefinitions{"OASIAKK.FLD", "OSTOLASK.FLD"};
+// The purchase ledger's definitions, in the order of its menus.
+const QStringList kPurchaseDefinitions{"OYHTIO.FLD", "OASIAKK.FLD", "MAKSUTILIT.FLD",
+                                       "OSTOLASK.FLD"};
+// The meters, readings and meter billing rows of the metered kinds.
+const QStringList kMeterDefinitions{"MITTARIT.FLD", "LUKEMAT.FLD", "MITTARIRIVIT.FLD"};
 
 // The kinds whose tables a shipped definition edits.
 QStringList kindsOf(const QString& definition) {
     if (kPurchaseDefinitions.contains(definition)) return {QStringLiteral("OSTOT")};
+    if (kMeterDefinitions.contains(definition))
+        return {QStringLiteral("VESIL"), QStringLiteral("KAUKO")};
     QStringList kinds;
     for (const char* kind : kInvoicingKinds) kinds << QString::fromLatin1(kind);
+    // Rent billing has the company record of every billing kind.
+    if (definition == u"YHTIO.FLD") kinds << QStringLiteral("VUOKR");
     return kinds;
 }
 
@@ -109,13 +116,24 @@ TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCapt
             }
             ++opened;
         }
-        EXPECT_EQ(named, (QStringList{"Asiakkaat", "Toimitusosoitteet", "Tuotteet", "Laskutusrivit",
-                                      "Laskut", "Maksut", "Viitetapahtumat"}))
-            << kind;
+        QStringList expected{"Laskuttajatiedot", "Asiakkaat", "Toimitusosoitteet", "Tuotteet",
+                             "Laskutusrivit"};
+        if (QByteArray(kind) == "VESIL" || QByteArray(kind) == "KAUKO")
+            expected << "Mittarit" << "Mittarilukemat" << "Mittarien laskutusperusteet";
+        expected << "Laskut" << "Maksut" << "Viitetapahtumat";
+        EXPECT_EQ(named, expected) << kind;
     }
-    EXPECT_EQ(opened, 35);
-    // Rent billing keeps its own invoice tables, which no window edits.
-    for (const Item& item : menuItems("VUOKR")) EXPECT_TRUE(formLayout(item).isEmpty());
+    EXPECT_EQ(opened, 5 * 8 + 2 * 3);
+    // Rent billing keeps invoice tables of its own: whatever its menus open
+    // runs on them.
+    int rent = 0;
+    for (const Item& item : menuItems("VUOKR")) {
+        const QString name = formLayout(item);
+        if (name.isEmpty()) continue;
+        ++rent;
+        expectQueriesRun(QDir(formsFolder()).filePath(name), QStringLiteral("VUOKR"));
+    }
+    EXPECT_GE(rent, 1);
 }
 
 TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
@@ -144,7 +162,7 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
     const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
-    EXPECT_EQ(files.size(), 9);
+    EXPECT_EQ(files.size(), 15);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));

@@ -6,6 +6,8 @@
 #include "platform/ui/prompt.h"
 #include "register/definitions/definition_model.h"
 #include "register/fields/column_behaviours.h"
+#include "register/fields/field_exit_events.h"
+#include "register/fields/list_field_events.h"
 #include "runtime/controls.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,9 @@ class FieldWindow : public ::testing::Test {
         kx::core::setUserLocale(std::nullopt);
         kx::core::resetContext();
         unregisterColumnBehaviours();
+        // The program's own entries come back for the windows of later tests.
+        registerRegisterColumnBehaviours();
+        registerFieldExitBehaviours();
     }
     void watch() {
         filter_ = new FieldEventFilter(host_, &window_);

@@ -4,6 +4,8 @@
 #include "core/locale_settings.h"
 #include "platform/ui/prompt.h"
 #include "register/fields/column_behaviours.h"
+#include "register/fields/field_exit_events.h"
+#include "register/fields/list_field_events.h"
 
 #include <gtest/gtest.h>
 #include <QLocale>
@@ -106,6 +108,9 @@ TEST(ColumnBehaviours, AnEntryForOneDefinitionComparedWithoutCase) {
     EXPECT_EQ(columnBehaviour("currency_code", "Laskut.fld"), nullptr);
     unregisterColumnBehaviours();
     EXPECT_EQ(columnBehaviour("currency_code", "INVOICES.FLD"), nullptr);
+    // The program's own entries come back for the windows of later tests.
+    registerRegisterColumnBehaviours();
+    registerFieldExitBehaviours();
 }
 
 // The tel: address itself is shown with the F2 key in the field events' test.

@@ -9,6 +9,7 @@
 #include "register/fields/code_lists.h"
 #include "register/fields/column_behaviours.h"
 #include "register/fields/field_events.h"
+#include "register/fields/field_exit_events.h"
 #include "runtime/controls.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,9 @@ class ListFields : public ::testing::Test {
     }
     void TearDown() override {
         unregisterColumnBehaviours();
+        // The program's own entries come back for the windows of later tests.
+        registerRegisterColumnBehaviours();
+        registerFieldExitBehaviours();
         kx::core::setUserLocale(std::nullopt);
         kx::core::resetContext();
     }

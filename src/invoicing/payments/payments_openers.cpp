@@ -1,6 +1,7 @@
 #include "invoicing/payments/payments_openers.h"
 
 #include "core/database.h"
+#include "core/error_handler.h"
 #include "core/translation.h"
 #include "dispatch/window_opener.h"
 #include "invoicing/payments/margins_calc.h"
@@ -8,6 +9,10 @@
 #include "invoicing/payments/payments_ledger.h"
 #include "invoicing/payments/payments_window.h"
 #include "register/actions/invoice_payment.h"
+#include "platform/db/workspace.h"
+#include "platform/error.h"
+#include "register/actions/definition_actions.h"
+#include "register/register_window.h"
 #include "runtime/wait_form1.h"
 
 #include <QApplication>
@@ -68,6 +73,47 @@ dispatch::OpenResult runMargins(const dispatch::OpenRequest&) {
     return result;
 }
 
+// The invoice a payment in the register window belongs to, by the key
+// column of the payment table; 0 when none.
+std::int64_t invoiceOfPayment(reg::RegisterWindow& w, bool stored) {
+    platform::db::Recordset& rs = w.Data1.recordset();
+    if (!rs.isOpen() || rs.eof() || rs.bof()) return 0;
+    if (stored && rs.editMode() == platform::db::EditMode::Adding) return 0;
+    const int f = rs.fieldIndex(editionSchema().maksunLasku);
+    return f < 0 ? 0 : rs.value(f).toInt();
+}
+
+constexpr char kPaymentsInvoiceBefore[] = "kxInvoiceBeforeWrite";
+
+// A payment typed or corrected in the payment register moves its invoice's
+// paid and unpaid totals, and those of the invoice it was moved from, so
+// both are rewritten from their payments once the payment is stored.
+void addPaymentRegisterActions() {
+    reg::DefinitionActions actions;
+    actions.beforeWrite << [](reg::RegisterWindow& w) {
+        w.setProperty(kPaymentsInvoiceBefore, QVariant::fromValue(invoiceOfPayment(w, true)));
+    };
+    actions.afterWrite << [](reg::RegisterWindow& w) {
+        const std::int64_t before = w.property(kPaymentsInvoiceBefore).toLongLong();
+        const std::int64_t now = invoiceOfPayment(w, false);
+        w.setProperty(kPaymentsInvoiceBefore, QVariant());
+        platform::db::Database& database = w.Data1.database();
+        QList<std::int64_t> invoices;
+        for (const std::int64_t invoice : {now, before})
+            if (invoice > 0 && !invoices.contains(invoice)) invoices << invoice;
+        for (const std::int64_t invoice : invoices) {
+            try {
+                platform::db::WriteTransaction write(database);
+                paivitaLaskunMaksut(database, editionSchema(), invoice);
+                write.commit();
+            } catch (const platform::Error& e) {
+                core::KasitteleVirhe(e);
+            }
+        }
+    };
+    reg::addDefinitionActions(QStringLiteral("MAKSUT.FLD"), std::move(actions));
+}
+
 dispatch::Opener routine(dispatch::OpenResult (*run)(const dispatch::OpenRequest&)) {
     dispatch::Opener opener;
     opener.open = run;
@@ -87,6 +133,7 @@ void registerPaymentOpeners() {
     dispatch::registerOpener(QStringLiteral("MaksujenKirjausMyynti"), dispatch::windowOpener(bulk));
     // The register window's payment entry posts through the cash payment.
     reg::setCashPaymentPosting(&KirjaaMaksu);
+    addPaymentRegisterActions();
 }
 
 }  // namespace kx::invoicing

@@ -188,6 +188,7 @@ void DataControl::updateRecord() {
     if (adding) recordset_.setBookmark(recordset_.lastModified());
     for (const auto& b : bound_)
         if (b) setDataChanged(b, false);
+    emit written();
 }
 
 int DataControl::runValidate(int action, bool save) {

@@ -112,6 +112,8 @@ public:
 signals:
     void refreshed();
     void reposition();
+    // updateRecord wrote the record (added or changed); it is the current row.
+    void written();
     // action in/out: set it to 0 to cancel; save: bound controls changed.
     void validate(int& action, int save);
     // code: the engine's error number; response in/out: 0 continue quietly.

@@ -47,11 +47,17 @@ struct DefinitionActions {
     QVector<DeleteCascade> deleteCascades;
     // What runs at the end of the window's load, in order.
     QVector<std::function<void(RegisterWindow&)>> onOpen;
+    // What runs when the record check passed, before the record is written,
+    // with the stored record still current in the window's data source.
+    QVector<std::function<void(RegisterWindow&)>> beforeWrite;
+    // What runs after the window wrote its record, in order, with the
+    // written record current: the totals other tables keep of it.
+    QVector<std::function<void(RegisterWindow&)>> afterWrite;
 };
 
 // Adds to the definition's entry: its buttons replace earlier ones of the
 // same key, a new-record action replaces an earlier one, and the shown
-// buttons, cascades and open actions are appended.
+// buttons, cascades, open and write actions are appended.
 void addDefinitionActions(const QString& definition, DefinitionActions actions);
 
 // The entry of a definition (its file name, any letter case); an empty

@@ -31,6 +31,10 @@ struct ColumnBehaviour {
     // After the field's value was committed: a code-list choice, or a
     // related record chosen through the field (window, control index).
     std::function<void(QWidget* window, int field)> afterChoice;
+    // The check of a changed text when the field is left, after its type
+    // code's own: true refuses the text, which the check has told the user
+    // in its own message; the field then gets its stored value back.
+    std::function<bool(const QString& text)> refuses;
 };
 
 // Registers (or replaces) the entry of a column for its definition.

@@ -208,6 +208,19 @@ bool Text1_Validate(FieldHost& host, int field) {
     }
     TextValidate(box, cancel, host.startText ? *host.startText : QString(), titleOf(host, field),
                  keyCheck ? &*keyCheck : nullptr);
+    if (cancel == 0) {
+        // A text the column's own check refuses never stays in the field,
+        // not even in a new record: the stored value (or none) comes back.
+        const ColumnBehaviour* b = columnBehaviour(detail::boundColumn(box), host.definitionName);
+        if (b && b->refuses && b->refuses(box->text())) {
+            const std::optional<QString> stored =
+                host.storedText ? host.storedText(field) : std::nullopt;
+            box->setText(stored.value_or(QString()));
+            box->setCursorPosition(static_cast<int>(box->text().size()));
+            if (host.setChanged) host.setChanged(field, false);
+            return true;
+        }
+    }
     if (cancel != 0) {
         const std::optional<QString> stored = host.storedText ? host.storedText(field) : std::nullopt;
         if (!stored) return true;

@@ -3,6 +3,8 @@
 #include "register/fields/field_exit_events.h"
 
 #include "core/date_entry.h"
+#include "core/hetu_ytunnus.h"
+#include "core/iban.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
 #include "platform/datacontrol/data_control.h"
@@ -151,6 +153,30 @@ void registerFieldExitBehaviours() {
     add(u"as_nro"_s, u"LASKUT.FLD"_s, invoiceCustomerLeft, false);
     add(u"LASKU_MK"_s, u"OSTOLASK.FLD"_s, purchaseInvoiceLeft, false);
     add(u"AS_NRO_HAK"_s, u"OSTOLASK.FLD"_s, purchaseInvoiceLeft, false);
+
+    // The company's own business ID and accounts travel in every e-invoice,
+    // payment file and filing, so a malformed one is refused where it is
+    // typed; each check shows its own message.
+    const auto refuse = [](const QString& column, const QString& definition, auto check) {
+        ColumnBehaviour b;
+        if (const ColumnBehaviour* old = columnBehaviour(column, definition); old && old->definition == definition)
+            b = *old;
+        b.definition = definition;
+        b.refuses = check;
+        registerColumnBehaviour(column, b);
+    };
+    const auto badBusinessId = [](const QString& text) {
+        return !text.trimmed().isEmpty() && !core::YtunnusOk(text.trimmed());
+    };
+    const auto badAccount = [](const QString& text) {
+        return !text.trimmed().isEmpty() && core::TarkistaPankkitili(text) == core::kAccountError;
+    };
+    for (const QString& definition : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s}) {
+        refuse(u"YTunnus"_s, definition, badBusinessId);
+        refuse(u"IBAN1"_s, definition, badAccount);
+    }
+    refuse(u"Liiketunnus"_s, u"MAKSUTILIT.FLD"_s, badBusinessId);
+    refuse(u"Pankkitili"_s, u"MAKSUTILIT.FLD"_s, badAccount);
 }
 
 }  // namespace kx::reg

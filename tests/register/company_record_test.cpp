@@ -1,0 +1,208 @@
+// The company record "Laskuttajatiedot" and the purchase ledger's paying
+// accounts in the register window on the shipped demo companies: every
+// column the window shows is stored and read back, and a business ID or an
+// IBAN that fails its check is refused with the check's own message. With
+// KX_SCREENSHOT_DIR set, the company record and the meter form are saved there
+// as pictures for a look at their layout.
+
+#include "register_window_fixture.h"
+
+#include "register/fields/field_events.h"
+#include "register/fields/field_wiring.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <map>
+
+using namespace kx;
+using kx::test::RegisterWindowTest;
+namespace db = kx::platform::db;
+
+namespace {
+
+class CompanyRecord : public RegisterWindowTest {
+  protected:
+    // The kind's demo company, current, with the kind's own menus.
+    void useDemo(const QString& kind) {
+        const QString ext = db::databaseExtension();
+        path = folder + kind + "001" + ext;
+        ASSERT_TRUE(QFile::copy(test::dataPath("demo/" + kind + "_demo" + ext), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        core::OhjelmaKoodi = kind;
+        core::TietokantaTyyppi = 0;
+        core::TietokantaPolku = path;
+        shell::ValikkoTeksti = core::decodeTextBytes(test::readFileBytes(
+            QStringLiteral(KX_SOURCE_DATA_DIR "/menus/") + kind + "/Menu1.txt"));
+    }
+    reg::RegisterWindow* openShown(const QString& caption) {
+        reg::RegisterWindow* w = open(caption);
+        if (w) {
+            w->resize(1400, 700);
+            w->show();
+            QApplication::processEvents();
+        }
+        return w;
+    }
+    // Leaves the field as the focus does after the user typed into it; true
+    // when the field kept the focus (the text was refused).
+    bool leave(reg::RegisterWindow* w, const char* column, const QString& typed) {
+        QLineEdit* box = field(w, column);
+        w->state.KentanAlkuteksti = box->text();
+        type(box, typed);
+        return reg::Text1_Validate(*reg::fieldHostOf(*w), box->property("index").toInt());
+    }
+    QString stored(const QString& table, const QString& column) {
+        db::Database d = db::Database::open(path);
+        db::Recordset rs = d.openRecordset("SELECT * FROM " + table, db::RecordsetType::Snapshot);
+        return rs.eof() ? QString() : rs.value(column).toText();
+    }
+    void saveScreenshot(QWidget* w, const QString& name) {
+        const QByteArray dir = qgetenv("KX_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(dir) + "/" + name));
+    }
+    QString path;
+};
+
+// A value of the column's kind that fits its box.
+QString sampleFor(const QString& column, const QString& tag, int maxLength) {
+    static const std::map<QString, QString> special{
+        {"YTUNNUS", "1572860-0"},     {"IBAN1", "FI4950009420028730"},
+        {"ALV_LASKENTA", "2"},        {"TOIMITUSOSOITTEET", "1"},
+        {"VIITELASKUNROPITUUS", "6"}, {"P_TILI_1", "FI0740010310007217"}};
+    if (auto it = special.find(column.toUpper()); it != special.end()) return it->second;
+    if (tag.startsWith(u"N0")) return QStringLiteral("7");
+    QString text = u'T' + column;
+    return maxLength > 0 ? text.left(maxLength) : text;
+}
+
+}  // namespace
+
+TEST_F(CompanyRecord, EveryColumnItShowsIsStoredAndReadBack) {
+    ASSERT_NO_FATAL_FAILURE(useDemo("LASKU"));
+    reg::RegisterWindow* w = openShown("Laskuttajatiedot");
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    EXPECT_EQ(w->windowTitle(), "Laskuttajatiedot");
+    EXPECT_EQ(field(w, "Nimi")->text(), "Demo Oy");
+    saveScreenshot(w, "Laskuttajatiedot.png");
+
+    std::map<QString, QString> typed;  // column -> what the user typed
+    for (QLineEdit* box : w->findChildren<QLineEdit*>("Text1")) {
+        const QString column = box->property("dataField").toString();
+        if (column.isEmpty() || box->isReadOnly()) continue;
+        const QString text = sampleFor(column, runtime::tagOf(box), box->maxLength());
+        w->state.KentanAlkuteksti = box->text();
+        type(box, text);
+        EXPECT_FALSE(reg::Text1_Validate(*reg::fieldHostOf(*w), box->property("index").toInt()))
+            << column.toStdString();
+        typed[column] = text;
+    }
+    for (QComboBox* box : w->findChildren<QComboBox*>("Combo1")) {
+        type(box, "30 pv netto");
+        typed[box->property("dataField").toString()] = "30 pv netto";
+    }
+    for (QWidget* box : w->findChildren<QWidget*>("TextMemo1")) {
+        type(box, "Kiitos tilauksesta");
+        typed[box->property("dataField").toString()] = "Kiitos tilauksesta";
+    }
+    int checks = 0;
+    for (QCheckBox* box : w->findChildren<QCheckBox*>("Check1")) {
+        box->setChecked(!box->isChecked());
+        QLineEdit* value = text(w, "Check1Text", box->property("index").toInt());
+        ASSERT_TRUE(value);
+        typed[value->property("dataField").toString()] = value->text();
+        ++checks;
+    }
+    EXPECT_EQ(checks, 2);  // the RF reference and the posting proposal
+    EXPECT_GE(typed.size(), 28u);
+    w->Toolbar1_ButtonClick("tallenna");
+    for (const auto& [column, text] : typed)
+        EXPECT_EQ(stored("Yhtio", column), text) << column.toStdString() << "\n"
+                                                 << messages().join("\n").toStdString();
+    delete w;
+
+    // Opened again, the window shows what was stored.
+    w = openShown("Laskuttajatiedot");
+    ASSERT_TRUE(w);
+    for (const auto& [column, text] : typed) {
+        QString shown;
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->property("dataField").toString() == column && c->objectName() != "Text2")
+                shown = platform::DataControl::controlText(c);
+        EXPECT_EQ(shown, text) << column.toStdString();
+    }
+    // One company row: the window adds none and deletes none.
+    EXPECT_FALSE(w->button("uusi")->isEnabled());
+    EXPECT_FALSE(w->button("poista")->isEnabled());
+}
+
+TEST_F(CompanyRecord, AnInvalidBusinessIdOrIbanIsRefusedWithTheChecksMessage) {
+    struct Case {
+        const char* kind;
+        const char* caption;
+        const char* column;
+        const char* typed;
+        const char* message;  // how the check's message begins
+        const char* title;
+    };
+    const Case cases[] = {
+        {"LASKU", "Laskuttajatiedot", "YTunnus", "1234567-8", "Y-tunnuksen tarkistemerkki väärin.",
+         "Y-tunnuksen tarkistus"},
+        {"LASKU", "Laskuttajatiedot", "YTunnus", "15728600", "Y-tunnus 15728600 on virheellinen.",
+         "Y-tunnuksen tarkistus"},
+        {"LASKU", "Laskuttajatiedot", "IBAN1", "FI2112345600000786", "Pankkitili", "Tarkistus"},
+        {"VESIL", "Laskuttajatiedot", "IBAN1", "FI21 1234 5600 0007 85X", "Pankkitili",
+         "Tarkistus"},
+        {"OSTOT", "Yhtiön tiedot", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin.",
+         "Y-tunnuksen tarkistus"},
+        // No account stored: the refused one leaves the field empty.
+        {"OSTOT", "Yhtiön tiedot", "IBAN1", "FI2112345600000786", "Pankkitili", "Tarkistus"},
+        {"OSTOT", "Maksutilit", "Liiketunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin.",
+         "Y-tunnuksen tarkistus"},
+        {"OSTOT", "Maksutilit", "Pankkitili", "FI2112345600000786", "Pankkitili", "Tarkistus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.column + " " + c.typed);
+        ASSERT_NO_FATAL_FAILURE(useDemo(c.kind));
+        reg::RegisterWindow* w = openShown(QString::fromUtf8(c.caption));
+        ASSERT_TRUE(w) << messages().join("\n").toStdString();
+        const QString before = field(w, c.column)->text();  // empty for an account not given
+        prompts().clear();
+        EXPECT_TRUE(leave(w, c.column, QString::fromUtf8(c.typed)));
+        ASSERT_FALSE(prompts().shown().empty());
+        EXPECT_TRUE(prompts().last().prompt.startsWith(QString::fromUtf8(c.message)))
+            << prompts().last().prompt.toStdString();
+        EXPECT_EQ(prompts().last().title, QString::fromUtf8(c.title));
+        // The stored value comes back, and nothing is written.
+        EXPECT_EQ(field(w, c.column)->text(), before);
+        w->Toolbar1_ButtonClick("tallenna");
+        EXPECT_EQ(stored(QString(c.caption) == "Maksutilit" ? "MAKSUTILIT" : "Yhtio", c.column),
+                  before);
+        // A valid one passes without a word.
+        prompts().clear();
+        EXPECT_FALSE(leave(w, c.column,
+                           QString(c.column).contains("tunnus", Qt::CaseInsensitive)
+                               ? "2345671-3"
+                               : "FI0740010310007217"));
+        EXPECT_TRUE(prompts().shown().empty()) << prompts().last().prompt.toStdString();
+        delete w;
+        QFile::remove(path);
+    }
+}
+
+TEST_F(CompanyRecord, TheMeterFormShowsAMeterWithItsCustomerAndTotals) {
+    ASSERT_NO_FATAL_FAILURE(useDemo("VESIL"));
+    reg::RegisterWindow* w = openShown("Mittarit");
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    w->Toolbar1_ButtonClick("ensimmainen");
+    QApplication::processEvents();
+    EXPECT_EQ(field(w, "Mittarinumero")->text(), "1001");
+    EXPECT_EQ(display(w, "Nimi", "R 1")->text(), "Anna Aalto");
+    EXPECT_FALSE(field(w, "Yhteensa")->text().isEmpty());
+    saveScreenshot(w, "Mittarit.png");
+    // The readings and the meter's billing rows open on the same demo.
+    for (const char* caption : {"Mittarilukemat", "Mittarien laskutusperusteet"}) {
+        reg::RegisterWindow* other = openShown(QString::fromUtf8(caption));
+        ASSERT_TRUE(other) << caption << messages().join("\n").toStdString();
+        EXPECT_FALSE(display(other, "Mittarinumero", "R 1")->text().isEmpty()) << caption;
+    }
+}
