@@ -29,9 +29,23 @@ const QStringList kPurchaseDefinitions{"OASIAKK.FLD", "OSTOLASK.FLD"};
 // The kinds whose tables a shipped definition edits.
 QStringList kindsOf(const QString& definition) {
     if (kPurchaseDefinitions.contains(definition)) return {QStringLiteral("OSTOT")};
+    if (definition == u"JASENET.FLD") return {QStringLiteral("JASEN")};
+    if (definition == u"MITTARIT.FLD") return {QStringLiteral("VESIL"), QStringLiteral("KAUKO")};
+    if (definition == u"VUOKRALAISET.FLD" || definition == u"VUOKRALASKUT.FLD")
+        return {QStringLiteral("VUOKR")};
     QStringList kinds;
     for (const char* kind : kInvoicingKinds) kinds << QString::fromLatin1(kind);
+    // Rent billing keeps its payments and reference payments as the others do.
+    if (definition == u"MAKSUT.FLD" || definition == u"VIITETAPAHTUMAT.FLD")
+        kinds << QStringLiteral("VUOKR");
     return kinds;
+}
+
+// The registers a kind opens besides the sales ones.
+QStringList ownRegistersOf(const QString& kind) {
+    if (kind == u"JASEN") return {QStringLiteral("Jäsenet")};
+    if (kind == u"VESIL" || kind == u"KAUKO") return {QStringLiteral("Kohteet ja mittarit")};
+    return {};
 }
 
 struct Item {
@@ -89,7 +103,10 @@ void expectQueriesRun(const QString& definitionPath, const QString& kind) {
 
 TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCaptions) {
     int opened = 0;
-    for (const char* kind : kInvoicingKinds) {
+    QStringList kinds;
+    for (const char* kind : kInvoicingKinds) kinds << QString::fromLatin1(kind);
+    kinds << QStringLiteral("VUOKR");
+    for (const QString& kind : kinds) {
         const QList<Item> items = menuItems(kind);
         QStringList captions;
         for (const Item& item : items) captions << item.caption;
@@ -97,7 +114,7 @@ TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCapt
         for (const Item& item : items) {
             const QString name = formLayout(item);
             if (name.isEmpty()) continue;
-            SCOPED_TRACE(std::string(kind) + ": " + name.toStdString());
+            SCOPED_TRACE(kind.toStdString() + ": " + name.toStdString());
             named << item.caption;
             const QString path = QDir(formsFolder()).filePath(name);
             ASSERT_TRUE(QFileInfo::exists(path));
@@ -109,13 +126,18 @@ TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCapt
             }
             ++opened;
         }
-        EXPECT_EQ(named, (QStringList{"Asiakkaat", "Toimitusosoitteet", "Tuotteet", "Laskutusrivit",
-                                      "Laskut", "Maksut", "Viitetapahtumat"}))
-            << kind;
+        // Rent billing keeps its own invoice tables: tenants and rent invoices.
+        if (kind == u"VUOKR")
+            EXPECT_EQ(named, (QStringList{"Vuokralaiset ja asunnot", "Vuokralaskut", "Maksut",
+                                          "Viitetapahtumat"}));
+        else
+            EXPECT_EQ(named,
+                      ownRegistersOf(kind) + QStringList{"Asiakkaat", "Toimitusosoitteet",
+                                                         "Tuotteet", "Laskutusrivit", "Laskut",
+                                                         "Maksut", "Viitetapahtumat"})
+                << kind.toStdString();
     }
-    EXPECT_EQ(opened, 35);
-    // Rent billing keeps its own invoice tables, which no window edits.
-    for (const Item& item : menuItems("VUOKR")) EXPECT_TRUE(formLayout(item).isEmpty());
+    EXPECT_EQ(opened, 42);
 }
 
 TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
@@ -144,7 +166,7 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
     const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
-    EXPECT_EQ(files.size(), 9);
+    EXPECT_EQ(files.size(), 13);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));
