@@ -127,15 +127,12 @@ TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCapt
             ++opened;
         }
         // Rent billing keeps its own invoice tables: tenants and rent invoices.
-        if (kind == u"VUOKR")
-            EXPECT_EQ(named, (QStringList{"Vuokralaiset ja asunnot", "Vuokralaskut", "Maksut",
-                                          "Viitetapahtumat"}));
-        else
-            EXPECT_EQ(named,
-                      ownRegistersOf(kind) + QStringList{"Asiakkaat", "Toimitusosoitteet",
-                                                         "Tuotteet", "Laskutusrivit", "Laskut",
-                                                         "Maksut", "Viitetapahtumat"})
-                << kind.toStdString();
+        const QStringList sales{
+            "Asiakkaat", "Toimitusosoitteet", "Tuotteet", "Laskutusrivit", "Laskut",
+            "Maksut",    "Viitetapahtumat"};
+        const QStringList rent{"Vuokralaiset ja asunnot", "Laskut", "Maksut", "Viitetapahtumat"};
+        EXPECT_EQ(named, kind == u"VUOKR" ? rent : ownRegistersOf(kind) + sales)
+            << kind.toStdString();
     }
     EXPECT_EQ(opened, 42);
 }
