@@ -21,19 +21,22 @@ void giveUp(QString& criteria) {
     criteria = QStringLiteral("VIRHE");
 }
 
-platform::Money invoiceTotal(const Value& total) {
-    if (total.isNull()) return {};
-    return total.kind() == Value::Kind::Double ? platform::Money::fromReal(total.toDouble())
-                                               : total.toMoney();
+platform::Money moneyOf(const Value& v) {
+    if (v.isNull()) return {};
+    return v.kind() == Value::Kind::Double ? platform::Money::fromReal(v.toDouble()) : v.toMoney();
 }
 
 }  // namespace
+
+platform::Money barcodeAmount(const Value& total, const Value& paid) {
+    return moneyOf(total) - moneyOf(paid);
+}
 
 void LaskeViivakoodit(db::Database& database, QString& criteria, const QList<Value>& parameters) {
     if (!normaliseBarcodeCriteria(criteria)) return;
     try {
         db::Recordset rs = database.openRecordset(
-            QStringLiteral("SELECT Laskunro,Pankkiviite,Viivakoodi,Erapv,Yht_mk FROM Laskut ") +
+            QStringLiteral("SELECT Laskunro,Pankkiviite,Viivakoodi,Erapv,Yht_mk,Maksut_mk FROM Laskut ") +
                 criteria,
             db::RecordsetType::Snapshot, parameters);
         if (rs.eof()) {
@@ -54,7 +57,7 @@ void LaskeViivakoodit(db::Database& database, QString& criteria, const QList<Val
         }
         db::WriteTransaction transaction(database);
         for (; !rs.eof(); rs.moveNext()) {
-            const QString barcode = run.barcodeFor(invoiceTotal(rs.value(4)), rs.value(1).toText(),
+            const QString barcode = run.barcodeFor(barcodeAmount(rs.value(4), rs.value(5)), rs.value(1).toText(),
                                                    rs.value(3).toDate());
             // A barcode that is already right is not written again.
             if (barcode == rs.value(2).toText()) continue;

@@ -17,7 +17,13 @@ namespace kx::core {
 // the database refused); the caller then stops its report. A condition on
 // the customer table computes nothing. The stored barcodes change in one
 // transaction: a refused write leaves every invoice as it was.
+// The barcode asks for what is still open (the total less what is paid),
+// the amount the invoice's giro prints; a Null paid total counts as nothing.
 void LaskeViivakoodit(platform::db::Database& db, QString& criteria,
                       const QList<platform::Value>& parameters = {});
+
+// The amount a bank barcode of an invoice carries: its total less its paid
+// total. The forms, this routine and the sending run all take it from here.
+platform::Money barcodeAmount(const platform::Value& total, const platform::Value& paid);
 
 }  // namespace kx::core

@@ -25,9 +25,8 @@ namespace {
 class Catalogue {
   public:
     explicit Catalogue(const QString& kind)
-        : db_(Database::open(
-              kx::test::dataPath("templates/" + kind + db::databaseExtension()),
-              {.readOnly = true})) {}
+        : db_(Database::open(kx::test::dataPath("templates/" + kind + db::databaseExtension()),
+                             {.readOnly = true})) {}
 
     const db::TableDef* table(const QString& name) {
         const QString key = name.trimmed().toUpper();
@@ -154,7 +153,8 @@ void checkReading(const kx::reg::DefinitionModel& m, Catalogue& catalogue, QStri
     // SELECT column FROM table WHERE column = <placeholder>, the placeholder a
     // column of the record being deleted.
     static const QRegularExpression checkLine(
-        QStringLiteral(R"(^\s*SELECT\s+(\S+)\s+FROM\s+(\S+)\s+WHERE\s+(\S+)\s*=\s*'?<([^>]+)>'?\s*$)"),
+        QStringLiteral(
+            R"(^\s*SELECT\s+(\S+)\s+FROM\s+(\S+)\s+WHERE\s+(\S+)\s*=\s*'?<([^>]+)>'?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& line : m.checkDelete.split(u'\n')) {
         if (line.trimmed().isEmpty()) continue;
@@ -217,10 +217,24 @@ const QStringList kPurchaseDefinitions{"OASIAKK.FLD", "OSTOLASK.FLD", "OYHTIO.FL
 // The meters, readings and meter billing rows of the metered kinds.
 const QStringList kMeterDefinitions{"MITTARIT.FLD", "LUKEMAT.FLD", "MITTARIRIVIT.FLD"};
 
+// The definitions of one billing kind's own registers, and the kinds that
+// open them.
+const std::map<QString, QStringList> kKindDefinitions{
+    {"JASENET.FLD", {"JASEN"}},
+    {"MITTARIT.FLD", {"VESIL", "KAUKO"}},
+    {"VUOKRALAISET.FLD", {"VUOKR"}},
+    {"VUOKRALASKUT.FLD", {"VUOKR"}},
+    // Rent billing keeps payments and reference payments as the others do.
+    {"MAKSUT.FLD", {"VUOKR"}},
+    {"VIITETAPAHTUMAT.FLD", {"VUOKR"}},
+};
+
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {
     const QDir forms(kx::test::dataPath("forms"));
     QStringList files = forms.entryList({"*.FLD"}, QDir::Files | QDir::CaseSensitive);
     for (const QString& name : kPurchaseDefinitions + kMeterDefinitions) files.removeAll(name);
+    for (const auto& [name, kinds] : kKindDefinitions)
+        if (name != "MAKSUT.FLD" && name != "VIITETAPAHTUMAT.FLD") files.removeAll(name);
     ASSERT_EQ(files.size(), 8);
     for (const char* kind : {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUKO"}) {
         Catalogue catalogue(kind);
@@ -241,6 +255,18 @@ TEST(FormConsistency, MeterDefinitionsNameOnlyWhatTheMeteredKindsHave) {
         Catalogue catalogue(kind);
         for (const QString& name : kMeterDefinitions) {
             ASSERT_TRUE(forms.exists(name)) << name.toStdString();
+            const QStringList problems = problemsOf(forms.filePath(name), kind, "FI", catalogue);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        }
+    }
+}
+
+TEST(FormConsistency, KindDefinitionsNameOnlyWhatTheirKindsHave) {
+    const QDir forms(kx::test::dataPath("forms"));
+    for (const auto& [name, kinds] : kKindDefinitions) {
+        ASSERT_TRUE(forms.exists(name)) << name.toStdString();
+        for (const QString& kind : kinds) {
+            Catalogue catalogue(kind);
             const QStringList problems = problemsOf(forms.filePath(name), kind, "FI", catalogue);
             EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         }

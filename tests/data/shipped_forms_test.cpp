@@ -32,13 +32,25 @@ const QStringList kMeterDefinitions{"MITTARIT.FLD", "LUKEMAT.FLD", "MITTARIRIVIT
 // The kinds whose tables a shipped definition edits.
 QStringList kindsOf(const QString& definition) {
     if (kPurchaseDefinitions.contains(definition)) return {QStringLiteral("OSTOT")};
+    if (definition == u"JASENET.FLD") return {QStringLiteral("JASEN")};
     if (kMeterDefinitions.contains(definition))
         return {QStringLiteral("VESIL"), QStringLiteral("KAUKO")};
+    if (definition == u"VUOKRALAISET.FLD" || definition == u"VUOKRALASKUT.FLD")
+        return {QStringLiteral("VUOKR")};
     QStringList kinds;
     for (const char* kind : kInvoicingKinds) kinds << QString::fromLatin1(kind);
-    // Rent billing has the company record of every billing kind.
-    if (definition == u"YHTIO.FLD") kinds << QStringLiteral("VUOKR");
+    // Rent billing has the company record, the payments and the reference
+    // payments of every billing kind.
+    if (definition == u"YHTIO.FLD" || definition == u"MAKSUT.FLD" ||
+        definition == u"VIITETAPAHTUMAT.FLD")
+        kinds << QStringLiteral("VUOKR");
     return kinds;
+}
+
+// The registers a kind opens besides the sales ones.
+QStringList ownRegistersOf(const QString& kind) {
+    if (kind == u"JASEN") return {QStringLiteral("Jäsenet")};
+    return {};
 }
 
 struct Item {
@@ -96,7 +108,10 @@ void expectQueriesRun(const QString& definitionPath, const QString& kind) {
 
 TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCaptions) {
     int opened = 0;
-    for (const char* kind : kInvoicingKinds) {
+    QStringList kinds;
+    for (const char* kind : kInvoicingKinds) kinds << QString::fromLatin1(kind);
+    kinds << QStringLiteral("VUOKR");
+    for (const QString& kind : kinds) {
         const QList<Item> items = menuItems(kind);
         QStringList captions;
         for (const Item& item : items) captions << item.caption;
@@ -104,7 +119,7 @@ TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCapt
         for (const Item& item : items) {
             const QString name = formLayout(item);
             if (name.isEmpty()) continue;
-            SCOPED_TRACE(std::string(kind) + ": " + name.toStdString());
+            SCOPED_TRACE(kind.toStdString() + ": " + name.toStdString());
             named << item.caption;
             const QString path = QDir(formsFolder()).filePath(name);
             ASSERT_TRUE(QFileInfo::exists(path));
@@ -116,14 +131,20 @@ TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCapt
             }
             ++opened;
         }
-        QStringList expected{"Laskuttajatiedot", "Asiakkaat", "Toimitusosoitteet", "Tuotteet",
-                             "Laskutusrivit"};
-        if (QByteArray(kind) == "VESIL" || QByteArray(kind) == "KAUKO")
-            expected << "Mittarit" << "Mittarilukemat" << "Mittarien laskutusperusteet";
+        // Rent billing keeps its own invoice tables: tenants and rent invoices.
+        QStringList expected{"Laskuttajatiedot"};
+        if (kind == u"VUOKR") {
+            expected << "Vuokralaiset ja asunnot";
+        } else {
+            expected << ownRegistersOf(kind) << "Asiakkaat" << "Toimitusosoitteet" << "Tuotteet"
+                     << "Laskutusrivit";
+            if (kind == u"VESIL" || kind == u"KAUKO")
+                expected << "Mittarit" << "Mittarilukemat" << "Mittarien laskutusperusteet";
+        }
         expected << "Laskut" << "Maksut" << "Viitetapahtumat";
-        EXPECT_EQ(named, expected) << kind;
+        EXPECT_EQ(named, expected) << kind.toStdString();
     }
-    EXPECT_EQ(opened, 5 * 8 + 2 * 3);
+    EXPECT_EQ(opened, 52);
     // Rent billing keeps invoice tables of its own: whatever its menus open
     // runs on them.
     int rent = 0;
@@ -162,7 +183,7 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
     const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
-    EXPECT_EQ(files.size(), 15);
+    EXPECT_EQ(files.size(), 18);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));

@@ -69,7 +69,9 @@ TEST_F(MainWindowTest, MenuItemsKeepTheirLineAsTagAndHandTheirCommandOn) {
 
     CommandArguments got;
     shellHooks().dispatcher = [&](const CommandArguments& a) { got = a; };
-    QAction* close = item(QStringLiteral("Menu2Line"), 8);
+    // The settings menu ends with its quit item, after the mail and logo
+    // settings.
+    QAction* close = item(QStringLiteral("Menu2Line"), 10);
     ASSERT_NE(close, nullptr);
     close->trigger();
     EXPECT_EQ(got.otsikko, QStringLiteral("Lopetus"));

@@ -92,7 +92,7 @@ TEST_F(StartupTest, ANewSalesFolderGetsItsStarterDatabaseAndTheInvoicingHeading)
     EXPECT_TRUE(ValikkoTiedosto.endsWith(QStringLiteral("data/menus/LASKU/Menu1.txt")));
     EXPECT_EQ(menuTitles(), QStringList({QStringLiteral("Yhtiöt"), QStringLiteral("Asetukset"),
                                          QStringLiteral("Perustiedot"), QStringLiteral("Myynti"),
-                                         QStringLiteral("Raportit"), QStringLiteral("&Muokkaa"), QStringLiteral("&Ikkunat"),
+                                         QStringLiteral("Lähetys"), QStringLiteral("Raportit"), QStringLiteral("&Muokkaa"), QStringLiteral("&Ikkunat"),
                                          QStringLiteral("&Ohje")}));
     EXPECT_EQ(itemTexts(window->companyMenu), QStringList{QStringLiteral("1. Laskut001.mdb")});
     EXPECT_EQ(window->companyFiles(), QStringList{QStringLiteral("Laskut001.mdb")});

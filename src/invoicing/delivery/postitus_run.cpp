@@ -7,6 +7,7 @@
 #include "core/tags.h"
 #include "core/text.h"
 #include "invoicing/einvoice/finvoice_writer.h"
+#include "core/barcode_selection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
@@ -24,8 +25,8 @@ namespace kx::invoicing {
 namespace {
 
 QString companyText(platform::db::Database& db, const QString& field) {
-    platform::db::Recordset rs =
-        db.openRecordset(u"SELECT "_s + field + u" FROM YHTIO"_s, platform::db::RecordsetType::Snapshot);
+    platform::db::Recordset rs = db.openRecordset(u"SELECT "_s + field + u" FROM YHTIO"_s,
+                                                  platform::db::RecordsetType::Snapshot);
     const QString text = rs.eof() ? QString() : rs.value(0).toText();
     rs.close();
     return text;
@@ -39,10 +40,9 @@ std::optional<qint64> invoiceNumberOf(const QString& cell) {
 }
 
 QString barcodeOf(platform::db::Database& db, qint64 number) {
-    platform::db::Recordset rs =
-        db.openRecordset(u"SELECT Viivakoodi FROM LASKUT WHERE Laskunro = ?"_s,
-                         platform::db::RecordsetType::Snapshot,
-                         {Value(static_cast<std::int64_t>(number))});
+    platform::db::Recordset rs = db.openRecordset(
+        u"SELECT Viivakoodi FROM LASKUT WHERE Laskunro = ?"_s,
+        platform::db::RecordsetType::Snapshot, {Value(static_cast<std::int64_t>(number))});
     const QString barcode = rs.eof() ? QString() : rs.value(0).toText();
     rs.close();
     return barcode;
@@ -78,7 +78,8 @@ EmailTexts loadEmailTexts() {
     const QString sender = core::HaeAsetusArvo(text, u"From"_s);
     const QString subject = core::HaeAsetusArvo(text, u"Subject"_s);
     int start = 1;
-    QString message = core::HaeTagienValista(start, text, u"EmailMessage="_s, u"CopyToSender="_s, true);
+    QString message =
+        core::HaeTagienValista(start, text, u"EmailMessage="_s, u"CopyToSender="_s, true);
     message = core::SiistiTeksti(message);
     if (!sender.isEmpty()) texts.sender = sender;
     if (!subject.isEmpty()) texts.subject = subject;
@@ -115,18 +116,15 @@ void recomputeBarcodes(platform::db::Database& db, const QList<qint64>& numbers)
     platform::db::WriteTransaction transaction(db);
     for (qint64 number : numbers) {
         platform::db::Recordset rs = db.openRecordset(
-            u"SELECT Yht_mk, Pankkiviite, Erapv FROM LASKUT WHERE Laskunro = ?"_s,
+            u"SELECT Yht_mk, Pankkiviite, Erapv, Maksut_mk FROM LASKUT WHERE Laskunro = ?"_s,
             platform::db::RecordsetType::Snapshot, {Value(static_cast<std::int64_t>(number))});
         if (rs.eof()) {
             rs.close();
             continue;
         }
-        const Value total = rs.value(0);
-        const platform::Money amount = total.kind() == Value::Kind::Double
-                                           ? platform::Money::fromReal(total.toDouble())
-                                           : total.toMoney();
-        const QString barcode =
-            run.barcodeFor(amount, rs.value(1).toText(), rs.value(2).toDate());
+        // What is still open, as the sent form's giro prints it.
+        const platform::Money amount = core::barcodeAmount(rs.value(0), rs.value(3));
+        const QString barcode = run.barcodeFor(amount, rs.value(1).toText(), rs.value(2).toDate());
         rs.close();
         db.execute(u"UPDATE LASKUT SET Viivakoodi = ? WHERE Laskunro = ?"_s,
                    {Value(barcode), Value(static_cast<std::int64_t>(number))});
@@ -206,7 +204,8 @@ SendRunResult runSend(platform::db::Database& db, const SendRunInput& input, Sen
     if (input.route == SendRoute::Operator) {
         const std::optional<qint64> first =
             input.rows.isEmpty() ? std::nullopt : invoiceNumberOf(input.rows.first().number);
-        const FinvoiceResult check = MuodostaFinvoice(db, invoiceRequest(first.value_or(0), start, true));
+        const FinvoiceResult check =
+            MuodostaFinvoice(db, invoiceRequest(first.value_or(0), start, true));
         if (!check.result) {
             log.TextToLog(core::SiistiTeksti(check.messages));
             platform::ui::MsgBox(u"Laskuja ei voi lähettää. Tarkista laskuttajatiedot."_s,
@@ -220,10 +219,9 @@ SendRunResult runSend(platform::db::Database& db, const SendRunInput& input, Sen
     QDir().mkpath(folder);
 
     const Uploader upload =
-        input.upload ? input.upload
-                     : Uploader([&](const InvoiceJob& job, QString& message) {
-                           return Lahetys(input.route, input.account, job, message);
-                       });
+        input.upload ? input.upload : Uploader([&](const InvoiceJob& job, QString& message) {
+            return Lahetys(input.route, input.account, job, message);
+        });
     for (int r = 0; r < rowCount; ++r) {
         const SendRow& row = input.rows.at(r);
         if (row.ticked) {
@@ -235,7 +233,8 @@ SendRunResult runSend(platform::db::Database& db, const SendRunInput& input, Sen
                 const QString numberText = QString::number(*number);
                 const QString pdf = QDir(folder).filePath(numberText + u".pdf"_s);
                 if (QFile::exists(pdf)) QFile::remove(pdf);
-                const bool made = input.makePdf && input.makePdf(*number, pdf) && QFile::exists(pdf);
+                const bool made =
+                    input.makePdf && input.makePdf(*number, pdf) && QFile::exists(pdf);
                 bool ok = made;
                 InvoiceJob job;
                 if (!made) {
@@ -278,7 +277,8 @@ SendRunResult runSend(platform::db::Database& db, const SendRunInput& input, Sen
                         log.TextToLog(u"Laskun lähetys "_s + numberText);
                     } else {
                         message = withoutSupportSentence(message);
-                        log.TextToLog(u"Laskun lähetys "_s + numberText + u" - virhe - "_s + message);
+                        log.TextToLog(u"Laskun lähetys "_s + numberText + u" - virhe - "_s +
+                                      message);
                         if (isRejectedLogin(message)) {
                             platform::ui::MsgBox(u"Virheellinen käyttäjätunnus tai salasana."_s,
                                                  style::Information);
@@ -324,7 +324,8 @@ void runCheck(platform::db::Database& db, const SendingAccount& account, const Q
     const FinvoiceResult result =
         MuodostaFinvoice(db, invoiceRequest(*invoice, QDateTime::currentDateTime(), false));
     const QString faults = core::SiistiTeksti(result.messages);
-    log.TextToLog(faults.isEmpty() ? u"Verkkolaskun tarkistuksessa ei havaittu virheitä."_s : faults);
+    log.TextToLog(faults.isEmpty() ? u"Verkkolaskun tarkistuksessa ei havaittu virheitä."_s
+                                   : faults);
     platform::ui::MsgBox(u"Lasku tarkistettu."_s, style::Information);
 }
 

@@ -1,0 +1,29 @@
+#include "app/program_openers.h"
+
+#include "dispatch/mail_openers.h"
+#include "invoicing/bankfiles/direct_debit_openers.h"
+#include "invoicing/bankfiles/viite_window.h"
+#include "invoicing/contracts/contract_windows.h"
+#include "invoicing/einvoice/finvoice_openers.h"
+#include "invoicing/metered/meters_openers.h"
+#include "invoicing/metered/vesilaskut_window.h"
+#include "invoicing/payments/payments_openers.h"
+#include "purchases/openers.h"
+#include "register/avaa_lomake.h"
+
+namespace kx::app {
+
+void registerProgramOpeners() {
+    kx::dispatch::registerMailAndLogoOpeners();
+    kx::purchases::registerPurchaseOpeners();
+    kx::invoicing::registerPaymentOpeners();
+    kx::invoicing::registerFinvoiceOpeners();
+    kx::reg::installRegisterWindows();
+    kx::invoicing::registerContractWindows();
+    kx::invoicing::bankfiles::registerReferencePaymentWindow();
+    kx::invoicing::registerDirectDebitAndFactoringWindows();
+    kx::invoicing::metered::registerMeterWindows();
+    kx::invoicing::metered::registerVesilaskut();
+}
+
+}  // namespace kx::app
