@@ -29,7 +29,11 @@ platform::Money moneyOf(const Value& v) {
 }  // namespace
 
 platform::Money barcodeAmount(const Value& total, const Value& paid) {
-    return moneyOf(total) - moneyOf(paid);
+    // A credit note keeps its negative total, for which no barcode is made,
+    // however much of it is settled.
+    const platform::Money invoiced = moneyOf(total);
+    if (invoiced < platform::Money()) return invoiced;
+    return invoiced - moneyOf(paid);
 }
 
 void LaskeViivakoodit(db::Database& database, QString& criteria, const QList<Value>& parameters) {

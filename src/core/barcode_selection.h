@@ -23,7 +23,8 @@ void LaskeViivakoodit(platform::db::Database& db, QString& criteria,
                       const QList<platform::Value>& parameters = {});
 
 // The amount a bank barcode of an invoice carries: its total less its paid
-// total. The forms, this routine and the sending run all take it from here.
+// total (a credit note's negative total as it is, so it gets no barcode). The
+// forms, this routine and the sending run all take it from here.
 platform::Money barcodeAmount(const platform::Value& total, const platform::Value& paid);
 
 }  // namespace kx::core

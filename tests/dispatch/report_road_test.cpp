@@ -3,6 +3,7 @@
 // company list, the file-transfer command, the export window and the file
 // step before a file is replaced.
 
+#include "core/barcode_selection.h"
 #include "core/barcode.h"
 #include "core/files.h"
 #include "core/ini_settings.h"
@@ -133,7 +134,8 @@ TEST_F(ReportRoad, TheEInvoicePseudoFileStoresTheBarcodesBeforeItsDeliveryStep) 
     platform::db::Database db = openCompany();
     core::BarcodeRun expected(QStringLiteral("FI2112345600000785"));
     auto rs = db.openRecordset(
-        QStringLiteral("SELECT Laskunro, Yht_mk, Pankkiviite, Erapv, Viivakoodi FROM Laskut"),
+        QStringLiteral(
+            "SELECT Laskunro, Yht_mk, Pankkiviite, Erapv, Viivakoodi, Maksut_mk FROM Laskut"),
         platform::db::RecordsetType::Snapshot);
     int invoices = 0;
     for (; !rs.eof(); rs.moveNext(), ++invoices) {
@@ -141,7 +143,8 @@ TEST_F(ReportRoad, TheEInvoicePseudoFileStoresTheBarcodesBeforeItsDeliveryStep) 
         const QString stored = rs.value(4).toText();
         // A credit note has no barcode.
         EXPECT_EQ(stored.size(), rs.value(1).toDouble() < 0 ? 0 : 30);
-        EXPECT_EQ(stored, expected.barcodeFor(platform::Money::fromReal(rs.value(1).toDouble()),
+        // The barcode asks for what is still open, as the giro prints it.
+        EXPECT_EQ(stored, expected.barcodeFor(core::barcodeAmount(rs.value(1), rs.value(5)),
                                               rs.value(2).toText(), rs.value(3).toDate()));
     }
     EXPECT_GT(invoices, 0);

@@ -98,10 +98,10 @@ class DemoRoad : public ::testing::Test {
         ASSERT_TRUE(result.result) << result.messages.toStdString() << shown().toStdString();
         ASSERT_EQ(result.writtenNumbers(), QList<qint64>{number});
         const QStringList messages = invoicing::finvoiceMessages(
-            invoicing::singleByteText(test::readFileBytes(result.filePath)));
+            banking::singleByteText(test::readFileBytes(result.filePath)));
         ASSERT_EQ(messages.size(), 1);
         const QByteArray document =
-            invoicing::singleByteBytes(invoicing::finvoiceDocumentHeader() + messages.front());
+            banking::singleByteBytes(invoicing::finvoiceDocumentHeader() + messages.front());
         // The public schema, not the copy the program ships.
         EXPECT_EQ(test::schemaProblems(document, "finvoice/Finvoice2.01.xsd"), QString());
     }

@@ -15,6 +15,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kx::invoicing;
+using namespace kx::banking;
 
 namespace {
 
