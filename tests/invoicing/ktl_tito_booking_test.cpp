@@ -42,13 +42,17 @@ QString payment(QChar kind, const QString& account, const QString& archive, cons
            cents.rightJustified(10, u'0') + correction + "A" + feedback;
 }
 
-// Totals record 9, 90 characters: 1 "9" | 2-7 count of payments | 8-18
-// their amount in cents (11) | 19-24 count of corrections | 25-35 their
-// amount (11) | 36-90 blanks.
-QString totals(int payments, const QString& cents, int corrections, const QString& corrCents) {
+// Totals record 9, 90 characters: 1 "9" | 2-7 count of reference payments
+// | 8-18 their amount in cents (11) | 19-24 count of corrections | 25-35
+// their amount (11) | 36-40 count of failed direct debits (5), blank in
+// the older layout | 41-90 blanks.
+QString totals(int payments, const QString& cents, int corrections, const QString& corrCents,
+               std::optional<int> failed = std::nullopt) {
     return QStringLiteral("9") + QString::number(payments).rightJustified(6, u'0') +
            cents.rightJustified(11, u'0') + QString::number(corrections).rightJustified(6, u'0') +
-           corrCents.rightJustified(11, u'0') + QString(55, u' ');
+           corrCents.rightJustified(11, u'0') +
+           (failed ? QString::number(*failed).rightJustified(5, u'0') : QString(5, u' ')) +
+           QString(50, u' ');
 }
 
 const QString kOwn = QStringLiteral("12345600000785");    // FI21 1234 5600 0007 85
@@ -89,6 +93,27 @@ TEST_F(BankFileBooking, KtlTable) {
          {"1001|100", "1002|150", "1003|0", "1005|-40"},
          {},
          false},
+        // A failed direct debit is counted apart in positions 36-40; such a
+        // file used to be refused as a mismatch.
+        {"failed direct debit counted apart",
+         {kHeader, payment(u'5', kOwn, "D1", "10029", "5000", u'0', u'0'),
+          payment(u'5', kOwn, "D2", "10016", "10000", u'0', u'1'), totals(1, "5000", 0, "0", 1)},
+         std::nullopt,
+         {"Alisuoritus. Kirjattu 50,00 / 200,00", "Suoraveloitus ei onnistunut", "", ""},
+         {"1001|100", "1002|150", "1003|0", "1005|-40"},
+         {},
+         false},
+        {"failed direct debits miscounted",
+         {kHeader, payment(u'5', kOwn, "D1", "10029", "5000", u'0', u'0'),
+          payment(u'5', kOwn, "D2", "10016", "10000", u'0', u'1'), totals(1, "5000", 0, "0", 0)},
+         std::nullopt,
+         {},
+         {"1001|100", "1002|200", "1003|0", "1005|-40"},
+         {QString::fromUtf8("summatietue, joka täsmää tiedoston tapahtumiin: tietueessa maksut 1 "
+                            "kpl 50.00, oikaisut 0 kpl 0.00, epäonnistuneet 0 kpl; luettu maksut 1 "
+                            "kpl 50.00, oikaisut 0 kpl 0.00, epäonnistuneet 1 kpl. Tiedostoa ei "
+                            "kirjata.")},
+         true},
         {"another account",
          {kHeader, payment(u'3', kOther, "A1", "10016", "10000"), totals(1, "10000", 0, "0")},
          answer::Yes,
@@ -103,8 +128,9 @@ TEST_F(BankFileBooking, KtlTable) {
          {},
          {"1001|100", "1002|200", "1003|0", "1005|-40"},
          {QString::fromUtf8("summatietue, joka täsmää tiedoston tapahtumiin: tietueessa maksut 1 "
-                            "kpl 90.00, oikaisut 0 kpl 0.00; luettu maksut 1 kpl 100.00, oikaisut "
-                            "0 kpl 0.00. Tiedostoa ei kirjata.")},
+                            "kpl 90.00, oikaisut 0 kpl 0.00, epäonnistuneet 0 kpl; luettu maksut 1 "
+                            "kpl 100.00, oikaisut 0 kpl 0.00, epäonnistuneet 0 kpl. Tiedostoa ei "
+                            "kirjata.")},
          true},
     };
     for (const auto& c : cases) {

@@ -27,14 +27,19 @@ constexpr KenttaKuvaus kMaksutietue[] = {
 constexpr int kSummanLoppu = 87;
 constexpr int kRahayksikko = 76;  // "1" euro; a blank in files that leave it out
 
-// The totals record 9: count and amount (cents) of the payments, then of
-// the corrections.
+// The totals record 9: count (2-7) and amount in cents (8-18) of the
+// reference payments, count (19-24) and amount (25-35) of the corrections,
+// and the count of the failed direct debits (36-40), which files of the
+// older layout leave blank.
 struct Summat {
     qint64 maksuLkm = 0;
     Money maksut;
     qint64 oikaisuLkm = 0;
     Money oikaisut;
+    qint64 epaonnistuneet = 0;
+    Money epaonnistuneetSumma;  // not in the record: the older layout counts them as payments
 };
+constexpr int kPalautekoodi = 90;  // a direct debit's feedback: "0" or a blank when it succeeded
 
 std::optional<qint64> numerot(const QString& line, int alku, int pituus) {
     const QString field = line.mid(alku - 1, pituus);
@@ -51,6 +56,48 @@ QString lkmJaSumma(qint64 lkm, Money summa) {
     return QStringLiteral("%1 kpl %2").arg(lkm).arg(summa.toText(2));
 }
 
+// What is wrong with a totals record against the records read before it;
+// empty when they agree.
+QString summatietueenOngelma(const QString& line, const Summat& luettu) {
+    const auto maksuLkm = numerot(line, 2, 6);
+    const auto maksut = numerot(line, 8, 11);
+    const auto oikaisuLkm = numerot(line, 19, 6);
+    const auto oikaisut = numerot(line, 25, 11);
+    if (!maksuLkm || !maksut || !oikaisuLkm || !oikaisut)
+        return QStringLiteral(
+            "summatietue, jossa maksujen lukumäärä (2-7) ja summa (8-18) sekä oikaisujen "
+            "lukumäärä (19-24) ja summa (25-35) numeroina");
+    // The failed direct debits have a count of their own; where the file
+    // leaves it blank they are counted with the payments.
+    Summat verrattava = luettu;
+    std::optional<qint64> epaonnistuneet;
+    if (!line.mid(35, 5).trimmed().isEmpty()) {
+        epaonnistuneet = numerot(line, 36, 5);
+        if (!epaonnistuneet)
+            return QStringLiteral(
+                "summatietue, jossa epäonnistuneiden suoraveloitusten lukumäärä (36-40) numeroina");
+    } else {
+        verrattava.maksuLkm += luettu.epaonnistuneet;
+        verrattava.maksut += luettu.epaonnistuneetSumma;
+        verrattava.epaonnistuneet = 0;
+    }
+    const Money tietueenMaksut = Money::fromCents(*maksut);
+    const Money tietueenOikaisut = Money::fromCents(*oikaisut);
+    if (*maksuLkm == verrattava.maksuLkm && tietueenMaksut == verrattava.maksut &&
+        *oikaisuLkm == verrattava.oikaisuLkm && tietueenOikaisut == verrattava.oikaisut &&
+        epaonnistuneet.value_or(0) == verrattava.epaonnistuneet)
+        return {};
+    return QStringLiteral(
+               "summatietue, joka täsmää tiedoston tapahtumiin: tietueessa maksut %1, oikaisut "
+               "%2, epäonnistuneet %3 kpl; luettu maksut %4, oikaisut %5, epäonnistuneet %6 kpl. "
+               "Tiedostoa ei kirjata.")
+        .arg(lkmJaSumma(*maksuLkm, tietueenMaksut), lkmJaSumma(*oikaisuLkm, tietueenOikaisut))
+        .arg(epaonnistuneet.value_or(0))
+        .arg(lkmJaSumma(verrattava.maksuLkm, verrattava.maksut),
+             lkmJaSumma(verrattava.oikaisuLkm, verrattava.oikaisut))
+        .arg(verrattava.epaonnistuneet);
+}
+
 }  // namespace
 
 LukuTulos lueKtlTiedosto(const QByteArray& bytes, const QString& path, const QLocale& locale) {
@@ -63,30 +110,8 @@ LukuTulos lueKtlTiedosto(const QByteArray& bytes, const QString& path, const QLo
         if (line.startsWith(u'9')) {
             // A totals record without figures gives nothing to compare.
             if (line.mid(1, 34).trimmed().isEmpty()) continue;
-            const auto maksuLkm = numerot(line, 2, 6);
-            const auto maksut = numerot(line, 8, 11);
-            const auto oikaisuLkm = numerot(line, 19, 6);
-            const auto oikaisut = numerot(line, 25, 11);
-            if (!maksuLkm || !maksut || !oikaisuLkm || !oikaisut) {
-                ongelma.odotettiin = QStringLiteral(
-                    "summatietue, jossa maksujen lukumäärä (2-7) ja summa (8-18) sekä oikaisujen "
-                    "lukumäärä (19-24) ja summa (25-35) numeroina");
-                tulos.ongelmat.push_back(ongelma);
-                tulos.estaaKirjauksen = true;
-                continue;
-            }
-            const Summat tietue{*maksuLkm, Money::fromCents(*maksut), *oikaisuLkm,
-                                Money::fromCents(*oikaisut)};
-            if (tietue.maksuLkm != luettu.maksuLkm || tietue.maksut != luettu.maksut ||
-                tietue.oikaisuLkm != luettu.oikaisuLkm || tietue.oikaisut != luettu.oikaisut) {
-                ongelma.odotettiin =
-                    QStringLiteral(
-                        "summatietue, joka täsmää tiedoston tapahtumiin: tietueessa maksut %1, "
-                        "oikaisut %2; luettu maksut %3, oikaisut %4. Tiedostoa ei kirjata.")
-                        .arg(lkmJaSumma(tietue.maksuLkm, tietue.maksut),
-                             lkmJaSumma(tietue.oikaisuLkm, tietue.oikaisut),
-                             lkmJaSumma(luettu.maksuLkm, luettu.maksut),
-                             lkmJaSumma(luettu.oikaisuLkm, luettu.oikaisut));
+            ongelma.odotettiin = summatietueenOngelma(line, luettu);
+            if (!ongelma.odotettiin.isEmpty()) {
                 tulos.ongelmat.push_back(ongelma);
                 tulos.estaaKirjauksen = true;
             }
@@ -116,11 +141,15 @@ LukuTulos lueKtlTiedosto(const QByteArray& bytes, const QString& path, const QLo
         }
         // A correction cancels the payment of its archive id and reference:
         // it is booked as that payment's negative.
+        const QChar palaute = line.size() >= kPalautekoodi ? line.at(kPalautekoodi - 1) : u' ';
         if (rivi.solu(sarake::Oikaisu) == QStringLiteral("1")) {
             ++luettu.oikaisuLkm;
             luettu.oikaisut += rivi.maara;
             rivi.maara = -rivi.maara;
             rivi.solu(sarake::Maksu) = pelkkaLuku(rivi.maara, locale);
+        } else if (line.startsWith(u'5') && palaute != u'0' && palaute != u' ') {
+            ++luettu.epaonnistuneet;
+            luettu.epaonnistuneetSumma += rivi.maara;
         } else {
             ++luettu.maksuLkm;
             luettu.maksut += rivi.maara;

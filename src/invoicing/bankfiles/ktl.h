@@ -13,8 +13,9 @@ namespace kx::invoicing::bankfiles {
 // currency is not the euro, is a problem and gives no row. A correction
 // (position 88 "1") becomes the negative of its amount. The totals record 9
 // is compared with the records read (count and amount of payments and of
-// corrections); a mismatch is a problem that stops the booking of the
-// file. Amounts are written in the locale (125,5).
+// corrections, and the count of failed direct debits, whose feedback code
+// at position 90 is neither "0" nor a blank); a mismatch is a problem that
+// stops the booking of the file. Amounts are written in the locale (125,5).
 LukuTulos lueKtlTiedosto(const QByteArray& bytes, const QString& path, const QLocale& locale);
 
 }  // namespace kx::invoicing::bankfiles

@@ -5,6 +5,7 @@
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "core/xml_text.h"
+#include "invoicing/einvoice/vat_specification.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -482,10 +483,8 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
         details.replace(u"<InvoiceTypeCode>INV01"_s, u"<InvoiceTypeCode>INV09"_s);
 
     // Rows, and the VAT breakdown from them.
-    struct VatEntry {
-        Money rate, net, vat;
-    };
-    std::vector<VatEntry> breakdown;
+    std::vector<VatRowAmounts> vatRows;
+    vatRows.reserve(rows.size());
     QStringList rowTexts;
     bool firstRow = true;
     for (const FieldRow& row : rows) {
@@ -539,22 +538,12 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
         rowTexts << text;
         firstRow = false;
 
-        const Money net = moneyOf(row.value(u"AL_VEROTON"_s));
-        if (!net.rounded(2).isZero()) {
-            const Money rate = moneyOf(row.value(u"ALV_PROS"_s));
-            const Money vat = moneyOf(row.value(u"ALV_MK"_s));
-            auto it = std::find_if(breakdown.begin(), breakdown.end(),
-                                   [&](const VatEntry& e) { return e.rate == rate; });
-            if (it != breakdown.end()) {
-                it->net += net;
-                it->vat += vat;
-            } else {
-                breakdown.push_back({rate, net, vat});
-            }
-        }
+        vatRows.push_back({moneyOf(row.value(u"ALV_PROS"_s)), moneyOf(row.value(u"AL_VEROTON"_s)),
+                           moneyOf(row.value(u"ALV_MK"_s))});
     }
-    std::stable_sort(breakdown.begin(), breakdown.end(),
-                     [](const VatEntry& a, const VatEntry& b) { return a.rate < b.rate; });
+    const std::vector<VatRateTotal> breakdown = vatByRate(vatRows);
+    const ZeroVatReason zeroReason =
+        zeroVatReason(invoice.text(u"ASIAKK_YTUNNUS"_s), invoice.text(u"LASKUTYYPPI"_s));
 
     fillElement(terms, u"LASKUN_TEKSTI1"_s, freeText_);
 
@@ -564,11 +553,18 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
     message += envelope + kCrLf;
     message += sections_.xmlHeader + kCrLf;
     message += details + kCrLf;
-    for (const VatEntry& entry : breakdown) {
+    for (const VatRateTotal& entry : breakdown) {
         QString vat = vat_.text;
-        fillBare(vat, u"ALV_NETTO"_s, amountText(entry.net.rounded(2, Rounding::HalfEven)));
+        fillBare(vat, u"ALV_NETTO"_s, amountText(entry.net));
         fillBare(vat, u"ALV_PROS"_s, amountText(entry.rate.rounded(2, Rounding::HalfEven)));
-        fillBare(vat, u"ALV_MK"_s, amountText(entry.vat.rounded(2, Rounding::HalfEven)));
+        fillBare(vat, u"ALV_MK"_s, amountText(entry.vat));
+        // A 0 % sale states its reason, as the VAT law asks of the invoice.
+        const bool zero = entry.rate.isZero();
+        fillBare(vat, u"ALV_KOODI"_s, zero ? zeroVatCode(zeroReason) : QString());
+        const QStringList reasons = zero ? zeroVatTexts(zeroReason) : QStringList();
+        for (int i = 0; i < 3; ++i)
+            fillBare(vat, u"ALV_PERUSTE"_s + QString::number(i + 1),
+                     i < reasons.size() ? reasons.at(i) : QString());
         message += vat + kCrLf;
     }
     if (!factoring.isEmpty()) {
@@ -596,6 +592,22 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
     }
     swept += QStringView(message).mid(from);
     return core::PoistaTyhjatXmlKentat(swept);
+}
+
+QStringList zeroVatRefusals(const FieldRow& invoice, const std::vector<FieldRow>& rows) {
+    QStringList out;
+    if (zeroVatReason(invoice.text(u"ASIAKK_YTUNNUS"_s), invoice.text(u"LASKUTYYPPI"_s)) !=
+        ZeroVatReason::Unknown)
+        return out;
+    for (const FieldRow& row : rows) {
+        if (!moneyOf(row.value(u"ALV_PROS"_s)).isZero() ||
+            moneyOf(row.value(u"AL_VEROTON"_s)).rounded(2, Rounding::HalfEven).isZero())
+            continue;
+        out << u"Lasku "_s + invoice.text(u"LASKUNRO"_s) + u", rivi "_s + row.text(u"RIVI"_s) +
+                   u": alv 0 %:n perustetta ei tiedetä. Käännetty verovelvollisuus vaatii ostajan "
+                   "Y-tunnuksen tai alv-tunnuksen."_s;
+    }
+    return out;
 }
 
 }  // namespace kx::invoicing

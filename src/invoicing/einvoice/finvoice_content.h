@@ -105,6 +105,10 @@ class FinvoiceComposer {
     QSet<QString> placeholders_;  // every name that may be left in an element
 };
 
+// The 0 % rows of an invoice whose reason for no VAT cannot be told, each as
+// a message naming the invoice and the row; such an invoice is never sent.
+QStringList zeroVatRefusals(const FieldRow& invoice, const std::vector<FieldRow>& rows);
+
 // Value texts as the messages carry them, whatever the locale: amounts with a
 // decimal comma, dates as YYYYMMDD.
 QString amountText(platform::Money amount);               // "#0.00"

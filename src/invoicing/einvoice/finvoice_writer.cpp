@@ -41,7 +41,7 @@ const char* const kInvoiceColumns =
     "LASKUT.TOIMITUSPV AS TOIMITUSPV, LASKUT.VIITTEEMME2 AS VIITTEEMME2, "
     "LASKUT.VIITTEENNE2 AS VIITTEENNE2, LASKUT.MAKSUEHTO AS MAKSUEHTO, "
     "LASKUT.VIIV_KORKO AS VIIV_KORKO, LASKUT.YHT_MK AS YHT_MK, LASKUT.ALV_NETTO AS ALV_NETTO, "
-    "LASKUT.MAKSAMATTA AS MAKSAMATTA, "
+    "LASKUT.MAKSAMATTA AS MAKSAMATTA, LASKUT.LASKUTYYPPI AS LASKUTYYPPI, "
     "LASKUT.ALV_MK AS ALV_MK, LASKUT.PANKKIVIITE AS PANKKIVIITE, LASKUT.VIIVAKOODI AS VIIVAKOODI, "
     "LASKUT.LASKUTUSAIHE AS LASKUTUSAIHE, ASIAKK.ASIAKASNUM AS ASIAKASNUM, "
     "LASKUT.TOIMITUS AS TOIMITUS, LASKUT.LAHETYSTAPA AS LAHETYSTAPA, ASIAKK.NIMI AS ASIAKK_NIMI, "
@@ -233,6 +233,7 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
                               u"Tiedostoa "_s + path + u" ei voi kirjoittaa: "_s + file.errorString());
 
     QList<qint64> undelivered;
+    QStringList refused;
     for (; !invoices.eof(); invoices.moveNext()) {
         const FieldRow invoice = currentRow(invoices, invoiceNames);
         const qint64 number = invoice.value(u"LASKUNRO"_s).toInt();
@@ -246,6 +247,13 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
         if (date.isNull() || !date.toDate().isValid()) {
             platform::ui::MsgBox(u"Virhe!  Laskun päiväys puuttuu, lasku nro "_s + QString::number(number),
                                  style::OkOnly);
+            continue;
+        }
+        // A 0 % row must say why it carries no VAT; without a reason
+        // nothing of the batch is written.
+        const QStringList refusals = zeroVatRefusals(invoice, invoiceRows);
+        if (!refusals.isEmpty() || !refused.isEmpty()) {
+            refused << refusals;
             continue;
         }
         if (invoice.value(u"TOIMITUSPV"_s).isNull()) undelivered << number;
@@ -270,6 +278,19 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
     }
     invoices.close();
     rows.close();
+
+    if (!refused.isEmpty()) {
+        file.cancelWriting();
+        const QString text = refused.join(kCrLf) + kCrLf + kCrLf +
+                             u"Verkkolaskuja ei kirjoitettu. Korjaa laskujen tiedot."_s;
+        if (request.showDialogs) platform::ui::MsgBox(text, style::Exclamation);
+        out.invoices.clear();
+        out.batchTotal = Money();
+        out.messageText.clear();
+        out.messages = findings.text + text + kCrLf;
+        out.result = false;
+        return out;
+    }
 
     if (out.invoices.isEmpty()) {
         file.cancelWriting();
