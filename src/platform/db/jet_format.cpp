@@ -1,7 +1,10 @@
 #include "platform/db/jet_format.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 
 namespace kx::platform::db::jet {
@@ -13,42 +16,48 @@ struct Decimal {
     QString whole;     // no leading zeros; empty for zero
     QString fraction;  // exactly the requested decimals
     bool isZero() const {
-        for (QChar c : whole + fraction)
+        for (QChar c : whole)
+            if (c != u'0') return false;
+        for (QChar c : fraction)
             if (c != u'0') return false;
         return true;
     }
 };
 
 // The value rounded to the given decimals on its 15-digit decimal form.
+// Worked on bytes: every formatted amount of a report comes through here.
 Decimal decimalOf(double value, int decimals, bool halfEven) {
     Decimal d;
     d.negative = std::signbit(value) && value != 0;
     if (!std::isfinite(value)) value = 0;
-    QString e = QString::number(std::fabs(value), 'e', 14);  // d.dddddddddddddde+XX
-    QString digits = e.left(1) + e.mid(2, 14);
-    int exponent = e.mid(e.indexOf(u'e') + 1).toInt();
+    const QByteArray e = QByteArray::number(std::fabs(value), 'e', 14);  // d.dddddddddddddde+XX
+    std::string digits;
+    digits.reserve(size_t(std::max(0, decimals)) + 40);
+    digits.push_back(e[0]);
+    digits.append(e.constData() + 2, 14);
+    const int exponent = std::atoi(e.constData() + e.indexOf('e') + 1);
     int point = exponent + 1;  // digits before the decimal point
     // Work on a digit string long enough for the point and the decimals.
     if (point < 0) {
-        digits = QString(-point, u'0') + digits;
+        digits.insert(0, size_t(-point), '0');
         point = 0;
     }
-    int keep = point + decimals;
-    while (digits.size() < keep + 1) digits += u'0';
-    QString kept = digits.left(keep);
-    QString rest = digits.mid(keep);
+    const int keep = point + decimals;
+    if (int(digits.size()) < keep + 1) digits.resize(size_t(keep) + 1, '0');
+    std::string kept = digits.substr(0, size_t(keep));
+    const char* rest = digits.c_str() + keep;
     bool up = false;
-    if (!rest.isEmpty()) {
-        if (rest[0] > u'5') {
+    if (*rest) {
+        if (rest[0] > '5') {
             up = true;
-        } else if (rest[0] == u'5') {
+        } else if (rest[0] == '5') {
             bool exactHalf = true;
-            for (qsizetype i = 1; i < rest.size(); ++i)
-                if (rest[i] != u'0') exactHalf = false;
+            for (const char* r = rest + 1; *r; ++r)
+                if (*r != '0') exactHalf = false;
             if (!exactHalf || !halfEven) {
                 up = true;
             } else {
-                int last = kept.isEmpty() ? 0 : kept.back().unicode() - '0';
+                const int last = kept.empty() ? 0 : kept.back() - '0';
                 up = last % 2 == 1;
             }
         }
@@ -56,27 +65,29 @@ Decimal decimalOf(double value, int decimals, bool halfEven) {
     if (up) {
         int i = int(kept.size()) - 1;
         for (; i >= 0; --i) {
-            if (kept[i] == u'9') {
-                kept[i] = u'0';
+            if (kept[size_t(i)] == '9') {
+                kept[size_t(i)] = '0';
             } else {
-                kept[i] = QChar(kept[i].unicode() + 1);
+                ++kept[size_t(i)];
                 break;
             }
         }
         if (i < 0) {
-            kept.prepend(u'1');
+            kept.insert(kept.begin(), '1');
             ++point;
         }
     }
-    d.whole = kept.left(point);
-    d.fraction = kept.mid(point);
-    while (!d.whole.isEmpty() && d.whole[0] == u'0') d.whole.remove(0, 1);
+    size_t lead = 0;
+    while (lead < size_t(point) && kept[lead] == '0') ++lead;
+    d.whole = QString::fromLatin1(kept.data() + lead, qsizetype(size_t(point) - lead));
+    d.fraction = QString::fromLatin1(kept.data() + point, qsizetype(kept.size() - size_t(point)));
     return d;
 }
 
 QString grouped(const QString& digits, const QLocale& locale) {
     QString out;
     const QString sep = locale.groupSeparator();
+    out.reserve(digits.size() + digits.size() / 3 * sep.size());
     for (qsizetype i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += sep;
         out += digits[i];
@@ -120,13 +131,18 @@ QString customNumber(double value, const NumberSection& n, const QLocale& locale
         if (next >= 0) out.prepend(whole.left(next + 1));
         wholeText = out;
     }
-    QString text = prefix + wholeText;
-    if (pointAt < tokens.size() && decimals > 0)
-        text += locale.decimalPoint() + fraction;
-    else if (pointAt < tokens.size() && pointAt < lastPlaceholder)
+    QString text;
+    text.reserve(1 + prefix.size() + wholeText.size() + 1 + fraction.size() + suffix.size());
+    if (showSign && d.negative && !d.isZero()) text += u'-';
+    text += prefix;
+    text += wholeText;
+    if (pointAt < tokens.size() && decimals > 0) {
         text += locale.decimalPoint();
+        text += fraction;
+    } else if (pointAt < tokens.size() && pointAt < lastPlaceholder) {
+        text += locale.decimalPoint();
+    }
     text += suffix;
-    if (showSign && d.negative && !d.isZero()) text.prepend(u'-');
     return text;
 }
 
@@ -192,6 +208,21 @@ QChar dateSeparator(const QLocale& locale) {
     for (QChar c : locale.dateFormat(QLocale::ShortFormat))
         if (!c.isLetter()) return c;
     return u'.';
+}
+
+// A number appended as QString::number writes it, without a text of its own.
+void appendNumber(QString& out, qint64 v) {
+    char16_t buf[24];
+    int n = 0;
+    const bool negative = v < 0;
+    quint64 u = negative ? 0 - quint64(v) : quint64(v);
+    do {
+        buf[n++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) buf[n++] = u'-';
+    std::reverse(buf, buf + n);
+    out.append(QStringView(buf, n));
 }
 
 // Two digits, as arg(v, 2, 10, '0') writes them; the parts of a date and
@@ -262,6 +293,7 @@ QString formatDate(const JetDateTime& value, const QString& format, const QLocal
 
     const int shownHour = f.twelveHours ? (h % 12 == 0 ? 12 : h % 12) : h;
     QString out;
+    out.reserve(24);
     for (const DateFormat::Token& t : f.tokens) {
         if (t.literal) {
             out += t.text;
@@ -274,7 +306,7 @@ QString formatDate(const JetDateTime& value, const QString& format, const QLocal
         else if (k == u":")
             out += u':';
         else if (k == u"d")
-            out += QString::number(d.day());
+            appendNumber(out, d.day());
         else if (k == u"dd")
             out += pad2(d.day());
         else if (k == u"ddd")
@@ -290,7 +322,7 @@ QString formatDate(const JetDateTime& value, const QString& format, const QLocal
         else if (k == u"ww")
             out += QString::number(*datePart(u"ww", value));
         else if (k == u"m")
-            out += QString::number(d.month());
+            appendNumber(out, d.month());
         else if (k == u"mm")
             out += pad2(d.month());
         else if (k == u"mmm")
@@ -304,7 +336,7 @@ QString formatDate(const JetDateTime& value, const QString& format, const QLocal
         else if (k == u"yy")
             out += pad2(d.year() % 100);
         else if (k.startsWith(u"yyy"))
-            out += QString::number(d.year());
+            appendNumber(out, d.year());
         else if (k == u"h")
             out += QString::number(shownHour);
         else if (k.startsWith(u"hh"))

@@ -139,7 +139,13 @@ void RecordsetCore::describeColumns() {
     }
 }
 
+void RecordsetCore::ensureCells(qint64 rows) {
+    const size_t n = size_t(rows) * size_t(ncols_);
+    if (cells_.size() < n) cells_.resize(n);
+}
+
 void RecordsetCore::appendRowCells(Statement* stmt, int first) {
+    ensureCells(fetched_);  // after the rows added meanwhile
     for (int c = 0; c < ncols_; ++c) cells_.push_back(stmt->readCell(first + c, arena_));
 }
 
@@ -255,6 +261,7 @@ void RecordsetCore::refreshRow(qint64 row) {
     StatementLease s(*connection_, connection_->checkout(refreshSql_));
     bindKey(s.get(), s->parameterCount() - nkeys_ + 1, row);
     if (s->step()) {
+        ensureCells(row + 1);
         for (int c = 0; c < ncols_; ++c)
             cells_[size_t(row) * size_t(ncols_) + size_t(c)] = s->readCell(c, arena_);
         versions_[size_t(row)] = connection_->writeVersion();
@@ -287,11 +294,15 @@ Value RecordsetCore::valueAt(qint64 row, int column) const {
 }
 
 int RecordsetCore::columnIndex(const QString& name) const {
-    if (lastIndex_ >= 0 && name == lastName_) return lastIndex_;
+    for (const RecentName& r : recent_)
+        if (r.index >= 0 && r.name.constData() == name.constData() && r.name.size() == name.size())
+            return r.index;
     const auto it = names_.constFind(name);
     if (it != names_.constEnd()) {
-        lastName_ = name;
-        lastIndex_ = *it;
+        RecentName& r = recent_[recentNext_];
+        recentNext_ = (recentNext_ + 1) % kRecentNames;
+        r.name = name;
+        r.index = *it;
         return *it;
     }
     for (size_t i = 0; i < columns_.size(); ++i)
@@ -352,10 +363,20 @@ Recordset& Recordset::operator=(const Recordset&) = default;
 Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 
-RecordsetCore& Recordset::core() const {
-    if (!d_) throwDbError(DbMessage::ObjectNotSet);
-    if (d_->closed_) throwDbError(DbMessage::ObjectClosed);
-    return *d_;
+namespace {
+
+// Kept out of the way of the calls that run for every row.
+[[noreturn, gnu::noinline, gnu::cold]] void throwNotOpen(bool set) {
+    throwDbError(set ? DbMessage::ObjectClosed : DbMessage::ObjectNotSet);
+}
+
+}  // namespace
+
+inline RecordsetCore& Recordset::core() const {
+    RecordsetCore* c = d_.get();
+    if (!c || c->closed_) [[unlikely]]
+        throwNotOpen(c != nullptr);
+    return *c;
 }
 
 Recordset::State Recordset::state() const {

@@ -101,7 +101,7 @@ void RecordsetCore::update() {
         throw;
     }
     const qint64 changes = s->changes();
-    s->reset();
+    s->rewind();  // the next write binds every mark again
     if (insert) {
         // The key of the new row: what was written to its fields, else what
         // the engine gave it (the rowid, the counter).
@@ -114,8 +114,7 @@ void RecordsetCore::update() {
         }
         versions_.push_back(0);  // read when first used
         deleted_.push_back(0);
-        cells_.resize(cells_.size() + size_t(ncols_));
-        ++fetched_;
+        ++fetched_;  // its cells come when it is first read back
         lastModified_ = fetched_ - 1;
     } else {
         if (changes == 0) {

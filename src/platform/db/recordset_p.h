@@ -52,8 +52,12 @@ class RecordsetCore {
     bool rowAlive(qint64 row);   // not deleted; a stale dynaset row is read again first
     qint64 nextAlive(qint64 from);
     qint64 previousAlive(qint64 from);
+    // Rows added through the recordset get their cells when first read
+    // back; until then their fields are Null.
     const Cell& cell(qint64 row, int column) const {
-        return cells_[size_t(row) * size_t(ncols_) + size_t(column)];
+        static const Cell kNone;
+        const size_t i = size_t(row) * size_t(ncols_) + size_t(column);
+        return i < cells_.size() ? cells_[i] : kNone;
     }
     const char* arena() const { return arena_.data(); }
     Value valueAt(qint64 row, int column) const;
@@ -106,6 +110,7 @@ class RecordsetCore {
     void finishStatement();
     void refreshRow(qint64 row);
     void appendRowCells(Statement* stmt, int first);
+    void ensureCells(qint64 rows);  // cells for the first rows of the store
     Statement* writeStatement(bool insert);
     void bindBuffer(Statement* stmt, bool insert);
     void bindKey(Statement* stmt, int first, qint64 row);
@@ -120,16 +125,24 @@ class RecordsetCore {
     QString sql_;        // what was run, to read the rows again
     QList<Value> parameters_;
     std::vector<char> scratch_;  // texts of the current row while lazy
-    // The name asked for last: loops ask for the same few fields row after row.
-    mutable QString lastName_;
-    mutable int lastIndex_ = -1;
+    // The names asked for lately: loops ask for the same few fields row
+    // after row, usually by the same text (a QStringLiteral or a string the
+    // loop keeps), which is known by where its characters are before any
+    // comparison. A kept copy keeps those characters where they are.
+    struct RecentName {
+        QString name;
+        int index = -1;
+    };
+    static constexpr int kRecentNames = 8;
+    mutable RecentName recent_[kRecentNames];
+    mutable int recentNext_ = 0;
     int ncols_ = 0;
     int nkeys_ = 0;                // key cells per row
     int keyStart_ = 0;             // where the key columns are in the statement's result
     int firstField_ = 0;           // where the fields begin in it
     std::vector<int> keyAliases_;  // per key column, the field holding the same value, or -1
     qint64 fetched_ = 0;           // rows in the store, read or added
-    std::vector<Cell> cells_;
+    std::vector<Cell> cells_;      // ncols_ per row, up to the last row read from the engine
     std::vector<char> arena_;
     std::vector<Cell> keys_;         // nkeys_ per row
     std::vector<quint64> versions_;  // 0: not read yet (a row added through the recordset)
@@ -154,5 +167,8 @@ Value cellToValue(const Cell& cell, const char* arena, const ColumnInfo& column)
 Value valueForField(const Value& value, const ColumnInfo& column);
 // "YYYY-MM-DD" at midnight, else "YYYY-MM-DD HH:MM:SS".
 QByteArray isoDateText(const QDateTime& dt);
+// The same into out, without a terminating zero; the length is returned.
+inline constexpr int kIsoDateTextMax = 48;
+int isoDateText(const QDateTime& dt, char (&out)[kIsoDateTextMax]);
 
 }  // namespace kx::platform::db::detail

@@ -98,6 +98,7 @@ class SqliteStatement final : public Statement {
     Cell readCell(int column, std::vector<char>& arena) override;
     qint64 changes() override;
     void reset() override;
+    void rewind() override;
 
   private:
     SqliteConnection& connection_;

@@ -83,8 +83,9 @@ void SqliteStatement::bind(int index, const Value& v) {
             break;
         }
         case Value::Kind::Date: {
-            const QByteArray s = isoDateText(v.toDateTime());
-            sqlite3_bind_text(stmt_, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            char text[kIsoDateTextMax];
+            sqlite3_bind_text(stmt_, index, text, isoDateText(v.toDateTime(), text),
+                              SQLITE_TRANSIENT);
             break;
         }
         case Value::Kind::Binary: {
@@ -181,6 +182,13 @@ qint64 SqliteStatement::changes() { return changes_; }
 void SqliteStatement::reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    running_ = false;
+    changes_ = 0;
+}
+
+void SqliteStatement::rewind() {
+    // The bound texts keep their buffers, which the next values reuse.
+    sqlite3_reset(stmt_);
     running_ = false;
     changes_ = 0;
 }

@@ -78,6 +78,9 @@ class Statement {
     virtual qint64 changes() = 0;
     // Ready to run again; the bindings are cleared.
     virtual void reset() = 0;
+    // Ready to run again with every mark bound anew by the caller: the
+    // engine may keep the buffers of the last values for the next ones.
+    virtual void rewind() { reset(); }
 
   protected:
     QString sql_;

@@ -1,6 +1,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/recordset_p.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -314,6 +315,11 @@ Value valueForField(const Value& v, const ColumnInfo& c) {
 }
 
 QByteArray isoDateText(const QDateTime& dt) {
+    char buf[kIsoDateTextMax];
+    return QByteArray(buf, isoDateText(dt, buf));
+}
+
+int isoDateText(const QDateTime& dt, char (&out)[kIsoDateTextMax]) {
     const QDate d = dt.date();
     const QTime t = dt.time();
     int year = 0, month = 0, day = 0;
@@ -323,15 +329,13 @@ QByteArray isoDateText(const QDateTime& dt) {
     // would write them, for the years 0 to 9999 that dates hold.
     const int hour = t.hour(), minute = t.minute(), second = t.second();
     if (year < 0 || year > 9999 || hour < 0 || minute < 0 || second < 0) {
-        char buf[48];
-        const int n =
-            hour == 0 && minute == 0 && second == 0
-                ? std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day)
-                : std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day,
-                                hour, minute, second);
-        return QByteArray(buf, n);
+        const int n = hour == 0 && minute == 0 && second == 0
+                          ? std::snprintf(out, sizeof out, "%04d-%02d-%02d", year, month, day)
+                          : std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", year,
+                                          month, day, hour, minute, second);
+        return std::min(n, kIsoDateTextMax - 1);
     }
-    char buf[19];
+    char* buf = out;
     auto two = [&buf](int at, int v) {
         buf[at] = char('0' + v / 10);
         buf[at + 1] = char('0' + v % 10);
@@ -342,14 +346,14 @@ QByteArray isoDateText(const QDateTime& dt) {
     two(5, month);
     buf[7] = '-';
     two(8, day);
-    if (hour == 0 && minute == 0 && second == 0) return QByteArray(buf, 10);
+    if (hour == 0 && minute == 0 && second == 0) return 10;
     buf[10] = ' ';
     two(11, hour);
     buf[13] = ':';
     two(14, minute);
     buf[16] = ':';
     two(17, second);
-    return QByteArray(buf, 19);
+    return 19;
 }
 
 }  // namespace kx::platform::db::detail

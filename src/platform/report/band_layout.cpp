@@ -107,14 +107,17 @@ const LayoutCache::TextStyle& LayoutCache::textStyle(const ObjectDef& o) {
     return styles_.emplace(&o, std::move(style)).first->second;
 }
 
-const QImage& LayoutCache::picture(const QString& file, QString& error) {
+const std::shared_ptr<const QImage>& LayoutCache::picture(const QString& file, QString& error) {
     auto it = pictures_.find(file);
     if (it == pictures_.end()) {
         QImageReader reader(file);
         reader.setAutoTransform(true);
         Picture p;
-        p.image = reader.read();
-        if (p.image.isNull()) p.error = reader.errorString();
+        QImage image = reader.read();
+        if (image.isNull())
+            p.error = reader.errorString();
+        else
+            p.image = std::make_shared<const QImage>(std::move(image));
         it = pictures_.emplace(file, std::move(p)).first;
     }
     error = it->second.error;
@@ -136,29 +139,37 @@ void BandBuilder::addText(const ObjectDef& o, const QString& text) {
     const QFont& font = style.font;
     const double lineMm = style.lineMm;
     const double widthDots = o.w * kDotsPerMm;
-    QStringList lines;
     if (!o.wrap && !text.contains(u'\n')) {
-        // One line, as the split below gives it (a lone CR stays in it).
-        lines << text;
-    } else {
-        for (const QString& paragraph :
-             QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
-            if (!o.wrap || paragraph.isEmpty() || widthDots <= 0) {
-                lines << paragraph;
-                continue;
-            }
-            QTextLayout layout(paragraph, font);
-            layout.setCacheEnabled(true);
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(widthDots);
-                lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-            }
-            layout.endLayout();
+        // One line, as the split below gives it (a lone CR stays in it): the
+        // common case of every list row, placed without a list of lines.
+        if (text.isEmpty()) return;
+        PaintItem item;
+        item.kind = PaintItem::Kind::Text;
+        item.rect = QRectF(o.x, o.y, o.w, lineMm);
+        item.text = text;
+        item.font = font;
+        item.align = style.align;
+        band_.items.push_back(std::move(item));
+        return;
+    }
+    QStringList lines;
+    for (const QString& paragraph :
+         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+        if (!o.wrap || paragraph.isEmpty() || widthDots <= 0) {
+            lines << paragraph;
+            continue;
         }
+        QTextLayout layout(paragraph, font);
+        layout.setCacheEnabled(true);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthDots);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
     }
     const double boxHeight = heightOf(o);
     const Qt::Alignment align = style.align;
@@ -214,8 +225,8 @@ void BandBuilder::addBox(const ObjectDef& o, std::optional<double> width,
 
 void BandBuilder::addPicture(const ObjectDef& o, const QString& file, QSizeF logoBox) {
     QString error;
-    const QImage& image = cache_.picture(file, error);
-    if (image.isNull()) {
+    const std::shared_ptr<const QImage>& image = cache_.picture(file, error);
+    if (!image) {
         qCWarning(lcReport, "picture %s cannot be read: %s", qUtf8Printable(file),
                   qUtf8Printable(error));
         return;
@@ -223,7 +234,7 @@ void BandBuilder::addPicture(const ObjectDef& o, const QString& file, QSizeF log
     // The largest size that fits the object's box (or the logo box of a
     // picture added at run time), with the picture's aspect kept.
     const QSizeF room = has(o, "w") || has(o, "h") ? QSizeF(o.w, heightOf(o)) : logoBox;
-    QSizeF size = QSizeF(image.size()).scaled(room, Qt::KeepAspectRatio);
+    QSizeF size = QSizeF(image->size()).scaled(room, Qt::KeepAspectRatio);
     PaintItem item;
     item.kind = PaintItem::Kind::Picture;
     item.rect = QRectF(QPointF(o.x, o.y), size);

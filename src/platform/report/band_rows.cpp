@@ -111,10 +111,11 @@ void RunState::sortRows() {
     std::iota(order.begin(), order.end(), size_t(0));
     // Text keys are compared many times each: their UTF-8 form, which the
     // collation reads, is made once.
-    std::vector<std::vector<QByteArray>> utf8(rows_.size());
+    const size_t width = keys.size();
+    std::vector<QByteArray> utf8(rows_.size() * width);  // row by row, a key's place in each
     for (size_t i = 0; i < rows_.size(); ++i)
-        for (const Datum& d : keys_[i])
-            utf8[i].push_back(d.type == T::Text ? d.text.toUtf8() : QByteArray());
+        for (size_t k = 0; k < width; ++k)
+            if (keys_[i][k].type == T::Text) utf8[i * width + k] = keys_[i][k].text.toUtf8();
     size_t failedKey = 0;
     try {
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -122,11 +123,12 @@ void RunState::sortRows() {
                 failedKey = k;
                 const Datum& x = keys_[a][k];
                 const Datum& y = keys_[b][k];
-                const int c =
-                    x.type == T::Text && y.type == T::Text
-                        ? db::jet::compareText(utf8[a][k].constData(), int(utf8[a][k].size()),
-                                               utf8[b][k].constData(), int(utf8[b][k].size()))
-                        : compareKeys(x, y, *keys[k].node);
+                const QByteArray& ua = utf8[a * width + k];
+                const QByteArray& ub = utf8[b * width + k];
+                const int c = x.type == T::Text && y.type == T::Text
+                                  ? db::jet::compareText(ua.constData(), int(ua.size()),
+                                                         ub.constData(), int(ub.size()))
+                                  : compareKeys(x, y, *keys[k].node);
                 if (c != 0) return keys[k].descending ? c > 0 : c < 0;
             }
             return false;

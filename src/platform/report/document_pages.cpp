@@ -81,7 +81,7 @@ void Document::paintPage(int index, QPainter& painter) const {
                 painter.setBrush(Qt::NoBrush);
                 break;
             case PaintItem::Kind::Picture:
-                painter.drawImage(item.rect, item.image);
+                if (item.image) painter.drawImage(item.rect, *item.image);
                 break;
             case PaintItem::Kind::Bars:
                 paintBars(item, painter);

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,13 @@ inline constexpr double kDotsPerMm = 1200.0 / 25.4;
 
 struct PaintItem {
     enum class Kind { Text, Line, Box, Picture, Bars };
+    // QFont declares no move of its own; without these the item lists of
+    // bands and pages would copy every item as they grow.
+    PaintItem() = default;
+    PaintItem(const PaintItem&) = default;
+    PaintItem(PaintItem&&) noexcept = default;
+    PaintItem& operator=(const PaintItem&) = default;
+    PaintItem& operator=(PaintItem&&) noexcept = default;
     Kind kind = Kind::Text;
     QRectF rect;  // millimetres; a line runs from the top-left to the bottom-right corner
     QString text;
@@ -33,7 +41,10 @@ struct PaintItem {
     Qt::Alignment align = Qt::AlignLeft;
     double weight = 0.2;  // millimetres
     QColor fill;          // invalid: not filled
-    QImage image;
+    // Shared with every other item that shows the same file; null for the
+    // items that are no picture, which are nearly all and are made, moved
+    // and dropped by the thousand.
+    std::shared_ptr<const QImage> image;
     // Bars: the symbol, centred in rect with its module a whole number of
     // the device's dots, at least leastModuleMm, leaving quietMm (or ten
     // modules when 0) clear on either side where the box allows.
@@ -99,13 +110,13 @@ class LayoutCache {
     const TextStyle& textStyle(const ObjectDef& o);
     // The image of the file as the reader left it; null when unreadable,
     // with the reader's message in error.
-    const QImage& picture(const QString& file, QString& error);
+    const std::shared_ptr<const QImage>& picture(const QString& file, QString& error);
 
   private:
     QFont base_;
     std::unordered_map<const ObjectDef*, TextStyle> styles_;
     struct Picture {
-        QImage image;
+        std::shared_ptr<const QImage> image;
         QString error;
     };
     std::unordered_map<QString, Picture> pictures_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 
 namespace kx::platform::report {
@@ -63,7 +64,11 @@ class Paginator {
     void startPage() {
         flushColumns();
         closePage();
+        // Pages of one list hold about as many items each: room for as many
+        // as the last page took saves growing the new one item by item.
+        const size_t expected = pages.empty() ? 0 : pages.back().items.size();
         pages.emplace_back();
+        pages.back().items.reserve(expected);
         pages.back().row = pages.size() > 1 ? pages[pages.size() - 2].row : -1;
         cursor_ = top_;
         empty_ = true;
@@ -83,7 +88,7 @@ class Paginator {
     double room() const { return bottom_ - bottomUsed() - cursor_; }
     double fullRoom() const { return bottom_ - top_; }
 
-    void place(Band band) {
+    void place(Band&& band) {
         if (pending_) startPage();
         const Placement& s = placements.of(*band.section);
         if (s.atBottom) return placeAtBottom(std::move(band));
@@ -243,6 +248,12 @@ std::vector<LaidOutPage> paginate(std::vector<Band> bands, const std::vector<Gro
     auto groupSetting = [&](const GroupSpan& g, GroupFlag flag) {
         return g.level >= 1 && g.level <= int(groups.size()) && flags[size_t(g.level - 1)][flag];
     };
+    // The bands a page may print again (the headers of groups whose headers
+    // repeat) are copied when placed; every other band gives its items up.
+    std::vector<std::uint8_t> repeats(bands.size(), 0);
+    for (const GroupSpan& g : spans)
+        if (groupSetting(g, RepeatHeader))
+            for (size_t h : g.headers) repeats[h] = 1;
     std::vector<const GroupSpan*> open;
     std::vector<int> seen;  // levels whose first group has begun
     size_t nextSpan = 0;    // spans come in order of their first band, outer first
@@ -274,7 +285,7 @@ std::vector<LaidOutPage> paginate(std::vector<Band> bands, const std::vector<Gro
         for (const GroupSpan* g : open)
             if (groupSetting(*g, RepeatHeader) && !g->headers.empty() && g->headers.back() < i)
                 p.repeating.push_back(g);
-        p.place(bands[i]);
+        p.place(repeats[i] ? Band(bands[i]) : std::move(bands[i]));
         if (s.breakAfter && i + 1 < bands.size()) p.breakAfter();
         for (const GroupSpan* g : open)
             if (g->end == i + 1 && groupSetting(*g, BreakAfter) && i + 1 < bands.size())
