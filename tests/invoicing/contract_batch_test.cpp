@@ -354,6 +354,13 @@ TEST_P(TwoWorkstations, TakeDistinctNumbers) {
         env.insert("KX_BATCH_CHILD_SERVER", server() ? "1" : "0");
         env.insert("KX_BATCH_CHILD_MARKER", QString::fromUtf8(marker));
         p->setProcessEnvironment(env);
+        // Earlier tests' routines may have left this process in a working
+        // folder that is gone by now (the program returns to its working
+        // folder, and a test's is a temporary one); a child started there
+        // could not even start its tests.
+        p->setWorkingDirectory(dbs.folder().path());
+        // What the child says on either channel shows in a failure.
+        p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QCoreApplication::applicationFilePath(),
                  {"--gtest_filter=BatchChild.RunsOneBatch"});
         children.push_back(std::move(p));

@@ -239,10 +239,11 @@ TEST_F(PaymentWindows, TheLatestPaymentDateIsCompletedAndAFarYearIsAsked) {
 TEST_F(PaymentWindows, TheEnglishTwinIsTranslatedInTheEnglishEdition) {
     Ledger english;
     ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
-    core::setTranslationTable(core::TranslationTable({{"Payment entry", "", "Maksukirjaus", "", "", "", ""},
-                                                      {"Invoice no", "", "Laskunro", "", "", "", ""},
+    // In the table's order: it is searched by halves.
+    core::setTranslationTable(core::TranslationTable({{"Delete payment", "", "Poista", "", "", "", ""},
                                                       {"Invoice", "", "Lasku", "", "", "", ""},
-                                                      {"Delete payment", "", "Poista", "", "", "", ""}}));
+                                                      {"Invoice no", "", "Laskunro", "", "", "", ""},
+                                                      {"Payment entry", "", "Maksukirjaus", "", "", "", ""}}));
     core::setEdition("UK");
     core::KayttoKieli = "FIN";
     {
