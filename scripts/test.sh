@@ -2,7 +2,8 @@
 # Installs what is missing, builds with AddressSanitizer and UBSan, and runs
 # every test. ctest's summary comes last, then the time the build and the
 # tests took.
-# KX_BUILD_DIR names another build folder than build-test.
+# KX_BUILD_DIR names another build folder than build-test; KX_UNITY=OFF
+# compiles every file on its own.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
@@ -43,7 +44,10 @@ print_budget() {
 }
 
 build="${KX_BUILD_DIR:-$here/build-test}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_BUILD_TESTS=ON >/dev/null
+# Unity batches: a run builds everything once, so fewer and larger
+# translation units cost less than one per file.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_BUILD_TESTS=ON \
+  -DKX_UNITY="${KX_UNITY:-ON}" >/dev/null
 timed build cmake --build "$build" -- -j"${KX_JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen

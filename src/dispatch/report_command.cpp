@@ -44,7 +44,7 @@ const QStringList& reportWords() {
     return words;
 }
 
-struct Refusal {
+struct ConditionRefusal {
     QString reason;
 };
 
@@ -58,15 +58,18 @@ QString tr(const QString& finnish, const QString& englishText) {
 void requireColumn(const db::Database& database, const QString& tableColumn) {
     const qsizetype dot = tableColumn.indexOf(u'.');
     if (dot <= 0 || dot == tableColumn.size() - 1)
-        throw Refusal{tr(u"kenttä '"_s + tableColumn + u"' ei ole muotoa taulu.kenttä"_s,
-                         u"the field '"_s + tableColumn + u"' is not of the form table.field"_s)};
+        throw ConditionRefusal{
+            tr(u"kenttä '"_s + tableColumn + u"' ei ole muotoa taulu.kenttä"_s,
+               u"the field '"_s + tableColumn + u"' is not of the form table.field"_s)};
     if (!db::fieldDef(database, tableColumn.left(dot), tableColumn.mid(dot + 1)))
-        throw Refusal{tr(u"tietokannassa ei ole kenttää "_s + tableColumn,
-                         u"the database has no field "_s + tableColumn)};
+        throw ConditionRefusal{tr(u"tietokannassa ei ole kenttää "_s + tableColumn,
+                                  u"the database has no field "_s + tableColumn)};
 }
 
 // The line's part for a key, as the row lines are read.
-QString part(const QString& line, const QString& key) { return core::HaeToimintoParametri(line, key); }
+QString part(const QString& line, const QString& key) {
+    return core::HaeToimintoParametri(line, key);
+}
 
 enum class LineKind { TextRow, DateRow, NumberRow, CodeListRow, Select, Formula, Where, Other };
 
@@ -120,7 +123,7 @@ void readCodeListRow(ReportCommand& c, const QString& line, const db::Database& 
         c.rows << row;
         return;
     }
-    if (c.codeListRows.size() >= kCodeListRows) throw Refusal{};
+    if (c.codeListRows.size() >= kCodeListRows) throw ConditionRefusal{};
     row.field = part(line, u"SELECTCOMBO"_s);
     if (row.field.contains(u'.')) requireColumn(database, row.field);
     CodeListSource source{part(line, u"C"_s), QString()};
@@ -150,7 +153,7 @@ void readSelectLine(ReportCommand& c, const QString& value, const db::Database& 
     try {
         report::toSqlCondition(formula, formulaTables(formula), context);
     } catch (const platform::Error& e) {
-        throw Refusal{e.text()};
+        throw ConditionRefusal{e.text()};
     }
     c.kiinteaValinta = joinAnd(c.kiinteaValinta, value);
 }
@@ -160,7 +163,7 @@ void readWhereLine(ReportCommand& c, const QString& value, const db::Database& d
     try {
         bound = boundWhereCondition(value, database);
     } catch (const CommandRefused& r) {
-        throw Refusal{r.message};
+        throw ConditionRefusal{r.message};
     }
     c.kiinteaEhto = joinAnd(c.kiinteaEhto, value);
     if (c.kiinteaEhtoSql.jetSql.isEmpty()) {
@@ -292,7 +295,7 @@ report::SqlCondition boundWhereCondition(const QString& jetCondition, const db::
                 const QString field = t.text + u'.' + tokens[i + 2].text;
                 try {
                     requireColumn(database, field);
-                } catch (const Refusal& r) {
+                } catch (const ConditionRefusal& r) {
                     refuse(r.reason);
                 }
                 written << bracketedField(field);
@@ -369,7 +372,7 @@ ReportCommand readReportCommand(const QString& commandText, const QString& funkt
                 case LineKind::Other:
                     break;
             }
-        } catch (const Refusal& r) {
+        } catch (const ConditionRefusal& r) {
             if (r.reason.isEmpty())
                 throw CommandRefused{english() ? u"The menu item '"_s + itemCaption +
                                                      u"' has more than two code-list rows."_s

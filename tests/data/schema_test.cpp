@@ -100,6 +100,8 @@ TEST(ShippedSchema, InvoicingKindsKeepTheirTablesWithTheTypesTheProgramsUse) {
                                 {"Viitetapahtumat", "Tiedostonimi", FieldType::Text, 255},
                                 {"Viitetapahtumat", "Kirjanpitotili", FieldType::Text, 12},
                                 {"Yhtio", "Maksuehto", FieldType::Text, 28},
+                                // 512 characters of it go into an e-invoice.
+                                {"Yhtio", "LASKUN_TEKSTI1", FieldType::Memo},
                             });
     }
     expectColumns("VUOKR", {
@@ -110,6 +112,7 @@ TEST(ShippedSchema, InvoicingKindsKeepTheirTablesWithTheTypesTheProgramsUse) {
                                {"Laskurivit", "Alv-%", FieldType::Double},
                                {"Vuokralaiset", "Asiakasnumero", FieldType::Text, 20},
                                {"Maksut", "Ark_tunnus", FieldType::Long},
+                               {"Yhtio", "LASKUN_TEKSTI1", FieldType::Memo},
                            });
     expectColumns("INVOI", {
                                {"invoices", "customer_id", FieldType::Long},

@@ -270,16 +270,15 @@ TEST_P(Batches, AFailureAtTheThirdInvoiceLeavesNothing) {
 
 KX_BACKENDS(Batches);
 
-// Retry runs the failed statement again and the run goes on.
+// Retry runs the failed statement again and the run goes on, as long as
+// onError answers true.
 class RetryingPrompts : public ui::ScriptedPrompts {
   public:
-    std::function<void()> onError;
+    std::function<bool()> onError;
     int messageBox(const QString& prompt, int style, const QString& title) override {
         const int a = ScriptedPrompts::messageBox(prompt, style, title);
-        if (ui::buttonsOf(style) == ui::style::AbortRetryIgnore && onError) {
-            onError();
+        if (ui::buttonsOf(style) == ui::style::AbortRetryIgnore && onError && onError())
             return ui::answer::Retry;
-        }
         return a;
     }
 };
@@ -314,6 +313,7 @@ TEST(BatchRetry, RetryRepeatsTheFailedStatement) {
     prompts.onError = [&] {
         ++errors;
         db.execute("DELETE FROM Esto");
+        return true;
     };
     BatchRun r;
     r.rows = gridOf(HaeAsiakkaat(db, {"15.3.2026", {}, {}, true}));
@@ -354,6 +354,13 @@ TEST_P(TwoWorkstations, TakeDistinctNumbers) {
         env.insert("KX_BATCH_CHILD_SERVER", server() ? "1" : "0");
         env.insert("KX_BATCH_CHILD_MARKER", QString::fromUtf8(marker));
         p->setProcessEnvironment(env);
+        // Earlier tests' routines may have left this process in a working
+        // folder that is gone by now (the program returns to its working
+        // folder, and a test's is a temporary one); a child started there
+        // could not even start its tests.
+        p->setWorkingDirectory(dbs.folder().path());
+        // What the child says on either channel shows in a failure.
+        p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QCoreApplication::applicationFilePath(),
                  {"--gtest_filter=BatchChild.RunsOneBatch"});
         children.push_back(std::move(p));
@@ -384,7 +391,12 @@ TEST(BatchChild, RunsOneBatch) {
     kx::platform::db::Database db = qEnvironmentVariable("KX_BATCH_CHILD_SERVER") == "1"
                                         ? kx::platform::db::Database::openServer(target)
                                         : kx::platform::db::Database::open(target);
-    ui::ScriptedPrompts prompts;
+    // The other workstation's batch holds the write lock for as long as it
+    // runs, however long the machine takes; this one's user answers the
+    // lock message with Retry until it is free, as a person would.
+    RetryingPrompts prompts;
+    int retries = 0;
+    prompts.onError = [&] { return ++retries <= 120; };
     BatchRun r;
     r.rows = gridOf(HaeAsiakkaat(db, {"15.3.2026", {}, {}, true}));
     r.boxes = boxes(qEnvironmentVariable("KX_BATCH_CHILD_MARKER"));

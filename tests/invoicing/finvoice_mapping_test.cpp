@@ -219,6 +219,22 @@ TEST_F(FinvoiceRun, ADomesticBarcodeAccountGoesAsItsIban) {
         u"<VirtualBankBarcode>421123456000007850001240000000000000000000010016240331</VirtualBankBarcode>"_s));
 }
 
+// The company's free text is stored whole, and its first 512 characters,
+// all the message's element takes, go into each invoice.
+TEST_F(FinvoiceRun, TheFreeTextIsKeptWholeAndItsFirst512CharactersSent) {
+    const QString text = u"abcdefghij"_s.repeated(60);
+    db.execute(u"UPDATE Yhtio SET LASKUN_TEKSTI1 = ?"_s, {text});
+    {
+        kx::platform::db::Recordset rs = db.openRecordset(u"SELECT LASKUN_TEKSTI1 FROM Yhtio"_s);
+        EXPECT_EQ(rs.value(0).toText(), text);
+    }
+    FinvoiceRequest r = request();
+    r.selection.filter = FinvoiceFilter::invoice(1001);
+    const FinvoiceResult result = MuodostaFinvoice(db, r);
+    EXPECT_TRUE(result.messageText.contains(u"<InvoiceFreeText>"_s + text.left(512) +
+                                            u"</InvoiceFreeText>"_s));
+}
+
 TEST_F(FinvoiceRun, AMissingContactPersonIsStoredAsADash) {
     db.execute(u"UPDATE Yhtio SET YHTEYSHENKILO = Null"_s);
     MuodostaFinvoice(db, request());

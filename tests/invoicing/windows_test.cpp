@@ -9,10 +9,13 @@
 #include "invoicing/payments/payments_window.h"
 #include "ledger_fixture.h"
 #include "platform/grid/spread_grid.h"
+#include "core/date_entry.h"
+#include "core/translation.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,6 +184,82 @@ TEST_F(PaymentWindows, TheEnglishDeleteKeepsTheRowForCorrection) {
     w.SSCommand_Poista_Click();
     EXPECT_EQ(w.Spread1->lastDataRow(), 0);
     EXPECT_EQ(w.SSCommand_Poista->toolTip(), "Delete payment");
+}
+
+// The latest voucher's date is completed as a typed date would be; a year
+// more than three years away is shown only when the user accepts it. The
+// English twin shows the stored date as it is.
+TEST_F(PaymentWindows, TheLatestPaymentDateIsCompletedAndAFarYearIsAsked) {
+    const QDate near = QDate::currentDate().addDays(-2);
+    const QDate far = QDate::currentDate().addYears(-5);
+    struct Case {
+        QDate date;
+        std::optional<int> pressed;  // the answer to the year question, none when not asked
+        bool shown;
+    };
+    for (const Case& c : {Case{near, std::nullopt, true}, Case{far, answer::Cancel, false},
+                          Case{far, answer::Ok, true}}) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        ledger.run("DELETE FROM Maksut");
+        ledger.run("INSERT INTO Maksut (Lasku_nro, Maksupv, Maksut_mk, Pankki, Ark_tunnus) "
+                   "VALUES (1001, ?, 10, '1910', 4)",
+                   {Value(c.date)});
+        ledger.prompts.clear();
+        if (c.pressed) ledger.prompts.answer(*c.pressed);
+        invoicing::Makskir1 w;
+        w.Form_Load();
+        EXPECT_EQ(w.Panel3D2[0]->text(), c.shown ? c.date.toString("d.M.yyyy") : QString());
+        EXPECT_EQ(w.Panel3D2[1]->text(), "4");
+        if (c.pressed) {
+            ASSERT_EQ(ledger.prompts.shown().size(), 1u);
+            EXPECT_EQ(ledger.prompts.last().prompt,
+                      QString("Vuosiluku %1 poikkeaa enemmän kuin kolme vuotta nykyisestä vuodesta."
+                              "\n\nJatketaanko?")
+                          .arg(far.year()));
+            EXPECT_EQ(ledger.prompts.last().title, "Päiväyksen tarkistus");
+        } else {
+            EXPECT_TRUE(ledger.prompts.shown().empty());
+        }
+    }
+    core::resetDateEntryReference();
+
+    Ledger english;
+    ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
+    english.run("INSERT INTO payments (invoice_id, [date], payment, account, receipt) VALUES (501, ?, 30, '1900', 3)",
+                {Value(far)});
+    english.prompts.clear();
+    invoicing::InvPaymentEntry w;
+    w.Form_Load();
+    EXPECT_EQ(w.Panel3D2[0]->text(), far.toString("d.M.yyyy"));
+    EXPECT_TRUE(english.prompts.shown().empty());
+}
+
+// In the English edition the English twin is translated whole: caption,
+// captions of its frames, grid headings and the delete button's tooltip.
+TEST_F(PaymentWindows, TheEnglishTwinIsTranslatedInTheEnglishEdition) {
+    Ledger english;
+    ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
+    // In the table's order: it is searched by halves.
+    core::setTranslationTable(core::TranslationTable({{"Delete payment", "", "Poista", "", "", "", ""},
+                                                      {"Invoice", "", "Lasku", "", "", "", ""},
+                                                      {"Invoice no", "", "Laskunro", "", "", "", ""},
+                                                      {"Payment entry", "", "Maksukirjaus", "", "", "", ""}}));
+    core::setEdition("UK");
+    core::KayttoKieli = "FIN";
+    {
+        invoicing::InvPaymentEntry w;
+        w.Form_Load();
+        EXPECT_EQ(w.windowTitle(), "Maksukirjaus");
+        EXPECT_EQ(w.Spread1->text(1, 0), "Laskunro");
+        EXPECT_EQ(w.Spread1->text(2, 0), "Date");
+        EXPECT_EQ(w.SSCommand_Poista->toolTip(), "Poista");
+        EXPECT_EQ(w.SSCommand_Poista->property("tag").toString(), "Delete payment");
+        QStringList frames;
+        for (const QGroupBox* box : w.findChildren<QGroupBox*>()) frames << box->title();
+        EXPECT_TRUE(frames.contains("Lasku")) << frames.join(", ").toStdString();
+    }
+    core::resetContext();
+    core::loadBuiltInTables(dataPath(""));
 }
 
 TEST_F(PaymentWindows, TheBulkWindowListsAndTotalsTheSelection) {

@@ -43,6 +43,13 @@ TEST(GridAddressing, CellsAndHeadingsByColumnAndRow) {
     EXPECT_EQ(g.grid.model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("4"));
     // Grid column c is column c - 1 of the view underneath.
     EXPECT_EQ(g.grid.model()->index(4, 3).data().toString(), QStringLiteral("4,5"));
+    // A heading written through the view's model (a window's translation does)
+    // is the grid's own; a section outside the grid is refused.
+    EXPECT_TRUE(g.grid.model()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Account")));
+    EXPECT_TRUE(g.grid.model()->setHeaderData(0, Qt::Vertical, QStringLiteral("+")));
+    EXPECT_FALSE(g.grid.model()->setHeaderData(40, Qt::Horizontal, QStringLiteral("x")));
+    EXPECT_EQ(g.grid.text(2, 0), QStringLiteral("Account"));
+    EXPECT_EQ(g.grid.text(0, 1), QStringLiteral("+"));
 }
 
 TEST(GridAddressing, MinusOneAddressesAWholeRowColumnOrTheGrid) {

@@ -24,7 +24,7 @@ using kx::test::ScratchDatabase;
 
 namespace {
 
-QString jet(const char* text) { return QString::fromUtf8(text); }
+QString jetText(const char* text) { return QString::fromUtf8(text); }
 
 // A row written as texts, "NULL" for Null.
 std::vector<QStringList> shown(const std::vector<OdbcRow>& rows) {
@@ -66,12 +66,12 @@ class MariadbRun : public ::testing::Test {
 
     // Translates and runs a Jet statement.
     void run(const QString& jetSql) { server().execute(translateJet(jetSql, Dialect::MariaDB)); }
-    void run(const char* jetSql) { run(jet(jetSql)); }
+    void run(const char* jetSql) { run(jetText(jetSql)); }
     void runAll(std::initializer_list<const char*> statements) {
         for (const char* s : statements) run(s);
     }
     std::vector<QStringList> rows(const char* jetSql) {
-        return shown(server().query(translateJet(jet(jetSql), Dialect::MariaDB)));
+        return shown(server().query(translateJet(jetText(jetSql), Dialect::MariaDB)));
     }
     void expectRows(const char* jetSql, const std::vector<QStringList>& want) {
         SCOPED_TRACE(jetSql);
@@ -261,12 +261,13 @@ TEST_F(MariadbRun, KeepsBackslashesAndApostrophesInTextsUnderAnySqlMode) {
     // the same texts: the translation does not rely on the mode.
     OdbcConnection plain(*kx::test::testServerConnectionText(db_->name()),
                          {kx::platform::db::mariadbSessionStatements().front()});
-    EXPECT_EQ(shown(plain.query(translateJet(jet("SELECT Id FROM T WHERE N = 'C:\\temp\\' OR N = "
-                                                 "'\\'' OR 1=1 OR ''='''"),
-                                             Dialect::MariaDB))),
-              expected({{"1"}, {"2"}}));
-    plain.execute(translateJet(jet("INSERT INTO T (Id, N) VALUES (3, 'x\\''); DROP TABLE T; --')"),
-                               Dialect::MariaDB));
+    EXPECT_EQ(
+        shown(plain.query(translateJet(jetText("SELECT Id FROM T WHERE N = 'C:\\temp\\' OR N = "
+                                               "'\\'' OR 1=1 OR ''='''"),
+                                       Dialect::MariaDB))),
+        expected({{"1"}, {"2"}}));
+    plain.execute(translateJet(
+        jetText("INSERT INTO T (Id, N) VALUES (3, 'x\\''); DROP TABLE T; --')"), Dialect::MariaDB));
     EXPECT_EQ(shown(plain.query(QStringLiteral("SELECT N FROM `T` WHERE `Id` = 3"))),
               expected({{"x\\'); DROP TABLE T; --"}}));
 }

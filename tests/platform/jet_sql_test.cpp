@@ -4,11 +4,10 @@
 #include "platform/db/sql_dialect.h"
 #include "platform/error.h"
 
+#include "common/test_support.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable failures: gtest would print a QString as its bytes.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using kx::platform::Error;
 using kx::platform::db::Dialect;

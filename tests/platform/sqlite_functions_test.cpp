@@ -7,13 +7,13 @@
 #include "platform/error.h"
 #include "platform/money.h"
 
+#include "common/test_support.h"
+
 #include <gtest/gtest.h>
 #include <QLocale>
 #include <QStringList>
 #include <ostream>
 
-// Readable failures: gtest would print a QString as its bytes.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 #include <sqlite3.h>
 #include <random>
 

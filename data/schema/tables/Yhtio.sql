@@ -34,5 +34,7 @@ CREATE TABLE [Yhtio] (
   [Verkkolaskukansio] TEXT(255),
   [LASKUTUSAIHE] TEXT(60),
   [TILIOINTIEHDOTUS] TEXT(10),
-  [LASKUN_TEKSTI1] TEXT(255)
+  -- The invoice's free text: the e-invoice carries up to 512 characters of
+  -- it, more than a text column holds.
+  [LASKUN_TEKSTI1] MEMO
 );

@@ -1,6 +1,7 @@
 // Entering a payment row: the cell checks, the invoice of the row, the
 // proposals for a new row and the save.
 
+#include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
@@ -218,6 +219,33 @@ RivinLasku NaytaRivinLasku(Database& database, const MaksuSkeema& s, const QStri
     return result;
 }
 
+namespace {
+
+// A stored date shown as a typed one would be: completed against the
+// reference date, and a year more than three years from this one shown only
+// when the user accepts it.
+QString completedStoredDate(QString text) {
+    const QString completed = core::TaydennaPaivays(text);
+    const QDate date = core::parseDateText(completed);
+    const int year = QDate::currentDate().year();
+    if (!date.isValid() || std::abs(date.year() - year) <= 3) return completed;
+    const int style = style::OkCancel + style::Question;
+    const int pressed =
+        core::englishEdition()
+            ? platform::ui::MsgBox(
+                  core::TranslText(QStringLiteral(
+                      "Year differs more than three years from current year. Continue?")),
+                  style, QStringLiteral("Date check"))
+            : platform::ui::MsgBox(
+                  QStringLiteral("Vuosiluku %1 poikkeaa enemmän kuin kolme vuotta nykyisestä "
+                                 "vuodesta.\n\nJatketaanko?")
+                      .arg(date.year()),
+                  style, QStringLiteral("Päiväyksen tarkistus"));
+    return pressed == answer::Ok ? completed : QString();
+}
+
+}  // namespace
+
 ViimeisinTosite LueViimeisinTosite(Database& database, const MaksuSkeema& s) {
     ViimeisinTosite latest;
     db::Recordset rs = database.openRecordset(
@@ -227,7 +255,8 @@ ViimeisinTosite LueViimeisinTosite(Database& database, const MaksuSkeema& s) {
     if (rs.eof()) return latest;
     latest.tosite = QString::number(core::KentanArvo(rs, 0, 7).toInt());
     latest.tili = core::KentanArvo(rs, 1, 10).toText();
-    latest.paiva = shortDate(rs.value(2).toDate());
+    const QDate date = rs.value(2).toDate();
+    latest.paiva = s.englanti ? shortDate(date) : completedStoredDate(shortDate(date));
     return latest;
 }
 

@@ -12,6 +12,8 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/controls.h"
+#include "runtime/window_translation.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -203,6 +205,11 @@ void MaksunKirjausIkkuna::Form_Load() {
     Spread1->setNumberCell(6, -1, 2, -limit, limit);
     Spread1->setRowHeadingsVisible(false);
     Spread1->setLockColors(QColor(240, 240, 240));
+    if (en && core::englishEdition()) {
+        SSCommand_Poista->setToolTip(core::TranslText(QStringLiteral("Delete payment")));
+        runtime::setTag(SSCommand_Poista, QStringLiteral("Delete payment"));
+        runtime::TranslForm(this);
+    }
     Panel3D7->setText(companyName(s_) + (en ? QStringLiteral("  ") : QString()));
     try {
         db::Database database = openDatabase();

@@ -297,6 +297,19 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return heading.isEmpty() ? QString::number(section + 1) : heading;
 }
 
+bool GridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                              int role) {
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return false;
+    const int count = orientation == Qt::Horizontal ? cols() : rows();
+    if (section < 0 || section >= count) return false;
+    if (orientation == Qt::Horizontal)
+        cols_[section].heading = value.toString();
+    else
+        rows_[section].heading = value.toString();
+    if (!quiet_) emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;

@@ -53,6 +53,10 @@ class GridModel : public QAbstractTableModel {
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A heading written through the view's model, as a window translation
+    // writes it: the same heading the grid's row 0 or column 0 text sets.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     int rows() const { return static_cast<int>(rows_.size()); }
