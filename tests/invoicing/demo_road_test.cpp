@@ -119,15 +119,19 @@ class DemoRoad : public ::testing::Test {
         const auto document = test::runToPdf(
             *form, database, "{Laskut.Laskunro} = " + QString::number(number), {}, pdf);
         ASSERT_GE(document->pageCount(), 1);
-        const QString text = test::pdfText(pdf);
+        // Thousands are grouped with a blank, however the locale writes it.
+        const auto blanks = [](QString t) {
+            return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+        };
+        const QString text = blanks(test::pdfText(pdf));
         EXPECT_TRUE(text.contains(QString::number(number))) << text.toStdString();
         EXPECT_TRUE(text.contains(customerName)) << text.toStdString();
-        const QString open =
+        const QString open = blanks(
             test::documentContext(database).locale.toString(
                 one("SELECT Maksamatta FROM Laskut WHERE Laskunro = " + QString::number(number))
                     .toMoney()
                     .toDouble(),
-                'f', 2);
+                'f', 2));
         EXPECT_TRUE(text.contains(open)) << open.toStdString() << "\n" << text.toStdString();
         const QByteArray keep = qgetenv("KX_SCREENSHOT_DIR");
         if (!keep.isEmpty())

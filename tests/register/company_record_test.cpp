@@ -130,7 +130,8 @@ TEST_F(CompanyRecord, EveryColumnItShowsIsStoredAndReadBack) {
         for (QWidget* c : w->findChildren<QWidget*>())
             if (c->property("dataField").toString() == column && c->objectName() != "Text2")
                 shown = platform::DataControl::controlText(c);
-        EXPECT_EQ(shown, text) << column.toStdString();
+        // An amount field shows its two decimals.
+        EXPECT_EQ(shown, column == "Viivastyskorko" ? text + ",00" : text) << column.toStdString();
     }
     // One company row: the window adds none and deletes none.
     EXPECT_FALSE(w->button("uusi")->isEnabled());
