@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/database.h"
 #include "core/files.h"
+#include "core/locale_settings.h"
 #include "core/server_sql.h"
 #include "core/text.h"
 #include "platform/money.h"
@@ -190,6 +191,24 @@ void HaeAlvLaskentaJaToimitusosoitteet(QString& vatMode, int& deliveryAddresses)
         }
     } catch (...) {
     }
+}
+
+YhtionLaskuehdot HaeYhtionLaskuehdot() {
+    YhtionLaskuehdot out;
+    if (!isAnyOf(currentKind(), {"LASKU", "VESIL", "JASEN", "SOPIM", "KAUKO", "VUOKR"})) return out;
+    try {
+        db::Database handle;
+        AvaaTietokanta(handle, std::nullopt, true);
+        db::Recordset rs = handle.openRecordset(QStringLiteral("SELECT Maksuehto, Viivastyskorko FROM Yhtio"),
+                                                db::RecordsetType::Snapshot);
+        if (rs.eof()) return out;
+        out.maksuehto = KentanArvo(rs.value(0), kText).toText();
+        const Value rate = rs.value(1);
+        if (!rate.isNull()) out.viivKorko = userLocale().toString(rate.toDouble(), 'g', 15);
+    } catch (...) {
+        return {};
+    }
+    return out;
 }
 
 QString HaeRFviite() {

@@ -32,6 +32,15 @@ QString HaeAlvLaskenta();
 // address option; the outputs keep what they held on failure.
 void HaeAlvLaskentaJaToimitusosoitteet(QString& vatMode, int& deliveryAddresses);
 QString HaeRFviite();
+// What the company record gives a new invoice of the Finnish invoicing kinds:
+// its payment term and its penalty interest, the interest as a number text in
+// the user's form ("7,5"). Both are empty when the record has none or cannot
+// be read, and in the other kinds.
+struct YhtionLaskuehdot {
+    QString maksuehto;
+    QString viivKorko;
+};
+YhtionLaskuehdot HaeYhtionLaskuehdot();
 QString HaeValuuttakoodi();
 // 1 for a code without a rate (and outside the English invoicing kind), 0
 // when the rate table cannot be read.

@@ -213,9 +213,18 @@ QStringList reportFolders() {
     QStringList folders;
     const QString own = folderOfKind(core::OhjelmaKoodi);
     if (!own.isEmpty()) folders << base + own;
-    static const QStringList fallsBack = {u"SOPIM"_s, u"JASEN"_s, u"VESIL"_s, u"VUOKR"_s,
-                                          u"KAUKO"_s};
-    if (fallsBack.contains(core::OhjelmaKoodi.toUpper())) folders << base + u"Myynti"_s;
+    // Where a billing kind looks for what its own folder lacks, in order:
+    // district heating bills by meter as water billing does, so it takes the
+    // water forms before the sales ones; the other billing kinds go straight
+    // to the sales folder.
+    static const QHash<QString, QStringList> fallsBack = {
+        {u"SOPIM"_s, {u"Myynti"_s}},
+        {u"JASEN"_s, {u"Myynti"_s}},
+        {u"VESIL"_s, {u"Myynti"_s}},
+        {u"VUOKR"_s, {u"Myynti"_s}},
+        {u"KAUKO"_s, {u"Vesi"_s, u"Myynti"_s}}};
+    for (const QString& folder : fallsBack.value(core::OhjelmaKoodi.toUpper()))
+        folders << base + folder;
     return folders;
 }
 

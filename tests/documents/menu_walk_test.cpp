@@ -283,20 +283,29 @@ TEST_F(MenuWalk, TheBillingKindsFallBackToTheSalesFolder) {
         SCOPED_TRACE(k.kind);
         kx::core::OhjelmaKoodi = QString::fromLatin1(k.kind);
         const QStringList folders = kx::dispatch::reportFolders();
-        ASSERT_EQ(folders.size(), 2);
+        // District heating takes the water forms before the sales ones.
+        const bool heating = kx::core::OhjelmaKoodi == u"KAUKO"_s;
+        ASSERT_EQ(folders.size(), heating ? 3 : 2);
         EXPECT_EQ(QDir(folders[0]).dirName(), QString::fromLatin1(k.own));
-        EXPECT_EQ(QDir(folders[1]).dirName(), u"Myynti"_s);
+        if (heating) EXPECT_EQ(QDir(folders[1]).dirName(), u"Vesi"_s);
+        EXPECT_EQ(QDir(folders.back()).dirName(), u"Myynti"_s);
         const auto lomake2 = kx::platform::report::findDefinition(u"lasklom2.rpt"_s, folders);
         ASSERT_TRUE(lomake2);
         EXPECT_TRUE(lomake2->contains(u"/Myynti/"_s));
     }
-    // Water and rent billing print their own invoice forms.
-    for (const char* kind : {"VESIL", "VUOKR"}) {
+    // Water and rent billing print their own invoice forms, district heating
+    // the water ones, and finds the water billing's price and estimate lists.
+    for (const char* kind : {"VESIL", "VUOKR", "KAUKO"}) {
         kx::core::OhjelmaKoodi = QString::fromLatin1(kind);
         const auto form =
             kx::platform::report::findDefinition(u"LASKVK1.RPT"_s, kx::dispatch::reportFolders());
         ASSERT_TRUE(form);
         EXPECT_FALSE(form->contains(u"/Myynti/"_s)) << form->toStdString();
+    }
+    for (const QString& list : {u"Hintamuutos.rpt"_s, u"Arviomuutos.rpt"_s}) {
+        const auto found = kx::platform::report::findDefinition(list, kx::dispatch::reportFolders());
+        ASSERT_TRUE(found) << list.toStdString();
+        EXPECT_TRUE(found->contains(u"/Vesi/"_s)) << found->toStdString();
     }
     // The sales kind itself has no fall-back.
     kx::core::OhjelmaKoodi = u"LASKU"_s;

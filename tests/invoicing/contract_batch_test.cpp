@@ -195,6 +195,63 @@ TEST_P(Batches, QuestionsAndRefusalsBeforeAnythingIsWritten) {
     EXPECT_TRUE(prompts.shown().size() >= 1);
 }
 
+// A company whose greatest invoice number is below 99 would give the run's
+// first invoice a reference under the national minimum of four digits: the
+// user is told before anything is written, with the numbers, and the run
+// starts from 1001 or not at all.
+TEST_P(Batches, ANumberTooShortForAReferenceIsToldBeforeTheRun) {
+    if (IsSkipped()) return;
+    db.execute("INSERT INTO Laskut (Laskunro, Viitteemme2, As_nro) VALUES (5, 'Helmikuu', 2)");
+    const QString told =
+        "Seuraava laskunumero on 6, eikä sen laskulle voi muodostaa viitenumeroa.\n"
+        "Viitenumeroa ei voi muodostaa luvusta 6: viitteessä pitää olla vähintään 4 numeroa.";
+    for (BatchWindow w : {BatchWindow::Laskutustiedot, BatchWindow::Laskujen_muodostus}) {
+        SCOPED_TRACE(int(w));
+        prompts.clear();
+        prompts.answer(ui::answer::Ok);
+        prompts.answer(ui::answer::No);
+        const BatchOutcome out = MuodostaLaskut(db, run(w));
+        EXPECT_FALSE(out.started);
+        EXPECT_EQ(prompts.last().prompt,
+                  told + "\n\nNumeroidaanko laskut alkaen numerosta 1001? Jos et, laskuja ei "
+                         "muodosteta.");
+        EXPECT_EQ(prompts.last().title, "Laskujen muodostus");
+        EXPECT_EQ(numbers(), QList<qint64>{5});
+    }
+    // Settings whose references no number makes: told, nothing written.
+    prompts.clear();
+    prompts.answer(ui::answer::Ok);
+    BatchRun bad = run();
+    bad.reference = kx::core::finnishReferenceSettings("X1", "", 4);
+    EXPECT_FALSE(MuodostaLaskut(db, bad).started);
+    EXPECT_TRUE(prompts.last().prompt.endsWith(
+        "Tarkista viitenumeron asetukset laskuttajatiedoista. Laskuja ei muodostettu."))
+        << prompts.last().prompt.toStdString();
+    EXPECT_EQ(numbers(), QList<qint64>{5});
+    // Agreed: the run is numbered from 1001, every reference a national one.
+    prompts.clear();
+    prompts.answer(ui::answer::Ok);
+    prompts.answer(ui::answer::Yes);
+    const BatchOutcome out = MuodostaLaskut(db, run());
+    EXPECT_TRUE(out.completed) << prompts.last().prompt.toStdString();
+    EXPECT_EQ(numbers(), (QList<qint64>{5, 1001, 1002, 1003}));
+    EXPECT_EQ(out.nextNumber, 1004);
+    for (int n : {1001, 1002, 1003})
+        EXPECT_TRUE(kx::core::ViiteOk(
+            field("SELECT Pankkiviite FROM Laskut WHERE Laskunro = " + QString::number(n))
+                .toText()));
+    // A prefix and width that make the short numbers long enough: no question.
+    db.execute("DELETE FROM Ajorivit");
+    db.execute("DELETE FROM Laskut WHERE Laskunro > 5");
+    prompts.clear();
+    BatchRun padded = run(BatchWindow::Laskutustiedot, "Huhtikuu 2026");
+    padded.reference = kx::core::finnishReferenceSettings("1", "", 3);
+    EXPECT_TRUE(MuodostaLaskut(db, padded).completed);
+    EXPECT_EQ(numbers(), (QList<qint64>{5, 6, 7, 8}));
+    for (const auto& shown : prompts.shown())
+        EXPECT_FALSE(shown.prompt.contains("viitenumeroa")) << shown.prompt.toStdString();
+}
+
 TEST_P(Batches, AMarkerWithATrailingBlankIsAnotherBatch) {
     if (IsSkipped()) return;
     db.execute("INSERT INTO Laskut (Laskunro, Viitteemme2) VALUES (2000, 'Maaliskuu 2026')");

@@ -139,6 +139,29 @@ TEST_F(ContractWindows, TheBoxesCarryOverBetweenTheWindows) {
     billing->close();
 }
 
+// The first opening in a company takes the payment term and the penalty
+// interest from the company record; what the windows remembered wins later.
+TEST_F(ContractWindows, AFirstOpeningTakesTheCompanysTermAndInterest) {
+    {
+        kx::platform::db::Database db = kx::platform::db::Database::open(kx::core::TietokantaPolku);
+        db.execute("INSERT INTO Yhtio (Nimi, Maksuehto, Viivastyskorko) VALUES ('Oma Oy', "
+                   "'30 pv netto', 9)");
+        db.close();
+    }
+    auto* billing = new Laskutustiedot;
+    ASSERT_TRUE(billing->open());
+    EXPECT_EQ(billing->Frame6->box(2)->text(), "30 pv netto");
+    EXPECT_EQ(billing->Frame6->box(6)->text(), "9");
+    billing->Frame6->setBox(2, "7 pv netto");
+    billing->Frame6->setBox(6, "11");
+    billing->close();
+    auto* batch = new Laskujen_muodostus;
+    ASSERT_TRUE(batch->open());
+    EXPECT_EQ(batch->Frame1->box(2)->text(), "7 pv netto");
+    EXPECT_EQ(batch->Frame1->box(6)->text(), "11");
+    batch->close();
+}
+
 TEST_F(ContractWindows, TheSalesFrameShowsByTheCompanySettingOnly) {
     auto* off = new Laskutustiedot;
     ASSERT_TRUE(off->open());
@@ -175,6 +198,7 @@ TEST(ContractCommands, TheMenusOfTheContractKindsOpenTheWindows) {
     for (const Case& c : {Case{"LASKUTUSTIETOJENMUODOSTUS", "SOPIM", "Laskutustiedot"},
                           Case{"LASKUJENMUODOSTUS", "SOPIM", "Laskujen_muodostus"},
                           Case{"LASKUJENMUODOSTUS", "JASEN", "Laskujen_muodostus"},
+                          Case{"LASKUTUSTIETOJENMUODOSTUS", "JASEN", "Laskutustiedot"},
                           Case{"LASKUJENMUODOSTUS", "VESIL", "Vesilaskut"}}) {
         SCOPED_TRACE((c.command + " " + c.kind).toStdString());
         const kx::dispatch::Classification k =
@@ -188,9 +212,12 @@ TEST(ContractCommands, TheMenusOfTheContractKindsOpenTheWindows) {
             kx::core::readTextFile(kx::test::dataPath("menus/" + kind + "/Menu1.txt"));
         EXPECT_TRUE(menu.contains("    LASKUJENMUODOSTUS")) << kind.toStdString();
     }
-    EXPECT_TRUE(
-        kx::core::readTextFile(kx::test::dataPath("menus/SOPIM/Menu1.txt"))
-            .contains("Laskutustietojen ja laskujen muodostus\r\n    LASKUTUSTIETOJENMUODOSTUS"));
+    // Both kinds add their standing billing rows in the billing-data window.
+    for (const QString kind : {"SOPIM", "JASEN"})
+        EXPECT_TRUE(
+            kx::core::readTextFile(kx::test::dataPath("menus/" + kind + "/Menu1.txt"))
+                .contains("Laskutustietojen ja laskujen muodostus\r\n    LASKUTUSTIETOJENMUODOSTUS"))
+            << kind.toStdString();
     kx::dispatch::resetOpeners();
 }
 

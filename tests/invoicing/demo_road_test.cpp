@@ -1,12 +1,14 @@
 // The main road of each Finnish kind, walked on a copy of its shipped demo
 // company through the routines its windows call: a new customer (member,
 // tenant, supplier), its standing billing row or meter reading, an invoice
-// generated or typed, the invoice's Finvoice message against the public
-// Finvoice 2.01 schema, a payment booked and the invoice left with nothing
-// open.
+// generated or typed, the invoice printed on the kind's invoice form, the
+// invoice's Finvoice message against the public Finvoice 2.01 schema, a
+// payment booked and the invoice left with nothing open.
 
 #include "common/test_support.h"
 #include "core/context.h"
+#include "dispatch/report_runner.h"
+#include "documents/document_support.h"
 #include "core/locale_settings.h"
 #include "invoicing/contracts/billing_rows.h"
 #include "invoicing/contracts/contract_batch.h"
@@ -104,6 +106,36 @@ class DemoRoad : public ::testing::Test {
             banking::singleByteBytes(invoicing::finvoiceDocumentHeader() + messages.front());
         // The public schema, not the copy the program ships.
         EXPECT_EQ(test::schemaProblems(document, "finvoice/Finvoice2.01.xsd"), QString());
+    }
+
+    // The invoice on the form "Lomake1" of the kind's menu prints, found as
+    // the report runner finds it: a page naming the invoice, its customer and
+    // its amount to pay. With KX_SCREENSHOT_DIR set the PDF is kept there.
+    void expectPrinted(qint64 number, const QString& customerName) {
+        const std::optional<QString> form =
+            platform::report::findDefinition("LASKVK1.RPT", dispatch::reportFolders());
+        ASSERT_TRUE(form);
+        const QString pdf = folder.file(core::OhjelmaKoodi + "_lasku.pdf");
+        const auto document = test::runToPdf(
+            *form, database, "{Laskut.Laskunro} = " + QString::number(number), {}, pdf);
+        ASSERT_GE(document->pageCount(), 1);
+        // Thousands are grouped with a blank, however the locale writes it.
+        const auto blanks = [](QString t) {
+            return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+        };
+        const QString text = blanks(test::pdfText(pdf));
+        EXPECT_TRUE(text.contains(QString::number(number))) << text.toStdString();
+        EXPECT_TRUE(text.contains(customerName)) << text.toStdString();
+        const QString open = blanks(
+            test::documentContext(database).locale.toString(
+                one("SELECT Maksamatta FROM Laskut WHERE Laskunro = " + QString::number(number))
+                    .toMoney()
+                    .toDouble(),
+                'f', 2));
+        EXPECT_TRUE(text.contains(open)) << open.toStdString() << "\n" << text.toStdString();
+        const QByteArray keep = qgetenv("KX_SCREENSHOT_DIR");
+        if (!keep.isEmpty())
+            QFile::copy(pdf, QString::fromLocal8Bit(keep) + "/" + QFileInfo(pdf).fileName());
     }
 
     // Pays the invoice's open amount through the payment entry: the number
@@ -281,6 +313,7 @@ TEST_F(DemoRoad, SalesInvoicingTypesAnInvoiceSendsItAndBooksItsPayment) {
         "1, "
         "24, 0, 0, 24.00, 25.5, 6.12, 30.12)",
         {key(number)});
+    ASSERT_NO_FATAL_FAILURE(expectPrinted(number, QStringLiteral("Uusi Asiakas Oy")));
     ASSERT_NO_FATAL_FAILURE(expectValidFinvoice(number));
     ASSERT_NO_FATAL_FAILURE(payInFull(number));
 }
@@ -291,6 +324,7 @@ TEST_F(DemoRoad, ContractInvoicingBillsANewCustomersStandingRow) {
     EXPECT_EQ(
         one("SELECT Yht_mk FROM Laskut WHERE Laskunro = " + QString::number(number)).toMoney(),
         *Money::parse(u"61.50"));
+    ASSERT_NO_FATAL_FAILURE(expectPrinted(number, QStringLiteral("Uusi Asiakas Oy")));
     ASSERT_NO_FATAL_FAILURE(expectValidFinvoice(number));
     ASSERT_NO_FATAL_FAILURE(payInFull(number));
 }
@@ -301,6 +335,7 @@ TEST_F(DemoRoad, MembershipBillsANewMembersYearlyFee) {
     EXPECT_EQ(
         one("SELECT Yht_mk FROM Laskut WHERE Laskunro = " + QString::number(number)).toMoney(),
         *Money::parse(u"35.00"));
+    ASSERT_NO_FATAL_FAILURE(expectPrinted(number, QStringLiteral("Uusi Asiakas Oy")));
     ASSERT_NO_FATAL_FAILURE(expectValidFinvoice(number));
     ASSERT_NO_FATAL_FAILURE(payInFull(number));
 }
@@ -308,6 +343,7 @@ TEST_F(DemoRoad, MembershipBillsANewMembersYearlyFee) {
 TEST_F(DemoRoad, WaterBillingBillsANewMetersFirstReading) {
     ASSERT_NO_FATAL_FAILURE(openDemo("VESIL"));
     const qint64 number = meteredRoad(QStringLiteral("VESI-TASAUS"), QStringLiteral("PERUS"));
+    ASSERT_NO_FATAL_FAILURE(expectPrinted(number, QStringLiteral("Uusi Käyttäjä Oy")));
     ASSERT_NO_FATAL_FAILURE(expectValidFinvoice(number));
     ASSERT_NO_FATAL_FAILURE(payInFull(number));
 }
@@ -315,6 +351,7 @@ TEST_F(DemoRoad, WaterBillingBillsANewMetersFirstReading) {
 TEST_F(DemoRoad, DistrictHeatingBillsANewMetersFirstReading) {
     ASSERT_NO_FATAL_FAILURE(openDemo("KAUKO"));
     const qint64 number = meteredRoad(QStringLiteral("ENERGIA-TASAUS"), QStringLiteral("PERUS"));
+    ASSERT_NO_FATAL_FAILURE(expectPrinted(number, QStringLiteral("Uusi Käyttäjä Oy")));
     ASSERT_NO_FATAL_FAILURE(expectValidFinvoice(number));
     ASSERT_NO_FATAL_FAILURE(payInFull(number));
 }
@@ -336,6 +373,7 @@ TEST_F(DemoRoad, RentBillingBooksANewTenantsRent) {
         "INSERT INTO Laskurivit (Laskunumero, Rivi, Nimike, [Yhteensä mk], [Alv-%]) "
         "VALUES (?, 1, 'Vuokra, maaliskuu 2026', 690.00, 0)",
         {key(number)});
+    ASSERT_NO_FATAL_FAILURE(expectPrinted(number, QStringLiteral("Uusi Vuokralainen")));
     ASSERT_NO_FATAL_FAILURE(payInFull(number, true));
 }
 

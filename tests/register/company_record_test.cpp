@@ -8,6 +8,7 @@
 #include "register_window_fixture.h"
 
 #include "register/fields/field_events.h"
+#include "register/fields/field_exit_events.h"
 #include "register/fields/field_wiring.h"
 
 #include <QCheckBox>
@@ -68,7 +69,8 @@ QString sampleFor(const QString& column, const QString& tag, int maxLength) {
     static const std::map<QString, QString> special{
         {"YTUNNUS", "1572860-0"},     {"IBAN1", "FI4950009420028730"},
         {"ALV_LASKENTA", "2"},        {"TOIMITUSOSOITTEET", "1"},
-        {"VIITELASKUNROPITUUS", "6"}, {"P_TILI_1", "FI0740010310007217"}};
+        {"VIITELASKUNROPITUUS", "6"}, {"P_TILI_1", "FI0740010310007217"},
+        {"VIIVASTYSKORKO", "9"}};
     if (auto it = special.find(column.toUpper()); it != special.end()) return it->second;
     if (tag.startsWith(u"N0")) return QStringLiteral("7");
     QString text = u'T' + column;
@@ -128,11 +130,35 @@ TEST_F(CompanyRecord, EveryColumnItShowsIsStoredAndReadBack) {
         for (QWidget* c : w->findChildren<QWidget*>())
             if (c->property("dataField").toString() == column && c->objectName() != "Text2")
                 shown = platform::DataControl::controlText(c);
-        EXPECT_EQ(shown, text) << column.toStdString();
+        // An amount field shows its two decimals.
+        EXPECT_EQ(shown, column == "Viivastyskorko" ? text + ",00" : text) << column.toStdString();
     }
     // One company row: the window adds none and deletes none.
     EXPECT_FALSE(w->button("uusi")->isEnabled());
     EXPECT_FALSE(w->button("poista")->isEnabled());
+}
+
+// A typed invoice whose penalty interest is empty takes the company record's
+// when its customer is left; an interest typed on the invoice stays.
+TEST_F(CompanyRecord, ATypedInvoiceTakesTheCompanysPenaltyInterest) {
+    ASSERT_NO_FATAL_FAILURE(useDemo("LASKU"));
+    {
+        db::Database d = db::Database::open(path);
+        d.execute("UPDATE Yhtio SET Viivastyskorko = 9");
+    }
+    reg::RegisterWindow* w = openShown("Laskut");
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    QLineEdit* interest = field(w, "Viiv_korko");
+    QLineEdit* customer = field(w, "As_nro");
+    ASSERT_TRUE(interest && customer);
+    for (const auto& [typed, shown] : {std::pair{"", "9"}, std::pair{"10", "10"}}) {
+        SCOPED_TRACE(typed);
+        type(interest, typed);
+        type(customer, "101");
+        reg::Text1_LostFocus(*w, customer->property("index").toInt());
+        EXPECT_EQ(interest->text(), shown);
+    }
+    delete w;
 }
 
 TEST_F(CompanyRecord, AnInvalidBusinessIdOrIbanIsRefusedWithTheChecksMessage) {

@@ -18,6 +18,9 @@ CREATE TABLE [Yhtio] (
   [P_tili_1] TEXT(50),
   [MaksujenKPTili] TEXT(16),  -- bookkeeping account of cash payments; empty: not set
   [Maksuehto] TEXT(28),
+  -- The penalty interest of the company's invoices, a percentage; new
+  -- invoices and batches start with it. Null: none set.
+  [Viivastyskorko] DOUBLE,
   [Versio] TEXT(20),
   -- The seller of e-invoices: names, contacts, the bank account with its BIC,
   -- the e-invoice address with its intermediator, and where batches are written.

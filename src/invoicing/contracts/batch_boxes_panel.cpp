@@ -1,5 +1,6 @@
 #include "invoicing/contracts/batch_boxes_panel.h"
 
+#include "core/company.h"
 #include "core/date_entry.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
@@ -83,6 +84,13 @@ void BatchBoxesPanel::setBox(int index, const QString& text) {
 void BatchBoxesPanel::load(const QString& settingsFile, long nextNumber) {
     BatchBoxes b;
     readBatchSettings(settingsFile, window_, b);
+    // A term or interest the company's batches have not set yet is the
+    // company record's.
+    if (b.text[2].isEmpty() || b.text[6].isEmpty()) {
+        const core::YhtionLaskuehdot company = core::HaeYhtionLaskuehdot();
+        if (b.text[2].isEmpty()) b.text[2] = company.maksuehto;
+        if (b.text[6].isEmpty()) b.text[6] = company.viivKorko;
+    }
     for (int i : {2, 4, 5, 6}) setBox(i, b.text[size_t(i)]);
     setBox(0, QString::number(nextNumber));
     setBox(1, QDate::currentDate().toString(core::GetShortDateFormat()));

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "invoicing/contracts/billing_cycle.h"
 #include "invoicing/contracts/contract_steps.h"
+#include "invoicing/contracts/first_number.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
@@ -176,6 +177,8 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
         }
         last = blockEnd(rows, first);
     }
+    const std::optional<long> leastNumber = batchNumberFloor(db, run.reference, kTitle);
+    if (!leastNumber) return out;
 
     out.started = true;
     BusyCursor busy;
@@ -189,7 +192,7 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
         long number = 0;
         ok = guardedStatement([&] { tx.emplace(db); }) &&
              guardedStatement([&] { standing = readStandingRows(db, run.window); }) &&
-             guardedStatement([&] { number = SeuraavaLaskuNro(db); });
+             guardedStatement([&] { number = std::max(SeuraavaLaskuNro(db), *leastNumber); });
 
         const QString rowSql =
             u"INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Nimike, Yks, Maara, Al_pros, "

@@ -4,6 +4,7 @@
 #include "core/date_entry.h"
 #include "core/text.h"
 #include "invoicing/contracts/contract_steps.h"
+#include "invoicing/contracts/first_number.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
@@ -369,6 +370,8 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
                    ui::style::YesNo | ui::style::DefaultButton2 | ui::style::Question,
                    kTitle) != ui::answer::Yes)
         return out;
+    const std::optional<long> leastNumber = batchNumberFloor(db, run.reference, kTitle);
+    if (!leastNumber) return out;
 
     out.started = true;
     BusyCursor busy;
@@ -417,7 +420,8 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
             return failed(a);
     }
     long number = 0;
-    if (const int a = guardedAnswer([&] { number = SeuraavaLaskuNro(db); })) return failed(a);
+    if (const int a = guardedAnswer([&] { number = std::max(SeuraavaLaskuNro(db), *leastNumber); }))
+        return failed(a);
 
     const int gridRows = int(run.meters.size());
     const bool standingPhases = ph.arviolaskutus || ph.perusmaksut || ph.muutmaksut;

@@ -2,6 +2,7 @@
 
 #include "register/fields/field_exit_events.h"
 
+#include "core/company.h"
 #include "core/date_entry.h"
 #include "core/hetu_ytunnus.h"
 #include "core/iban.h"
@@ -46,9 +47,11 @@ QString relatedText(RegisterWindow& w, const QString& column) {
     return v.isNull() ? QString() : v.toText();
 }
 
-// The customer number of a sales invoice: the payment term and due date.
+// The customer number of a sales invoice: the payment term, due date and
+// penalty interest.
 void invoiceCustomerLeft(QWidget* window, int field) {
     auto& w = *static_cast<RegisterWindow*>(window);
+    giveCompanyInterest(w);
     QComboBox* term = combo1(w, 0);
     if (!term || boundColumn(term).compare(u"MAKSUEHTO"_s, Qt::CaseInsensitive) != 0) return;
     QString invoiceDate;
@@ -70,6 +73,23 @@ void invoiceCustomerLeft(QWidget* window, int field) {
         DataControl::setDataChanged(w.text1(due), true);
     }
 }
+
+}  // namespace
+
+void giveCompanyInterest(RegisterWindow& w) {
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->objectName() != u"Text1" && c->objectName() != u"Combo1") continue;
+        if (boundColumn(c).compare(u"VIIV_KORKO"_s, Qt::CaseInsensitive) != 0) continue;
+        if (!DataControl::controlText(c).trimmed().isEmpty()) return;
+        const QString rate = core::HaeYhtionLaskuehdot().viivKorko;
+        if (rate.isEmpty()) return;
+        DataControl::setControlText(c, rate);
+        DataControl::setDataChanged(c, true);
+        return;
+    }
+}
+
+namespace {
 
 // Whether the user typed a new value into the field this time: the text
 // differs from the one it had when it got the focus.

@@ -2,7 +2,7 @@
 
 // Leaving a generated text field of the register window: a relation key
 // refills its display fields, and the owners of some columns derive what
-// follows (the invoice's payment term and due date, the invoice currency,
+// follows (the invoice's payment term, due date and penalty interest, the invoice currency,
 // a purchase invoice's payables account and first row).
 
 namespace kx::reg {
@@ -10,6 +10,10 @@ namespace kx::reg {
 class RegisterWindow;
 
 void Text1_LostFocus(RegisterWindow& w, int field);
+
+// A sales invoice whose penalty-interest field is empty takes the company
+// record's penalty interest; one with an interest of its own keeps it.
+void giveCompanyInterest(RegisterWindow& w);
 
 // Registers the field-exit entries of the invoice and purchase definitions.
 void registerFieldExitBehaviours();

@@ -13,6 +13,7 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 #include "register/fields/field_events.h"
+#include "register/fields/field_exit_events.h"
 #include "register/fields/field_layout.h"
 #include "register/fields/field_wiring.h"
 #include "register/popup_choice.h"
@@ -136,7 +137,8 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
     // the last one of a column counting.
     const InvoiceColumns& columns = invoiceColumns(variant);
     InvoiceOnScreen old;
-    QLineEdit *dateBox = nullptr, *customerBox = nullptr, *dueBox = nullptr, *deliveryBox = nullptr;
+    QLineEdit *dateBox = nullptr, *customerBox = nullptr, *dueBox = nullptr, *deliveryBox = nullptr,
+              *interestBox = nullptr;
     for (int i = 0;; ++i) {
         QLineEdit* box = text1(i);
         if (!box) break;
@@ -157,6 +159,9 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
             dueBox = box;
         } else if (column == columns.deliveryDate) {
             deliveryBox = box;
+        } else if (column == columns.interest) {
+            interestBox = box;
+            old.interest = box->text();
         }
     }
     QComboBox *termList = nullptr, *interestList = nullptr, *methodList = nullptr,
@@ -205,6 +210,7 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
     set(deliveryBox, v.deliveryDate);
     set(termList, v.term);
     set(interestList, v.interest);
+    set(interestBox, v.interest);
     if (v.method) set(methodList, *v.method);
     if (v.seller) set(sellerList, *v.seller);
     if (v.currency) set(currencyList, *v.currency);
@@ -214,6 +220,7 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
         HaeRelaatioTiedot();
         state.RelaatioAvainMuuttui = false;
     }
+    if (variant == InvoiceVariant::Finnish) giveCompanyInterest(*this);
     if (v.copyRows && g && !rowTexts.isEmpty()) {
         if (g->rowCount() < rowTexts.size()) g->setRowCount(static_cast<int>(rowTexts.size()));
         for (int r = 1; r <= rowTexts.size(); ++r)
