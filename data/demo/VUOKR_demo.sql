@@ -2,7 +2,7 @@
 -- the February rent invoices with their rows, paid, part-paid and unpaid.
 -- Every name, address, business ID, account and e-mail address is invented.
 -- include ../schema/VUOKR.sql
-INSERT INTO [Yhtio] ([Nimi], [Katuosoite], [Postinro], [Postitmp], [YTunnus], [Sahkoposti], [PUHELIN], [YHTEYSHENKILO], [ALV_Laskenta], [Toimitusosoitteet], [RFviite], [ViiteLaskuNroPituus], [P_tili_1], [IBAN1], [BIC1], [MaksujenKPTili], [Maksuehto], [LASKUTUSAIHE], [Versio]) VALUES ('Vuokratalot Oy', 'Asuntokatu 1', '15100', 'LAHTI', '1928374-1', 'laskutus@vuokratalot.invalid', '09 000 0000', 'Laskutus', '1', '0', '0', 0, 'FI2112345600000785', 'FI2112345600000785', 'NDEAFIHH', '1900', '14 pv netto', 'Vuokra', '0.1.0');
+INSERT INTO [Yhtio] ([Nimi], [Katuosoite], [Postinro], [Postitmp], [YTunnus], [Sahkoposti], [PUHELIN], [YHTEYSHENKILO], [ALV_Laskenta], [Toimitusosoitteet], [RFviite], [ViiteLaskuNroPituus], [P_tili_1], [BIC1], [MaksujenKPTili], [Maksuehto], [LASKUTUSAIHE], [Versio]) VALUES ('Vuokratalot Oy', 'Asuntokatu 1', '15100', 'LAHTI', '1928374-1', 'laskutus@vuokratalot.invalid', '09 000 0000', 'Laskutus', '1', '0', '0', 0, 'FI2112345600000785', 'NDEAFIHH', '1900', '14 pv netto', 'Vuokra', '0.1.0');
 INSERT INTO [Koodit] ([KoodiNimi], [KoodiTeksti]) VALUES ('MAKSUEHTO', '7 pv netto' & Chr(13) & Chr(10) & '14 pv netto' & Chr(13) & Chr(10) & '30 pv netto');
 INSERT INTO [Koodit] ([KoodiNimi], [KoodiTeksti]) VALUES ('LASKUTUSTAPA', 'PAPERILASKU' & Chr(13) & Chr(10) & 'SÄHKÖPOSTI' & Chr(13) & Chr(10) & 'VERKKOLASKU' & Chr(13) & Chr(10) & 'SUORAMAKSU');
 INSERT INTO [Koodit] ([KoodiNimi], [KoodiTeksti]) VALUES ('YKSIKKO', 'kpl' & Chr(13) & Chr(10) & 'kk' & Chr(13) & Chr(10) & 'v' & Chr(13) & Chr(10) & 'm3' & Chr(13) & Chr(10) & 'MWh' & Chr(13) & Chr(10) & 'h');
