@@ -119,6 +119,23 @@ TEST_P(Batches, WriteNumberedInvoicesWithRowsTotalsAndMarker) {
     }
 }
 
+// Regression: a company record without its VAT mode made invoices whose
+// rows and total disagreed (62,75 against 78,75); now the batch stops and
+// names the value.
+TEST_P(Batches, ACompanyRecordWithoutItsVatModeStopsTheBatchNamingIt) {
+    if (IsSkipped()) return;
+    db.execute("UPDATE Yhtio SET ALV_Laskenta = Null");
+    prompts.clear();
+    const BatchOutcome out = MuodostaLaskut(db, run());
+    EXPECT_FALSE(out.completed);
+    EXPECT_EQ(out.invoices, 0);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.last().prompt.contains("Alv-laskenta"))
+        << prompts.last().prompt.toStdString();
+    EXPECT_EQ(count("SELECT Count(*) FROM Laskut"), 0);
+    EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit"), 0);
+}
+
 TEST_P(Batches, RfReferencesWhenTheCompanyUsesThem) {
     if (IsSkipped()) return;
     BatchRun r = run();
