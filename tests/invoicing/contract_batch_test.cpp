@@ -309,6 +309,7 @@ TEST(BatchRetry, RetryRepeatsTheFailedStatement) {
     kx::platform::db::runJetScript(
         db, QString::fromUtf8(kx::test::readFileBytes(schemas.filePath("SOPIM.sql"))), "SOPIM.sql",
         schemas.path());
+    db.execute("INSERT INTO Yhtio (Nimi, ALV_Laskenta) VALUES ('Sopimus Oy', '1')");
     db.execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'A')");
     db.execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (2, 'B')");
     db.execute(
@@ -378,6 +379,8 @@ TEST_P(TwoWorkstations, TakeDistinctNumbers) {
     for (auto& p : children) {
         ASSERT_TRUE(p->waitForFinished(120000));
         const QByteArray output = p->readAllStandardOutput();
+        if (p->exitCode() != 0) ADD_FAILURE() << output.right(2000).toStdString()
+                                              << p->readAllStandardError().right(2000).toStdString();
         EXPECT_EQ(p->exitCode(), 0) << output.constData();
         EXPECT_TRUE(output.contains("batch completed 150")) << output.constData();
     }
