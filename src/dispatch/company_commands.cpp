@@ -3,7 +3,7 @@
 // program kind from the reference database.
 
 #include "core/company.h"
-#include "core/version.h"
+#include "core/company_record.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/database_checks.h"
@@ -11,6 +11,7 @@
 #include "core/fixed_width.h"
 #include "core/main_window_link.h"
 #include "core/translation.h"
+#include "core/version.h"
 #include "dispatch/actions.h"
 #include "dispatch/company_files.h"
 #include "platform/db/database.h"
@@ -136,8 +137,23 @@ void copyReferenceDatabase(const QString& target) {
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// The name the user gives the new company ("Yhtiö 002" when none is given).
+QString askedCompanyName(const QString& number) {
+    const QString proposed = (english() ? u"Company "_s : u"Yhtiö "_s) + number;
+    const std::optional<QString> typed = platform::ui::InputBox(
+        english() ? core::TranslText(u"Name of the new company"_s) : u"Uuden yhtiön nimi"_s,
+        english() ? core::TranslText(u"Create new company"_s) : u"Uuden yhtiön luonti"_s, proposed);
+    return typed && !typed->trimmed().isEmpty() ? typed->trimmed() : proposed;
+}
+
 void nameNewCompany(const QString& path, const QString& number) {
     platform::db::Database db = platform::db::Database::open(path);
+    // The invoicing kinds' record gets the kind's defaults (VAT mode,
+    // references, payment term), so its first batch has what it needs.
+    if (core::writeNewCompanyRecord(db, core::OhjelmaKoodi, askedCompanyName(number))) {
+        db.close();
+        return;
+    }
     platform::db::Recordset rs = db.openRecordset(english() ? u"company"_s : u"yhtio"_s);
     if (rs.eof()) {
         rs.addNew();

@@ -82,7 +82,12 @@ bool Ostolaskut::Command1_Click() {
     Text1[0]->setText(answer.trimmed());
     db::Database database;
     core::AvaaTietokanta(database);
-    LuoMaksuaineisto(database, runInput());
+    const RunResult result = LuoMaksuaineisto(database, runInput());
+    // What a run paid is not offered again: the list shows what is unpaid.
+    if (result.outcome == RunOutcome::Written || result.listOutdated) {
+        reloadList();
+        return true;
+    }
     clearMarks();
     LaskeValitutMaksut();
     return true;

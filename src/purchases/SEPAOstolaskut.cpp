@@ -101,7 +101,9 @@ SepaRunInput SEPAOstolaskut::runInput() const {
 void SEPAOstolaskut::Command1_Click() {
     db::Database database;
     core::AvaaTietokanta(database);
-    LuoSEPAMaksuaineisto(database, runInput());
+    const RunResult result = LuoSEPAMaksuaineisto(database, runInput());
+    // What a run paid is not offered again: the list shows what is unpaid.
+    if (result.outcome == RunOutcome::Written || result.listOutdated) reloadList();
 }
 
 void SEPAOstolaskut::btn_nayta_Click() {

@@ -84,6 +84,7 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
         bool accountWarning = false;
         std::vector<PaymentBooking> booked;
         db::WriteTransaction transaction(database);
+        if (!detail::listStillHolds(database, result, input.rows)) return result;
         result.outcome = RunOutcome::RolledBack;
 
         for (const MarkedRow& row : input.rows) {

@@ -162,6 +162,18 @@ void PaymentSelection::Form_Load() {
     Btn_Valitse_Click();
 }
 
+void PaymentSelection::reloadList() {
+    db::Database database;
+    core::AvaaTietokanta(database);
+    Text1[1]->setText(nextVoucherNumber(database));
+    clearMarks();
+    Data1.refresh();
+    fillGrid();
+    LaskeKassaAlennukset();
+    Btn_Valitse_Click();
+    if (accountRow_ >= 0) accountChosen();
+}
+
 void PaymentSelection::fillGrid() {
     static const char* const headings[] = {
         "Laskunro",      "Nimi",       "Eräpv",     "Lasku e",    "Käteisal.pv",
@@ -190,6 +202,7 @@ void PaymentSelection::fillGrid() {
     db::Recordset& rs = Data1.recordset();
     std::vector<std::array<QString, 10>> rows;
     numbers_.clear();
+    unpaid_.clear();
     for (; rs.isOpen() && !rs.eof(); rs.moveNext()) {
         std::array<QString, 10> r;
         r[0] = core::KentanArvo(rs, QStringLiteral("LASKUNRO"), 10).toText();
@@ -204,6 +217,7 @@ void PaymentSelection::fillGrid() {
         const qint64 nro = rs.value(rs.fieldCount() - 1).toInt();
         r[9] = QString::number(nro);
         numbers_.push_back(nro);
+        unpaid_.push_back(core::KentanArvo(rs, QStringLiteral("MAKSAMATTA"), 7).toMoney());
         rows.push_back(r);
     }
     if (rs.isOpen() && rs.recordCount() > 0) rs.moveFirst();
@@ -320,6 +334,7 @@ std::vector<MarkedRow> PaymentSelection::gridRows() const {
         MarkedRow row;
         row.nro = numbers_.at(static_cast<size_t>(r - 1));
         row.marked = marks_.contains(r);
+        row.unpaid = unpaid_.at(static_cast<size_t>(r - 1));
         row.amount = core::TekstiRahaksi(Spread1->text(kAmountColumn, r));
         row.cashDiscount = core::TekstiRahaksi(Spread1->text(kDiscountColumn, r));
         rows.push_back(row);

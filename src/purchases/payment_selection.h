@@ -64,6 +64,11 @@ class PaymentSelection : public QWidget {
     void setMarked(int row, bool marked);
     bool isMarked(int row) const { return marks_.contains(row); }
 
+    // Reads the list again after a run: the invoices still unpaid with
+    // their amounts, no marks, the next voucher number and (SEPA) a new file
+    // name, so nothing a run has paid is offered again.
+    void reloadList();
+
     void Combo1_Click();
     void Btn_Valitse_Click();
     void Btn_Kirjaa_Click();
@@ -101,6 +106,7 @@ class PaymentSelection : public QWidget {
     bool selectionMode_ = true;
     QSet<int> marks_;
     std::vector<qint64> numbers_;  // the invoice of each grid row
+    std::vector<platform::Money> unpaid_;  // its MAKSAMATTA as read
     int accountRow_ = -1;          // DtMaar's row the boxes show
 };
 

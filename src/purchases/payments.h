@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kx::purchases {
@@ -29,6 +30,10 @@ struct MarkedRow {
     bool marked = true;
     Money amount;
     Money cashDiscount;
+    // MAKSAMATTA as the list showed it; the run refuses the row when the
+    // invoice's unpaid amount is no longer that (paid meanwhile). Empty: not
+    // compared.
+    std::optional<Money> unpaid;
 };
 
 // One OMAKSUT row a run added.
@@ -54,6 +59,7 @@ struct RunResult {
     std::vector<PaymentBooking> bookings;  // committed rows (empty otherwise)
     QStringList questions;                 // every message the run showed, in order
     int transfers = 0;                     // payments written to the file
+    bool listOutdated = false;             // marked invoices were paid since the list was read
 };
 
 // What the SEPA window hands over.

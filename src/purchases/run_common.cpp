@@ -43,6 +43,31 @@ db::Recordset invoiceByNumber(db::Database& database, qint64 nro) {
     return rs;
 }
 
+bool listStillHolds(db::Database& database, RunResult& result, const std::vector<MarkedRow>& rows) {
+    QStringList changed;
+    for (const MarkedRow& row : rows) {
+        if (!row.marked || row.amount.isZero() || !row.unpaid) continue;
+        db::Recordset rs = database.openRecordset(
+            QStringLiteral("SELECT LASKUNRO, MAKSAMATTA FROM OSTOLASK WHERE NRO = ?"),
+            db::RecordsetType::Snapshot, {Value(static_cast<std::int64_t>(row.nro))});
+        if (rs.eof()) {
+            changed << QString::number(row.nro);
+            continue;
+        }
+        if (core::KentanArvo(rs, QStringLiteral("MAKSAMATTA"), 7).toMoney() != *row.unpaid)
+            changed << text(rs, QStringLiteral("LASKUNRO"));
+    }
+    if (changed.isEmpty()) return true;
+    result.listOutdated = true;
+    ask(result,
+        QStringLiteral("Laskuja on maksettu tai muutettu sen jälkeen, kun luettelo luettiin: ") +
+            changed.join(QStringLiteral(", ")) + QStringLiteral("\r\n\r\n") +
+            QStringLiteral("Maksuja ei kirjattu eikä maksutiedostoa muodostettu. Luettelo luetaan "
+                           "uudelleen; valitse maksettavat laskut uudelleen."),
+        platform::ui::style::OkOnly + platform::ui::style::Exclamation);
+    return false;
+}
+
 db::Recordset billerByNumber(db::Database& database, const QString& columns, const Value& number) {
     return database.openRecordset(
         QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM OASIAKK WHERE HAKUNRO = ?"),

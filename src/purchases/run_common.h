@@ -30,6 +30,14 @@ QString text(const platform::db::Recordset& rs, const QString& field);
 // list meanwhile. Throws Error 3021 when the invoice is gone.
 platform::db::Recordset invoiceByNumber(platform::db::Database& db, qint64 nro);
 
+// Inside the run's transaction, before anything is booked: the marked rows
+// whose invoice is no longer unpaid by the amount the list showed (paid by
+// another run, entered by hand, changed) are refused with one message naming
+// them, and the result tells the window to read its list again. True when
+// every row still holds.
+bool listStillHolds(platform::db::Database& db, RunResult& result,
+                    const std::vector<MarkedRow>& rows);
+
 // The biller of an invoice, or a recordset at EOF when there is none.
 platform::db::Recordset billerByNumber(platform::db::Database& db, const QString& columns,
                                        const platform::Value& number);

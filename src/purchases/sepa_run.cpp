@@ -165,6 +165,7 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
         const QDate oneDate = core::parseDateText(input.paymentDate.trimmed());
         std::vector<PaymentBooking> booked;
         db::WriteTransaction transaction(database);
+        if (!detail::listStillHolds(database, result, input.rows)) return result;
 
         // Credit notes cannot be paid by a credit transfer: the billers that
         // have one marked are left out altogether.

@@ -510,7 +510,12 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                 case FieldCheck::SetText:
                     if (trimmed != r.text) {
                         DataControl::setControlText(w, r.text);
-                        DataControl::setDataChanged(w, true);
+                        // An empty number the user left alone on a stored
+                        // record shows as 0 but is not written: it may be a
+                        // sum that another routine keeps (the payments of an
+                        // invoice), and the screen's copy may be stale.
+                        if (in.changed || rs.editMode() == db::EditMode::Adding)
+                            DataControl::setDataChanged(w, true);
                     }
                     break;
                 case FieldCheck::SetNull:
@@ -566,11 +571,18 @@ void RegisterWindow::Data1_Validate(int& action, int) {
         }
         for (const auto& before : definitionActions(definitionName()).beforeWrite) before(*this);
         if (save) {
-            if ((rs.editMode() != db::EditMode::None || Data1.anyChanged()) && !writeRecord()) {
-                // Refused: the rows go back with it, and both stay on screen.
+            if ((rs.editMode() != db::EditMode::None || Data1.anyChanged()) &&
+                !writeRecord(false)) {
+                // Refused: the rows go back with it, and both stay on screen;
+                // a record another user changed meanwhile is shown again as
+                // stored, its rows with it, once they are rolled back.
                 action = 0;
                 data1Tag = u"Virhe"_s;
                 state.TarkistusTila = 0;
+                if (lastWriteConflicted_) {
+                    save.reset();
+                    emit Data1.reposition();
+                }
                 return;
             }
             save->commit();
@@ -582,7 +594,8 @@ void RegisterWindow::Data1_Validate(int& action, int) {
     state.TarkistusTila = 0;
 }
 
-bool RegisterWindow::writeRecord() {
+bool RegisterWindow::writeRecord(bool reloadOnConflict) {
+    lastWriteConflicted_ = false;
     try {
         Data1.updateRecord();
         // The list shows the record as written.
@@ -590,8 +603,10 @@ bool RegisterWindow::writeRecord() {
             refillListRows(static_cast<int>(Data1.recordset().absolutePosition()) + 1);
         return true;
     } catch (const platform::Error& e) {
+        lastWriteConflicted_ = e.number() == db::daoerr::WriteConflict;
         int response = 1;
         Data1_Error(e.number(), e.text(), response);
+        if (lastWriteConflicted_ && reloadOnConflict) emit Data1.reposition();
         return false;
     }
 }

@@ -164,7 +164,12 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void buildDesign();
     void bindFields();
     bool recordCheck();
-    bool writeRecord();
+    // Writes the record on screen; false when refused (told to the user).
+    // A record another user changed meanwhile is shown again as stored,
+    // with its rows and displays unless reloadOnConflict is false (the
+    // caller reloads once its own transaction is rolled back).
+    bool writeRecord(bool reloadOnConflict = true);
+    bool lastWriteConflicted_ = false;
     int keyFieldType() const;
     bool locked() const;
     bool Form_QueryUnload();

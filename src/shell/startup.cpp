@@ -3,6 +3,7 @@
 #include "core/booked_file.h"
 #include "core/builtin_texts.h"
 #include "core/company.h"
+#include "core/company_record.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/database_checks.h"
@@ -64,6 +65,12 @@ QString withSlash(const QString& folder) {
 
 QString absoluteFrom(const QString& base, const QString& path) {
     return QDir::cleanPath(QDir(base).absoluteFilePath(path));
+}
+
+bool inWorkingFolder(const QString& path) {
+    const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
+    const QString working = QDir::cleanPath(QDir(core::TyoKansio).absolutePath());
+    return folder == working;
 }
 
 void menuClicked(const QString& caption, const QString& tag) {
@@ -226,6 +233,12 @@ void Startup::createStarterDatabase() {
             // An installed template is read-only; the copy is the user's own.
             QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner |
                                               QFileDevice::WriteOwner);
+            // The first company has its record, with the kind's defaults,
+            // from the start: a name to show and what the batches need.
+            platform::db::Database first = platform::db::Database::open(target);
+            core::writeNewCompanyRecord(first, kind,
+                                        kind == u"INVOI" ? u"Company 001"_s : u"Yhtiö 001"_s);
+            first.close();
         }
     }
     // From here on a bare file name means a file of the working folder.
@@ -373,9 +386,13 @@ void Startup::openCompanyDatabase() {
             platform::ui::MsgBox(u"Tietokantaa ei löydy: "_s + given, style::Exclamation);
     }
     if (chosen.isEmpty()) {
+        // The setting is per user, not per working folder: a database
+        // remembered from another working folder belongs to that folder's
+        // companies, so here the folder's own first company opens instead.
         const QString saved = completedDatabaseFile(
             GetSetting(window_->tag(), databaseSettingKey(core::OhjelmaKoodi)));
-        if (!saved.isEmpty() && core::TiedostoOlemassa(saved)) chosen = saved;
+        if (!saved.isEmpty() && inWorkingFolder(saved) && core::TiedostoOlemassa(saved))
+            chosen = saved;
     }
     if (chosen.isEmpty()) chosen = fallBackDatabase(core::TyoKansio);
     // Copies left by compactions that were interrupted (the program killed,

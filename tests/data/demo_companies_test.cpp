@@ -89,9 +89,9 @@ TEST_P(DemoCompanies, TheCompanyRecordPassesItsChecks) {
     EXPECT_FALSE(company.value(0).toText().isEmpty());
     EXPECT_TRUE(kx::core::YtunnusOk(company.value(1).toText()))
         << company.value(1).toText().toStdString();
-    const QString account =
-        company.value(2).isNull() ? company.value(3).toText() : company.value(2).toText();
-    EXPECT_TRUE(kx::core::IBANOk(account)) << account.toStdString();
+    // The account is kept in one column, the one every form, barcode and
+    // e-invoice reads; the other stays empty so that none can disagree.
+    EXPECT_TRUE(company.value(2).isNull()) << company.value(2).toText().toStdString();
     EXPECT_TRUE(kx::core::IBANOk(company.value(3).toText()));
     EXPECT_FALSE(company.value(4).toText().isEmpty());
     company.moveNext();

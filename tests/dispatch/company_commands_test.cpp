@@ -3,11 +3,14 @@
 
 #include "core/company.h"
 #include "core/version.h"
+#include "dispatch/company_files.h"
 #include "dispatch_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "shell/MDIForm1.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -111,6 +114,7 @@ TEST_F(CompanyCommands, NewCompanyTakesTheNumberAboveTheLargest) {
 
     const QString created = folder + "Laskut008.mdb";
     ASSERT_TRUE(QFileInfo(created).isFile());
+    // No name typed: the proposed one.
     EXPECT_EQ(companyName(created, "Yhtio", "Nimi"), QStringLiteral("Yhtiö 008"));
     // Made from this program's reference database: at this program's version,
     // so opening it runs no structure update.
@@ -118,15 +122,52 @@ TEST_F(CompanyCommands, NewCompanyTakesTheNumberAboveTheLargest) {
     EXPECT_EQ(window->companyFiles().last(), QStringLiteral("Laskut008.mdb"));
     EXPECT_EQ(shell::ValikkoRiveja, 1);
     EXPECT_EQ(core::TietokantaPolku, folder + "Laskut001.mdb");
-    ASSERT_EQ(prompts().shown().size(), 2u);
+    ASSERT_EQ(prompts().shown().size(), 3u);
     EXPECT_EQ(prompts().shown()[0].prompt,
               QStringLiteral("Tämä toiminta luo uuden tietokannan. Tiedostonimi "
                              "'Laskut008.mdb'\n\nJatketaanko?"));
     EXPECT_EQ(prompts().shown()[0].title, QStringLiteral("Uusi yhtiö"));
-    EXPECT_EQ(prompts().shown()[1].prompt,
+    EXPECT_EQ(prompts().shown()[1].prompt, QStringLiteral("Uuden yhtiön nimi"));
+    EXPECT_EQ(prompts().shown()[2].prompt,
               QStringLiteral("Uusi tietokanta valmis. Tiedostonimi Laskut008.mdb\n\nUusi "
                              "yhtiö/yhdistys tulee näkyviin valikkoon, kun seuraavan kerran "
                              "käynnistät ohjelman."));
+}
+
+// Regression: a new company had no values of its own in its record: no VAT
+// mode (the contract and water batches then made invoices whose rows and
+// totals disagreed), no reference kind, no payment term, and the name was
+// always the proposed one. The record now has the kind's defaults and the
+// name the user gives.
+TEST_F(CompanyCommands, ANewCompanyOfEachKindGetsItsRecordWithTheKindsDefaults) {
+    struct Case {
+        const char* kind;
+        const char* stem;
+        const char* term;
+        const char* subject;
+    };
+    for (const Case c : {Case{"LASKU", "Laskut", "14 pv netto", ""},
+                         Case{"VESIL", "Vesi", "14 pv netto", "Kulutus"},
+                         Case{"JASEN", "Jasen", "30 pv netto", "Jäsenmaksu"}}) {
+        SCOPED_TRACE(c.kind);
+        core::OhjelmaKoodi = QString::fromLatin1(c.kind);
+        const QString stem = dispatch::newCompanyStem(core::OhjelmaKoodi);
+        ASSERT_FALSE(stem.isEmpty());
+        prompts().clear();
+        prompts().answer(answer::Yes);
+        prompts().type(QStringLiteral("Uusi Oy"));
+        runText("Uusi yhtiö", "UUSIYHTIÖ");
+        QString created;
+        for (const QString& f : QDir(folder).entryList({stem + "*"}, QDir::Files))
+            created = folder + f;
+        ASSERT_FALSE(created.isEmpty());
+        EXPECT_EQ(companyName(created, "Yhtio", "Nimi"), QStringLiteral("Uusi Oy"));
+        EXPECT_EQ(companyName(created, "Yhtio", "ALV_Laskenta"), QStringLiteral("1"));
+        EXPECT_EQ(companyName(created, "Yhtio", "RFviite"), QStringLiteral("0"));
+        EXPECT_EQ(companyName(created, "Yhtio", "Maksuehto"), QString::fromUtf8(c.term));
+        EXPECT_EQ(companyName(created, "Yhtio", "LASKUTUSAIHE"), QString::fromUtf8(c.subject));
+        QFile::remove(created);
+    }
 }
 
 TEST_F(CompanyCommands, ExistingFileOfTheFamilyIsRefused) {

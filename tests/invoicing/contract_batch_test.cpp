@@ -119,6 +119,23 @@ TEST_P(Batches, WriteNumberedInvoicesWithRowsTotalsAndMarker) {
     }
 }
 
+// Regression: a company record without its VAT mode made invoices whose
+// rows and total disagreed (62,75 against 78,75); now the batch stops and
+// names the value.
+TEST_P(Batches, ACompanyRecordWithoutItsVatModeStopsTheBatchNamingIt) {
+    if (IsSkipped()) return;
+    db.execute("UPDATE Yhtio SET ALV_Laskenta = Null");
+    prompts.clear();
+    const BatchOutcome out = MuodostaLaskut(db, run());
+    EXPECT_FALSE(out.completed);
+    EXPECT_EQ(out.invoices, 0);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.last().prompt.contains("Alv-laskenta"))
+        << prompts.last().prompt.toStdString();
+    EXPECT_EQ(count("SELECT Count(*) FROM Laskut"), 0);
+    EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit"), 0);
+}
+
 TEST_P(Batches, RfReferencesWhenTheCompanyUsesThem) {
     if (IsSkipped()) return;
     BatchRun r = run();
@@ -348,6 +365,7 @@ TEST(BatchRetry, RetryRepeatsTheFailedStatement) {
     kx::platform::db::runJetScript(
         db, QString::fromUtf8(kx::test::readFileBytes(schemas.filePath("SOPIM.sql"))), "SOPIM.sql",
         schemas.path());
+    db.execute("INSERT INTO Yhtio (Nimi, ALV_Laskenta) VALUES ('Sopimus Oy', '1')");
     db.execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'A')");
     db.execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (2, 'B')");
     db.execute(
@@ -425,6 +443,8 @@ TEST_P(TwoWorkstations, TakeDistinctNumbers) {
     for (auto& p : children) {
         ASSERT_TRUE(p->waitForFinished(120000));
         const QByteArray output = p->readAllStandardOutput();
+        if (p->exitCode() != 0) ADD_FAILURE() << output.right(2000).toStdString()
+                                              << p->readAllStandardError().right(2000).toStdString();
         EXPECT_EQ(p->exitCode(), 0) << output.constData();
         EXPECT_TRUE(output.contains("batch completed 150")) << output.constData();
     }

@@ -25,6 +25,7 @@ class ContractDb : public BackendTest {
         platform::db::runJetScript(db,
                                    QString::fromUtf8(readFileBytes(schemas.filePath("SOPIM.sql"))),
                                    "SOPIM.sql", schemas.path());
+        db.execute("INSERT INTO Yhtio (Nimi, ALV_Laskenta) VALUES ('Sopimus Oy', '1')");
     }
     void TearDown() override {
         while (platform::db::Workspace::depth() > 0) platform::db::Workspace::rollback();

@@ -51,7 +51,8 @@ class ContractWindows : public ::testing::Test {
             db, QString::fromUtf8(kx::test::readFileBytes(schemas.filePath("SOPIM.sql"))),
             "SOPIM.sql", schemas.path());
         for (const char* sql :
-             {"INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'Alfa Oy')",
+             {"INSERT INTO Yhtio (Nimi, ALV_Laskenta) VALUES ('Sopimus Oy', '1')",
+              "INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'Alfa Oy')",
               "INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (2, 'Beeta Oy')",
               "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks_hinta) VALUES ('A', 'Jäsenmaksu', 10)",
               "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks_hinta) VALUES ('B', 'Lehti', 5)",

@@ -235,6 +235,23 @@ TEST_F(FinvoiceRun, TheFreeTextIsKeptWholeAndItsFirst512CharactersSent) {
                                             u"</InvoiceFreeText>"_s));
 }
 
+// Regression: the e-invoice took the seller's account from IBAN1 while the
+// forms, the barcode and the company form kept it in P_tili_1, so a company
+// that filled only the form's account sent e-invoices without one (or with
+// another). Every road now reads P_tili_1.
+TEST_F(FinvoiceRun, TheSellersAccountIsTheOneTheFormsAndTheBarcodePrint) {
+    db.execute(
+        u"UPDATE Yhtio SET IBAN1 = 'FI2112345600000785', "
+        "P_tili_1 = 'FI49 5000 9420 0287 30', IBAN6 = Null"_s);
+    FinvoiceRequest r = request();
+    r.selection.filter = FinvoiceFilter::invoice(1001);
+    const FinvoiceResult result = MuodostaFinvoice(db, r);
+    EXPECT_TRUE(result.messageText.contains(
+        u"<EpiAccountID IdentificationSchemeName=\"IBAN\">FI4950009420028730</EpiAccountID>"_s))
+        << result.messageText.left(400).toStdString();
+    EXPECT_FALSE(result.messageText.contains(u"FI2112345600000785"_s));
+}
+
 TEST_F(FinvoiceRun, AMissingContactPersonIsStoredAsADash) {
     db.execute(u"UPDATE Yhtio SET YHTEYSHENKILO = Null"_s);
     MuodostaFinvoice(db, request());

@@ -300,7 +300,7 @@ class PostitusRuns : public Postitus, public ::testing::WithParamInterface<RunCa
 
 TEST_P(PostitusRuns, StampsAcceptedInvoicesAndLogsEveryExchange) {
     const RunCase& c = GetParam();
-    if (c.billerBroken) db.execute(u"UPDATE YHTIO SET IBAN1 = Null, IBAN6 = Null"_s);
+    if (c.billerBroken) db.execute(u"UPDATE YHTIO SET P_tili_1 = Null, IBAN6 = Null"_s);
     for (const QByteArray& reply : c.replies) server.enqueue(ScriptedResponse::text(200, reply));
     const QList<qint64> numbers{1001, 1002, 1004, 1005};
     SendRunInput input;

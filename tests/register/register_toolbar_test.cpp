@@ -174,6 +174,46 @@ TEST_F(Toolbar, OptionZeroDatesTheNewInvoiceTodayAndTakesTheTerm) {
     EXPECT_FALSE(w->button("lukitse")->isChecked());
 }
 
+// Regression: a new invoice was stored without a reference while the batch
+// runs gave theirs one. Its save now makes the company's reference of the
+// invoice number, national or RF by the company's setting; a reference the
+// user typed stays, and browsing an old invoice writes none.
+TEST_F(Toolbar, ANewInvoiceIsSavedWithTheReferenceOfItsNumber) {
+    struct Case {
+        const char* rf;
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case c : {Case{"0", "", "50047"}, Case{"1", "", "RF4250047"},
+                         Case{"0", "RF18539007547034", "RF18539007547034"}}) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(useCompany(Engine::SQLite));
+        company->db().execute("UPDATE Yhtio SET RFviite = ?", {QString(c.rf)});
+        reg::RegisterWindow* w = open("Laskut");
+        ASSERT_TRUE(w);
+        choose(0);
+        w->Toolbar1_ButtonClick("uusi");
+        expectAllWindowsHandled();
+        ASSERT_EQ(keyOf(w), "5004");
+        type(field(w, "As_nro"), "1002");
+        if (*c.typed) type(field(w, "Pankkiviite"), c.typed);
+        w->Toolbar1_ButtonClick("tallenna");
+        auto rs =
+            company->db().openRecordset("SELECT Pankkiviite FROM Laskut WHERE Laskunro = 5004",
+                                        platform::db::RecordsetType::Snapshot);
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(0).toText(), c.stored) << messages().join("\n").toStdString();
+        EXPECT_EQ(field(w, "Pankkiviite")->text(), c.stored);
+        // The old invoices have none and get none by being looked at.
+        w->Toolbar1_ButtonClick("edellinen");
+        w->Toolbar1_ButtonClick("ensimmainen");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Pankkiviite IS NOT NULL"), 1);
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        company.reset();
+    }
+}
+
 TEST_F(Toolbar, OptionThreeCopiesTheCustomerAndFiveRows) {
     ASSERT_TRUE(useCompany(Engine::SQLite));
     for (int r = 3; r <= 5; ++r)

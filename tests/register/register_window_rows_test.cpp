@@ -56,9 +56,10 @@ class InvoiceGrid : public RegisterWindowTest {
     }
     // Types a code into the code column and leaves the cell.
     void enterCode(int row, const QString& code) {
+        // The grid's own order: the edit starts, then the text changes.
+        reg::Grid1_EditMode(*w, {col("Tuotekoodi"), row, false, true});
         g->setText(col("Tuotekoodi"), row, code);
         g->setChanged(true);
-        reg::Grid1_EditMode(*w, {col("Tuotekoodi"), row, false, true});
     }
     QStringList stored(const QString& column) {
         auto rs = company->db().openRecordset("SELECT " + column + " FROM Ajorivit WHERE Lasku_nro = 5003 ORDER BY Rivi",
@@ -100,6 +101,42 @@ TEST_P(InvoiceRows, ACodeFillsItsRowTheTotalsFollowAndTheRowsAreSavedWithTheInvo
     ASSERT_EQ(g->lastDataRow(), 3);
     EXPECT_EQ(g->text(col("Nimike"), 3), "Ruuvi");
     EXPECT_EQ(g->text(col("Nimike"), 1), "Suunnittelu");
+}
+
+// Regression: the look-up ran while the typed code was not yet in the cell,
+// so a code typed and left with Tab or Enter filled nothing, and only F2 and
+// leaving the cell again filled the row.
+TEST_P(InvoiceRows, ACodeTypedAndLeftWithTabOrEnterFillsItsRow) {
+    openOn(GetParam());
+    if (!w || !g) return;
+    struct Case {
+        int key;
+        int row;
+    };
+    for (const Case c : {Case{Qt::Key_Tab, 3}, Case{Qt::Key_Return, 4}}) {
+        SCOPED_TRACE(c.key);
+        g->setFocus();
+        g->setActiveCell(col("Tuotekoodi"), c.row);
+        kx::test::type(*g, "p7");
+        kx::test::key(*g, c.key);
+        EXPECT_EQ(g->text(col("Tuotekoodi"), c.row), "P7");
+        EXPECT_EQ(g->text(col("Nimike"), c.row), "Ruuvi");
+        EXPECT_EQ(g->number(col("Yks_hinta"), c.row), platform::Money::fromUnits(10));
+    }
+    // A rate with a decimal shows with it ("25,50", never "26").
+    company->db().execute(
+        "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks, Yks_hinta, Yks_hinta_netto, Alv_pros) "
+        "VALUES ('P8', 'Mutteri', 'kpl', 12.55, 10, 25.5)");
+    g->setActiveCell(col("Tuotekoodi"), 5);
+    kx::test::type(*g, "p8");
+    kx::test::key(*g, Qt::Key_Tab);
+    EXPECT_EQ(g->text(col("Alv_pros"), 5), "25,50");
+    // Leaving an unchanged code with F2 and Tab still looks it up again.
+    g->setText(col("Nimike"), 3, "");
+    g->setActiveCell(col("Tuotekoodi"), 3);
+    kx::test::key(*g, Qt::Key_F2);
+    kx::test::key(*g, Qt::Key_Tab);
+    EXPECT_EQ(g->text(col("Nimike"), 3), "Ruuvi");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceRows, ::testing::Values(Engine::SQLite, Engine::MariaDB),

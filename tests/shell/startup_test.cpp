@@ -1,4 +1,5 @@
 #include "shell/startup.h"
+#include "core/company.h"
 
 #include "core/files.h"
 #include "core/ini_settings.h"
@@ -94,11 +95,16 @@ TEST_F(StartupTest, ANewSalesFolderGetsItsStarterDatabaseAndTheInvoicingHeading)
                                          QStringLiteral("Perustiedot"), QStringLiteral("Myynti"),
                                          QStringLiteral("Lähetys"), QStringLiteral("Raportit"), QStringLiteral("&Muokkaa"), QStringLiteral("&Ikkunat"),
                                          QStringLiteral("&Ohje")}));
-    EXPECT_EQ(itemTexts(window->companyMenu), QStringList{QStringLiteral("1. Laskut001.mdb")});
+    // The starter database has its company record, so the menu shows its name.
+    EXPECT_EQ(itemTexts(window->companyMenu), QStringList{QStringLiteral("1. Yhtiö 001")});
     EXPECT_EQ(window->companyFiles(), QStringList{QStringLiteral("Laskut001.mdb")});
     EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut001.mdb"));
+    // The starter company has its record: a name to show, and the kind's
+    // defaults its batches need.
+    EXPECT_EQ(core::NykyinenYhtio, QStringLiteral("Yhtiö 001"));
+    EXPECT_EQ(core::HaeAlvLaskenta(), QStringLiteral("1"));
     EXPECT_EQ(window->StatusBar1->text(),
-              QStringLiteral(" [") + core::TietokantaPolku + QStringLiteral("] "));
+              QStringLiteral("Yhtiö 001 [") + core::TietokantaPolku + QStringLiteral("] "));
     EXPECT_EQ(core::IkkunaTiedosto,
               folder + QStringLiteral("kx4700_") + WindowsKayttaja + QStringLiteral(".wnd"));
     EXPECT_EQ(core::IniTiedosto, folder + QStringLiteral("kx4700.ini"));
@@ -158,6 +164,32 @@ TEST_F(StartupTest, AMissingSavedDatabaseFallsBackToTheFirstThatIsNoCopy) {
     EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("laskut002.mdb"));
     EXPECT_EQ(itemTexts(window->companyMenu),
               QStringList({QStringLiteral("1. Toka Oy"), QStringLiteral("2. Kolmas Oy")}));
+}
+
+// Regression: the remembered database is a path of the user's own settings,
+// so a start in a new working folder opened the company of the folder used
+// before. A database of another folder is now passed over; the folder's own
+// first company opens, and one of its own is still remembered.
+TEST_F(StartupTest, ADatabaseRememberedInAnotherWorkingFolderIsPassedOver) {
+    const QString before = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(before + QStringLiteral("Laskut002.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Vanha Oy"));
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Uusi Oy"));
+    makeCompany(folder + QStringLiteral("Laskut002.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Toinen Oy"));
+    saveInvoicingSetting(QStringLiteral("Tietokanta"), before + QStringLiteral("Laskut002.mdb"));
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut001.mdb"));
+    EXPECT_EQ(core::NykyinenYhtio, QStringLiteral("Uusi Oy"));
+    ASSERT_TRUE(window->close());
+
+    core::resetContext();
+    resetShellContext();
+    saveInvoicingSetting(QStringLiteral("Tietokanta"), folder + QStringLiteral("Laskut002.mdb"));
+    ASSERT_TRUE(start({}, folder));
+    EXPECT_EQ(core::TietokantaPolku, folder + QStringLiteral("Laskut002.mdb"));
 }
 
 TEST_F(StartupTest, ADatabaseOnTheCommandLineOutranksTheSavedOne) {
@@ -252,7 +284,7 @@ TEST_F(StartupTest, TheEnglishEditionShowsTheBuiltInEnglishMenu) {
               QStringList({"Company", "Exchange rates", "Customers", "Delivery addresses",
                            "Products", "Dictionary", "-", "Close"}));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("Invoice001.mdb")).isFile());
-    EXPECT_EQ(itemTexts(window->companyMenu), QStringList{QStringLiteral("1. Invoice001.mdb")});
+    EXPECT_EQ(itemTexts(window->companyMenu), QStringList{QStringLiteral("1. Company 001")});
     EXPECT_EQ(ValikonOhje(QString(), QStringLiteral("Payment entry")),
               QStringLiteral("    Function=InvPayments"));
 }

@@ -1,5 +1,6 @@
 #include "invoicing/contracts/contract_batch.h"
 
+#include "core/company_record.h"
 #include "core/database.h"
 #include "invoicing/contracts/billing_cycle.h"
 #include "invoicing/contracts/contract_steps.h"
@@ -124,6 +125,13 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
     const std::optional<BatchParameters> p = parseBatchBoxes(run.boxes, run.window, &misfit);
     if (!p) {
         ui::MsgBox(misfit, info, kTitle);
+        return out;
+    }
+    // Without the VAT mode the billing rows' prices and the invoice totals
+    // are read by different rules, so the invoices' rows would not make
+    // their totals: no invoice is made.
+    if (const std::optional<QString> missing = core::missingBatchValue(db)) {
+        ui::MsgBox(core::missingBatchValueMessage(*missing), info, kTitle);
         return out;
     }
 

@@ -150,6 +150,18 @@ QString virtualBarcode(const QString& companyAccount, Money total, const QString
 
 }  // namespace
 
+QString sellerAccount(const FieldRow& company) {
+    QStringList words = company.text(u"P_TILI_1"_s).split(u' ', Qt::SkipEmptyParts);
+    const auto hasDigit = [](const QString& w) {
+        return std::any_of(w.begin(), w.end(), [](QChar c) { return c.isDigit(); });
+    };
+    while (words.size() > 1 && !hasDigit(words.first())) words.removeFirst();
+    QString account = words.join(QString());
+    if (account.isEmpty()) return {};
+    if (account.at(0).isDigit()) account = core::TilinumeroIBAN(account);
+    return account.toUpper();
+}
+
 // ---- values -------------------------------------------------------------------
 
 QString amountText(Money amount) { return amount.toText(2).replace(u'.', u','); }
@@ -309,8 +321,7 @@ void FinvoiceComposer::companyPass(const FieldRow& company, int vatMode,
             findings.add(longAddress);
     }
 
-    QString iban1 = company.text(u"IBAN1"_s);
-    iban1.remove(u' ');
+    const QString iban1 = sellerAccount(company);
     if (!core::IBANOk(iban1)) findings.add(u"Laskuttajan IBAN puuttuu tai on virheellinen."_s);
     fillBare(epi, u"IBAN1"_s, iban1);
     fillBare(epi, u"NIMI"_s, cleanedName.left(35));

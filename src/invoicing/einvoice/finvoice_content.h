@@ -54,6 +54,11 @@ struct FieldRow {
     QString text(const QString& upperName) const;  // a Null as ""
 };
 
+// The company's bank account as every invoice, barcode and e-invoice gives
+// it: P_tili_1 (a bank's name in front of it dropped), without blanks, a
+// domestic account in its IBAN form.
+QString sellerAccount(const FieldRow& company);
+
 // The findings of a run, each ending with CR LF.
 struct Findings {
     QString text;

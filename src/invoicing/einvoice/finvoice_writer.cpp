@@ -176,7 +176,7 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
 
     const QString iban6 = company.text(u"IBAN6"_s).trimmed();
     const QString bic6 = company.text(u"BIC6"_s).trimmed();
-    const QString iban1 = company.text(u"IBAN1"_s).trimmed();
+    const QString iban1 = sellerAccount(company);
     const QString bic1 = company.text(u"BIC1"_s).trimmed();
     const QString noIntermediator =
         u"Laskuttajan tiedoista puuttuu verkkolaskuosoitetta vastaava verkkolaskuvälittäjän koodi."_s;

@@ -1,5 +1,6 @@
 #include "invoicing/metered/generation.h"
 
+#include "core/company_record.h"
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/text.h"
@@ -289,6 +290,12 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
     const QString marker = run.boxes.ajalta();
     if (marker.trimmed().isEmpty()) {
         ui::MsgBox(u"Merkitse tieto kohtaan 'Laskutus ajalta'."_s, info, kTitle);
+        return out;
+    }
+    // Without the VAT mode the rows' prices and the invoice totals are read
+    // by different rules: no invoice is made.
+    if (const std::optional<QString> missing = core::missingBatchValue(db)) {
+        ui::MsgBox(core::missingBatchValueMessage(*missing), info, kTitle);
         return out;
     }
     QString confirm;

@@ -157,6 +157,16 @@ void DataControl::showRecord() {
         setControlText(b, text);
         setDataChanged(b, false);
     }
+    // What is shown is what a later write is checked against: a row that
+    // another user changes after this is refused, not overwritten.
+    if (current && recordset_.updatable()) {
+        try {
+            recordset_.edit();
+            recordset_.cancelUpdate();
+        } catch (const Error&) {
+            // a row deleted meanwhile: its write says so
+        }
+    }
 }
 
 void DataControl::updateRecord() {
@@ -179,9 +189,15 @@ void DataControl::updateRecord() {
             recordset_.setValue(i, v);
         }
         recordset_.update();
-    } catch (...) {
+    } catch (const Error& e) {
         // The record stays as the user left it on screen; the pending write
         // is dropped so that the next try starts from the stored record.
+        if (!adding) recordset_.cancelUpdate();
+        // Changed by another user since it was read: what is on screen is
+        // partly stale, so the stored record takes its place.
+        if (e.number() == db::daoerr::WriteConflict) showRecord();
+        throw;
+    } catch (...) {
         if (!adding) recordset_.cancelUpdate();
         throw;
     }
@@ -206,6 +222,9 @@ bool DataControl::validateAndWrite(int action) {
         } catch (const Error& e) {
             int response = 1;
             emit error(e.number(), e.text(), response);
+            // The record was shown again as stored: the window's own
+            // displays follow it as after a move.
+            if (e.number() == db::daoerr::WriteConflict) emit reposition();
             return false;
         }
     }

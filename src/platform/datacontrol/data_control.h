@@ -82,7 +82,9 @@ public:
     };
     // Writes the changed bound controls into the current record (a pending
     // AddNew included) and stores it; after an AddNew the new record becomes
-    // current. No Validate event. Throws the engine's error.
+    // current. No Validate event. Throws the engine's error; a record that
+    // another connection changed since it was read is not written (Error
+    // 3197), and the bound controls show it as stored.
     void updateRecord();
     // Validate (action, save), then the write of changed controls, then the
     // action itself and Reposition. False when Validate cancelled, or when the

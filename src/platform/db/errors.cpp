@@ -112,6 +112,11 @@ constexpr std::array kTable{
           "Field '%1' cannot be updated."},
     Entry{DbMessage::RecordDeleted, daoerr::RecordDeleted, "Tietue on poistettu.",
           "Record is deleted."},
+    Entry{DbMessage::WriteConflict, daoerr::WriteConflict,
+          "Toinen käyttäjä on muuttanut tietuetta sen jälkeen, kun se luettiin. Muutoksia ei "
+          "tallennettu: tietue näytetään nyt tallennettuna, tee muutokset uudelleen.",
+          "The record was changed by another user after it was read. Your changes were not "
+          "saved: the record now shows as stored; make your changes again."},
     Entry{DbMessage::FieldDefinedTwice, daoerr::FieldDefinedTwice,
           "Kenttää '%1' ei voi määrittää kahdesti.", "Cannot define field '%1' more than once."},
     Entry{DbMessage::RelatedRecordRequired, daoerr::RelatedRecordRequired,

@@ -49,6 +49,7 @@ inline constexpr int InvalidBookmark = 3159;
 inline constexpr int FieldTooSmall = 3163;
 inline constexpr int FieldNotUpdatable = 3164;
 inline constexpr int RecordDeleted = 3167;
+inline constexpr int WriteConflict = 3197;
 inline constexpr int FieldDefinedTwice = 3191;
 inline constexpr int RelatedRecordRequired = 3201;
 inline constexpr int DatabaseExists = 3204;
@@ -106,6 +107,7 @@ enum class DbMessage {
     FieldTooSmall,      // %1 field
     FieldNotUpdatable,  // %1 field
     RecordDeleted,
+    WriteConflict,      // the row was changed by another connection since it was read
     FieldDefinedTwice,  // %1 field
     RelatedRecordRequired,
     DatabaseExists,  // %1 file

@@ -15,6 +15,17 @@ constexpr size_t kMaxWriteStatements = 16;
 void RecordsetCore::beginEdit() {
     if (!updatable_) throwDbError(DbMessage::ReadOnlyRecordset);
     mode_ = EditMode::None;
+    // What was read before this connection's own later writes refresh the
+    // row: another connection's change since then is told apart by it.
+    if (originRow_ != current_) {
+        origin_.clear();
+        originRow_ = -1;
+        if (!bof_ && !eof_ && current_ >= 0 && current_ < fetched_ && hasKey_ &&
+            !deleted_[size_t(current_)] && versions_[size_t(current_)] != 0) {
+            for (int c = 0; c < ncols_; ++c) origin_.push_back(valueAt(current_, c));
+            originRow_ = current_;
+        }
+    }
     requireCurrent();
     buffer_.resize(size_t(ncols_));
     for (int c = 0; c < ncols_; ++c) buffer_[size_t(c)] = valueAt(current_, c);
@@ -84,6 +95,12 @@ void RecordsetCore::update() {
         return;
     }
     connection_->settleReaders();
+    // Another connection (another workstation, another window's own handle)
+    // may have changed the row since it was read; writing over it would put
+    // back what that change replaced in the columns written here, and the
+    // record on screen would hide the change. The edit is refused, and the
+    // row now holds what is stored, for the window to show again.
+    if (!insert && changedElsewhere(current_)) throwDbError(DbMessage::WriteConflict);
 
     Statement* s = writeStatement(insert);
     bindBuffer(s, insert);
@@ -129,11 +146,48 @@ void RecordsetCore::update() {
                 keys_[size_t(current_) * size_t(nkeys_) + size_t(k)] =
                     cellOf(buffer_[size_t(field)], arena_);
         }
-        versions_[size_t(current_)] = 0;
         lastModified_ = current_;
+        connection_->noteWrite();
+        mode_ = EditMode::None;
+        // Read back at once: the next edit starts from the row as written
+        // here, not from what it held before.
+        refreshRow(current_);
+        rememberOrigin(current_);
+        return;
     }
     connection_->noteWrite();
     mode_ = EditMode::None;
+}
+
+void RecordsetCore::rememberOrigin(qint64 row) {
+    origin_.clear();
+    originRow_ = -1;
+    if (row < 0 || row >= fetched_ || deleted_[size_t(row)]) return;
+    for (int c = 0; c < ncols_; ++c) origin_.push_back(valueAt(row, c));
+    originRow_ = row;
+}
+
+bool RecordsetCore::changedElsewhere(qint64 row) {
+    if (!hasKey_ || refreshSql_.isEmpty() || originRow_ != row ||
+        origin_.size() != static_cast<size_t>(ncols_))
+        return false;
+    StatementLease s(*connection_, connection_->checkout(refreshSql_));
+    bindKey(s.get(), s->parameterCount() - nkeys_ + 1, row);
+    if (!s->step()) return false;  // deleted: the update itself tells so
+    std::vector<Cell> stored(static_cast<size_t>(ncols_));
+    bool differs = false;
+    for (int c = 0; c < ncols_; ++c) {
+        stored[size_t(c)] = s->readCell(c, arena_);
+        if (!differs && cellToValue(stored[size_t(c)], arena_.data(), columns_[size_t(c)]) !=
+                            origin_[size_t(c)])
+            differs = true;
+    }
+    if (!differs) return false;
+    for (int c = 0; c < ncols_; ++c)
+        cells_[size_t(row) * size_t(ncols_) + size_t(c)] = stored[size_t(c)];
+    versions_[size_t(row)] = connection_->writeVersion();
+    rememberOrigin(row);
+    return true;
 }
 
 void RecordsetCore::cancelUpdate() {

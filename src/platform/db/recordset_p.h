@@ -103,12 +103,20 @@ class RecordsetCore {
     EditMode mode_ = EditMode::None;
     std::vector<Value> buffer_;
     std::vector<std::uint8_t> dirty_;
+    // The row (originRow_) as it was when this recordset first showed it to
+    // an edit, or as this recordset last wrote it: what an Update compares
+    // with the stored row. Reads that follow this connection's own writes do
+    // not change it.
+    std::vector<Value> origin_;
+    qint64 originRow_ = -1;
 
   private:
     void describeColumns();
     bool fetchRow();
     void finishStatement();
     void refreshRow(qint64 row);
+    bool changedElsewhere(qint64 row);
+    void rememberOrigin(qint64 row);
     void appendRowCells(Statement* stmt, int first);
     void ensureCells(qint64 rows);  // cells for the first rows of the store
     Statement* writeStatement(bool insert);

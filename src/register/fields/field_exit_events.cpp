@@ -193,7 +193,7 @@ void registerFieldExitBehaviours() {
     };
     for (const QString& definition : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s}) {
         refuse(u"YTunnus"_s, definition, badBusinessId);
-        refuse(u"IBAN1"_s, definition, badAccount);
+        refuse(u"P_tili_1"_s, definition, badAccount);
     }
     refuse(u"Liiketunnus"_s, u"MAKSUTILIT.FLD"_s, badBusinessId);
     refuse(u"Pankkitili"_s, u"MAKSUTILIT.FLD"_s, badAccount);

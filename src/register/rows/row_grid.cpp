@@ -255,6 +255,14 @@ void HaeRivinRelaatioTiedot(RegisterWindow& w, int col, int row, const QString& 
     Q_UNUSED(col);
 }
 
+// The code of a row's code cell in capitals, and the row filled from it.
+static void lookUpCode(RegisterWindow& w, int col, int row) {
+    SpreadGrid* g = w.grid1();
+    const QString code = g->text(col, row).toUpper();
+    g->setText(col, row, code);
+    HaeRivinRelaatioTiedot(w, col, row, code);
+}
+
 void Grid1_KeyDown(RegisterWindow& w, platform::grid::KeyDownEvent& e) {
     SpreadGrid* g = w.grid1();
     if (!g) return;
@@ -376,11 +384,17 @@ void Grid1_EditMode(RegisterWindow& w, const platform::grid::EditModeEvent& e) {
         w.state.RivitValmiina = 1;
         return;
     }
-    // The look-up runs whether or not the text changed.
+    // The look-up runs whether or not the text changed. A changed text is
+    // stored by the grid only after this event, so its look-up waits for
+    // the cell's change; otherwise the row was filled from the text the cell
+    // had before the typing.
     if (e.col == codeColumn(g) && e.col > 0) {
-        const QString code = g->text(e.col, e.row).toUpper();
-        g->setText(e.col, e.row, code);
-        HaeRivinRelaatioTiedot(w, e.col, e.row, code);
+        if (e.changeMade) {
+            w.state.codeLookupCol = e.col;
+            w.state.codeLookupRow = e.row;
+            return;
+        }
+        lookUpCode(w, e.col, e.row);
     }
 }
 
@@ -438,7 +452,12 @@ void wireRowGrid(RegisterWindow& w) {
     SpreadGrid* g = w.grid1();
     if (!g) return;
     auto& ev = g->events();
-    ev.cellChanged = [&w](int col, int row) { Grid1_Change(w, col, row); };
+    ev.cellChanged = [&w](int col, int row) {
+        Grid1_Change(w, col, row);
+        if (col != w.state.codeLookupCol || row != w.state.codeLookupRow) return;
+        w.state.codeLookupCol = w.state.codeLookupRow = 0;
+        lookUpCode(w, col, row);
+    };
     ev.keyDown = [&w](platform::grid::KeyDownEvent& e) { Grid1_KeyDown(w, e); };
     ev.keyPress = [&w](platform::grid::KeyPressEvent& e) { Grid1_KeyPress(w, e); };
     ev.editMode = [&w](const platform::grid::EditModeEvent& e) { Grid1_EditMode(w, e); };

@@ -1,0 +1,84 @@
+#include "core/company_record.h"
+
+#include "core/version.h"
+#include "platform/db/recordset.h"
+
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::core {
+
+namespace db = platform::db;
+using platform::Value;
+
+namespace {
+
+const QStringList kInvoicingKinds = {u"LASKU"_s, u"SOPIM"_s, u"JASEN"_s, u"VESIL"_s,
+                                     u"KAUKO"_s, u"VUOKR"_s, u"OSTOT"_s};
+
+QString billingSubject(const QString& kind) {
+    if (kind == u"JASEN") return u"Jäsenmaksu"_s;
+    if (kind == u"VESIL" || kind == u"KAUKO") return u"Kulutus"_s;
+    if (kind == u"VUOKR") return u"Vuokra"_s;
+    return {};
+}
+
+}  // namespace
+
+bool writeNewCompanyRecord(db::Database& database, const QString& kind, const QString& name) {
+    const bool english = kind == u"INVOI";
+    if (!english && !kInvoicingKinds.contains(kind)) return false;
+    std::vector<std::pair<QString, Value>> defaults;
+    if (english) {
+        defaults = {{u"Name"_s, Value(name)},
+                    {u"vat_calculation"_s, Value(u"1"_s)},
+                    {u"delivery_addresses"_s, Value(u"0"_s)},
+                    {u"Version"_s, Value(programVersion())}};
+    } else {
+        defaults = {{u"Nimi"_s, Value(name)},
+                    {u"ALV_Laskenta"_s, Value(u"1"_s)},
+                    {u"Toimitusosoitteet"_s, Value(u"0"_s)},
+                    {u"RFviite"_s, Value(u"0"_s)},
+                    {u"ViiteLaskuNroPituus"_s, Value(0)},
+                    {u"Maksuehto"_s, Value(kind == u"JASEN" ? u"30 pv netto"_s : u"14 pv netto"_s)},
+                    {u"Versio"_s, Value(programVersion())}};
+        const QString subject = billingSubject(kind);
+        if (!subject.isEmpty()) defaults.push_back({u"LASKUTUSAIHE"_s, Value(subject)});
+    }
+    db::Recordset rs = database.openRecordset(english ? u"company"_s : u"Yhtio"_s);
+    if (rs.eof()) {
+        rs.addNew();
+        for (const auto& [column, value] : defaults) rs.setValue(column, value);
+    } else {
+        rs.moveFirst();
+        rs.edit();
+        for (const auto& [column, value] : defaults) {
+            const bool named = column == defaults.front().first;
+            const Value held = rs.value(column);
+            if (named || held.isNull() || held.toText().trimmed().isEmpty())
+                rs.setValue(column, value);
+        }
+    }
+    rs.update();
+    rs.close();
+    return true;
+}
+
+std::optional<QString> missingBatchValue(db::Database& database) {
+    db::Recordset rs =
+        database.openRecordset(u"SELECT ALV_Laskenta FROM Yhtio"_s, db::RecordsetType::Snapshot);
+    if (rs.eof()) return u"Laskuttajatiedot"_s;
+    const Value mode = rs.value(0);
+    if (mode.isNull() || mode.toText().trimmed().isEmpty()) return u"Alv-laskenta"_s;
+    return std::nullopt;
+}
+
+QString missingBatchValueMessage(const QString& value) {
+    return u"Laskuja ei muodostettu: yhtiön laskuttajatiedoista puuttuu '"_s + value +
+           u"'. Täydennä tieto kohdassa Laskuttajatiedot ja muodosta laskut sitten."_s;
+}
+
+}  // namespace kx::core

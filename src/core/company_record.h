@@ -1,0 +1,30 @@
+#pragma once
+
+// The company record of a new company database, and the values of it that
+// the invoice batches cannot do without.
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <optional>
+
+namespace kx::core {
+
+// Writes the company record (Yhtio, or company in the English invoicing
+// kind) of a new database with the name and the kind's defaults: VAT mode 1
+// (prices without VAT), no delivery addresses, national references, the
+// payment term, the billing subject of the kind and the structure version.
+// A record already there keeps what it has; only its empty values take the
+// defaults, and its name the name given. False for kinds without such a
+// record (the bookkeeping and payroll kinds), which are left as they are.
+bool writeNewCompanyRecord(platform::db::Database& db, const QString& kind, const QString& name);
+
+// The company record's value an invoice batch needs and the record lacks,
+// as the company form names it ("Alv-laskenta"), or empty when nothing is
+// missing. A missing record names itself ("Laskuttajatiedot").
+std::optional<QString> missingBatchValue(platform::db::Database& db);
+
+// The batch's message for such a value.
+QString missingBatchValueMessage(const QString& value);
+
+}  // namespace kx::core
