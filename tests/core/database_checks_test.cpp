@@ -681,9 +681,10 @@ TEST_F(DatabaseChecks, MemoInitialisationWithoutMemosOrRowsChangesNothing) {
     QString table = "Yhtio";  // no row
     AlustaMemokentat(table);
     EXPECT_EQ(kx::test::readFileBytes(TietokantaPolku), before);
-    useCompany("LASKU", "Laskut.mdb", {"INSERT INTO Yhtio (Nimi) VALUES ('A')"});
+    useCompany("LASKU", "Laskut.mdb", {"INSERT INTO Maksut (Lasku_nro) VALUES (1)"});
     const QByteArray withRow = kx::test::readFileBytes(TietokantaPolku);
-    AlustaMemokentat(table);  // no memo fields
+    QString payments = "Maksut";  // a row, no memo fields
+    AlustaMemokentat(payments);
     EXPECT_EQ(kx::test::readFileBytes(TietokantaPolku), withRow);
     QString missing = "EiTaulua";
     AlustaMemokentat(missing);
