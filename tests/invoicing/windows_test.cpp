@@ -269,9 +269,6 @@ TEST_F(PaymentWindows, TheDispatcherReachesEveryTarget) {
     dispatch::resetOpeners();
 }
 
-}  // namespace
-}  // namespace kx::test
-
 // A window opened and closed without a row typed closes at once: the grid
 // has no current row then, and the heading row is no payment in progress.
 TEST_F(PaymentWindows, AnUntouchedWindowClosesWithoutAQuestion) {
@@ -289,3 +286,6 @@ TEST_F(PaymentWindows, AnUntouchedWindowClosesWithoutAQuestion) {
         EXPECT_TRUE(ledger.prompts.shown().empty()) << ledger.prompts.last().prompt.toStdString();
     }
 }
+
+}  // namespace
+}  // namespace kx::test
