@@ -17,6 +17,7 @@ packages=(
   xvfb xauth imagemagick fonts-dejavu-core
   poppler-utils qpdf zbar-tools qt6-image-formats-plugins
   python3-aiosmtpd xdg-utils
+  qt6-translations-l10n adwaita-icon-theme
 )
 
 missing=()

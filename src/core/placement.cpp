@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTableView>
@@ -72,6 +73,17 @@ class BorrowedColumns : public ColumnWidths {
 QWidget* placed(QWidget* window) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
     return window;
+}
+
+// The visible area of the main window a child window lies in; none for a
+// window of its own, or while the main window is not on screen.
+std::optional<QSize> visibleArea(const QWidget* target) {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(target);
+    const QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !area->isVisible()) return std::nullopt;
+    const QSize size = area->viewport()->size();
+    if (size.isEmpty()) return std::nullopt;
+    return size;
 }
 
 double twipsPerPixel(const QWidget* widget) {
@@ -214,16 +226,23 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
     if (state == 2) states |= Qt::WindowMaximized;
     target->setWindowState(states);
 
-    if (const QScreen* screen = target->screen()) {
-        const long screenWidth = toTwips(screen->geometry().width(), perPixel);
-        const long screenHeight = toTwips(screen->geometry().height(), perPixel);
-        const long presentWidth = toTwips(target->width(), perPixel);
-        const long presentHeight = toTwips(target->height(), perPixel);
-        width = std::min(width, screenWidth);
-        height = std::min(height, screenHeight);
-        left = std::max(0L, std::min(left, screenWidth - presentWidth));
-        top = std::max(0L, std::min(top, screenHeight - presentHeight));
-    }
+    // Size and place are kept within a room of twips; the edges stay where
+    // a window of the edge size would still fit.
+    const auto keepWithin = [&](QSize room, long edgeWidth, long edgeHeight) {
+        const long roomWidth = toTwips(room.width(), perPixel);
+        const long roomHeight = toTwips(room.height(), perPixel);
+        width = std::min(width, roomWidth);
+        height = std::min(height, roomHeight);
+        left = std::max(0L, std::min(left, roomWidth - (edgeWidth < 0 ? width : edgeWidth)));
+        top = std::max(0L, std::min(top, roomHeight - (edgeHeight < 0 ? height : edgeHeight)));
+    };
+    if (const QScreen* screen = target->screen())
+        keepWithin(screen->geometry().size(), toTwips(target->width(), perPixel),
+                   toTwips(target->height(), perPixel));
+    // A window inside the main window is kept inside its visible area, with
+    // the size it gets here: a place saved on a larger screen or main window
+    // would otherwise put it partly or wholly out of sight.
+    if (const std::optional<QSize> area = visibleArea(target)) keepWithin(*area, -1, -1);
 
     if (state == 0) {
         if (fixed) {

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -119,7 +120,12 @@ RptRajaus::RptRajaus(QWidget* parent) : QDialog(parent) {
     connect(CmdToPrinter, &QPushButton::clicked, this, [this] { CmdToPrinter_Click(); });
     connect(cmdToEmail, &QPushButton::clicked, this, [this] { cmdToEmail_Click(); });
     connect(CmdToFile, &QPushButton::clicked, this, [this] { CmdToFile_Click(); });
-    setFixedSize(buttonsLeft + kButtonWidth + 8, kFrameTop + Frame1->height() + kBottomRoom);
+    // Cancel leaves no destination, which every caller reads as cancelled.
+    cmdCancel = button(u"cmdCancel"_s, u"Peruuta"_s, 4, QStyle::SP_DialogCancelButton);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    setFixedSize(buttonsLeft + kButtonWidth + 8,
+                 std::max(kFrameTop + Frame1->height() + kBottomRoom,
+                          cmdCancel->y() + cmdCancel->height() + kBottomRoom));
 
     try {
         core::LueIkkunanSijainti(kPlacement, this);
@@ -158,6 +164,7 @@ void RptRajaus::retranslate() {
     CmdToWindow->setText(u"Preview"_s);
     CmdToPrinter->setText(u"Print"_s);
     cmdToEmail->setText(u"E-mail"_s);
+    cmdCancel->setText(u"Cancel"_s);
     for (int i = 0; i < 5; ++i) {
         cmdDatePicker[i]->setToolTip(u"Pick date from the calendar"_s);
         cmdDatePicker2[i]->setToolTip(u"Pick date from the calendar"_s);
@@ -226,7 +233,7 @@ void RptRajaus::setUpRows(const ReportCommand& command) {
         Label2[last]->setText(QString());
     }
     int height = Frame1->y() + frameHeight + kBottomRoom;
-    height = std::max(height, CmdToFile->y() + CmdToFile->height() + kBottomRoom);
+    height = std::max(height, cmdCancel->y() + cmdCancel->height() + kBottomRoom);
     setFixedSize(width(), height);
 }
 
@@ -310,7 +317,12 @@ bool RptRajaus::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 5; ++i) {
         if (watched != Text1[i] && watched != Text2[i]) continue;
         auto* box = static_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::FocusIn) box->selectAll();
+        // Selected after the click that gave the focus has placed the
+        // cursor, so what the user types replaces the box's text.
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus()) box->selectAll();
+            });
         if (event->type() == QEvent::FocusOut) {
             if (box == Text1[i])
                 Text1_LostFocus(i);
@@ -358,6 +370,11 @@ void RptRajaus::CmdToFile_Click() {
         }
     }
     hide();
+}
+
+void RptRajaus::cmdCancel_Click() {
+    setDestination(QString());
+    reject();
 }
 
 void RptRajaus::cmdToEmail_Click() {

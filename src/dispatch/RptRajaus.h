@@ -64,6 +64,8 @@ class RptRajaus : public QDialog {
     void CmdToPrinter_Click();
     void CmdToFile_Click();
     void cmdToEmail_Click();
+    // Closes the dialog without a destination.
+    void cmdCancel_Click();
 
     // The results of the last cmdOk_Click.
     const CriteriaResults& results() const { return results_; }
@@ -85,6 +87,7 @@ class RptRajaus : public QDialog {
     QPushButton* CmdToPrinter = nullptr;
     QPushButton* cmdToEmail = nullptr;
     QPushButton* CmdToFile = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

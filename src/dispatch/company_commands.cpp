@@ -91,8 +91,13 @@ void runCompanyItem(CommandCall& call) {
 
     call.step([&] { core::TietokantaPolku = wanted; });
     call.step([] {
+        // The main window names the company in its panel and on its
+        // background; both name the company switched to.
+        QString name = core::HaeYhtionNimi();
+        if (name == u"ERROR") name.clear();
+        core::NykyinenYhtio = name;
         if (core::MainWindowLink* main = core::mainWindowLink())
-            main->setStatusText(core::HaeYhtionNimi() + u" ["_s + core::TietokantaPolku + u"] "_s);
+            main->setStatusText(name + u" ["_s + core::TietokantaPolku + u"] "_s);
     });
     call.step([] { core::TarkistaTietokantaversio(); });
     if (core::OhjelmaKoodi == u"PALKA") call.open(u"PaivitaPaattymisSyyt"_s, ShowKind::Run);

@@ -22,8 +22,9 @@ namespace report = platform::report;
 namespace {
 
 void setUpDialog(RptRajaus& d) {
-    d.setRow(0, u"Laskut.Paivays"_s, RowKind::Date, u"Laskut.Paivays"_s);
-    d.setRow(1, u"Laskut.Laskunro"_s, RowKind::Number, u"Laskut.Laskunro"_s);
+    // The captions the menus' own criteria lines give these fields.
+    d.setRow(0, u"Päiväys"_s, RowKind::Date, u"Laskut.Paivays"_s);
+    d.setRow(1, u"Laskunumero"_s, RowKind::Number, u"Laskut.Laskunro"_s);
     for (int row = 2; row < 5; ++row) {
         d.Label1[row]->hide();
         d.Label2[row]->hide();

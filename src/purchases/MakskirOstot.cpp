@@ -536,8 +536,10 @@ void MakskirOstot::changeEvent(QEvent* event) {
 }
 
 void MakskirOstot::closeEvent(QCloseEvent* event) {
+    // The heading row of a window with nothing entered is no payment row.
     const int row = Spread1->activeRow();
-    if (row <= Spread1->lastDataRow() && !Spread1->isLocked(Spread1->activeColumn(), row) &&
+    if (row >= 1 && row <= Spread1->lastDataRow() &&
+        !Spread1->isLocked(Spread1->activeColumn(), row) &&
         ui::MsgBox(u"Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin tietoja."_s,
                    ui::style::YesNo | ui::style::Information | ui::style::DefaultButton2,
                    kTitle) != ui::answer::Yes) {

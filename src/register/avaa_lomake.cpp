@@ -88,11 +88,33 @@ void startFirstRecord(RegisterWindow* w) {
     }
 }
 
-void showInMainWindow(QWidget* w) {
-    if (auto* main = shell::MDIForm1::instance(); main && main->mdiArea) {
-        QMdiSubWindow* sub = main->mdiArea->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
+// A modeless window lives in the main window's area from before its load,
+// so that the load restores the place and state of the child window the user
+// sees (a maximised window opens maximised, not as a bare title bar).
+QMdiSubWindow* embedInMainWindow(QWidget* w) {
+    auto* main = shell::MDIForm1::instance();
+    if (!main || !main->mdiArea) return nullptr;
+    QMdiSubWindow* sub = main->mdiArea->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+// A window whose load failed goes with the child window around it.
+void discard(QWidget* w, QMdiSubWindow* sub) {
+    if (sub) delete sub;
+    else delete w;
+}
+
+// A new window comes to the front of the main window's area, also in front
+// of a maximised one, and gets the focus.
+void showInMainWindow(QWidget* w, QMdiSubWindow* sub) {
+    if (sub) {
+        const Qt::WindowStates restored = sub->windowState();
+        if (restored.testFlag(Qt::WindowMaximized)) sub->showMaximized();
+        else if (restored.testFlag(Qt::WindowMinimized)) sub->showMinimized();
+        else sub->show();
+        sub->mdiArea()->setActiveSubWindow(sub);
+        sub->raise();
     }
     w->show();
 }
@@ -107,9 +129,10 @@ void AvaaLomake(std::optional<int> modal, std::optional<QString> criterion) {
     if (!modal || *modal == 0) {
         auto* w = new Main_sub();
         w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = embedInMainWindow(w);
         w->Form_Load();
         if (LatausKeskeytetty) {
-            delete w;
+            discard(w, sub);
             return;
         }
         if (modal && criterion) findByCriterion(w, *criterion);
@@ -117,7 +140,7 @@ void AvaaLomake(std::optional<int> modal, std::optional<QString> criterion) {
             QLineEdit* key = w->text1(0);
             if (key && key->text().isEmpty()) {
                 if (keyFieldEmpty(w) && w->windowTitle() == u"Toimitusten tallennus") {
-                    delete w;
+                    discard(w, sub);
                     LatausKeskeytetty = true;
                     platform::ui::MsgBox(u"Toimittamattomia tilauksia ei löydy."_s,
                                          platform::ui::style::Information,
@@ -129,7 +152,7 @@ void AvaaLomake(std::optional<int> modal, std::optional<QString> criterion) {
             Desimaalit(w);
         }
         g_last = w;
-        showInMainWindow(w);
+        showInMainWindow(w, sub);
         return;
     }
     auto* w = new Main_sub2();

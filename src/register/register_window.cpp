@@ -29,6 +29,7 @@
 #include "register/window_rules.h"
 #include "register/window_support.h"
 #include "runtime/controls.h"
+#include "runtime/standard_icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <optional>
@@ -67,19 +69,73 @@ RegisterWindow::~RegisterWindow() = default;
 Main_sub::Main_sub(QWidget* parent) : RegisterWindow(false, parent) {}
 Main_sub2::Main_sub2(QWidget* parent) : RegisterWindow(true, parent) {}
 
+namespace {
+
+// The picture of a toolbar button: its icon in the desktop's theme, and
+// Qt's own picture where the theme has none.
+QIcon buttonIcon(const QString& key, const QWidget* widget) {
+    static const struct {
+        const char* key;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    } icons[] = {
+        {"uusi", "document-new", QStyle::SP_FileIcon},
+        {"poista", "edit-delete", QStyle::SP_TrashIcon},
+        {"lista", "view-list-details", QStyle::SP_FileDialogDetailedView},
+        {"etsi", "edit-find", QStyle::SP_FileDialogContentsView},
+        {"tulosta", "document-print", QStyle::SP_ComputerIcon},
+        {"esikatsele", "document-print-preview", QStyle::SP_FileDialogInfoView},
+        {"email", "mail-send", QStyle::SP_DirLinkIcon},
+        {"laske", "accessories-calculator", QStyle::SP_DialogApplyButton},
+        {"tallenna", "document-save", QStyle::SP_DialogSaveButton},
+        {"lukitse", "changes-prevent", QStyle::SP_DialogNoButton},
+        {"ensimmainen", "go-first", QStyle::SP_MediaSkipBackward},
+        {"edellinen", "go-previous", QStyle::SP_ArrowBack},
+        {"seuraava", "go-next", QStyle::SP_ArrowForward},
+        {"viimeinen", "go-last", QStyle::SP_MediaSkipForward},
+        {"poistarivi", "list-remove", QStyle::SP_DialogDiscardButton},
+        {"lisaarivi", "list-add", QStyle::SP_FileDialogNewFolder},
+        {"lajittele", "view-sort-ascending", QStyle::SP_ArrowDown},
+        {"paivita", "view-refresh", QStyle::SP_BrowserReload},
+        {"undo", "edit-undo", QStyle::SP_ArrowLeft},
+        {"refresh", "view-refresh", QStyle::SP_BrowserReload},
+        {"replace", "edit-find-replace", QStyle::SP_FileDialogContentsView},
+        {"help", "help-contents", QStyle::SP_DialogHelpButton},
+    };
+    for (const auto& icon : icons)
+        if (key == QLatin1String(icon.key))
+            return runtime::standardIcon(QLatin1String(icon.theme), icon.fallback, widget);
+    return {};
+}
+
+}  // namespace
+
 void RegisterWindow::buildDesign() {
     resize(800, 533);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(u"Toolbar1"_s);
+    // The buttons show their pictures; the caption is the tooltip and the
+    // name a screen reader says, never the key.
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const ToolbarButton& b : toolbarButtons()) {
         if (b.separator()) {
             Toolbar1->addSeparator();
             continue;
         }
-        QAction* a = Toolbar1->addAction(b.key);
+        const QString caption = b.toolTip.isEmpty() ? buttonCaption(b.key, false) : b.toolTip;
+        QAction* a = Toolbar1->addAction(buttonIcon(b.key, this), caption);
         a->setObjectName(b.key);
-        a->setToolTip(b.toolTip);
+        a->setToolTip(caption);
         a->setCheckable(b.key == u"lukitse");
+        if (QWidget* widget = Toolbar1->widgetForAction(a)) widget->setAccessibleName(caption);
+        // Whoever changes the tooltip (the English edition, a definition's
+        // own button) changes the caption with it.
+        connect(a, &QAction::changed, this, [this, a] {
+            const QString tip = a->toolTip();
+            if (a->text() != tip) a->setText(tip);
+            if (QWidget* widget = Toolbar1->widgetForAction(a))
+                if (widget->accessibleName() != tip) widget->setAccessibleName(tip);
+        });
         const QString key = b.key;
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
@@ -244,6 +300,7 @@ void RegisterWindow::Form_Load() {
         core::AsetaDataYhteys(*dc);
 
     DefinitionContext c = definitionContext(kind, definition);
+    c.measures = fontMeasures(this);
     model = LueLomakemaarittely(c);
     for (const QString& notice : model.notices) platform::ui::MsgBox(notice, style::Exclamation);
     if (!model.ok()) {
@@ -362,12 +419,14 @@ void RegisterWindow::Form_Load() {
     wireFieldEvents(*this);
     const QString upper = definition.toUpper();
     if (model.emailVisible) button(u"email"_s)->setVisible(true);
-    button(u"tallenna"_s)->setVisible(false);
+    // The save button is shown: a user sees where the record is written,
+    // and the command is the one closing the modal twin runs.
     button(u"lista"_s)->setVisible(false);
     if (english)
         for (QAction* a : Toolbar1->actions())
             if (!a->isSeparator()) {
-                const QString tip = englishToolTip(a->objectName(), core::OhjelmaKoodi == u"INVOI");
+                QString tip = englishToolTip(a->objectName(), core::OhjelmaKoodi == u"INVOI");
+                if (tip.isEmpty()) tip = buttonCaption(a->objectName(), true);
                 a->setToolTip(tip.isEmpty() ? QString() : core::TranslText(tip));
             }
     // The twin keeps no company name, but asks for it here: it shows the

@@ -66,6 +66,16 @@ QString englishToolTip(const QString& key, bool invoicingKind) {
     return QString();
 }
 
+QString buttonCaption(const QString& key, bool english) {
+    const QString k = key.toLower();
+    if (k == u"help") return english ? u"Help"_s : u"Ohje"_s;
+    if (k == u"undo") return english ? u"Undo"_s : u"Kumoa"_s;
+    if (k == u"refresh") return english ? u"Refresh"_s : u"Päivitä näyttö"_s;
+    if (k == u"replace") return english ? u"Replace"_s : u"Korvaa"_s;
+    if (k == u"lista") return english ? u"Show list / show one (F9)"_s : u"Näytä luettelo/Näytä yksi  -  F9"_s;
+    return QString();
+}
+
 QString toolbarButtonMask(MaskValues v) {
     QString* six[] = {&v.noAdd, &v.noDelete, &v.noList, &v.noFind, &v.report1, &v.report2};
     const QString defaults[] = {v.twin ? u"1"_s : u"2"_s, u"1"_s, u"2"_s, u"2"_s, u"2"_s, u"2"_s};

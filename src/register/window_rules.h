@@ -24,6 +24,9 @@ const QVector<ToolbarButton>& toolbarButtons();
 
 // The toolbar's English tooltips by key (empty for "lista" and the last four).
 QString englishToolTip(const QString& key, bool invoicingKind);
+// The caption of a button the design gives no tooltip ("undo", "refresh",
+// "replace", "help", and "lista" in English): its tooltip and name.
+QString buttonCaption(const QString& key, bool english);
 
 // What the definition gives the mask.
 struct MaskValues {

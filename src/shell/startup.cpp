@@ -21,6 +21,7 @@
 #include "platform/ui/prompt.h"
 #include "runtime/controls.h"
 #include "runtime/frm_odbc_login.h"
+#include "runtime/qt_translations.h"
 #include "runtime/window_translation.h"
 #include "shell/MDIForm1.h"
 #include "shell/app_settings.h"
@@ -309,6 +310,8 @@ void Startup::readMenuText() {
     ValikkoTeksti = text;
     core::OhjelmaKoodi = firstFiveLetters(menu_.heading);
     core::setEdition(editionOf(core::OhjelmaKoodi));
+    // Questions and Qt's own dialogs answer in the edition's language.
+    runtime::installQtTranslations(core::KieliKoodi);
     window_->setWindowTitle(menu_.heading);
     window_->setHeading(menu_.heading);
     platform::ui::setApplicationTitle(menu_.heading);

@@ -62,6 +62,9 @@ class InvoiceSelection : public ReportRoadTest {
             EXPECT_TRUE(d->CmdToPrinter->isHidden());
             EXPECT_EQ(d->CmdToWindow->text(), u"O&k"_s);
             EXPECT_TRUE(d->Text1[2]->isHidden());
+            // The rows are named as the menus' criteria lines name them.
+            EXPECT_EQ(d->Label1[0]->text(), u"Päiväys"_s);
+            EXPECT_EQ(d->Label1[1]->text(), u"Laskunumero"_s);
             d->Text1[0]->setText(boxes[0]);
             d->Text2[0]->setText(boxes[1]);
             d->Text1[1]->setText(boxes[2]);

@@ -348,5 +348,23 @@ TEST_F(PaymentWindows, TheDispatcherReachesEveryTarget) {
     dispatch::resetOpeners();
 }
 
+// A window opened and closed without a row typed closes at once: the grid
+// has no current row then, and the heading row is no payment in progress.
+TEST_F(PaymentWindows, AnUntouchedWindowClosesWithoutAQuestion) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        std::unique_ptr<invoicing::MaksunKirjausIkkuna> w;
+        if (english) w = std::make_unique<invoicing::InvPaymentEntry>();
+        else w = std::make_unique<invoicing::Makskir1>();
+        w->Form_Load();
+        w->show();
+        QApplication::processEvents();
+        ledger.prompts.clear();
+        ledger.prompts.answer(answer::No);
+        EXPECT_TRUE(w->close());
+        EXPECT_TRUE(ledger.prompts.shown().empty()) << ledger.prompts.last().prompt.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kx::test

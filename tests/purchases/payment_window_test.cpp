@@ -386,3 +386,15 @@ TEST_F(PaymentWindow, TheMenuCommandOpensTheWindow) {
     QApplication::processEvents();
     kx::dispatch::resetOpeners();
 }
+
+// Opened and closed without a row typed: no question, the window closes.
+TEST_F(PaymentWindow, AnUntouchedWindowClosesWithoutAQuestion) {
+    p::MakskirOstot w;
+    w.Form_Load();
+    w.show();
+    QApplication::processEvents();
+    prompts.clear();
+    prompts.answer(ui::answer::No);
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(prompted().isEmpty()) << prompted().join(u'|').toStdString();
+}

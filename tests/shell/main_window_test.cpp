@@ -264,7 +264,11 @@ TEST_F(MainWindowTest, TheUpdateCheckRunsAtMostOnceADay) {
 
 TEST_F(MainWindowTest, AMissingManualIsTold) {
     startInvoicing();
+    // A program folder without the shipped guides.
+    const QString savedFolder = kx::core::SovellusKansio;
+    kx::core::SovellusKansio = workingFolder(QStringLiteral("ILMAN_OHJEITA"));
     window->HelpMnu_Click(0);
+    kx::core::SovellusKansio = savedFolder;
     EXPECT_TRUE(prompts().last().prompt.startsWith(QStringLiteral("Ohjetiedostoa ei löydy: ")));
     EXPECT_TRUE(prompts().last().prompt.endsWith(QStringLiteral("help/LASKU.pdf")));
 }

@@ -586,8 +586,10 @@ void MaksunKirjausIkkuna::changeEvent(QEvent* event) {
 }
 
 void MaksunKirjausIkkuna::closeEvent(QCloseEvent* event) {
+    // Only a row that holds something unsaved is in progress: a window with
+    // no row entered (its current row the heading, or an empty row) closes.
     const int row = Spread1->activeRow();
-    if (row <= Spread1->lastDataRow() && !Spread1->isLocked(Spread1->activeColumn(), row)) {
+    if (rowBeingEntered(row) && !Spread1->isLocked(Spread1->activeColumn(), row)) {
         const int pressed =
             s_.englanti
                 ? ilmoita(s_, QStringLiteral("Payment entry row is incomplete. Do you want to close "

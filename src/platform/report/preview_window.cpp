@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -221,9 +223,30 @@ void makeRoomForPreview() {
     }
 }
 
+namespace {
+
+// A preview opens inside the screen's work area, however tall its design
+// size, centred on it.
+void fitOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The work area without the panels; the frame the window manager adds
+    // comes on top of the window's own size.
+    const QRect area = screen->availableGeometry();
+    const int frame = 40;
+    const QSize size(std::min(window->width(), std::max(200, area.width() - frame)),
+                     std::min(window->height(), std::max(200, area.height() - frame)));
+    window->resize(size);
+    window->move(area.left() + (area.width() - size.width()) / 2,
+                 area.top() + std::max(0, (area.height() - size.height() - frame) / 2));
+}
+
+}  // namespace
+
 PreviewWindow* showPreview(std::shared_ptr<const Document> document, const QString& caption,
                            const PreviewOptions& options) {
     auto* window = new PreviewWindow(std::move(document), caption, options);
+    fitOnScreen(window);
     window->show();
     window->raise();
     window->activateWindow();

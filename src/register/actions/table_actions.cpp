@@ -21,6 +21,7 @@
 #include "register/fields/field_wiring.h"
 #include "register/register_window.h"
 #include "runtime/controls.h"
+#include "runtime/standard_icons.h"
 #include "runtime/henk_haku.h"
 
 #include <QAction>
@@ -30,7 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -275,13 +278,34 @@ void setUpTemplateButtons(RegisterWindow& w) {
          w.model.command4ToolTip.isEmpty() ? u"Tallenna vakiotietoihin"_s : w.model.command4ToolTip,
          &saveTemplate},
     };
-    int x = w.Viivakoodi->x() + w.Viivakoodi->width() + 8;
+    // Right of everything the form shows, on the first field's row, so
+    // that no field lies under them.
+    int x = 0;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(parent) && child->objectName() != u"Grid1")  // the grid is below
+            x = std::max(x, child->geometry().right() + 1);
+    for (const char* name : {"Command1", "Command2", "Command5", "Command6"})
+        if (auto* relation = w.findChild<QToolButton*>(QString::fromLatin1(name)))
+            if (relation->isVisibleTo(&w)) x = std::max(x, relation->geometry().right() + 1);
+    x += 8;
+    const int y = w.text1(0) ? w.text1(0)->y() : w.Viivakoodi->y();
+    const int height = w.text1(0) ? w.text1(0)->height() : 21;
+    const struct {
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    } icons[] = {{"document-open", QStyle::SP_DialogOpenButton},
+                 {"document-save-as", QStyle::SP_DialogSaveButton}};
+    int n = 0;
     for (const auto& b : buttons) {
         auto* button = new QToolButton(parent);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setToolTip(core::englishEdition() ? core::TranslText(b.toolTip) : b.toolTip);
-        button->setGeometry(x, w.Viivakoodi->y(), 23, 21);
-        x += 25;
+        const QString tip = core::englishEdition() ? core::TranslText(b.toolTip) : b.toolTip;
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        button->setIcon(runtime::standardIcon(QLatin1String(icons[n].theme), icons[n].fallback, button));
+        ++n;
+        button->setGeometry(x, y, std::max(23, height), height);
+        x += std::max(23, height) + 2;
         runtime::setTag(button, std::strcmp(b.name, "Command3") == 0 ? w.model.modelRecordSource
                                                                      : w.model.modelGridTable);
         const auto run = b.run;
@@ -395,6 +419,8 @@ void showPaymentButton(RegisterWindow& w, const QString& tip) {
     if (QAction* a = w.button(u"paivita"_s)) {
         a->setVisible(true);
         a->setToolTip(tip);
+        // Here the button enters a payment, which its picture says.
+        a->setIcon(runtime::standardIcon(u"emblem-default"_s, QStyle::SP_DialogApplyButton, &w));
     }
 }
 

@@ -35,6 +35,16 @@ struct DefinitionContext {
     std::function<std::optional<QStringList>(const QString& listName)> readCodeList;
     // Texts of the user's language (TranslText); unset: unchanged.
     std::function<QString(const QString&)> translate;
+    // The window font's measures, all in twips; unset: the design sizes. The
+    // layout never goes below the design sizes, so a small font keeps them.
+    struct FontMeasures {
+        std::function<int(const QString&)> textWidth;  // a caption as the font draws it
+        int character = 0;      // one character of a definition's width
+        int boxMargin = 0;      // what an entry box takes beside its text
+        int rowHeight = 0;      // an entry box
+        int captionHeight = 0;  // one line of a caption
+    };
+    std::optional<FontMeasures> measures;
 };
 
 enum class FieldKind { Text, RelationDisplay, CodeCombo, RelationCombo, Check, Memo };
@@ -60,6 +70,7 @@ struct FieldDef {
     bool tabStop = true;
     bool visible = true;
     bool rightAligned = false;
+    int widthChars = 0;                // the definition's width in characters
     std::optional<QColor> background;  // unset: the control's own
     QStringList listItems;             // code combo: the lines of its list file
 };
@@ -136,6 +147,7 @@ struct DefinitionModel {
     QString modelRecordSource, modelGridTable;
     QString command3ToolTip, command4ToolTip;
 
+    int rowHeight = 315;       // twips of one field row's entry box
     QVector<FieldDef> fields;  // in line order; calculated fields number them so
     int lastCheckIndex = -1;   // Check1(0)'s tag; -1: none (empty tag)
     QString crLabelField;      // CRLabel's DataField

@@ -117,6 +117,7 @@ bool readColumns(const QString& text, const DefinitionContext& context, Definiti
         return false;
     }
     FieldLayout layout(context, model);
+    QVector<ColumnLine> columns;
     for (const QString& line : sectionLines(section)) {
         if (line.startsWith(u'[')) continue;
         const QStringList parts = commaParts(core::SiistiTeksti(line));
@@ -132,8 +133,10 @@ bool readColumns(const QString& text, const DefinitionContext& context, Definiti
         column.maxLength = slash < 0 ? column.width : definitionNumber(parts[2].mid(slash + 1));
         column.typeCode = parts[3];
         column.page = parts[4].isEmpty() ? QChar() : parts[4][0];
-        layout.add(column);
+        columns << column;
     }
+    layout.measureCaptions(columns);
+    for (const ColumnLine& column : columns) layout.add(column);
     model.lowestRow = layout.lowestRow();
     model.fieldCount = layout.lastTextIndex();
     return true;

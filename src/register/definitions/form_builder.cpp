@@ -3,8 +3,12 @@
 #include "platform/grid/spread_grid.h"
 #include "register/fields/field_layout.h"
 #include "runtime/controls.h"
+#include "runtime/standard_icons.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +28,35 @@ double twipsPerPixel(const QWidget* widget) {
     const QScreen* screen = widget->screen();
     const double dpi = screen ? screen->logicalDotsPerInchX() : 0.0;
     return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+DefinitionContext::FontMeasures fontMeasures(const QWidget* widget) {
+    const double perPixel = twipsPerPixel(widget);
+    const auto twips = [perPixel](int pixels) {
+        return static_cast<int>(std::ceil(pixels * perPixel));
+    };
+    const QFont font = widget->font();
+    const QFontMetrics metrics(font);
+    QLineEdit box;
+    box.setFont(font);
+    QLabel caption(QStringLiteral("Åg"));
+    caption.setFont(font);
+    DefinitionContext::FontMeasures m;
+    m.textWidth = [font, twips](const QString& text) {
+        QLabel probe(text);
+        probe.setFont(font);
+        // A pixel each side keeps a caption whole after the twips are
+        // rounded back to pixels.
+        return twips(probe.sizeHint().width() + 2);
+    };
+    m.character =
+        twips(std::max(metrics.horizontalAdvance(QLatin1Char('0')), metrics.averageCharWidth()));
+    // A line edit's hint is 17 characters "x" and its frame and margins.
+    m.boxMargin = twips(std::max(0, box.sizeHint().width() -
+                                        17 * metrics.horizontalAdvance(QLatin1Char('x'))));
+    m.rowHeight = twips(box.minimumSizeHint().height());
+    m.captionHeight = twips(caption.sizeHint().height());
+    return m;
 }
 
 namespace {
@@ -62,8 +95,11 @@ class Builder {
         : window_(window), frame_(frame), perPixel_(twipsPerPixel(window)) {}
 
     int px(int twips) const { return static_cast<int>(std::lround(twips / perPixel_)); }
+    // Both edges are rounded, so boxes that meet in twips meet in pixels and
+    // never overlap by a rounded pixel.
     QRect rect(const Rect& r) const {
-        return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
+        const int left = px(r.left), top = px(r.top);
+        return QRect(left, top, px(r.left + r.width) - left, px(r.top + r.height) - top);
     }
 
     void place(QWidget* w, const Rect& r) { w->setGeometry(rect(r)); }
@@ -180,6 +216,15 @@ void setCellKind(SpreadGrid* grid, int col, const GridColumnDef& c) {
     }
 }
 
+// A column is at least as wide as its heading needs, so no heading is cut;
+// a column the definition hides (width 0) stays hidden.
+double headingChars(SpreadGrid* grid, int col, const GridColumnDef& c) {
+    if (c.width <= 0 || c.title.isEmpty()) return c.width;
+    const int digit = std::max(1, grid->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    const int heading = grid->horizontalHeader()->sectionSizeHint(col - 1);
+    return std::max<double>(c.width, std::ceil(double(heading + 2) / digit));
+}
+
 void buildGrid(SpreadGrid* grid, const GridDef& def) {
     if (def.columnCount > 0) grid->setColumnCount(def.columnCount);
     QStringList fields;
@@ -188,7 +233,7 @@ void buildGrid(SpreadGrid* grid, const GridDef& def) {
         fields << c.field;
         if (!c.set) continue;
         grid->setText(n, 0, c.title);
-        grid->setColumnWidthChars(n, c.width);
+        grid->setColumnWidthChars(n, headingChars(grid, n, c));
         setCellKind(grid, n, c);
     }
     // The bound field of each column, column 1 first.
@@ -227,10 +272,18 @@ void buildDefinitionControls(QWidget* window, QWidget* frame, const DefinitionMo
         if (!def.visible) continue;
         auto* button = single<QToolButton>(window, def.name);
         button->setToolTip(def.toolTip);
+        button->setAccessibleName(def.toolTip);
         button->setProperty("picture", def.picture);
-        if (def.placed)
-            button->setGeometry(b.px(def.left), frame->y() + b.px(def.top),
-                                b.px(design::ButtonWidth), b.px(315));
+        // Picture 5 picks from the related register, 6 adds to it.
+        button->setIcon(def.picture == 5
+                            ? runtime::standardIcon(QStringLiteral("edit-find"),
+                                                    QStyle::SP_FileDialogContentsView, button)
+                            : runtime::standardIcon(QStringLiteral("list-add"),
+                                                    QStyle::SP_FileDialogNewFolder, button));
+        if (def.placed) {
+            const QRect at = b.rect({def.left, def.top, design::ButtonWidth, model.rowHeight});
+            button->setGeometry(at.translated(0, frame->y()));
+        }
         button->show();
     }
 

@@ -19,4 +19,8 @@ void buildDefinitionControls(QWidget* window, QWidget* frame, const DefinitionMo
 // Twips per pixel of the widget's screen (15 at 96 dots per inch).
 double twipsPerPixel(const QWidget* widget);
 
+// What the widget's font needs, in twips, for the layout to show every
+// caption and every value of a definition's width whole.
+DefinitionContext::FontMeasures fontMeasures(const QWidget* widget);
+
 }  // namespace kx::reg

@@ -4,6 +4,8 @@
 #include "register/definitions/reader_parts.h"
 #include "register/fields/field_layout.h"
 
+#include <algorithm>
+
 namespace kx::reg::detail {
 
 QStringList sectionLines(const QString& section) {
@@ -159,7 +161,7 @@ bool readRowGrid(const QString& form, const QString& text, const DefinitionConte
     grid.zeroVisibleCol = QString::number(model.gridZeroVisibleCol);
     const QString section = variantSection(QStringLiteral("[Grid1 Columns]"), text, context);
     if (!section.isEmpty()) {
-        grid.top = model.lowestRow + design::TextHeight + 75;
+        grid.top = model.lowestRow + model.rowHeight + 75;
         grid.placed = true;
         const QStringList lines = sectionLines(section);
         for (int n = 1; n <= lines.size(); ++n) {
@@ -260,9 +262,35 @@ bool readGridSums(const QString& text, const DefinitionContext& context, Definit
     return true;
 }
 
+namespace {
+
+// A definition without list columns lists the fields of its form: every
+// bound text field and code list in line order, headed by its caption.
+void listTheFormsFields(DefinitionModel& model) {
+    GridDef& grid = model.listGrid;
+    for (const FieldDef& field : model.fields) {
+        if (field.kind != FieldKind::Text && field.kind != FieldKind::CodeCombo) continue;
+        if (field.column.isEmpty()) continue;
+        GridColumnDef column;
+        column.set = true;
+        column.field = field.column;
+        column.title = field.caption.isEmpty() ? field.column : field.caption;
+        column.width = std::clamp(field.widthChars, 4, 30);
+        column.typeCode = field.typeCode;
+        grid.columns << column;
+    }
+    grid.used = !grid.columns.isEmpty();
+    grid.columnCount = static_cast<int>(grid.columns.size());
+}
+
+}  // namespace
+
 void readListGrid(const QString& text, const DefinitionContext& context, DefinitionModel& model) {
     const QString section = core::HaeOsio(QStringLiteral("[Grid Columns]"), text);
-    if (section.isEmpty()) return;
+    if (section.isEmpty()) {
+        listTheFormsFields(model);
+        return;
+    }
     GridDef& grid = model.listGrid;
     grid.used = true;
     const QStringList lines = sectionLines(section);

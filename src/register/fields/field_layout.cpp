@@ -30,6 +30,51 @@ FieldLayout::FieldLayout(const DefinitionContext& context, DefinitionModel& mode
     : context_(context), model_(model) {
     relation2Shown_ = model.relations[1].inUse ||
                       (model.relations[1].source.isEmpty() && context.deliverySetting != 0);
+    if (context.measures) rowHeight_ = std::max<int>(design::TextHeight, context.measures->rowHeight);
+    model.rowHeight = rowHeight_;
+}
+
+void FieldLayout::measureCaptions(const QVector<ColumnLine>& lines) {
+    if (!context_.measures || !context_.measures->textWidth) return;
+    bool started[4] = {false, false, false, false};
+    int page = 0;
+    for (const ColumnLine& line : lines) {
+        if (inRange(line.page, '1', '4')) {
+            const int digit = line.page.unicode() - u'1';
+            if (!started[digit]) started[digit] = true, page = digit;
+        } else {
+            continue;  // a field on the same row shows no caption
+        }
+        if (line.caption.isEmpty()) continue;
+        captionWidths_[page] =
+            std::max(captionWidths_[page], context_.measures->textWidth(line.caption));
+    }
+}
+
+int FieldLayout::captionWidth() const {
+    return std::max(design::CaptionWidth, captionWidths_[page_]);
+}
+
+int FieldLayout::memoCaptionWidth() const {
+    return captionWidths_[page_] > 0 ? captionWidth() : design::MemoCaptionWidth;
+}
+
+int FieldLayout::boxWidth(int characters) const {
+    if (!context_.measures) return characters * design::TwipsPerCharacter;
+    const int character = std::max(design::TwipsPerCharacter, context_.measures->character);
+    return characters * character + context_.measures->boxMargin;
+}
+
+int FieldLayout::captionHeight(int designHeight) const {
+    return context_.measures ? std::max(designHeight, context_.measures->captionHeight)
+                             : designHeight;
+}
+
+// A caption at the left of its box, its line centred on the box's row.
+Rect FieldLayout::captionBeside(const Rect& box, int left, int width, int designHeight) const {
+    const int height = captionHeight(designHeight);
+    const int top = context_.measures ? box.top + (rowHeight_ - height) / 2 : box.top + 30;
+    return {left, top, width, height};
 }
 
 FieldDef& FieldLayout::newField(FieldKind kind, const ColumnLine& line) {
@@ -40,6 +85,7 @@ FieldDef& FieldLayout::newField(FieldKind kind, const ColumnLine& line) {
     field.typeCode = line.typeCode;
     field.caption = line.caption;
     field.maxLength = line.maxLength;
+    field.widthChars = line.width;
     field.tabIndex = tab_++;
     model_.fields.push_back(field);
     return model_.fields.back();
@@ -53,7 +99,7 @@ void FieldLayout::placeRow(FieldDef& field, Place place, int captionWidth) {
     } else {
         field.box.top = rowTop_ + field.box.height + 15;
         field.box.left = columnLeft_ + captionWidth + 30;
-        field.label = {columnLeft_, field.box.top + 30, captionWidth, design::CaptionHeight};
+        field.label = captionBeside(field.box, columnLeft_, captionWidth, design::CaptionHeight);
         rowTop_ = field.box.top;
     }
     lastLeft_ = field.box.left;
@@ -61,8 +107,11 @@ void FieldLayout::placeRow(FieldDef& field, Place place, int captionWidth) {
 
 void FieldLayout::finishPlacement(const FieldDef& field, int captionWidth) {
     lastWidth_ = field.box.width;
-    rightEdge_ = std::max(rightEdge_, columnLeft_ + captionWidth + field.box.width);
-    lowest_ = std::max(lowest_, field.box.top);
+    // A field on the row of the one before ends right of both of them.
+    rightEdge_ = std::max({rightEdge_, columnLeft_ + captionWidth + field.box.width,
+                           field.box.left + field.box.width - 30});
+    // The lowest row is where a box of one row would end as low as this one.
+    lowest_ = std::max(lowest_, field.box.top + std::max(0, field.box.height - rowHeight_));
 }
 
 void FieldLayout::add(const ColumnLine& line) {
@@ -71,8 +120,9 @@ void FieldLayout::add(const ColumnLine& line) {
         const int digit = page.unicode() - u'1';
         if (!pageStarted_[digit]) {
             pageStarted_[digit] = true;
+            page_ = digit;
             columnLeft_ = page == u'1' ? rightEdge_ : rightEdge_ + 90;
-            rowTop_ = design::TextTop - design::TextHeight - 15;
+            rowTop_ = design::TextTop - rowHeight_ - 15;
         }
     } else if (page != u'0') {
         return;
@@ -102,6 +152,8 @@ void FieldLayout::placeButtons(int relation, const Rect& box) {
     pick.left = box.left + box.width + 60;
     add.left = pick.left + design::ButtonWidth + 30;
     pick.placed = add.placed = true;
+    // A later column starts right of the buttons, never under them.
+    rightEdge_ = std::max(rightEdge_, add.left + design::ButtonWidth);
 }
 
 void FieldLayout::addText(const ColumnLine& line, bool sameRow) {
@@ -113,9 +165,9 @@ void FieldLayout::addText(const ColumnLine& line, bool sameRow) {
     FieldDef& field = newField(FieldKind::Text, line);
     const int element = field.element;
     model_.fieldList << line.column;
-    field.box.width = line.width * design::TwipsPerCharacter;
-    field.box.height = design::TextHeight;
-    field.label.height = design::Label1Height;
+    field.box.width = boxWidth(line.width);
+    field.box.height = rowHeight_;
+    field.label.height = captionHeight(design::Label1Height);
     const bool isKey1 = !r1.keyColumn.isEmpty() && upper == r1.keyColumn;
     if (isKey1) {
         field.labelTag = r1.keyTag();
@@ -132,22 +184,23 @@ void FieldLayout::addText(const ColumnLine& line, bool sameRow) {
     } else if (element + 1 == model_.updatableKeyField) {
         field.typeCode += QStringLiteral(" UpdatableKeyField");
     }
-    placeRow(field, sameRow ? Place::SameRow : Place::Row, design::CaptionWidth);
-    if (!sameRow) field.label.height = design::Label1Height;
+    placeRow(field, sameRow ? Place::SameRow : Place::Row, captionWidth());
+    if (!sameRow)
+        field.label = captionBeside(field.box, field.label.left, field.label.width, design::Label1Height);
+    finishPlacement(field, captionWidth());
     if (isKey1 && r1.inUse) placeButtons(0, field.box);
     if (isKey2 && r2.inUse) placeButtons(1, field.box);
     if (line.typeCode == u"M" || line.typeCode.startsWith(u'X')) field.locked = true;
     const QString two = line.typeCode.left(2);
     field.rightAligned = two.size() == 2 && ((two[0] == u'N' && inRange(two[1], '0', '6')) ||
                                              (two[0] == u'X' && inRange(two[1], '1', '4')));
-    finishPlacement(field, design::CaptionWidth);
 }
 
 void FieldLayout::addRelationDisplay(const ColumnLine& line, bool sameRow) {
     FieldDef& field = newField(FieldKind::RelationDisplay, line);
     field.column = line.column.toUpper();
-    field.box.width = line.width * design::TwipsPerCharacter;
-    field.box.height = design::TextHeight;
+    field.box.width = boxWidth(line.width);
+    field.box.height = rowHeight_;
     field.locked = true;
     if (line.typeCode[2] == u'1') {
         field.background = design::LightGrey;
@@ -156,18 +209,18 @@ void FieldLayout::addRelationDisplay(const ColumnLine& line, bool sameRow) {
         field.background = design::Silver;
         field.tabStop = false;
     }
-    placeRow(field, sameRow ? Place::SameRow : Place::Row, design::CaptionWidth);
-    finishPlacement(field, design::CaptionWidth);
+    placeRow(field, sameRow ? Place::SameRow : Place::Row, captionWidth());
+    finishPlacement(field, captionWidth());
 }
 
 void FieldLayout::addCodeCombo(const ColumnLine& line) {
     FieldDef& field = newField(FieldKind::CodeCombo, line);
     model_.fieldList << line.column;
-    field.box.width = std::max(800, line.width * design::TwipsPerCharacter);
-    field.box.height = design::TextHeight;
+    field.box.width = std::max(800, boxWidth(line.width));
+    field.box.height = rowHeight_;
     field.labelTag = QString::number(line.maxLength);
     field.visible = false;  // shown by the finishing pass
-    placeRow(field, Place::Row, design::CaptionWidth);
+    placeRow(field, Place::Row, captionWidth());
     if (line.typeCode.size() > 6) {
         if (context_.readCodeList) {
             if (const auto lines = context_.readCodeList(line.typeCode.mid(2)))
@@ -176,29 +229,33 @@ void FieldLayout::addCodeCombo(const ColumnLine& line) {
         model_.comboToolTip = detail::translated(QStringLiteral("Edit selection list"), context_) +
                               QStringLiteral(" (Control-Enter)");
     }
-    finishPlacement(field, design::CaptionWidth);
+    finishPlacement(field, captionWidth());
 }
 
 void FieldLayout::addRelationCombo(const ColumnLine& line) {
     FieldDef& field = newField(FieldKind::RelationCombo, line);
     field.column.clear();
-    field.box.width = std::max(800, line.width * design::TwipsPerCharacter);
-    field.box.height = design::TextHeight;
+    field.box.width = std::max(800, boxWidth(line.width));
+    field.box.height = rowHeight_;
     field.labelTag = QString::number(line.width);
     model_.crLabelField = line.typeCode.split(u' ').value(3).toUpper();
-    placeRow(field, Place::Row, design::CaptionWidth);
-    finishPlacement(field, design::CaptionWidth);
+    placeRow(field, Place::Row, captionWidth());
+    finishPlacement(field, captionWidth());
 }
 
 void FieldLayout::addCheck(const ColumnLine& line) {
     FieldDef& field = newField(FieldKind::Check, line);
     model_.fieldList << line.column;
-    field.box = {columnLeft_ + 1620 - design::CheckSize, rowTop_ + design::TextHeight + 75,
-                 design::CheckSize, design::CheckSize};
-    field.label = {field.box.left - 1440, field.box.top - 30, design::CaptionWidth,
-                   design::CaptionHeight};
+    const int width = captionWidth();
+    field.box = {columnLeft_ + width + 30, rowTop_ + rowHeight_ + 75, design::CheckSize,
+                 design::CheckSize};
+    const int height = captionHeight(design::CaptionHeight);
+    const int labelTop = context_.measures ? field.box.top + (design::CheckSize - height) / 2
+                                           : field.box.top - 30;
+    field.label = {field.box.left - width - 45, labelTop, width, height};
     rowTop_ = field.box.top - 60;
     lastWidth_ = 400;
+    rightEdge_ = std::max(rightEdge_, field.box.left + field.box.width);
     lowest_ = std::max(lowest_, field.box.top);
     model_.lastCheckIndex = field.element;
 }
@@ -206,20 +263,20 @@ void FieldLayout::addCheck(const ColumnLine& line) {
 void FieldLayout::addMemo(const ColumnLine& line, int rows) {
     FieldDef& field = newField(FieldKind::Memo, line);
     model_.fieldList << line.column;
-    field.box.width = line.width * design::TwipsPerCharacter;
-    field.box.height = rows * design::TextHeight;
-    field.box.top = rowTop_ + design::TextHeight + 15;
-    field.box.left = columnLeft_ + design::MemoCaptionWidth + 30;
-    field.label = {columnLeft_, field.box.top + 30, design::MemoCaptionWidth,
-                   design::CaptionHeight};
-    rowTop_ = field.box.top + field.box.height - design::TextHeight;
+    const int captionWidth = memoCaptionWidth();
+    field.box.width = boxWidth(line.width);
+    field.box.height = rows * rowHeight_;
+    field.box.top = rowTop_ + rowHeight_ + 15;
+    field.box.left = columnLeft_ + captionWidth + 30;
+    field.label = captionBeside(field.box, columnLeft_, captionWidth, design::CaptionHeight);
+    rowTop_ = field.box.top + field.box.height - rowHeight_;
     lastLeft_ = field.box.left;
     if (line.typeCode[0] == u'Z') {
         field.background = design::LightGrey;
         field.locked = true;
         field.tabStop = false;
     }
-    finishPlacement(field, design::MemoCaptionWidth);
+    finishPlacement(field, captionWidth);
 }
 
 void finishTextFields(DefinitionModel& model) {

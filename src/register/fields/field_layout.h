@@ -37,6 +37,9 @@ struct ColumnLine {
 class FieldLayout {
   public:
     FieldLayout(const DefinitionContext& context, DefinitionModel& model);
+    // With the font's measures, each column's captions get the width of its
+    // widest caption; called with every line before the first add().
+    void measureCaptions(const QVector<ColumnLine>& lines);
     void add(const ColumnLine& line);
     int lowestRow() const { return lowest_; }
     int lastTextIndex() const { return counters_[0] - 1; }
@@ -53,6 +56,12 @@ class FieldLayout {
     void addMemo(const ColumnLine& line, int rows);
     FieldDef& newField(FieldKind kind, const ColumnLine& line);
     void placeButtons(int relation, const Rect& box);
+    int captionWidth() const;
+    int memoCaptionWidth() const;
+    int boxWidth(int characters) const;
+    int rowHeight() const { return rowHeight_; }
+    int captionHeight(int designHeight) const;
+    Rect captionBeside(const Rect& box, int left, int width, int designHeight) const;
 
     const DefinitionContext& context_;
     DefinitionModel& model_;
@@ -60,6 +69,9 @@ class FieldLayout {
     int columnLeft_ = 0, rowTop_ = 0, lastLeft_ = 0, lastWidth_ = 0;
     int rightEdge_ = design::Label1Left, lowest_ = 0, tab_ = 0;
     bool pageStarted_[4] = {false, false, false, false};
+    int page_ = 0;                           // the column being laid out, 0 to 3
+    int captionWidths_[4] = {0, 0, 0, 0};    // measured, per column; 0: the design width
+    int rowHeight_ = design::TextHeight;
     bool relation2Shown_ = false;
 };
 

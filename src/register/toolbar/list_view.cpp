@@ -45,12 +45,18 @@ void RegisterWindow::showListView(bool list) {
             Grid2->setActiveCell(1, static_cast<int>(Data1.recordset().absolutePosition()) + 1);
         state.ListaaSiirretaan = false;
         PaivitaGridi();
+        // The focus stays in the window, so the next F9 comes back here.
+        Grid2->setFocus();
     } else {
         const int row = Grid2->activeRow();
         Grid2->hide();
         Frame1->show();
         if (row >= 1 && core::TietokantaTyyppi == 0 && row - 1 != Data1.recordset().absolutePosition())
             Data1.moveToPosition(row - 1);
+        QWidget* field = activeField && activeField->isVisibleTo(this) ? activeField.data() : nullptr;
+        if (!field) field = Frame1->nextInFocusChain();
+        if (field && Frame1->isAncestorOf(field)) field->setFocus();
+        else setFocus();
     }
     bool lockedNow = false;
     QString path = core::IkkunaTiedosto;

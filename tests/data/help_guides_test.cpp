@@ -1,0 +1,79 @@
+// The user guides the help command opens: one per program kind with a menu,
+// the English kinds included, made into a PDF at build time, and each one
+// telling where every item of its kind's menu leads.
+
+#include "common/test_support.h"
+#include "core/files.h"
+#include "shell/menu_text.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct Kind {
+    const char* code;  // OhjelmaKoodi, the guide's name
+    const char* menu;  // the menu text, under data/
+};
+
+const Kind kKinds[] = {
+    {"LASKU", "menus/LASKU/Menu1.txt"}, {"SOPIM", "menus/SOPIM/Menu1.txt"},
+    {"JASEN", "menus/JASEN/Menu1.txt"}, {"VESIL", "menus/VESIL/Menu1.txt"},
+    {"VUOKR", "menus/VUOKR/Menu1.txt"}, {"KAUKO", "menus/KAUKO/Menu1.txt"},
+    {"OSTOT", "menus/OSTOT/Menu1.txt"}, {"KIRJA", "menus/KIRJA/Menu1.txt"},
+    {"PALKA", "menus/PALKA/Menu1.txt"}, {"INVOI", "builtin/menus/invoicing/Menu1.txt"},
+    {"BOOKK", "builtin/menus/bookkeeping/Menu1.txt"},
+};
+
+void collectItems(const QList<kx::shell::MenuEntry>& entries, QStringList& items) {
+    for (const kx::shell::MenuEntry& e : entries) {
+        if (e.kind == kx::shell::MenuEntry::Kind::Submenu) collectItems(e.entries, items);
+        if (e.kind == kx::shell::MenuEntry::Kind::Item || e.kind == kx::shell::MenuEntry::Kind::Submenu)
+            items << e.caption;
+    }
+}
+
+}  // namespace
+
+TEST(HelpGuides, EveryKindWithAMenuHasItsGuideAsAPdf) {
+    // Every Finnish menu folder is a kind of its own: none is left without.
+    QStringList finnish;
+    for (const Kind& k : kKinds)
+        if (QString::fromLatin1(k.menu).startsWith(u"menus/")) finnish << QString::fromLatin1(k.code);
+    const QStringList folders =
+        QDir(QStringLiteral(KX_SOURCE_DATA_DIR "/menus")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& folder : folders) EXPECT_TRUE(finnish.contains(folder)) << folder.toStdString();
+
+    for (const Kind& k : kKinds) {
+        const QString pdf = kx::test::dataPath(QStringLiteral("help/%1.pdf").arg(QLatin1String(k.code)));
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf.toStdString();
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-")) << k.code;
+        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF")) << k.code;
+        EXPECT_GT(bytes.size(), 4000) << k.code;
+    }
+}
+
+TEST(HelpGuides, AGuideNamesEveryMenuAndItemOfItsKind) {
+    for (const Kind& k : kKinds) {
+        const QString menuPath = QStringLiteral(KX_SOURCE_DATA_DIR "/") + QLatin1String(k.menu);
+        const kx::shell::MenuModel model =
+            kx::shell::parseMenuText(kx::core::readTextFile(menuPath), menuPath);
+        QFile text(QStringLiteral(KX_SOURCE_DATA_DIR "/help/%1.md").arg(QLatin1String(k.code)));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << k.code;
+        const QString guide = QString::fromUtf8(text.readAll());
+        ASSERT_FALSE(guide.isEmpty()) << k.code;
+        EXPECT_TRUE(guide.startsWith(QStringLiteral("# ") + model.heading)) << k.code;
+        for (const kx::shell::TopMenu& menu : model.menus) {
+            EXPECT_TRUE(guide.contains(QStringLiteral("### ") + menu.caption + u'\n'))
+                << k.code << ": " << menu.caption.toStdString();
+            QStringList items;
+            collectItems(menu.entries, items);
+            for (const QString& item : items)
+                EXPECT_TRUE(guide.contains(QStringLiteral("**") + item + QStringLiteral("**")))
+                    << k.code << ": " << item.toStdString();
+        }
+    }
+}
