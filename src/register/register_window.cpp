@@ -419,8 +419,9 @@ void RegisterWindow::Form_Load() {
     wireFieldEvents(*this);
     const QString upper = definition.toUpper();
     if (model.emailVisible) button(u"email"_s)->setVisible(true);
-    // The save button is shown: a user sees where the record is written,
-    // and the command is the one closing the modal twin runs.
+    // A record is written when the user leaves it or closes the window, and
+    // the modal twin runs "tallenna" itself when it closes: no save button.
+    button(u"tallenna"_s)->setVisible(false);
     button(u"lista"_s)->setVisible(false);
     if (english)
         for (QAction* a : Toolbar1->actions())

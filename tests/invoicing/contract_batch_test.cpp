@@ -428,6 +428,10 @@ TEST_P(TwoWorkstations, TakeDistinctNumbers) {
         env.insert("KX_BATCH_CHILD_TARGET", target);
         env.insert("KX_BATCH_CHILD_SERVER", server() ? "1" : "0");
         env.insert("KX_BATCH_CHILD_MARKER", QString::fromUtf8(marker));
+        // The child runs the one test its filter names; a shard number
+        // inherited from this run would leave it in a shard without it.
+        for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+            env.remove(QString::fromLatin1(name));
         p->setProcessEnvironment(env);
         // Earlier tests' routines may have left this process in a working
         // folder that is gone by now (the program returns to its working

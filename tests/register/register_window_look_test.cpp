@@ -129,7 +129,8 @@ void expectCaptionedButtons(reg::RegisterWindow* w, const char* save, const char
         EXPECT_EQ(b->accessibleName(), a->toolTip()) << key;
     }
     EXPECT_GE(shown, 10);
-    EXPECT_TRUE(w->button("tallenna")->isVisible());
+    // Hidden (a record is written when left), it still has its caption.
+    EXPECT_FALSE(w->button("tallenna")->isVisible());
     EXPECT_EQ(w->button("tallenna")->toolTip(), save);
     EXPECT_EQ(w->button("help")->toolTip(), help);
 }

@@ -26,7 +26,7 @@ TEST_F(RegisterWindowTest, TheMenuCommandOpensTheInvoicesOnTheLastWithRelationsA
     EXPECT_EQ(grid->lastDataRow(), 2);
     EXPECT_EQ(grid->text(3, 1), "Suunnittelu");
     EXPECT_EQ(grid->text(3, 2), "Asennus");
-    EXPECT_TRUE(w->button("tallenna")->isVisible());
+    EXPECT_FALSE(w->button("tallenna")->isVisible());
     EXPECT_FALSE(w->button("lista")->isVisible());
     EXPECT_TRUE(w->button("paivita")->isVisible());
     EXPECT_EQ(w->button("paivita")->toolTip(), "Maksusuorituksen kirjaus");
