@@ -145,8 +145,7 @@ TEST_F(ContractWindows, TheBoxesCarryOverBetweenTheWindows) {
 TEST_F(ContractWindows, AFirstOpeningTakesTheCompanysTermAndInterest) {
     {
         kx::platform::db::Database db = kx::platform::db::Database::open(kx::core::TietokantaPolku);
-        db.execute("INSERT INTO Yhtio (Nimi, Maksuehto, Viivastyskorko) VALUES ('Oma Oy', "
-                   "'30 pv netto', 9)");
+        db.execute("UPDATE Yhtio SET Maksuehto = '30 pv netto', Viivastyskorko = 9");
         db.close();
     }
     auto* billing = new Laskutustiedot;

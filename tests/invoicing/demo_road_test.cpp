@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace kx;
 using kx::platform::Money;
@@ -133,6 +134,10 @@ class DemoRoad : public ::testing::Test {
                     .toDouble(),
                 'f', 2));
         EXPECT_TRUE(text.contains(open)) << open.toStdString() << "\n" << text.toStdString();
+        // An invoice typed without a penalty interest prints none, never a
+        // lone percent sign after the caption.
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Viivästyskorko\\s+%"))))
+            << text.toStdString();
         const QByteArray keep = qgetenv("KX_SCREENSHOT_DIR");
         if (!keep.isEmpty())
             QFile::copy(pdf, QString::fromLocal8Bit(keep) + "/" + QFileInfo(pdf).fileName());
