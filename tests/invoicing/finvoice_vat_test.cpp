@@ -1,4 +1,4 @@
-// The VAT specification of the e-invoice beside the invoice form and the
+// The VAT breakdown of the e-invoice beside the invoice form and the
 // invoice list: a 0 % sale gives its reason (code and texts) or stops the
 // batch, and the VAT of a rate is the same amount in the message, on the
 // form and in the ledger also where the rows' sum and the base times the
@@ -11,7 +11,7 @@
 #include "invoicing/einvoice/finvoice_check.h"
 #include "invoicing/einvoice/finvoice_split.h"
 #include "invoicing/einvoice/finvoice_writer.h"
-#include "invoicing/einvoice/vat_specification.h"
+#include "invoicing/einvoice/vat_breakdown.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -38,8 +38,8 @@ QString valid(const QString& message) {
     return schemaProblems(singleByteBytes(finvoiceDocumentHeader() + message));
 }
 
-// The specification of one rate, as the message carries it.
-QString specificationOf(const QString& message, const QString& rate) {
+// The VAT breakdown of one rate, as the message carries it.
+QString breakdownOf(const QString& message, const QString& rate) {
     static const QRegularExpression spec(
         u"<VatSpecificationDetails>.*?</VatSpecificationDetails>"_s,
         QRegularExpression::DotMatchesEverythingOption);
@@ -91,9 +91,9 @@ TEST_F(FinvoiceVat, AZeroRateSaleGivesItsReasonOrStopsTheBatch) {
                            "</VatRateAmount>\r\n"_s;
         for (const QString& text : c.texts) expected += u"<VatFreeText>"_s + text + u"</VatFreeText>\r\n"_s;
         expected += u"</VatSpecificationDetails>"_s;
-        EXPECT_EQ(specificationOf(message, u"0,00"_s), expected);
+        EXPECT_EQ(breakdownOf(message, u"0,00"_s), expected);
         // A taxed rate carries no reason.
-        EXPECT_FALSE(specificationOf(messageOf(result, 1001), u"24,00"_s).contains(u"VatCode"_s));
+        EXPECT_FALSE(breakdownOf(messageOf(result, 1001), u"24,00"_s).contains(u"VatCode"_s));
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(FinvoiceVat, TheVatOfARateIsTheSumOfItsRowsInTheMessageOnTheFormAndInTheL
         ASSERT_EQ(result.writtenNumbers(), (QList<qint64>{1009}));
         const QString message = messageOf(result, 1009);
         EXPECT_EQ(valid(message), QString()) << message.toStdString();
-        const QString spec = specificationOf(message, u"24,00"_s);
+        const QString spec = breakdownOf(message, u"24,00"_s);
         EXPECT_TRUE(spec.contains(u"<VatBaseAmount AmountCurrencyIdentifier=\"EUR\">0,30</VatBaseAmount>"_s))
             << spec.toStdString();
         EXPECT_TRUE(spec.contains(u"<VatRateAmount AmountCurrencyIdentifier=\"EUR\">0,06</VatRateAmount>"_s))

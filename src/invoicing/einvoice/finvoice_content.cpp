@@ -5,7 +5,7 @@
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "core/xml_text.h"
-#include "invoicing/einvoice/vat_specification.h"
+#include "invoicing/einvoice/vat_breakdown.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "invoicing/einvoice/vat_specification.h"
+#include "invoicing/einvoice/vat_breakdown.h"
 
 #include <algorithm>
 

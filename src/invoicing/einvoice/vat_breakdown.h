@@ -1,6 +1,6 @@
 #pragma once
 
-// The VAT specification of an invoice: its amounts per rate, and the reason
+// The VAT breakdown of an invoice: its amounts per rate, and the reason
 // the VAT law asks for on a 0 % sale.
 
 #include "platform/money.h"
@@ -11,18 +11,17 @@
 
 namespace kx::invoicing {
 
-// One row's VAT rate, amount without VAT and VAT, as stored.
-struct VatRowAmounts {
+// A VAT rate with an amount without VAT and its VAT: one row's as stored,
+// or a rate's total.
+struct VatAmounts {
     platform::Money rate, net, vat;
 };
-// The amounts of one rate.
-struct VatRateTotal {
-    platform::Money rate, net, vat;
-};
+using VatRowAmounts = VatAmounts;
+using VatRateTotal = VatAmounts;
 
 // The VAT per rate is the sum of the rows of the rate, each row to the cent
 // as it prints (a half to the even cent), never the rate's base times the
-// rate: the rows, the specification and the ledger then show one amount.
+// rate: the rows, the VAT breakdown and the ledger then show one amount.
 // Rows without an amount are left out; rates ascend.
 std::vector<VatRateTotal> vatByRate(const std::vector<VatRowAmounts>& rows);
 
