@@ -55,6 +55,11 @@ class ShellTest : public ::testing::Test {
         core::setStructureUpdate([](QString&, const std::optional<QString>&) { return true; });
     }
     void TearDown() override {
+        // The window-system events of the windows this test closed (above
+        // all the application's deactivation) are taken here. Left queued,
+        // the next test's first modal loop took them, and a pop-up menu it
+        // had just shown closed as the application went inactive.
+        QCoreApplication::processEvents();
         prompts_.reset();
         QDir::setCurrent(savedFolder_);
         core::resetContext();
