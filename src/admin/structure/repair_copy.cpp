@@ -1,6 +1,7 @@
 #include "admin/structure/repair_copy.h"
 
 #include "core/context.h"
+#include "core/database.h"
 #include "core/files.h"
 #include "dispatch/command_call.h"
 #include "dispatch/company_files.h"
@@ -236,6 +237,13 @@ bool lossesAccepted(const RepairCopyResult& copy, const QString& path) {
 }  // namespace
 
 void KorjaaTietokanta(const QString& path) {
+    // A server database has no file to copy; its server has its own tools.
+    if (path.isEmpty() || core::TietokantaTyyppi != 0) {
+        platform::ui::MsgBox(u"Tietokannan korjaus kopioimalla on tarkoitettu "
+                             "tietokantatiedostoille."_s,
+                             style::Information);
+        return;
+    }
     if (platform::ui::MsgBox(firstQuestion(path), style::OkCancel + style::Exclamation) !=
         answer::Ok)
         return;

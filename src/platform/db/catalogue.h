@@ -22,8 +22,8 @@ struct FieldDef {
     int size = 0;  // characters for Text (0 means 255); for reading, the DAO Size of every type
     bool required = false;
     bool autoIncrement = false;  // a COUNTER field (Long only)
-    bool fixedLength = false;    // a text of fixed width (CHAR(n), DAO dbChar); read only
     Value defaultValue;          // Null for none
+    bool fixedLength = false;    // a text of fixed width (CHAR(n), DAO dbChar); read only
 };
 
 struct IndexDef {
