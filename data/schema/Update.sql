@@ -16,4 +16,9 @@
 -- include tables/Ostolask.sql
 -- include tables/Orivit.sql
 -- include tables/Ostolask_malli.sql
+-- include tables/Oasiakk.sql
+-- include tables/Omaksut.sql
+-- include tables/Maksutilit.sql
+-- include tables/Palkansaajat.sql
+-- include tables/Maarittelyt.sql
 -- include tables/kate.sql

@@ -54,6 +54,10 @@ QString companyFileAnyCase(const QString& path) { return core::resolveFileCase(p
 QString referenceDatabase() {
     const QString name = u"Update"_s + platform::db::databaseExtension();
     QStringList candidates;
+    // Each program kind has a reference of its own: the kinds' tables clash
+    // by name (rent billing's Laskut, the English editions' company table).
+    if (!core::OhjelmaKoodi.isEmpty())
+        candidates << core::shippedDataFolder() + u"templates/"_s + core::OhjelmaKoodi + u'/' + name;
     if (!core::SovellusKansio.isEmpty()) candidates << core::SovellusPolku(name);
     candidates << core::shippedDataFolder() + u"templates/"_s + name;
     for (const QString& candidate : candidates) {

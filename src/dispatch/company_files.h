@@ -27,8 +27,10 @@ QString fallBackCompanyFile(const QString& folder, const QString& ohjelmaKoodi);
 // letter case; the path unchanged when there is neither.
 QString companyFileAnyCase(const QString& path);
 
-// The reference database "Update.mdb" (any letter case): in the program's
-// definition folder, else among the shipped templates; empty when missing.
+// The reference database "Update.mdb" (any letter case): the current program
+// kind's among the shipped templates (templates/<kind>/), else one in the
+// program's definition folder, else the shared one of the templates; empty
+// when missing.
 QString referenceDatabase();
 
 }  // namespace kx::dispatch

@@ -7,6 +7,7 @@
 #include "core/version.h"
 #include "platform/ui/prompt.h"
 #include "runtime/controls.h"
+#include "shell/command_dispatch.h"
 #include "shell/row_menu.h"
 #include "shell/shell_context.h"
 #include "shell/shutdown.h"
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -32,6 +34,27 @@ using namespace Qt::Literals::StringLiterals;
 namespace kx::shell {
 
 namespace {
+
+// The status panel's hidden entry to the repair by copy: the right button
+// while Shift, Ctrl and Alt are held. The command goes through the
+// dispatcher, which checks the user's right to it.
+class RepairEntry : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton &&
+                mouse->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+                CommandArguments arguments;
+                arguments.commandText = u"FUNCTION=DBREPAIR"_s;
+                SuoritaToiminto(arguments);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 MDIForm1* g_instance = nullptr;
 
@@ -101,6 +124,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     StatusBar1->setFrameShape(QFrame::Panel);
     StatusBar1->setFrameShadow(QFrame::Sunken);
     statusBar()->addWidget(StatusBar1, 1);
+    StatusBar1->installEventFilter(new RepairEntry(StatusBar1));
     pbRajaus = new QProgressBar(this);
     pbRajaus->setObjectName(u"pbRajaus"_s);
     pbRajaus->setMaximumWidth(200);

@@ -13,7 +13,9 @@
 #include "shell_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -70,8 +72,8 @@ TEST_F(MainWindowTest, MenuItemsKeepTheirLineAsTagAndHandTheirCommandOn) {
     CommandArguments got;
     shellHooks().dispatcher = [&](const CommandArguments& a) { got = a; };
     // The settings menu ends with its quit item, after the mail and logo
-    // settings.
-    QAction* close = item(QStringLiteral("Menu2Line"), 10);
+    // settings and the database maintenance items.
+    QAction* close = item(QStringLiteral("Menu2Line"), 12);
     ASSERT_NE(close, nullptr);
     close->trigger();
     EXPECT_EQ(got.otsikko, QStringLiteral("Lopetus"));
@@ -349,4 +351,24 @@ TEST_F(MainWindowTest, TheMenuBuilderShowsCaptionsAsWrittenAndNamesTheArrays) {
     EXPECT_EQ(main.menuBar()->actions().size(), 2);
     EXPECT_EQ(topMenuIndex(9), 10);
     EXPECT_EQ(topMenuIndex(10), 12);  // Menu(11) is the fixed Edit menu
+}
+
+// The status panel's hidden entry: the right button with Shift, Ctrl and Alt
+// hands the repair command to the dispatcher; any other press does nothing.
+TEST_F(MainWindowTest, StatusPanelsHiddenEntryRunsTheRepairCommand) {
+    window = std::make_unique<MDIForm1>();
+    QList<CommandArguments> received;
+    shellHooks().dispatcher = [&](const CommandArguments& a) { received << a; };
+    const auto press = [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), button, button,
+                          modifiers);
+        QApplication::sendEvent(window->StatusBar1, &event);
+    };
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    press(Qt::LeftButton, all);
+    press(Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(received.isEmpty());
+    press(Qt::RightButton, all);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.front().commandText, QStringLiteral("FUNCTION=DBREPAIR"));
 }

@@ -23,6 +23,7 @@ struct FieldDef {
     bool required = false;
     bool autoIncrement = false;  // a COUNTER field (Long only)
     Value defaultValue;          // Null for none
+    bool fixedLength = false;    // a text of fixed width (CHAR(n), DAO dbChar); read only
 };
 
 struct IndexDef {

@@ -44,6 +44,13 @@ Value defaultFromSql(const QString& sql) {
     return Value(t);
 }
 
+// A declared CHAR(n), CHARACTER(n) or NCHAR(n): a text of fixed width, where
+// VARCHAR and TEXT vary.
+bool isFixedWidthText(const QString& declared) {
+    const QString upper = declared.trimmed().toUpper();
+    return (upper.startsWith(u"CHAR") || upper.startsWith(u"NCHAR")) && !upper.contains(u"VARYING");
+}
+
 }  // namespace
 
 TableDef SqliteConnection::tableDef(const QString& stored) {
@@ -67,6 +74,7 @@ TableDef SqliteConnection::tableDef(const QString& stored) {
             const DeclaredType t = declaredTypeOf(s.text(1));
             f.type = t.type;
             f.size = t.size;
+            f.fixedLength = t.type == FieldType::Text && isFixedWidthText(s.text(1));
             f.required = s.integer(2) != 0;
             f.defaultValue = s.isNull(3) ? Value() : defaultFromSql(s.text(3));
             if (s.integer(4) > 0) {

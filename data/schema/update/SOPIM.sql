@@ -1,0 +1,3 @@
+-- The reference structure of the SOPIM kind: its starter's tables, which the
+-- structure update and the repair bring company databases to.
+-- include ../SOPIM.sql

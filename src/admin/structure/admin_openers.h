@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kx::admin {
+
+// Installs the structure update in the core, and registers the repair by
+// copy, the write-protection check, the maintenance window and the
+// termination-reason update with the dispatcher.
+void installDatabaseServices();
+
+}  // namespace kx::admin
