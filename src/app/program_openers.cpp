@@ -1,5 +1,6 @@
 #include "app/program_openers.h"
 
+#include "bookkeeping/openers.h"
 #include "dispatch/mail_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -24,6 +25,7 @@ void registerProgramOpeners() {
     kx::invoicing::registerDirectDebitAndFactoringWindows();
     kx::invoicing::metered::registerMeterWindows();
     kx::invoicing::metered::registerVesilaskut();
+    kx::bookkeeping::registerBookkeepingOpeners();
 }
 
 }  // namespace kx::app
