@@ -1,5 +1,7 @@
 #include "bookkeeping/chart/AlvMuutos.h"
 
+#include "bookkeeping/chart/window_support.h"
+
 #include "core/context.h"
 #include "core/database.h"
 #include "core/error_handler.h"
@@ -131,11 +133,8 @@ void AlvMuutos::Nayta() {
     vaSpread1->setRowCount(0);
     if (Combo1->currentIndex() < 0) return;
     const VatView view = vatView(kind_, chosenRate());
-    core::AsetaDataYhteys(Data1);
-    Data1.setRecordSource(view.sql);
-    Data1.setParameters(view.parameters);
     try {
-        Data1.refresh();
+        if (!bindRows(Data1, view.sql, view.parameters)) return;
     } catch (const platform::Error&) {
         return;
     }
@@ -144,6 +143,11 @@ void AlvMuutos::Nayta() {
         vaSpread1->setText(1, 0, u"Tilinumero"_s);
         vaSpread1->setText(2, 0, u"Tilin nimi"_s);
         vaSpread1->setText(3, 0, u"Alv-%"_s);
+        vaSpread1->setColumnWidthChars(1, 12);
+        vaSpread1->setColumnWidthChars(2, 40);
+        vaSpread1->setColumnWidthChars(3, 8);
+    } else {
+        vaSpread1->setColumnWidthChars(2, 40);
     }
 }
 

@@ -132,14 +132,13 @@ QString KpTalArvio::chosenCentre() const {
 void KpTalArvio::Combo1_Click() {
     if (Combo1->currentIndex() < 0) return;
     Grid1->setRowCount(0);
-    Data1.setRecordSource(
+    const QString sql =
         english_ ? u"SELECT account, account_name, previous_amount, budget FROM depaccounts "
                    "WHERE department = ? ORDER BY account"_s
                  : u"SELECT Tili, [Tilin nimi], Ed_kausi, Talousarvio FROM KpTilit WHERE "
-                   "Kustannuspaikka = ? ORDER BY Tili"_s);
-    Data1.setParameters({chosenCentre()});
+                   "Kustannuspaikka = ? ORDER BY Tili"_s;
     try {
-        Data1.refresh();
+        if (!bindRows(Data1, sql, {chosenCentre()})) return;
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);
         return;
@@ -152,7 +151,8 @@ void KpTalArvio::Combo1_Click() {
     for (int c = 1; c <= 4; ++c)
         Grid1->setText(c, 0, english_ ? core::TranslText(headers[c - 1]) : headers[c - 1]);
     Grid1->setColumnWidthChars(2, 23.62);
-    Grid1->setColumnWidthChars(4, 9);
+    Grid1->setColumnWidthChars(3, 11);
+    Grid1->setColumnWidthChars(4, 11);
     const int rows = Grid1->rowCount();
     for (int r = 1; r <= rows; ++r) {
         Grid1->setLocked(1, r, true);

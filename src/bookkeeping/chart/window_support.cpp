@@ -1,5 +1,6 @@
 #include "bookkeeping/chart/window_support.h"
 
+#include "core/database.h"
 #include "core/translation.h"
 #include "platform/ui/prompt.h"
 
@@ -16,6 +17,17 @@ int askToSaveChanges(bool english) {
                                   style::YesNoCancel | style::Exclamation);
     return platform::ui::MsgBox(u"Tallennetaanko muutokset"_s,
                                 style::YesNoCancel | style::Exclamation, u"Tilikartan ylläpito"_s);
+}
+
+bool bindRows(platform::DataControl& data, const QString& sql,
+              const QList<platform::Value>& parameters) {
+    core::AsetaDataYhteys(data);
+    data.setRecordSource(sql);
+    platform::db::Database db;
+    if (!core::AvaaTietokanta(db)) return false;
+    data.recordset() = db.openRecordset(sql, data.recordsetType(), parameters);
+    data.database() = db;
+    return true;
 }
 
 WaitPointer::WaitPointer() {

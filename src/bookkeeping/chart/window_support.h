@@ -5,6 +5,7 @@
 // of a top-level window loaded anew.
 
 #include "dispatch/openers.h"
+#include "platform/datacontrol/data_control.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +15,14 @@ namespace kx::bookkeeping {
 // "Tallennetaanko muutokset" (English "Do you want to save changes?") with
 // Yes, No and Cancel; returns the button pressed.
 int askToSaveChanges(bool english);
+
+// Binds the data control to the current company database of whatever kind
+// (a file or a server connection, as AsetaDataYhteys sets it) and opens its
+// rows with the values bound to the query's "?" marks, so that no code or
+// key typed or stored ever stands in the SQL text. False when the database
+// could not be opened; a failing query throws.
+bool bindRows(platform::DataControl& data, const QString& sql,
+              const QList<platform::Value>& parameters);
 
 // The wait pointer for the life of the object.
 class WaitPointer {

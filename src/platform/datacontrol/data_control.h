@@ -18,7 +18,7 @@ namespace kx::platform {
 // record source and then refresh, as they always have.
 class DataControl : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit DataControl(QObject* parent = nullptr);
     ~DataControl() override;
 
@@ -34,10 +34,6 @@ class DataControl : public QObject {
     void setOptions(int options) { options_ = options; }
     QString recordSource() const { return recordSource_; }
     void setRecordSource(const QString& source) { recordSource_ = source; }
-    // Values bound to the "?" marks of the record source at the next refresh,
-    // so that a criterion never carries typed or stored text in the SQL.
-    const QList<Value>& parameters() const { return parameters_; }
-    void setParameters(const QList<Value>& parameters) { parameters_ = parameters; }
     db::RecordsetType recordsetType() const { return recordsetType_; }
     void setRecordsetType(db::RecordsetType type) { recordsetType_ = type; }
 
@@ -81,17 +77,8 @@ class DataControl : public QObject {
     // ---- events and actions --------------------------------------------------
     // The actions a Validate event is told about; 0 cancels.
     enum Action {
-        Cancel = 0,
-        MoveFirst = 1,
-        MovePrevious = 2,
-        MoveNext = 3,
-        MoveLast = 4,
-        AddNew = 5,
-        Update = 6,
-        Delete = 7,
-        Find = 8,
-        BookmarkMove = 9,
-        Close = 10,
+        Cancel = 0, MoveFirst = 1, MovePrevious = 2, MoveNext = 3, MoveLast = 4,
+        AddNew = 5, Update = 6, Delete = 7, Find = 8, BookmarkMove = 9, Close = 10,
     };
     // Writes the changed bound controls into the current record (a pending
     // AddNew included) and stores it; after an AddNew the new record becomes
@@ -124,7 +111,7 @@ class DataControl : public QObject {
     // action after it (0 when cancelled).
     int runValidate(int action, bool save);
 
-  signals:
+signals:
     void refreshed();
     void reposition();
     // updateRecord wrote the record (added or changed); it is the current row.
@@ -134,13 +121,12 @@ class DataControl : public QObject {
     // code: the engine's error number; response in/out: 0 continue quietly.
     void error(int code, const QString& text, int& response);
 
-  private:
+private:
     bool readOnly_ = false;
     QString databaseName_;
     QString connect_;
     int options_ = 0;
     QString recordSource_;
-    QList<Value> parameters_;
     db::RecordsetType recordsetType_ = db::RecordsetType::Dynaset;
     db::Database database_;
     db::Recordset recordset_;
