@@ -5,3 +5,13 @@
 -- include tables/recurringnames.sql
 -- include tables/recurringtransactions.sql
 -- include tables/transactiontypes.sql
+-- include tables/Accounts.sql
+-- include tables/MainGroup.sql
+-- include tables/Group1.sql
+-- include tables/Group2.sql
+-- include tables/Group3.sql
+-- include tables/Group4.sql
+-- include tables/Group5.sql
+-- include tables/Group6.sql
+-- include tables/depaccounts.sql
+-- include tables/journal.sql

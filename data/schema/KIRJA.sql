@@ -1,3 +1,15 @@
 -- Starter database of the bookkeeping kind.
 -- include tables/Maarittelyt.sql
 -- include tables/Koodit.sql
+-- include tables/Tilit.sql
+-- include tables/Paaryhmat.sql
+-- include tables/Tiliryhma1.sql
+-- include tables/Tiliryhma2.sql
+-- include tables/Tiliryhma3.sql
+-- include tables/Tiliryhma4.sql
+-- include tables/Tiliryhma5.sql
+-- include tables/Tiliryhma6.sql
+-- include tables/Kustannuspaikat.sql
+-- include tables/Projektit.sql
+-- include tables/KpTilit.sql
+-- include tables/Paivakirja.sql

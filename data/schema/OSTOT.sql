@@ -8,3 +8,4 @@
 -- include tables/Omaksut.sql
 -- include tables/BookedFiles.sql
 -- include tables/Maksutilit.sql
+-- include tables/Tilit_ostot.sql

@@ -1,6 +1,7 @@
 #include "app/program_openers.h"
 
 #include "admin/structure/admin_openers.h"
+#include "bookkeeping/openers.h"
 #include "dispatch/mail_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -26,6 +27,7 @@ void registerProgramOpeners() {
     kx::invoicing::metered::registerMeterWindows();
     kx::invoicing::metered::registerVesilaskut();
     kx::admin::installDatabaseServices();
+    kx::bookkeeping::registerBookkeepingOpeners();
 }
 
 }  // namespace kx::app

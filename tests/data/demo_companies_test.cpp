@@ -77,7 +77,7 @@ class DemoCompanies : public ::testing::TestWithParam<Kind> {
 }  // namespace
 
 TEST(DemoCompanyFiles, EveryBuiltFinnishKindHasOne) {
-    for (const char* kind : {"LASKU", "SOPIM", "JASEN", "VESIL", "VUOKR", "KAUKO", "OSTOT"})
+    for (const char* kind : {"LASKU", "SOPIM", "JASEN", "VESIL", "VUOKR", "KAUKO", "OSTOT", "KIRJA"})
         EXPECT_TRUE(QFileInfo::exists(kx::test::dataPath(QStringLiteral("demo/%1_demo").arg(kind) +
                                                          kx::platform::db::databaseExtension())))
             << kind;

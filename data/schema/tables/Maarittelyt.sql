@@ -6,5 +6,7 @@ CREATE TABLE [Määrittelyt] (
   [YTunnus] TEXT(20),
   [Sahkoposti] TEXT(100),
   [Sahkoposti2] TEXT(100),
+  [Tilivuoden alkupv] DATETIME,
+  [Tilivuoden päättpv] DATETIME,
   [Versio] TEXT(20)
 );

@@ -1,0 +1,6 @@
+-- The groups of level 3 of the English edition's chart of accounts.
+CREATE TABLE [Group3] (
+  [Group] TEXT(10) NOT NULL PRIMARY KEY,
+  [GroupName] TEXT(70),
+  [GroupTitleHidden] TEXT(1)
+);

@@ -1,0 +1,7 @@
+-- The groups of level 5 of the chart of accounts, with the flag that hides a
+-- group's title line.
+CREATE TABLE [Tiliryhmä5] (
+  [Tiliryhmä] TEXT(10) NOT NULL PRIMARY KEY,
+  [Tiliryhmän nimi] TEXT(70),
+  [Piilotettu] TEXT(1)
+);

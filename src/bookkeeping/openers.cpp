@@ -1,0 +1,17 @@
+#include "bookkeeping/openers.h"
+
+#include "bookkeeping/chart/AlvMuutos.h"
+#include "bookkeeping/chart/KpTalArvio.h"
+#include "bookkeeping/chart/Tilinavaus.h"
+#include "bookkeeping/chart/Tilinavaus_kk.h"
+
+namespace kx::bookkeeping {
+
+void registerBookkeepingOpeners() {
+    registerChartOpener();
+    registerMonthFiguresOpener();
+    registerCostCentreOpener();
+    registerVatChangeOpener();
+}
+
+}  // namespace kx::bookkeeping

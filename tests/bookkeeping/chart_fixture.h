@@ -1,0 +1,88 @@
+#pragma once
+
+// A bookkeeping company for one test: the kind's empty starter database (or
+// the demo company) copied into a fresh working folder under a period file
+// name ("DEMO2025.mdb") and made the current database, with scripted prompts
+// and Finnish regional settings. Rows come from the test's own SQL text.
+
+#include "common/test_support.h"
+#include "core/context.h"
+#include "core/locale_settings.h"
+#include "platform/db/database.h"
+#include "platform/db/database_file.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/prompt.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QStringList>
+
+namespace kx::test {
+
+class ChartCompany : public ::testing::Test {
+  public:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+        core::TyoKansio = folder.path();
+    }
+    void TearDown() override {
+        db = platform::db::Database();
+        core::resetContext();
+        core::setUserLocale(std::nullopt);
+    }
+
+    // A copy of the kind's starter (or of a demo company) named file, made
+    // the current database when current is set.
+    platform::db::Database make(const QString& kind, const QString& file, bool current = true,
+                                const QString& demo = QString()) {
+        const QString source = dataPath((demo.isEmpty() ? QStringLiteral("templates/") + kind
+                                                        : QStringLiteral("demo/") + demo) +
+                                        platform::db::databaseExtension());
+        const QString target = folder.file(file);
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(source, target)) << source.toStdString();
+        QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (current) {
+            core::TietokantaPolku = target;
+            core::OhjelmaKoodi = kind;
+            core::KieliKoodi =
+                kind == QStringLiteral("BOOKK") ? QStringLiteral("UK") : QStringLiteral("FI");
+            path = target;
+            db = platform::db::Database::open(target);
+        }
+        return platform::db::Database::open(target);
+    }
+    void open(const QString& kind, const QString& file = QStringLiteral("DEMO2025.mdb")) {
+        make(kind, file);
+    }
+
+    // Runs statements separated by ";" at line ends.
+    static void run(platform::db::Database& d, const QString& sql) {
+        for (const QString& statement : sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+            if (!statement.trimmed().isEmpty()) d.execute(statement.trimmed());
+    }
+    void run(const QString& sql) { run(db, sql); }
+
+    // One query's rows, each as its columns' texts joined by "|" (Null "~").
+    static QStringList rows(platform::db::Database& d, const QString& sql) {
+        QStringList out;
+        for (platform::db::Recordset rs =
+                 d.openRecordset(sql, platform::db::RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext()) {
+            QStringList cols;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                cols << (rs.value(i).isNull() ? QStringLiteral("~") : rs.value(i).toText());
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QStringList rows(const QString& sql) { return rows(db, sql); }
+
+    TempFolder folder;
+    platform::ui::ScriptedPrompts prompts;
+    platform::db::Database db;
+    QString path;
+};
+
+}  // namespace kx::test
