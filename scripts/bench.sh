@@ -20,10 +20,11 @@ build="${KX_BENCH_BUILD:-$here/build-bench}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_SANITIZE=OFF -DKX_BUILD_TESTS=OFF \
   -DKX_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target kx_bench_db kx_bench_grid kx_bench_report kx_bench_finvoice \
-  kx_bench_contract kx_bench_reference -- -j"${KX_JOBS:-$(nproc)}"
+  kx_bench_contract kx_bench_reference kx_bench_order_import -- -j"${KX_JOBS:-$(nproc)}"
 QT_QPA_PLATFORM=offscreen "$build/bin/kx_bench_grid"
 "$build/bin/kx_bench_db" "$@"
 QT_QPA_PLATFORM=offscreen "$build/bin/kx_bench_finvoice"
 "$build/bin/kx_bench_contract"
 "$build/bin/kx_bench_reference"
+"$build/bin/kx_bench_order_import"
 exec "$build/bin/kx_bench_report"

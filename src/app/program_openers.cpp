@@ -5,6 +5,7 @@
 #include "invoicing/bankfiles/viite_window.h"
 #include "invoicing/contracts/contract_windows.h"
 #include "invoicing/einvoice/finvoice_openers.h"
+#include "invoicing/imports/import_openers.h"
 #include "invoicing/metered/meters_openers.h"
 #include "invoicing/metered/vesilaskut_window.h"
 #include "invoicing/payments/payments_openers.h"
@@ -24,6 +25,7 @@ void registerProgramOpeners() {
     kx::invoicing::registerDirectDebitAndFactoringWindows();
     kx::invoicing::metered::registerMeterWindows();
     kx::invoicing::metered::registerVesilaskut();
+    kx::invoicing::imports::registerImportWindows();
 }
 
 }  // namespace kx::app

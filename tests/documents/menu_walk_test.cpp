@@ -76,9 +76,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"frmTilastot"_s, u"admin"_s},
     {u"PaivitaTietokanta"_s, u"admin"_s},
     // tools
-    {u"frmImportInv"_s, u"tools"_s},
-    {u"frmImport"_s, u"tools"_s},
-    {u"frmImportData"_s, u"tools"_s},
     {u"frmUpdate"_s, u"tools"_s},
     {u"frmConversionKP"_s, u"tools"_s},
 };
