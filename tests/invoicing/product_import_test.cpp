@@ -208,10 +208,13 @@ TEST_P(ProductImport, DelimitedLinesMarkCountAndStore) {
         EXPECT_EQ(store.counts, c.counts) << c.what;
         EXPECT_EQ(checked, c.grid) << c.what;
         EXPECT_EQ(products(), c.products) << c.what;
-        if (QString::fromLatin1(c.what) == u"code_too_long")
-            EXPECT_EQ(store.problems,
-                      QStringList{"Rivi 1: Tuotekoodi 'KOODI-YLI-16-MERKKIA' on pidempi kuin 16 "
-                                  "merkkiä, tuotetta ei tallenneta."});
+        const QStringList problems =
+            QString::fromLatin1(c.what) == u"code_too_long"
+                ? QStringList{"Rivi 1: Tuotekoodi 'KOODI-YLI-16-MERKKIA' on pidempi kuin 16 "
+                              "merkkiä, tuotetta ei tallenneta."}
+                : QStringList();
+        EXPECT_EQ(store.problems, problems) << c.what;
+        EXPECT_EQ(check.problems, problems) << c.what;
         scope.rollback();
     }
 }

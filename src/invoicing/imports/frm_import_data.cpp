@@ -75,8 +75,11 @@ frmImportData::frmImportData(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(1000, 520);
 
     vaSpread_Input->setColumnCount(kCustomerColumns);
-    for (int c = 1; c <= kCustomerColumns; ++c)
+    static const double widths[kCustomerColumns] = {24, 20, 11, 16, 20, 16, 12, 7, 11, 18, 18, 16};
+    for (int c = 1; c <= kCustomerColumns; ++c) {
         vaSpread_Input->setText(c, 0, kCustomerHeadings[c - 1]);
+        vaSpread_Input->setColumnWidthChars(c, widths[c - 1]);
+    }
     chooseFile = [](const QString& current) {
         return runtime::ValitseKansioTaiTiedosto(current, runtime::SaveFileChoice, QString());
     };

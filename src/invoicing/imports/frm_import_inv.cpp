@@ -72,7 +72,13 @@ frmImportInv::frmImportInv(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(1000, 560);
 
     vaSpread_Input->setColumnCount(kOrderColumns);
-    for (int c = 1; c <= kOrderColumns; ++c) vaSpread_Input->setText(c, 0, kOrderHeadings[c - 1]);
+    // Widths in characters, for the texts the columns usually hold.
+    static const double widths[kOrderColumns] = {10, 20, 18, 8, 14, 18, 14, 11,
+                                                 10, 20, 7,  9, 7,  7,  20};
+    for (int c = 1; c <= kOrderColumns; ++c) {
+        vaSpread_Input->setText(c, 0, kOrderHeadings[c - 1]);
+        vaSpread_Input->setColumnWidthChars(c, widths[c - 1]);
+    }
     vaSpread_Input->events().keyDown = [this](platform::grid::KeyDownEvent& e) {
         // A paste fills the grid from the active cell: only from the first cell
         // do its columns fall where they belong.
