@@ -89,6 +89,16 @@ TEST_P(ImportWindows, OrderWindowReadsAFileAndStoresTheRows) {
     EXPECT_TRUE(prompts.last().prompt.startsWith(QStringLiteral("Lisättiin laskuja 2 kpl.")));
 }
 
+// The second name column shows where the company's order handling is on,
+// whatever the company is called.
+TEST_P(ImportWindows, OrderHandlingShowsTheSecondNameColumn) {
+    kx::core::IniTiedosto = kx::core::TyoKansio + QStringLiteral("kx4700.ini");
+    kx::test::writeFileBytes(kx::core::IniTiedosto, "[Tilaustenkasittely]\r\nTuonti Oy=1\r\n");
+    frmImportInv w;
+    w.Form_Load();
+    EXPECT_GT(w.vaSpread_Input->columnWidthChars(15), 0);
+}
+
 TEST_P(ImportWindows, AnEmptyFileIsMissingAndStays) {
     frmImportInv w;
     w.Form_Load();
