@@ -9,7 +9,8 @@
 # --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for
 # medians on a busy machine. The Finvoice writer prints its time per invoice and its growth ratio,
 # the batch invoice run its ms per invoice and growth, the reference-payment
-# booking its µs per payment, growth and the 2,200-payment time.
+# booking its µs per payment, growth and the 2,200-payment time, the order import its ms per
+# row, growth and ratio to raw prepared inserts of the same invoice rows.
 #   KX_BENCH_ROWS  rows per pass (default 1,000,000)
 #   KX_BENCH_BUILD build folder (default build-bench)
 set -euo pipefail

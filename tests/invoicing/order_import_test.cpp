@@ -268,6 +268,24 @@ TEST_P(OrderImport, AFailedInvoiceLeavesNothingAndContinueGoesOn) {
     EXPECT_TRUE(prompts.last().prompt.startsWith(QStringLiteral("Lisättiin laskuja 2 kpl.")));
 }
 
+// Leaving at a failure keeps the invoices finished before it, whole.
+TEST_P(OrderImport, LeavingAtAFailureKeepsTheFinishedInvoices) {
+    const QList<QStringList> grid{
+        gridRow("Alfa-Beta Oy", kNone, "T1", "", "", "", "1"),
+        gridRow("Beta Oy", kNone, "LIIAN-PITKA-KOODI", "Uusi", "kpl", "5,00", "1"),
+        gridRow("Gamma Ky", kNone, "T2", "", "", "", "1"),
+    };
+    ui::ScriptedPrompts prompts;
+    prompts.type(QStringLiteral("20.12.2026"));
+    prompts.answer(ui::answer::Cancel);
+    const OrderOutcome out = TallennaLaskut(db, run(grid));
+    EXPECT_EQ(out.invoices, 1);
+    EXPECT_EQ(kx::platform::db::Workspace::depth(), 0);
+    EXPECT_EQ(dbs.committedRows(target, stored("Laskut")), 2);
+    EXPECT_EQ(invoiceRows(),
+              QStringList{"1201|1|T1|Tuote yksi|kpl|10.00|1.00|24.00|10.00|2.40|12.40"});
+}
+
 // An empty invoice table starts the series at 1001 instead of failing, and
 // without a term of the customer or the company the last invoice's is taken.
 TEST_P(OrderImport, EmptyInvoiceTableStartsTheSeries) {

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 namespace ui = kx::platform::ui;
@@ -201,7 +202,8 @@ struct InvoiceContext {
     QHash<QString, KnownProduct>& products;
 };
 
-// Writes one invoice in one transaction; the count of products it added.
+// Writes one invoice as one level of the pass's transaction; the count of
+// products it added.
 int writeInvoice(Database& db, const InvoiceGroup& g, const InvoiceContext& x) {
     platform::db::WriteTransaction tx(db);
     const bool net = x.run.pricesWithoutVat;
@@ -362,6 +364,11 @@ OrderOutcome TallennaLaskut(Database& db, const OrderRun& run) {
     }
     const InvoiceContext context{run,      paivays,     lastTerm, productSizes,
                                  rowSizes, headerSizes, products};
+    // The invoice pass is one write transaction and every invoice a level of
+    // it: a failed invoice is rolled back alone, the next one goes on, and the
+    // pass costs one sync of the disk instead of one per invoice.
+    std::optional<platform::db::WriteTransaction> pass;
+    if (guardedAnswer([&] { pass.emplace(db); }) != 0) return out;
     for (const InvoiceGroup& g : invoiceGroups(out.asnro)) {
         // Rows without a customer number belong to no invoice.
         if (g.customer.trimmed().isEmpty()) {
@@ -374,8 +381,12 @@ OrderOutcome TallennaLaskut(Database& db, const OrderRun& run) {
             ++out.invoices;
             out.productsAdded += productsAdded;
         } else if (a != ui::answer::Ignore) {
-            break;  // leaving: the invoices committed so far stay
+            break;  // leaving: the invoices finished so far stay
         }
+    }
+    if (guardedAnswer([&] { pass->commit(); }) != 0) {
+        out.invoices = 0;
+        out.productsAdded = 0;
     }
     if (run.showRow && !run.rows.isEmpty()) run.showRow(1);
     ui::MsgBox(orderSummary(out), info);
