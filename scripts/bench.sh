@@ -10,7 +10,8 @@
 # medians on a busy machine. The Finvoice writer prints its time per invoice and its growth ratio,
 # the batch invoice run its ms per invoice and growth, the reference-payment
 # booking its µs per payment, growth and the 2,200-payment time, the invoice
-# consistency check its ms, growth and ratio to one grouped query.
+# consistency check its ms, growth and ratio to one grouped query, the order import its ms per
+# row, growth and ratio to raw prepared inserts of the same invoice rows.
 #   KX_BENCH_ROWS  rows per pass (default 1,000,000)
 #   KX_BENCH_BUILD build folder (default build-bench)
 set -euo pipefail
@@ -21,11 +22,13 @@ build="${KX_BENCH_BUILD:-$here/build-bench}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_SANITIZE=OFF -DKX_BUILD_TESTS=OFF \
   -DKX_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target kx_bench_db kx_bench_grid kx_bench_report kx_bench_finvoice \
-  kx_bench_contract kx_bench_reference kx_bench_invoice_check -- -j"${KX_JOBS:-$(nproc)}"
+  kx_bench_contract kx_bench_reference kx_bench_invoice_check kx_bench_order_import \
+  -- -j"${KX_JOBS:-$(nproc)}"
 QT_QPA_PLATFORM=offscreen "$build/bin/kx_bench_grid"
 "$build/bin/kx_bench_db" "$@"
 QT_QPA_PLATFORM=offscreen "$build/bin/kx_bench_finvoice"
 "$build/bin/kx_bench_contract"
 "$build/bin/kx_bench_reference"
 "$build/bin/kx_bench_invoice_check"
+"$build/bin/kx_bench_order_import"
 exec "$build/bin/kx_bench_report"

@@ -7,6 +7,7 @@
 #include "invoicing/bankfiles/viite_window.h"
 #include "invoicing/contracts/contract_windows.h"
 #include "invoicing/einvoice/finvoice_openers.h"
+#include "invoicing/imports/import_openers.h"
 #include "invoicing/metered/meters_openers.h"
 #include "invoicing/metered/vesilaskut_window.h"
 #include "invoicing/payments/payments_openers.h"
@@ -28,6 +29,7 @@ void registerProgramOpeners() {
     kx::invoicing::metered::registerVesilaskut();
     kx::admin::installDatabaseServices();
     kx::bookkeeping::registerBookkeepingOpeners();
+    kx::invoicing::imports::registerImportWindows();
 }
 
 }  // namespace kx::app

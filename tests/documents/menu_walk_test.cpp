@@ -74,9 +74,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"frmUserControl"_s, u"admin"_s},
     {u"frmTilastot"_s, u"admin"_s},
     // tools
-    {u"frmImportInv"_s, u"tools"_s},
-    {u"frmImport"_s, u"tools"_s},
-    {u"frmImportData"_s, u"tools"_s},
     {u"frmUpdate"_s, u"tools"_s},
     {u"frmConversionKP"_s, u"tools"_s},
 };

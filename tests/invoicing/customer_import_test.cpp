@@ -1,0 +1,94 @@
+// The customer import's store pass: matching by name, the numbers of new
+// customers, values stored as typed and cut to their fields.
+
+#include "imports_fixture.h"
+
+#include "invoicing/imports/customer_import.h"
+#include "platform/ui/prompt.h"
+
+#include <gtest/gtest.h>
+
+using namespace kx::invoicing::imports;
+
+namespace {
+
+// Columns 1..12: name, street, postal code, town, e-mail, contact, phone,
+// As.nro, business id, e-invoice address, operator, delivery method.
+QStringList customerRow(const QString& name, const QString& street, const QString& phone,
+                        const QString& asnro) {
+    QStringList r{name, street, QString(), QString(), QString(), QString(), phone, asnro};
+    while (r.size() < 12) r << QString();
+    return r;
+}
+
+class CustomerImport : public kx::test::ImportsDb {
+  protected:
+    void SetUp() override {
+        ImportsDb::SetUp();
+        if (IsSkipped()) return;
+        runFixture(QStringLiteral("tilaukset.sql"));
+    }
+    QStringList customers() {
+        return rows("SELECT Asiakasnum, Nimi, Katuosoite, Puhelin FROM Asiakk ORDER BY Asiakasnum",
+                    {0});
+    }
+};
+
+TEST_P(CustomerImport, NumbersNamesAndCutValues) {
+    const QString longName = QString(70, u'N');
+    const QString longStreet = QStringLiteral("Pitkä katu ") + QString(60, u'k');
+    const QList<QStringList> grid{
+        // A known customer keeps its number: invoices point at it.
+        customerRow("Beta Oy", "", "0501", "555"),
+        // Stored as typed, apostrophe and "&" included.
+        customerRow("O'Neil & Co", "Katu 1", "", ""),
+        // A number in use: the running number instead, and the summary says so.
+        customerRow("Delta Oy", "", "", "101"),
+        // A free number is taken; the running number goes on from before it.
+        customerRow("Epsilon Oy", "", "", "900"),
+        customerRow("Zeta", "", "", ""),
+        // Values longer than their fields are cut, for new and known alike.
+        customerRow(longName, "", "", ""),
+        customerRow("Beta Oy", longStreet, "", ""),
+    };
+    kx::platform::ui::ScriptedPrompts prompts;
+    const CustomerImportOutcome out = TallennaAsiakastiedot(db, grid);
+    ASSERT_TRUE(out.stored);
+    EXPECT_EQ(customers(), QStringList({
+                               "101|ALFA BETA OY|Vanha tie 1|0401",
+                               "102|Beta Oy|" + longStreet.left(60) + "|0501",
+                               "103|O'Neil & Co|Katu 1|",
+                               "104|Delta Oy||",
+                               "105|Zeta||",
+                               "106|" + longName.left(60) + "||",
+                               "900|Epsilon Oy||",
+                           }));
+    EXPECT_EQ(customerSummary(out),
+              QStringLiteral("Lisättiin 5 kpl.\r\nTarkistettiin ja päivitettiin 2 kpl.\r\n"
+                             "Tarkistettiin, ei muutoksia 0 kpl.\r\n"
+                             "Asiakasnumero 101 on jo käytössä: Delta Oy sai numeron 104."));
+
+    // Imported again, the same rows match what the first pass stored.
+    const CustomerImportOutcome again = TallennaAsiakastiedot(db, grid);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.updated, 0);
+    EXPECT_EQ(again.unchanged, 7);
+    EXPECT_EQ(customers().size(), 7);
+}
+
+TEST_P(CustomerImport, EmptyTableStartsAfterAThousandAndNoRowsChangeNothing) {
+    db.execute("DELETE FROM Laskut");
+    db.execute("DELETE FROM Asiakk");
+    kx::platform::ui::ScriptedPrompts prompts;
+    const CustomerImportOutcome none = TallennaAsiakastiedot(db, {});
+    EXPECT_TRUE(none.stored);
+    EXPECT_EQ(customerSummary(none),
+              QStringLiteral("Lisättiin 0 kpl.\r\nTarkistettiin ja päivitettiin 0 kpl.\r\n"
+                             "Tarkistettiin, ei muutoksia 0 kpl."));
+    TallennaAsiakastiedot(db, {customerRow("Uusi", "", "", "abc")});
+    EXPECT_EQ(customers(), QStringList{"1001|Uusi||"});
+}
+
+KX_BACKENDS(CustomerImport);
+
+}  // namespace
