@@ -1,5 +1,8 @@
 #include "app/program_openers.h"
 
+#include "admin/backup/backup_openers.h"
+#include "admin/statistics/statistics_openers.h"
+#include "admin/update/update_openers.h"
 #include "dispatch/mail_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -24,6 +27,9 @@ void registerProgramOpeners() {
     kx::invoicing::registerDirectDebitAndFactoringWindows();
     kx::invoicing::metered::registerMeterWindows();
     kx::invoicing::metered::registerVesilaskut();
+    kx::admin::backup::registerBackupWindow();
+    kx::admin::update::registerUpdateWindow();
+    kx::admin::statistics::registerStatisticsWindow();
 }
 
 }  // namespace kx::app
