@@ -49,6 +49,7 @@ class BackupCommands : public kx::test::AdminTest {
 // that another program writes meanwhile still gives a sound copy.
 TEST_F(BackupCommands, ACopyMadeWhileAnotherProcessWritesPassesTheIntegrityCheck) {
     const QString source = work.file(QStringLiteral("LASKU001.mdb"));
+    kx::platform::db::Database::create(source).close();
     kx::test::runInSqliteFile(source,
                               "CREATE TABLE rows (id INTEGER PRIMARY KEY, txt TEXT);"
                               "CREATE INDEX rows_txt ON rows (txt);");
