@@ -71,15 +71,12 @@ const QMap<QString, QString> kNotBuilt = {
     {u"PIlmoitusKatre"_s, u"filings"_s},
     // admin
     {u"CompactForm"_s, u"admin"_s},
-    {u"frmBackup"_s, u"admin"_s},
     {u"frmUserControl"_s, u"admin"_s},
-    {u"frmTilastot"_s, u"admin"_s},
     {u"PaivitaTietokanta"_s, u"admin"_s},
     // tools
     {u"frmImportInv"_s, u"tools"_s},
     {u"frmImport"_s, u"tools"_s},
     {u"frmImportData"_s, u"tools"_s},
-    {u"frmUpdate"_s, u"tools"_s},
     {u"frmConversionKP"_s, u"tools"_s},
 };
 
