@@ -325,7 +325,8 @@ Transfer perform(const RequestSpec& spec, const HttpClientConfig& config, long t
         }
     }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-    if (result.code == CURLE_WRITE_ERROR && !spec.sink && result.body.size() >= kMaxAnswerBytes - 65536) {
+    if (result.code == CURLE_WRITE_ERROR && !spec.sink &&
+        result.body.size() >= kMaxAnswerBytes - 65536) {
         result.description = english() ? QStringLiteral("The answer is too large.")
                                        : QStringLiteral("Vastaus on liian suuri.");
     }
@@ -661,7 +662,8 @@ DownloadResult DownloadToFile(const QString& url, const QString& targetPath,
         if (pending > 0 && onRead) onRead();
         result.httpStatus = static_cast<int>(transfer.status);
         if (transfer.code != CURLE_OK) {
-            result.failure = writeFailed ? file.errorString() : scrubbed(transfer.description, spec);
+            result.failure =
+                writeFailed ? file.errorString() : scrubbed(transfer.description, spec);
         } else if (transfer.status != 200) {
             result.failure = QStringLiteral("HTTP %1").arg(transfer.status);
         } else if (result.bytes == 0) {

@@ -47,8 +47,10 @@ class AdminWindows : public kx::test::DispatchTest {
     void makeCompany(const QString& path, const QString& name) {
         kx::platform::db::Database db = kx::platform::db::Database::create(path);
         kx::platform::db::runJetScript(
-            db, QStringLiteral("CREATE TABLE Yhtio (Nimi TEXT(100));\nINSERT INTO Yhtio VALUES ('%1');\n")
-                    .arg(name),
+            db,
+            QStringLiteral(
+                "CREATE TABLE Yhtio (Nimi TEXT(100));\nINSERT INTO Yhtio VALUES ('%1');\n")
+                .arg(name),
             QStringLiteral("fixture"));
         db.close();
     }
@@ -118,8 +120,9 @@ TEST_F(AdminWindows, TheUpdateAndStatisticsCommandsOpenTheirWindows) {
         EXPECT_FALSE(w->cmdDownloadUpdates->isVisible());
         // No update host set: the check finds nothing and stores nothing.
         w->cmdCheckUpdates_Click();
-        EXPECT_EQ(w->lblMessage->text(),
-                  QStringLiteral("Päivityksen tarkistus! Tietoa uudesta päivityksestä ei löytynyt."));
+        EXPECT_EQ(
+            w->lblMessage->text(),
+            QStringLiteral("Päivityksen tarkistus! Tietoa uudesta päivityksestä ei löytynyt."));
         w->close();
     });
     click(QStringLiteral("Ohjelman päivitys"));

@@ -2,12 +2,12 @@
 #include "admin_fixture.h"
 #include "platform/db/compact.h"
 
-#include <QFileInfo>
-#include <filesystem>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QFileInfo>
+#include <filesystem>
 
 using namespace kx::admin::backup;
 using kx::test::TempFolder;
@@ -26,6 +26,15 @@ class BackupCommands : public kx::test::AdminTest {
         makeDatabase(work.file(name), QStringLiteral("CREATE TABLE Yhtio (Nimi TEXT(100));\n"
                                                      "INSERT INTO Yhtio VALUES ('%1');\n")
                                           .arg(company));
+    }
+    // A copy of LASKU001.mdb in the target folder, and the target list.
+    std::vector<DatabaseFile> makeCopy(const QString& company) {
+        makeDatabase(target.file(QStringLiteral("LASKU001.mdb")),
+                     QStringLiteral("CREATE TABLE Yhtio (Nimi TEXT(100));\n"
+                                    "INSERT INTO Yhtio VALUES ('%1');\n")
+                         .arg(company));
+        return listDatabaseFiles(target.path(), QStringLiteral("LASKU"), 0,
+                                 QStringLiteral("LASKU"));
     }
     std::vector<DatabaseFile> workingRows() {
         return listDatabaseFiles(work.path(), QStringLiteral("LASKU"), 0, QStringLiteral("LASKU"));
@@ -76,8 +85,9 @@ TEST_F(BackupCommands, ACopyMadeWhileAnotherProcessWritesPassesTheIntegrityCheck
         ++copies;
         kx::platform::db::Database db = kx::platform::db::Database::open(copy);
         EXPECT_TRUE(kx::platform::db::integrityCheck(db).isEmpty());
-        kx::platform::db::Recordset rs = db.openRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM [rows]"), kx::platform::db::RecordsetType::Snapshot);
+        kx::platform::db::Recordset rs =
+            db.openRecordset(QStringLiteral("SELECT COUNT(*) FROM [rows]"),
+                             kx::platform::db::RecordsetType::Snapshot);
         // Whole transactions only: the writer adds two rows at a time.
         EXPECT_EQ(rs.field(0).value().toInt() % 2, 0);
         rs.close();
@@ -139,11 +149,7 @@ TEST_F(BackupCommands, NoAtRowKKeepsTheRowsBeforeIt) {
 
 TEST_F(BackupCommands, RestoreKeepsTheCurrentFileAsBackupAndTakesTheCopy) {
     makeCompany(QStringLiteral("LASKU001.mdb"), QStringLiteral("Nykyinen Oy"));
-    makeDatabase(target.file(QStringLiteral("LASKU001.mdb")),
-                 QStringLiteral("CREATE TABLE Yhtio (Nimi TEXT(100));\n"
-                                "INSERT INTO Yhtio VALUES ('Kopio Oy');\n"));
-    const std::vector<DatabaseFile> copies =
-        listDatabaseFiles(target.path(), QStringLiteral("LASKU"), 0, QStringLiteral("LASKU"));
+    const std::vector<DatabaseFile> copies = makeCopy(QStringLiteral("Kopio Oy"));
     ASSERT_EQ(copies.size(), 1u);
     prompts().answer(answer::Yes);
     EXPECT_EQ(restoreCopy(folders, &copies[0]), CommandEnd::Done);
@@ -160,11 +166,7 @@ TEST_F(BackupCommands, RestoreKeepsTheCurrentFileAsBackupAndTakesTheCopy) {
 // file is now in use (error 70) and stays as it is.
 TEST_F(BackupCommands, ADatabaseInUseIsNeverRestoredOver) {
     makeCompany(QStringLiteral("LASKU001.mdb"), QStringLiteral("Nykyinen Oy"));
-    makeDatabase(target.file(QStringLiteral("LASKU001.mdb")),
-                 QStringLiteral("CREATE TABLE Yhtio (Nimi TEXT(100));\n"
-                                "INSERT INTO Yhtio VALUES ('Kopio Oy');\n"));
-    const std::vector<DatabaseFile> copies =
-        listDatabaseFiles(target.path(), QStringLiteral("LASKU"), 0, QStringLiteral("LASKU"));
+    const std::vector<DatabaseFile> copies = makeCopy(QStringLiteral("Kopio Oy"));
     ASSERT_EQ(copies.size(), 1u);
     const QString current = work.file(QStringLiteral("LASKU001.mdb"));
     const QByteArray before = kx::test::readFileBytes(current);
@@ -197,13 +199,9 @@ TEST_F(BackupCommands, ADatabaseInUseIsNeverRestoredOver) {
 // replace the only current file; now the restore stops there.
 TEST_F(BackupCommands, RestoreStopsWhenTheSavedCopyFails) {
     makeCompany(QStringLiteral("LASKU001.mdb"), QStringLiteral("Nykyinen Oy"));
-    makeDatabase(target.file(QStringLiteral("LASKU001.mdb")),
-                 QStringLiteral("CREATE TABLE Yhtio (Nimi TEXT(100));\n"
-                                "INSERT INTO Yhtio VALUES ('Kopio Oy');\n"));
     // A folder where the saved copy would go.
     QDir().mkpath(target.file(QStringLiteral("LASKU001.mdb_backup/x")));
-    const std::vector<DatabaseFile> copies =
-        listDatabaseFiles(target.path(), QStringLiteral("LASKU"), 0, QStringLiteral("LASKU"));
+    const std::vector<DatabaseFile> copies = makeCopy(QStringLiteral("Kopio Oy"));
     prompts().answer(answer::Yes);
     prompts().answer(answer::Cancel);
     EXPECT_EQ(restoreCopy(folders, &copies[0]), CommandEnd::Abandoned);
@@ -216,8 +214,9 @@ TEST_F(BackupCommands, RefusalsAndDeletion) {
     BackupFolders own = folders;
     own.targetFolder = work.path().toUpper();
     EXPECT_EQ(copyAll(own, rows, 1, {}), CommandEnd::Refused);
-    EXPECT_EQ(prompts().last().prompt,
-              QStringLiteral("Tällä ohjelmalla ei voi kopioida tiedostoja ohjelman omaan kansioon."));
+    EXPECT_EQ(
+        prompts().last().prompt,
+        QStringLiteral("Tällä ohjelmalla ei voi kopioida tiedostoja ohjelman omaan kansioon."));
     BackupFolders above = folders;
     above.targetFolder = work.path().chopped(1);
     EXPECT_EQ(restoreCopy(above, &rows[0]), CommandEnd::Refused);

@@ -64,14 +64,17 @@ TEST_F(BackupFiles, TheListingTakesThePrefixOfTheKindAndTheYear) {
                                 "INSERT INTO Yhtio VALUES ('Myynti Oy');\n"));
     // A file with the prefix that is no database is listed without a name.
     kx::test::writeFileBytes(folder.file(QStringLiteral("KPrikki.mdb")), "not a database");
-    setModified(folder.file(QStringLiteral("KP2023.mdb")), QDateTime(QDate(2023, 12, 31), QTime(23, 0)));
-    setModified(folder.file(QStringLiteral("kp2024.MDB")), QDateTime(QDate(2024, 1, 1), QTime(0, 30)));
-    setModified(folder.file(QStringLiteral("KPrikki.mdb")), QDateTime(QDate(2024, 6, 1), QTime(8, 0)));
+    setModified(folder.file(QStringLiteral("KP2023.mdb")),
+                QDateTime(QDate(2023, 12, 31), QTime(23, 0)));
+    setModified(folder.file(QStringLiteral("kp2024.MDB")),
+                QDateTime(QDate(2024, 1, 1), QTime(0, 30)));
+    setModified(folder.file(QStringLiteral("KPrikki.mdb")),
+                QDateTime(QDate(2024, 6, 1), QTime(8, 0)));
 
     struct Case {
         const char* kind;
         int year;
-        QStringList files;    // in the order shown: by company
+        QStringList files;  // in the order shown: by company
         QStringList companies;
     };
     const Case cases[] = {
@@ -107,8 +110,10 @@ TEST_F(BackupFiles, TheListingTakesThePrefixOfTheKindAndTheYear) {
 TEST_F(BackupFiles, DateAndSizeSortByValue) {
     std::vector<DatabaseFile> rows = {
         {QStringLiteral("B"), QStringLiteral("b.mdb"), QDateTime(QDate(2024, 1, 9), QTime()), 900},
-        {QStringLiteral("A"), QStringLiteral("a.mdb"), QDateTime(QDate(2024, 12, 10), QTime()), 1200},
-        {QStringLiteral("C"), QStringLiteral("c.mdb"), QDateTime(QDate(2023, 5, 2), QTime()), 15000},
+        {QStringLiteral("A"), QStringLiteral("a.mdb"), QDateTime(QDate(2024, 12, 10), QTime()),
+         1200},
+        {QStringLiteral("C"), QStringLiteral("c.mdb"), QDateTime(QDate(2023, 5, 2), QTime()),
+         15000},
     };
     sortDatabaseFiles(rows, 3);
     EXPECT_EQ(rows[0].company, QStringLiteral("C"));

@@ -21,17 +21,17 @@ class UsageStatistics : public kx::test::AdminTest {
         // installation may have.
         for (const char* f : {"MYYNTI", "kirjanpito", "Palkat", "Ostot", "exe"})
             QDir().mkpath(root.path() + QString::fromLatin1(f));
-        makeDatabase(root.path() + QStringLiteral("MYYNTI/LASKU001.mdb"),
-                     QStringLiteral("CREATE TABLE Yhtio (Nimi TEXT(100));\n"
-                                    "INSERT INTO Yhtio VALUES ('Myynti Oy');\n"
-                                    "CREATE TABLE Laskut (Id LONG, Paivays DATETIME);\n"
-                                    "INSERT INTO Laskut VALUES (1, '%1');\n"
-                                    "INSERT INTO Laskut VALUES (2, '%2');\n"
-                                    "INSERT INTO Laskut VALUES (3, '%3');\n"
-                                    "INSERT INTO Laskut VALUES (4, '%4');\n"
-                                    "INSERT INTO Laskut VALUES (5, '%5');\n")
-                         .arg(d(2023, 6, 1), d(2023, 6, 30), d(2024, 5, 31), d(2024, 6, 1),
-                              d(2023, 5, 31)));
+        makeDatabase(
+            root.path() + QStringLiteral("MYYNTI/LASKU001.mdb"),
+            QStringLiteral("CREATE TABLE Yhtio (Nimi TEXT(100));\n"
+                           "INSERT INTO Yhtio VALUES ('Myynti Oy');\n"
+                           "CREATE TABLE Laskut (Id LONG, Paivays DATETIME);\n"
+                           "INSERT INTO Laskut VALUES (1, '%1');\n"
+                           "INSERT INTO Laskut VALUES (2, '%2');\n"
+                           "INSERT INTO Laskut VALUES (3, '%3');\n"
+                           "INSERT INTO Laskut VALUES (4, '%4');\n"
+                           "INSERT INTO Laskut VALUES (5, '%5');\n")
+                .arg(d(2023, 6, 1), d(2023, 6, 30), d(2024, 5, 31), d(2024, 6, 1), d(2023, 5, 31)));
         makeDatabase(root.path() + QStringLiteral("MYYNTI/lasku002.mdb"),
                      QStringLiteral("CREATE TABLE Yhtio (Nimi TEXT(100));\n"
                                     "INSERT INTO Yhtio VALUES ('Hiljainen Oy');\n"

@@ -49,10 +49,12 @@ class TestKey {
         EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key_);
         size_t length = 0;
         EVP_DigestSign(ctx, nullptr, &length,
-                       reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+                       reinterpret_cast<const unsigned char*>(bytes.constData()),
+                       size_t(bytes.size()));
         QByteArray signature(qsizetype(length), '\0');
         EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+                       reinterpret_cast<const unsigned char*>(bytes.constData()),
+                       size_t(bytes.size()));
         EVP_MD_CTX_free(ctx);
         return signature;
     }
@@ -83,7 +85,8 @@ class ProgramUpdateTest : public kx::test::AdminTest {
         QDir().mkpath(exeFolder + QStringLiteral("data"));
         writeScript(exeFolder + QStringLiteral("kx4700"), "echo 5.6.2605");
         kx::test::writeFileBytes(exeFolder + QStringLiteral("data/lue.txt"), "vanha");
-        setModified(exeFolder + QStringLiteral("kx4700"), QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+        setModified(exeFolder + QStringLiteral("kx4700"),
+                    QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
         key.writePublicKey(root.file(QStringLiteral("julkinen.pem")));
         UpdateSettings s;
         s.host = QStringLiteral("127.0.0.1");
@@ -114,9 +117,8 @@ class ProgramUpdateTest : public kx::test::AdminTest {
         options.storeFolderNames = true;
         options.recurseFolders = true;
         const QString zip = tree.file(QStringLiteral("paketti.zip"));
-        EXPECT_TRUE(kx::platform::zip::makeArchive(zip, {QStringLiteral("kx4700"),
-                                                         QStringLiteral("data")},
-                                                   options)
+        EXPECT_TRUE(kx::platform::zip::makeArchive(
+                        zip, {QStringLiteral("kx4700"), QStringLiteral("data")}, options)
                         .ok());
         return kx::test::readFileBytes(zip);
     }
@@ -209,7 +211,8 @@ TEST(UpdateProcess, ArgumentsReachTheProgramAsTheyAre) {
     TempFolder dir;
     QString printed;
     const QString marker = dir.file(QStringLiteral("tehty"));
-    ASSERT_TRUE(ShellandWait(QStringLiteral("/bin/echo"), {QStringLiteral("a; touch ") + marker}, 10, &printed));
+    ASSERT_TRUE(ShellandWait(QStringLiteral("/bin/echo"), {QStringLiteral("a; touch ") + marker},
+                             10, &printed));
     EXPECT_EQ(printed, QStringLiteral("a; touch %1\n").arg(marker));
     EXPECT_FALSE(QFileInfo::exists(marker));
 }
@@ -220,7 +223,8 @@ TEST(UpdateProcess, ArgumentsReachTheProgramAsTheyAre) {
 TEST(UpdateProcess, AHungProcessIsKilledAtTheLimit) {
     TempFolder dir;
     const QString pidFile = dir.file(QStringLiteral("pid"));
-    writeScript(dir.file(QStringLiteral("jumissa")), "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60");
+    writeScript(dir.file(QStringLiteral("jumissa")),
+                "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60");
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(ShellandWait(dir.file(QStringLiteral("jumissa")), {}, 1));
@@ -266,12 +270,13 @@ TEST_F(ProgramUpdateTest, AFailedDownloadInstallsNothing) {
     };
     const QString failed = QStringLiteral("Päivityksen lataus epäonnistui!");
     const Case cases[] = {
-        {"404", ScriptedResponse::text(404, "not found"), ScriptedResponse::text(200, goodSignature),
-         failed},
+        {"404", ScriptedResponse::text(404, "not found"),
+         ScriptedResponse::text(200, goodSignature), failed},
         {"500", ScriptedResponse::text(500, "error"), ScriptedResponse::text(200, goodSignature),
          failed},
-        {"cut", ScriptedResponse::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" +
-                                           good.left(100)),
+        {"cut",
+         ScriptedResponse::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" +
+                                    good.left(100)),
          ScriptedResponse::text(200, goodSignature), failed},
         {"empty", ScriptedResponse::text(200, ""), ScriptedResponse::text(200, goodSignature),
          failed},

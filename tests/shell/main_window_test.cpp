@@ -279,7 +279,8 @@ TEST_F(MainWindowTest, TheShutDownLeavesTheCheckedDayToTheCheck) {
     shellHooks().updateCheck = [&] { ++checks; };
     ASSERT_TRUE(window->close());
     EXPECT_EQ(checks, 1);
-    EXPECT_TRUE(GetSetting(QStringLiteral("KX4700"), QStringLiteral("update_checked_date")).isEmpty());
+    EXPECT_TRUE(
+        GetSetting(QStringLiteral("KX4700"), QStringLiteral("update_checked_date")).isEmpty());
     window.reset();
     startInvoicing();
     ASSERT_TRUE(window->close());

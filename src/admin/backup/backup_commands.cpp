@@ -123,9 +123,9 @@ void copyFileBytes(const QString& source, const QString& target) {
     std::error_code ec;
     std::filesystem::copy_file(nativePath(source), nativePath(partial),
                                std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::last_write_time(nativePath(partial),
-                                              std::filesystem::last_write_time(nativePath(source)),
-                                              ec);
+    if (!ec)
+        std::filesystem::last_write_time(nativePath(partial),
+                                         std::filesystem::last_write_time(nativePath(source)), ec);
     if (!ec) std::filesystem::rename(nativePath(partial), nativePath(target), ec);
     if (ec) {
         QFile::remove(partial);
@@ -144,10 +144,9 @@ std::optional<platform::db::Database> holdForRestore(const QString& current) {
     } catch (const platform::Error& e) {
         namespace daoerr = platform::db::daoerr;
         if (e.number() == daoerr::FileInUse || e.number() == daoerr::OpenedExclusively)
-            throw platform::Error(platform::errc::PermissionDenied,
-                                  platform::editionText("Tiedosto on käytössä: ",
-                                                        "The file is in use: ") +
-                                      current);
+            throw platform::Error(
+                platform::errc::PermissionDenied,
+                platform::editionText("Tiedosto on käytössä: ", "The file is in use: ") + current);
         return std::nullopt;
     }
 }
@@ -185,15 +184,15 @@ CommandEnd copyAll(const BackupFolders& f, const std::vector<DatabaseFile>& work
         const QString copy = filePath(f.targetFolder, name);
         if (!confirmed && core::TiedostoOlemassa(copy)) {
             wait.reset();
-            const int a = show(
-                f,
-                u"Varmistustoiminta luo uudet varmistuskopiot entisten tilalle. Entiset "
-                "varmistuskopiot poistuvat."_s +
-                    LF + LF + u"Jatketaanko?"_s,
-                u"This action replaces the previous backup files with new files. The previous "
-                "backup files are deleted.|"_s +
-                    LF + LF + u"Continue?"_s,
-                style::YesNo + style::Information, kCopyTitle);
+            const int a =
+                show(f,
+                     u"Varmistustoiminta luo uudet varmistuskopiot entisten tilalle. Entiset "
+                     "varmistuskopiot poistuvat."_s +
+                         LF + LF + u"Jatketaanko?"_s,
+                     u"This action replaces the previous backup files with new files. The previous "
+                     "backup files are deleted.|"_s +
+                         LF + LF + u"Continue?"_s,
+                     style::YesNo + style::Information, kCopyTitle);
             if (a != answer::Yes) return CommandEnd::Cancelled;
             confirmed = true;
             wait.set();
@@ -229,8 +228,7 @@ CommandEnd copyOne(const BackupFolders& f, const DatabaseFile* activeRow) {
         if (show(f,
                  u"Tämä toiminta tekee tietokannasta varmistuskopion entisen tilalle. Entinen "
                  "varmistuskopio poistuu."_s +
-                     LF + LF + row.company + LF + copy + u' ' + date + LF + LF +
-                     u"Jatketaanko?"_s,
+                     LF + LF + row.company + LF + copy + u' ' + date + LF + LF + u"Jatketaanko?"_s,
                  {}, style::YesNo + style::Information + style::DefaultButton2,
                  kCopyTitle) != answer::Yes)
             return CommandEnd::Cancelled;
@@ -263,11 +261,10 @@ CommandEnd restoreCopy(const BackupFolders& f, const DatabaseFile* activeRow) {
             ? u"Tämä toiminta palauttaa tietokannan varmistuskopion:"_s + what +
                   u"Yhtiön nykyisestä tietokannasta tallentuu varmistuskopio nimellä:"_s + LF +
                   saved + LF + LF + u"Oletko varma?"_s
-            : u"Tämä toiminta palauttaa tietokannan varmistuskopion:"_s + what +
-                  u"Jatketaanko?"_s;
+            : u"Tämä toiminta palauttaa tietokannan varmistuskopion:"_s + what + u"Jatketaanko?"_s;
     const QString english = u"This action is restoring the database backup file:|"_s + what +
-                            u"|The previous database is saved by name:|"_s + LF + saved + LF +
-                            LF + u"|Are you sure?"_s;
+                            u"|The previous database is saved by name:|"_s + LF + saved + LF + LF +
+                            u"|Are you sure?"_s;
     if (show(f, finnish, english, style::YesNo + style::Critical + style::DefaultButton2,
              kRestoreTitle) != answer::Yes)
         return CommandEnd::Cancelled;
@@ -293,8 +290,7 @@ CommandEnd deleteCopy(const BackupFolders& f, const DatabaseFile* activeRow) {
                          modifiedText(activeRow->modified) + LF + LF;
     if (show(f, u"Tämä toiminta poistaa valitun varmistuskopion:"_s + what + u"Oletko varma?"_s,
              u"This action is deleting the database backup file:"_s + what + u"Are you sure?"_s,
-             style::YesNo + style::Critical + style::DefaultButton2,
-             kDeleteTitle) != answer::Yes)
+             style::YesNo + style::Critical + style::DefaultButton2, kDeleteTitle) != answer::Yes)
         return CommandEnd::Cancelled;
     const core::StepResult step = core::runStep([&] {
         std::error_code ec;

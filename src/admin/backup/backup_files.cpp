@@ -76,9 +76,9 @@ QString companyNameOfFile(const QString& path, const QString& ohjelmaKoodi) {
         platform::db::Database db = platform::db::Database::open(path, {.readOnly = true});
         QString name;
         {
-            platform::db::Recordset rs = db.openRecordset(
-                u"SELECT ["_s + field + u"] FROM ["_s + table + u']',
-                platform::db::RecordsetType::Snapshot);
+            platform::db::Recordset rs =
+                db.openRecordset(u"SELECT ["_s + field + u"] FROM ["_s + table + u']',
+                                 platform::db::RecordsetType::Snapshot);
             if (!rs.eof()) name = rs.field(0).value().toText();
             rs.close();
         }
@@ -111,19 +111,18 @@ void sortDatabaseFiles(std::vector<DatabaseFile>& rows, int column) {
     const auto byText = [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     };
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const DatabaseFile& a, const DatabaseFile& b) {
-                         switch (column) {
-                             case 2:
-                                 return byText(a.fileName, b.fileName);
-                             case 3:
-                                 return a.modified < b.modified;
-                             case 4:
-                                 return a.size < b.size;
-                             default:
-                                 return byText(a.company, b.company);
-                         }
-                     });
+    std::stable_sort(rows.begin(), rows.end(), [&](const DatabaseFile& a, const DatabaseFile& b) {
+        switch (column) {
+            case 2:
+                return byText(a.fileName, b.fileName);
+            case 3:
+                return a.modified < b.modified;
+            case 4:
+                return a.size < b.size;
+            default:
+                return byText(a.company, b.company);
+        }
+    });
 }
 
 QString modifiedText(const QDateTime& modified) {

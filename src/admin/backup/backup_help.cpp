@@ -6,7 +6,8 @@
 namespace kx::admin::backup {
 
 QString FinnishBackupHelp() {
-    const QString path = core::shippedDataFolder() + QStringLiteral("translation/backup_help_fi.txt");
+    const QString path =
+        core::shippedDataFolder() + QStringLiteral("translation/backup_help_fi.txt");
     try {
         return core::readTextFile(path);
     } catch (const std::exception&) {

@@ -36,10 +36,12 @@ namespace {
 
 using platform::grid::SpreadGrid;
 
+QString chooseWithDialog(const QString& start) {
+    return runtime::ValitseKansioTaiTiedosto(start, runtime::FolderChoice, QString());
+}
+
 frmBackup::FolderChooser& chooser() {
-    static frmBackup::FolderChooser c = [](const QString& start) {
-        return runtime::ValitseKansioTaiTiedosto(start, runtime::FolderChoice, QString());
-    };
+    static frmBackup::FolderChooser c = chooseWithDialog;
     return c;
 }
 
@@ -73,9 +75,7 @@ bool english() { return core::KieliKoodi == u"UK"_s; }
 }  // namespace
 
 void frmBackup::setFolderChooser(FolderChooser c) {
-    chooser() = c ? std::move(c) : [](const QString& start) {
-        return runtime::ValitseKansioTaiTiedosto(start, runtime::FolderChoice, QString());
-    };
+    chooser() = c ? std::move(c) : FolderChooser(chooseWithDialog);
 }
 
 void frmBackup::setHelpViewer(HelpViewer viewer) {
@@ -231,8 +231,8 @@ void frmBackup::Form_Load() {
         txtHelp->setPlainText(FinnishBackupHelp());
     core::LueIkkunanSijainti(u"[Backup]"_s, this);
     lblFileName->setText(QString::fromLatin1(kBackupSettingsFile));
-    txtSelectedBFolder->setText(core::LueTiedostoAsetus(core::TyoPolku(lblFileName->text()),
-                                                        u"SelectedBackupPath"_s));
+    txtSelectedBFolder->setText(
+        core::LueTiedostoAsetus(core::TyoPolku(lblFileName->text()), u"SelectedBackupPath"_s));
     etuliite_ = backup::tiedostoEtuliite(core::OhjelmaKoodi);
 
     loaded_ = true;
@@ -339,9 +339,8 @@ const DatabaseFile* frmBackup::activeRowOf(SpreadGrid* grid,
 void frmBackup::cmdKopioiKaikki_Click() {
     const std::vector<DatabaseFile> rows = working_;
     const int active = vaSpread1->activeRow();
-    const CommandEnd end = copyAll(folders(), rows, active, [this](int row) {
-        vaSpread1->setActiveCell(1, row);
-    });
+    const CommandEnd end =
+        copyAll(folders(), rows, active, [this](int row) { vaSpread1->setActiveCell(1, row); });
     if (end == CommandEnd::Done) Tietokannat_taulukkoon2();
 }
 
@@ -353,15 +352,13 @@ void frmBackup::cmdKopioiYksi_Click() {
 void frmBackup::cmdPalauta_Click() {
     const DatabaseFile* row = activeRowOf(vaSpread2, target_);
     const DatabaseFile copy = row ? *row : DatabaseFile{};
-    if (restoreCopy(folders(), row ? &copy : nullptr) == CommandEnd::Done)
-        Tietokannat_taulukkoon();
+    if (restoreCopy(folders(), row ? &copy : nullptr) == CommandEnd::Done) Tietokannat_taulukkoon();
 }
 
 void frmBackup::cmdPoista_Click() {
     const DatabaseFile* row = activeRowOf(vaSpread2, target_);
     const DatabaseFile copy = row ? *row : DatabaseFile{};
-    if (deleteCopy(folders(), row ? &copy : nullptr) == CommandEnd::Done)
-        Tietokannat_taulukkoon2();
+    if (deleteCopy(folders(), row ? &copy : nullptr) == CommandEnd::Done) Tietokannat_taulukkoon2();
 }
 
 void frmBackup::cmdHelp_Click() { helpViewer()(txtHelp->toPlainText()); }

@@ -104,12 +104,14 @@ void frmTilastot::buildControls() {
     strip->addLayout(buttons);
     strip->addStretch();
 
-    Label1 = new QLabel(u"Yrityskohtainen tilasto: Laskutus ja Ostot = Laskujen lkm, "
-                        "Palkat=Palkkojen lkm, Kirjanpito=Vientien lkm"_s,
-                        this);
-    Label2 = new QLabel(u"Ohjelmakohtainen tilasto - Laskutus ja Ostot = Laskujen lkm, "
-                        "Palkat=Palkkojen lkm, Kirjanpito=Vientien lkm"_s,
-                        this);
+    Label1 = new QLabel(
+        u"Yrityskohtainen tilasto: Laskutus ja Ostot = Laskujen lkm, "
+        "Palkat=Palkkojen lkm, Kirjanpito=Vientien lkm"_s,
+        this);
+    Label2 = new QLabel(
+        u"Ohjelmakohtainen tilasto - Laskutus ja Ostot = Laskujen lkm, "
+        "Palkat=Palkkojen lkm, Kirjanpito=Vientien lkm"_s,
+        this);
     vaSpread1 = new SpreadGrid(this);
     vaSpread1->setObjectName(u"vaSpread1"_s);
     vaSpread2 = new SpreadGrid(this);
@@ -226,8 +228,8 @@ void frmTilastot::showResult() {
     for (int r = 1; r <= int(companies_.size()); ++r) {
         const CompanyRow& row = companies_[size_t(r - 1)];
         vaSpread1->setText(1, r, row.title);
-        vaSpread1->setText(2, r, row.unreadable ? QString::fromUtf16(kUnreadableDatabase)
-                                                : row.company);
+        vaSpread1->setText(2, r,
+                           row.unreadable ? QString::fromUtf16(kUnreadableDatabase) : row.company);
         vaSpread1->setText(3, r, row.fileName);
         const std::vector<qint64> cells = sumCells(row, sumLevel, range_);
         for (int c = 0; c < int(cells.size()); ++c)

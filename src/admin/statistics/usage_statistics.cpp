@@ -48,8 +48,7 @@ QString companyQuery(const StatisticsKind& kind) {
 const StatisticsKind* kindOfFile(const QString& upperName) {
     if (!upperName.endsWith(u".MDB"_s)) return nullptr;
     for (const StatisticsKind& k : statisticsKinds()) {
-        if (k.code == u"KIRJA"_s ? upperName.startsWith(u"KP"_s)
-                                 : upperName.left(5) == k.code)
+        if (k.code == u"KIRJA"_s ? upperName.startsWith(u"KP"_s) : upperName.left(5) == k.code)
             return &k;
     }
     return nullptr;
@@ -60,8 +59,7 @@ const StatisticsKind* kindOfFile(const QString& upperName) {
 const std::vector<StatisticsKind>& statisticsKinds() {
     static const std::vector<StatisticsKind> kinds = {
         {u"PALKA"_s, u"Palkat"_s, u"PALKA"_s, u"Palkanlaskenta"_s, Counted::Pays},
-        {u"LASKU"_s, u"Myynti"_s, u"LASKU"_s, u"Laskutus ja myyntireskontra"_s,
-         Counted::Invoices},
+        {u"LASKU"_s, u"Myynti"_s, u"LASKU"_s, u"Laskutus ja myyntireskontra"_s, Counted::Invoices},
         {u"KIRJA"_s, u"Kirjanpito"_s, u"KP"_s, u"Kirjanpito"_s, Counted::JournalEntries},
         {u"OSTOT"_s, u"Ostot"_s, u"OSTOT"_s, u"Ostoreskontra"_s, Counted::PurchaseInvoices},
         {u"VESIL"_s, u"Zavudirezozu"_s, u"VESIL"_s, u"Zavudirezozu"_s, Counted::Invoices},
@@ -109,9 +107,10 @@ std::vector<FoundDatabase> foundDatabases(const QString& baseFolder) {
                 found.push_back({dir.path() + u'/' + name.toUpper(), dir.filePath(name)});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const FoundDatabase& a, const FoundDatabase& b) {
-        return a.entry.compare(b.entry, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundDatabase& a, const FoundDatabase& b) {
+                         return a.entry.compare(b.entry, Qt::CaseInsensitive) < 0;
+                     });
     return found;
 }
 
@@ -170,7 +169,7 @@ std::vector<CompanyRow> HaeKayttoTilastot(const QString& baseFolder, const DateR
 QStringList sumColumnHeaders(SumLevel level, const DateRange& range) {
     switch (level) {
         case SumLevel::Month:
-            return {u"Tammi"_s, u"Helmi"_s, u"Maalis"_s, u"Huhti"_s, u"Touko"_s, u"Kesä"_s,
+            return {u"Tammi"_s, u"Helmi"_s, u"Maalis"_s, u"Huhti"_s, u"Touko"_s,  u"Kesä"_s,
                     u"Heinä"_s, u"Elo"_s,   u"Syys"_s,   u"Loka"_s,  u"Marras"_s, u"Joulu"_s};
         case SumLevel::Quarter:
             return {u"1. nelj."_s, u"2. nelj."_s, u"3. nelj."_s, u"4. nelj."_s};
@@ -211,8 +210,8 @@ std::vector<ProgramRow> programRows(const std::vector<CompanyRow>& companies, Su
     std::vector<ProgramRow> rows;
     for (const CompanyRow& c : companies) {
         if (rows.empty() || rows.back().title != c.title) {
-            ProgramRow row{c.title, std::vector<qint64>(
-                                        size_t(sumColumnHeaders(level, range).size()), 0)};
+            ProgramRow row{c.title,
+                           std::vector<qint64>(size_t(sumColumnHeaders(level, range).size()), 0)};
             rows.push_back(std::move(row));
         }
         ProgramRow& sum = rows.back();

@@ -48,9 +48,9 @@ DateRange presetRange(Preset preset, const QDate& today);
 QStringList findStatisticsDatabases(const QString& baseFolder);
 
 struct CompanyRow {
-    QString title;     // "Ohjelma"
-    QString company;   // "Yhtiön nimi"
-    QString fileName;  // "Tiedosto", upper case
+    QString title;            // "Ohjelma"
+    QString company;          // "Yhtiön nimi"
+    QString fileName;         // "Tiedosto", upper case
     bool unreadable = false;  // the database could not be read: no counts
     // The count of each calendar month of the range, keyed year * 100 + month.
     std::map<int, qint64> counts;

@@ -94,14 +94,13 @@ void frmUpdate::buildControls() {
 
     connect(cmdCheckUpdates, &QPushButton::clicked, this, &frmUpdate::cmdCheckUpdates_Click);
     connect(cmdInstallUpdates, &QPushButton::clicked, this, &frmUpdate::cmdInstallUpdates_Click);
-    connect(cmdDownloadUpdates, &QPushButton::clicked, this,
-            &frmUpdate::cmdDownloadUpdates_Click);
+    connect(cmdDownloadUpdates, &QPushButton::clicked, this, &frmUpdate::cmdDownloadUpdates_Click);
 }
 
 void frmUpdate::showDay(QLabel* label, int day) {
     if (dayNumberShown(day))
-        label->setText(core::userLocale().toString(shell::kUpdateDayZero.addDays(day),
-                                                   QLocale::LongFormat));
+        label->setText(
+            core::userLocale().toString(shell::kUpdateDayZero.addDays(day), QLocale::LongFormat));
 }
 
 void frmUpdate::Form_Load() {

@@ -42,7 +42,7 @@ class frmUpdate : public QDialog {
     QLabel* lblVersion = nullptr;
     std::array<QLabel*, 2> lblFTPLoadFile{};
     std::array<QLabel*, 2> lblLastChecked{};
-    QLabel* lblLastDownload0 = nullptr;  // lblLastDownload(0)
+    QLabel* lblLastDownload0 = nullptr;    // lblLastDownload(0)
     QLabel* lblLastDownloaded1 = nullptr;  // lblLastDownloaded(1)
     std::array<QLabel*, 2> lblLastUpdated{};
     QLabel* lblMessage = nullptr;  // its tag (the token) is update().token()

@@ -47,8 +47,7 @@ QString packageSignatureProblem(const QString& packagePath, const QString& signa
     if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
         return u"the key is no Ed25519 public key"_s;
     std::unique_ptr<EVP_MD_CTX, ContextDeleter> context(EVP_MD_CTX_new());
-    if (!context ||
-        EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return u"the signature cannot be checked"_s;
     const int verified = EVP_DigestVerify(
         context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),

@@ -67,7 +67,8 @@ UpdateEnvironment runningProgramEnvironment() {
     UpdateEnvironment env;
     env.executableFolder = withSlash(QCoreApplication::applicationDirPath());
     env.executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (env.executableName.isEmpty()) env.executableName = QString::fromLatin1(shell::kExecutableName);
+    if (env.executableName.isEmpty())
+        env.executableName = QString::fromLatin1(shell::kExecutableName);
     env.ohjelmaKoodi = core::OhjelmaKoodi;
     env.runningVersion = core::programVersion();
     return env;
@@ -202,9 +203,10 @@ void ProgramUpdate::finishInstall(const QString& text) {
 
 void ProgramUpdate::install() {
     if (runsFromBuildTree(env_.executableFolder)) {
-        platform::ui::MsgBox(u"Ohjelmaa ajetaan kehitysympäristön käännöskansiosta. Päivitystä ei "
-                             "voi asentaa siihen."_s,
-                             style::Critical);
+        platform::ui::MsgBox(
+            u"Ohjelmaa ajetaan kehitysympäristön käännöskansiosta. Päivitystä ei "
+            "voi asentaa siihen."_s,
+            style::Critical);
         return;
     }
     if (token_ != QString::fromLatin1(kTokenDownloaded)) {
@@ -254,8 +256,8 @@ bool ProgramUpdate::installSteps() {
         finishInstall(kNoNewExecutable);
         return false;
     }
-    QFile::setPermissions(staged, QFile::permissions(staged) | QFile::ExeOwner |
-                                      QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther);
+    QFile::setPermissions(staged, QFile::permissions(staged) | QFile::ExeOwner | QFile::ExeUser |
+                                      QFile::ExeGroup | QFile::ExeOther);
     QString printed;
     if (!ShellandWait(staged, {u"--version"_s}, env_.installTimeoutSeconds, &printed)) {
         removeTree(staging);
@@ -279,8 +281,8 @@ bool ProgramUpdate::installSteps() {
     // The running executable goes aside under its dated name; then every
     // other entry of the staged tree takes the place of the installed one,
     // and last the staged executable.
-    const QString kept = env_.executableFolder + previousExecutableName(env_.executableName,
-                                                                        env_.now());
+    const QString kept =
+        env_.executableFolder + previousExecutableName(env_.executableName, env_.now());
     renameOrThrow(running, kept);
     try {
         const QDir dir(staging);

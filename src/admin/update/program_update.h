@@ -28,9 +28,9 @@ struct UpdateEnvironment {
 UpdateEnvironment runningProgramEnvironment();
 
 // The files an update leaves in the executable's folder.
-QString downloadedPackagePath(const UpdateEnvironment& env);   // "update_<name>.zip"
-QString downloadedSignaturePath(const UpdateEnvironment& env); // the package's + ".sig"
-QString stagingFolder(const UpdateEnvironment& env);           // "<name>_2/"
+QString downloadedPackagePath(const UpdateEnvironment& env);    // "update_<name>.zip"
+QString downloadedSignaturePath(const UpdateEnvironment& env);  // the package's + ".sig"
+QString stagingFolder(const UpdateEnvironment& env);            // "<name>_2/"
 
 class ProgramUpdate {
   public:
@@ -43,8 +43,8 @@ class ProgramUpdate {
     const UpdateEnvironment& environment() const { return env_; }
     QString message() const { return message_; }
     QString token() const { return token_; }
-    QString answer() const { return answer_; }            // the host's whole answer
-    QString offeredVersion() const { return offered_; }   // the version in it
+    QString answer() const { return answer_; }           // the host's whole answer
+    QString offeredVersion() const { return offered_; }  // the version in it
     int progressValue() const { return progressValue_; }
     int progressMaximum() const { return progressMaximum_; }
     bool progressVisible() const { return progressVisible_; }

@@ -15,9 +15,8 @@ bool ShellandWait(const QString& program, const QStringList& arguments, int time
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(10000)) return false;
-    const QDeadlineTimer deadline = timeOutValue > 0
-                                        ? QDeadlineTimer(qint64(timeOutValue) * 1000)
-                                        : QDeadlineTimer(QDeadlineTimer::Forever);
+    const QDeadlineTimer deadline = timeOutValue > 0 ? QDeadlineTimer(qint64(timeOutValue) * 1000)
+                                                     : QDeadlineTimer(QDeadlineTimer::Forever);
     QByteArray out;
     bool finished = false;
     for (;;) {

@@ -19,9 +19,7 @@ qint64 leadingNumber(const QString& part) {
 
 }  // namespace
 
-QString availableVersion(const QString& answer) {
-    return core::SiistiTeksti(answer.mid(7, 8));
-}
+QString availableVersion(const QString& answer) { return core::SiistiTeksti(answer.mid(7, 8)); }
 
 int compareVersions(const QString& a, const QString& b) {
     const QStringList pa = a.trimmed().split(u'.');
