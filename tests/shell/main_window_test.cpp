@@ -70,8 +70,8 @@ TEST_F(MainWindowTest, MenuItemsKeepTheirLineAsTagAndHandTheirCommandOn) {
     CommandArguments got;
     shellHooks().dispatcher = [&](const CommandArguments& a) { got = a; };
     // The settings menu ends with its quit item, after the mail and logo
-    // settings.
-    QAction* close = item(QStringLiteral("Menu2Line"), 10);
+    // settings and the backup, update and statistics items.
+    QAction* close = item(QStringLiteral("Menu2Line"), 13);
     ASSERT_NE(close, nullptr);
     close->trigger();
     EXPECT_EQ(got.otsikko, QStringLiteral("Lopetus"));
@@ -255,8 +255,8 @@ TEST_F(MainWindowTest, TheUpdateCheckIsDueWhenTheLastOneIsOverThirtyDaysOld) {
         {"KIRJA", QString::number(updateDayNumber(today.addDays(-30))), false},
         {"PALKA", QString::number(updateDayNumber(today)), false},
         // The earlier build wrote an ISO date.
-        {"OSTOT", QStringLiteral("2024-12-31"), false},
-        {"OSTOT", QStringLiteral("2024-12-30"), true},
+        {"OSTOT", QStringLiteral("2025-01-01"), false},
+        {"OSTOT", QStringLiteral("2024-12-31"), true},
         {"LASKU", QStringLiteral("ei päivä"), true},
         {"VESIL", QString(), false},
     };

@@ -339,8 +339,9 @@ const DatabaseFile* frmBackup::activeRowOf(SpreadGrid* grid,
 void frmBackup::cmdKopioiKaikki_Click() {
     const std::vector<DatabaseFile> rows = working_;
     const int active = vaSpread1->activeRow();
-    const CommandEnd end =
-        copyAll(folders(), rows, active, [this](int row) { vaSpread1->setActiveCell(1, row); });
+    const CommandEnd end = copyAll(folders(), rows, active, [this](int row) {
+        if (row >= 1) vaSpread1->setActiveCell(1, row);
+    });
     if (end == CommandEnd::Done) Tietokannat_taulukkoon2();
 }
 
