@@ -68,7 +68,7 @@ void writeScript(const QString& path, const QByteArray& body) {
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 
-void setModified(const QString& path, const QDateTime& when) {
+void setModifiedTime(const QString& path, const QDateTime& when) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
@@ -85,7 +85,7 @@ class ProgramUpdateTest : public kx::test::AdminTest {
         QDir().mkpath(exeFolder + QStringLiteral("data"));
         writeScript(exeFolder + QStringLiteral("kx4700"), "echo 5.6.2605");
         kx::test::writeFileBytes(exeFolder + QStringLiteral("data/lue.txt"), "vanha");
-        setModified(exeFolder + QStringLiteral("kx4700"),
+        setModifiedTime(exeFolder + QStringLiteral("kx4700"),
                     QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
         key.writePublicKey(root.file(QStringLiteral("julkinen.pem")));
         UpdateSettings s;
@@ -111,7 +111,7 @@ class ProgramUpdateTest : public kx::test::AdminTest {
         writeScript(tree.file(QStringLiteral("kx4700")),
                     script.isEmpty() ? "echo " + printed : script);
         kx::test::writeFileBytes(tree.file(QStringLiteral("data/lue.txt")), "uusi");
-        setModified(tree.file(QStringLiteral("kx4700")), time);
+        setModifiedTime(tree.file(QStringLiteral("kx4700")), time);
         kx::platform::zip::MakeOptions options;
         options.rootFolder = tree.path();
         options.storeFolderNames = true;
