@@ -2,6 +2,9 @@
 
 #include "admin/structure/admin_openers.h"
 #include "bookkeeping/openers.h"
+#include "admin/backup/backup_openers.h"
+#include "admin/statistics/statistics_openers.h"
+#include "admin/update/update_openers.h"
 #include "dispatch/mail_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -30,6 +33,9 @@ void registerProgramOpeners() {
     kx::admin::installDatabaseServices();
     kx::bookkeeping::registerBookkeepingOpeners();
     kx::invoicing::imports::registerImportWindows();
+    kx::admin::backup::registerBackupWindow();
+    kx::admin::update::registerUpdateWindow();
+    kx::admin::statistics::registerStatisticsWindow();
 }
 
 }  // namespace kx::app

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -193,7 +194,15 @@ struct RequestSpec {
     bool sendsContentType = false;
     int timeoutSeconds = kDefaultTimeoutSeconds;
     bool secure = false;  // https
+    // Where the body goes when not into memory: false stops the transfer.
+    std::function<bool(const char* data, size_t bytes)> sink;
 };
+
+size_t sinkBody(char* data, size_t size, size_t count, void* userdata) {
+    const auto* sink = static_cast<const std::function<bool(const char*, size_t)>*>(userdata);
+    const size_t bytes = size * count;
+    return (*sink)(data, bytes) ? bytes : 0;
+}
 
 bool letEventsRun() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -264,8 +273,13 @@ Transfer perform(const RequestSpec& spec, const HttpClientConfig& config, long t
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collectBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.body);
+    if (spec.sink) {
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &sinkBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &spec.sink);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collectBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.body);
+    }
 
     const bool hasBody = !spec.body.isEmpty();
     if (spec.method == "GET" && !hasBody) {
@@ -311,7 +325,8 @@ Transfer perform(const RequestSpec& spec, const HttpClientConfig& config, long t
         }
     }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-    if (result.code == CURLE_WRITE_ERROR && result.body.size() >= kMaxAnswerBytes - 65536) {
+    if (result.code == CURLE_WRITE_ERROR && !spec.sink &&
+        result.body.size() >= kMaxAnswerBytes - 65536) {
         result.description = english() ? QStringLiteral("The answer is too large.")
                                        : QStringLiteral("Vastaus on liian suuri.");
     }
@@ -601,6 +616,73 @@ QString GetFromServer(const QString& address, const QString& path, int* httpStat
         host.remove(QLatin1String(form));
     return MakeWebRequest(host + u'/' + path, protocol, QString(), QString(), QString(),
                           QStringLiteral("GET"), 0, httpStatus);
+}
+
+DownloadResult DownloadToFile(const QString& url, const QString& targetPath,
+                              const std::function<void()>& onRead, int stallSeconds,
+                              int totalSeconds) {
+    DownloadResult result;
+    const DepthGuard depth;
+    try {
+        initialiseCurl();
+        RequestSpec spec;
+        spec.url = addressBytes(url);
+        spec.secure = startsWithScheme(url, QLatin1String("https:"));
+        if (!spec.secure && !startsWithScheme(url, QLatin1String("http:"))) {
+            result.failure = QStringLiteral("Only http and https addresses are used.");
+            return result;
+        }
+        spec.method = "GET";
+        spec.headers = parseHeaders(QString());
+        spec.sendsContentType = true;
+        spec.timeoutSeconds = stallSeconds > 0 ? stallSeconds : kDefaultTimeoutSeconds;
+
+        QSaveFile file(targetPath);
+        if (!file.open(QIODevice::WriteOnly)) {
+            result.failure = file.errorString();
+            return result;
+        }
+        qint64 pending = 0;  // bytes of the read under way
+        bool writeFailed = false;
+        spec.sink = [&](const char* data, size_t bytes) {
+            if (file.write(data, qint64(bytes)) != qint64(bytes)) {
+                writeFailed = true;
+                return false;
+            }
+            result.bytes += qint64(bytes);
+            pending += qint64(bytes);
+            while (pending >= kDownloadReadBytes) {
+                pending -= kDownloadReadBytes;
+                if (onRead) onRead();
+            }
+            return true;
+        };
+        const long total = long(totalSeconds > 0 ? totalSeconds : kDefaultTimeoutSeconds) * 1000;
+        const Transfer transfer = perform(spec, httpClientConfig(), total);
+        if (pending > 0 && onRead) onRead();
+        result.httpStatus = static_cast<int>(transfer.status);
+        if (transfer.code != CURLE_OK) {
+            result.failure =
+                writeFailed ? file.errorString() : scrubbed(transfer.description, spec);
+        } else if (transfer.status != 200) {
+            result.failure = QStringLiteral("HTTP %1").arg(transfer.status);
+        } else if (result.bytes == 0) {
+            result.failure = QStringLiteral("empty answer");
+        }
+        if (!result.failure.isEmpty()) {
+            file.cancelWriting();
+            return result;
+        }
+        if (!file.commit()) {
+            result.failure = file.errorString();
+            return result;
+        }
+        result.ok = true;
+        return result;
+    } catch (const std::exception& e) {
+        result.failure = QString::fromLocal8Bit(e.what());
+        return result;
+    }
 }
 
 }  // namespace kx::runtime

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kx::runtime {
 
@@ -67,5 +68,24 @@ QString GetFromServer(const QString& address, const QString& path, int* httpStat
 
 // The request address MakeWebRequest builds from its parts.
 QString webRequestAddress(const QString& host, const QString& protocol, const QString& path);
+
+// A download: a GET whose body goes into a file, never held in memory, with
+// the certificate and host checks of every request. The body is written to a
+// temporary file beside targetPath, which it replaces only when the server
+// answered 200 with a complete, non-empty body; a failed, cut, empty or
+// refused download leaves targetPath as it was. onRead is called once for
+// every kDownloadReadBytes received and once for a shorter rest, so a
+// progress bar can count reads. The transfer ends when nothing comes for
+// stallSeconds, or after totalSeconds in all. Shows no message.
+inline constexpr qint64 kDownloadReadBytes = 16384;
+struct DownloadResult {
+    bool ok = false;
+    int httpStatus = 0;  // 0 when no answer came
+    qint64 bytes = 0;    // body bytes received
+    QString failure;     // why it failed, for a log; empty when ok
+};
+DownloadResult DownloadToFile(const QString& url, const QString& targetPath,
+                              const std::function<void()>& onRead, int stallSeconds = 0,
+                              int totalSeconds = 0);
 
 }  // namespace kx::runtime

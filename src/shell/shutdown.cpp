@@ -22,11 +22,40 @@ const QString kUpdateCheckedDate = u"update_checked_date"_s;
 
 }  // namespace
 
-bool updateCheckDue(const QString& kind, const QString& lastChecked, const QDate& today) {
+namespace {
+
+bool hasUpdateCheck(const QString& kind) {
     static const QStringList kinds = {u"KIRJA"_s, u"LASKU"_s, u"PALKA"_s, u"OSTOT"_s};
-    if (!kinds.contains(kind)) return false;
-    const QDate last = QDate::fromString(lastChecked.trimmed(), Qt::ISODate);
-    return !last.isValid() || last < today;
+    return kinds.contains(kind);
+}
+
+}  // namespace
+
+QString updateSettingsSection(const QString& kind) {
+    return hasUpdateCheck(kind) ? u"KX4700"_s : kind;
+}
+
+int updateDayNumber(const QDate& day) { return int(kUpdateDayZero.daysTo(day)); }
+
+int readUpdateDayNumber(const QString& stored) {
+    const QString text = stored.trimmed();
+    qsizetype digits = 0;
+    while (digits < text.size() && digits < 9 && text.at(digits).isDigit()) ++digits;
+    return digits == 0 ? 0 : text.left(digits).toInt();
+}
+
+QDate storedUpdateDate(const QString& stored) {
+    // The earlier build wrote the day as an ISO date.
+    const QDate iso = QDate::fromString(stored.trimmed(), Qt::ISODate);
+    if (iso.isValid()) return iso;
+    const int day = readUpdateDayNumber(stored);
+    return day > 0 ? kUpdateDayZero.addDays(day) : QDate();
+}
+
+bool updateCheckDue(const QString& kind, const QString& lastChecked, const QDate& today) {
+    if (!hasUpdateCheck(kind)) return false;
+    const QDate last = storedUpdateDate(lastChecked);
+    return !last.isValid() || last.daysTo(today) > kUpdateCheckIntervalDays;
 }
 
 void saveSessionSettings(MDIForm1* window) {
@@ -51,13 +80,12 @@ void runShutdown(MDIForm1* window) {
     core::PalaaOhjelmakansioon();
     window->instanceServer()->close();
     if (!section.isEmpty() && shellHooks().updateCheck) {
-        const QDate today = QDate::currentDate();
-        if (updateCheckDue(core::OhjelmaKoodi, GetSetting(section, kUpdateCheckedDate), today)) {
-            core::runStep([&] {
-                SaveSetting(section, kUpdateCheckedDate, today.toString(Qt::ISODate));
-                shellHooks().updateCheck();
-            });
-        }
+        // Only the check stores the day, and only when the update host
+        // answered: a check that got no answer is tried again next time.
+        QString last = GetSetting(updateSettingsSection(core::OhjelmaKoodi), kUpdateCheckedDate);
+        if (last.trimmed().isEmpty()) last = GetSetting(section, kUpdateCheckedDate);
+        if (updateCheckDue(core::OhjelmaKoodi, last, QDate::currentDate()))
+            core::runStep([] { shellHooks().updateCheck(); });
     }
 }
 

@@ -70,11 +70,8 @@ const QMap<QString, QString> kNotBuilt = {
     {u"FrmTel"_s, u"filings"_s},
     {u"PIlmoitusKatre"_s, u"filings"_s},
     // admin
-    {u"frmBackup"_s, u"admin"_s},
     {u"frmUserControl"_s, u"admin"_s},
-    {u"frmTilastot"_s, u"admin"_s},
     // tools
-    {u"frmUpdate"_s, u"tools"_s},
     {u"frmConversionKP"_s, u"tools"_s},
 };
 

@@ -72,8 +72,9 @@ TEST_F(MainWindowTest, MenuItemsKeepTheirLineAsTagAndHandTheirCommandOn) {
     CommandArguments got;
     shellHooks().dispatcher = [&](const CommandArguments& a) { got = a; };
     // The settings menu ends with its quit item, after the mail and logo
-    // settings and the database maintenance items.
-    QAction* close = item(QStringLiteral("Menu2Line"), 12);
+    // settings, the database maintenance items and the backup, update and
+    // statistics items.
+    QAction* close = item(QStringLiteral("Menu2Line"), 15);
     ASSERT_NE(close, nullptr);
     close->trigger();
     EXPECT_EQ(got.otsikko, QStringLiteral("Lopetus"));
@@ -244,24 +245,64 @@ TEST_F(MainWindowTest, TheLauncherShowsOneButtonPerProgram) {
     EXPECT_EQ(launcher.buttons().at(1)->text(), QStringLiteral("Palkanlaskenta (PALKAT)"));
 }
 
-TEST_F(MainWindowTest, TheUpdateCheckRunsAtMostOnceADay) {
-    const QDate today(2024, 5, 2);
-    EXPECT_TRUE(updateCheckDue(QStringLiteral("LASKU"), QString(), today));
-    EXPECT_TRUE(updateCheckDue(QStringLiteral("KIRJA"), QStringLiteral("2024-05-01"), today));
-    EXPECT_FALSE(updateCheckDue(QStringLiteral("PALKA"), QStringLiteral("2024-05-02"), today));
-    EXPECT_FALSE(updateCheckDue(QStringLiteral("VESIL"), QString(), today));
+TEST_F(MainWindowTest, TheUpdateCheckIsDueWhenTheLastOneIsOverThirtyDaysOld) {
+    const QDate today(2025, 1, 31);
+    struct Case {
+        const char* kind;
+        QString stored;
+        bool due;
+    };
+    const Case cases[] = {
+        {"LASKU", QString(), true},
+        {"LASKU", QString::number(updateDayNumber(today.addDays(-31))), true},
+        {"KIRJA", QString::number(updateDayNumber(today.addDays(-30))), false},
+        {"PALKA", QString::number(updateDayNumber(today)), false},
+        // The earlier build wrote an ISO date.
+        {"OSTOT", QStringLiteral("2025-01-01"), false},
+        {"OSTOT", QStringLiteral("2024-12-31"), true},
+        {"LASKU", QStringLiteral("ei päivä"), true},
+        {"VESIL", QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(updateCheckDue(QString::fromLatin1(c.kind), c.stored, today), c.due)
+            << c.kind << " " << c.stored.toStdString();
+    // 1 January 2025 is day 45658.
+    EXPECT_EQ(updateDayNumber(QDate(2025, 1, 1)), 45658);
+    EXPECT_EQ(storedUpdateDate(QStringLiteral("45658")), QDate(2025, 1, 1));
+    EXPECT_EQ(updateSettingsSection(QStringLiteral("LASKU")), QStringLiteral("KX4700"));
+    EXPECT_EQ(updateSettingsSection(QStringLiteral("VESIL")), QStringLiteral("VESIL"));
+}
 
+// The shut-down used to store the day itself before the check ran, so a
+// check that never reached the host still put off the next one; now only the
+// check stores it, and the shut-down runs it until it has.
+TEST_F(MainWindowTest, TheShutDownLeavesTheCheckedDayToTheCheck) {
     startInvoicing();
     int checks = 0;
     shellHooks().updateCheck = [&] { ++checks; };
     ASSERT_TRUE(window->close());
     EXPECT_EQ(checks, 1);
-    EXPECT_EQ(GetSetting(QStringLiteral("Laskut4700"), QStringLiteral("update_checked_date")),
-              QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(
+        GetSetting(QStringLiteral("KX4700"), QStringLiteral("update_checked_date")).isEmpty());
     window.reset();
     startInvoicing();
     ASSERT_TRUE(window->close());
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(checks, 2);
+
+    // A check that reached the host stored today: none at the next shut-down.
+    shellHooks().updateCheck = [&] {
+        ++checks;
+        SaveSetting(QStringLiteral("KX4700"), QStringLiteral("update_checked_date"),
+                    QString::number(updateDayNumber(QDate::currentDate())));
+    };
+    window.reset();
+    startInvoicing();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(checks, 3);
+    window.reset();
+    startInvoicing();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(checks, 3);
 }
 
 TEST_F(MainWindowTest, AMissingManualIsTold) {

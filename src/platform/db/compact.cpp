@@ -233,6 +233,80 @@ void compactDatabase(const QString& path, const CompactOptions& options) {
     }
 }
 
+namespace {
+
+[[noreturn]] void throwCopyFailure(int rc, const QString& source, const QString& message) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+            throwDbError(DbMessage::NotDatabase, {source});
+        case SQLITE_CORRUPT:
+            throwDbError(DbMessage::DatabaseDamaged, {source});
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throwDbError(DbMessage::OpenedExclusively, {source});
+        case SQLITE_CANTOPEN:
+            throwDbError(DbMessage::CannotOpen, {source});
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+            throwDbError(DbMessage::DiskError, {source});
+        default:
+            throwDbError(DbMessage::EngineError, {message});
+    }
+}
+
+}  // namespace
+
+void copyDatabaseFile(const QString& source, const QString& target) {
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists() || sourceInfo.isDir()) throwDbError(DbMessage::FileNotFound, {source});
+    const QFileInfo targetInfo(target);
+    if (!targetInfo.absoluteDir().exists()) throwDbError(DbMessage::InvalidPath, {target});
+    removeCompactLeftovers(targetInfo.absolutePath());
+
+    HeldCopy held(targetInfo.absoluteFilePath());
+    const QString copy = held.path();
+    sqlite3* db = nullptr;
+    try {
+        int rc = sqlite3_open_v2(QFile::encodeName(sourceInfo.absoluteFilePath()).constData(), &db,
+                                 SQLITE_OPEN_READONLY, nullptr);
+        if (rc != SQLITE_OK) throwCopyFailure(rc, source, QString::fromUtf8(sqlite3_errstr(rc)));
+        // A writer of another program holds its lock only for a moment.
+        sqlite3_busy_timeout(db, 10000);
+        // The indexes are rebuilt in the copy by the program's own collation.
+        installJetFunctions(db);
+        sqlite3_stmt* vacuum = nullptr;
+        rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &vacuum, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray name = QFile::encodeName(copy);
+            sqlite3_bind_text(vacuum, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(vacuum);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(vacuum);
+        sqlite3_close_v2(db);
+        db = nullptr;
+        if (rc != SQLITE_OK) throwCopyFailure(rc, source, message);
+
+        checkCopy(copy);
+        QFile::setPermissions(copy, sourceInfo.permissions());
+        syncFile(copy);
+        if (std::rename(QFile::encodeName(copy).constData(),
+                        QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
+            throwDbError(DbMessage::EngineError, {QString::fromLocal8Bit(std::strerror(errno))});
+        held.release();
+    } catch (...) {
+        if (db) sqlite3_close_v2(db);
+        removeTemporary(copy);
+        throw;
+    }
+    try {
+        syncFile(targetInfo.absolutePath());
+    } catch (const Error&) {
+        // The copy is complete in its place; the rename is left to the system.
+    }
+}
+
 QStringList integrityCheck(const Database& db) {
     return DatabaseAccess::open(db).connection->integrityProblems();
 }

@@ -41,6 +41,15 @@ void compactDatabase(const QString& path, const CompactOptions& options = {});
 // removed; never throws.
 QStringList removeCompactLeftovers(const QString& folder);
 
+// Writes a consistent copy of the database file source over target: the
+// engine copies one committed state of the source into a temporary file in
+// target's folder (other handles and programs may go on writing the source
+// meanwhile), the copy is checked, given the source's permissions and renamed
+// over target. Until that rename target is not touched: a failure leaves it
+// as it was and removes the temporary file. The source is read through a
+// connection of its own, read-only.
+void copyDatabaseFile(const QString& source, const QString& target);
+
 // The engine's integrity check: the problems it finds, empty when none.
 QStringList integrityCheck(const Database& db);
 

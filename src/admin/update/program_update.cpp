@@ -1,0 +1,310 @@
+#include "admin/update/program_update.h"
+
+#include "admin/update/package_signature.h"
+#include "admin/update/shell_and_wait.h"
+#include "admin/update/update_rules.h"
+#include "admin/update/update_settings.h"
+#include "core/context.h"
+#include "core/files.h"
+#include "core/version.h"
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+#include "platform/zip/zip.h"
+#include "runtime/http_client.h"
+#include "shell/app_settings.h"
+#include "shell/shell_context.h"
+#include "shell/shutdown.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::admin::update {
+
+namespace {
+
+namespace style = platform::ui::style;
+
+const QString kFailedDownload = u"Päivityksen lataus epäonnistui!"_s;
+const QString kFailedRun = u"Virhekoodi 1: Asennus epäonnistui!"_s;
+const QString kNoNewExecutable = u"Virhekoodi 3: Päivityksen asennus epäonnistui!"_s;
+const QString kInstallError = u"Virhekoodi 4: Päivityksen asennuksessa tapahtui virhe!"_s;
+
+QString withSlash(QString folder) {
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
+
+// A build tree: the executable's folder, or the one above it, holds the
+// build's CMakeCache.txt. An install there would overwrite a developer's
+// build with a downloaded one.
+bool runsFromBuildTree(const QString& executableFolder) {
+    const QString folder = withSlash(executableFolder);
+    return QFileInfo::exists(folder + u"CMakeCache.txt"_s) ||
+           QFileInfo::exists(withSlash(core::Ylakansio(folder)) + u"CMakeCache.txt"_s);
+}
+
+void removeTree(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        QDir(path).removeRecursively();
+    else if (info.exists() || info.isSymLink())
+        QFile::remove(path);
+}
+
+// Renames, or throws the error that ends the install with code 4.
+void renameOrThrow(const QString& from, const QString& to) {
+    if (!QFile::rename(from, to) && !QDir().rename(from, to))
+        throw platform::Error(platform::errc::PermissionDenied, from + u" -> "_s + to);
+}
+
+}  // namespace
+
+UpdateEnvironment runningProgramEnvironment() {
+    UpdateEnvironment env;
+    env.executableFolder = withSlash(QCoreApplication::applicationDirPath());
+    env.executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (env.executableName.isEmpty())
+        env.executableName = QString::fromLatin1(shell::kExecutableName);
+    env.ohjelmaKoodi = core::OhjelmaKoodi;
+    env.runningVersion = core::programVersion();
+    return env;
+}
+
+QString downloadedPackagePath(const UpdateEnvironment& env) {
+    return env.executableFolder + u"update_"_s + env.executableName + u".zip"_s;
+}
+
+QString downloadedSignaturePath(const UpdateEnvironment& env) {
+    return downloadedPackagePath(env) + u".sig"_s;
+}
+
+QString stagingFolder(const UpdateEnvironment& env) {
+    return env.executableFolder + env.executableName + u"_2/"_s;
+}
+
+ProgramUpdate::ProgramUpdate(UpdateEnvironment env) : env_(std::move(env)) {}
+
+QString ProgramUpdate::section() const { return shell::updateSettingsSection(env_.ohjelmaKoodi); }
+
+int ProgramUpdate::checkedDay() const {
+    return shell::readUpdateDayNumber(shell::GetSetting(section(), u"update_checked_date"_s));
+}
+int ProgramUpdate::loadedDay() const {
+    return shell::readUpdateDayNumber(shell::GetSetting(section(), u"update_loaded_date"_s));
+}
+int ProgramUpdate::installedDay() const {
+    return shell::readUpdateDayNumber(shell::GetSetting(section(), u"update_installed_date"_s));
+}
+
+void ProgramUpdate::storeDay(const char* key) {
+    try {
+        shell::SaveSetting(section(), QString::fromLatin1(key),
+                           QString::number(shell::updateDayNumber(env_.now().date())));
+    } catch (const platform::Error&) {
+        // The day is shown all the same; the next check stores it again.
+    }
+}
+
+void ProgramUpdate::setMessage(const QString& text) {
+    message_ = text;
+    if (changed) changed();
+}
+
+void ProgramUpdate::check() {
+    setMessage(u"Päivityksen tarkistus..."_s);
+    const UpdateSettings settings = updateSettings();
+    QString reply;
+    if (!settings.host.trimmed().isEmpty()) {
+        int status = 0;
+        reply = runtime::GetFromServer(updateHostAddress(settings), u"versio_nro.php"_s, &status);
+        // An error page is no answer of the host.
+        if (status != 200) reply.clear();
+    }
+    offered_ = availableVersion(reply);
+    if (reply.isEmpty()) {
+        setMessage(u"Päivityksen tarkistus! Tietoa uudesta päivityksestä ei löytynyt."_s);
+        return;
+    }
+    answer_ = reply;
+    if (newerVersionOffered(env_.runningVersion, offered_)) {
+        token_ = QString::fromLatin1(kTokenNewVersion);
+        message_ = u"Päivitys tarkistettu! Voit asentaa uuden version."_s;
+    } else {
+        token_ = QString::fromLatin1(kTokenUpToDate);
+        message_ = u"Päivitys tarkistettu! Ohjelma on ajan tasalla."_s;
+    }
+    storeDay("update_checked_date");
+    if (changed) changed();
+}
+
+bool ProgramUpdate::downloadFiles() {
+    const UpdateSettings settings = updateSettings();
+    if (!transport_.OpenHTTP(settings.host, settings.port, QString(), QString())) return false;
+    setMessage(u"Päivitystä ladataan..."_s);
+    const QString package = downloadedPackagePath(env_);
+    const QString signature = downloadedSignaturePath(env_);
+    const QString newPackage = package + u".new"_s;
+    const QString newSignature = signature + u".new"_s;
+    const QString onHost = packagePathOnHost(settings, offered_);
+    const auto step = [this] {
+        const bool serve = progressStep(progressValue_, progressMaximum_);
+        if (changed) changed();
+        if (serve && serveEvents) serveEvents();
+    };
+    // Both files arrive beside the old ones, which they replace only when
+    // both are complete: a failed download leaves the last good pair.
+    const bool ok =
+        transport_.SendRequest(onHost, u"GET"_s, QString(), true, newPackage, step).ok &&
+        transport_.SendRequest(onHost + u".sig"_s, u"GET"_s, QString(), true, newSignature, {}).ok;
+    transport_.close();
+    if (ok) {
+        QFile::remove(package);
+        QFile::remove(signature);
+        if (QFile::rename(newPackage, package) && QFile::rename(newSignature, signature))
+            return true;
+    }
+    QFile::remove(newPackage);
+    QFile::remove(newSignature);
+    return false;
+}
+
+void ProgramUpdate::download() {
+    if (!token_.startsWith(u"UPDATE CHECKED"_s)) {
+        check();
+        if (!token_.startsWith(u"UPDATE CHECKED"_s)) {
+            platform::ui::MsgBox(message_, style::Information);
+            return;
+        }
+    }
+    progressMaximum_ = downloadProgressMaximum();
+    progressValue_ = kDownloadProgressStart;
+    progressVisible_ = true;
+    if (changed) changed();
+    if (!downloadFiles()) {
+        setMessage(kFailedDownload);
+        return;
+    }
+    progressValue_ = progressMaximum_;
+    downloadedVersion_ = offered_;
+    token_ = QString::fromLatin1(kTokenDownloaded);
+    message_ = u"Päivitys ladattu!"_s;
+    storeDay("update_loaded_date");
+    if (changed) changed();
+}
+
+void ProgramUpdate::finishInstall(const QString& text) {
+    setMessage(text);
+    platform::ui::MsgBox(text, style::Information);
+}
+
+void ProgramUpdate::install() {
+    if (runsFromBuildTree(env_.executableFolder)) {
+        platform::ui::MsgBox(
+            u"Ohjelmaa ajetaan kehitysympäristön käännöskansiosta. Päivitystä ei "
+            "voi asentaa siihen."_s,
+            style::Critical);
+        return;
+    }
+    if (token_ != QString::fromLatin1(kTokenDownloaded)) {
+        download();
+        if (token_ != QString::fromLatin1(kTokenDownloaded)) {
+            finishInstall(kFailedDownload);
+            return;
+        }
+    }
+    try {
+        if (!installSteps()) return;
+    } catch (const std::exception&) {
+        finishInstall(kInstallError);
+        return;
+    }
+    finishInstall(u"Päivitys asennettu!"_s);
+    storeDay("update_installed_date");
+    if (changed) changed();
+}
+
+bool ProgramUpdate::installSteps() {
+    setMessage(u"Asennus. Vaihe 1/2..."_s);
+    const QString package = downloadedPackagePath(env_);
+    // Nothing downloaded is unpacked or run unless it is signed by the
+    // deployment's key; without a key nothing is installed.
+    if (!packageSignatureProblem(package, downloadedSignaturePath(env_),
+                                 updateSettings().publicKeyFile)
+             .isEmpty()) {
+        finishInstall(kFailedRun);
+        return false;
+    }
+    const QString staging = stagingFolder(env_);
+    removeTree(staging);
+    platform::zip::ExtractOptions options;
+    options.overwriteExisting = true;
+    // Every entry is checked before anything is written: no absolute name,
+    // no ".." step, no link (unsafeEntryReason).
+    if (!platform::zip::extractArchive(package, staging, options).ok()) {
+        removeTree(staging);
+        finishInstall(kFailedRun);
+        return false;
+    }
+    setMessage(u"Asennus. Vaihe 2/2..."_s);
+    const QString staged = staging + env_.executableName;
+    if (!core::TiedostoOlemassa(staged)) {
+        removeTree(staging);
+        finishInstall(kNoNewExecutable);
+        return false;
+    }
+    QFile::setPermissions(staged, QFile::permissions(staged) | QFile::ExeOwner | QFile::ExeUser |
+                                      QFile::ExeGroup | QFile::ExeOther);
+    QString printed;
+    if (!ShellandWait(staged, {u"--version"_s}, env_.installTimeoutSeconds, &printed)) {
+        removeTree(staging);
+        finishInstall(kFailedRun);
+        return false;
+    }
+    if (printed.trimmed() != downloadedVersion_) {
+        removeTree(staging);
+        finishInstall(kNoNewExecutable);
+        return false;
+    }
+    const QString running = env_.executableFolder + env_.executableName;
+    const QFileInfo runningInfo(running);
+    if (!runningInfo.exists()) throw platform::Error(platform::errc::FileNotFound, running);
+    if (QFileInfo(staged).lastModified() < runningInfo.lastModified()) {
+        removeTree(staging);
+        finishInstall(u"Asennus tarkistettu. Entinen versio säilytettiin!"_s);
+        return false;
+    }
+
+    // The running executable goes aside under its dated name; then every
+    // other entry of the staged tree takes the place of the installed one,
+    // and last the staged executable.
+    const QString kept =
+        env_.executableFolder + previousExecutableName(env_.executableName, env_.now());
+    renameOrThrow(running, kept);
+    try {
+        const QDir dir(staging);
+        const QString stamp = env_.now().toString(u"yyyyMMddHHmmss"_s);
+        for (const QString& name :
+             dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (name == env_.executableName) continue;
+            const QString installed = env_.executableFolder + name;
+            const QString aside = env_.executableFolder + u'.' + name + u".old-"_s + stamp;
+            const bool existed = QFileInfo::exists(installed) || QFileInfo(installed).isSymLink();
+            if (existed) renameOrThrow(installed, aside);
+            renameOrThrow(staging + name, installed);
+            if (existed) removeTree(aside);
+        }
+        renameOrThrow(staged, running);
+    } catch (...) {
+        // Without a new executable the kept one goes back in its place.
+        if (!QFileInfo::exists(running)) QFile::rename(kept, running);
+        throw;
+    }
+    removeTree(staging);
+    return true;
+}
+
+}  // namespace kx::admin::update

@@ -1,0 +1,146 @@
+#include "admin/backup/backup_openers.h"
+#include "admin/backup/frmBackup.h"
+#include "admin/statistics/frmTilastot.h"
+#include "admin/statistics/statistics_openers.h"
+#include "admin/update/frmUpdate.h"
+#include "admin/update/update_openers.h"
+#include "admin/update/update_settings.h"
+#include "core/files.h"
+#include "core/settings_texts.h"
+#include "core/version.h"
+#include "dispatch/dispatch_fixture.h"
+#include "platform/db/schema_script.h"
+#include "platform/grid/spread_grid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace kx::admin;
+
+namespace {
+
+class AdminWindows : public kx::test::DispatchTest {
+  protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        kx::dispatch::installDispatcher();
+        useMenuText(QStringLiteral(
+            "[Laskutus]\r\nAsetukset\r\nTietojen varmistuskopiointi\r\n    FUNCTION=BACKUP\r\n"
+            "Ohjelman päivitys\r\n    FUNCTION=CHECKUPDATE\r\n"
+            "Käyttötilasto\r\n    FUNCTION=SHOWSTATISTICS\r\n*"));
+        backup::registerBackupWindow();
+        update::registerUpdateWindow();
+        statistics::registerStatisticsWindow();
+        update::setUpdateSettings({});
+    }
+    void TearDown() override {
+        update::resetUpdateSettings();
+        backup::frmBackup::setFolderChooser({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<statistics::frmTilastot*>(w)) w->close();
+        DispatchTest::TearDown();
+    }
+    void makeCompany(const QString& path, const QString& name) {
+        kx::platform::db::Database db = kx::platform::db::Database::create(path);
+        kx::platform::db::runJetScript(
+            db,
+            QStringLiteral(
+                "CREATE TABLE Yhtio (Nimi TEXT(100));\nINSERT INTO Yhtio VALUES ('%1');\n")
+                .arg(name),
+            QStringLiteral("fixture"));
+        db.close();
+    }
+    // Runs inspect on the modal window the command shows, then closes it.
+};
+
+}  // namespace
+
+TEST_F(AdminWindows, TheBackupCommandOpensTheWindowOnTheWorkingFolder) {
+    makeCompany(folder + QStringLiteral("LASKU001.mdb"), QStringLiteral("Eka Oy"));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<backup::frmBackup*>(QApplication::activeModalWidget());
+        if (!w) return;
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Tietojen varmistuskopiointi"));
+        EXPECT_EQ(w->txtApplicationPath->text(), folder);
+        EXPECT_EQ(w->txtBackupPath->text(), folder + QStringLiteral("Backup"));
+        EXPECT_TRUE(w->Option1[0]->isChecked());
+        EXPECT_TRUE(w->txtAppBfolder->text().isEmpty());
+        ASSERT_EQ(w->vaSpread1->rowCount(), 1);
+        EXPECT_EQ(w->vaSpread1->text(1, 1), QStringLiteral("Eka Oy"));
+        EXPECT_EQ(w->vaSpread2->rowCount(), 0);
+        EXPECT_TRUE(w->cmdKopioiKaikki->isEnabled());
+        EXPECT_FALSE(w->cmdPalauta->isEnabled());
+        EXPECT_FALSE(w->txtHelp->toPlainText().isEmpty());
+        EXPECT_TRUE(w->txtHelp->toPlainText().startsWith(
+            QStringLiteral("VARMISTUSKOPIOINTI OHJELMAN OMAAN VARMISTUSKANSIOON")));
+        // The second option before any folder was chosen: an empty target.
+        w->Option1_Click(1);
+        EXPECT_FALSE(w->cmdKopioiYksi->isEnabled());
+        // A chosen folder becomes the target; a cancel changes nothing.
+        kx::test::TempFolder elsewhere;
+        backup::frmBackup::setFolderChooser([&](const QString&) {
+            return elsewhere.path() + QStringLiteral("Valitse kansio ja klikkaa Tallenna");
+        });
+        w->cmdGetFolder_Click();
+        EXPECT_EQ(w->txtBackupPath->text(), elsewhere.path());
+        backup::frmBackup::setFolderChooser([](const QString& start) { return start; });
+        w->cmdGetFolder_Click();
+        EXPECT_EQ(w->txtSelectedBFolder->text(), elsewhere.path());
+        w->vaSpread1->setActiveCell(1, 1);
+        w->cmdKopioiYksi_Click();
+        EXPECT_EQ(w->vaSpread2->rowCount(), 1);
+        EXPECT_TRUE(w->cmdPalauta->isEnabled());
+        w->close();
+    });
+    click(QStringLiteral("Tietojen varmistuskopiointi"));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(QDir(folder + QStringLiteral("Backup")).exists());
+    // Closing kept both folders, "BackupPath" first.
+    const QString settings = kx::core::readTextFile(folder + QStringLiteral("backup.txt"));
+    EXPECT_TRUE(settings.startsWith(QStringLiteral("BackupPath=")));
+    EXPECT_FALSE(kx::core::LueTiedostoAsetus(folder + QStringLiteral("backup.txt"),
+                                             QStringLiteral("SelectedBackupPath"))
+                     .isEmpty());
+}
+
+TEST_F(AdminWindows, TheUpdateAndStatisticsCommandsOpenTheirWindows) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<update::frmUpdate*>(QApplication::activeModalWidget());
+        if (!w) return;
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Kalvento ohjelmien päivitys"));
+        EXPECT_EQ(w->lblVersion->text(), kx::core::programVersion());
+        EXPECT_FALSE(w->cmdDownloadUpdates->isVisible());
+        // No update host set: the check finds nothing and stores nothing.
+        w->cmdCheckUpdates_Click();
+        EXPECT_EQ(
+            w->lblMessage->text(),
+            QStringLiteral("Päivityksen tarkistus! Tietoa uudesta päivityksestä ei löytynyt."));
+        w->close();
+    });
+    click(QStringLiteral("Ohjelman päivitys"));
+    EXPECT_TRUE(seen);
+
+    click(QStringLiteral("Käyttötilasto"));
+    statistics::frmTilastot* stats = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<statistics::frmTilastot*>(w)) stats = s;
+    ASSERT_NE(stats, nullptr);
+    EXPECT_TRUE(stats->isVisible());
+    EXPECT_EQ(stats->windowTitle(), QStringLiteral("Kalvento ohjelmat - käyttötilasto"));
+    EXPECT_EQ(stats->vaSpread1->rowCount(), 0);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+}
+
+TEST_F(AdminWindows, TheShutDownCheckAsksNothingWithoutAnOffer) {
+    ASSERT_TRUE(kx::shell::shellHooks().updateCheck);
+    kx::shell::shellHooks().updateCheck();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+}
