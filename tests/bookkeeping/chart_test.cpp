@@ -341,3 +341,24 @@ INSERT INTO Accounts (Account, AccountName, Balance_Or_PL, OpeningBalance, Debit
     EXPECT_EQ(texts(bk::loadChart(db, true)), texts(loaded));
     EXPECT_FALSE(before.isEmpty());
 }
+
+TEST_F(EnglishChart, AChartOfManyRowsSavesWholeTheSearchLimitIsPerAccount) {
+    // The upward search for an account's groups has a limit of its own; a
+    // chart whose rows together pass it still saves.
+    open(u"BOOKK"_s);
+    run(uR"(INSERT INTO MainGroup VALUES ('1', 'Assets', '0');
+INSERT INTO Group2 VALUES ('10', 'Current assets', '0');
+INSERT INTO Accounts (Account, AccountName, Balance_Or_PL, OpeningBalance, Debit, Credit, Balance, usagecode, AccountCode, VATRate, Closed, MainGroup, Group1, Group2, Group3, Group4, Group5) VALUES ('1000', 'Cash', '1', 0, 0, 0, 0, Null, Null, 0, Null, '1', '', '10', '', '', ''))"_s);
+    const bk::ChartRows small = bk::loadChart(db, true);
+    ASSERT_EQ(small.size(), 3);
+    bk::ChartRows rows{small[0]};
+    for (int i = 0; i < 6000; ++i) {
+        rows.append(small[1]);
+        bk::ChartGridRow account = small[2];
+        account[1] = QString::number(1000 + i);
+        rows.append(account);
+    }
+    EXPECT_EQ(bk::TallennaTilit(db, rows, true, false), bk::ChartSave::Committed);
+    EXPECT_EQ(this->rows(u"SELECT COUNT(*), MIN(Group2), MAX(Group2) FROM Accounts"_s),
+              QStringList{u"6000|10|10"_s});
+}

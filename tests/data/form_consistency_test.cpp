@@ -227,6 +227,9 @@ const std::map<QString, QStringList> kKindDefinitions{
     // Rent billing keeps payments and reference payments as the others do.
     {"MAKSUT.FLD", {"VUOKR"}},
     {"VIITETAPAHTUMAT.FLD", {"VUOKR"}},
+    // Bookkeeping's posting dimensions.
+    {"KUSTANNUSPAIKAT.FLD", {"KIRJA"}},
+    {"PROJEKTIT.FLD", {"KIRJA"}},
 };
 
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {

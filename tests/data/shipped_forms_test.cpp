@@ -33,6 +33,8 @@ const QStringList kMeterDefinitions{"MITTARIT.FLD", "LUKEMAT.FLD", "MITTARIRIVIT
 QStringList kindsOf(const QString& definition) {
     if (kPurchaseDefinitions.contains(definition)) return {QStringLiteral("OSTOT")};
     if (definition == u"JASENET.FLD") return {QStringLiteral("JASEN")};
+    if (definition == u"KUSTANNUSPAIKAT.FLD" || definition == u"PROJEKTIT.FLD")
+        return {QStringLiteral("KIRJA")};
     if (kMeterDefinitions.contains(definition))
         return {QStringLiteral("VESIL"), QStringLiteral("KAUKO")};
     if (definition == u"VUOKRALAISET.FLD" || definition == u"VUOKRALASKUT.FLD")
@@ -136,12 +138,18 @@ TEST(ShippedForms, EveryFinnishMenuDefinitionIsShippedAndItsRelationsAreMenuCapt
         if (kind == u"VUOKR") {
             expected << "Vuokralaiset ja asunnot";
         } else {
-            expected << ownRegistersOf(kind) << "Asiakkaat" << "Toimitusosoitteet" << "Tuotteet"
+            expected << ownRegistersOf(kind) << "Asiakkaat"
+                     << "Toimitusosoitteet"
+                     << "Tuotteet"
                      << "Laskutusrivit";
             if (kind == u"VESIL" || kind == u"KAUKO")
-                expected << "Mittarit" << "Mittarilukemat" << "Mittarien laskutusperusteet";
+                expected << "Mittarit"
+                         << "Mittarilukemat"
+                         << "Mittarien laskutusperusteet";
         }
-        expected << "Laskut" << "Maksut" << "Viitetapahtumat";
+        expected << "Laskut"
+                 << "Maksut"
+                 << "Viitetapahtumat";
         EXPECT_EQ(named, expected) << kind.toStdString();
     }
     EXPECT_EQ(opened, 52);
@@ -176,14 +184,14 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
         }
     }
     EXPECT_EQ(named, kPurchaseDefinitions);
-    EXPECT_EQ(commands, (QStringList{"FUNCTION=SEPAOSTOLASKUT", "FUNCTION=SEPAOSTOLASKUTKIRJAUS",
-                                     "FUNCTION=MPANKKI", "FUNCTION=IMPORT_FINVOICE",
-                                     "FUNCTION=MKIRJAUS-OSTOT"}));
+    EXPECT_EQ(commands, (QStringList{"FUNCTION=VATCHANGE", "FUNCTION=SEPAOSTOLASKUT",
+                                     "FUNCTION=SEPAOSTOLASKUTKIRJAUS", "FUNCTION=MPANKKI",
+                                     "FUNCTION=IMPORT_FINVOICE", "FUNCTION=MKIRJAUS-OSTOT"}));
 }
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
     const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
-    EXPECT_EQ(files.size(), 18);
+    EXPECT_EQ(files.size(), 20);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));

@@ -38,6 +38,9 @@ class PeriodReport : public test::ReportRoadTest {
         ReportRoadTest::SetUp();
         useKind(QStringLiteral("KIRJA"), QStringLiteral("Kirjanpito"));
         platform::db::Database db = openCompany();
+        // The report reads a chart and journal of its own shape.
+        db.execute(QStringLiteral("DROP TABLE [Tilit]"));
+        db.execute(QStringLiteral("DROP TABLE [Päiväkirja]"));
         db.execute(QStringLiteral("CREATE TABLE [Tilit] ([Tilinumero] LONG, [Nimi] TEXT(60), "
                                   "[AlkuSaldo] CURRENCY, [LoppuSaldo] CURRENCY)"));
         db.execute(QStringLiteral("CREATE TABLE [Päiväkirja] ([Tosite] LONG, [Päiväys] DATETIME, "

@@ -38,16 +38,12 @@ namespace {
 // missing, so the list shrinks as the program grows.
 const QMap<QString, QString> kNotBuilt = {
     // bookkeeping
-    {u"YhtionValinta"_s, u"bookkeeping"_s},
     {u"KPitoYhtiot"_s, u"bookkeeping"_s},
     {u"TilikaudenVaihto"_s, u"bookkeeping"_s},
     {u"Saldotarkistus"_s, u"bookkeeping"_s},
     {u"SeuraavanVuodenAvaus"_s, u"bookkeeping"_s},
     {u"SiirtoEdVuodelta"_s, u"bookkeeping"_s},
     {u"Kirjaus"_s, u"bookkeeping"_s},
-    {u"KpTalArvio"_s, u"bookkeeping"_s},
-    {u"Tilinavaus_kk"_s, u"bookkeeping"_s},
-    {u"AlvMuutos"_s, u"bookkeeping"_s},
     // payroll
     {u"Palkkaformi"_s, u"payroll"_s},
     {u"frmPalkkaerittelyEM"_s, u"payroll"_s},

@@ -52,6 +52,7 @@ Tilinavaus::Tilinavaus(QWidget* parent) : QWidget(parent) {
     setWindowTitle(u"Tilien avaus ja tilimuutokset"_s);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     resize(821, 323);
+    setMinimumHeight(80);  // never lower than the menu, a grid row and the status panel
     menuBar = new QMenuBar(this);
     MnuAction = menuBar->addMenu(u"&Toiminta"_s);
     MnuAddRow =

@@ -42,6 +42,7 @@ Tilinavaus_kk::Tilinavaus_kk(QWidget* parent) : QWidget(parent) {
     setWindowTitle(u"Edellisen tilikauden tulosluvut kuukausittain"_s);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     resize(865, 618);
+    setMinimumHeight(80);
     auto* bar = new QMenuBar(this);
     MnuAction = bar->addMenu(u"&Toiminta"_s);
     TuoEdellKausi = MnuAction->addAction(u"Tuo luvut edelliseltä tilikaudelta"_s, this,

@@ -52,7 +52,6 @@ struct SaveState {
     int mainGroupRow = 0;
     bool firstMark = false, secondMark = false;
     QString previousMain, mark;
-    int steps = 0;
 };
 
 bool isHiddenMark(const QString& cell) {
@@ -83,8 +82,9 @@ void applyGroupRow(SaveState& s, const ChartRows& rows, int index, int kind) {
 bool collectGroups(SaveState& s, const ChartRows& rows, int index, const QStringList& kinds) {
     int start = 0;
     bool stoppedAtFirst = true;
+    int steps = 0;  // one account's search: a long chart never reaches it
     for (int i = index - 1; i >= 0; --i) {
-        if (++s.steps > 10000) return false;
+        if (++steps > 10000) return false;
         if (isAccountRow(rows[i], kinds) && rows[i][1].trimmed().size() == 4) {
             start = i + 1;
             stoppedAtFirst = false;
