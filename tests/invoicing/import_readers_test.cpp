@@ -68,8 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
             {"Alfa, Oy", "Beta"},
             0},
         // Neither in the first line: ",", and a later ";" line has one field.
+        // (A price with a decimal comma cannot stand in a comma-separated line.)
         OrderCase{"comma_when_neither",
-                  orderLine(C, "15.3.2026", "Alfa") + "\r\n" + orderLine(S, "15.3.2026", "Beta"),
+                  orderLine(C, "15.3.2026", "Alfa").replace("10,00", "10") + "\r\n" +
+                      orderLine(S, "15.3.2026", "Beta"),
                   {"Alfa"},
                   1},
         // 12 and 14 fields are no order rows.
