@@ -176,7 +176,9 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
         }
     }
     EXPECT_EQ(named, kPurchaseDefinitions);
-    EXPECT_EQ(commands, (QStringList{"FUNCTION=SEPAOSTOLASKUT", "FUNCTION=SEPAOSTOLASKUTKIRJAUS",
+    EXPECT_EQ(commands, (QStringList{"FUNCTION=BACKUP", "FUNCTION=CHECKUPDATE",
+                                     "FUNCTION=SHOWSTATISTICS", "FUNCTION=SEPAOSTOLASKUT",
+                                     "FUNCTION=SEPAOSTOLASKUTKIRJAUS",
                                      "FUNCTION=MPANKKI", "FUNCTION=IMPORT_FINVOICE",
                                      "FUNCTION=MKIRJAUS-OSTOT"}));
 }
