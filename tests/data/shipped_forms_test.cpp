@@ -184,9 +184,11 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
         }
     }
     EXPECT_EQ(named, kPurchaseDefinitions);
-    EXPECT_EQ(commands, (QStringList{"FUNCTION=VATCHANGE", "FUNCTION=SEPAOSTOLASKUT",
-                                     "FUNCTION=SEPAOSTOLASKUTKIRJAUS", "FUNCTION=MPANKKI",
-                                     "FUNCTION=IMPORT_FINVOICE", "FUNCTION=MKIRJAUS-OSTOT"}));
+    EXPECT_EQ(commands, (QStringList{"FUNCTION=BACKUP", "FUNCTION=CHECKUPDATE",
+                                     "FUNCTION=SHOWSTATISTICS", "FUNCTION=VATCHANGE",
+                                     "FUNCTION=SEPAOSTOLASKUT", "FUNCTION=SEPAOSTOLASKUTKIRJAUS",
+                                     "FUNCTION=MPANKKI", "FUNCTION=IMPORT_FINVOICE",
+                                     "FUNCTION=MKIRJAUS-OSTOT"}));
 }
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
