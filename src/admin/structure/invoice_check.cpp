@@ -63,6 +63,12 @@ void rewind(db::Recordset& rs) {
     rs.moveFirst();
 }
 
+// A row's amounts as the row pass read them, and where to find it again.
+struct RowRecord {
+    db::Bookmark at;
+    double net, vat, total;
+};
+
 struct RowSums {
     double net = 0, vat = 0, total = 0;
 };
@@ -127,7 +133,16 @@ class Check {
                     rows.deleteRecord();
                 continue;
             }
-            rowsOf_[key.toInt()] << rows.bookmark();
+            RowRecord row{rows.bookmark(), 0, 0, 0};
+            if (kind_.rent) {
+                row.net = amount(rows, u"Yhteensä mk"_s);
+                row.vat = amount(rows, u"Alv-%"_s) * row.net / 100.0;
+            } else {
+                row.net = amount(rows, u"AL_VEROTON"_s);
+                row.vat = amount(rows, u"ALV_MK"_s);
+                row.total = amount(rows, u"YHT_MK"_s);
+            }
+            rowsOf_[key.toInt()] << row;
         }
     }
 
@@ -154,27 +169,24 @@ class Check {
     // and VAT gets the right total, and the sum counts that total.
     RowSums rowSums(db::Recordset& rows, qint64 number) {
         RowSums s;
-        for (const db::Bookmark& b : rowsOf_.value(number)) {
-            rows.setBookmark(b);
+        for (const RowRecord& r : rowsOf_.value(number)) {
             if (kind_.rent) {
-                const double net = amount(rows, u"Yhteensä mk"_s);
-                s.net += net;
-                s.vat += amount(rows, u"Alv-%"_s) * net / 100.0;
+                s.net += r.net;
+                s.vat += r.vat;
                 s.total = s.net + s.vat;
                 continue;
             }
-            double total = amount(rows, u"YHT_MK"_s);
-            const double net = amount(rows, u"AL_VEROTON"_s);
-            const double vat = amount(rows, u"ALV_MK"_s);
-            if (round2(total) != round2(net + vat)) {
-                total = round2(net + vat);
+            double total = r.total;
+            if (round2(total) != round2(r.net + r.vat)) {
+                total = round2(r.net + r.vat);
+                rows.setBookmark(r.at);
                 rows.edit();
                 rows.setValue(u"YHT_MK"_s, Value(total));
                 rows.update();
             }
             s.total += total;
-            s.net += net;
-            s.vat += vat;
+            s.net += r.net;
+            s.vat += r.vat;
         }
         return s;
     }
@@ -280,7 +292,7 @@ class Check {
     CheckLabels labels_;
     int remembered_ = 0;
     QSet<qint64> numbers_;
-    QHash<qint64, QList<db::Bookmark>> rowsOf_;
+    QHash<qint64, QList<RowRecord>> rowsOf_;
     QHash<qint64, double> paid_;
     QSet<qint64> hasPayments_;
 };
