@@ -134,7 +134,7 @@ void SnapshotRead(benchmark::State& state) {
     for (auto _ : state) {
         Recordset rs = db.openRecordset("SELECT * FROM [Rivit]", RecordsetType::Snapshot);
         Money sum;
-        for (; !rs.eof(); rs.moveNext()) sum += rs.value(summa).toMoney();
+        for (; !rs.eof(); rs.moveNext()) sum += rs.money(summa);
         if (sum != d.total) fail(state, "wrong sum");
         benchmark::DoNotOptimize(sum);
     }

@@ -226,6 +226,51 @@ TEST_P(DbRecordset, FieldsReadAsValuesOfTheirDaoType) {
     EXPECT_FALSE(rs.field("Saldo").required());
 }
 
+// The typed reads give what value() gives, converted as Value converts it,
+// whether the row comes from the engine (a snapshot read straight through),
+// from the recordset's store (after a move back) or from a pending Edit.
+TEST_P(DbRecordset, AmountsAndTextsReadStraightAsTheirValues) {
+    const QStringList fields{"Saldo", "Nimi", "Huom", "Kpl", "Pvm", "Osuus", "Aktiivinen"};
+    auto compare = [&](Recordset& rs, const char* where) {
+        SCOPED_TRACE(where);
+        for (const QString& f : fields) {
+            SCOPED_TRACE(f.toStdString());
+            const int i = rs.fieldIndex(f);
+            const Value v = rs.value(i);
+            bool null = !v.isNull();
+            EXPECT_EQ(rs.money(i, &null), v.toMoney());
+            EXPECT_EQ(null, v.isNull());
+            null = !v.isNull();
+            EXPECT_EQ(rs.text(i, &null), v.toText());
+            EXPECT_EQ(null, v.isNull());
+            EXPECT_EQ(rs.money(f), v.toMoney());
+        }
+    };
+    for (RecordsetType type : {RecordsetType::Snapshot, RecordsetType::Dynaset}) {
+        Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]", type);
+        int rows = 0;
+        for (; !rs.eof(); rs.moveNext(), ++rows) compare(rs, "read straight through");
+        EXPECT_EQ(rows, 5);
+        EXPECT_EQ(errorOf([&] { (void)rs.money(0); }), 3021);
+        EXPECT_EQ(errorOf([&] { (void)rs.text(0); }), 3021);
+        for (rs.moveLast(); !rs.bof(); rs.movePrevious()) compare(rs, "read back");
+        rs.moveFirst();
+        EXPECT_EQ(rs.money("Saldo"), Money::fromCents(1234));
+        EXPECT_EQ(rs.text(rs.fieldIndex("Nimi")), "Alfa");
+        EXPECT_EQ(errorOf([&] { (void)rs.money("Puuttuu"); }), 3265);
+        EXPECT_EQ(errorOf([&] { (void)rs.text(99); }), 3265);
+    }
+    Recordset rs = db.openRecordset("SELECT * FROM [Asiakkaat] ORDER BY [ID]");
+    rs.edit();
+    rs.setValue("Saldo", Value());
+    rs.setValue("Nimi", Value(QStringLiteral("Uusi")));
+    compare(rs, "pending edit");
+    bool null = false;
+    EXPECT_EQ(rs.money("Saldo", &null), Money());
+    EXPECT_TRUE(null);
+    rs.cancelUpdate();
+}
+
 TEST_P(DbRecordset, FieldsByNameIgnoreCaseAndByIndex) {
     Recordset rs = db.openRecordset(
         "SELECT [ID], [Nimi] AS [Asiakkaan nimi], Kpl * 2 AS Tupla FROM [Asiakkaat]");

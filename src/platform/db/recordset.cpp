@@ -193,6 +193,17 @@ void RecordsetCore::materialize() {
     }
 }
 
+const Cell& RecordsetCore::currentCell(int column, const char*& arena) {
+    if (!lazy_) {
+        arena = arena_.data();
+        return cell(current_, column);
+    }
+    scratch_.clear();
+    scratchCell_ = stmt_->readCell(firstField_ + column, scratch_);
+    arena = scratch_.data();
+    return scratchCell_;
+}
+
 Value RecordsetCore::currentValue(int column) {
     if (!lazy_) return valueAt(current_, column);
     scratch_.clear();
@@ -590,6 +601,42 @@ Value Recordset::value(const QString& name) const {
     if (c.mode_ != EditMode::None) return c.buffer_[size_t(index)];
     c.requireCurrent();
     return c.currentValue(index);
+}
+
+namespace {
+
+// The current field converted as a Value of it would convert: from the
+// buffer of a pending Edit or AddNew, else from the row's cell.
+template <typename FromValue, typename FromCell>
+auto readCurrent(detail::RecordsetCore& c, int index, bool* null, FromValue fromValue,
+                 FromCell fromCell) {
+    c.requireColumn(index);
+    if (c.mode_ != EditMode::None) {
+        const Value& v = c.buffer_[size_t(index)];
+        if (null) *null = v.isNull();
+        return fromValue(v);
+    }
+    c.requireCurrent();
+    const char* arena = nullptr;
+    const detail::Cell& cell = c.currentCell(index, arena);
+    if (null) *null = cell.kind == detail::cellkind::Null;
+    return fromCell(cell, arena, c.columns_[size_t(index)]);
+}
+
+}  // namespace
+
+Money Recordset::money(int index, bool* null) const {
+    return readCurrent(
+        core(), index, null, [](const Value& v) { return v.toMoney(); }, detail::cellToMoney);
+}
+
+Money Recordset::money(const QString& name, bool* null) const {
+    return money(core().requireColumn(name), null);
+}
+
+QString Recordset::text(int index, bool* null) const {
+    return readCurrent(
+        core(), index, null, [](const Value& v) { return v.toText(); }, detail::cellToText);
 }
 
 void Recordset::setValue(int index, const Value& value) {

@@ -17,6 +17,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/field_type.h"
+#include "platform/money.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -111,6 +112,13 @@ class Recordset {
     Value value(int index) const;
     Value value(const QString& name) const;
     bool isNull(const QString& name) const { return value(name).isNull(); }
+    // The same as value(...).toMoney() and value(index).toText(), read
+    // straight from the current row into the caller's kind without a Value
+    // in between: for loops over many rows. Null reads as zero and as the
+    // empty text; null, when given, is set to whether the field is Null.
+    Money money(int index, bool* null = nullptr) const;
+    Money money(const QString& name, bool* null = nullptr) const;
+    QString text(int index, bool* null = nullptr) const;
     // During Edit or AddNew (Error 3020 otherwise); the value is converted to
     // the field's type at once (3421 when it cannot be, 3163 for a text longer
     // than the field, 3349 for a number outside the field's range).

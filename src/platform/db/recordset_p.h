@@ -45,6 +45,9 @@ class RecordsetCore {
     void materialize();
     bool lazy() const { return lazy_; }
     Value currentValue(int column);  // of the current row, which must exist
+    // The current row's cell and the arena its text is in: while lazy, read
+    // from the engine's row into the scratch arena.
+    const Cell& currentCell(int column, const char*& arena);
 
     // Rows of the store.
     qint64 rowCount() const { return fetched_; }
@@ -133,6 +136,7 @@ class RecordsetCore {
     QString sql_;        // what was run, to read the rows again
     QList<Value> parameters_;
     std::vector<char> scratch_;  // texts of the current row while lazy
+    Cell scratchCell_;
     // The names asked for lately: loops ask for the same few fields row
     // after row, usually by the same text (a QStringLiteral or a string the
     // loop keeps), which is known by where its characters are before any
@@ -170,6 +174,9 @@ class RecordsetCore {
 // Values between the engines' cells and the program, by the field's DAO type
 // (value_codec.cpp).
 Value cellToValue(const Cell& cell, const char* arena, const ColumnInfo& column);
+// The same as cellToValue(...).toMoney() and .toText(), without the Value.
+Money cellToMoney(const Cell& cell, const char* arena, const ColumnInfo& column);
+QString cellToText(const Cell& cell, const char* arena, const ColumnInfo& column);
 // The value in the field's own kind; Errors 3421, 3163 and 3349 for values
 // the field cannot hold.
 Value valueForField(const Value& value, const ColumnInfo& column);

@@ -271,6 +271,25 @@ Value cellToValue(const Cell& c, const char* arena, const ColumnInfo& col) {
     }
 }
 
+Money cellToMoney(const Cell& c, const char* arena, const ColumnInfo& col) {
+    // The kinds an amount column holds, as cellToValue gives them.
+    if (col.typed && col.type.type == FieldType::Currency) {
+        if (c.kind == cellkind::Float) return Money::fromReal(cellDouble(c));
+        if (c.kind == cellkind::Integer) return Money::fromUnits(c.a);
+        if (c.kind == cellkind::Money) return Money::fromRaw(c.a);
+        if (c.kind == cellkind::Null) return Money();
+    }
+    return cellToValue(c, arena, col).toMoney();
+}
+
+QString cellToText(const Cell& c, const char* arena, const ColumnInfo& col) {
+    // A text column's text, as cellToValue gives it.
+    if (col.typed && c.kind == cellkind::Text &&
+        (col.type.type == FieldType::Text || col.type.type == FieldType::Memo))
+        return cellText(c, arena);
+    return cellToValue(c, arena, col).toText();
+}
+
 Value valueForField(const Value& v, const ColumnInfo& c) {
     if (v.isNull()) return v;
     switch (c.type.type) {

@@ -128,6 +128,8 @@ BandBuilder::BandBuilder(const SectionDef& section, LayoutCache& cache, int row)
     band_.section = &section;
     band_.row = row;
     band_.height = section.height;
+    // Most objects draw one item: room for them all at once.
+    band_.items.reserve(section.objects.size());
 }
 
 double BandBuilder::heightOf(const ObjectDef& o) const {

@@ -137,11 +137,11 @@ void RunState::sortRows() {
         fail(keys[failedKey].what, p);
     }
     std::vector<std::vector<Datum>> rows(rows_.size()), sortedKeys(rows_.size());
-    // Copied, not moved, so that the rows lie in memory in the order they
-    // are printed in, and the later passes over them stay linear.
+    // Moved: copying every row cost more than all the later passes over
+    // the rows together.
     for (size_t i = 0; i < order.size(); ++i) {
-        rows[i] = rows_[order[i]];
-        sortedKeys[i] = keys_[order[i]];
+        rows[i] = std::move(rows_[order[i]]);
+        sortedKeys[i] = std::move(keys_[order[i]]);
     }
     rows_ = std::move(rows);
     keys_ = std::move(sortedKeys);
@@ -418,6 +418,7 @@ double RunState::pageSectionHeight(SectionKind kind) const {
 // ---- the run -----------------------------------------------------------------
 
 std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
+    keepWorkingMemory();
     detail::ReportModel& model = Access::model(report);
     RunState state(model, context, nullptr);
     state.resolve({});       // every table and field checked against the catalogue

@@ -5,6 +5,7 @@
 #include "platform/report/report_errors.h"
 #include "platform/atomic_file.h"
 
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -104,9 +105,16 @@ bool paintPages(const Document& document, QPagedPaintDevice& device, QPainter& p
 }
 
 void writePdf(const Document& document, const QString& file) {
+    keepWorkingMemory();
     AtomicFile out(file);
+    // The writer puts out a page in many small pieces; straight to the
+    // file's unbuffered device each would be a system call of its own. The
+    // document is made in memory and written in one piece.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&out.device());
+        QBuffer memory(&bytes);
+        memory.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&memory);
         pdf.setResolution(1200);
         const QSizeF size = document.pageSizeMm();
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -123,6 +131,7 @@ void writePdf(const Document& document, const QString& file) {
         paintPages(document, pdf, painter);
         painter.end();
     }
+    out.write(bytes);
     out.commit();
 }
 

@@ -155,6 +155,11 @@ std::vector<LaidOutPage> paginate(std::vector<Band> bands, const std::vector<Gro
                                   const std::vector<GroupDef>& groups, const PageGeometry& page,
                                   double headerHeight, double footerHeight);
 
+// Has the C library keep the memory a run or a PDF frees for the next page
+// and run instead of handing it back to the system at once; the first call
+// sets it for the process.
+void keepWorkingMemory();
+
 // Paints every page of the document onto a painter already begun on the
 // device, a new device page for each; false when the device refuses a page.
 bool paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter);

@@ -36,6 +36,25 @@ Datum datumOf(const Value& v, FieldType type) {
     }
 }
 
+// The field of the current row as datumOf gives it, amounts and texts read
+// straight into their kinds: every field of every row passes here.
+Datum currentDatum(const db::Recordset& rs, int index, FieldType type) {
+    bool null = false;
+    switch (type) {
+        case FieldType::Currency: {
+            const Money m = rs.money(index, &null);
+            return null ? Datum::null() : Datum::fromExact(m);
+        }
+        case FieldType::Text:
+        case FieldType::Memo: {
+            QString t = rs.text(index, &null);
+            return null ? Datum::null() : Datum::fromText(std::move(t));
+        }
+        default:
+            return datumOf(rs.value(index), type);
+    }
+}
+
 QString quotedName(const QString& location) {
     QStringList parts = location.split(u'.');
     for (QString& p : parts) p = u'[' + p + u']';
@@ -329,7 +348,7 @@ void RunState::query(const std::vector<ExpressionText>& links) {
         std::vector<Datum> row;
         row.reserve(width);
         for (size_t i = 0; i < width; ++i)
-            row.push_back(datumOf(rs.value(int(i)), columns_[i].type));
+            row.push_back(currentDatum(rs, int(i), columns_[i].type));
         rows_.push_back(std::move(row));
         if (rows_.size() % 4096 == 0) progress(100);
         rs.moveNext();
