@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +28,20 @@ std::optional<TaxPeriod> taxPeriodOf(const PayInput& pay) {
     if (from.year() < to.year()) from = QDate(to.year(), 1, 1);
     if (from > to) from = to;
     return TaxPeriod{from, to};
+}
+
+std::optional<QDate> taxStartFromMonth(const QDate& maksupv, const QString& startMonth,
+                                       std::vector<PayMessage>& messages) {
+    if (!maksupv.isValid()) {
+        messages.push_back(
+            {u"Tarkista palkanmaksupäivä kohdassa Maksupv"_s, {}, Icon::Information});
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = startMonth.trimmed().replace(u',', u'.').toDouble(&ok);
+    int month = ok ? int(std::lround(value)) : 1;
+    if (month < 1 || month > 12) month = 1;
+    return QDate(maksupv.year(), month, 1);
 }
 
 std::optional<TaxBasis> taxPeriodSums(db::Database& database, const PayInput& pay, Money verollinen,

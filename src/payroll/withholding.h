@@ -23,6 +23,13 @@ struct TaxPeriod {
 };
 std::optional<TaxPeriod> taxPeriodOf(const PayInput& pay);
 
+// The tax start date of a pay whose start date is empty: the first day of
+// its start month (the month text read as a whole number; not 1 to 12 counts
+// as January) in the payment date's year. With no payment date there is
+// none, and the message says so.
+std::optional<QDate> taxStartFromMonth(const QDate& maksupv, const QString& startMonth,
+                                       std::vector<PayMessage>& messages);
+
 // The period's sums: what the employee's other stored pays of the period
 // hold, plus this pay's new taxable income, deductions and tax days with no
 // withholding of its own, so an earlier calculation of the pay never counts.

@@ -4,6 +4,7 @@
 
 #include "payroll/compute_pay.h"
 #include "payroll/net_pay.h"
+#include "payroll/withholding.h"
 #include "payroll_fixture.h"
 
 using namespace kx::payroll;
@@ -339,6 +340,26 @@ TEST_F(ComputePay, ResultChecksInformInOrder) {
     in.tuloraja = Money();
     r = computePay(db, in);
     EXPECT_TRUE(r.messages.empty()) << r.messages.front().text.toStdString();
+}
+
+TEST(TaxStart, AnEmptyStartDateIsTheStartMonthsFirstDay) {
+    struct Case {
+        QDate maksupv;
+        const char* month;
+        QDate start;
+    } cases[] = {{{2024, 5, 10}, "3", {2024, 3, 1}},
+                 {{2024, 5, 10}, "13", {2024, 1, 1}},
+                 {{2024, 5, 10}, "", {2024, 1, 1}},
+                 {{2024, 5, 10}, "12", {2024, 12, 1}}};
+    for (const Case& c : cases) {
+        std::vector<PayMessage> messages;
+        EXPECT_EQ(taxStartFromMonth(c.maksupv, c.month, messages), c.start) << c.month;
+        EXPECT_TRUE(messages.empty());
+    }
+    std::vector<PayMessage> messages;
+    EXPECT_EQ(taxStartFromMonth({}, "3", messages), std::nullopt);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Tarkista palkanmaksupäivä kohdassa Maksupv");
 }
 
 TEST(NetPay, AHandEditTakesTheTaxFreeBenefitsOffAsTheCalculationDoes) {
