@@ -8,7 +8,8 @@
 # 2,200-payment time; the invoice consistency check's ms, growth and ratio to
 # one grouped query; the chart of accounts' load and save, growth and load
 # against a raw read; the order import's ms per row, growth and ratio to raw
-# prepared inserts; the usage statistics against the raw grouped count; last
+# prepared inserts; the usage statistics against the raw grouped count; the pay
+# calculation per pay, its batch growth and against a raw indexed sum; last
 # the report engine against reading the same rows, the growth of a list to PDF
 # and the one-page invoice form against the raw painter. Google Benchmark's own
 # options pass through to the data layer's run, e.g. --benchmark_repetitions=5
@@ -21,7 +22,8 @@ bash "$here/scripts/setup.sh"
 
 # The programs in the order they run; the data layer takes the options.
 benches=(kx_bench_grid kx_bench_db kx_bench_finvoice kx_bench_contract kx_bench_reference
-  kx_bench_invoice_check kx_bench_chart kx_bench_order_import kx_bench_statistics kx_bench_report)
+  kx_bench_invoice_check kx_bench_chart kx_bench_order_import kx_bench_statistics kx_bench_payroll
+  kx_bench_report)
 
 build="${KX_BENCH_BUILD:-$here/build-bench}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_SANITIZE=OFF -DKX_BUILD_TESTS=OFF \

@@ -1,4 +1,12 @@
 -- Starter database of the PALKA kind.
 -- include tables/Yhtio.sql
+-- include tables/Yhtio_palkka.sql
 -- include tables/Koodit.sql
 -- include tables/Palkansaajat.sql
+-- include tables/Palkat.sql
+-- include tables/Erittely.sql
+-- include tables/Palkkalajit.sql
+-- include tables/Maksutiedot.sql
+-- include tables/Elaketapahtumat.sql
+-- include tables/Kustannuspaikat_palkka.sql
+-- include tables/KpErittely.sql

@@ -17,7 +17,7 @@ CREATE TABLE [Palkansaajat] (
   [VerolaskAlkKk] INTEGER,
   [VerolaskAlkPv] DATETIME,
   [Elmperinta] TEXT(20),
-  [Suorituslaji] TEXT(20),
+  [Suorituslaji] TEXT(50),  -- holds a whole entry of the SUORITUSLAJI list
   [Lisaelakepros] DOUBLE,
   [Lisaelake_tapros] DOUBLE,
   [Lahdeverovahennys] CURRENCY,

@@ -1,0 +1,143 @@
+// The pay calculation's cost: computePay for an employee with 10 and with
+// 1,000 stored pays in the year, and batches of 1,000 and 10,000 new pays
+// (each classified, withheld, contributed and stored). Prints microseconds
+// per pay, the growth from the small batch to the large one (target: at
+// most 11 times for ten times the pays) and the ratio to a raw indexed
+// SELECT SUM(Verollinen) ... WHERE HenkiloId = ? on the same file.
+
+#include "payroll/compute_pay.h"
+#include "platform/db/database.h"
+#include "platform/db/schema_script.h"
+#include "platform/db/workspace.h"
+
+#include <sqlite3.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+
+using namespace kx::platform;
+using namespace kx::payroll;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+struct Company {
+    QTemporaryDir dir;
+    QString path;
+    db::Database db;
+    explicit Company(int employees) {
+        path = dir.filePath(QStringLiteral("bench.mdb"));
+        db = db::Database::create(path);
+        const QDir schemas(QStringLiteral(KX_BENCH_SCHEMA_DIR));
+        QFile script(schemas.filePath(QStringLiteral("PALKA.sql")));
+        script.open(QIODevice::ReadOnly);
+        db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("PALKA.sql"),
+                         schemas.path());
+        db::Transaction tx;
+        db.execute(
+            QStringLiteral("INSERT INTO Yhtio (Nimi, SotuMaksuPros, TelPros, TelPros53, "
+                           "TyottVakuutuspros, TELRaja) VALUES ('Oy', 1.87, 7.15, 8.65, 1.5, 60)"));
+        db.execute(QStringLiteral(
+            "INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, Verollisuus, "
+            "Laskentatapa) VALUES ('1', 'Kuukausipalkka', 'RAHAPALKKA', 'KUUKAUSIPALKKA')"));
+        db.execute(
+            QStringLiteral("INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, Verollisuus, "
+                           "Laskentatapa) VALUES ('9', 'Km', 'KILOMETRIKORVAUS', 'KIINTEÄ')"));
+        for (int e = 1; e <= employees; ++e)
+            db.execute(QStringLiteral("INSERT INTO Palkansaajat (HenkiloId, Nimi, Sotu, AyJsmPros) "
+                                      "VALUES (?, ?, '150390-', 1.5)"),
+                       {e, QStringLiteral("Tekijä %1").arg(e)});
+        tx.commit();
+    }
+    void storedPays(int henkilo, int count) {
+        db::Transaction tx;
+        for (int i = 0; i < count; ++i)
+            db.execute(
+                QStringLiteral("INSERT INTO Palkat (HenkiloId, Maksupv, Verollinen, Veropaivia, "
+                               "Ennakonpidatys, VahEnnenEnnPid) VALUES (?, ?, 2000, 1, 300, 0)"),
+                {henkilo, QDate(2025, 1, 1).addDays(i % 300)});
+        tx.commit();
+    }
+};
+
+PayInput payOf(int henkilo) {
+    PayInput in;
+    in.henkiloId = henkilo;
+    in.maksupv = QDate(2025, 11, 30);
+    in.veromuoto = QStringLiteral("KUMULATIIVINEN");
+    in.elmPerinta = QStringLiteral("TYEL");
+    in.sotuMaksuPros = *Money::parse(u"1.87");
+    in.perusprosentti = *Money::parse(u"20");
+    in.lisaprosentti = *Money::parse(u"40");
+    in.tuloraja = *Money::parse(u"36400");
+    in.veropaivia = 30;
+    in.rows = {{QStringLiteral("1"), QStringLiteral("201"), QStringLiteral("2 500,00")},
+               {QStringLiteral("9"), QStringLiteral("311"), QStringLiteral("45,10")}};
+    return in;
+}
+
+// The raw engine's indexed sum for the same employee, per query.
+double rawSumMicros(const QString& path, int henkilo, int repeats) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT SUM(Verollinen) FROM Palkat WHERE HenkiloId = ?", -1, &st,
+                       nullptr);
+    const auto start = Clock::now();
+    for (int i = 0; i < repeats; ++i) {
+        sqlite3_bind_int(st, 1, henkilo);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        sqlite3_reset(st);
+    }
+    const double us = seconds(start) * 1e6 / repeats;
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return us;
+}
+
+// One pay recalculated again and again, the employee having history pays.
+void employeeWith(int history) {
+    Company c(1);
+    c.storedPays(1, history);
+    PayInput in = payOf(1);
+    in.palkkaId = computePay(c.db, in).palkkaId;
+    const int repeats = 300;
+    const auto start = Clock::now();
+    for (int i = 0; i < repeats; ++i) computePay(c.db, in);
+    const double us = seconds(start) * 1e6 / repeats;
+    const double raw = rawSumMicros(c.path, 1, 2000);
+    std::printf(
+        "computePay, %5d pays in the year: %9.1f us per pay; raw indexed SUM %7.1f us; ratio "
+        "%.1f\n",
+        history, us, raw, us / raw);
+}
+
+double batch(int pays) {
+    Company c(100);
+    const auto start = Clock::now();
+    for (int i = 0; i < pays; ++i) computePay(c.db, payOf(1 + i % 100));
+    const double total = seconds(start);
+    const double raw = rawSumMicros(c.path, 1, 2000);
+    std::printf("batch of %5d new pays: %9.1f us per pay; raw indexed SUM %7.1f us; ratio %.1f\n",
+                pays, total * 1e6 / pays, raw, total * 1e6 / pays / raw);
+    return total;
+}
+
+}  // namespace
+
+int main() {
+    employeeWith(10);
+    employeeWith(1000);
+    const double small = batch(1000);
+    const double large = batch(10000);
+    std::printf("batch growth 10,000 / 1,000 pays: %.2fx (target at most 11x)\n", large / small);
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// The employee's age for a pay and the upper age limit of the TyEL
+// insurance, both from the personal identity code.
+
+#include "payroll/pay_types.h"
+
+#include <optional>
+
+namespace kx::payroll {
+
+// The age in whole years for the payment month key (year * 100 + month): it
+// goes up at the start of the month after the birthday month. 0 means the
+// age is unknown (no payment date, no identity code). Messages about the
+// code are added to messages unless silent; the one about a missing payment
+// date always is.
+int IkaMaksupaivana(const QString& sotu, int paymentMonthKey, bool paymentDateValid,
+                    std::vector<PayMessage>& messages, bool silent = false);
+
+// 68, 69 or 70 by the birth year; nullopt when the code gives no birth year
+// (empty, too short, or no number in the year digits), so that no limit and
+// no pension contribution follow from it.
+std::optional<int> TyELYlaIkaraja(const QString& sotu);
+
+}  // namespace kx::payroll

@@ -1,0 +1,116 @@
+#include "payroll/pay_store.h"
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kx::payroll {
+
+namespace db = platform::db;
+using platform::Value;
+
+namespace {
+
+// Percentages live in DOUBLE columns; the calculation takes them to four
+// decimals.
+Money percentValue(const Value& v) { return v.isNull() ? Money() : Money::fromReal(v.toDouble()); }
+Value dateValue(const QDate& d) { return d.isValid() ? Value(d) : Value(); }
+
+}  // namespace
+
+PayTypes readPayTypes(db::Database& database) {
+    PayTypes types;
+    for (db::Recordset rs = database.openRecordset(
+             u"SELECT PalkkalajiNro, Palkkalaji, Verollisuus, Laskentatapa FROM Palkkalajit "
+             "WHERE Palkkalaji <> '' ORDER BY PalkkalajiId"_s,
+             db::RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        types.try_emplace(rs.value(0).toText(), PayType{rs.value(1).toText(), rs.value(2).toText(),
+                                                        rs.value(3).toText()});
+    return types;
+}
+
+std::optional<Employee> readEmployee(db::Database& database, std::int64_t henkiloId) {
+    db::Recordset rs = database.openRecordset(
+        u"SELECT Sotu, AyJsm, AyJsmPros, Elakeprosentti, Lahdeverovahennys, Tyoaikamuoto "
+        "FROM Palkansaajat WHERE HenkiloId = ?"_s,
+        db::RecordsetType::Snapshot, {Value(henkiloId)});
+    if (rs.eof()) return std::nullopt;
+    return Employee{rs.value(0).toText().trimmed(), rs.value(1).toMoney(),
+                    percentValue(rs.value(2)),      percentValue(rs.value(3)),
+                    rs.value(4).toMoney(),          rs.value(5).toText()};
+}
+
+CompanyRates readCompanyRates(db::Database& database) {
+    db::Recordset rs = database.openRecordset(
+        u"SELECT SotuMaksuPros, TelPros, TelPros53, TyottVakuutuspros, TELRaja FROM Yhtio ORDER BY ID"_s,
+        db::RecordsetType::Snapshot);
+    if (rs.eof()) return {};
+    return {percentValue(rs.value(0)), percentValue(rs.value(1)), percentValue(rs.value(2)),
+            percentValue(rs.value(3)), rs.value(4).toMoney()};
+}
+
+std::int64_t storePay(db::Database& database, const PayInput& pay, const PayResult& r) {
+    db::WriteTransaction transaction(database);
+    std::int64_t id = pay.palkkaId;
+    if (id == 0) {
+        database.execute(u"INSERT INTO Palkat (HenkiloId, Maksupv, Kuukausi) VALUES (?, ?, ?)"_s,
+                         {Value(pay.henkiloId), dateValue(pay.maksupv), Value(pay.kuukausi)});
+        db::Recordset rs = database.openRecordset(u"SELECT MAX(PalkkaId) FROM Palkat"_s,
+                                                  db::RecordsetType::Snapshot);
+        id = rs.value(0).toInt();
+    }
+    const PaySums& s = r.sums;
+    database.execute(
+        u"UPDATE Palkat SET HenkiloId = ?, Maksupv = ?, Kuukausi = ?, Veropaivia = ?, Veromuoto = "
+        u"?, "
+        "ElmPerinta = ?, Suorituslaji = ?, Perusprosentti = ?, Lisaprosentti = ?, Tuloraja = ?, "
+        "Lisaelakepros = ?, Lisaelake_tapros = ?, SotuMaksuPros = ?, VakPoikkeus = ?, "
+        "TulolajiKoodi = ?, "
+        "Brutto = ?, Luontaisetu = ?, Verollinen = ?, VahEnnenEnnPid = ?, Paivaraha = ?, KmKorvaus "
+        "= ?, "
+        "MuuVeroton = ?, VerotonLuontoisetu = ?, MuuPidatys = ?, VahSvMaksusta = ?, Ennakonpidatys "
+        "= ?, "
+        "AYJasenmaksu = ?, Elakevakuutus = ?, Lisaelakemaksu = ?, TyottVakuutus = ?, Maksetaan = "
+        "?, "
+        "Lisaelakemaksu_ta = ? WHERE PalkkaId = ?"_s,
+        {Value(pay.henkiloId),
+         dateValue(pay.maksupv),
+         Value(pay.kuukausi),
+         Value(pay.veropaivia),
+         Value(pay.veromuoto),
+         Value(pay.elmPerinta),
+         Value(pay.suorituslaji),
+         Value(pay.perusprosentti.toDouble()),
+         Value(pay.lisaprosentti.toDouble()),
+         Value(pay.tuloraja),
+         Value(pay.lisaelakepros.toDouble()),
+         Value(pay.lisaelakeTapros.toDouble()),
+         Value(r.sotuMaksuPros.toDouble()),
+         Value(r.vakPoikkeus),
+         Value(r.tulolajiKoodi),
+         Value(s[sum::Brutto]),
+         Value(s[sum::Luontaisetu]),
+         Value(s[sum::Brutto] + s[sum::Luontaisetu]),
+         Value(s[sum::VahEnnenEnnPid]),
+         Value(s[sum::Paivaraha]),
+         Value(s[sum::KmKorvaus]),
+         Value(s[sum::MuuVeroton] + s[sum::VerotonLuontoisetu]),
+         Value(s[sum::VerotonLuontoisetu]),
+         Value(s[sum::MuuPidatys]),
+         Value(r.vahSvMaksusta),
+         Value(s[sum::Ennakonpidatys]),
+         Value(s[sum::AYJasenmaksu]),
+         Value(s[sum::Elakevakuutus]),
+         Value(s[sum::Lisaelakemaksu]),
+         Value(s[sum::TyottVakuutus]),
+         Value(s[sum::Maksetaan]),
+         Value(s[sum::Lisaelakemaksu_ta]),
+         Value(id)});
+    transaction.commit();
+    return id;
+}
+
+}  // namespace kx::payroll

@@ -1,0 +1,25 @@
+#pragma once
+
+// What the calculation reads from the company database and the one write of
+// its result.
+
+#include "payroll/classification.h"
+#include "payroll/contributions.h"
+
+#include <optional>
+
+namespace kx::platform::db {
+class Database;
+}
+
+namespace kx::payroll {
+
+PayTypes readPayTypes(platform::db::Database& db);
+std::optional<Employee> readEmployee(platform::db::Database& db, std::int64_t henkiloId);
+CompanyRates readCompanyRates(platform::db::Database& db);
+
+// Writes the pay's fields and results in one transaction (a new pay is added
+// first) and returns its id.
+std::int64_t storePay(platform::db::Database& db, const PayInput& pay, const PayResult& result);
+
+}  // namespace kx::payroll

@@ -1,0 +1,131 @@
+#include "payroll/withholding.h"
+
+#include "payroll/pay_math.h"
+#include "payroll/pay_rules.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::payroll {
+
+namespace db = platform::db;
+
+bool isCumulativeMethod(const QString& veromuoto) {
+    const QString m = veromuoto.toUpper();
+    return m == u"KUMULATIIVINEN" || m == u"KIINTEÄ TULORAJA";
+}
+
+std::optional<TaxPeriod> taxPeriodOf(const PayInput& pay) {
+    if (!pay.maksupv.isValid()) return std::nullopt;
+    const QDate to = pay.maksupv;
+    QDate from = to;
+    if (isCumulativeMethod(pay.veromuoto))
+        from = pay.verolaskAlkPv.isValid() ? pay.verolaskAlkPv : QDate(to.year(), 1, 1);
+    if (from.year() < to.year()) from = QDate(to.year(), 1, 1);
+    if (from > to) from = to;
+    return TaxPeriod{from, to};
+}
+
+std::optional<QDate> taxStartFromMonth(const QDate& maksupv, const QString& startMonth,
+                                       std::vector<PayMessage>& messages) {
+    if (!maksupv.isValid()) {
+        messages.push_back(
+            {u"Tarkista palkanmaksupäivä kohdassa Maksupv"_s, {}, Icon::Information});
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = startMonth.trimmed().replace(u',', u'.').toDouble(&ok);
+    int month = ok ? int(std::lround(value)) : 1;
+    if (month < 1 || month > 12) month = 1;
+    return QDate(maksupv.year(), month, 1);
+}
+
+std::optional<TaxBasis> taxPeriodSums(db::Database& database, const PayInput& pay, Money verollinen,
+                                      Money vahEnnenEnnPid) {
+    const std::optional<TaxPeriod> period = taxPeriodOf(pay);
+    if (!period) return std::nullopt;
+    TaxBasis basis;
+    basis.verotettava = verollinen;
+    basis.vahEEPid = vahEnnenEnnPid;
+    basis.veropv = pay.veropaivia;
+    if (isCumulativeMethod(pay.veromuoto)) {
+        db::Recordset rs = database.openRecordset(
+            u"SELECT SUM(Verollinen), SUM(VahEnnenEnnPid), SUM(Ennakonpidatys), SUM(Veropaivia) "
+            "FROM Palkat WHERE HenkiloId = ? AND Maksupv >= ? AND Maksupv <= ? AND PalkkaId <> ?"_s,
+            db::RecordsetType::Snapshot,
+            {platform::Value(pay.henkiloId), platform::Value(period->from),
+             platform::Value(period->to), platform::Value(pay.palkkaId)});
+        if (!rs.eof()) {
+            basis.verotettava += rs.value(0).toMoney();
+            basis.vahEEPid += rs.value(1).toMoney();
+            basis.vero += rs.value(2).toMoney();
+            basis.veropv += rs.value(3).toInt();
+        }
+    }
+    const QString to = pay.maksupv.toString(u"dd.MM.yyyy"_s);
+    basis.caption =
+        u"Ennakonpidätyksen laskentaperusteet laskentakaudelta "_s +
+        (period->from == period->to ? to : period->from.toString(u"d.M.yyyy"_s) + u" - "_s + to);
+    return basis;
+}
+
+void computeWithholding(const PayInput& pay, Money lahdeverovahennys, TaxBasis& basis,
+                        PaySums& sums) {
+    const QString method = pay.veromuoto.toUpper();
+    const bool sourceTax = method == u"LÄHDEVERO EI SOTUA" || method == u"LÄHDEVERO JA SOTU";
+    const bool periodic = method == u"KAUSITTAINEN";
+    const Wide rateScale = Wide(100) * Money::kScale;  // percent raw -> fraction
+    const Wide base = pay.perusprosentti.raw();
+    Wide additional = std::max<Wide>(pay.lisaprosentti.raw(), base);
+
+    Wide limitNum = pay.tuloraja.raw(), limitDen = 1;
+    Wide taxable = (basis.verotettava - basis.vahEEPid).raw();
+    Wide earlier = basis.vero.raw();
+    if (method == u"KUMULATIIVINEN") {
+        limitNum = Wide(pay.tuloraja.raw()) * basis.veropv;
+        limitDen = kTaxYearDays;
+    } else if (periodic) {
+        limitNum = Wide(pay.tuloraja.raw()) * pay.veropaivia;
+        limitDen = kTaxYearDays;
+        taxable = (sums[sum::Brutto] + sums[sum::Luontaisetu] - sums[sum::VahEnnenEnnPid]).raw();
+        earlier = 0;
+    } else if (sourceTax) {
+        additional = base;
+        if (lahdeverovahennys > Money()) {
+            const std::int64_t days = basis.veropv;
+            Money deduction = lahdeverovahennys * (days >= 28 && days <= 31 ? 30 : days);
+            if (deduction > basis.verotettava) deduction = basis.verotettava;
+            sums[sum::VahEnnenEnnPid] = deduction;
+        } else {
+            sums[sum::VahEnnenEnnPid] = basis.vahEEPid;
+        }
+        taxable = (basis.verotettava - sums[sum::VahEnnenEnnPid]).raw();
+        limitNum = taxable;
+    }
+    if (!periodic) sums[sum::Lomaraha] = Money();
+
+    basis.tuloraja = centsHalfEven(limitNum, limitDen);
+    const Wide limit = limitNum + Wide(sums[sum::Lomaraha].raw()) * limitDen;  // * limitDen
+    Wide num, den;
+    if (limit < taxable * limitDen) {
+        basis.perusosa = centsHalfEven(limit * base, limitDen * rateScale);
+        basis.lisaosa =
+            centsHalfEven((taxable * limitDen - limit) * additional, limitDen * rateScale);
+        num = limit * base + (taxable * limitDen - limit) * additional -
+              earlier * limitDen * rateScale;
+        den = limitDen * rateScale;
+    } else {
+        basis.perusosa = centsHalfEven(taxable * base, rateScale);
+        basis.lisaosa = Money();
+        num = taxable * base - earlier * rateScale;
+        den = rateScale;
+    }
+    sums[sum::Ennakonpidatys] = centsHalfEven(num, den);
+    basis.vero = basis.vero + sums[sum::Ennakonpidatys];
+}
+
+}  // namespace kx::payroll

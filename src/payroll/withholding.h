@@ -1,0 +1,46 @@
+#pragma once
+
+// The tax-period sums of a pay and its withholding by the withholding method.
+
+#include "payroll/pay_types.h"
+
+#include <optional>
+
+namespace kx::platform::db {
+class Database;
+}
+
+namespace kx::payroll {
+
+bool isCumulativeMethod(const QString& veromuoto);
+
+// The period the pay's tax is computed over: from the tax start date (1
+// January when empty or in an earlier year, never after the payment date) to
+// the payment date, for the cumulative methods; the payment date alone
+// otherwise.
+struct TaxPeriod {
+    QDate from, to;
+};
+std::optional<TaxPeriod> taxPeriodOf(const PayInput& pay);
+
+// The tax start date of a pay whose start date is empty: the first day of
+// its start month (the month text read as a whole number; not 1 to 12 counts
+// as January) in the payment date's year. With no payment date there is
+// none, and the message says so.
+std::optional<QDate> taxStartFromMonth(const QDate& maksupv, const QString& startMonth,
+                                       std::vector<PayMessage>& messages);
+
+// The period's sums: what the employee's other stored pays of the period
+// hold, plus this pay's new taxable income, deductions and tax days with no
+// withholding of its own, so an earlier calculation of the pay never counts.
+// The per-pay methods count this pay alone. nullopt when the payment date is
+// no date.
+std::optional<TaxBasis> taxPeriodSums(platform::db::Database& db, const PayInput& pay,
+                                      Money verollinen, Money vahEnnenEnnPid);
+
+// The withholding (sum 4) of the pay; the source-tax methods also replace
+// sum 3 by the source-tax deduction. Fills the frame's limit and tax parts.
+void computeWithholding(const PayInput& pay, Money lahdeverovahennys, TaxBasis& basis,
+                        PaySums& sums);
+
+}  // namespace kx::payroll
