@@ -72,10 +72,11 @@ TEST_F(CodeRowsTest, TheListIsAddedFilledWhenEmptyAndKeptWhenItHasItsOwnText) {
         const auto result = kx::admin::updateDatabaseStructure(file, palkaReference(), u"PALKA"_s);
         ASSERT_TRUE(result.done) << result.failure.toStdString();
         EXPECT_EQ(codeText(file, u"PAATTYMISSYY"_s), c.expected);
-        EXPECT_EQ(codeRows(file), 1);
+        // The reference's other lists come along, each once.
+        EXPECT_EQ(codeRows(file), codeRows(palkaReference()));
         // Again: nothing more is added.
         ASSERT_TRUE(kx::admin::updateDatabaseStructure(file, palkaReference(), u"PALKA"_s).done);
-        EXPECT_EQ(codeRows(file), 1);
+        EXPECT_EQ(codeRows(file), codeRows(palkaReference()));
     }
 }
 

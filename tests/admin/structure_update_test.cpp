@@ -337,16 +337,23 @@ TEST_F(StructureUpdateTest, FileExistsCountsAnEmptyFileAndNotAMissingFolder) {
 }
 
 TEST_F(StructureUpdateTest, EveryTableFileIsInSomeKindsReferenceAndEachReferenceHasItsStarter) {
-    // The tables of data/schema/tables/ by the names their scripts create.
+    // The tables of data/schema/tables/ by the names their scripts create,
+    // and the columns a script adds to another file's table.
     static const QRegularExpression create(u"CREATE\\s+TABLE\\s+\\[([^\\]]+)\\]"_s,
                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression added(
+        u"ALTER\\s+TABLE\\s+\\[([^\\]]+)\\]\\s+ADD\\s+COLUMN\\s+\\[([^\\]]+)\\]"_s,
+        QRegularExpression::CaseInsensitiveOption);
     QSet<QString> referenced;
     for (const QString& kind : kKinds) {
         SCOPED_TRACE(kind.toStdString());
         db::Database ref = db::Database::open(referenceOf(kind), {false, true});
         db::Database starter =
             db::Database::open(kx::test::dataPath(u"templates/"_s + kind + u".mdb"_s), {false, true});
-        for (const QString& t : db::tableNames(ref)) referenced.insert(t.toLower());
+        for (const db::TableDef& t : readCatalogue(ref)) {
+            referenced.insert(t.name.toLower());
+            for (const db::FieldDef& f : t.fields) referenced.insert(t.name.toLower() + u'.' + f.name.toLower());
+        }
         // Nothing to plan: the reference holds the starter whole.
         const StructurePlan plan = planStructureUpdate(readCatalogue(starter), readCatalogue(ref));
         EXPECT_FALSE(plan.hasChanges()) << kx::admin::structureSummaryFinnish(plan).toStdString();
@@ -359,12 +366,17 @@ TEST_F(StructureUpdateTest, EveryTableFileIsInSomeKindsReferenceAndEachReference
         QFile f(tables.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        auto it = create.globalMatch(text);
-        ASSERT_TRUE(it.hasNext()) << name.toStdString();
-        while (it.hasNext()) {
+        int found = 0;
+        for (auto it = create.globalMatch(text); it.hasNext(); ++found) {
             const QString table = it.next().captured(1);
             EXPECT_TRUE(referenced.contains(table.toLower()))
                 << name.toStdString() << ": " << table.toStdString();
         }
+        for (auto it = added.globalMatch(text); it.hasNext(); ++found) {
+            const auto m = it.next();
+            const QString column = m.captured(1).toLower() + u'.' + m.captured(2).toLower();
+            EXPECT_TRUE(referenced.contains(column)) << name.toStdString() << ": " << column.toStdString();
+        }
+        EXPECT_GT(found, 0) << name.toStdString() << " makes no table and adds no column";
     }
 }

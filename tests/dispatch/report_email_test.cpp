@@ -147,10 +147,9 @@ TEST_F(ReportEmail, TheDocumentGoesToItsOwnAddressWithItsNamedPdf) {
                        {Value(QDate(2020, 12, 30))});
             writeReport(reportFile, u"kxreport 1\n[report]\ntitle = I\n[data]\nfrom = invoices\n[detail]\ntext x=0 : I\n"_s);
         } else if (kind == u"PALKA") {
-            db.execute(u"CREATE TABLE Palkat (PalkkaId LONG, HenkiloId LONG, Maksupv DATETIME)"_s);
             db.execute(u"INSERT INTO Palkansaajat (HenkiloId, Nimi, Sahkoposti) VALUES (3, ?, 'maija@example.fi')"_s,
                        {Value(QString::fromUtf8("Maija Meikäläinen"))});
-            db.execute(u"INSERT INTO Palkat VALUES (42, 3, ?)"_s, {Value(QDate(2021, 1, 15))});
+            db.execute(u"INSERT INTO Palkat (PalkkaId, HenkiloId, Maksupv) VALUES (42, 3, ?)"_s, {Value(QDate(2021, 1, 15))});
             writeReport(reportFile, u"kxreport 1\n[report]\ntitle = P\n[data]\nfrom = Palkat\n[detail]\ntext x=0 : P\n"_s);
         } else {
             db.close();
