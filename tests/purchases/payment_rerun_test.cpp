@@ -71,7 +71,8 @@ class PaymentRerun : public ::testing::TestWithParam<Engine> {
         invoice(2, "40.00");
     }
     void TearDown() override {
-        db.close();
+        // A skipped server case never opened one.
+        if (db.isOpen()) db.close();
         scratch.reset();
         core::resetContext();
         core::TietokantaTyyppi = 0;
