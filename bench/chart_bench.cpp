@@ -7,6 +7,7 @@
 
 #include "bookkeeping/chart/chart_rows.h"
 #include "bookkeeping/chart/chart_save.h"
+#include "bench_starter.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
@@ -41,11 +42,7 @@ QString accountNumber(int i) {
 Times run(int accounts) {
     QTemporaryDir dir;
     db::Database db = db::Database::create(dir.filePath(QStringLiteral("bench.mdb")));
-    const QDir schemas(QStringLiteral(KX_BENCH_SCHEMA_DIR));
-    QFile script(schemas.filePath(QStringLiteral("BOOKK.sql")));
-    script.open(QIODevice::ReadOnly);
-    db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("BOOKK.sql"),
-                     schemas.path());
+    kx::bench::runStarter(db, QStringLiteral("BOOKK"));
     {
         db::Transaction tx;
         for (int m = 1; m <= 3; ++m)

@@ -5,6 +5,7 @@
 
 #include "invoicing/contracts/billing_grid.h"
 #include "invoicing/contracts/contract_batch.h"
+#include "bench_starter.h"
 #include "platform/db/database.h"
 #include "platform/db/schema_script.h"
 #include "platform/db/workspace.h"
@@ -25,11 +26,7 @@ namespace {
 double runBatch(int customers) {
     QTemporaryDir dir;
     db::Database db = db::Database::create(dir.filePath(QStringLiteral("bench.mdb")));
-    const QDir schemas(QStringLiteral(KX_BENCH_SCHEMA_DIR));
-    QFile script(schemas.filePath(QStringLiteral("SOPIM.sql")));
-    script.open(QIODevice::ReadOnly);
-    db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("SOPIM.sql"),
-                     schemas.path());
+    kx::bench::runStarter(db, QStringLiteral("SOPIM"));
     {
         db::Transaction tx;
         for (int c = 1; c <= customers; ++c) {

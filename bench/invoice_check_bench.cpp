@@ -5,6 +5,7 @@
 // and the ratio to the grouped query (target at most 5).
 
 #include "admin/structure/invoice_check.h"
+#include "bench_starter.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
@@ -49,11 +50,7 @@ struct Times {
 Times run(int invoices) {
     QTemporaryDir dir;
     db::Database db = db::Database::create(dir.filePath(QStringLiteral("bench.mdb")));
-    const QDir schemas(QStringLiteral(KX_BENCH_SCHEMA_DIR));
-    QFile script(schemas.filePath(QStringLiteral("LASKU.sql")));
-    script.open(QIODevice::ReadOnly);
-    db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("LASKU.sql"),
-                     schemas.path());
+    kx::bench::runStarter(db, QStringLiteral("LASKU"));
     {
         db::Transaction tx;
         for (int n = 1; n <= invoices; ++n) {

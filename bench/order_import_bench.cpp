@@ -6,6 +6,7 @@
 // and the ratio to the raw inserts (the aim is at most 4).
 
 #include "invoicing/imports/order_import.h"
+#include "bench_starter.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
@@ -30,11 +31,7 @@ constexpr int kRowsPerInvoice = 5;
 
 db::Database company(const QString& path) {
     db::Database db = db::Database::create(path);
-    const QDir schemas(QStringLiteral(KX_BENCH_SCHEMA_DIR));
-    QFile script(schemas.filePath(QStringLiteral("LASKU.sql")));
-    script.open(QIODevice::ReadOnly);
-    db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("LASKU.sql"),
-                     schemas.path());
+    kx::bench::runStarter(db, QStringLiteral("LASKU"));
     db::Transaction tx;
     db.execute(
         QStringLiteral("INSERT INTO Yhtio (Nimi, ALV_Laskenta, Maksuehto) "

@@ -6,6 +6,7 @@
 // SELECT SUM(Verollinen) ... WHERE HenkiloId = ? on the same file.
 
 #include "payroll/compute_pay.h"
+#include "bench_starter.h"
 #include "platform/db/database.h"
 #include "platform/db/schema_script.h"
 #include "platform/db/workspace.h"
@@ -35,11 +36,7 @@ struct Company {
     explicit Company(int employees) {
         path = dir.filePath(QStringLiteral("bench.mdb"));
         db = db::Database::create(path);
-        const QDir schemas(QStringLiteral(KX_BENCH_SCHEMA_DIR));
-        QFile script(schemas.filePath(QStringLiteral("PALKA.sql")));
-        script.open(QIODevice::ReadOnly);
-        db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("PALKA.sql"),
-                         schemas.path());
+        kx::bench::runStarter(db, QStringLiteral("PALKA"));
         db::Transaction tx;
         db.execute(
             QStringLiteral("INSERT INTO Yhtio (Nimi, SotuMaksuPros, TelPros, TelPros53, "

@@ -6,6 +6,7 @@
 #include "core/viite.h"
 #include "invoicing/bankfiles/camt054.h"
 #include "invoicing/bankfiles/reference_booking.h"
+#include "bench_starter.h"
 #include "platform/db/database.h"
 #include "platform/db/schema_script.h"
 #include "platform/db/workspace.h"
@@ -62,11 +63,7 @@ struct Times {
 Times run(int payments) {
     QTemporaryDir dir;
     db::Database db = db::Database::create(dir.filePath(QStringLiteral("bench.mdb")));
-    const QDir schemas(QStringLiteral(KX_BENCH_SCHEMA_DIR));
-    QFile script(schemas.filePath(QStringLiteral("LASKU.sql")));
-    script.open(QIODevice::ReadOnly);
-    db::runJetScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("LASKU.sql"),
-                     schemas.path());
+    kx::bench::runStarter(db, QStringLiteral("LASKU"));
     // The notification's account is the company's own: no question first.
     db.execute(
         QStringLiteral("INSERT INTO Viitetapahtumat (Pankkitili, Kirjanpitotili) VALUES "
