@@ -472,7 +472,7 @@ bool Palkkaformi::openingChecks() {
     if (!company.eof()) {
         const Money limit = company.money(u"TELRaja"_s);
         if (limit.isZero() || limit == *Money::parse(u"1200")) {
-            db().execute(u"UPDATE Yhtio SET TELRaja = 60.57"_s);
+            Data5.database().execute(u"UPDATE Yhtio SET TELRaja = 60.57"_s);
             Data5.refresh();
         }
     }

@@ -132,7 +132,7 @@ class Palkkaformi : public QWidget {
     // sumsToo is false. One transaction.
     void writeBoxes(bool sumsToo = true);
     bool checkBoxes();
-    void reloadPay(std::int64_t palkkaId);
+    void reloadPay(std::int64_t palkkaId, bool showRows = true);
     void newPay();
     void insertRow();
     void deleteRow();

@@ -170,14 +170,16 @@ void Palkkaformi::writeBoxes(bool sumsToo) {
     for (QWidget* w : written) DataControl::setDataChanged(w, false);
 }
 
-void Palkkaformi::reloadPay(std::int64_t palkkaId) {
+void Palkkaformi::reloadPay(std::int64_t palkkaId, bool showRows) {
     const QString saved = tag;
     tag = u"startup"_s;
     Data2.refresh();
     Data2.find([palkkaId](const db::Recordset& r) { return r.value(u"PalkkaId"_s).toInt() == palkkaId; },
                DataControl::FindFrom::First);
     tag = saved;
-    Data2_Reposition();
+    // The calculation shows its stored results; the grid keeps its rows.
+    if (showRows) Data2_Reposition();
+    else showPay();
 }
 
 // ---- the record events ------------------------------------------------------------------
@@ -346,7 +348,7 @@ void Palkkaformi::LaskePalkat() {
         return;
     }
     const QString saved = tag;
-    reloadPay(r.palkkaId);
+    reloadPay(r.palkkaId, false);
     tag = saved;
     showTaxBasis(r.basis);
     if (!r.status.isEmpty()) tilarivi->setText(r.status);
