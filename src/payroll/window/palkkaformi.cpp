@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -50,11 +51,12 @@ const QString kNoStartDate = u"Palkanmaksun aloitustiedoista puuttuu maksupäiv�
 // A box under its caption at (x, y) of its frame, w pixels wide.
 QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption,
                  const QString& name, const QString& boxTag = {}, int maxLength = 0) {
+    auto* e = new QLineEdit(frame);
     if (!caption.isEmpty()) {
         auto* label = new QLabel(caption, frame);
         label->setGeometry(x, y, w + 40, 14);
+        label->setBuddy(e);
     }
-    auto* e = new QLineEdit(frame);
     e->setObjectName(name);
     e->setGeometry(x, y + 14, w, 20);
     e->setProperty("tag", boxTag);
@@ -64,11 +66,12 @@ QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption,
 
 QComboBox* comboIn(QWidget* frame, int x, int y, int w, const QString& caption,
                    const QString& name, const QString& boxTag = {}) {
+    auto* c = new QComboBox(frame);
     if (!caption.isEmpty()) {
         auto* label = new QLabel(caption, frame);
         label->setGeometry(x, y, w + 40, 14);
+        label->setBuddy(c);
     }
-    auto* c = new QComboBox(frame);
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -88,7 +91,7 @@ QGroupBox* frameAt(QWidget* parent, const QString& caption, int l, int t, int w,
 Palkkaformi::Palkkaformi(QWidget* parent) : QWidget(parent) {
     setObjectName(u"Palkkaformi"_s);
     setWindowTitle(u"Palkkatiedot/laskenta"_s);
-    resize(px(13095), px(9510) + 48);
+    resize(px(13095) + 4, px(9510) + 50);
     Data1.setObjectName(u"erittelyt"_s);
     Data2.setObjectName(u"palkat"_s);
     Data2.setRecordSource(u"Palkat"_s);
@@ -118,7 +121,6 @@ Palkkaformi::~Palkkaformi() = default;
 void Palkkaformi::buildToolbar() {
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(u"Toolbar1"_s);
-    Toolbar1->setGeometry(0, 0, px(13095), 24);
     const QList<std::pair<QString, QString>> keys{
         {u"uusi"_s, u"Lisää uusi"_s},
         {u"poista"_s, u"Poista"_s},
@@ -162,13 +164,24 @@ void Palkkaformi::buildToolbar() {
 }
 
 void Palkkaformi::buildLayout() {
-    const int top = 24;
-    auto at = [top](QGroupBox* g) { g->move(g->x(), g->y() + top); };
+    // The design's inner area scrolls when the window is smaller than it.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Toolbar1);
+    auto* scroll = new QScrollArea(this);
+    QWidget* canvas = new QWidget;
+    canvas->setFixedSize(px(13095), px(9510) - px(360));
+    scroll->setWidget(canvas);
+    layout->addWidget(scroll, 1);
+    // The frames' design tops count from under the toolbar.
+    auto at = [](QGroupBox* g) { g->move(g->x(), g->y() - px(360)); };
+    QWidget* const area = canvas;
 
-    QGroupBox* f1 = frameAt(this, u"Palkansaajan tiedot"_s, 0, 360, 9900, 1935);
+    QGroupBox* f1 = frameAt(area, u"Palkansaajan tiedot"_s, 0, 360, 9900, 1935);
     at(f1);
-    Text1[6] = boxIn(f1, 6, 16, 40, u"Palkkanro"_s, u"Text1_6"_s, u"num"_s);
-    Combo1[0] = comboIn(f1, 52, 16, 200, u"&Nimi"_s, u"Combo1_0"_s);
+    Text1[6] = boxIn(f1, 6, 16, 44, u"Palkkanro"_s, u"Text1_6"_s, u"num"_s);
+    Combo1[0] = comboIn(f1, 60, 16, 192, u"&Nimi"_s, u"Combo1_0"_s);
     Combo1[1] = comboIn(f1, 260, 16, 90, u"Pankkiryhmä"_s, u"Combo1_1"_s, u"C Pankit"_s);
     Text1[2] = boxIn(f1, 356, 16, 170, u"Pankkitilin numero"_s, u"Text1_2"_s, u"ptili"_s);
     Combo1[4] = comboIn(f1, 532, 16, 110, u"El.maksuperintä"_s, u"Combo1_4"_s,
@@ -183,14 +196,14 @@ void Palkkaformi::buildLayout() {
         u"Jos maksat työkorvausta, niin merkitse Tulonsaajan lisätiedon tyyppi (koodi 3 - 10) "
         "kohtaan 'Suorituslaji'"_s);
     Text1[13] = boxIn(f1, 446, 54, 80, u"Verolask.alk.pv"_s, u"Text1_13"_s, u"date"_s, 10);
-    Text1[9] = boxIn(f1, 532, 54, 60, u"Lisäeläke %"_s, u"Text1_9"_s, u"num"_s, 5);
+    Text1[9] = boxIn(f1, 546, 54, 60, u"Lisäeläke %"_s, u"Text1_9"_s, u"num"_s, 5);
     Text1[10] = boxIn(f1, 6, 92, 200, u"Vakuuttamisen poikkeustilanteen tyypit"_s, u"Text1_10"_s,
                       u"ptili"_s);
     Text1[10]->setToolTip(u"Merkitse koodit 1 - 11 välilyönnillä tai pilkulla erotettuna"_s);
-    Combo1[6] = comboIn(f1, 212, 92, 200, u"Tulolajin koodi, jos ei sv-maksua"_s, u"Combo1_6"_s);
+    Combo1[6] = comboIn(f1, 250, 92, 180, u"Tulolajin koodi, jos ei sv-maksua"_s, u"Combo1_6"_s);
     Combo1[6]->addItems(tulolajiKoodit());
-    Text1[11] = boxIn(f1, 418, 92, 100, u"Tulorek. aineistoviite"_s, u"Text1_11"_s, u"ptili"_s);
-    Text1[12] = boxIn(f1, 524, 92, 80, u"Tulorek. tilakoodi"_s, u"Text1_12"_s, u"ptili"_s);
+    Text1[11] = boxIn(f1, 440, 92, 110, u"Tulorek. aineistoviite"_s, u"Text1_11"_s, u"ptili"_s);
+    Text1[12] = boxIn(f1, 566, 92, 80, u"Tulorek. tilakoodi"_s, u"Text1_12"_s, u"ptili"_s);
     lblLukitus = new QLabel(u"Lukitus"_s, f1);
     lblLukitus->setObjectName(u"lblLukitus"_s);
     lblLukitus->setGeometry(px(9900) - 130, 0, 120, 14);
@@ -202,14 +215,14 @@ void Palkkaformi::buildLayout() {
     Text1[0]->setObjectName(u"Text1_0"_s);
     Text1[0]->setProperty("tag", u"num"_s);
     Text1[0]->hide();
-    Text1[1] = new QLineEdit(this);
+    Text1[1] = new QLineEdit(area);
     Text1[1]->setObjectName(u"Text1_1"_s);
     Text1[1]->hide();
-    Text4 = new QLineEdit(this);
+    Text4 = new QLineEdit(area);
     Text4->setObjectName(u"Text4"_s);
     Text4->hide();
 
-    QGroupBox* f4 = frameAt(this, u"Maksutiedot"_s, 9900, 360, 3120, 3465);
+    QGroupBox* f4 = frameAt(area, u"Maksutiedot"_s, 9900, 360, 3120, 3465);
     at(f4);
     f4->setToolTip(u"Klikkaa tästä, niin näet ohjeen maksuerästä ja takaisinperinnästä"_s);
     Text3[0] = boxIn(f4, 6, 16, 80, u"&Maksupv"_s, u"Text3_0"_s, u"date pakollinen"_s, 10);
@@ -246,13 +259,13 @@ void Palkkaformi::buildLayout() {
     connect(txtLoppupalkka, &QLineEdit::textChanged, this,
             [this](const QString& t) { chkLoppupalkka->setChecked(!t.isEmpty()); });
 
-    QGroupBox* f2 = frameAt(this, u"Palkkaerittelyt"_s, 0, 2280, 9900, 6075);
+    QGroupBox* f2 = frameAt(area, u"Palkkaerittelyt"_s, 0, 2280, 9900, 6075);
     at(f2);
     Grid1 = new platform::grid::SpreadGrid(f2);
     Grid1->setObjectName(u"Grid1"_s);
     Grid1->setGeometry(px(60), px(210), px(9780), px(5805));
 
-    QGroupBox* f3 = frameAt(this, u"Palkkasummat"_s, 9900, 3840, 3120, 4515);
+    QGroupBox* f3 = frameAt(area, u"Palkkasummat"_s, 9900, 3840, 3120, 4515);
     at(f3);
     const QList<std::pair<int, QString>> sums{
         {0, u"Rahapalkka"_s},        {1, u"Luontoisetu"_s},      {2, u"Verotettava tulo"_s},
@@ -265,6 +278,7 @@ void Palkkaformi::buildLayout() {
         auto* label = new QLabel(caption, f3);
         label->setGeometry(6, y + 2, 110, 16);
         auto* e = new QLineEdit(f3);
+        label->setBuddy(e);
         e->setObjectName(u"Text2_"_s + QString::number(index));
         e->setProperty("tag", u"num"_s);
         e->setAlignment(Qt::AlignRight);
@@ -278,7 +292,7 @@ void Palkkaformi::buildLayout() {
     Text2[20]->hide();
 
     QGroupBox* f5 =
-        frameAt(this, u"Ennakonpidätyksen laskentaperusteet laskentakaudelta"_s, 0, 8340, 9900, 795);
+        frameAt(area, u"Ennakonpidätyksen laskentaperusteet laskentakaudelta"_s, 0, 8340, 9900, 795);
     at(f5);
     const QStringList captions{u"Verotettava tulo"_s, u"Väh ennen e.pid"_s, u"Ennakonpidätys"_s,
                                u"Veropäivät"_s,       u"Tuloraja"_s,        u"Veron perusosa"_s,
@@ -289,7 +303,7 @@ void Palkkaformi::buildLayout() {
         TextVerolaskenta[i]->setReadOnly(true);
         TextVerolaskenta[i]->setAlignment(Qt::AlignRight);
     }
-    QGroupBox* f6 = frameAt(this, {}, 9900, 8340, 3120, 795);
+    QGroupBox* f6 = frameAt(area, {}, 9900, 8340, 3120, 795);
     at(f6);
     Text1[7] = boxIn(f6, 4, 8, 60, u"Sv-maksu%"_s, u"Text1_7"_s, u"num"_s);
     Text1[7]->setToolTip(u"Palkasta maksettava sairausvakuutusmaksu %"_s);
@@ -299,7 +313,7 @@ void Palkkaformi::buildLayout() {
     Text2[14]->setToolTip(u"Lisäeläkemaksu, työnantajan osuus"_s);
 
     StatusBar1 = new QStatusBar(this);
-    StatusBar1->setGeometry(0, px(9510) + 24, px(13095), 22);
+    layout->addWidget(StatusBar1);
     tilarivi = new QLabel(StatusBar1);
     tilarivi->setObjectName(u"tilarivi"_s);
     lajittelu = new QLabel(StatusBar1);
@@ -630,13 +644,6 @@ void Palkkaformi::Form_Deactivate() {
     }
 }
 
-void Palkkaformi::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || closing_) return;
-    if (isActiveWindow()) Form_Activate();
-    else if (tag != u"startup") Form_Deactivate();
-}
-
 bool Palkkaformi::Form_QueryUnload() {
     bool keep = false;
     if (data2Tag == u"Virhe") {
@@ -663,7 +670,6 @@ void Palkkaformi::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    closing_ = true;
     if (!dispatch::LatausKeskeytetty) core::TallennaIkkunanSijainti(kSection, this);
     if (auto* main = shell::MDIForm1::instance(); main && main->pbRajaus) {
         main->pbRajaus->setValue(main->pbRajaus->minimum());

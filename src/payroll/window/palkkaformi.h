@@ -111,7 +111,6 @@ class Palkkaformi : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     struct PayType {
@@ -139,6 +138,7 @@ class Palkkaformi : public QWidget {
     void moveTo(const QString& key);
     bool askRelease();
     void showTaxBasis(const TaxBasis& basis);
+    void showStoredPeriodSums();
     void ageRule(const QString& sotu);
     void fillList(QComboBox* box, const QString& file);
     std::int64_t shownPayId() const;
@@ -151,7 +151,6 @@ class Palkkaformi : public QWidget {
     platform::Money kelaPaivarahaSumma_;
     int lastAge_ = 0;
     bool nameLocked_ = false;
-    bool closing_ = false;
     bool pendingCalculation_ = false;
 };
 

@@ -263,15 +263,28 @@ void Palkkaformi::Data2_Reposition() {
             button(u"lukitse"_s)->setChecked(!last);
         }
         Grid1->setActiveCell(4, 1);
-        PayInput pay = gatherPay();
-        if (pay.maksupv.isValid()) {
-            if (const std::optional<TaxBasis> basis =
-                    taxPeriodSums(db(), pay, boxMoney(Text2[2]), boxMoney(Text2[3])))
-                showTaxBasis(*basis);
-        }
+        showStoredPeriodSums();
         MuotoileNumerot();
     }
     tilarivi->clear();
+}
+
+// The employee's stored pays of the shown pay's tax period, this one
+// included; the limit and the tax parts stay as the last calculation left
+// them.
+void Palkkaformi::showStoredPeriodSums() {
+    const PayInput pay = gatherPay();
+    const std::optional<TaxPeriod> period = taxPeriodOf(pay);
+    if (!period || pay.henkiloId <= 0) return;
+    db::Recordset rs = db().openRecordset(
+        u"SELECT SUM(Verollinen), SUM(VahEnnenEnnPid), SUM(Ennakonpidatys), SUM(Veropaivia) FROM "
+        "Palkat WHERE HenkiloId = ? AND Maksupv >= ? AND Maksupv <= ?"_s,
+        db::RecordsetType::Snapshot,
+        {Value(pay.henkiloId), Value(period->from), Value(period->to)});
+    TextVerolaskenta[0]->setText(formatSum(rs.value(0).toMoney()));
+    TextVerolaskenta[1]->setText(formatSum(rs.value(1).toMoney()));
+    TextVerolaskenta[2]->setText(formatSum(rs.value(2).toMoney()));
+    TextVerolaskenta[3]->setText(QString::number(rs.value(3).toInt()));
 }
 
 void Palkkaformi::showTaxBasis(const TaxBasis& b) {

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +52,31 @@ dispatch::OpenResult openPaySlip(const dispatch::OpenRequest&) {
         else delete w;
         return result;
     }
-    if (sub) sub->show();
-    w->show();
+    if (sub) {
+        // The child's activation and deactivation within the main window's
+        // area are the window's own: the first one displays the last pay.
+        auto active = std::make_shared<bool>(false);
+        QObject::connect(sub->mdiArea(), &QMdiArea::subWindowActivated, w,
+                         [w, sub, active](QMdiSubWindow* now) {
+                             if (now == sub && !*active) {
+                                 *active = true;
+                                 w->Form_Activate();
+                             } else if (now != sub && *active) {
+                                 *active = false;
+                                 w->Form_Deactivate();
+                             }
+                         });
+        sub->show();
+        w->show();
+        sub->mdiArea()->setActiveSubWindow(sub);
+        if (!*active) {
+            *active = true;
+            w->Form_Activate();
+        }
+    } else {
+        w->show();
+        w->Form_Activate();
+    }
     return result;
 }
 
