@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -227,6 +229,41 @@ TEST_F(PaySlipWindow, BadBoxesRefuseTheWrite) {
         EXPECT_EQ(payRow(id), before) << c.text;
         e->setText(old);
     }
+    // Closing after a refused write asks first; No keeps the window.
+    window->Text3[0]->setText("32.13.2025");
+    kx::platform::DataControl::setDataChanged(window->Text3[0], true);
+    window->Toolbar1_ButtonClick("tallenna");
+    prompts.answer(ui::answer::No);
+    EXPECT_FALSE(window->Form_QueryUnload());
+    EXPECT_EQ(prompts.last().prompt, QString::fromUtf8("Suljetaanko tallentamatta tietoja."));
+    prompts.answer(ui::answer::Yes);
+    EXPECT_TRUE(window->Form_QueryUnload());
+}
+
+TEST_F(PaySlipWindow, BoxesTakeTheCharactersOfTheirKind) {
+    ASSERT_TRUE(openWindow());
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* kept;
+    } cases[] = {{window->Text1[3], "1a2,5-x", "12,5-"},
+                 {window->Text3[5], "1.2b.2025-", "1.2.2025"},
+                 {window->Text3[0], "1.2b", "1.2b"},  // the mandatory date is not filtered
+                 {window->Text1[10], "1 2-3", "12-3"},
+                 {window->Text3[4], "lokakuu 1", "lokakuu 1"}};
+    for (const auto& c : cases) {
+        c.box->clear();
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(c.box, &press);
+        }
+        EXPECT_EQ(c.box->text(), QString::fromUtf8(c.kept)) << c.typed;
+    }
+    // While the bank list comes from the code table Ctrl+Enter opens nothing.
+    EXPECT_EQ(window->Combo1[1]->property("tag").toString(), "C Pankit");
+    const int windows = QApplication::topLevelWidgets().size();
+    window->Combo1_KeyDown(1, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 }
 
 TEST_F(PaySlipWindow, DeletedRowIsRemovedAndTheRowsRenumbered) {

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -370,9 +371,10 @@ void Palkkaformi::buildLayout() {
             Combo1_Click(i);
         });
     }
-    for (QLineEdit* e : Text2)
-        if (e) e->installEventFilter(this);
-    Text1[7]->installEventFilter(this);
+    for (const auto& boxes : {std::span<QLineEdit* const>(Text1), std::span<QLineEdit* const>(Text2),
+                              std::span<QLineEdit* const>(Text3)})
+        for (QLineEdit* e : boxes)
+            if (e) e->installEventFilter(this);
     connect(Text1[0], &QLineEdit::textChanged, this, [this] {
         if (Data2.recordset().isOpen() && !Data2.recordset().eof())
             Text1[6]->setText(QString::number(Data2.recordset().absolutePosition() + 1));

@@ -554,6 +554,20 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::KeyPress) {
+        // The boxes' tags say which characters they take.
+        auto* e = qobject_cast<QLineEdit*>(watched);
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (e && text.size() == 1 && text[0] >= u' ') {
+            const QString boxTag = e->property("tag").toString();
+            const QChar ch = text[0];
+            const bool digit = ch.isDigit();
+            if ((boxTag == u"num" && !digit && ch != u',' && ch != u'.' && ch != u'-') ||
+                (boxTag == u"date" && !digit && ch != u'.') ||
+                (boxTag == u"ptili" && !digit && ch != u'-'))
+                return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && DataControl::dataChanged(e)) {
