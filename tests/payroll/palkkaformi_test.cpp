@@ -196,6 +196,11 @@ TEST_F(PaySlipWindow, NewPayWithTwoRowsIsCalculatedStoredAndShownAgain) {
     window->Toolbar1_ButtonClick("laske");
     EXPECT_EQ(payRow(id), stored);
 
+    // An edit left in a box is written when the window closes.
+    window->Text3[4]->setText("marraskuu");
+    kx::platform::DataControl::setDataChanged(window->Text3[4], true);
+    window->close();
+    EXPECT_EQ(one("SELECT Ajalta FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toText(), "marraskuu");
     window.reset();
     ASSERT_TRUE(openWindow());
     EXPECT_EQ(shownPay(), id);

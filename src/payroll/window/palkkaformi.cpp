@@ -672,6 +672,15 @@ void Palkkaformi::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Closing leaves the pay as the data source does: checked and written,
+    // unless the check has just been answered with closing unsaved.
+    if (data2Tag.isEmpty() && !dispatch::LatausKeskeytetty) {
+        int action = platform::DataControl::Close;
+        try {
+            Data2_Validate(action);
+        } catch (const platform::Error&) {
+        }
+    }
     if (!dispatch::LatausKeskeytetty) core::TallennaIkkunanSijainti(kSection, this);
     if (auto* main = shell::MDIForm1::instance(); main && main->pbRajaus) {
         main->pbRajaus->setValue(main->pbRajaus->minimum());
