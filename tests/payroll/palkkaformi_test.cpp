@@ -106,6 +106,17 @@ TEST_F(PaySlipWindow, OpensOnTheLastPayReleasedAndOlderPaysLocked) {
     EXPECT_EQ(window->Grid1->text(5, 2), "Kilometrikorvaus");
     EXPECT_EQ(window->Text2[0]->text(), formatSum(*Money::parse(u"3200")));
 
+    // The lists: the code table's with an empty first entry, the fixed one.
+    EXPECT_TRUE(window->Combo1[5]->itemText(0).isEmpty());
+    EXPECT_EQ(window->Combo1[5]->itemText(1), "3 = Osaomistaja");
+    EXPECT_EQ(window->Combo1[2]->itemText(1), "KUMULATIIVINEN");
+    EXPECT_EQ(window->Combo1[6]->count(), 18);
+    EXPECT_EQ(window->Combo1[3]->count(), 12);
+
+    window->Form_KeyDown(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(shownPay(), 1);
+    window->Form_KeyDown(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(shownPay(), 2);
     window->Toolbar1_ButtonClick("ensimmainen");
     EXPECT_EQ(shownPay(), 1);
     EXPECT_TRUE(locked());
@@ -138,6 +149,8 @@ TEST_F(PaySlipWindow, EmployeePickSetsTheHealthInsuranceRateByAgeAndMethod) {
         EXPECT_EQ(window->Text1[7]->text(), QString::fromUtf8(c.rate)) << c.name;
     }
     EXPECT_EQ(window->Text1[1]->text(), "5");
+    EXPECT_EQ(window->Text1[5]->text(), "15000");  // the income limit as a plain number
+    EXPECT_EQ(window->Text1[3]->text(), "10");
     EXPECT_EQ(window->Text3[0]->text(), "28.11.2025");  // from the start data
     EXPECT_EQ(window->Text3[4]->text(), "marraskuu 2025");
     // The method's words count only in capitals.

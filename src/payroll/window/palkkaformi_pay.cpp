@@ -56,11 +56,14 @@ QDate parseDate(const QString& text) {
     return {};
 }
 
-QString showValue(const Value& v, FieldType t) {
+// A field's value as its box shows it: the sums "#,###,##0.00", other
+// numbers as general numbers (a tax card's income limit fits its nine
+// characters), dates d.m.yyyy, all in the Finnish forms.
+QString showValue(const Value& v, FieldType t, bool sum = false) {
     if (v.isNull()) return {};
     switch (t) {
         case FieldType::Date: return v.toDate().toString(u"dd.MM.yyyy"_s);
-        case FieldType::Currency: return formatSum(v.toMoney());
+        case FieldType::Currency: return sum ? formatSum(v.toMoney()) : formatRate(v.toMoney());
         case FieldType::Single:
         case FieldType::Double: return formatRate(Money::fromReal(v.toDouble()));
         default: return v.toText();
@@ -92,7 +95,8 @@ void Palkkaformi::showPay() {
         QString text;
         if (has) {
             const db::Field f = rs.field(b.field);
-            text = b.box == Text2[20] ? f.value().toText() : showValue(f.value(), f.type());
+            const bool sum = std::find(Text2.begin(), Text2.end(), b.box) != Text2.end();
+            text = b.box == Text2[20] ? f.value().toText() : showValue(f.value(), f.type(), sum);
         }
         if (auto* c = qobject_cast<QComboBox*>(b.box)) {
             c->setCurrentIndex(-1);
