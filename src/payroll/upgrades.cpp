@@ -22,27 +22,61 @@ namespace {
 
 // By pay-type name, in the order they are tried: the first whose text occurs
 // in the name wins, so "201 Tuntipalkka" comes before "235 Ylityö".
-const std::array kByName{
-    u"201 Kuukausipalkka", u"201 Tuntipalkka", u"212 Lisätyö", u"235 Ylityö",
-    u"235 Viikottainen ylityö", u"221 Sunnuntaityö", u"237 Vuorotyölisä", u"207 Iltavuorolisä",
-    u"237 Yövuorolisä", u"207 Iltalisä", u"236 Yölisä", u"230 Varallaolokorvaus",
-    u"220 Provisio", u"225 Työajan lyhennyskorvaus", u"000 Muu palkka",
-    u"219 Sairausajan palkka", u"000 Saatu päiväraha, KELA", u"234 KTA/Vuosiloma",
-    u"201 Loma-ajan palkka", u"213 Lomaraha", u"234 Lomakorvaus", u"234 Lomakorv. työs.päätt.",
-    u"336 Työkorvaus", u"000 Matkakorvaus", u"311 Kilometrikorvaus", u"353 Muu veroton korvaus",
-    u"000 Muu korvaus", u"331 Kokopäiväraha", u"331 Osapäiväraha", u"331 Ulkomaan päiväraha",
-    u"303 Ateriakorvaus", u"000 Yömatkaraha", u"353 Työvälinekorvaus",
-    u"419 Vähennys ennen enn.pid.", u"408 Muu vähennys", u"000 Palkkaennakko", u"417 Ulosotto",
-    u"301 Asuntoetu", u"304 Vapaa autoetu", u"304 Auton käyttöetu", u"334 Ravintoetu",
-    u"330 Puhelinetu", u"317 Muu luontoisetu"};
+const std::array kByName{u"201 Kuukausipalkka",
+                         u"201 Tuntipalkka",
+                         u"212 Lisätyö",
+                         u"235 Ylityö",
+                         u"235 Viikottainen ylityö",
+                         u"221 Sunnuntaityö",
+                         u"237 Vuorotyölisä",
+                         u"207 Iltavuorolisä",
+                         u"237 Yövuorolisä",
+                         u"207 Iltalisä",
+                         u"236 Yölisä",
+                         u"230 Varallaolokorvaus",
+                         u"220 Provisio",
+                         u"225 Työajan lyhennyskorvaus",
+                         u"000 Muu palkka",
+                         u"219 Sairausajan palkka",
+                         u"000 Saatu päiväraha, KELA",
+                         u"234 KTA/Vuosiloma",
+                         u"201 Loma-ajan palkka",
+                         u"213 Lomaraha",
+                         u"234 Lomakorvaus",
+                         u"234 Lomakorv. työs.päätt.",
+                         u"336 Työkorvaus",
+                         u"000 Matkakorvaus",
+                         u"311 Kilometrikorvaus",
+                         u"353 Muu veroton korvaus",
+                         u"000 Muu korvaus",
+                         u"331 Kokopäiväraha",
+                         u"331 Osapäiväraha",
+                         u"331 Ulkomaan päiväraha",
+                         u"303 Ateriakorvaus",
+                         u"000 Yömatkaraha",
+                         u"353 Työvälinekorvaus",
+                         u"419 Vähennys ennen enn.pid.",
+                         u"408 Muu vähennys",
+                         u"000 Palkkaennakko",
+                         u"417 Ulosotto",
+                         u"301 Asuntoetu",
+                         u"304 Vapaa autoetu",
+                         u"304 Auton käyttöetu",
+                         u"334 Ravintoetu",
+                         u"330 Puhelinetu",
+                         u"317 Muu luontoisetu"};
 
 // By tax status, compared whole.
-const std::array kByTaxStatus{
-    u"000 RAHAPALKKA", u"000 SAATU PÄIVÄRAHA", u"311 MATKAKORVAUS", u"311 KILOMETRIKORVAUS",
-    u"331 KOKOPÄIVÄRAHA", u"331 OSAPÄIVÄRAHA", u"331 ULKOMAAN PÄIVÄRAHA", u"303 ATERIAKORVAUS",
-    u"353 MUU VEROTON KORVAUS", u"000 MUU VEROTON", u"353 VERONAL KUST KORVAUS",
-    u"419 VÄH.ENNEN ENN.PID", u"408 MUU PIDÄTYS", u"301 ASUNTOETU", u"304 VAPAA AUTOETU",
-    u"304 AUTON KÄYTTÖETU", u"334 RAVINTOETU", u"330 PUHELINETU", u"317 MUU LUONTOISETU"};
+const std::array kByTaxStatus{u"000 RAHAPALKKA",           u"000 SAATU PÄIVÄRAHA",
+                              u"311 MATKAKORVAUS",         u"311 KILOMETRIKORVAUS",
+                              u"331 KOKOPÄIVÄRAHA",        u"331 OSAPÄIVÄRAHA",
+                              u"331 ULKOMAAN PÄIVÄRAHA",   u"303 ATERIAKORVAUS",
+                              u"353 MUU VEROTON KORVAUS",  u"000 MUU VEROTON",
+                              u"353 VERONAL KUST KORVAUS", u"419 VÄH.ENNEN ENN.PID",
+                              u"408 MUU PIDÄTYS",          u"301 ASUNTOETU",
+                              u"304 VAPAA AUTOETU",        u"304 AUTON KÄYTTÖETU",
+                              u"334 RAVINTOETU",           u"330 PUHELINETU",
+                              u"317 MUU LUONTOISETU"};
 
 // By calculation method, compared whole.
 const std::array kByMethod{u"201 KUUKAUSIPALKKA", u"201 TUNTIPALKKA", u"235 PROSLISÄ",
@@ -112,8 +146,7 @@ bool PaivitaTulolajit(db::Database& database) {
         }))
         return false;
     if (done != 0) return true;
-    if (ui::MsgBox(question(), ui::style::OkCancel | ui::style::Question, kTitle) !=
-        ui::answer::Ok)
+    if (ui::MsgBox(question(), ui::style::OkCancel | ui::style::Question, kTitle) != ui::answer::Ok)
         return false;
 
     int count = 0;
@@ -160,8 +193,9 @@ bool PaivitaTulolajit(db::Database& database) {
     if (core::runWritingStep([&] {
             for (const Change& c : changes) {
                 if (c.income)
-                    database.execute(u"UPDATE Palkkalajit SET Tulolaji = ? WHERE PalkkalajiId = ?"_s,
-                                     {Value(c.tulolaji), c.id});
+                    database.execute(
+                        u"UPDATE Palkkalajit SET Tulolaji = ? WHERE PalkkalajiId = ?"_s,
+                        {Value(c.tulolaji), c.id});
                 if (c.renamed)
                     database.execute(
                         u"UPDATE Palkkalajit SET Palkkalaji = ? WHERE PalkkalajiId = ?"_s,

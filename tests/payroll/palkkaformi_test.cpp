@@ -2,13 +2,13 @@
 // last pay, the lock of older pays, a new pay from the employee pick to its
 // stored sums, the pay check, the pay rows, and the openings it refuses.
 
+#include "payroll/window/palkkaformi.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/locale_settings.h"
 #include "dispatch/handover.h"
 #include "payroll/pay_math.h"
-#include "payroll/window/palkkaformi.h"
 #include "platform/db/database.h"
 #include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <memory>
@@ -44,7 +44,8 @@ class PaySlipWindow : public ::testing::Test {
         kx::core::IkkunaTiedosto = folder.file("kx4700_test.wnd");
         kx::core::TietokantaTyyppi = 0;
         path = folder.file("Palkat001" + db::databaseExtension());
-        ASSERT_TRUE(QFile::copy(kx::test::dataPath("demo/PALKA_demo" + db::databaseExtension()), path));
+        ASSERT_TRUE(
+            QFile::copy(kx::test::dataPath("demo/PALKA_demo" + db::databaseExtension()), path));
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         kx::core::TietokantaPolku = path;
         database = db::Database::open(path);
@@ -139,11 +140,11 @@ TEST_F(PaySlipWindow, EmployeePickSetsTheHealthInsuranceRateByAgeAndMethod) {
     const struct {
         const char* name;
         const char* rate;
-    } cases[] = {{"Forsman Frida", "0"},       // 15 in the payment month
-                 {"Dahl Doris", "0"},          // 68
-                 {"Ilola Iiris", "0"},         // TYÖKORVAUS EI SOTUA
-                 {"Aalto Aino", "1,16"},       // 35: the company's rate
-                 {"Eskola Eemeli", "1,16"}};   // 17, born in the new century
+    } cases[] = {{"Forsman Frida", "0"},      // 15 in the payment month
+                 {"Dahl Doris", "0"},         // 68
+                 {"Ilola Iiris", "0"},        // TYÖKORVAUS EI SOTUA
+                 {"Aalto Aino", "1,16"},      // 35: the company's rate
+                 {"Eskola Eemeli", "1,16"}};  // 17, born in the new century
     for (const auto& c : cases) {
         pick(c.name);
         EXPECT_EQ(window->Text1[7]->text(), QString::fromUtf8(c.rate)) << c.name;
@@ -198,7 +199,8 @@ TEST_F(PaySlipWindow, NewPayWithTwoRowsIsCalculatedStoredAndShownAgain) {
     EXPECT_EQ(one("SELECT KmKorvaus FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toMoney(),
               *Money::parse(u"5"));
     EXPECT_EQ(one("SELECT HenkiloId FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toInt(), 1);
-    EXPECT_EQ(one("SELECT Nimi FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toText(), "Aalto Aino");
+    EXPECT_EQ(one("SELECT Nimi FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toText(),
+              "Aalto Aino");
     const Money withheld =
         one("SELECT Ennakonpidatys FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toMoney();
     const Money net = one("SELECT Maksetaan FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toMoney();
@@ -213,7 +215,8 @@ TEST_F(PaySlipWindow, NewPayWithTwoRowsIsCalculatedStoredAndShownAgain) {
     window->Text3[4]->setText("marraskuu");
     kx::platform::DataControl::setDataChanged(window->Text3[4], true);
     window->close();
-    EXPECT_EQ(one("SELECT Ajalta FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toText(), "marraskuu");
+    EXPECT_EQ(one("SELECT Ajalta FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toText(),
+              "marraskuu");
     window.reset();
     ASSERT_TRUE(openWindow());
     EXPECT_EQ(shownPay(), id);
@@ -319,9 +322,10 @@ TEST_F(PaySlipWindow, DeletedRowIsRemovedAndTheRowsRenumbered) {
 TEST_F(PaySlipWindow, SixtyStoredRowsFillSixtyGridRows) {
     run("DELETE FROM Erittely WHERE PalkkaId = 2");
     for (int r = 1; r <= 60; ++r)
-        database.execute("INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, Kpl, Amk, "
-                         "Mk) VALUES (?, 2, 1, 'Rivi', 1, 10, 10)",
-                         {Value(r)});
+        database.execute(
+            "INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, Kpl, Amk, "
+            "Mk) VALUES (?, 2, 1, 'Rivi', 1, 10, 10)",
+            {Value(r)});
     ASSERT_TRUE(openWindow());
     EXPECT_EQ(window->Grid1->rowCount(), 60);
     EXPECT_EQ(window->Grid1->lastDataRow(), 60);
@@ -332,9 +336,10 @@ TEST_F(PaySlipWindow, OpeningsRefused) {
     const struct {
         const char* change;
         const char* message;
-    } cases[] = {{"UPDATE Yhtio SET Vuosi = 1999", "Tarkista yhtiötietoihin merkitty vuosiluku 1999"},
-                 {"UPDATE Maksutiedot SET Maksupv = NULL",
-                  "Palkanmaksun aloitustiedoista puuttuu maksupäivä."}};
+    } cases[] = {
+        {"UPDATE Yhtio SET Vuosi = 1999", "Tarkista yhtiötietoihin merkitty vuosiluku 1999"},
+        {"UPDATE Maksutiedot SET Maksupv = NULL",
+         "Palkanmaksun aloitustiedoista puuttuu maksupäivä."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         const QString saved = kx::core::TietokantaPolku;
@@ -359,7 +364,8 @@ TEST_F(PaySlipWindow, PensionLowerLimitOfTwelveHundredReadsAsTodaysLimit) {
     for (const auto& c : cases) {
         run(QStringLiteral("UPDATE Yhtio SET TELRaja = %1").arg(QString::fromLatin1(c.stored)));
         ASSERT_TRUE(openWindow());
-        EXPECT_EQ(one("SELECT TELRaja FROM Yhtio").toMoney(), *Money::parse(QString::fromLatin1(c.after)))
+        EXPECT_EQ(one("SELECT TELRaja FROM Yhtio").toMoney(),
+                  *Money::parse(QString::fromLatin1(c.after)))
             << c.stored;
         window.reset();
     }

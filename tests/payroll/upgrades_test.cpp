@@ -2,8 +2,8 @@
 // types' income types once per database after the question, and the
 // income-type lists and look-ups.
 
-#include "payroll/income_types.h"
 #include "payroll/upgrades.h"
+#include "payroll/income_types.h"
 #include "payroll_fixture.h"
 #include "platform/ui/prompt.h"
 
@@ -22,18 +22,21 @@ class Upgrades : public kx::test::PayrollCompany {
     }
     void type(const char* nro, const char* name, const char* status, const char* method,
               const char* tulolaji = "") {
-        db.execute("INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, Verollisuus, Laskentatapa, "
-                   "Tulolaji) VALUES (?, ?, ?, ?, ?)",
-                   {Value(nro), Value(name), Value(status), Value(method), Value(tulolaji)});
+        db.execute(
+            "INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, Verollisuus, Laskentatapa, "
+            "Tulolaji) VALUES (?, ?, ?, ?, ?)",
+            {Value(nro), Value(name), Value(status), Value(method), Value(tulolaji)});
     }
     QString tulolaji(const char* nro) {
-        db::Recordset rs = db.openRecordset("SELECT Tulolaji FROM Palkkalajit WHERE PalkkalajiNro = ?",
-                                            db::RecordsetType::Snapshot, {Value(nro)});
+        db::Recordset rs =
+            db.openRecordset("SELECT Tulolaji FROM Palkkalajit WHERE PalkkalajiNro = ?",
+                             db::RecordsetType::Snapshot, {Value(nro)});
         return rs.value(0).toText();
     }
     QString name(const char* nro) {
-        db::Recordset rs = db.openRecordset("SELECT Palkkalaji FROM Palkkalajit WHERE PalkkalajiNro = ?",
-                                            db::RecordsetType::Snapshot, {Value(nro)});
+        db::Recordset rs =
+            db.openRecordset("SELECT Palkkalaji FROM Palkkalajit WHERE PalkkalajiNro = ?",
+                             db::RecordsetType::Snapshot, {Value(nro)});
         return rs.value(0).toText();
     }
     std::int64_t mark() {
@@ -54,8 +57,8 @@ TEST_F(Upgrades, PayPeriodsComeFromTheEarningPeriodsWhereEmpty) {
     run("INSERT INTO Maksutiedot (Maksupv, Ajalta_pv1, Ajalta_pv2) VALUES (#5/31/2025#, "
         "#5/1/2025#, #5/31/2025#)");
     PaivitaPalkkakaudet(db);
-    db::Recordset p = db.openRecordset(
-        "SELECT Kausi_pv1, Kausi_pv2 FROM Palkat ORDER BY PalkkaId", db::RecordsetType::Snapshot);
+    db::Recordset p = db.openRecordset("SELECT Kausi_pv1, Kausi_pv2 FROM Palkat ORDER BY PalkkaId",
+                                       db::RecordsetType::Snapshot);
     EXPECT_EQ(p.value(0).toDate(), QDate(2025, 3, 1));
     EXPECT_EQ(p.value(1).toDate(), QDate(2025, 3, 31));
     p.moveNext();

@@ -24,8 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -47,11 +47,12 @@ constexpr int px(int twips) { return twips / 15; }
 
 const QString kSection = u"[Palkkalaskenta]"_s;
 const QString kEmployeesAll = u"Select * From Palkansaajat Order By Nimi"_s;
-const QString kNoStartDate = u"Palkanmaksun aloitustiedoista puuttuu maksupäivä.\r\n\r\nKeskeytys!"_s;
+const QString kNoStartDate =
+    u"Palkanmaksun aloitustiedoista puuttuu maksupäivä.\r\n\r\nKeskeytys!"_s;
 
 // A box under its caption at (x, y) of its frame, w pixels wide.
-QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption,
-                 const QString& name, const QString& boxTag = {}, int maxLength = 0) {
+QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
+                 const QString& boxTag = {}, int maxLength = 0) {
     auto* e = new QLineEdit(frame);
     if (!caption.isEmpty()) {
         auto* label = new QLabel(caption, frame);
@@ -65,8 +66,8 @@ QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption,
     return e;
 }
 
-QComboBox* comboIn(QWidget* frame, int x, int y, int w, const QString& caption,
-                   const QString& name, const QString& boxTag = {}) {
+QComboBox* comboIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
+                   const QString& boxTag = {}) {
     auto* c = new QComboBox(frame);
     if (!caption.isEmpty()) {
         auto* label = new QLabel(caption, frame);
@@ -147,7 +148,7 @@ void Palkkaformi::buildToolbar() {
         {u"help"_s, {}}};
     // The commands the window carries out itself; the others wait for the
     // rest of the pay slip's toolbar and stay disabled.
-    const QStringList working{u"uusi"_s,        u"laske"_s,    u"tallenna"_s, u"lukitse"_s,
+    const QStringList working{u"uusi"_s,        u"laske"_s,     u"tallenna"_s, u"lukitse"_s,
                               u"ensimmainen"_s, u"edellinen"_s, u"seuraava"_s, u"viimeinen"_s,
                               u"lisaarivi"_s,   u"poistarivi"_s};
     for (const auto& [key, tip] : keys) {
@@ -185,13 +186,13 @@ void Palkkaformi::buildLayout() {
     Combo1[0] = comboIn(f1, 60, 16, 192, u"&Nimi"_s, u"Combo1_0"_s);
     Combo1[1] = comboIn(f1, 260, 16, 90, u"Pankkiryhmä"_s, u"Combo1_1"_s, u"C Pankit"_s);
     Text1[2] = boxIn(f1, 356, 16, 170, u"Pankkitilin numero"_s, u"Text1_2"_s, u"ptili"_s);
-    Combo1[4] = comboIn(f1, 532, 16, 110, u"El.maksuperintä"_s, u"Combo1_4"_s,
-                        u"C Eläkejärjestelmä"_s);
+    Combo1[4] =
+        comboIn(f1, 532, 16, 110, u"El.maksuperintä"_s, u"Combo1_4"_s, u"C Eläkejärjestelmä"_s);
     Text1[3] = boxIn(f1, 6, 54, 50, u"Peruspros"_s, u"Text1_3"_s, u"num"_s, 5);
     Text1[4] = boxIn(f1, 62, 54, 50, u"Lisäpros"_s, u"Text1_4"_s, u"num"_s, 5);
     Text1[5] = boxIn(f1, 118, 54, 70, u"Tuloraja e/v"_s, u"Text1_5"_s, u"num"_s, 9);
-    Combo1[2] = comboIn(f1, 194, 54, 130, u"Verolask.tapa"_s, u"Combo1_2"_s,
-                        u"C Verolaskentatapa"_s);
+    Combo1[2] =
+        comboIn(f1, 194, 54, 130, u"Verolask.tapa"_s, u"Combo1_2"_s, u"C Verolaskentatapa"_s);
     Combo1[5] = comboIn(f1, 330, 54, 110, u"Suorituslaji"_s, u"Combo1_5"_s, u"C Suorituslaji"_s);
     Combo1[5]->setToolTip(
         u"Jos maksat työkorvausta, niin merkitse Tulonsaajan lisätiedon tyyppi (koodi 3 - 10) "
@@ -289,18 +290,19 @@ void Palkkaformi::buildLayout() {
     }
     Text2[20] = new QLineEdit(f3);
     Text2[20]->setObjectName(u"Text2_20"_s);
-    Text2[20]->setToolTip(u"Veroton luontoisetu, joka on tyel, tyött ja tapat.vak.maksujen alainen"_s);
+    Text2[20]->setToolTip(
+        u"Veroton luontoisetu, joka on tyel, tyött ja tapat.vak.maksujen alainen"_s);
     Text2[20]->hide();
 
-    QGroupBox* f5 =
-        frameAt(area, u"Ennakonpidätyksen laskentaperusteet laskentakaudelta"_s, 0, 8340, 9900, 795);
+    QGroupBox* f5 = frameAt(area, u"Ennakonpidätyksen laskentaperusteet laskentakaudelta"_s, 0,
+                            8340, 9900, 795);
     at(f5);
     const QStringList captions{u"Verotettava tulo"_s, u"Väh ennen e.pid"_s, u"Ennakonpidätys"_s,
                                u"Veropäivät"_s,       u"Tuloraja"_s,        u"Veron perusosa"_s,
                                u"Veron lisäpr.osa"_s};
     for (int i = 0; i < 7; ++i) {
-        TextVerolaskenta[i] = boxIn(f5, 6 + i * 92, 14, 86, captions[i],
-                                    u"TextVerolaskenta_"_s + QString::number(i));
+        TextVerolaskenta[i] =
+            boxIn(f5, 6 + i * 92, 14, 86, captions[i], u"TextVerolaskenta_"_s + QString::number(i));
         TextVerolaskenta[i]->setReadOnly(true);
         TextVerolaskenta[i]->setAlignment(Qt::AlignRight);
     }
@@ -326,32 +328,56 @@ void Palkkaformi::buildLayout() {
     StatusBar1->addWidget(yhtionimi, 1);
 
     // The pay's fields, in the window's control order.
-    const QList<std::pair<QWidget*, QString>> fields{
-        {Text1[0], u"PalkkaId"_s},          {Text1[1], u"HenkiloId"_s},
-        {Combo1[0], u"Nimi"_s},             {Combo1[1], u"Pankki"_s},
-        {Text1[2], u"TiliNro"_s},           {Combo1[4], u"ElmPerinta"_s},
-        {Text1[3], u"Perusprosentti"_s},    {Text1[4], u"Lisaprosentti"_s},
-        {Text1[5], u"Tuloraja"_s},          {Combo1[2], u"Veromuoto"_s},
-        {Combo1[5], u"Suorituslaji"_s},     {Text1[13], u"VerolaskAlkPv"_s},
-        {Text1[9], u"Lisaelakepros"_s},     {Text1[10], u"VakPoikkeus"_s},
-        {Combo1[6], u"TulolajiKoodi"_s},    {Text1[11], u"TRviite"_s},
-        {Text1[12], u"TRtila"_s},           {Combo1[3], u"VerolaskAlkKK"_s},
-        {Text3[0], u"Maksupv"_s},           {Text3[1], u"Kuukausi"_s},
-        {Text3[2], u"Veropaivia"_s},        {Text3[3], u"Tyopaivia"_s},
-        {Text3[7], u"Kausi_pv1"_s},         {Text3[8], u"Kausi_pv2"_s},
-        {Text3[4], u"Ajalta"_s},            {Text3[5], u"Ajalta_pv1"_s},
-        {Text3[6], u"Ajalta_pv2"_s},        {txtAlkupalkka, u"Alkupalkka"_s},
-        {txtLoppupalkka, u"Loppupalkka"_s}, {Text3[9], u"EntMaksupv"_s},
-        {Text3[10], u"TPEnnPidatys"_s},     {Text2[0], u"Brutto"_s},
-        {Text2[1], u"Luontaisetu"_s},       {Text2[2], u"Verollinen"_s},
-        {Text2[3], u"VahEnnenEnnPid"_s},    {Text2[4], u"Ennakonpidatys"_s},
-        {Text2[15], u"VahSvMaksusta"_s},    {Text2[5], u"AYJasenmaksu"_s},
-        {Text2[6], u"Paivaraha"_s},         {Text2[7], u"KmKorvaus"_s},
-        {Text2[8], u"MuuVeroton"_s},        {Text2[9], u"Elakevakuutus"_s},
-        {Text2[13], u"Lisaelakemaksu"_s},   {Text2[10], u"TyottVakuutus"_s},
-        {Text2[11], u"MuuPidatys"_s},       {Text2[12], u"Maksetaan"_s},
-        {Text2[20], u"VerotonLuontoisetu"_s}, {Text1[7], u"SotuMaksuPros"_s},
-        {Text1[8], u"Lisaelake_tapros"_s},  {Text2[14], u"Lisaelakemaksu_ta"_s}};
+    const QList<std::pair<QWidget*, QString>> fields{{Text1[0], u"PalkkaId"_s},
+                                                     {Text1[1], u"HenkiloId"_s},
+                                                     {Combo1[0], u"Nimi"_s},
+                                                     {Combo1[1], u"Pankki"_s},
+                                                     {Text1[2], u"TiliNro"_s},
+                                                     {Combo1[4], u"ElmPerinta"_s},
+                                                     {Text1[3], u"Perusprosentti"_s},
+                                                     {Text1[4], u"Lisaprosentti"_s},
+                                                     {Text1[5], u"Tuloraja"_s},
+                                                     {Combo1[2], u"Veromuoto"_s},
+                                                     {Combo1[5], u"Suorituslaji"_s},
+                                                     {Text1[13], u"VerolaskAlkPv"_s},
+                                                     {Text1[9], u"Lisaelakepros"_s},
+                                                     {Text1[10], u"VakPoikkeus"_s},
+                                                     {Combo1[6], u"TulolajiKoodi"_s},
+                                                     {Text1[11], u"TRviite"_s},
+                                                     {Text1[12], u"TRtila"_s},
+                                                     {Combo1[3], u"VerolaskAlkKK"_s},
+                                                     {Text3[0], u"Maksupv"_s},
+                                                     {Text3[1], u"Kuukausi"_s},
+                                                     {Text3[2], u"Veropaivia"_s},
+                                                     {Text3[3], u"Tyopaivia"_s},
+                                                     {Text3[7], u"Kausi_pv1"_s},
+                                                     {Text3[8], u"Kausi_pv2"_s},
+                                                     {Text3[4], u"Ajalta"_s},
+                                                     {Text3[5], u"Ajalta_pv1"_s},
+                                                     {Text3[6], u"Ajalta_pv2"_s},
+                                                     {txtAlkupalkka, u"Alkupalkka"_s},
+                                                     {txtLoppupalkka, u"Loppupalkka"_s},
+                                                     {Text3[9], u"EntMaksupv"_s},
+                                                     {Text3[10], u"TPEnnPidatys"_s},
+                                                     {Text2[0], u"Brutto"_s},
+                                                     {Text2[1], u"Luontaisetu"_s},
+                                                     {Text2[2], u"Verollinen"_s},
+                                                     {Text2[3], u"VahEnnenEnnPid"_s},
+                                                     {Text2[4], u"Ennakonpidatys"_s},
+                                                     {Text2[15], u"VahSvMaksusta"_s},
+                                                     {Text2[5], u"AYJasenmaksu"_s},
+                                                     {Text2[6], u"Paivaraha"_s},
+                                                     {Text2[7], u"KmKorvaus"_s},
+                                                     {Text2[8], u"MuuVeroton"_s},
+                                                     {Text2[9], u"Elakevakuutus"_s},
+                                                     {Text2[13], u"Lisaelakemaksu"_s},
+                                                     {Text2[10], u"TyottVakuutus"_s},
+                                                     {Text2[11], u"MuuPidatys"_s},
+                                                     {Text2[12], u"Maksetaan"_s},
+                                                     {Text2[20], u"VerotonLuontoisetu"_s},
+                                                     {Text1[7], u"SotuMaksuPros"_s},
+                                                     {Text1[8], u"Lisaelake_tapros"_s},
+                                                     {Text2[14], u"Lisaelakemaksu_ta"_s}};
     for (const auto& [w, field] : fields) {
         bound_.push_back({w, field});
         if (auto* e = qobject_cast<QLineEdit*>(w))
@@ -371,8 +397,9 @@ void Palkkaformi::buildLayout() {
             Combo1_Click(i);
         });
     }
-    for (const auto& boxes : {std::span<QLineEdit* const>(Text1), std::span<QLineEdit* const>(Text2),
-                              std::span<QLineEdit* const>(Text3)})
+    for (const auto& boxes :
+         {std::span<QLineEdit* const>(Text1), std::span<QLineEdit* const>(Text2),
+          std::span<QLineEdit* const>(Text3)})
         for (QLineEdit* e : boxes)
             if (e) e->installEventFilter(this);
     connect(Text1[0], &QLineEdit::textChanged, this, [this] {
@@ -404,7 +431,8 @@ void Palkkaformi::prepareGrid() {
     Grid1->setTextCell(6, -1, 6);
     Grid1->setTextCell(7, -1, 16);
     Grid1->setTextCell(8, -1, 10);
-    Grid1->setNumberCell(9, -1, 4, *Money::parse(u"-99999999.9999"), *Money::parse(u"99999999.9999"));
+    Grid1->setNumberCell(9, -1, 4, *Money::parse(u"-99999999.9999"),
+                         *Money::parse(u"99999999.9999"));
     Grid1->setNumberCell(10, -1, 4, *Money::parse(u"-999999.9999"), *Money::parse(u"999999.9999"));
     Grid1->setNumberCell(11, -1, 2, *Money::parse(u"-99999999.99"), *Money::parse(u"99999999.99"));
     Grid1->setNumberCharacters(u',', QChar(0xA0));
@@ -478,8 +506,8 @@ bool Palkkaformi::openingChecks() {
     if (!company.eof() && !company.value(u"Vuosi"_s).isNull()) {
         firstYear = int(company.money(u"Vuosi"_s).toDouble());
         if (firstYear > QDate::currentDate().year() + 2 || firstYear < 2000) {
-            ui::MsgBox(u"Tarkista yhtiötietoihin merkitty vuosiluku "_s + QString::number(firstYear) +
-                           u"\r\n\r\nKeskeytys!"_s,
+            ui::MsgBox(u"Tarkista yhtiötietoihin merkitty vuosiluku "_s +
+                           QString::number(firstYear) + u"\r\n\r\nKeskeytys!"_s,
                        ui::style::Information);
             dispatch::LatausKeskeytetty = true;
             return false;
@@ -528,17 +556,20 @@ bool Palkkaformi::openingChecks() {
     } else if (last.isValid()) {
         cutOff = QDate(last.year(), last.month(), 1);
         const QDate startDate = start.eof() ? QDate() : start.value(u"Maksupv"_s).toDate();
-        if (startDate.isValid()) startYear = startDate.year();
-        else ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
+        if (startDate.isValid())
+            startYear = startDate.year();
+        else
+            ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
     }
     if (startYear > 0 && startYear < firstYear) {
-        ui::MsgBox(u"Yhtiötiedoissa on vuosiluku "_s + QString::number(firstYear) +
-                       u". Se määrää, mistä vuodesta alkaen palkat näkyvät laskentaikkunalla.\r\n\r\n"
-                       "Palkanmaksun aloitustiedoissa on palkanmaksupäivän vuosiluku "_s +
-                       QString::number(startYear) +
-                       u".\r\n\r\nKorjaa joko yhtiötiedoissa oleva vuosi tai aloitustiedoissa "
-                       "oleva palkanmaksupäivä.\r\n\r\nKeskeytys!"_s,
-                   ui::style::Information, u"Palkanlaskenta"_s);
+        ui::MsgBox(
+            u"Yhtiötiedoissa on vuosiluku "_s + QString::number(firstYear) +
+                u". Se määrää, mistä vuodesta alkaen palkat näkyvät laskentaikkunalla.\r\n\r\n"
+                "Palkanmaksun aloitustiedoissa on palkanmaksupäivän vuosiluku "_s +
+                QString::number(startYear) +
+                u".\r\n\r\nKorjaa joko yhtiötiedoissa oleva vuosi tai aloitustiedoissa "
+                "oleva palkanmaksupäivä.\r\n\r\nKeskeytys!"_s,
+            ui::style::Information, u"Palkanlaskenta"_s);
         dispatch::LatausKeskeytetty = true;
         return false;
     }
@@ -695,13 +726,16 @@ void Palkkaformi::keyPressEvent(QKeyEvent* event) {
 }
 
 void Palkkaformi::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier |
-                                                    Qt::AltModifier);
-    if (mods == Qt::ControlModifier && key == Qt::Key_PageUp) Toolbar1_ButtonClick(u"edellinen"_s);
+    const Qt::KeyboardModifiers mods =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && key == Qt::Key_PageUp)
+        Toolbar1_ButtonClick(u"edellinen"_s);
     else if (mods == Qt::ControlModifier && key == Qt::Key_PageDown)
         Toolbar1_ButtonClick(u"seuraava"_s);
-    else if (mods == Qt::AltModifier && key == Qt::Key_Delete) Toolbar1_ButtonClick(u"poistarivi"_s);
-    else if (mods == Qt::AltModifier && key == Qt::Key_Insert) Toolbar1_ButtonClick(u"lisaarivi"_s);
+    else if (mods == Qt::AltModifier && key == Qt::Key_Delete)
+        Toolbar1_ButtonClick(u"poistarivi"_s);
+    else if (mods == Qt::AltModifier && key == Qt::Key_Insert)
+        Toolbar1_ButtonClick(u"lisaarivi"_s);
 }
 
 void Palkkaformi::DataNavigate(const QString& key) {
@@ -717,9 +751,12 @@ bool Palkkaformi::nameLocked() const { return nameLocked_; }
 
 void Palkkaformi::ForminLukitus(bool release) {
     button(u"lukitse"_s)->setToolTip(release ? u"Lukitse"_s : u"Vapauta"_s);
-    for (QLineEdit* e : Text1) if (e) e->setReadOnly(!release);
-    for (QLineEdit* e : Text2) if (e) e->setReadOnly(!release);
-    for (QLineEdit* e : Text3) if (e) e->setReadOnly(!release);
+    for (QLineEdit* e : Text1)
+        if (e) e->setReadOnly(!release);
+    for (QLineEdit* e : Text2)
+        if (e) e->setReadOnly(!release);
+    for (QLineEdit* e : Text3)
+        if (e) e->setReadOnly(!release);
     for (QComboBox* c : Combo1) {
         c->setEnabled(release);
         c->lineEdit()->setReadOnly(!release);
@@ -728,8 +765,7 @@ void Palkkaformi::ForminLukitus(bool release) {
     chkAlkupalkka->setEnabled(release);
     chkLoppupalkka->setEnabled(release);
     Grid1->setBlockLocked({1, 1, Grid1->columnCount(), Grid1->rowCount()}, !release);
-    for (const QString& key : {u"laske"_s, u"tallenna"_s})
-        button(key)->setEnabled(release);
+    for (const QString& key : {u"laske"_s, u"tallenna"_s}) button(key)->setEnabled(release);
     if (Grid1_HiddenRowCnt() < Grid1->lastDataRow() && !Combo1[0]->currentText().isEmpty()) {
         Combo1[0]->lineEdit()->setReadOnly(true);
         nameLocked_ = true;
@@ -776,8 +812,7 @@ void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
     QAction* b = button(key);
     // The keys the rest of the pay slip's toolbar brings do nothing yet.
     if (!b || !b->property("working").toBool()) return;
-    if (key == u"ensimmainen" || key == u"edellinen" || key == u"seuraava" ||
-        key == u"viimeinen") {
+    if (key == u"ensimmainen" || key == u"edellinen" || key == u"seuraava" || key == u"viimeinen") {
         moveTo(key);
     } else if (key == u"laske") {
         LaskePalkat();
@@ -813,10 +848,14 @@ void Palkkaformi::moveTo(const QString& key) {
     db::Recordset& rs = Data2.recordset();
     if (!rs.isOpen() || rs.recordCount() < 1) return;
     const qint64 at = rs.absolutePosition();
-    if (key == u"ensimmainen") Data2.moveFirst();
-    else if (key == u"viimeinen") Data2.moveLast();
-    else if (key == u"edellinen" && at > 0) Data2.movePrevious();
-    else if (key == u"seuraava" && at + 1 < rs.recordCount()) Data2.moveNext();
+    if (key == u"ensimmainen")
+        Data2.moveFirst();
+    else if (key == u"viimeinen")
+        Data2.moveLast();
+    else if (key == u"edellinen" && at > 0)
+        Data2.movePrevious();
+    else if (key == u"seuraava" && at + 1 < rs.recordCount())
+        Data2.moveNext();
 }
 
 void Palkkaformi::newPay() {
@@ -830,8 +869,8 @@ void Palkkaformi::newPay() {
     QDate date = Data3.recordset().eof() ? QDate() : Data3.recordset().value(u"Maksupv"_s).toDate();
     if (!date.isValid()) date = QDate::currentDate();
     db().execute(u"INSERT INTO Palkat (Maksupv) VALUES (?)"_s, {Value(date)});
-    db::Recordset id = db().openRecordset(u"SELECT MAX(PalkkaId) FROM Palkat"_s,
-                                          db::RecordsetType::Snapshot);
+    db::Recordset id =
+        db().openRecordset(u"SELECT MAX(PalkkaId) FROM Palkat"_s, db::RecordsetType::Snapshot);
     const std::int64_t palkkaId = id.value(0).toInt();
     tag.clear();
     reloadPay(palkkaId);

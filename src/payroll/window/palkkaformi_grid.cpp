@@ -44,7 +44,8 @@ void Palkkaformi::NaytaErittelyrivit() {
     Grid1->setRowCount(kRows);
     const std::int64_t palkkaId = shownPayId();
     QMap<std::int64_t, QString> numbers;
-    for (auto it = payTypes_.cbegin(); it != payTypes_.cend(); ++it) numbers.insert(it->id, it.key());
+    for (auto it = payTypes_.cbegin(); it != payTypes_.cend(); ++it)
+        numbers.insert(it->id, it.key());
     db::Recordset rs = db().openRecordset(
         u"SELECT ErittelyId, RiviNro, PalkkaId, Selitys, Tulolaji, Tili, Kp, Kpl, Amk, Mk, "
         "PalkkalajiId FROM Erittely WHERE PalkkaId = ? ORDER BY RiviNro"_s,
@@ -70,8 +71,9 @@ void Palkkaformi::NaytaErittelyrivit() {
     }
     for (int r = 1; r <= Grid1->rowCount(); ++r) {
         const QString code = Grid1->text(6, r).left(3).trimmed();
-        Grid1->setCellToolTip(6, r, code.isEmpty() ? u"Tulolajin haku luettelosta = Control-Enter"_s
-                                                   : haeTulolaji(code).left(64));
+        Grid1->setCellToolTip(6, r,
+                              code.isEmpty() ? u"Tulolajin haku luettelosta = Control-Enter"_s
+                                             : haeTulolaji(code).left(64));
     }
     Grid1->setRedraw(true);
     tag.clear();
@@ -82,7 +84,8 @@ void Palkkaformi::TallennaRivi(int rivi) {
     const QString key = Grid1->text(1, rivi).trimmed();
     if (!Grid1->isRowVisible(rivi)) {
         if (!key.isEmpty())
-            db().execute(u"DELETE FROM Erittely WHERE ErittelyId = ?"_s, {Value(std::int64_t(key.toLongLong()))});
+            db().execute(u"DELETE FROM Erittely WHERE ErittelyId = ?"_s,
+                         {Value(std::int64_t(key.toLongLong()))});
     } else if (auto type = payTypes_.constFind(Grid1->text(4, rivi).trimmed());
                type != payTypes_.cend()) {
         auto number = [this, rivi](int col) {
@@ -90,15 +93,15 @@ void Palkkaformi::TallennaRivi(int rivi) {
         };
         const std::int64_t palkkaId = shownPayId();
         QList<Value> values{Value(rivi),
-                                  Value(palkkaId),
-                                  Value(type->id),
-                                  Value(Grid1->text(5, rivi)),
-                                  Value(Grid1->text(6, rivi)),
-                                  Value(Grid1->text(7, rivi)),
-                                  Value(Grid1->text(8, rivi)),
-                                  number(9),
-                                  number(10),
-                                  Value(Grid1->number(11, rivi).value_or(Money()))};
+                            Value(palkkaId),
+                            Value(type->id),
+                            Value(Grid1->text(5, rivi)),
+                            Value(Grid1->text(6, rivi)),
+                            Value(Grid1->text(7, rivi)),
+                            Value(Grid1->text(8, rivi)),
+                            number(9),
+                            number(10),
+                            Value(Grid1->number(11, rivi).value_or(Money()))};
         db::WriteTransaction transaction(db());
         // A key whose row is gone from this pay is written as a new row, so
         // the write never falls on a row of another pay.
@@ -106,19 +109,22 @@ void Palkkaformi::TallennaRivi(int rivi) {
         if (!key.isEmpty()) {
             db::Recordset old = db().openRecordset(
                 u"SELECT ErittelyId FROM Erittely WHERE ErittelyId = ? AND PalkkaId = ?"_s,
-                db::RecordsetType::Snapshot, {Value(std::int64_t(key.toLongLong())), Value(palkkaId)});
+                db::RecordsetType::Snapshot,
+                {Value(std::int64_t(key.toLongLong())), Value(palkkaId)});
             if (!old.eof()) id = key.toLongLong();
         }
         if (id > 0) {
             values.push_back(Value(id));
-            db().execute(u"UPDATE Erittely SET RiviNro = ?, PalkkaId = ?, PalkkalajiId = ?, "
-                         "Selitys = ?, Tulolaji = ?, Tili = ?, Kp = ?, Kpl = ?, Amk = ?, Mk = ? "
-                         "WHERE ErittelyId = ?"_s,
-                         values);
+            db().execute(
+                u"UPDATE Erittely SET RiviNro = ?, PalkkaId = ?, PalkkalajiId = ?, "
+                "Selitys = ?, Tulolaji = ?, Tili = ?, Kp = ?, Kpl = ?, Amk = ?, Mk = ? "
+                "WHERE ErittelyId = ?"_s,
+                values);
         } else {
-            db().execute(u"INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, "
-                         "Tulolaji, Tili, Kp, Kpl, Amk, Mk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                         values);
+            db().execute(
+                u"INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, "
+                "Tulolaji, Tili, Kp, Kpl, Amk, Mk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                values);
             db::Recordset last = db().openRecordset(u"SELECT MAX(ErittelyId) FROM Erittely"_s,
                                                     db::RecordsetType::Snapshot);
             id = last.value(0).toInt();
@@ -152,7 +158,8 @@ void Palkkaformi::PaivitaRiviNumerot() {
             {Value(std::int64_t(key.toLongLong()))});
         if (rs.eof()) continue;
         if (!Grid1->isRowVisible(r)) {
-            db().execute(u"DELETE FROM Erittely WHERE ErittelyId = ?"_s, {Value(std::int64_t(key.toLongLong()))});
+            db().execute(u"DELETE FROM Erittely WHERE ErittelyId = ?"_s,
+                         {Value(std::int64_t(key.toLongLong()))});
         } else if (rs.value(0).toInt() != r) {
             db().execute(u"UPDATE Erittely SET RiviNro = ? WHERE ErittelyId = ?"_s,
                          {Value(r), Value(std::int64_t(key.toLongLong()))});
@@ -197,12 +204,13 @@ void Palkkaformi::Grid1_EditEnd(int col, int row, bool changeMade) {
             pendingCalculation_ = false;
             return;
         }
-        db::Recordset emp = db().openRecordset(
-            u"SELECT HenkiloId FROM Palkansaajat WHERE HenkiloId = ?"_s,
-            db::RecordsetType::Snapshot, {Value(shownEmployeeId())});
+        db::Recordset emp =
+            db().openRecordset(u"SELECT HenkiloId FROM Palkansaajat WHERE HenkiloId = ?"_s,
+                               db::RecordsetType::Snapshot, {Value(shownEmployeeId())});
         if (emp.eof()) {
-            ui::MsgBox(u"Virhetilanne: Henkilötietoa ei loydy. Palkkatietokannassa oleva virhe on "
-                       "korjattava ennen laskennan jatkamista."_s);
+            ui::MsgBox(
+                u"Virhetilanne: Henkilötietoa ei loydy. Palkkatietokannassa oleva virhe on "
+                "korjattava ennen laskennan jatkamista."_s);
             pendingCalculation_ = false;
             return;
         }
@@ -213,8 +221,9 @@ void Palkkaformi::Grid1_EditEnd(int col, int row, bool changeMade) {
         Grid1->setText(7, row, type->account);
         Grid1->setText(6, row, type->tulolaji.left(3));
         const QString code = type->tulolaji.left(3).trimmed();
-        Grid1->setCellToolTip(6, row, code.isEmpty() ? u"Tulolajin haku luettelosta = Control-Enter"_s
-                                                     : haeTulolaji(code).left(64));
+        Grid1->setCellToolTip(6, row,
+                              code.isEmpty() ? u"Tulolajin haku luettelosta = Control-Enter"_s
+                                             : haeTulolaji(code).left(64));
         tag.clear();
         pendingCalculation_ = false;
         LaskePalkat();

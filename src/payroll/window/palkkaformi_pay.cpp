@@ -32,9 +32,9 @@ namespace kx::payroll {
 
 namespace db = platform::db;
 namespace ui = platform::ui;
+using db::FieldType;
 using platform::DataControl;
 using platform::Value;
-using db::FieldType;
 
 namespace {
 
@@ -62,11 +62,15 @@ QDate parseDate(const QString& text) {
 QString showValue(const Value& v, FieldType t, bool sum = false) {
     if (v.isNull()) return {};
     switch (t) {
-        case FieldType::Date: return v.toDate().toString(u"dd.MM.yyyy"_s);
-        case FieldType::Currency: return sum ? formatSum(v.toMoney()) : formatRate(v.toMoney());
+        case FieldType::Date:
+            return v.toDate().toString(u"dd.MM.yyyy"_s);
+        case FieldType::Currency:
+            return sum ? formatSum(v.toMoney()) : formatRate(v.toMoney());
         case FieldType::Single:
-        case FieldType::Double: return formatRate(Money::fromReal(v.toDouble()));
-        default: return v.toText();
+        case FieldType::Double:
+            return formatRate(Money::fromReal(v.toDouble()));
+        default:
+            return v.toText();
     }
 }
 
@@ -154,8 +158,9 @@ void Palkkaformi::writeBoxes(bool sumsToo) {
         if (isNumberType(t)) {
             const Money m = readAmount(text).value_or(Money());
             v = t == FieldType::Currency ? Value(m)
-                : (t == FieldType::Integer || t == FieldType::Long) ? Value(std::int64_t(m.toDouble()))
-                                                                   : Value(m.toDouble());
+                : (t == FieldType::Integer || t == FieldType::Long)
+                    ? Value(std::int64_t(m.toDouble()))
+                    : Value(m.toDouble());
         } else if (t == FieldType::Date) {
             const QDate d = parseDate(text);
             if (d.isValid()) v = Value(d);
@@ -178,12 +183,15 @@ void Palkkaformi::reloadPay(std::int64_t palkkaId, bool showRows) {
     const QString saved = tag;
     tag = u"startup"_s;
     Data2.refresh();
-    Data2.find([palkkaId](const db::Recordset& r) { return r.value(u"PalkkaId"_s).toInt() == palkkaId; },
-               DataControl::FindFrom::First);
+    Data2.find(
+        [palkkaId](const db::Recordset& r) { return r.value(u"PalkkaId"_s).toInt() == palkkaId; },
+        DataControl::FindFrom::First);
     tag = saved;
     // The calculation shows its stored results; the grid keeps its rows.
-    if (showRows) Data2_Reposition();
-    else showPay();
+    if (showRows)
+        Data2_Reposition();
+    else
+        showPay();
 }
 
 // ---- the record events ------------------------------------------------------------------
@@ -231,9 +239,9 @@ void Palkkaformi::Data2_Reposition() {
         Text4->setText(QString::number(position + 1));
         const std::int64_t henkilo = shownEmployeeId();
         if (henkilo > 0) {
-            db::Recordset emp = db().openRecordset(
-                u"SELECT Nimi FROM Palkansaajat WHERE HenkiloId = ?"_s, db::RecordsetType::Snapshot,
-                {Value(henkilo)});
+            db::Recordset emp =
+                db().openRecordset(u"SELECT Nimi FROM Palkansaajat WHERE HenkiloId = ?"_s,
+                                   db::RecordsetType::Snapshot, {Value(henkilo)});
             const QString payName = Combo1[0]->currentText();
             if (emp.eof()) {
                 ui::MsgBox(u"Palkansaajan "_s + payName +
@@ -248,17 +256,22 @@ void Palkkaformi::Data2_Reposition() {
                 }
             } else if (!payName.isEmpty()) {
                 const QString registered = emp.value(0).toText();
-                if (core::SiistiTeksti(payName.toLower()) != core::SiistiTeksti(registered.toLower()) &&
-                    ui::MsgBox(u"Palkansaajan nimi on vaihtunut.\r\nEntinen nimi: "_s + payName +
-                                   u"\r\nUusi nimi: "_s + registered +
-                                   u"\r\n\r\nPalkkaan laskennan yhteydessä merkitty nimi korjataan."_s,
-                               ui::style::OkCancel | ui::style::Exclamation) == ui::answer::Ok) {
+                if (core::SiistiTeksti(payName.toLower()) !=
+                        core::SiistiTeksti(registered.toLower()) &&
+                    ui::MsgBox(
+                        u"Palkansaajan nimi on vaihtunut.\r\nEntinen nimi: "_s + payName +
+                            u"\r\nUusi nimi: "_s + registered +
+                            u"\r\n\r\nPalkkaan laskennan yhteydessä merkitty nimi korjataan."_s,
+                        ui::style::OkCancel | ui::style::Exclamation) == ui::answer::Ok) {
                     Combo1[0]->setEditText(registered);
                     DataControl::setDataChanged(Combo1[0], true);
                 }
             }
-            Data4.find([henkilo](const db::Recordset& r) { return r.value(u"HenkiloId"_s).toInt() == henkilo; },
-                       DataControl::FindFrom::First);
+            Data4.find(
+                [henkilo](const db::Recordset& r) {
+                    return r.value(u"HenkiloId"_s).toInt() == henkilo;
+                },
+                DataControl::FindFrom::First);
         }
         NaytaErittelyrivit();
         if (lblLukitus->text() == u"Lukitus") {
@@ -319,8 +332,8 @@ PayInput Palkkaformi::gatherPay() const {
     in.verolaskAlkPv = parseDate(Text1[13]->text());
     if (!in.verolaskAlkPv.isValid() && in.maksupv.isValid()) {
         std::vector<PayMessage> quiet;
-        in.verolaskAlkPv = taxStartFromMonth(in.maksupv, Combo1[3]->currentText(), quiet)
-                               .value_or(QDate());
+        in.verolaskAlkPv =
+            taxStartFromMonth(in.maksupv, Combo1[3]->currentText(), quiet).value_or(QDate());
     }
     in.perusprosentti = boxMoney(Text1[3]);
     in.lisaprosentti = boxMoney(Text1[4]);
@@ -373,10 +386,9 @@ void Palkkaformi::LaskePalkat() {
 }
 
 void Palkkaformi::LaskeMaksettava() {
-    const ShownSums shown{Text2[0]->text(),  Text2[4]->text(),  Text2[5]->text(),
-                          Text2[6]->text(),  Text2[7]->text(),  Text2[8]->text(),
-                          Text2[9]->text(),  Text2[13]->text(), Text2[10]->text(),
-                          Text2[11]->text(), Text2[20]->text()};
+    const ShownSums shown{Text2[0]->text(),  Text2[4]->text(),  Text2[5]->text(), Text2[6]->text(),
+                          Text2[7]->text(),  Text2[8]->text(),  Text2[9]->text(), Text2[13]->text(),
+                          Text2[10]->text(), Text2[11]->text(), Text2[20]->text()};
     if (const std::optional<Money> net = netPayFromShown(shown)) {
         Text2[12]->setText(formatSum(*net));
         DataControl::setDataChanged(Text2[12], true);
@@ -390,7 +402,8 @@ void Palkkaformi::TaytaComboPalkans() {
     db::Recordset& rs = Data4.recordset();
     if (!rs.isOpen() || (rs.eof() && rs.bof())) return;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        Combo1[0]->addItem(rs.value(u"Nimi"_s).toText(), QVariant(qint64(rs.value(u"HenkiloId"_s).toInt())));
+        Combo1[0]->addItem(rs.value(u"Nimi"_s).toText(),
+                           QVariant(qint64(rs.value(u"HenkiloId"_s).toInt())));
     Combo1[0]->setCurrentIndex(-1);
 }
 
@@ -409,8 +422,10 @@ void Palkkaformi::ageRule(const QString& sotu) {
 
 void Palkkaformi::Combo1_Click(int index) {
     auto set = [](QWidget* w, const QString& text) {
-        if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
-        else DataControl::setControlText(w, text);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEditText(text);
+        else
+            DataControl::setControlText(w, text);
         DataControl::setDataChanged(w, true);
     };
     db::Recordset company = db().openRecordset(u"SELECT SotuMaksuPros FROM Yhtio ORDER BY ID"_s,
@@ -419,8 +434,9 @@ void Palkkaformi::Combo1_Click(int index) {
         company.eof() ? QString() : showValue(company.value(0), FieldType::Double);
     if (index == 2) {
         set(Text1[7], Combo1[2]->currentText().contains(u"EI SOTU"_s) ? u"0"_s : companyRate);
-        db::Recordset emp = db().openRecordset(u"SELECT Sotu FROM Palkansaajat WHERE HenkiloId = ?"_s,
-                                               db::RecordsetType::Snapshot, {Value(shownEmployeeId())});
+        db::Recordset emp =
+            db().openRecordset(u"SELECT Sotu FROM Palkansaajat WHERE HenkiloId = ?"_s,
+                               db::RecordsetType::Snapshot, {Value(shownEmployeeId())});
         ageRule(emp.eof() ? QString() : emp.value(0).toText());
         return;
     }
@@ -436,8 +452,9 @@ void Palkkaformi::Combo1_Click(int index) {
                    ui::style::Exclamation);
         return;
     }
-    Data4.find([henkilo](const db::Recordset& r) { return r.value(u"HenkiloId"_s).toInt() == henkilo; },
-               DataControl::FindFrom::First);
+    Data4.find(
+        [henkilo](const db::Recordset& r) { return r.value(u"HenkiloId"_s).toInt() == henkilo; },
+        DataControl::FindFrom::First);
     set(Text1[1], QString::number(henkilo));
     DataControl::setDataChanged(Combo1[0], true);
     auto field = [&emp](const QString& name) {
@@ -463,13 +480,14 @@ void Palkkaformi::Combo1_Click(int index) {
     if (start.isOpen() && !start.eof() && !start.bof()) {
         auto startField = [&start](const QString& name) {
             const db::Field f = start.field(name);
-            if (f.value().isNull() && (f.type() == FieldType::Integer || f.type() == FieldType::Long))
+            if (f.value().isNull() &&
+                (f.type() == FieldType::Integer || f.type() == FieldType::Long))
                 return u"0"_s;
             return showValue(f.value(), f.type());
         };
         const QList<std::pair<QLineEdit*, QString>> copies{
-            {Text3[0], u"Maksupv"_s},    {Text3[1], u"Kuukausi"_s},   {Text3[2], u"Veropaivia"_s},
-            {Text3[3], u"Tyopaivia"_s},  {Text3[4], u"Ajalta"_s},     {Text3[5], u"Ajalta_pv1"_s},
+            {Text3[0], u"Maksupv"_s},    {Text3[1], u"Kuukausi"_s},  {Text3[2], u"Veropaivia"_s},
+            {Text3[3], u"Tyopaivia"_s},  {Text3[4], u"Ajalta"_s},    {Text3[5], u"Ajalta_pv1"_s},
             {Text3[6], u"Ajalta_pv2"_s}, {Text3[7], u"Kausi_pv1"_s}, {Text3[8], u"Kausi_pv2"_s}};
         for (const auto& [box, name] : copies) set(box, startField(name));
     }
@@ -478,9 +496,10 @@ void Palkkaformi::Combo1_Click(int index) {
 
 bool Palkkaformi::Combo1_DropDown() {
     if (button(u"lukitse"_s)->isChecked()) {
-        ui::MsgBox(u"Palkansaajaa ei voi vaihtaa, koska palkka on lukittu.\n\nJos haluat aloittaa "
-                   "uuden palkan laskennan, niin paina ensin 'Uusi' -painiketta."_s,
-                   ui::style::Exclamation);
+        ui::MsgBox(
+            u"Palkansaajaa ei voi vaihtaa, koska palkka on lukittu.\n\nJos haluat aloittaa "
+            "uuden palkan laskennan, niin paina ensin 'Uusi' -painiketta."_s,
+            ui::style::Exclamation);
         nameLocked_ = true;
         return false;
     }
@@ -488,16 +507,18 @@ bool Palkkaformi::Combo1_DropDown() {
     if (!nameLocked_) return true;
     const QString gap = u"\n\n"_s;
     const bool yes =
-        ui::MsgBox(u"Olet vaihtamassa palkansaajaa, vaikka palkka on jo tallennettu."_s + gap +
-                       u"Jos haluat vaihtaa palkansaajan, niin vastaa 'Kyllä' ja valitse uusi "
-                       "palkansaaja sen jälkeen samasta listasta."_s +
-                       gap + u"Jos haluat laskea verot uudelleen, niin paina lisäksi 'Laske' -painiketta."_s +
-                       gap +
-                       u"Jos haluat aloittaa uuden palkan laskennan, niin valitse 'Ei' ja paina sen "
-                       "jälkeen 'Uusi' -painiketta."_s +
-                       gap + u"Haluatko vaihtaa palkansaajan?"_s,
-                   ui::style::YesNo | ui::style::Question | ui::style::DefaultButton2,
-                   u"Palkansaajan vaihto"_s) == ui::answer::Yes;
+        ui::MsgBox(
+            u"Olet vaihtamassa palkansaajaa, vaikka palkka on jo tallennettu."_s + gap +
+                u"Jos haluat vaihtaa palkansaajan, niin vastaa 'Kyllä' ja valitse uusi "
+                "palkansaaja sen jälkeen samasta listasta."_s +
+                gap +
+                u"Jos haluat laskea verot uudelleen, niin paina lisäksi 'Laske' -painiketta."_s +
+                gap +
+                u"Jos haluat aloittaa uuden palkan laskennan, niin valitse 'Ei' ja paina sen "
+                "jälkeen 'Uusi' -painiketta."_s +
+                gap + u"Haluatko vaihtaa palkansaajan?"_s,
+            ui::style::YesNo | ui::style::Question | ui::style::DefaultButton2,
+            u"Palkansaajan vaihto"_s) == ui::answer::Yes;
     nameLocked_ = !yes;
     Combo1[0]->lineEdit()->setReadOnly(nameLocked_);
     return yes;
@@ -527,7 +548,8 @@ void Palkkaformi::Combo1_KeyDown(int index, int key, Qt::KeyboardModifiers modif
     editor->setWindowTitle(u"pankit.txt"_s);
     editor->setMaxLength(8192);
     editor->exec();
-    if (editor->tag() == runtime::frmEditor::ChangedTag && core::TiedostoOlemassa(u"pankit.txt"_s)) {
+    if (editor->tag() == runtime::frmEditor::ChangedTag &&
+        core::TiedostoOlemassa(u"pankit.txt"_s)) {
         const QString current = Combo1[1]->currentText();
         fillList(Combo1[1], u"pankit.txt"_s);
         int at = -1;

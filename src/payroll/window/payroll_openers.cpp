@@ -48,8 +48,10 @@ dispatch::OpenResult openPaySlip(const dispatch::OpenRequest&) {
     g_window = w;
     if (!w->open()) {
         result.latausKeskeytetty = true;
-        if (sub) delete sub;
-        else delete w;
+        if (sub)
+            delete sub;
+        else
+            delete w;
         return result;
     }
     if (sub) {
@@ -98,8 +100,9 @@ void registerPayrollOpeners() {
                               {}});
     dispatch::registerOpener(u"PaivitaTulolajit"_s,
                              {[](const dispatch::OpenRequest&) {
-                                  return onCurrentDatabase(
-                                      [](platform::db::Database& db) { return PaivitaTulolajit(db); });
+                                  return onCurrentDatabase([](platform::db::Database& db) {
+                                      return PaivitaTulolajit(db);
+                                  });
                               },
                               {}});
 }
