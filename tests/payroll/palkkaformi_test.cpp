@@ -163,6 +163,22 @@ TEST_F(PaySlipWindow, EmployeePickSetsTheHealthInsuranceRateByAgeAndMethod) {
     EXPECT_EQ(window->Text1[7]->text(), "0");
 }
 
+TEST_F(PaySlipWindow, RefreshTakesTheListsFromTheWorkingFoldersTexts) {
+    ASSERT_TRUE(openWindow());
+    QFile bank(folder.file("pankit.txt"));
+    ASSERT_TRUE(bank.open(QIODevice::WriteOnly));
+    bank.write(" OP\r\nNORDEA \r\n");
+    bank.close();
+    window->FormDataRefresh();
+    EXPECT_EQ(window->Combo1[1]->property("tag").toString(), "pankit.txt");
+    ASSERT_EQ(window->Combo1[1]->count(), 2);  // no empty first entry
+    EXPECT_EQ(window->Combo1[1]->itemText(0), "OP");
+    EXPECT_EQ(window->Combo1[1]->itemText(1), "NORDEA");
+    // A missing text leaves its list empty.
+    EXPECT_EQ(window->Combo1[2]->count(), 0);
+    EXPECT_EQ(window->Combo1[4]->property("tag").toString(), "elake.txt");
+}
+
 TEST_F(PaySlipWindow, EmployeeGoneSinceTheListWasFilledCopiesNothing) {
     ASSERT_TRUE(openWindow());
     window->Toolbar1_ButtonClick("uusi");

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -455,6 +456,13 @@ void Palkkaformi::prepareGrid() {
                    (e.keyCode == Qt::Key_Delete || e.keyCode == Qt::Key_Insert)) {
             Form_KeyDown(e.keyCode, e.modifiers);
             e.keyCode = 0;
+        } else if (e.keyCode == Qt::Key_F2) {
+            Grid1->setEditMode(true);
+            e.keyCode = 0;
+        } else if (e.keyCode == Qt::Key_Tab || e.keyCode == Qt::Key_Backtab) {
+            // Tab leaves the grid for the window's next or previous box.
+            focusNextPrevChild(e.keyCode == Qt::Key_Tab && !(e.modifiers & Qt::ShiftModifier));
+            e.keyCode = 0;
         }
     };
     ev.focus = [this](bool gained) {
@@ -631,13 +639,27 @@ void Palkkaformi::LueComboListat() {
     }
 }
 
+// The settings texts of the lists live in the working folder, and only
+// there: a tag is never taken as a path of its own.
+QString Palkkaformi::settingsText(const QString& name) {
+    return core::TyoKansio.isEmpty() ? name : QDir(core::TyoKansio).filePath(name);
+}
+
 void Palkkaformi::fillList(QComboBox* box, const QString& file) {
+    const QString path = settingsText(file);
+    QString text;
+    if (core::TiedostoOlemassa(path)) {
+        try {
+            text = core::readTextFile(path);
+        } catch (const platform::Error& e) {
+            // A text that cannot be read leaves the list as it was.
+            ui::MsgBox(e.text(), ui::style::Exclamation);
+            return;
+        }
+    }
     box->setProperty("tag", file);
     box->clear();
-    if (!core::TiedostoOlemassa(file)) return;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n'))
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
         box->addItem(core::SiistiTeksti(line));
 }
 

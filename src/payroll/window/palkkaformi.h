@@ -141,6 +141,7 @@ class Palkkaformi : public QWidget {
     void showStoredPeriodSums();
     void ageRule(const QString& sotu);
     void fillList(QComboBox* box, const QString& file);
+    static QString settingsText(const QString& name);
     std::int64_t shownPayId() const;
     std::int64_t shownEmployeeId() const;
     platform::db::Database& db() { return Data2.database(); }

@@ -541,7 +541,7 @@ void Palkkaformi::Combo1_KeyDown(int index, int key, Qt::KeyboardModifiers modif
     // Only the bank-group text of the working folder is edited; while the
     // list comes from the code table there is no file to open.
     if (Combo1[1]->property("tag").toString() != u"pankit.txt") return;
-    runtime::EditoriTiedosto = u"pankit.txt"_s;
+    runtime::EditoriTiedosto = settingsText(u"pankit.txt"_s);
     runtime::EditoriOtsikko.clear();
     runtime::EditoriTila = 0;
     auto* editor = new runtime::frmEditor(this);
@@ -549,7 +549,7 @@ void Palkkaformi::Combo1_KeyDown(int index, int key, Qt::KeyboardModifiers modif
     editor->setMaxLength(8192);
     editor->exec();
     if (editor->tag() == runtime::frmEditor::ChangedTag &&
-        core::TiedostoOlemassa(u"pankit.txt"_s)) {
+        core::TiedostoOlemassa(settingsText(u"pankit.txt"_s))) {
         const QString current = Combo1[1]->currentText();
         fillList(Combo1[1], u"pankit.txt"_s);
         int at = -1;
