@@ -800,7 +800,7 @@ void Palkkaformi::MuotoileNumerot() {
     auto format = [](QLineEdit* e, bool whole) {
         const std::optional<Money> v = readAmount(e->text());
         if (!v || e->text().trimmed().isEmpty()) return;
-        const QString text = whole ? QString::number(qint64(v->toDouble())) : formatSum(*v);
+        const QString text = whole ? QString::number(qRound64(v->toDouble())) : formatSum(*v);
         if (text != e->text()) {
             e->setText(text);
             platform::DataControl::setDataChanged(e, true);
