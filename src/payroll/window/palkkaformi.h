@@ -153,6 +153,7 @@ class Palkkaformi : public QWidget {
     int lastAge_ = 0;
     bool nameLocked_ = false;
     bool pendingCalculation_ = false;
+    std::optional<std::pair<int, int>> editEnded_;  // the cell whose typed text is being written
 };
 
 // The one window, created on first use.
