@@ -230,6 +230,8 @@ const std::map<QString, QStringList> kKindDefinitions{
     // Bookkeeping's posting dimensions.
     {"KUSTANNUSPAIKAT.FLD", {"KIRJA"}},
     {"PROJEKTIT.FLD", {"KIRJA"}},
+    // The payroll kind's pay types.
+    {"PALKKALAJIT.FLD", {"PALKA"}},
 };
 
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {

@@ -39,6 +39,7 @@ QStringList kindsOf(const QString& definition) {
         return {QStringLiteral("VESIL"), QStringLiteral("KAUKO")};
     if (definition == u"VUOKRALAISET.FLD" || definition == u"VUOKRALASKUT.FLD")
         return {QStringLiteral("VUOKR")};
+    if (definition == u"PALKKALAJIT.FLD") return {QStringLiteral("PALKA")};
     QStringList kinds;
     for (const char* kind : kInvoicingKinds) kinds << QString::fromLatin1(kind);
     // Rent billing has the company record, the payments and the reference
@@ -193,7 +194,7 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
     const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
-    EXPECT_EQ(files.size(), 20);
+    EXPECT_EQ(files.size(), 21);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));

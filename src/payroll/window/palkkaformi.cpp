@@ -1,0 +1,918 @@
+#include "payroll/window/palkkaformi.h"
+
+#include "core/context.h"
+#include "core/database.h"
+#include "core/error_handler.h"
+#include "core/files.h"
+#include "core/placement.h"
+#include "core/text.h"
+#include "dispatch/handover.h"
+#include "payroll/income_types.h"
+#include "payroll/pay_math.h"
+#include "payroll/upgrades.h"
+#include "platform/error.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+#include "shell/MDIForm1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <span>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::payroll {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+using platform::Money;
+using platform::Value;
+
+namespace {
+
+// Twips of the design to pixels.
+constexpr int px(int twips) { return twips / 15; }
+
+const QString kSection = u"[Palkkalaskenta]"_s;
+const QString kEmployeesAll = u"Select * From Palkansaajat Order By Nimi"_s;
+const QString kNoStartDate =
+    u"Palkanmaksun aloitustiedoista puuttuu maksupäivä.\r\n\r\nKeskeytys!"_s;
+
+// A box under its caption at (x, y) of its frame, w pixels wide.
+QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
+                 const QString& boxTag = {}, int maxLength = 0) {
+    auto* e = new QLineEdit(frame);
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(caption, frame);
+        label->setGeometry(x, y, w + 40, 14);
+        label->setBuddy(e);
+    }
+    e->setObjectName(name);
+    e->setGeometry(x, y + 14, w, 20);
+    e->setProperty("tag", boxTag);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* comboIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
+                   const QString& boxTag = {}) {
+    auto* c = new QComboBox(frame);
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(caption, frame);
+        label->setGeometry(x, y, w + 40, 14);
+        label->setBuddy(c);
+    }
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setGeometry(x, y + 14, w, 20);
+    c->setProperty("tag", boxTag);
+    return c;
+}
+
+QGroupBox* frameAt(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setGeometry(px(l), px(t), px(w), px(h));
+    return g;
+}
+
+}  // namespace
+
+Palkkaformi::Palkkaformi(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"Palkkaformi"_s);
+    setWindowTitle(u"Palkkatiedot/laskenta"_s);
+    resize(px(13095) + 4, px(9510) + 50);
+    Data1.setObjectName(u"erittelyt"_s);
+    Data2.setObjectName(u"palkat"_s);
+    Data2.setRecordSource(u"Palkat"_s);
+    Data3.setRecordSource(u"Maksutiedot"_s);
+    Data4.setRecordSource(kEmployeesAll);
+    Data5.setRecordSource(u"Yhtio"_s);
+    Data6.setRecordSource(u"Select * From Palkkalajit Where Palkkalaji>''"_s);
+    Data7.setRecordSource(
+        u"SELECT SUM(Verollinen) AS Verotettava, SUM(VahEnnenEnnPid) as VahEEPid, "
+        "SUM(Ennakonpidatys) AS Vero, SUM (Veropaivia) AS Veropv FROM Palkat"_s);
+    buildToolbar();
+    buildLayout();
+    connect(&Data2, &platform::DataControl::validate, this,
+            [this](int& action, int) { Data2_Validate(action); });
+    connect(&Data2, &platform::DataControl::reposition, this, [this] { Data2_Reposition(); });
+    connect(&Data2, &platform::DataControl::error, this,
+            [](int code, const QString& text, int& response) {
+                if (code != 3021 && code != 3426)
+                    ui::MsgBox(u"Virhetilanne: "_s + QString::number(code) + u" - "_s + text,
+                               ui::style::Information);
+                response = 0;
+            });
+}
+
+Palkkaformi::~Palkkaformi() = default;
+
+void Palkkaformi::buildToolbar() {
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(u"Toolbar1"_s);
+    const QList<std::pair<QString, QString>> keys{
+        {u"uusi"_s, u"Lisää uusi"_s},
+        {u"poista"_s, u"Poista"_s},
+        {u"lista"_s, u"Näytä luettelo/Näytä yksi  -  F9"_s},
+        {u"etsi"_s, u"Etsi Ctrl-F (Seuraava F3 Edellinen Shift-F3)"_s},
+        {u"tulosta"_s, u"Tulosta"_s},
+        {u"esikatsele"_s, u"Esikatsele"_s},
+        {u"email"_s, u"Lähetä sähköpostina"_s},
+        {u"laske"_s, u"Laske"_s},
+        {u"tallenna"_s, u"Tallenna"_s},
+        {u"lukitse"_s, u"Lukitse/Vapauta"_s},
+        {u"ensimmainen"_s, u"Näytä ensimmäinen"_s},
+        {u"edellinen"_s, u"Näytä edellinen - Ctrl+PageDown"_s},
+        {u"seuraava"_s, u"Näytä seuraava - Ctrl+PageUp"_s},
+        {u"viimeinen"_s, u"Näytä viimeinen"_s},
+        {u"poistarivi"_s, u"Poista rivi (Alt-Delete)"_s},
+        {u"lisaarivi"_s, u"Lisää rivi (Alt-Insert)"_s},
+        {u"lajittele"_s, u"Muuta selausjärjestystä/lajittele"_s},
+        {u"paivita"_s, u"Päivitä tiedot muilta näytöiltä"_s},
+        {u"undo"_s, {}},
+        {u"refresh"_s, {}},
+        {u"replace"_s, {}},
+        {u"help"_s, {}}};
+    // The commands the window carries out itself; the others wait for the
+    // rest of the pay slip's toolbar and stay disabled.
+    const QStringList working{u"uusi"_s,        u"laske"_s,     u"tallenna"_s, u"lukitse"_s,
+                              u"ensimmainen"_s, u"edellinen"_s, u"seuraava"_s, u"viimeinen"_s,
+                              u"lisaarivi"_s,   u"poistarivi"_s};
+    for (const auto& [key, tip] : keys) {
+        QAction* a = Toolbar1->addAction(key);
+        a->setObjectName(key);
+        a->setToolTip(tip);
+        a->setEnabled(working.contains(key));
+        a->setProperty("working", working.contains(key));
+        if (key == u"lukitse") a->setCheckable(true);
+        if (key == u"undo" || key == u"refresh" || key == u"replace" || key == u"help")
+            a->setVisible(false);
+        buttons_.insert(key, a);
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+}
+
+void Palkkaformi::buildLayout() {
+    // The design's inner area scrolls when the window is smaller than it.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Toolbar1);
+    auto* scroll = new QScrollArea(this);
+    QWidget* canvas = new QWidget;
+    canvas->setFixedSize(px(13095), px(9510) - px(360));
+    scroll->setWidget(canvas);
+    layout->addWidget(scroll, 1);
+    // The frames' design tops count from under the toolbar.
+    auto at = [](QGroupBox* g) { g->move(g->x(), g->y() - px(360)); };
+    QWidget* const area = canvas;
+
+    QGroupBox* f1 = frameAt(area, u"Palkansaajan tiedot"_s, 0, 360, 9900, 1935);
+    at(f1);
+    Text1[6] = boxIn(f1, 6, 16, 44, u"Palkkanro"_s, u"Text1_6"_s, u"num"_s);
+    Combo1[0] = comboIn(f1, 60, 16, 192, u"&Nimi"_s, u"Combo1_0"_s);
+    Combo1[1] = comboIn(f1, 260, 16, 90, u"Pankkiryhmä"_s, u"Combo1_1"_s, u"C Pankit"_s);
+    Text1[2] = boxIn(f1, 356, 16, 170, u"Pankkitilin numero"_s, u"Text1_2"_s, u"ptili"_s);
+    Combo1[4] =
+        comboIn(f1, 532, 16, 110, u"El.maksuperintä"_s, u"Combo1_4"_s, u"C Eläkejärjestelmä"_s);
+    Text1[3] = boxIn(f1, 6, 54, 50, u"Peruspros"_s, u"Text1_3"_s, u"num"_s, 5);
+    Text1[4] = boxIn(f1, 62, 54, 50, u"Lisäpros"_s, u"Text1_4"_s, u"num"_s, 5);
+    Text1[5] = boxIn(f1, 118, 54, 70, u"Tuloraja e/v"_s, u"Text1_5"_s, u"num"_s, 9);
+    Combo1[2] =
+        comboIn(f1, 194, 54, 130, u"Verolask.tapa"_s, u"Combo1_2"_s, u"C Verolaskentatapa"_s);
+    Combo1[5] = comboIn(f1, 330, 54, 110, u"Suorituslaji"_s, u"Combo1_5"_s, u"C Suorituslaji"_s);
+    Combo1[5]->setToolTip(
+        u"Jos maksat työkorvausta, niin merkitse Tulonsaajan lisätiedon tyyppi (koodi 3 - 10) "
+        "kohtaan 'Suorituslaji'"_s);
+    Text1[13] = boxIn(f1, 446, 54, 80, u"Verolask.alk.pv"_s, u"Text1_13"_s, u"date"_s, 10);
+    Text1[9] = boxIn(f1, 546, 54, 60, u"Lisäeläke %"_s, u"Text1_9"_s, u"num"_s, 5);
+    Text1[10] = boxIn(f1, 6, 92, 200, u"Vakuuttamisen poikkeustilanteen tyypit"_s, u"Text1_10"_s,
+                      u"ptili"_s);
+    Text1[10]->setToolTip(u"Merkitse koodit 1 - 11 välilyönnillä tai pilkulla erotettuna"_s);
+    Combo1[6] = comboIn(f1, 250, 92, 180, u"Tulolajin koodi, jos ei sv-maksua"_s, u"Combo1_6"_s);
+    Combo1[6]->addItems(tulolajiKoodit());
+    Text1[11] = boxIn(f1, 440, 92, 110, u"Tulorek. aineistoviite"_s, u"Text1_11"_s, u"ptili"_s);
+    Text1[12] = boxIn(f1, 566, 92, 80, u"Tulorek. tilakoodi"_s, u"Text1_12"_s, u"ptili"_s);
+    lblLukitus = new QLabel(u"Lukitus"_s, f1);
+    lblLukitus->setObjectName(u"lblLukitus"_s);
+    lblLukitus->setGeometry(px(9900) - 130, 0, 120, 14);
+    Combo1[3] = new QComboBox(f1);
+    Combo1[3]->setObjectName(u"Combo1_3"_s);
+    Combo1[3]->setEditable(true);
+    Combo1[3]->hide();
+    Text1[0] = new QLineEdit(f1);
+    Text1[0]->setObjectName(u"Text1_0"_s);
+    Text1[0]->setProperty("tag", u"num"_s);
+    Text1[0]->hide();
+    Text1[1] = new QLineEdit(area);
+    Text1[1]->setObjectName(u"Text1_1"_s);
+    Text1[1]->hide();
+    Text4 = new QLineEdit(area);
+    Text4->setObjectName(u"Text4"_s);
+    Text4->hide();
+
+    QGroupBox* f4 = frameAt(area, u"Maksutiedot"_s, 9900, 360, 3120, 3465);
+    at(f4);
+    f4->setToolTip(u"Klikkaa tästä, niin näet ohjeen maksuerästä ja takaisinperinnästä"_s);
+    Text3[0] = boxIn(f4, 6, 16, 80, u"&Maksupv"_s, u"Text3_0"_s, u"date pakollinen"_s, 10);
+    Text3[1] = boxIn(f4, 92, 16, 30, u"Eränro"_s, u"Text3_1"_s, u"num"_s, 2);
+    Text3[2] = boxIn(f4, 128, 16, 35, u"Veropvt"_s, u"Text3_2"_s, u"num"_s, 7);
+    Text3[3] = boxIn(f4, 168, 16, 30, u"Työpvt"_s, u"Text3_3"_s, u"num"_s, 3);
+    Text3[7] = boxIn(f4, 6, 54, 80, u"Palkanmaksukausi"_s, u"Text3_7"_s, u"date"_s, 10);
+    Text3[8] = boxIn(f4, 100, 54, 80, {}, u"Text3_8"_s, u"date"_s, 10);
+    Text3[4] = boxIn(f4, 6, 92, 190, u"Ajalta - teksti"_s, u"Text3_4"_s, {}, 30);
+    Text3[5] = boxIn(f4, 6, 130, 80, u"Ansaintakausi"_s, u"Text3_5"_s, u"date"_s, 10);
+    Text3[6] = boxIn(f4, 100, 130, 80, {}, u"Text3_6"_s, u"date"_s, 10);
+    chkAlkupalkka = new QCheckBox(u"Työ alkaa"_s, f4);
+    chkAlkupalkka->setGeometry(6, 170, 90, 18);
+    chkLoppupalkka = new QCheckBox(u"Työ päättyy"_s, f4);
+    chkLoppupalkka->setGeometry(100, 170, 100, 18);
+    txtAlkupalkka = new QLineEdit(f4);
+    txtAlkupalkka->setObjectName(u"txtAlkupalkka"_s);
+    txtAlkupalkka->hide();
+    txtLoppupalkka = new QLineEdit(f4);
+    txtLoppupalkka->setObjectName(u"txtLoppupalkka"_s);
+    txtLoppupalkka->hide();
+    Text3[9] = boxIn(f4, 6, 190, 80, u"TP Maksupv"_s, u"Text3_9"_s, u"date"_s, 10);
+    Text3[10] = boxIn(f4, 100, 190, 80, u"TP Enn.pid e"_s, u"Text3_10"_s, u"num"_s, 10);
+    connect(chkAlkupalkka, &QCheckBox::clicked, this, [this](bool on) {
+        txtAlkupalkka->setText(on ? u"1"_s : QString());
+        platform::DataControl::setDataChanged(txtAlkupalkka, true);
+    });
+    connect(chkLoppupalkka, &QCheckBox::clicked, this, [this](bool on) {
+        txtLoppupalkka->setText(on ? u"1"_s : QString());
+        platform::DataControl::setDataChanged(txtLoppupalkka, true);
+    });
+    connect(txtAlkupalkka, &QLineEdit::textChanged, this,
+            [this](const QString& t) { chkAlkupalkka->setChecked(!t.isEmpty()); });
+    connect(txtLoppupalkka, &QLineEdit::textChanged, this,
+            [this](const QString& t) { chkLoppupalkka->setChecked(!t.isEmpty()); });
+
+    QGroupBox* f2 = frameAt(area, u"Palkkaerittelyt"_s, 0, 2280, 9900, 6075);
+    at(f2);
+    Grid1 = new platform::grid::SpreadGrid(f2);
+    Grid1->setObjectName(u"Grid1"_s);
+    Grid1->setGeometry(px(60), px(210), px(9780), px(5805));
+
+    QGroupBox* f3 = frameAt(area, u"Palkkasummat"_s, 9900, 3840, 3120, 4515);
+    at(f3);
+    const QList<std::pair<int, QString>> sums{
+        {0, u"Rahapalkka"_s},        {1, u"Luontoisetu"_s},      {2, u"Verotettava tulo"_s},
+        {3, u"Väh. ennen e.pid"_s},  {4, u"&Ennakonpidätys"_s},  {15, u"Väh. sv-maksusta"_s},
+        {5, u"&Ay-jäsenmaksu"_s},    {6, u"Päiväraha"_s},        {7, u"Matkakorvaus"_s},
+        {8, u"Muu veroton"_s},       {9, u"&Työel.vak.maksu"_s}, {13, u"&Lisäeläkemaksu"_s},
+        {10, u"&Tyött.vak.maksu"_s}, {11, u"Muu pidätys"_s},     {12, u"Maksetaan"_s}};
+    int y = 16;
+    for (const auto& [index, caption] : sums) {
+        auto* label = new QLabel(caption, f3);
+        label->setGeometry(6, y + 2, 110, 16);
+        auto* e = new QLineEdit(f3);
+        label->setBuddy(e);
+        e->setObjectName(u"Text2_"_s + QString::number(index));
+        e->setProperty("tag", u"num"_s);
+        e->setAlignment(Qt::AlignRight);
+        e->setGeometry(118, y, 82, 19);
+        Text2[index] = e;
+        y += 19;
+    }
+    Text2[20] = new QLineEdit(f3);
+    Text2[20]->setObjectName(u"Text2_20"_s);
+    Text2[20]->setToolTip(
+        u"Veroton luontoisetu, joka on tyel, tyött ja tapat.vak.maksujen alainen"_s);
+    Text2[20]->hide();
+
+    QGroupBox* f5 = frameAt(area, u"Ennakonpidätyksen laskentaperusteet laskentakaudelta"_s, 0,
+                            8340, 9900, 795);
+    at(f5);
+    const QStringList captions{u"Verotettava tulo"_s, u"Väh ennen e.pid"_s, u"Ennakonpidätys"_s,
+                               u"Veropäivät"_s,       u"Tuloraja"_s,        u"Veron perusosa"_s,
+                               u"Veron lisäpr.osa"_s};
+    for (int i = 0; i < 7; ++i) {
+        TextVerolaskenta[i] =
+            boxIn(f5, 6 + i * 92, 14, 86, captions[i], u"TextVerolaskenta_"_s + QString::number(i));
+        TextVerolaskenta[i]->setReadOnly(true);
+        TextVerolaskenta[i]->setAlignment(Qt::AlignRight);
+    }
+    QGroupBox* f6 = frameAt(area, {}, 9900, 8340, 3120, 795);
+    at(f6);
+    Text1[7] = boxIn(f6, 4, 8, 60, u"Sv-maksu%"_s, u"Text1_7"_s, u"num"_s);
+    Text1[7]->setToolTip(u"Palkasta maksettava sairausvakuutusmaksu %"_s);
+    Text1[8] = boxIn(f6, 70, 8, 60, u"Lisäel. ta%"_s, u"Text1_8"_s, u"num"_s);
+    Text1[8]->setToolTip(u"Liäseläkemaksu, työnantajan osuus %"_s);
+    Text2[14] = boxIn(f6, 136, 8, 66, u"Lisäel. ta"_s, u"Text2_14"_s, u"num"_s);
+    Text2[14]->setToolTip(u"Lisäeläkemaksu, työnantajan osuus"_s);
+
+    StatusBar1 = new QStatusBar(this);
+    layout->addWidget(StatusBar1);
+    tilarivi = new QLabel(StatusBar1);
+    tilarivi->setObjectName(u"tilarivi"_s);
+    lajittelu = new QLabel(StatusBar1);
+    lajittelu->setObjectName(u"lajittelu"_s);
+    yhtionimi = new QLabel(StatusBar1);
+    yhtionimi->setObjectName(u"yhtionimi"_s);
+    StatusBar1->addWidget(tilarivi, 3);
+    StatusBar1->addWidget(lajittelu, 1);
+    StatusBar1->addWidget(yhtionimi, 1);
+
+    // The pay's fields, in the window's control order.
+    const QList<std::pair<QWidget*, QString>> fields{{Text1[0], u"PalkkaId"_s},
+                                                     {Text1[1], u"HenkiloId"_s},
+                                                     {Combo1[0], u"Nimi"_s},
+                                                     {Combo1[1], u"Pankki"_s},
+                                                     {Text1[2], u"TiliNro"_s},
+                                                     {Combo1[4], u"ElmPerinta"_s},
+                                                     {Text1[3], u"Perusprosentti"_s},
+                                                     {Text1[4], u"Lisaprosentti"_s},
+                                                     {Text1[5], u"Tuloraja"_s},
+                                                     {Combo1[2], u"Veromuoto"_s},
+                                                     {Combo1[5], u"Suorituslaji"_s},
+                                                     {Text1[13], u"VerolaskAlkPv"_s},
+                                                     {Text1[9], u"Lisaelakepros"_s},
+                                                     {Text1[10], u"VakPoikkeus"_s},
+                                                     {Combo1[6], u"TulolajiKoodi"_s},
+                                                     {Text1[11], u"TRviite"_s},
+                                                     {Text1[12], u"TRtila"_s},
+                                                     {Combo1[3], u"VerolaskAlkKK"_s},
+                                                     {Text3[0], u"Maksupv"_s},
+                                                     {Text3[1], u"Kuukausi"_s},
+                                                     {Text3[2], u"Veropaivia"_s},
+                                                     {Text3[3], u"Tyopaivia"_s},
+                                                     {Text3[7], u"Kausi_pv1"_s},
+                                                     {Text3[8], u"Kausi_pv2"_s},
+                                                     {Text3[4], u"Ajalta"_s},
+                                                     {Text3[5], u"Ajalta_pv1"_s},
+                                                     {Text3[6], u"Ajalta_pv2"_s},
+                                                     {txtAlkupalkka, u"Alkupalkka"_s},
+                                                     {txtLoppupalkka, u"Loppupalkka"_s},
+                                                     {Text3[9], u"EntMaksupv"_s},
+                                                     {Text3[10], u"TPEnnPidatys"_s},
+                                                     {Text2[0], u"Brutto"_s},
+                                                     {Text2[1], u"Luontaisetu"_s},
+                                                     {Text2[2], u"Verollinen"_s},
+                                                     {Text2[3], u"VahEnnenEnnPid"_s},
+                                                     {Text2[4], u"Ennakonpidatys"_s},
+                                                     {Text2[15], u"VahSvMaksusta"_s},
+                                                     {Text2[5], u"AYJasenmaksu"_s},
+                                                     {Text2[6], u"Paivaraha"_s},
+                                                     {Text2[7], u"KmKorvaus"_s},
+                                                     {Text2[8], u"MuuVeroton"_s},
+                                                     {Text2[9], u"Elakevakuutus"_s},
+                                                     {Text2[13], u"Lisaelakemaksu"_s},
+                                                     {Text2[10], u"TyottVakuutus"_s},
+                                                     {Text2[11], u"MuuPidatys"_s},
+                                                     {Text2[12], u"Maksetaan"_s},
+                                                     {Text2[20], u"VerotonLuontoisetu"_s},
+                                                     {Text1[7], u"SotuMaksuPros"_s},
+                                                     {Text1[8], u"Lisaelake_tapros"_s},
+                                                     {Text2[14], u"Lisaelakemaksu_ta"_s}};
+    for (const auto& [w, field] : fields) {
+        bound_.push_back({w, field});
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            connect(e, &QLineEdit::textEdited, this,
+                    [e] { platform::DataControl::setDataChanged(e, true); });
+        else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            connect(c->lineEdit(), &QLineEdit::textEdited, this,
+                    [c] { platform::DataControl::setDataChanged(c, true); });
+            c->installEventFilter(this);
+            c->lineEdit()->installEventFilter(this);
+        }
+    }
+    for (int i = 0; i < 7; ++i) {
+        QComboBox* c = Combo1[i];
+        connect(c, &QComboBox::activated, this, [this, c, i] {
+            platform::DataControl::setDataChanged(c, true);
+            Combo1_Click(i);
+        });
+    }
+    for (const auto& boxes :
+         {std::span<QLineEdit* const>(Text1), std::span<QLineEdit* const>(Text2),
+          std::span<QLineEdit* const>(Text3)})
+        for (QLineEdit* e : boxes)
+            if (e) e->installEventFilter(this);
+    connect(Text1[0], &QLineEdit::textChanged, this, [this] {
+        if (Data2.recordset().isOpen() && !Data2.recordset().eof())
+            Text1[6]->setText(QString::number(Data2.recordset().absolutePosition() + 1));
+    });
+    for (QLineEdit* e : {Text1[0], Text1[1], Text1[6], Text4}) e->setStyleSheet(u"color: grey"_s);
+}
+
+// ---- opening -----------------------------------------------------------------
+
+bool Palkkaformi::open() {
+    dispatch::LatausKeskeytetty = false;
+    Form_Load();
+    return !dispatch::LatausKeskeytetty;
+}
+
+void Palkkaformi::prepareGrid() {
+    using platform::grid::SpreadGrid;
+    Grid1->setColumnCount(16);
+    Grid1->setRowCount(50);
+    Grid1->setRowHeadingsVisible(false);
+    const QStringList titles{u"ErittelyId"_s, u"HenkiloId"_s, u"PalkkaId"_s, u"Palkkalaji"_s,
+                             u"Selite"_s,     u"Tulolaji"_s,  u"Tili"_s,     u"Kp"_s,
+                             u"Kpl"_s,        u"A-hinta"_s,   u"Yhteensä"_s};
+    for (int c = 1; c <= titles.size(); ++c) Grid1->setText(c, 0, titles[c - 1]);
+    Grid1->setTextCell(4, -1, 4);
+    Grid1->setTextCell(5, -1, 50);
+    Grid1->setTextCell(6, -1, 6);
+    Grid1->setTextCell(7, -1, 16);
+    Grid1->setTextCell(8, -1, 10);
+    Grid1->setNumberCell(9, -1, 4, *Money::parse(u"-99999999.9999"),
+                         *Money::parse(u"99999999.9999"));
+    Grid1->setNumberCell(10, -1, 4, *Money::parse(u"-999999.9999"), *Money::parse(u"999999.9999"));
+    Grid1->setNumberCell(11, -1, 2, *Money::parse(u"-99999999.99"), *Money::parse(u"99999999.99"));
+    Grid1->setNumberCharacters(u',', QChar(0xA0));
+    Grid1->setFormula(11, u"(I#*J#)"_s);
+    const double widths[] = {0, 0, 0, 7, 26.5, 6, 6, 6, 8, 9, 9};
+    for (int c = 1; c <= 11; ++c) Grid1->setColumnWidthChars(c, widths[c - 1]);
+    for (int c = 12; c <= Grid1->columnCount(); ++c) Grid1->setColumnWidthChars(c, 0);
+    Grid1->setProtect(true);
+    platform::grid::GridEvents& ev = Grid1->events();
+    // The grid tells the end of an edit before it writes the typed text; the
+    // edit-end handling needs the new text, so it follows the write.
+    ev.editMode = [this](const platform::grid::EditModeEvent& e) {
+        if (!e.entering && e.changeMade) editEnded_ = {e.col, e.row};
+    };
+    ev.cellChanged = [this](int col, int row) {
+        if (editEnded_ && editEnded_->first == col && editEnded_->second == row) {
+            editEnded_.reset();
+            Grid1_EditEnd(col, row, true);
+            return;
+        }
+        Grid1_Change(col, row);
+    };
+    ev.keyDown = [this](platform::grid::KeyDownEvent& e) {
+        if ((e.modifiers & Qt::ControlModifier) &&
+            (e.keyCode == Qt::Key_PageUp || e.keyCode == Qt::Key_PageDown)) {
+            Form_KeyDown(e.keyCode, e.modifiers);
+            e.keyCode = 0;
+        } else if ((e.modifiers & Qt::AltModifier) &&
+                   (e.keyCode == Qt::Key_Delete || e.keyCode == Qt::Key_Insert)) {
+            Form_KeyDown(e.keyCode, e.modifiers);
+            e.keyCode = 0;
+        } else if (e.keyCode == Qt::Key_F2) {
+            Grid1->setEditMode(true);
+            e.keyCode = 0;
+        } else if (e.keyCode == Qt::Key_Tab || e.keyCode == Qt::Key_Backtab) {
+            // Tab leaves the grid for the window's next or previous box.
+            focusNextPrevChild(e.keyCode == Qt::Key_Tab && !(e.modifiers & Qt::ShiftModifier));
+            e.keyCode = 0;
+        }
+    };
+    ev.focus = [this](bool gained) {
+        const bool on = gained && !button(u"lukitse"_s)->isChecked() &&
+                        Grid1->activeRow() <= Grid1->lastDataRow();
+        button(u"lisaarivi"_s)->setEnabled(on);
+        button(u"poistarivi"_s)->setEnabled(on);
+    };
+}
+
+void Palkkaformi::Form_Load() {
+    tag = u"startup"_s;
+    core::LueIkkunanSijainti(kSection, this);
+    prepareGrid();
+    try {
+        for (platform::DataControl* d : {&Data1, &Data2, &Data3, &Data4, &Data5, &Data6, &Data7})
+            core::AsetaDataYhteys(*d);
+        Data1.setRecordSource(
+            u"Select erittelyid, rivinro, palkkaid, '', selitys, tulolaji, tili, kp, kpl, amk, "
+            "mk,laskukentta, palkkalajiid From erittely WHERE palkkaid = 0 Order By RiviNro"_s);
+        Data1.refresh();
+        if (!openingChecks()) return;
+        loadPayTypes();
+        LueComboListat();
+        for (int m = 1; m <= 12; ++m) Combo1[3]->addItem(QString::number(m));
+        ForminLukitus(true);
+        (void)Data2.recordset().field(u"VerotonLuontoisetu"_s);
+        button(u"lista"_s)->setVisible(false);
+        button(u"paivita"_s)->setVisible(false);
+        button(u"lisaarivi"_s)->setEnabled(false);
+        button(u"poistarivi"_s)->setEnabled(false);
+        button(u"lajittele"_s)->setToolTip(u"Lajittele nimen mukaan"_s);
+        Data3.refresh();
+        if (Data3.recordset().eof() || !Data3.recordset().value(u"Maksupv"_s).toDate().isValid())
+            dispatch::LatausKeskeytetty = true;
+        PaivitaTulolajit(db());
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        dispatch::LatausKeskeytetty = true;
+    }
+}
+
+// Steps from the first year shown to the name list; false when the opening
+// stops.
+bool Palkkaformi::openingChecks() {
+    Data5.refresh();
+    db::Recordset& company = Data5.recordset();
+    int firstYear = 2000;
+    if (!company.eof() && !company.value(u"Vuosi"_s).isNull()) {
+        firstYear = int(company.money(u"Vuosi"_s).toDouble());
+        if (firstYear > QDate::currentDate().year() + 2 || firstYear < 2000) {
+            ui::MsgBox(u"Tarkista yhtiötietoihin merkitty vuosiluku "_s +
+                           QString::number(firstYear) + u"\r\n\r\nKeskeytys!"_s,
+                       ui::style::Information);
+            dispatch::LatausKeskeytetty = true;
+            return false;
+        }
+    }
+    if (!company.eof()) {
+        const Money limit = company.money(u"TELRaja"_s);
+        if (limit.isZero() || limit == *Money::parse(u"1200")) {
+            Data5.database().execute(u"UPDATE Yhtio SET TELRaja = 60.57"_s);
+            Data5.refresh();
+        }
+    }
+    Data2.setRecordSource(u"select * from Palkat where Maksupv >= #1/1/"_s +
+                          QString::number(firstYear) + u"# Order By PalkkaId"_s);
+    lajittelu->clear();
+    Data2.refresh();
+    Data3.refresh();
+    Data6.refresh();
+    db::Recordset& start = Data3.recordset();
+    if (Data2.recordset().recordCount() < 1) {
+        QDate date;
+        Value kuukausi(0), veropaivia(0), tyopaivia(0), ajalta{QString()};
+        if (!start.eof()) {
+            date = start.value(u"Maksupv"_s).toDate();
+            kuukausi = Value(start.value(u"Kuukausi"_s).toInt());
+            veropaivia = Value(start.value(u"Veropaivia"_s).toInt());
+            tyopaivia = Value(start.value(u"Tyopaivia"_s).toInt());
+            ajalta = Value(start.value(u"Ajalta"_s).toText());
+        }
+        if (!date.isValid()) {
+            ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
+            date = QDate::currentDate();
+        }
+        db().execute(
+            u"INSERT INTO Palkat (Kuukausi, Veropaivia, Tyopaivia, Ajalta, Maksupv) VALUES (?, ?, ?, ?, ?)"_s,
+            {kuukausi, veropaivia, tyopaivia, ajalta, Value(date)});
+        Data2.refresh();
+    }
+    Data2.recordset().moveLast();
+    Text4->setText(QString::number(Data2.recordset().absolutePosition() + 1));
+    const QDate last = Data2.recordset().value(u"Maksupv"_s).toDate();
+    QDate cutOff(2000, 1, 1);
+    int startYear = 0;
+    if (last.isValid() && last.year() < 1905) {
+        startYear = 2000;
+    } else if (last.isValid()) {
+        cutOff = QDate(last.year(), last.month(), 1);
+        const QDate startDate = start.eof() ? QDate() : start.value(u"Maksupv"_s).toDate();
+        if (startDate.isValid())
+            startYear = startDate.year();
+        else
+            ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
+    }
+    if (startYear > 0 && startYear < firstYear) {
+        ui::MsgBox(
+            u"Yhtiötiedoissa on vuosiluku "_s + QString::number(firstYear) +
+                u". Se määrää, mistä vuodesta alkaen palkat näkyvät laskentaikkunalla.\r\n\r\n"
+                "Palkanmaksun aloitustiedoissa on palkanmaksupäivän vuosiluku "_s +
+                QString::number(startYear) +
+                u".\r\n\r\nKorjaa joko yhtiötiedoissa oleva vuosi tai aloitustiedoissa "
+                "oleva palkanmaksupäivä.\r\n\r\nKeskeytys!"_s,
+            ui::style::Information, u"Palkanlaskenta"_s);
+        dispatch::LatausKeskeytetty = true;
+        return false;
+    }
+    Data4.setRecordSource(
+        u"Select * From Palkansaajat Where (TyosuhteenPaatt IS NULL) OR TyosuhteenPaatt > #"_s +
+        cutOff.toString(u"MM/dd/yyyy"_s) + u"# Order By Nimi"_s);
+    Data4.refresh();
+    TaytaComboPalkans();
+    Data4.setRecordSource(kEmployeesAll);
+    Data4.refresh();
+    return true;
+}
+
+void Palkkaformi::loadPayTypes() {
+    payTypes_.clear();
+    for (db::Recordset rs = db().openRecordset(
+             u"SELECT PalkkalajiId, PalkkalajiNro, Palkkalaji, Tulolaji, Laskentatapa FROM "
+             "Palkkalajit WHERE Palkkalaji > '' ORDER BY PalkkalajiId"_s,
+             db::RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        payTypes_.insert(rs.value(1).toText(),
+                         {rs.value(0).toInt(), rs.value(2).toText(), QString(),
+                          rs.value(3).toText(), rs.value(4).toText()});
+}
+
+void Palkkaformi::LueComboListat() {
+    try {
+        DataKoodit.setDatabaseName(Data1.databaseName());
+        DataKoodit.setConnect(Data1.connect());
+        const bool english = core::KieliKoodi == u"UK";
+        const QString nameField = english ? u"code_name"_s : u"KoodiNimi"_s;
+        const QString textField = english ? u"code_text"_s : u"KoodiTeksti"_s;
+        DataKoodit.setRecordSource(u"Select "_s + nameField + u","_s + textField + u" From "_s +
+                                   (english ? u"codes"_s : u"Koodit"_s));
+        DataKoodit.refresh();
+        db::Recordset& rs = DataKoodit.recordset();
+        if (rs.eof()) return;
+        for (QComboBox* box : Combo1) {
+            const QString boxTag = box->property("tag").toString();
+            if (boxTag.size() <= 2) continue;
+            const QString list = boxTag.mid(2).toUpper();
+            if (list.contains(u'.')) continue;
+            // A map lookup over the rows, never a criterion built of text.
+            bool found = false;
+            QString text;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                if (rs.value(0).toText() == list) {
+                    found = true;
+                    text = rs.value(1).toText();
+                    break;
+                }
+            if (!found) continue;
+            box->clear();
+            box->addItem(QString());
+            for (const QString& part : text.split(u'\n')) box->addItem(core::SiistiTeksti(part));
+        }
+    } catch (const platform::Error&) {
+        // The lists after a failure keep what they had.
+    }
+}
+
+// The settings texts of the lists live in the working folder, and only
+// there: a tag is never taken as a path of its own.
+QString Palkkaformi::settingsText(const QString& name) {
+    return core::TyoKansio.isEmpty() ? name : QDir(core::TyoKansio).filePath(name);
+}
+
+void Palkkaformi::fillList(QComboBox* box, const QString& file) {
+    const QString path = settingsText(file);
+    QString text;
+    if (core::TiedostoOlemassa(path)) {
+        try {
+            text = core::readTextFile(path);
+        } catch (const platform::Error& e) {
+            // A text that cannot be read leaves the list as it was.
+            ui::MsgBox(e.text(), ui::style::Exclamation);
+            return;
+        }
+    }
+    box->setProperty("tag", file);
+    box->clear();
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+        box->addItem(core::SiistiTeksti(line));
+}
+
+void Palkkaformi::FormDataRefresh() {
+    tag = u"startup"_s;
+    try {
+        Data5.refresh();
+        Data3.refresh();
+        Data4.refresh();
+        Data6.refresh();
+        loadPayTypes();
+        fillList(Combo1[1], u"pankit.txt"_s);
+        fillList(Combo1[2], u"verom.txt"_s);
+        TaytaComboPalkans();
+        fillList(Combo1[4], u"elake.txt"_s);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        dispatch::LatausKeskeytetty = true;
+    }
+}
+
+// ---- activation, closing, keys -----------------------------------------------------
+
+void Palkkaformi::Form_Activate() {
+    tag = u"Form_Activate"_s;
+    try {
+        Data2_Reposition();
+    } catch (const platform::Error&) {
+    }
+}
+
+void Palkkaformi::Form_Deactivate() {
+    try {
+        writeBoxes();
+        MuotoileNumerot();
+    } catch (const platform::Error&) {
+    }
+}
+
+bool Palkkaformi::Form_QueryUnload() {
+    bool keep = false;
+    if (data2Tag == u"Virhe") {
+        keep = ui::MsgBox(u"Suljetaanko tallentamatta tietoja."_s,
+                          ui::style::YesNo | ui::style::Exclamation | ui::style::DefaultButton2) !=
+               ui::answer::Yes;
+    } else if (data2Tag == u"GridEdit") {
+        keep = true;
+    }
+    auto* focused = qobject_cast<QLineEdit*>(focusWidget());
+    if (isVisible() && focused && !focused->isReadOnly() &&
+        std::find(Text2.begin(), Text2.end(), focused) != Text2.end()) {
+        try {
+            LaskeMaksettava();
+            writeBoxes();
+        } catch (const platform::Error&) {
+        }
+    }
+    return !keep;
+}
+
+void Palkkaformi::closeEvent(QCloseEvent* event) {
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    // Closing leaves the pay as the data source does: checked and written,
+    // unless the check has just been answered with closing unsaved.
+    if (data2Tag.isEmpty() && !dispatch::LatausKeskeytetty) {
+        int action = platform::DataControl::Close;
+        try {
+            Data2_Validate(action);
+        } catch (const platform::Error&) {
+        }
+    }
+    if (!dispatch::LatausKeskeytetty) core::TallennaIkkunanSijainti(kSection, this);
+    if (auto* main = shell::MDIForm1::instance(); main && main->pbRajaus) {
+        main->pbRajaus->setValue(main->pbRajaus->minimum());
+        main->pbRajaus->setVisible(false);
+    }
+    event->accept();
+}
+
+void Palkkaformi::keyPressEvent(QKeyEvent* event) {
+    Form_KeyDown(event->key(), event->modifiers());
+    QWidget::keyPressEvent(event);
+}
+
+void Palkkaformi::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers mods =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && key == Qt::Key_PageUp)
+        Toolbar1_ButtonClick(u"edellinen"_s);
+    else if (mods == Qt::ControlModifier && key == Qt::Key_PageDown)
+        Toolbar1_ButtonClick(u"seuraava"_s);
+    else if (mods == Qt::AltModifier && key == Qt::Key_Delete)
+        Toolbar1_ButtonClick(u"poistarivi"_s);
+    else if (mods == Qt::AltModifier && key == Qt::Key_Insert)
+        Toolbar1_ButtonClick(u"lisaarivi"_s);
+}
+
+void Palkkaformi::DataNavigate(const QString& key) {
+    try {
+        Toolbar1_ButtonClick(key);
+    } catch (...) {
+    }
+}
+
+// ---- locking and formats ----------------------------------------------------------------
+
+bool Palkkaformi::nameLocked() const { return nameLocked_; }
+
+void Palkkaformi::ForminLukitus(bool release) {
+    button(u"lukitse"_s)->setToolTip(release ? u"Lukitse"_s : u"Vapauta"_s);
+    for (QLineEdit* e : Text1)
+        if (e) e->setReadOnly(!release);
+    for (QLineEdit* e : Text2)
+        if (e) e->setReadOnly(!release);
+    for (QLineEdit* e : Text3)
+        if (e) e->setReadOnly(!release);
+    for (QComboBox* c : Combo1) {
+        c->setEnabled(release);
+        c->lineEdit()->setReadOnly(!release);
+    }
+    nameLocked_ = !release;
+    chkAlkupalkka->setEnabled(release);
+    chkLoppupalkka->setEnabled(release);
+    Grid1->setBlockLocked({1, 1, Grid1->columnCount(), Grid1->rowCount()}, !release);
+    for (const QString& key : {u"laske"_s, u"tallenna"_s}) button(key)->setEnabled(release);
+    if (Grid1_HiddenRowCnt() < Grid1->lastDataRow() && !Combo1[0]->currentText().isEmpty()) {
+        Combo1[0]->lineEdit()->setReadOnly(true);
+        nameLocked_ = true;
+    }
+    for (int i : {0, 1, 2, 3, 6, 7, 8, 11, 12}) Text2[i]->setReadOnly(true);
+    for (QLineEdit* e : {Text1[6], Text1[1], Text1[0], Text4}) e->setReadOnly(true);
+}
+
+void Palkkaformi::MuotoileNumerot() {
+    auto format = [](QLineEdit* e, bool whole) {
+        const std::optional<Money> v = readAmount(e->text());
+        if (!v || e->text().trimmed().isEmpty()) return;
+        const QString text = whole ? QString::number(qRound64(v->toDouble())) : formatSum(*v);
+        if (text != e->text()) {
+            e->setText(text);
+            platform::DataControl::setDataChanged(e, true);
+        }
+    };
+    for (int i = 0; i <= 15; ++i) format(Text2[i], false);
+    for (int i = 0; i < 7; ++i) format(TextVerolaskenta[i], i == 3);
+    const std::optional<Money> withholding = readAmount(Text2[4]->text());
+    if (withholding && withholding->isNegative())
+        tilarivi->setText(u"Veron ennakonpidätys on negatiivinen"_s);
+    const std::optional<Money> net = readAmount(Text2[12]->text());
+    if (net && net->isNegative()) tilarivi->setText(u"Maksettava määrä on negatiivinen"_s);
+}
+
+// ---- toolbar -------------------------------------------------------------------------------
+
+bool Palkkaformi::askRelease() {
+    if (!button(u"lukitse"_s)->isChecked()) return true;
+    if (ui::MsgBox(u"Tiedot on lukittu. Haluatko poistaa lukituksen muutosten tekemiseksi?\n\n"
+                   "Lukitus palautuu, kun napsautat lukituspainiketta tai suljet ikkunan."_s,
+                   ui::style::YesNo | ui::style::Question) != ui::answer::Yes)
+        return false;
+    ForminLukitus(true);
+    lblLukitus->setText(u"Lukitus vapautettu"_s);
+    button(u"lukitse"_s)->setChecked(false);
+    return true;
+}
+
+void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
+    const QString key = rawKey.toLower();
+    QAction* b = button(key);
+    // The keys the rest of the pay slip's toolbar brings do nothing yet.
+    if (!b || !b->property("working").toBool()) return;
+    if (key == u"ensimmainen" || key == u"edellinen" || key == u"seuraava" || key == u"viimeinen") {
+        moveTo(key);
+    } else if (key == u"laske") {
+        LaskePalkat();
+    } else if (key == u"tallenna") {
+        int action = platform::DataControl::Update;
+        Data2_Validate(action);
+        if (data2Tag == u"Virhe" || action == 0) return;
+        writeBoxes();
+        MuotoileNumerot();
+    } else if (key == u"uusi") {
+        if (!askRelease()) return;
+        newPay();
+    } else if (key == u"lisaarivi") {
+        if (!askRelease()) return;
+        insertRow();
+    } else if (key == u"poistarivi") {
+        if (!askRelease()) return;
+        deleteRow();
+    } else if (key == u"lukitse") {
+        if (b->toolTip() == u"Vapauta") {
+            ForminLukitus(true);
+            lblLukitus->setText(u"Lukitus vapautettu"_s);
+            b->setChecked(false);
+        } else {
+            ForminLukitus(false);
+            lblLukitus->setText(u"Lukitus"_s);
+            b->setChecked(true);
+        }
+    }
+}
+
+void Palkkaformi::moveTo(const QString& key) {
+    db::Recordset& rs = Data2.recordset();
+    if (!rs.isOpen() || rs.recordCount() < 1) return;
+    const qint64 at = rs.absolutePosition();
+    if (key == u"ensimmainen")
+        Data2.moveFirst();
+    else if (key == u"viimeinen")
+        Data2.moveLast();
+    else if (key == u"edellinen" && at > 0)
+        Data2.movePrevious();
+    else if (key == u"seuraava" && at + 1 < rs.recordCount())
+        Data2.moveNext();
+}
+
+void Palkkaformi::newPay() {
+    int action = platform::DataControl::AddNew;
+    Data2_Validate(action);
+    if (action == 0) return;
+    writeBoxes();
+    tag = u"startup"_s;
+    // The new pay gets its key at once, as the pay rows written into it
+    // need one; the start data's payment date is its first guess.
+    QDate date = Data3.recordset().eof() ? QDate() : Data3.recordset().value(u"Maksupv"_s).toDate();
+    if (!date.isValid()) date = QDate::currentDate();
+    db().execute(u"INSERT INTO Palkat (Maksupv) VALUES (?)"_s, {Value(date)});
+    db::Recordset id =
+        db().openRecordset(u"SELECT MAX(PalkkaId) FROM Palkat"_s, db::RecordsetType::Snapshot);
+    const std::int64_t palkkaId = id.value(0).toInt();
+    tag.clear();
+    reloadPay(palkkaId);
+    for (const Bound& b : bound_) {
+        if (b.field == u"PalkkaId" || b.field == u"Maksupv") continue;
+        platform::DataControl::setControlText(b.box, QString());
+    }
+    Combo1[0]->setCurrentIndex(-1);
+    Combo1[0]->setEditText(QString());
+    ForminLukitus(true);
+    Combo1[0]->setFocus();
+}
+
+}  // namespace kx::payroll

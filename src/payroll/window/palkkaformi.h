@@ -1,0 +1,162 @@
+#pragma once
+
+// The pay slip window: one pay of the payroll company at a time, with its
+// employee, tax card, payment data, pay rows and sums. The boxes read and
+// write numbers and dates in the Finnish forms whatever the system's are.
+
+#include "payroll/pay_types.h"
+#include "platform/datacontrol/data_control.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QToolBar;
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
+namespace kx::payroll {
+
+class Palkkaformi : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Palkkaformi(QWidget* parent = nullptr);
+    ~Palkkaformi() override;
+
+    // The opening; false (LatausKeskeytetty set) when the window is to be
+    // unloaded again.
+    bool open();
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    // The closing checks; false keeps the window open.
+    bool Form_QueryUnload();
+    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    void LueComboListat();
+    void FormDataRefresh();
+    void DataNavigate(const QString& key);
+    void Toolbar1_ButtonClick(const QString& key);
+
+    // Locking (release true: editable) and the sum formats.
+    void ForminLukitus(bool release);
+    void MuotoileNumerot();
+
+    // The pay record's events.
+    void Data2_Validate(int& action);
+    void Data2_Reposition();
+
+    // The pay rows.
+    void NaytaErittelyrivit();
+    void TallennaRivi(int rivi);
+    void PaivitaRiviNumerot();
+    int Grid1_HiddenRowCnt() const;
+    void Grid1_EditEnd(int col, int row, bool changeMade);
+    void Grid1_Change(int col, int row);
+
+    // The employee pick and the withholding-method change.
+    void TaytaComboPalkans();
+    void Combo1_Click(int index);
+    // The list-opening guard of the name box; true when the list may open.
+    bool Combo1_DropDown();
+    void Combo1_LostFocus(int index);
+    void Combo1_KeyDown(int index, int key, Qt::KeyboardModifiers modifiers);
+
+    // The calculation of the shown pay.
+    void LaskePalkat();
+    PayInput gatherPay() const;
+    void LaskeMaksettava();
+
+    QString haeTulolaji(const QString& code) const;
+    int lastResultAge() const { return lastAge_; }
+
+    // ---- controls -----------------------------------------------------------
+    std::array<QLineEdit*, 14> Text1{};
+    std::array<QLineEdit*, 21> Text2{};
+    std::array<QLineEdit*, 11> Text3{};
+    std::array<QComboBox*, 7> Combo1{};
+    std::array<QLineEdit*, 7> TextVerolaskenta{};
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* txtAlkupalkka = nullptr;
+    QLineEdit* txtLoppupalkka = nullptr;
+    QCheckBox* chkAlkupalkka = nullptr;
+    QCheckBox* chkLoppupalkka = nullptr;
+    QLabel* lblLukitus = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* tilarivi = nullptr;
+    QLabel* lajittelu = nullptr;
+    QLabel* yhtionimi = nullptr;
+    platform::grid::SpreadGrid* Grid1 = nullptr;
+    QAction* button(const QString& key) const { return buttons_.value(key); }
+
+    platform::DataControl Data1, Data2, Data3, Data4, Data5, Data6, Data7, DataKoodit;
+    QString tag;       // the window's state marker
+    QString data2Tag;  // the pay check's outcome
+    QString gridTag;   // "rivin lisäys tai poisto"
+    bool nameLocked() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct PayType {
+        std::int64_t id = 0;
+        QString name, account, tulolaji, method;  // pay types keep no account of their own
+    };
+    struct Bound {
+        QWidget* box;
+        QString field;
+    };
+    void buildLayout();
+    void buildToolbar();
+    void prepareGrid();
+    void loadPayTypes();
+    bool openingChecks();
+    void showPay();
+    // Writes the changed boxes into the shown pay; the sums too unless
+    // sumsToo is false. One transaction.
+    void writeBoxes(bool sumsToo = true);
+    bool checkBoxes();
+    void reloadPay(std::int64_t palkkaId, bool showRows = true);
+    void newPay();
+    void insertRow();
+    void deleteRow();
+    void moveTo(const QString& key);
+    bool askRelease();
+    void showTaxBasis(const TaxBasis& basis);
+    void showStoredPeriodSums();
+    void ageRule(const QString& sotu);
+    void fillList(QComboBox* box, const QString& file);
+    static QString settingsText(const QString& name);
+    std::int64_t shownPayId() const;
+    std::int64_t shownEmployeeId() const;
+    platform::db::Database& db() { return Data2.database(); }
+
+    std::vector<Bound> bound_;
+    QHash<QString, QAction*> buttons_;
+    QMap<QString, PayType> payTypes_;  // by PalkkalajiNro
+    platform::Money kelaPaivarahaSumma_;
+    int lastAge_ = 0;
+    bool nameLocked_ = false;
+    bool pendingCalculation_ = false;
+    std::optional<std::pair<int, int>> editEnded_;  // the cell whose typed text is being written
+};
+
+// The one window, created on first use.
+Palkkaformi* palkkaformiWindow();
+
+}  // namespace kx::payroll

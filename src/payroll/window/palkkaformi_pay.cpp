@@ -1,0 +1,614 @@
+// The pay record of the pay slip: its boxes shown and written, its check
+// before writing, the showing of another pay, the employee pick and the
+// calculation.
+
+#include "core/files.h"
+#include "core/text.h"
+#include "payroll/age.h"
+#include "payroll/compute_pay.h"
+#include "payroll/income_types.h"
+#include "payroll/net_pay.h"
+#include "payroll/pay_math.h"
+#include "payroll/window/palkkaformi.h"
+#include "payroll/withholding.h"
+#include "platform/db/database.h"
+#include "platform/db/workspace.h"
+#include "platform/error.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+#include "runtime/frm_editor.h"
+#include "runtime/handover.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::payroll {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+using db::FieldType;
+using platform::DataControl;
+using platform::Value;
+
+namespace {
+
+bool isNumberType(FieldType t) {
+    return t == FieldType::Integer || t == FieldType::Long || t == FieldType::Currency ||
+           t == FieldType::Single || t == FieldType::Double;
+}
+
+// Dates as the Finnish boxes take them: d.M.yyyy, also with a two-digit year.
+QDate parseDate(const QString& text) {
+    const QString t = text.trimmed();
+    for (const QString& f : {u"d.M.yyyy"_s, u"d.M.yy"_s}) {
+        QDate d = QDate::fromString(t, f);
+        if (d.isValid()) {
+            if (f == u"d.M.yy" && d.year() < 1950) d = d.addYears(100);
+            return d;
+        }
+    }
+    return {};
+}
+
+// A field's value as its box shows it: the sums "#,###,##0.00", other
+// numbers as general numbers (a tax card's income limit fits its nine
+// characters), dates d.m.yyyy, all in the Finnish forms.
+QString showValue(const Value& v, FieldType t, bool sum = false) {
+    if (v.isNull()) return {};
+    switch (t) {
+        case FieldType::Date:
+            return v.toDate().toString(u"dd.MM.yyyy"_s);
+        case FieldType::Currency:
+            return sum ? formatSum(v.toMoney()) : formatRate(v.toMoney());
+        case FieldType::Single:
+        case FieldType::Double:
+            return formatRate(Money::fromReal(v.toDouble()));
+        default:
+            return v.toText();
+    }
+}
+
+Money boxMoney(const QLineEdit* e) { return readAmount(e->text()).value_or(Money()); }
+
+int iconStyle(Icon icon) {
+    return icon == Icon::Exclamation ? ui::style::Exclamation : ui::style::Information;
+}
+
+}  // namespace
+
+std::int64_t Palkkaformi::shownPayId() const {
+    return readAmount(Text1[0]->text()).value_or(Money()).toDouble();
+}
+
+std::int64_t Palkkaformi::shownEmployeeId() const {
+    return readAmount(Text1[1]->text()).value_or(Money()).toDouble();
+}
+
+// ---- boxes and record ---------------------------------------------------------------
+
+void Palkkaformi::showPay() {
+    db::Recordset& rs = Data2.recordset();
+    const bool has = rs.isOpen() && !rs.eof() && !rs.bof();
+    for (const Bound& b : bound_) {
+        QString text;
+        if (has) {
+            const db::Field f = rs.field(b.field);
+            const bool sum = std::find(Text2.begin(), Text2.end(), b.box) != Text2.end();
+            text = b.box == Text2[20] ? f.value().toText() : showValue(f.value(), f.type(), sum);
+        }
+        if (auto* c = qobject_cast<QComboBox*>(b.box)) {
+            c->setCurrentIndex(-1);
+            c->setEditText(text);
+        } else {
+            DataControl::setControlText(b.box, text);
+        }
+        DataControl::setDataChanged(b.box, false);
+    }
+    Text1[6]->setText(has ? QString::number(rs.absolutePosition() + 1) : QString());
+}
+
+bool Palkkaformi::checkBoxes() {
+    db::Recordset& rs = Data2.recordset();
+    if (!rs.isOpen() || rs.eof()) return true;
+    for (const Bound& b : bound_) {
+        auto* e = qobject_cast<QLineEdit*>(b.box);
+        auto* c = qobject_cast<QComboBox*>(b.box);
+        if (!DataControl::dataChanged(b.box)) continue;
+        if ((e && e->isReadOnly()) || (c && !c->isEnabled())) continue;
+        const FieldType t = rs.field(b.field).type();
+        const QString text = DataControl::controlText(b.box).trimmed();
+        if (isNumberType(t)) {
+            if (text.isEmpty()) {
+                DataControl::setControlText(b.box, u"0"_s);
+                continue;
+            }
+            if (!readAmount(text)) {
+                ui::MsgBox(u"Numerotieto on virheellinen."_s, ui::style::Exclamation);
+                b.box->setFocus();
+                return false;
+            }
+        } else if (t == FieldType::Date && !text.isEmpty() && !parseDate(text).isValid()) {
+            ui::MsgBox(u"Päivämäärä on virheellinen."_s, ui::style::Exclamation);
+            b.box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Palkkaformi::writeBoxes(bool sumsToo) {
+    db::Recordset& rs = Data2.recordset();
+    const std::int64_t id = shownPayId();
+    if (!rs.isOpen() || rs.eof() || id <= 0) return;
+    QStringList sets;
+    QList<Value> values;
+    std::vector<QWidget*> written;
+    for (const Bound& b : bound_) {
+        if (b.field == u"PalkkaId" || !DataControl::dataChanged(b.box)) continue;
+        if (!sumsToo && std::find(Text2.begin(), Text2.end(), b.box) != Text2.end()) continue;
+        const FieldType t = rs.field(b.field).type();
+        const QString text = DataControl::controlText(b.box).trimmed();
+        Value v;
+        if (isNumberType(t)) {
+            const Money m = readAmount(text).value_or(Money());
+            v = t == FieldType::Currency ? Value(m)
+                : (t == FieldType::Integer || t == FieldType::Long)
+                    ? Value(std::int64_t(m.toDouble()))
+                    : Value(m.toDouble());
+        } else if (t == FieldType::Date) {
+            const QDate d = parseDate(text);
+            if (d.isValid()) v = Value(d);
+        } else {
+            v = Value(DataControl::controlText(b.box));
+        }
+        sets << u"["_s + b.field + u"] = ?"_s;
+        values.push_back(v);
+        written.push_back(b.box);
+    }
+    if (sets.isEmpty()) return;
+    values.push_back(Value(id));
+    db::WriteTransaction transaction(db());
+    db().execute(u"UPDATE Palkat SET "_s + sets.join(u", "_s) + u" WHERE PalkkaId = ?"_s, values);
+    transaction.commit();
+    for (QWidget* w : written) DataControl::setDataChanged(w, false);
+}
+
+void Palkkaformi::reloadPay(std::int64_t palkkaId, bool showRows) {
+    const QString saved = tag;
+    tag = u"startup"_s;
+    Data2.refresh();
+    Data2.find(
+        [palkkaId](const db::Recordset& r) { return r.value(u"PalkkaId"_s).toInt() == palkkaId; },
+        DataControl::FindFrom::First);
+    tag = saved;
+    // The calculation shows its stored results; the grid keeps its rows.
+    if (showRows)
+        Data2_Reposition();
+    else
+        showPay();
+}
+
+// ---- the record events ------------------------------------------------------------------
+
+void Palkkaformi::Data2_Validate(int& action) {
+    data2Tag.clear();
+    if (Grid1->isEditing()) {
+        Grid1->setFocus();
+        action = 0;
+        data2Tag = u"GridEdit"_s;
+        return;
+    }
+    // A step that keeps failing is tried once more and then given up, with
+    // its message; the pay is not written then.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (tag != u"startup" && !checkBoxes()) {
+                action = 0;
+                data2Tag = u"Virhe"_s;
+                return;
+            }
+            PaivitaRiviNumerot();
+            gridTag.clear();
+            // Leaving the pay writes it; a save or a calculation writes it
+            // itself after the check.
+            if (action != 0 && action != DataControl::Update && tag != u"startup") writeBoxes();
+            return;
+        } catch (const platform::Error& e) {
+            data2Tag = u"Virhe"_s;
+            gridTag.clear();
+            if (attempt >= 2) {
+                ui::MsgBox(e.text(), ui::style::Exclamation);
+                action = 0;
+                return;
+            }
+        }
+    }
+}
+
+void Palkkaformi::Data2_Reposition() {
+    showPay();
+    if (tag != u"startup") {
+        db::Recordset& rs = Data2.recordset();
+        const qint64 position = rs.isOpen() ? rs.absolutePosition() : -1;
+        Text4->setText(QString::number(position + 1));
+        const std::int64_t henkilo = shownEmployeeId();
+        if (henkilo > 0) {
+            db::Recordset emp =
+                db().openRecordset(u"SELECT Nimi FROM Palkansaajat WHERE HenkiloId = ?"_s,
+                                   db::RecordsetType::Snapshot, {Value(henkilo)});
+            const QString payName = Combo1[0]->currentText();
+            if (emp.eof()) {
+                ui::MsgBox(u"Palkansaajan "_s + payName +
+                               u" tietoa ei löydy tietokannasta. Lisää tieto tarvittaessa "
+                               "tietokantaan ja valitse palkansaaja listasta kohdassa 'Nimi'"_s,
+                           ui::style::Information);
+            } else if (emp.value(0).isNull()) {
+                if (ui::MsgBox(u"Palkansaajatieto puuttuu."_s,
+                               ui::style::OkCancel | ui::style::Exclamation) == ui::answer::Ok) {
+                    Combo1[0]->setEditText(QString());
+                    DataControl::setDataChanged(Combo1[0], true);
+                }
+            } else if (!payName.isEmpty()) {
+                const QString registered = emp.value(0).toText();
+                if (core::SiistiTeksti(payName.toLower()) !=
+                        core::SiistiTeksti(registered.toLower()) &&
+                    ui::MsgBox(
+                        u"Palkansaajan nimi on vaihtunut.\r\nEntinen nimi: "_s + payName +
+                            u"\r\nUusi nimi: "_s + registered +
+                            u"\r\n\r\nPalkkaan laskennan yhteydessä merkitty nimi korjataan."_s,
+                        ui::style::OkCancel | ui::style::Exclamation) == ui::answer::Ok) {
+                    Combo1[0]->setEditText(registered);
+                    DataControl::setDataChanged(Combo1[0], true);
+                }
+            }
+            Data4.find(
+                [henkilo](const db::Recordset& r) {
+                    return r.value(u"HenkiloId"_s).toInt() == henkilo;
+                },
+                DataControl::FindFrom::First);
+        }
+        NaytaErittelyrivit();
+        if (lblLukitus->text() == u"Lukitus") {
+            const bool last = rs.isOpen() && position + 1 == rs.recordCount();
+            ForminLukitus(last);
+            button(u"lukitse"_s)->setChecked(!last);
+        }
+        Grid1->setActiveCell(4, 1);
+        showStoredPeriodSums();
+        MuotoileNumerot();
+    }
+    tilarivi->clear();
+}
+
+// The employee's stored pays of the shown pay's tax period, this one
+// included; the limit and the tax parts stay as the last calculation left
+// them.
+void Palkkaformi::showStoredPeriodSums() {
+    const PayInput pay = gatherPay();
+    const std::optional<TaxPeriod> period = taxPeriodOf(pay);
+    if (!period || pay.henkiloId <= 0) return;
+    db::Recordset rs = db().openRecordset(
+        u"SELECT SUM(Verollinen), SUM(VahEnnenEnnPid), SUM(Ennakonpidatys), SUM(Veropaivia) FROM "
+        "Palkat WHERE HenkiloId = ? AND Maksupv >= ? AND Maksupv <= ?"_s,
+        db::RecordsetType::Snapshot,
+        {Value(pay.henkiloId), Value(period->from), Value(period->to)});
+    TextVerolaskenta[0]->setText(formatSum(rs.value(0).toMoney()));
+    TextVerolaskenta[1]->setText(formatSum(rs.value(1).toMoney()));
+    TextVerolaskenta[2]->setText(formatSum(rs.value(2).toMoney()));
+    TextVerolaskenta[3]->setText(QString::number(rs.value(3).toInt()));
+}
+
+void Palkkaformi::showTaxBasis(const TaxBasis& b) {
+    TextVerolaskenta[0]->setText(formatSum(b.verotettava));
+    TextVerolaskenta[1]->setText(formatSum(b.vahEEPid));
+    TextVerolaskenta[2]->setText(formatSum(b.vero));
+    TextVerolaskenta[3]->setText(QString::number(b.veropv));
+    TextVerolaskenta[4]->setText(formatSum(b.tuloraja));
+    TextVerolaskenta[5]->setText(formatSum(b.perusosa));
+    TextVerolaskenta[6]->setText(formatSum(b.lisaosa));
+}
+
+// ---- the calculation -----------------------------------------------------------------------
+
+PayInput Palkkaformi::gatherPay() const {
+    PayInput in;
+    in.palkkaId = shownPayId();
+    in.henkiloId = shownEmployeeId();
+    in.maksupv = parseDate(Text3[0]->text());
+    in.kuukausi = int(boxMoney(Text3[1]).toDouble());
+    in.veropaivia = int(boxMoney(Text3[2]).toDouble());
+    in.veromuoto = Combo1[2]->currentText();
+    in.elmPerinta = Combo1[4]->currentText();
+    in.suorituslaji = Combo1[5]->currentText();
+    in.tulolajiKoodi = Combo1[6]->currentText();
+    in.vakPoikkeus = Text1[10]->text();
+    in.sotuMaksuPros = boxMoney(Text1[7]);
+    in.verolaskAlkPv = parseDate(Text1[13]->text());
+    if (!in.verolaskAlkPv.isValid() && in.maksupv.isValid()) {
+        std::vector<PayMessage> quiet;
+        in.verolaskAlkPv =
+            taxStartFromMonth(in.maksupv, Combo1[3]->currentText(), quiet).value_or(QDate());
+    }
+    in.perusprosentti = boxMoney(Text1[3]);
+    in.lisaprosentti = boxMoney(Text1[4]);
+    in.tuloraja = boxMoney(Text1[5]);
+    in.lisaelakepros = boxMoney(Text1[9]);
+    in.lisaelakeTapros = boxMoney(Text1[8]);
+    for (int r = 1; r <= Grid1->lastDataRow(); ++r) {
+        if (Grid1->text(4, r).trimmed().isEmpty()) continue;
+        in.rows.push_back({Grid1->text(4, r).trimmed(), Grid1->text(6, r), Grid1->text(11, r),
+                           !Grid1->isRowVisible(r)});
+    }
+    return in;
+}
+
+void Palkkaformi::LaskePalkat() {
+    int action = DataControl::Update;
+    Data2_Validate(action);
+    if (data2Tag == u"Virhe" || data2Tag == u"GridEdit") return;
+    const PayInput in = gatherPay();
+    PayResult r;
+    try {
+        // The calculation's write and the other edited boxes of the pay go
+        // in together, or not at all.
+        db::WriteTransaction transaction(db());
+        r = computePay(db(), in);
+        if (r.stored) {
+            for (QWidget* w : {static_cast<QWidget*>(Text1[7]), static_cast<QWidget*>(Text1[10]),
+                               static_cast<QWidget*>(Combo1[6])})
+                DataControl::setDataChanged(w, false);
+            writeBoxes(false);
+            transaction.commit();
+        }
+    } catch (const platform::Error& e) {
+        ui::MsgBox(e.text(), ui::style::Exclamation, u"Palkkojen laskenta"_s);
+        return;
+    }
+    for (const PayMessage& m : r.messages) ui::MsgBox(m.text, iconStyle(m.icon), m.title);
+    lastAge_ = r.age;
+    kelaPaivarahaSumma_ = r.kelaPaivarahaSumma;
+    if (!r.stored) {
+        if (!r.status.isEmpty()) tilarivi->setText(r.status);
+        return;
+    }
+    const QString saved = tag;
+    reloadPay(r.palkkaId, false);
+    tag = saved;
+    showTaxBasis(r.basis);
+    if (!r.status.isEmpty()) tilarivi->setText(r.status);
+    MuotoileNumerot();
+}
+
+void Palkkaformi::LaskeMaksettava() {
+    const ShownSums shown{Text2[0]->text(),  Text2[4]->text(),  Text2[5]->text(), Text2[6]->text(),
+                          Text2[7]->text(),  Text2[8]->text(),  Text2[9]->text(), Text2[13]->text(),
+                          Text2[10]->text(), Text2[11]->text(), Text2[20]->text()};
+    if (const std::optional<Money> net = netPayFromShown(shown)) {
+        Text2[12]->setText(formatSum(*net));
+        DataControl::setDataChanged(Text2[12], true);
+    }
+}
+
+// ---- the employee boxes --------------------------------------------------------------------
+
+void Palkkaformi::TaytaComboPalkans() {
+    Combo1[0]->clear();
+    db::Recordset& rs = Data4.recordset();
+    if (!rs.isOpen() || (rs.eof() && rs.bof())) return;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        Combo1[0]->addItem(rs.value(u"Nimi"_s).toText(),
+                           QVariant(qint64(rs.value(u"HenkiloId"_s).toInt())));
+    Combo1[0]->setCurrentIndex(-1);
+}
+
+void Palkkaformi::ageRule(const QString& sotu) {
+    const QDate paid = parseDate(Text3[0]->text());
+    std::vector<PayMessage> messages;
+    const int key = paid.isValid() ? paid.year() * 100 + paid.month() : 0;
+    const int age = IkaMaksupaivana(sotu, key, paid.isValid(), messages, false);
+    for (const PayMessage& m : messages) ui::MsgBox(m.text, iconStyle(m.icon), m.title);
+    lastAge_ = age;
+    if (age < 16 || age > 67) {
+        Text1[7]->setText(u"0"_s);
+        DataControl::setDataChanged(Text1[7], true);
+    }
+}
+
+void Palkkaformi::Combo1_Click(int index) {
+    auto set = [](QWidget* w, const QString& text) {
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEditText(text);
+        else
+            DataControl::setControlText(w, text);
+        DataControl::setDataChanged(w, true);
+    };
+    db::Recordset company = db().openRecordset(u"SELECT SotuMaksuPros FROM Yhtio ORDER BY ID"_s,
+                                               db::RecordsetType::Snapshot);
+    const QString companyRate =
+        company.eof() ? QString() : showValue(company.value(0), FieldType::Double);
+    if (index == 2) {
+        set(Text1[7], Combo1[2]->currentText().contains(u"EI SOTU"_s) ? u"0"_s : companyRate);
+        db::Recordset emp =
+            db().openRecordset(u"SELECT Sotu FROM Palkansaajat WHERE HenkiloId = ?"_s,
+                               db::RecordsetType::Snapshot, {Value(shownEmployeeId())});
+        ageRule(emp.eof() ? QString() : emp.value(0).toText());
+        return;
+    }
+    if (index != 0 || Combo1[0]->currentIndex() < 0) return;
+    const std::int64_t henkilo = Combo1[0]->currentData().toLongLong();
+    // The employee is read afresh: one removed since the list was filled
+    // must not leave another employee's data in the pay.
+    db::Recordset emp = db().openRecordset(u"SELECT * FROM Palkansaajat WHERE HenkiloId = ?"_s,
+                                           db::RecordsetType::Snapshot, {Value(henkilo)});
+    if (emp.eof()) {
+        ui::MsgBox(u"Palkansaajaa "_s + Combo1[0]->currentText() +
+                       u" ei enää löydy palkansaajien tiedoista. Palkkaan ei kopioitu tietoja."_s,
+                   ui::style::Exclamation);
+        return;
+    }
+    Data4.find(
+        [henkilo](const db::Recordset& r) { return r.value(u"HenkiloId"_s).toInt() == henkilo; },
+        DataControl::FindFrom::First);
+    set(Text1[1], QString::number(henkilo));
+    DataControl::setDataChanged(Combo1[0], true);
+    auto field = [&emp](const QString& name) {
+        const db::Field f = emp.field(name);
+        return showValue(f.value(), f.type());
+    };
+    set(Combo1[1], field(u"Pankkiryhma"_s));
+    set(Text1[2], field(u"Pankkitili"_s));
+    set(Text1[3], field(u"Perusprosentti"_s));
+    set(Text1[4], field(u"Lisaprosentti"_s));
+    set(Text1[5], field(u"Tuloraja"_s));
+    set(Combo1[2], field(u"Veromuoto"_s));
+    set(Combo1[5], field(u"Suorituslaji"_s));
+    set(Combo1[3], field(u"VerolaskAlkKk"_s));
+    set(Text1[13], field(u"VerolaskAlkPv"_s));
+    set(Combo1[4], field(u"Elmperinta"_s));
+    set(Text1[9], field(u"Lisaelakepros"_s));
+    set(Text1[8], field(u"Lisaelake_tapros"_s));
+    for (QLineEdit* e : {Text1[9], Text1[8]})
+        if (!readAmount(e->text()) || e->text().trimmed().isEmpty()) set(e, u"0"_s);
+    set(Text1[7], emp.value(u"Veromuoto"_s).toText().contains(u"EI SOTU"_s) ? u"0"_s : companyRate);
+    db::Recordset& start = Data3.recordset();
+    if (start.isOpen() && !start.eof() && !start.bof()) {
+        auto startField = [&start](const QString& name) {
+            const db::Field f = start.field(name);
+            if (f.value().isNull() &&
+                (f.type() == FieldType::Integer || f.type() == FieldType::Long))
+                return u"0"_s;
+            return showValue(f.value(), f.type());
+        };
+        const QList<std::pair<QLineEdit*, QString>> copies{
+            {Text3[0], u"Maksupv"_s},    {Text3[1], u"Kuukausi"_s},  {Text3[2], u"Veropaivia"_s},
+            {Text3[3], u"Tyopaivia"_s},  {Text3[4], u"Ajalta"_s},    {Text3[5], u"Ajalta_pv1"_s},
+            {Text3[6], u"Ajalta_pv2"_s}, {Text3[7], u"Kausi_pv1"_s}, {Text3[8], u"Kausi_pv2"_s}};
+        for (const auto& [box, name] : copies) set(box, startField(name));
+    }
+    ageRule(emp.value(u"Sotu"_s).toText());
+}
+
+bool Palkkaformi::Combo1_DropDown() {
+    if (button(u"lukitse"_s)->isChecked()) {
+        ui::MsgBox(
+            u"Palkansaajaa ei voi vaihtaa, koska palkka on lukittu.\n\nJos haluat aloittaa "
+            "uuden palkan laskennan, niin paina ensin 'Uusi' -painiketta."_s,
+            ui::style::Exclamation);
+        nameLocked_ = true;
+        return false;
+    }
+    if (Grid1_HiddenRowCnt() >= Grid1->lastDataRow()) return !nameLocked_;
+    if (!nameLocked_) return true;
+    const QString gap = u"\n\n"_s;
+    const bool yes =
+        ui::MsgBox(
+            u"Olet vaihtamassa palkansaajaa, vaikka palkka on jo tallennettu."_s + gap +
+                u"Jos haluat vaihtaa palkansaajan, niin vastaa 'Kyllä' ja valitse uusi "
+                "palkansaaja sen jälkeen samasta listasta."_s +
+                gap +
+                u"Jos haluat laskea verot uudelleen, niin paina lisäksi 'Laske' -painiketta."_s +
+                gap +
+                u"Jos haluat aloittaa uuden palkan laskennan, niin valitse 'Ei' ja paina sen "
+                "jälkeen 'Uusi' -painiketta."_s +
+                gap + u"Haluatko vaihtaa palkansaajan?"_s,
+            ui::style::YesNo | ui::style::Question | ui::style::DefaultButton2,
+            u"Palkansaajan vaihto"_s) == ui::answer::Yes;
+    nameLocked_ = !yes;
+    Combo1[0]->lineEdit()->setReadOnly(nameLocked_);
+    return yes;
+}
+
+void Palkkaformi::Combo1_LostFocus(int index) {
+    QComboBox* c = Combo1[index];
+    const int keep[] = {50, 20, 20, 0, 16, 50, -1};
+    if (index == 3) {
+        c->setEditText(QString::number(core::leadingNumber(c->currentText())));
+    } else if (keep[index] > 0 && c->currentText().size() > keep[index]) {
+        c->setEditText(c->currentText().left(keep[index]));
+    }
+}
+
+void Palkkaformi::Combo1_KeyDown(int index, int key, Qt::KeyboardModifiers modifiers) {
+    if (index != 1 || !(modifiers & Qt::ControlModifier) ||
+        (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return;
+    // Only the bank-group text of the working folder is edited; while the
+    // list comes from the code table there is no file to open.
+    if (Combo1[1]->property("tag").toString() != u"pankit.txt") return;
+    runtime::EditoriTiedosto = settingsText(u"pankit.txt"_s);
+    runtime::EditoriOtsikko.clear();
+    runtime::EditoriTila = 0;
+    auto* editor = new runtime::frmEditor(this);
+    editor->setWindowTitle(u"pankit.txt"_s);
+    editor->setMaxLength(8192);
+    editor->exec();
+    if (editor->tag() == runtime::frmEditor::ChangedTag &&
+        core::TiedostoOlemassa(settingsText(u"pankit.txt"_s))) {
+        const QString current = Combo1[1]->currentText();
+        fillList(Combo1[1], u"pankit.txt"_s);
+        int at = -1;
+        for (int i = 0; i < Combo1[1]->count(); ++i)
+            if (Combo1[1]->itemText(i) == current) at = i;
+        Combo1[1]->setCurrentIndex(at >= 0 ? at : 0);
+    }
+    delete editor;
+}
+
+bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 7; ++i) {
+        QComboBox* c = Combo1[i];
+        if (!c || (watched != c && watched != c->lineEdit())) continue;
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if ((k->modifiers() & Qt::ControlModifier) &&
+                (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
+                Form_KeyDown(k->key(), k->modifiers());
+                return true;
+            }
+            Combo1_KeyDown(i, k->key(), k->modifiers());
+            if (i == 0 && nameLocked_ && k->key() != Qt::Key_Tab) return true;
+        } else if (event->type() == QEvent::FocusOut && watched == c->lineEdit()) {
+            Combo1_LostFocus(i);
+        } else if (i == 0 && event->type() == QEvent::MouseButtonPress && watched == c) {
+            if (!Combo1_DropDown()) return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // The boxes' tags say which characters they take.
+        auto* e = qobject_cast<QLineEdit*>(watched);
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (e && text.size() == 1 && text[0] >= u' ') {
+            const QString boxTag = e->property("tag").toString();
+            const QChar ch = text[0];
+            const bool digit = ch.isDigit();
+            if ((boxTag == u"num" && !digit && ch != u',' && ch != u'.' && ch != u'-') ||
+                (boxTag == u"date" && !digit && ch != u'.') ||
+                (boxTag == u"ptili" && !digit && ch != u'-'))
+                return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut) {
+        auto* e = qobject_cast<QLineEdit*>(watched);
+        if (e && DataControl::dataChanged(e)) {
+            if (e == Text1[7]) {
+                Text2[15]->setText(formatSum(percentOf(kelaPaivarahaSumma_, boxMoney(Text1[7]))));
+                DataControl::setDataChanged(Text2[15], true);
+            } else if (e == Text2[4] || e == Text2[5] || e == Text2[9] || e == Text2[10] ||
+                       e == Text2[13]) {
+                LaskeMaksettava();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString Palkkaformi::haeTulolaji(const QString& code) const { return payroll::haeTulolaji(code); }
+
+}  // namespace kx::payroll

@@ -1,0 +1,406 @@
+// The pay slip window offscreen on the demo payroll company: opening on the
+// last pay, the lock of older pays, a new pay from the employee pick to its
+// stored sums, the pay check, the pay rows, and the openings it refuses.
+
+#include "payroll/window/palkkaformi.h"
+#include "common/test_support.h"
+#include "core/context.h"
+#include "core/database.h"
+#include "core/locale_settings.h"
+#include "dispatch/handover.h"
+#include "payroll/pay_math.h"
+#include "platform/db/database.h"
+#include "platform/db/database_file.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <memory>
+
+using namespace kx::payroll;
+using kx::platform::Money;
+using kx::platform::Value;
+namespace db = kx::platform::db;
+namespace ui = kx::platform::ui;
+
+namespace {
+
+class PaySlipWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kx::core::resetContext();
+        // A system in another language: the boxes stay Finnish.
+        kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        kx::core::OhjelmaKoodi = "PALKA";
+        kx::core::TyoKansio = folder.path();
+        kx::core::IkkunaTiedosto = folder.file("kx4700_test.wnd");
+        kx::core::TietokantaTyyppi = 0;
+        path = folder.file("Palkat001" + db::databaseExtension());
+        ASSERT_TRUE(
+            QFile::copy(kx::test::dataPath("demo/PALKA_demo" + db::databaseExtension()), path));
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        kx::core::TietokantaPolku = path;
+        database = db::Database::open(path);
+    }
+    void TearDown() override {
+        window.reset();
+        database = db::Database();
+        kx::core::resetContext();
+    }
+    void run(const QString& sql) { database.execute(sql); }
+    Value one(const QString& sql, const QList<Value>& values = {}) {
+        db::Recordset rs = database.openRecordset(sql, db::RecordsetType::Snapshot, values);
+        return rs.eof() ? Value() : rs.value(0);
+    }
+    QString payRow(std::int64_t id) {
+        db::Recordset rs = database.openRecordset("SELECT * FROM Palkat WHERE PalkkaId = ?",
+                                                  db::RecordsetType::Snapshot, {Value(id)});
+        QStringList parts;
+        for (int i = 0; i < rs.fieldCount(); ++i) parts << rs.value(i).toText();
+        return parts.join(u'|');
+    }
+    bool openWindow() {
+        window = std::make_unique<Palkkaformi>();
+        if (!window->open()) return false;
+        window->Form_Activate();
+        return true;
+    }
+    void pick(const char* name) {
+        QComboBox* box = window->Combo1[0];
+        const int at = box->findText(QString::fromUtf8(name));
+        ASSERT_GE(at, 0) << name;
+        box->setCurrentIndex(at);
+        window->Combo1_Click(0);
+    }
+    // A cell typed by the user: the grid tells the end of the edit, then
+    // writes the text.
+    void typeCell(int col, int row, const QString& text) {
+        window->Grid1->events().editMode({col, row, false, true});
+        window->Grid1->setText(col, row, text);
+    }
+    bool locked() const { return window->button("lukitse")->isChecked(); }
+    std::int64_t shownPay() const { return window->Text1[0]->text().toLongLong(); }
+
+    kx::test::TempFolder folder;
+    QString path;
+    db::Database database;
+    ui::ScriptedPrompts prompts;
+    std::unique_ptr<Palkkaformi> window;
+};
+
+}  // namespace
+
+TEST_F(PaySlipWindow, OpensOnTheLastPayReleasedAndOlderPaysLocked) {
+    ASSERT_TRUE(openWindow());
+    EXPECT_EQ(shownPay(), one("SELECT MAX(PalkkaId) FROM Palkat").toInt());
+    EXPECT_FALSE(locked());
+    EXPECT_FALSE(window->Text2[4]->isReadOnly());  // the withholding is editable
+    EXPECT_TRUE(window->Text2[0]->isReadOnly());   // the money pay is computed only
+    EXPECT_EQ(window->Grid1->text(4, 1), "100");
+    EXPECT_EQ(window->Grid1->text(4, 2), "310");
+    EXPECT_EQ(window->Grid1->text(5, 2), "Kilometrikorvaus");
+    EXPECT_EQ(window->Text2[0]->text(), formatSum(*Money::parse(u"3200")));
+
+    // The lists: the code table's with an empty first entry, the fixed one.
+    EXPECT_TRUE(window->Combo1[5]->itemText(0).isEmpty());
+    EXPECT_EQ(window->Combo1[5]->itemText(1), "3 = Osaomistaja");
+    EXPECT_EQ(window->Combo1[2]->itemText(1), "KUMULATIIVINEN");
+    EXPECT_EQ(window->Combo1[6]->count(), 18);
+    EXPECT_EQ(window->Combo1[3]->count(), 12);
+
+    window->Form_KeyDown(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(shownPay(), 1);
+    window->Form_KeyDown(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(shownPay(), 2);
+    window->Toolbar1_ButtonClick("ensimmainen");
+    EXPECT_EQ(shownPay(), 1);
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(window->Text2[4]->isReadOnly());
+    EXPECT_EQ(window->button("lukitse")->toolTip(), "Vapauta");
+    window->Toolbar1_ButtonClick("lukitse");
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(window->lblLukitus->text(), "Lukitus vapautettu");
+    EXPECT_FALSE(window->Text2[4]->isReadOnly());
+    // Released by hand, moving keeps it released.
+    window->Toolbar1_ButtonClick("viimeinen");
+    window->Toolbar1_ButtonClick("edellinen");
+    EXPECT_FALSE(locked());
+}
+
+TEST_F(PaySlipWindow, EmployeePickSetsTheHealthInsuranceRateByAgeAndMethod) {
+    ASSERT_TRUE(openWindow());
+    window->Toolbar1_ButtonClick("uusi");
+    EXPECT_TRUE(window->Combo1[0]->currentText().isEmpty());
+    const struct {
+        const char* name;
+        const char* rate;
+    } cases[] = {{"Forsman Frida", "0"},      // 15 in the payment month
+                 {"Dahl Doris", "0"},         // 68
+                 {"Ilola Iiris", "0"},        // TYÖKORVAUS EI SOTUA
+                 {"Aalto Aino", "1,16"},      // 35: the company's rate
+                 {"Eskola Eemeli", "1,16"}};  // 17, born in the new century
+    for (const auto& c : cases) {
+        pick(c.name);
+        EXPECT_EQ(window->Text1[7]->text(), QString::fromUtf8(c.rate)) << c.name;
+    }
+    EXPECT_EQ(window->Text1[1]->text(), "5");
+    EXPECT_EQ(window->Text1[5]->text(), "15000");  // the income limit as a plain number
+    EXPECT_EQ(window->Text1[3]->text(), "10");
+    EXPECT_EQ(window->Text3[0]->text(), "28.11.2025");  // from the start data
+    EXPECT_EQ(window->Text3[4]->text(), "marraskuu 2025");
+    // The method's words count only in capitals.
+    window->Combo1[2]->setEditText(QString::fromUtf8("kumulatiivinen ei sotu"));
+    window->Combo1_Click(2);
+    EXPECT_EQ(window->Text1[7]->text(), "1,16");
+    window->Combo1[2]->setEditText(QString::fromUtf8("KUMULATIIVINEN EI SOTU"));
+    window->Combo1_Click(2);
+    EXPECT_EQ(window->Text1[7]->text(), "0");
+}
+
+TEST_F(PaySlipWindow, RefreshTakesTheListsFromTheWorkingFoldersTexts) {
+    ASSERT_TRUE(openWindow());
+    QFile bank(folder.file("pankit.txt"));
+    ASSERT_TRUE(bank.open(QIODevice::WriteOnly));
+    bank.write(" OP\r\nNORDEA \r\n");
+    bank.close();
+    window->FormDataRefresh();
+    EXPECT_EQ(window->Combo1[1]->property("tag").toString(), "pankit.txt");
+    ASSERT_EQ(window->Combo1[1]->count(), 2);  // no empty first entry
+    EXPECT_EQ(window->Combo1[1]->itemText(0), "OP");
+    EXPECT_EQ(window->Combo1[1]->itemText(1), "NORDEA");
+    // A missing text leaves its list empty.
+    EXPECT_EQ(window->Combo1[2]->count(), 0);
+    EXPECT_EQ(window->Combo1[4]->property("tag").toString(), "elake.txt");
+}
+
+TEST_F(PaySlipWindow, EmployeeGoneSinceTheListWasFilledCopiesNothing) {
+    ASSERT_TRUE(openWindow());
+    window->Toolbar1_ButtonClick("uusi");
+    run("DELETE FROM Palkansaajat WHERE HenkiloId = 3");
+    prompts.clear();
+    pick("Ceder Carl");
+    EXPECT_TRUE(window->Text1[1]->text().isEmpty());
+    EXPECT_TRUE(window->Text1[3]->text().isEmpty());
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.last().prompt.contains("Ceder Carl"));
+}
+
+TEST_F(PaySlipWindow, NewPayWithTwoRowsIsCalculatedStoredAndShownAgain) {
+    ASSERT_TRUE(openWindow());
+    window->Toolbar1_ButtonClick("uusi");
+    const std::int64_t id = shownPay();
+    ASSERT_GT(id, 2);
+    pick("Aalto Aino");
+    typeCell(4, 1, "100");
+    EXPECT_EQ(window->Grid1->text(5, 1), "Kuukausipalkka");
+    EXPECT_EQ(window->Grid1->text(6, 1), "201");
+    typeCell(9, 1, "1");
+    typeCell(10, 1, "3000");
+    typeCell(4, 2, "310");
+    typeCell(9, 2, "10");
+    typeCell(10, 2, "0,5");
+    window->Toolbar1_ButtonClick("laske");
+
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Erittely WHERE PalkkaId = ?", {Value(id)}).toInt(), 2);
+    EXPECT_EQ(one("SELECT Brutto FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toMoney(),
+              *Money::parse(u"3000"));
+    EXPECT_EQ(one("SELECT KmKorvaus FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toMoney(),
+              *Money::parse(u"5"));
+    EXPECT_EQ(one("SELECT HenkiloId FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toInt(), 1);
+    EXPECT_EQ(one("SELECT Nimi FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toText(),
+              "Aalto Aino");
+    const Money withheld =
+        one("SELECT Ennakonpidatys FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toMoney();
+    const Money net = one("SELECT Maksetaan FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toMoney();
+    EXPECT_GT(withheld, Money());
+    EXPECT_GT(net, Money());
+    // Calculating again stores the same pay.
+    const QString stored = payRow(id);
+    window->Toolbar1_ButtonClick("laske");
+    EXPECT_EQ(payRow(id), stored);
+
+    // An edit left in a box is written when the window closes.
+    window->Text3[4]->setText("marraskuu");
+    kx::platform::DataControl::setDataChanged(window->Text3[4], true);
+    window->close();
+    EXPECT_EQ(one("SELECT Ajalta FROM Palkat WHERE PalkkaId = ?", {Value(id)}).toText(),
+              "marraskuu");
+    window.reset();
+    ASSERT_TRUE(openWindow());
+    EXPECT_EQ(shownPay(), id);
+    EXPECT_EQ(window->Text2[0]->text(), formatSum(*Money::parse(u"3000")));
+    EXPECT_EQ(window->Text2[4]->text(), formatSum(withheld));
+    EXPECT_EQ(window->Text2[12]->text(), formatSum(net));
+    EXPECT_EQ(window->Combo1[0]->currentText(), "Aalto Aino");
+    EXPECT_EQ(window->Grid1->text(4, 2), "310");
+}
+
+TEST_F(PaySlipWindow, UnknownPayTypeIsRefusedAndTheCellPutBack) {
+    ASSERT_TRUE(openWindow());
+    const struct {
+        int row;
+        const char* after;  // the stored row's pay type, or empty for a new row
+    } cases[] = {{3, ""}, {1, "100"}};
+    for (const auto& c : cases) {
+        prompts.clear();
+        typeCell(4, c.row, "999");
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_EQ(prompts.shown()[0].prompt, QString::fromUtf8("Palkkalajia '999' ei löydy!"));
+        EXPECT_EQ(window->Grid1->text(4, c.row), QString::fromLatin1(c.after)) << c.row;
+    }
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Erittely WHERE PalkkaId = 2").toInt(), 2);
+    EXPECT_EQ(one("SELECT PalkkalajiId FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 1").toInt(),
+              1);
+}
+
+TEST_F(PaySlipWindow, BadBoxesRefuseTheWrite) {
+    ASSERT_TRUE(openWindow());
+    const std::int64_t id = shownPay();
+    const QString before = payRow(id);
+    const struct {
+        int box;  // of Text3
+        const char* text;
+        const char* message;
+    } cases[] = {{0, "32.13.2025", "Päivämäärä on virheellinen."},
+                 {2, "kolme", "Numerotieto on virheellinen."}};
+    for (const auto& c : cases) {
+        QLineEdit* e = window->Text3[c.box];
+        const QString old = e->text();
+        e->setText(QString::fromUtf8(c.text));
+        kx::platform::DataControl::setDataChanged(e, true);
+        window->Toolbar1_ButtonClick("tallenna");
+        EXPECT_EQ(window->data2Tag, "Virhe") << c.text;
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_EQ(prompts.last().prompt, QString::fromUtf8(c.message));
+        window->Toolbar1_ButtonClick("laske");
+        EXPECT_EQ(payRow(id), before) << c.text;
+        e->setText(old);
+    }
+    // Closing after a refused write asks first; No keeps the window.
+    window->Text3[0]->setText("32.13.2025");
+    kx::platform::DataControl::setDataChanged(window->Text3[0], true);
+    window->Toolbar1_ButtonClick("tallenna");
+    prompts.answer(ui::answer::No);
+    EXPECT_FALSE(window->Form_QueryUnload());
+    EXPECT_EQ(prompts.last().prompt, QString::fromUtf8("Suljetaanko tallentamatta tietoja."));
+    prompts.answer(ui::answer::Yes);
+    EXPECT_TRUE(window->Form_QueryUnload());
+}
+
+TEST_F(PaySlipWindow, BoxesTakeTheCharactersOfTheirKind) {
+    ASSERT_TRUE(openWindow());
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* kept;
+    } cases[] = {{window->Text1[3], "1a2,5-x", "12,5-"},
+                 {window->Text3[5], "1.2b.2025-", "1.2.2025"},
+                 {window->Text3[0], "1.2b", "1.2b"},  // the mandatory date is not filtered
+                 {window->Text1[10], "1 2-3", "12-3"},
+                 {window->Text3[4], "lokakuu 1", "lokakuu 1"}};
+    for (const auto& c : cases) {
+        c.box->clear();
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(c.box, &press);
+        }
+        EXPECT_EQ(c.box->text(), QString::fromUtf8(c.kept)) << c.typed;
+    }
+    // While the bank list comes from the code table Ctrl+Enter opens nothing.
+    EXPECT_EQ(window->Combo1[1]->property("tag").toString(), "C Pankit");
+    const int windows = QApplication::topLevelWidgets().size();
+    window->Combo1_KeyDown(1, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+}
+
+TEST_F(PaySlipWindow, DeletedRowIsRemovedAndTheRowsRenumbered) {
+    run("INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, Kpl, Amk, Mk) VALUES "
+        "(3, 2, 4, 'Kiinteä lisä', 1, 100, 100)");
+    ASSERT_TRUE(openWindow());
+    ASSERT_EQ(shownPay(), 2);
+    ASSERT_EQ(window->Grid1->lastDataRow(), 3);
+    window->Grid1->setActiveCell(4, 2);
+    prompts.answer(ui::answer::Yes);
+    window->Toolbar1_ButtonClick("poistarivi");
+    EXPECT_FALSE(window->Grid1->isRowVisible(2));
+    // The deletion recalculates the pay, whose check removes the stored row
+    // and clears the grid's mark.
+    EXPECT_TRUE(window->gridTag.isEmpty());
+    window->Toolbar1_ButtonClick("tallenna");
+    db::Recordset rows = database.openRecordset(
+        "SELECT RiviNro, Selitys FROM Erittely WHERE PalkkaId = 2 ORDER BY RiviNro",
+        db::RecordsetType::Snapshot);
+    ASSERT_FALSE(rows.eof());
+    EXPECT_EQ(rows.value(0).toInt(), 1);
+    rows.moveNext();
+    EXPECT_EQ(rows.value(0).toInt(), 3);
+    EXPECT_EQ(rows.value(1).toText(), QString::fromUtf8("Kiinteä lisä"));
+    rows.moveNext();
+    EXPECT_TRUE(rows.eof());
+    // The pay's sums lost the deleted kilometre allowance.
+    EXPECT_EQ(one("SELECT KmKorvaus FROM Palkat WHERE PalkkaId = 2").toMoney(), Money());
+    window->Toolbar1_ButtonClick("ensimmainen");
+    window->Toolbar1_ButtonClick("viimeinen");
+    EXPECT_EQ(one("SELECT MAX(RiviNro) FROM Erittely WHERE PalkkaId = 2").toInt(), 2);
+    EXPECT_EQ(window->Grid1->text(5, 2), QString::fromUtf8("Kiinteä lisä"));
+}
+
+TEST_F(PaySlipWindow, SixtyStoredRowsFillSixtyGridRows) {
+    run("DELETE FROM Erittely WHERE PalkkaId = 2");
+    for (int r = 1; r <= 60; ++r)
+        database.execute(
+            "INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, Kpl, Amk, "
+            "Mk) VALUES (?, 2, 1, 'Rivi', 1, 10, 10)",
+            {Value(r)});
+    ASSERT_TRUE(openWindow());
+    EXPECT_EQ(window->Grid1->rowCount(), 60);
+    EXPECT_EQ(window->Grid1->lastDataRow(), 60);
+    EXPECT_EQ(window->Grid1->text(12, 60), "60");
+}
+
+TEST_F(PaySlipWindow, OpeningsRefused) {
+    const struct {
+        const char* change;
+        const char* message;
+    } cases[] = {
+        {"UPDATE Yhtio SET Vuosi = 1999", "Tarkista yhtiötietoihin merkitty vuosiluku 1999"},
+        {"UPDATE Maksutiedot SET Maksupv = NULL",
+         "Palkanmaksun aloitustiedoista puuttuu maksupäivä."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QString saved = kx::core::TietokantaPolku;
+        run("UPDATE Yhtio SET Vuosi = 2024");
+        run("UPDATE Maksutiedot SET Maksupv = #11/28/2025#");
+        run(QString::fromUtf8(c.change));
+        prompts.clear();
+        EXPECT_FALSE(openWindow());
+        EXPECT_TRUE(kx::dispatch::LatausKeskeytetty);
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_TRUE(prompts.shown()[0].prompt.startsWith(QString::fromUtf8(c.message)))
+            << prompts.shown()[0].prompt.toStdString();
+        window.reset();
+    }
+}
+
+TEST_F(PaySlipWindow, PensionLowerLimitOfTwelveHundredReadsAsTodaysLimit) {
+    const struct {
+        const char* stored;
+        const char* after;
+    } cases[] = {{"1200", "60.57"}, {"0", "60.57"}, {"1200.01", "1200.01"}, {"59", "59"}};
+    for (const auto& c : cases) {
+        run(QStringLiteral("UPDATE Yhtio SET TELRaja = %1").arg(QString::fromLatin1(c.stored)));
+        ASSERT_TRUE(openWindow());
+        EXPECT_EQ(one("SELECT TELRaja FROM Yhtio").toMoney(),
+                  *Money::parse(QString::fromLatin1(c.after)))
+            << c.stored;
+        window.reset();
+    }
+}
