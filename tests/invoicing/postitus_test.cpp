@@ -3,7 +3,6 @@
 
 #include "common/https_test_server.h"
 #include "invoicing/delivery/postitus_jobs.h"
-#include "invoicing/delivery/postitus_log.h"
 #include "invoicing/delivery/postitus_run.h"
 #include "invoicing/finvoice_fixture.h"
 #include "platform/db/recordset.h"
@@ -41,7 +40,9 @@ class Postitus : public kx::test::FinvoiceCompany {
         f.write(bytes);
         return path;
     }
-    QString logText() { return QString::fromUtf8(kx::test::readFileBytes(folder.file(u"laskujen_lahetys.log"_s))); }
+    QString logText() {
+        return QString::fromUtf8(kx::test::readFileBytes(folder.file(u"laskujen_lahetys.log"_s)));
+    }
 
     HttpsTestServer server;
     SendingAccount account{u"u&+%"_s, u"p w"_s, true};
@@ -97,10 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "/app/index.php?page=KXWS",
                  "username=u%26%2B%25&password=p%20w&jobname=apix_send&code128=MTIg"
                  "&xml=PEZpbnZvaWNlLz4g&pdf="},
-        BodyCase{"emailWithoutCopy", SendRoute::Email, QString(), true, "/app/index.php?page=KXWS",
-                 "username=u%26%2B%25&password=p%20w&jobname=email_send&code128=MTIg"
-                 "&email_from=YUBiLmZp&email_copytosender=&email_to=Y0BkLmZp"
-                 "&email_subject=TGFza3UgMTAwMSAmICsl&email_message=Uml2aTENClJpdmky&xml=&pdf=JVBERi14"},
+        BodyCase{
+            "emailWithoutCopy", SendRoute::Email, QString(), true, "/app/index.php?page=KXWS",
+            "username=u%26%2B%25&password=p%20w&jobname=email_send&code128=MTIg"
+            "&email_from=YUBiLmZp&email_copytosender=&email_to=Y0BkLmZp"
+            "&email_subject=TGFza3UgMTAwMSAmICsl&email_message=Uml2aTENClJpdmky&xml=&pdf=JVBERi14"},
         BodyCase{"printAndMail", SendRoute::PrintAndMail, QString(), true,
                  "/zuzedaz/zuzedaz_fi_https.php",
                  "username=u%26%2B%25&password=p%20w&job=send_pdf&job_name=u%26%2B%25%201001"
@@ -141,7 +143,8 @@ struct EmailCheckCase {
     QString expected;
 };
 
-class PostitusEmailChecks : public Postitus, public ::testing::WithParamInterface<EmailCheckCase> {};
+class PostitusEmailChecks : public Postitus,
+                            public ::testing::WithParamInterface<EmailCheckCase> {};
 
 TEST_P(PostitusEmailChecks, RefusedBeforeAnyRequestWithTheAccountStored) {
     const EmailCheckCase& c = GetParam();
@@ -158,7 +161,8 @@ TEST_P(PostitusEmailChecks, RefusedBeforeAnyRequestWithTheAccountStored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, PostitusEmailChecks,
-    ::testing::Values(EmailCheckCase{"blankRecipient", u"   "_s, u"S"_s, u"sähköpostiosoite puuttuu."_s},
+    ::testing::Values(EmailCheckCase{"blankRecipient", u"   "_s, u"S"_s,
+                                     u"sähköpostiosoite puuttuu."_s},
                       EmailCheckCase{"noAt", u"laskut.alfa.invalid"_s, u"S"_s,
                                      u"virheellinen sähköpostiosoite."_s},
                       EmailCheckCase{"atOnly", u"@"_s, u"S"_s, u"virheellinen sähköpostiosoite."_s},
@@ -205,8 +209,9 @@ TEST(PostitusReplies, ThePrintAndMailPageAcceptsWithItsStatusAndTheSupportSenten
     EXPECT_TRUE(readPrintAndMailReply(u"Array ( [status] => CO )"_s).accepted);
     EXPECT_EQ(readPrintAndMailReply(u"Array ( [status] => ER )"_s).message,
               u"Array ( [status] => ER )"_s);
-    EXPECT_EQ(withoutSupportSentence(u"Lasku hylätty. Tukea osoitteesta https://tuki.example.fi."_s),
-              u"Lasku hylätty."_s);
+    EXPECT_EQ(
+        withoutSupportSentence(u"Lasku hylätty. Tukea osoitteesta https://tuki.example.fi."_s),
+        u"Lasku hylätty."_s);
     EXPECT_EQ(withoutSupportSentence(u"Virhe. Tukea osoitteesta tuki@x.fi. Yritä uudelleen."_s),
               u"Virhe. Yritä uudelleen."_s);
     EXPECT_EQ(withoutSupportSentence(u"Virhe."_s), u"Virhe."_s);
@@ -217,9 +222,12 @@ TEST(PostitusReplies, ThePrintAndMailPageAcceptsWithItsStatusAndTheSupportSenten
 TEST_F(Postitus, TheLogIsPutAsideOnlyOver60000BytesAndTwiceInOneSecond) {
     const QDateTime moment(QDate(2024, 3, 21), QTime(9, 30, 15));
     QString box;
-    SendLog log(folder.path(), [&](const QString& line) { box += line; }, [&] { return moment; });
+    SendLog log(
+        folder.path(), QString::fromLatin1(kSendLogName), [&](const QString& line) { box += line; },
+        [&] { return moment; });
     const QString file = log.filePath();
-    for (const auto& [size, rotated] : {std::pair{60000, 0}, std::pair{60001, 1}, std::pair{60001, 2}}) {
+    for (const auto& [size, rotated] :
+         {std::pair{60000, 0}, std::pair{60001, 1}, std::pair{60001, 2}}) {
         QFile f(file);
         f.open(QIODevice::WriteOnly);
         f.write(QByteArray(size, 'x'));
@@ -238,7 +246,8 @@ TEST_F(Postitus, TheLogIsPutAsideOnlyOver60000BytesAndTwiceInOneSecond) {
 
 TEST_F(Postitus, AnEmptyTextLogsAnEmptyLineWithoutTimeStamp) {
     QString box;
-    SendLog log(folder.path(), [&](const QString& line) { box += line; });
+    SendLog log(folder.path(), QString::fromLatin1(kSendLogName),
+                [&](const QString& line) { box += line; });
     log.TextToLog(QString());
     EXPECT_EQ(box, u"\r\n"_s);
     EXPECT_EQ(logText(), u"\r\n"_s);
@@ -308,7 +317,8 @@ TEST_P(PostitusRuns, StampsAcceptedInvoicesAndLogsEveryExchange) {
     input.account = account;
     input.account.password = c.password;
     for (int i = 0; i < numbers.size(); ++i)
-        input.rows << SendRow{c.ticks.at(i), QString::number(numbers.at(i)), u"0"_s + QString::number(i + 1) + u".03.2024"_s,
+        input.rows << SendRow{c.ticks.at(i), QString::number(numbers.at(i)),
+                              u"0"_s + QString::number(i + 1) + u".03.2024"_s,
                               u"laskut@alfa.invalid"_s};
     input.email.sender = c.sender;
     input.email.subject = c.subject;
@@ -329,7 +339,7 @@ TEST_P(PostitusRuns, StampsAcceptedInvoicesAndLogsEveryExchange) {
         prompts.answer(answer::No);
     }
     QList<bool> locks;
-    SendLog log(folder.path());
+    SendLog log(folder.path(), QString::fromLatin1(kSendLogName));
     const SendRunResult result = runSend(db, input, log, [&](bool on) { locks << on; });
 
     EXPECT_EQ(int(server.requests().size()), c.requests);
@@ -361,31 +371,36 @@ const QString kSummary43 = u"Laskuja valittu 4 kpl. Lähetettiin 3 kpl."_s;
 INSTANTIATE_TEST_SUITE_P(
     Runs, PostitusRuns,
     ::testing::Values(
-        RunCase{.name = "thirdRefused",
-                .replies = {kOk, kOk,
-                            R"({"status":"error","code":400,"message":"Lasku hylätty. Tukea osoitteesta https://tuki.example.fi."})",
-                            kOk},
-                .requests = 4,
-                .stamped = {1001, 1002, 1005},
-                .lastPrompt = kSummary43,
-                .logLines = {u"Testi & Kumppani  Oy"_s, u"Laskujen lähetys - Apix"_s,
-                             u"Laskun lähetys 1001"_s, u"Laskun lähetys 1002"_s,
-                             u"Laskun lähetys 1004 - virhe - Lasku hylätty.\r\n"_s,
-                             u"Laskun lähetys 1005"_s, kSummary43},
-                .logLacks = {u"Tukea osoitteesta"_s}},
-        RunCase{.name = "rejectedLogin",
-                .replies = {R"({"status":"error","code":401,"message":"Invalid username / password"})"},
-                .requests = 1,
-                .lastPrompt = u"Virheellinen käyttäjätunnus tai salasana."_s,
-                .logLines = {u"Laskun lähetys 1001 - virhe - Invalid username / password"_s},
-                .logLacks = {u"Laskuja valittu"_s}},
+        RunCase{
+            .name = "thirdRefused",
+            .replies =
+                {kOk, kOk,
+                 R"({"status":"error","code":400,"message":"Lasku hylätty. Tukea osoitteesta https://tuki.example.fi."})",
+                 kOk},
+            .requests = 4,
+            .stamped = {1001, 1002, 1005},
+            .lastPrompt = kSummary43,
+            .logLines = {u"Testi & Kumppani  Oy"_s, u"Laskujen lähetys - Apix"_s,
+                         u"Laskun lähetys 1001"_s, u"Laskun lähetys 1002"_s,
+                         u"Laskun lähetys 1004 - virhe - Lasku hylätty.\r\n"_s,
+                         u"Laskun lähetys 1005"_s, kSummary43},
+            .logLacks = {u"Tukea osoitteesta"_s}},
+        RunCase{
+            .name = "rejectedLogin",
+            .replies = {R"({"status":"error","code":401,"message":"Invalid username / password"})"},
+            .requests = 1,
+            .lastPrompt = u"Virheellinen käyttäjätunnus tai salasana."_s,
+            .logLines = {u"Laskun lähetys 1001 - virhe - Invalid username / password"_s},
+            .logLacks = {u"Laskuja valittu"_s}},
         RunCase{.name = "stoppedAfterSecond",
                 .replies = {kOk, kOk},
                 .stopAfterRow = 1,
                 .requests = 2,
                 .stamped = {1001, 1002},
-                .lastPrompt = u"Toiminta keskeytetty! Lähetettiin 2 laskua.\r\n\r\nJatketaanko lähetystä?"_s,
-                .logLines = {u"Laskun lähetys 1002"_s, u"Toiminta keskeytetty! Lähetettiin 2 laskua."_s},
+                .lastPrompt =
+                    u"Toiminta keskeytetty! Lähetettiin 2 laskua.\r\n\r\nJatketaanko lähetystä?"_s,
+                .logLines = {u"Laskun lähetys 1002"_s,
+                             u"Toiminta keskeytetty! Lähetettiin 2 laskua."_s},
                 .logLacks = {u"Laskuja valittu"_s}},
         RunCase{.name = "billerCheckFails",
                 .billerBroken = true,
@@ -402,12 +417,13 @@ INSTANTIATE_TEST_SUITE_P(
                 .route = SendRoute::Email,
                 .sender = u"laskut@"_s,
                 .lastPrompt = u"Tarkista lähettäjän sähköpostiosoite."_s},
-        RunCase{.name = "subjectOfPlaceholdersOnly",
-                .route = SendRoute::Email,
-                .subject = u"*laskunumero* *päiväys*"_s,
-                .lastPrompt = u"Merkitse viestien aihe.\r\n\r\nMerkitse *laskunumero*, jolloin ko. "
-                              "kohtaan tulostuu laskun numero ja/tai *päiväys*, jolloin ko. kohtaan "
-                              "tulostuu laskun päiväys."_s},
+        RunCase{
+            .name = "subjectOfPlaceholdersOnly",
+            .route = SendRoute::Email,
+            .subject = u"*laskunumero* *päiväys*"_s,
+            .lastPrompt = u"Merkitse viestien aihe.\r\n\r\nMerkitse *laskunumero*, jolloin ko. "
+                          "kohtaan tulostuu laskun numero ja/tai *päiväys*, jolloin ko. kohtaan "
+                          "tulostuu laskun päiväys."_s},
         RunCase{.name = "pdfNotMade",
                 .route = SendRoute::PrintAndMail,
                 .replies = {"Array ( [status] => CO )", "Array ( [status] => CO )",
@@ -436,7 +452,7 @@ TEST_F(Postitus, TheEmailRouteFillsTheSubjectAndStampsSp) {
         f.open(QIODevice::WriteOnly);
         return f.write("%PDF") == 4;
     };
-    SendLog log(folder.path());
+    SendLog log(folder.path(), QString::fromLatin1(kSendLogName));
     const SendRunResult result = runSend(db, input, log);
     EXPECT_EQ(result.sent, 1);
     EXPECT_EQ(stampOf(1001), u"SP 21.03.2024"_s);
