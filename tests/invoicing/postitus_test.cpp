@@ -4,6 +4,7 @@
 #include "common/https_test_server.h"
 #include "invoicing/delivery/postitus_jobs.h"
 #include "invoicing/delivery/postitus_run.h"
+#include "invoicing/delivery/postitus_run.h"
 #include "invoicing/finvoice_fixture.h"
 #include "platform/db/recordset.h"
 #include "runtime/http_encodings.h"
@@ -19,6 +20,8 @@ using kx::test::ScriptedResponse;
 namespace answer = kx::platform::ui::answer;
 
 namespace {
+
+const QString kLog = QString::fromLatin1(kSendLogName);
 
 using kx::test::fields;
 using kx::test::valueOf;
@@ -40,9 +43,7 @@ class Postitus : public kx::test::FinvoiceCompany {
         f.write(bytes);
         return path;
     }
-    QString logText() {
-        return QString::fromUtf8(kx::test::readFileBytes(folder.file(u"laskujen_lahetys.log"_s)));
-    }
+    QString logText() { return QString::fromUtf8(kx::test::readFileBytes(folder.file(u"laskujen_lahetys.log"_s))); }
 
     HttpsTestServer server;
     SendingAccount account{u"u&+%"_s, u"p w"_s, true};
@@ -98,11 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "/app/index.php?page=KXWS",
                  "username=u%26%2B%25&password=p%20w&jobname=apix_send&code128=MTIg"
                  "&xml=PEZpbnZvaWNlLz4g&pdf="},
-        BodyCase{
-            "emailWithoutCopy", SendRoute::Email, QString(), true, "/app/index.php?page=KXWS",
-            "username=u%26%2B%25&password=p%20w&jobname=email_send&code128=MTIg"
-            "&email_from=YUBiLmZp&email_copytosender=&email_to=Y0BkLmZp"
-            "&email_subject=TGFza3UgMTAwMSAmICsl&email_message=Uml2aTENClJpdmky&xml=&pdf=JVBERi14"},
+        BodyCase{"emailWithoutCopy", SendRoute::Email, QString(), true, "/app/index.php?page=KXWS",
+                 "username=u%26%2B%25&password=p%20w&jobname=email_send&code128=MTIg"
+                 "&email_from=YUBiLmZp&email_copytosender=&email_to=Y0BkLmZp"
+                 "&email_subject=TGFza3UgMTAwMSAmICsl&email_message=Uml2aTENClJpdmky&xml=&pdf=JVBERi14"},
         BodyCase{"printAndMail", SendRoute::PrintAndMail, QString(), true,
                  "/zuzedaz/zuzedaz_fi_https.php",
                  "username=u%26%2B%25&password=p%20w&job=send_pdf&job_name=u%26%2B%25%201001"
@@ -143,8 +143,7 @@ struct EmailCheckCase {
     QString expected;
 };
 
-class PostitusEmailChecks : public Postitus,
-                            public ::testing::WithParamInterface<EmailCheckCase> {};
+class PostitusEmailChecks : public Postitus, public ::testing::WithParamInterface<EmailCheckCase> {};
 
 TEST_P(PostitusEmailChecks, RefusedBeforeAnyRequestWithTheAccountStored) {
     const EmailCheckCase& c = GetParam();
@@ -161,8 +160,7 @@ TEST_P(PostitusEmailChecks, RefusedBeforeAnyRequestWithTheAccountStored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, PostitusEmailChecks,
-    ::testing::Values(EmailCheckCase{"blankRecipient", u"   "_s, u"S"_s,
-                                     u"sähköpostiosoite puuttuu."_s},
+    ::testing::Values(EmailCheckCase{"blankRecipient", u"   "_s, u"S"_s, u"sähköpostiosoite puuttuu."_s},
                       EmailCheckCase{"noAt", u"laskut.alfa.invalid"_s, u"S"_s,
                                      u"virheellinen sähköpostiosoite."_s},
                       EmailCheckCase{"atOnly", u"@"_s, u"S"_s, u"virheellinen sähköpostiosoite."_s},
@@ -209,9 +207,8 @@ TEST(PostitusReplies, ThePrintAndMailPageAcceptsWithItsStatusAndTheSupportSenten
     EXPECT_TRUE(readPrintAndMailReply(u"Array ( [status] => CO )"_s).accepted);
     EXPECT_EQ(readPrintAndMailReply(u"Array ( [status] => ER )"_s).message,
               u"Array ( [status] => ER )"_s);
-    EXPECT_EQ(
-        withoutSupportSentence(u"Lasku hylätty. Tukea osoitteesta https://tuki.example.fi."_s),
-        u"Lasku hylätty."_s);
+    EXPECT_EQ(withoutSupportSentence(u"Lasku hylätty. Tukea osoitteesta https://tuki.example.fi."_s),
+              u"Lasku hylätty."_s);
     EXPECT_EQ(withoutSupportSentence(u"Virhe. Tukea osoitteesta tuki@x.fi. Yritä uudelleen."_s),
               u"Virhe. Yritä uudelleen."_s);
     EXPECT_EQ(withoutSupportSentence(u"Virhe."_s), u"Virhe."_s);
@@ -222,12 +219,9 @@ TEST(PostitusReplies, ThePrintAndMailPageAcceptsWithItsStatusAndTheSupportSenten
 TEST_F(Postitus, TheLogIsPutAsideOnlyOver60000BytesAndTwiceInOneSecond) {
     const QDateTime moment(QDate(2024, 3, 21), QTime(9, 30, 15));
     QString box;
-    SendLog log(
-        folder.path(), QString::fromLatin1(kSendLogName), [&](const QString& line) { box += line; },
-        [&] { return moment; });
+    SendLog log(folder.path(), kLog, [&](const QString& line) { box += line; }, [&] { return moment; });
     const QString file = log.filePath();
-    for (const auto& [size, rotated] :
-         {std::pair{60000, 0}, std::pair{60001, 1}, std::pair{60001, 2}}) {
+    for (const auto& [size, rotated] : {std::pair{60000, 0}, std::pair{60001, 1}, std::pair{60001, 2}}) {
         QFile f(file);
         f.open(QIODevice::WriteOnly);
         f.write(QByteArray(size, 'x'));
@@ -246,8 +240,7 @@ TEST_F(Postitus, TheLogIsPutAsideOnlyOver60000BytesAndTwiceInOneSecond) {
 
 TEST_F(Postitus, AnEmptyTextLogsAnEmptyLineWithoutTimeStamp) {
     QString box;
-    SendLog log(folder.path(), QString::fromLatin1(kSendLogName),
-                [&](const QString& line) { box += line; });
+    SendLog log(folder.path(), kLog, [&](const QString& line) { box += line; });
     log.TextToLog(QString());
     EXPECT_EQ(box, u"\r\n"_s);
     EXPECT_EQ(logText(), u"\r\n"_s);
@@ -317,8 +310,7 @@ TEST_P(PostitusRuns, StampsAcceptedInvoicesAndLogsEveryExchange) {
     input.account = account;
     input.account.password = c.password;
     for (int i = 0; i < numbers.size(); ++i)
-        input.rows << SendRow{c.ticks.at(i), QString::number(numbers.at(i)),
-                              u"0"_s + QString::number(i + 1) + u".03.2024"_s,
+        input.rows << SendRow{c.ticks.at(i), QString::number(numbers.at(i)), u"0"_s + QString::number(i + 1) + u".03.2024"_s,
                               u"laskut@alfa.invalid"_s};
     input.email.sender = c.sender;
     input.email.subject = c.subject;
@@ -339,7 +331,7 @@ TEST_P(PostitusRuns, StampsAcceptedInvoicesAndLogsEveryExchange) {
         prompts.answer(answer::No);
     }
     QList<bool> locks;
-    SendLog log(folder.path(), QString::fromLatin1(kSendLogName));
+    SendLog log(folder.path(), kLog);
     const SendRunResult result = runSend(db, input, log, [&](bool on) { locks << on; });
 
     EXPECT_EQ(int(server.requests().size()), c.requests);
@@ -371,36 +363,31 @@ const QString kSummary43 = u"Laskuja valittu 4 kpl. Lähetettiin 3 kpl."_s;
 INSTANTIATE_TEST_SUITE_P(
     Runs, PostitusRuns,
     ::testing::Values(
-        RunCase{
-            .name = "thirdRefused",
-            .replies =
-                {kOk, kOk,
-                 R"({"status":"error","code":400,"message":"Lasku hylätty. Tukea osoitteesta https://tuki.example.fi."})",
-                 kOk},
-            .requests = 4,
-            .stamped = {1001, 1002, 1005},
-            .lastPrompt = kSummary43,
-            .logLines = {u"Testi & Kumppani  Oy"_s, u"Laskujen lähetys - Apix"_s,
-                         u"Laskun lähetys 1001"_s, u"Laskun lähetys 1002"_s,
-                         u"Laskun lähetys 1004 - virhe - Lasku hylätty.\r\n"_s,
-                         u"Laskun lähetys 1005"_s, kSummary43},
-            .logLacks = {u"Tukea osoitteesta"_s}},
-        RunCase{
-            .name = "rejectedLogin",
-            .replies = {R"({"status":"error","code":401,"message":"Invalid username / password"})"},
-            .requests = 1,
-            .lastPrompt = u"Virheellinen käyttäjätunnus tai salasana."_s,
-            .logLines = {u"Laskun lähetys 1001 - virhe - Invalid username / password"_s},
-            .logLacks = {u"Laskuja valittu"_s}},
+        RunCase{.name = "thirdRefused",
+                .replies = {kOk, kOk,
+                            R"({"status":"error","code":400,"message":"Lasku hylätty. Tukea osoitteesta https://tuki.example.fi."})",
+                            kOk},
+                .requests = 4,
+                .stamped = {1001, 1002, 1005},
+                .lastPrompt = kSummary43,
+                .logLines = {u"Testi & Kumppani  Oy"_s, u"Laskujen lähetys - Apix"_s,
+                             u"Laskun lähetys 1001"_s, u"Laskun lähetys 1002"_s,
+                             u"Laskun lähetys 1004 - virhe - Lasku hylätty.\r\n"_s,
+                             u"Laskun lähetys 1005"_s, kSummary43},
+                .logLacks = {u"Tukea osoitteesta"_s}},
+        RunCase{.name = "rejectedLogin",
+                .replies = {R"({"status":"error","code":401,"message":"Invalid username / password"})"},
+                .requests = 1,
+                .lastPrompt = u"Virheellinen käyttäjätunnus tai salasana."_s,
+                .logLines = {u"Laskun lähetys 1001 - virhe - Invalid username / password"_s},
+                .logLacks = {u"Laskuja valittu"_s}},
         RunCase{.name = "stoppedAfterSecond",
                 .replies = {kOk, kOk},
                 .stopAfterRow = 1,
                 .requests = 2,
                 .stamped = {1001, 1002},
-                .lastPrompt =
-                    u"Toiminta keskeytetty! Lähetettiin 2 laskua.\r\n\r\nJatketaanko lähetystä?"_s,
-                .logLines = {u"Laskun lähetys 1002"_s,
-                             u"Toiminta keskeytetty! Lähetettiin 2 laskua."_s},
+                .lastPrompt = u"Toiminta keskeytetty! Lähetettiin 2 laskua.\r\n\r\nJatketaanko lähetystä?"_s,
+                .logLines = {u"Laskun lähetys 1002"_s, u"Toiminta keskeytetty! Lähetettiin 2 laskua."_s},
                 .logLacks = {u"Laskuja valittu"_s}},
         RunCase{.name = "billerCheckFails",
                 .billerBroken = true,
@@ -417,13 +404,12 @@ INSTANTIATE_TEST_SUITE_P(
                 .route = SendRoute::Email,
                 .sender = u"laskut@"_s,
                 .lastPrompt = u"Tarkista lähettäjän sähköpostiosoite."_s},
-        RunCase{
-            .name = "subjectOfPlaceholdersOnly",
-            .route = SendRoute::Email,
-            .subject = u"*laskunumero* *päiväys*"_s,
-            .lastPrompt = u"Merkitse viestien aihe.\r\n\r\nMerkitse *laskunumero*, jolloin ko. "
-                          "kohtaan tulostuu laskun numero ja/tai *päiväys*, jolloin ko. kohtaan "
-                          "tulostuu laskun päiväys."_s},
+        RunCase{.name = "subjectOfPlaceholdersOnly",
+                .route = SendRoute::Email,
+                .subject = u"*laskunumero* *päiväys*"_s,
+                .lastPrompt = u"Merkitse viestien aihe.\r\n\r\nMerkitse *laskunumero*, jolloin ko. "
+                              "kohtaan tulostuu laskun numero ja/tai *päiväys*, jolloin ko. kohtaan "
+                              "tulostuu laskun päiväys."_s},
         RunCase{.name = "pdfNotMade",
                 .route = SendRoute::PrintAndMail,
                 .replies = {"Array ( [status] => CO )", "Array ( [status] => CO )",
@@ -452,7 +438,7 @@ TEST_F(Postitus, TheEmailRouteFillsTheSubjectAndStampsSp) {
         f.open(QIODevice::WriteOnly);
         return f.write("%PDF") == 4;
     };
-    SendLog log(folder.path(), QString::fromLatin1(kSendLogName));
+    SendLog log(folder.path(), kLog);
     const SendRunResult result = runSend(db, input, log);
     EXPECT_EQ(result.sent, 1);
     EXPECT_EQ(stampOf(1001), u"SP 21.03.2024"_s);

@@ -11,13 +11,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
+#include <QPdfDocument>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPixmap>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QPdfDocument>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -69,22 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SearchCase{"numbersOnly", u"1001"_s, u"1002"_s, {}, {}, {}, 2},
         SearchCase{"abcIgnored", u"abc"_s, {}, u"1.3.2024"_s, u"4.3.2024"_s, {}, 4},
-        SearchCase{
-            "february31Refused",
-            u"1001"_s,
-            {},
-            u"31.2.2024"_s,
-            {},
-            u"Laskun päiväys '31.2.2024' on virheellinen. Merkitse päiväys muodossa pp.kk.vvvv"_s,
-            0},
-        SearchCase{
-            "noCriterion",
-            u"abc"_s,
-            {},
-            {},
-            {},
-            u"Merkitse jokin laskujen hakuehdoista laskunumero, laskupäivä tai laskutustapa."_s,
-            0}),
+        SearchCase{"february31Refused", u"1001"_s, {}, u"31.2.2024"_s, {}, 
+                   u"Laskun päiväys '31.2.2024' on virheellinen. Merkitse päiväys muodossa pp.kk.vvvv"_s, 0},
+        SearchCase{"noCriterion", u"abc"_s, {}, {}, {},
+                   u"Merkitse jokin laskujen hakuehdoista laskunumero, laskupäivä tai laskutustapa."_s, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PostitusWindow, TheRouteIsFixedAndTheEmailTabShowsOnlyForEmail) {
@@ -214,9 +202,9 @@ TEST_F(PostitusWindow, BothTabsAndTheFeedbackWindowDraw) {
     ASSERT_TRUE(window.cmdHaeLaskut_Click());
     window.Text0[1]->setText(u"tunnus"_s);
     window.Text0[2]->setText(u"salasana"_s);
-    SendLog(kx::test::FinvoiceCompany::folder.path(), QString::fromLatin1(kSendLogName),
-            [&](const QString& line) { window.txtTransferLog->insertPlainText(line); })
-        .TextToLog(u"Laskujen lähetys - Sähköposti"_s);
+    SendLog(kx::test::FinvoiceCompany::folder.path(), QString::fromLatin1(kSendLogName), [&](const QString& line) {
+        window.txtTransferLog->insertPlainText(line);
+    }).TextToLog(u"Laskujen lähetys - Sähköposti"_s);
     picture(window, "frmPostitus_laskut.png");
     window.SSTab1->setCurrentIndex(1);
     window.txtFrom->setText(u"laskut@testi.invalid"_s);
@@ -274,8 +262,8 @@ TEST_F(PostitusWindow, TheDeliveryStepsHandOverToTheWindow) {
     // Loaded with the ranges and the method, then shown with the report file.
     kx::dispatch::OpenRequest load;
     load.show = kx::dispatch::ShowKind::Load;
-    load.values = {u"1001"_s, u"1003"_s,           QString(), QString(), u"POSTITUSPALVELU"_s,
-                   u"APIX"_s, u"POSTITUSPALVELU"_s};
+    load.values = {u"1001"_s, u"1003"_s, QString(), QString(), u"POSTITUSPALVELU"_s, u"APIX"_s,
+                   u"POSTITUSPALVELU"_s};
     opener->open(load);
     EXPECT_TRUE(shownWindows().empty());  // loaded, not shown yet
     show.tag = u"LASKUTVK1.RPT"_s;

@@ -95,7 +95,7 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     vaSpread1 = new SpreadGrid(invoicesTab);
     vaSpread1->setColumnCount(7);
     vaSpread1->setRowCount(0);
-    const QString headings[7] = {u"Lähetetty"_s, u"Lähetetään"_s, u"Lasku"_s,    u"Päiväys"_s,
+    const QString headings[7] = {u"Lähetetty"_s, u"Lähetetään"_s, u"Lasku"_s, u"Päiväys"_s,
                                  u"Nimi"_s,      u"Sähköposti"_s, u"Maksetaan"_s};
     const double widths[7] = {8, 8, 8, 8, 20, 20, 8};
     for (int c = 1; c <= 7; ++c) {
@@ -107,8 +107,7 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     vaSpread2->setRowCount(1);
     vaSpread2->setColumnHeadingsVisible(false);
     vaSpread2->setMaximumHeight(34);
-    for (int c = 1; c <= 6; ++c)
-        vaSpread2->setColumnWidthChars(c, widths[c - 1] + (c == 5 ? 28 : 0));
+    for (int c = 1; c <= 6; ++c) vaSpread2->setColumnWidthChars(c, widths[c - 1] + (c == 5 ? 28 : 0));
     auto* invoicesLayout = new QVBoxLayout(invoicesTab);
     invoicesLayout->addWidget(search);
     invoicesLayout->addWidget(vaSpread1, 1);
@@ -118,17 +117,15 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     auto* emailTab = new QWidget;
     txtFrom = new QLineEdit(emailTab);
     txtSubject = new QLineEdit(kDefaultSubject, emailTab);
-    txtSubject->setToolTip(
-        u"Viestin otsikkoon kohtiin:  *lähettäjä* *laskunumero* *päiväys* tulee "
-        "lähettäjän nimi, laskunumero ja laskun päiväys."_s);
+    txtSubject->setToolTip(u"Viestin otsikkoon kohtiin:  *lähettäjä* *laskunumero* *päiväys* tulee "
+                           "lähettäjän nimi, laskunumero ja laskun päiväys."_s);
     cmdSetDefault = new QPushButton(u"Palauta viestin aihe kohtaan alkuperäisteksti"_s, emailTab);
     cmdSetDefault->setToolTip(u"Palauttaa Aihe -kohdan koodit alkuperäisiksi"_s);
     cbToSender = new QCheckBox(u"Lähetä kopio lähettäjän sähköpostiin"_s, emailTab);
     auto* messageFrame = new QGroupBox(u"Viesti"_s, emailTab);
     txtEMailMsg = new QPlainTextEdit(u"Lasku liitteenä"_s, messageFrame);
-    txtEMailMsg->setToolTip(
-        u"Käytä viestinä yleisviestiä, joka sopii kaikille asiakkaille, "
-        "laskuille ja laskupäiville."_s);
+    txtEMailMsg->setToolTip(u"Käytä viestinä yleisviestiä, joka sopii kaikille asiakkaille, "
+                            "laskuille ja laskupäiville."_s);
     (new QVBoxLayout(messageFrame))->addWidget(txtEMailMsg);
     auto* emailLayout = new QGridLayout(emailTab);
     emailLayout->addWidget(new QLabel(u"Lähettäjä:"_s, emailTab), 0, 0);
@@ -177,8 +174,7 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     connect(cmdHaeLaskut, &QPushButton::clicked, this, [this] { cmdHaeLaskut_Click(); });
     for (int i = 0; i < 2; ++i) {
         connect(cmdCheck[i], &QPushButton::clicked, this, [this, i] { cmdCheck_Click(i); });
-        connect(cmdSendPdfFiles[i], &QPushButton::clicked, this,
-                [this, i] { cmdSendPdfFiles_Click(i); });
+        connect(cmdSendPdfFiles[i], &QPushButton::clicked, this, [this, i] { cmdSendPdfFiles_Click(i); });
     }
     connect(cmdCancel, &QPushButton::clicked, this, &frmPostitus::cmdCancel_Click);
     connect(cmdSetDefault, &QPushButton::clicked, this, &frmPostitus::cmdSetDefault_Click);
@@ -186,14 +182,15 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     connect(cmdHelp, &QPushButton::clicked, this, &frmPostitus::cmdHelp_Click);
     connect(cmdOk, &QPushButton::clicked, this, &frmPostitus::cmdOk_Click);
 
-    log_ = std::make_unique<SendLog>(
-        core::TyoKansio.endsWith(u'/') ? core::TyoKansio : core::TyoKansio + u'/',
-        QString::fromLatin1(kSendLogName), [this](const QString& line) {
-            txtTransferLog->moveCursor(QTextCursor::End);
-            txtTransferLog->insertPlainText(line);
-            txtTransferLog->moveCursor(QTextCursor::End);
-            txtTransferLog->repaint();
-        });
+    log_ = std::make_unique<SendLog>(core::TyoKansio.endsWith(u'/') ? core::TyoKansio
+                                                                     : core::TyoKansio + u'/',
+                                     QString::fromLatin1(kSendLogName),
+                                     [this](const QString& line) {
+                                         txtTransferLog->moveCursor(QTextCursor::End);
+                                         txtTransferLog->insertPlainText(line);
+                                         txtTransferLog->moveCursor(QTextCursor::End);
+                                         txtTransferLog->repaint();
+                                     });
     Form_Load();
 }
 
@@ -277,8 +274,7 @@ bool frmPostitus::cmdHaeLaskut_Click() {
     if (!db.isOpen()) return false;
     FinvoiceSelection selection;
     selection.filter = filter;
-    const OfferedInvoices offered =
-        HaeVerkkolaskut(db, selection, cmdSendPdfFiles[0]->property("tag").toString());
+    const OfferedInvoices offered = HaeVerkkolaskut(db, selection, cmdSendPdfFiles[0]->property("tag").toString());
     showInvoices(offered);
     return offered.found();
 }
@@ -309,15 +305,15 @@ void frmPostitus::showInvoices(const OfferedInvoices& offered) {
 void frmPostitus::cmdCheck_Click(int index) {
     const int rows = vaSpread1->rowCount();
     for (int r = 1; r <= rows; ++r) vaSpread1->setText(2, r, index == 1 ? u"1"_s : u"0"_s);
-    vaSpread2->setText(5, 1,
-                       u"Lähetettäviä "_s + (index == 1 ? QString::number(rows) : u"0"_s) +
-                           u" kpl.  Laskuja "_s + QString::number(rows) + u" kpl "_s);
+    vaSpread2->setText(5, 1, u"Lähetettäviä "_s + (index == 1 ? QString::number(rows) : u"0"_s) +
+                                 u" kpl.  Laskuja "_s + QString::number(rows) + u" kpl "_s);
 }
+
 
 void frmPostitus::ForminLukitus(bool lock) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Text0[1], Text0[2], CheckNaytaSalasana, CheckTallennaSalasana, cmdCheck[0],
-             cmdCheck[1], cmdOk, cmdSendPdfFiles[0], cmdSendPdfFiles[1], cmdHelp, cmdShowLogfile})
+             Text0[1], Text0[2], CheckNaytaSalasana, CheckTallennaSalasana, cmdCheck[0], cmdCheck[1],
+             cmdOk, cmdSendPdfFiles[0], cmdSendPdfFiles[1], cmdHelp, cmdShowLogfile})
         w->setEnabled(!lock);
     for (int r = 1; r <= vaSpread1->rowCount(); ++r) vaSpread1->setLocked(2, r, lock);
 }
