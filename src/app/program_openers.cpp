@@ -14,6 +14,7 @@
 #include "invoicing/metered/meters_openers.h"
 #include "invoicing/metered/vesilaskut_window.h"
 #include "invoicing/payments/payments_openers.h"
+#include "payroll/inputs/input_openers.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
 
@@ -36,6 +37,7 @@ void registerProgramOpeners() {
     kx::admin::backup::registerBackupWindow();
     kx::admin::update::registerUpdateWindow();
     kx::admin::statistics::registerStatisticsWindow();
+    kx::payroll::inputs::registerPayrollInputWindows();
 }
 
 }  // namespace kx::app

@@ -56,6 +56,7 @@ class TaxCardCompany : public PayrollCompany {
         run(QStringLiteral("UPDATE Yhtio SET LYTunnus = '%1'").arg(kYtunnusYhtio));
         core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
         core::TyoKansio = folder.path();
+        core::OhjelmaKoodi = QStringLiteral("PALKA");
         core::TietokantaPolku = path;
         platform::secrets::setKeyFolder(folder.path() + QStringLiteral("keys/"));
         payroll::inputs::TaxServiceSettings s;
@@ -73,6 +74,7 @@ class TaxCardCompany : public PayrollCompany {
         runtime::setHttpClientConfig({});
         core::setUserLocale(std::nullopt);
         core::TyoKansio.clear();
+        core::OhjelmaKoodi.clear();
         core::TietokantaPolku.clear();
         platform::secrets::setKeyFolder(QString());
         PayrollCompany::TearDown();

@@ -118,3 +118,21 @@ void noudetut_verokortit_taulukkoon(TaxCardTable& table, const QString& records,
 }
 
 }  // namespace kx::payroll::inputs
+
+namespace kx::payroll::inputs {
+
+int searchTaxCardRow(const TaxCardTable& table, const QString& text, int startRow) {
+    const int rows = static_cast<int>(table.size());
+    if (text.isEmpty() || rows == 0) return 0;
+    const int column = text.at(0).isDigit() ? taxcol::Hetu : taxcol::Nimi;
+    const QString wanted = text.toUpper();
+    const int start = startRow < 1 || startRow > rows ? 1 : startRow;
+    int r = start;
+    do {
+        if (table[static_cast<size_t>(r - 1)][column].toUpper().contains(wanted)) return r;
+        r = r == rows ? 1 : r + 1;
+    } while (r != start);
+    return 0;
+}
+
+}  // namespace kx::payroll::inputs

@@ -83,3 +83,13 @@ void noudetut_verokortit_taulukkoon(TaxCardTable& table, const QString& records,
 QString tableNumber(const platform::Value& value);
 
 }  // namespace kx::payroll::inputs
+
+namespace kx::payroll::inputs {
+
+// The search box of VeroprosenttiHaku: from startRow on (after the last row,
+// row 1 again) the first row whose name, or identity code when the text
+// begins with a digit, contains the text in any letter case; 0 when the walk
+// comes back to startRow without a match or the text or table is empty.
+int searchTaxCardRow(const TaxCardTable& table, const QString& text, int startRow);
+
+}  // namespace kx::payroll::inputs
