@@ -109,6 +109,24 @@ TEST_F(PayrollRates, WrittenValuesReadBackUnderTheRatesOwnYear) {
     EXPECT_EQ(in::ratesTextYear(fresh, QDate(2025, 12, 20)), 2025);
 }
 
+// The saved file was named and headed by the clock's year, so next year's
+// rates saved in December replaced this year's file under this year's name.
+TEST_F(PayrollRates, NextYearsRatesSavedInDecemberKeepThisYearsFile) {
+    kx::core::writeTextFile(folder.file(u"laskentatiedot2025.txt"_s), ratesText(u"\r\n"_s));
+    in::RateColumn fresh = column(ratesText(u"\r\n"_s));
+    fresh[1] = u"2026"_s;
+    fresh[2] = u"2,00"_s;
+    ui::ScriptedPrompts prompts;
+    prompts.answer(ui::answer::Yes);
+    ASSERT_TRUE(in::saveRatesAsked(db, in::readCurrentRates(db).values, fresh, folder.path(),
+                                   QDate(2025, 12, 20)));
+    const QString written = kx::core::readTextFile(folder.file(u"laskentatiedot2026.txt"_s));
+    EXPECT_TRUE(written.contains(u"[Vuosi 2026]"_s));
+    EXPECT_EQ(in::readRatesText(written).values[2], u"2,00"_s);
+    EXPECT_EQ(kx::core::readTextFile(folder.file(u"laskentatiedot2025.txt"_s)),
+              ratesText(u"\r\n"_s));
+}
+
 TEST_F(PayrollRates, TheYearAnswerIsFourDigitsFrom2020) {
     const struct {
         const char* answer;

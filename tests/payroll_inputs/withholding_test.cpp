@@ -239,3 +239,19 @@ TEST_F(Withholding, TheRunIsCheckedBeforeAnythingIsSent) {
     EXPECT_TRUE(t[0][col::UusiPerus].isEmpty());
     EXPECT_EQ(t[2][col::UusiPerus], u"20,50"_s);
 }
+
+TEST_F(Withholding, EveryJsonValueIsEscaped) {
+    in::WithholdingQuery q;
+    q.paymentDate = kToday;
+    q.payerId = u"1\",\"PayerId\":\"x\\"_s;
+    q.recipientId = u"a\nb\u0001"_s;
+    q.incomeType = u"000024"_s;
+    const QString json = in::withholdingRequestJson(q);
+    const kx::runtime::JsonValue parsed = kx::runtime::ParseJson(json);
+    ASSERT_TRUE(parsed.isDictionary()) << json.toStdString();
+    EXPECT_EQ(parsed.dictionary().keys(), (QStringList{u"PaymentDate"_s, u"PayerId"_s,
+                                                       u"PaymentRecipientId"_s, u"IncomeTypes"_s}));
+    EXPECT_EQ(parsed[u"PayerId"_s].toText(), q.payerId);
+    EXPECT_EQ(parsed[u"PaymentRecipientId"_s].toText(), q.recipientId);
+    EXPECT_FALSE(json.contains(u'\n'));
+}
