@@ -17,6 +17,7 @@
 #include "runtime/katre_account.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -64,6 +65,18 @@ class InputWindows : public kx::test::TaxCardCompany {
     }
     QString records;
 };
+
+// The window drawn; under xvfb-run with KX_SCREENSHOT_DIR set, the picture
+// is saved there too.
+void picture(QWidget& w, const char* name) {
+    w.show();
+    QCoreApplication::processEvents();
+    const QPixmap shot = w.grab();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 400);
+    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) shot.save(QDir(dir).filePath(QString::fromLatin1(name)));
+}
 
 }  // namespace
 
@@ -113,6 +126,7 @@ TEST_F(InputWindows, TheWithholdingWindowFetchesThroughTheRelayAndSaves) {
     ASSERT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(window.vaSpread1->text(col::UusiPerus, 1), u"20,50"_s);
     EXPECT_TRUE(window.txtTransferLog->toPlainText().contains(u"Veroprosenttien haku - 2 kpl."_s));
+    picture(window, "VeroprosenttiHaku.png");
     window.cmdSave->click();
     EXPECT_EQ(prompts.last().prompt, u"Verokortit 2 kpl tallennettiin palkansaajatietoihin."_s);
     EXPECT_EQ(perus(2), u"20.5"_s);
@@ -143,6 +157,7 @@ TEST_F(InputWindows, TheDirectTransferWindowPlacesTheLastCardsAndRetrievesAgain)
     window.cmdGetById->click();
     EXPECT_TRUE(window.vaSpread1->text(col::UusiPerus, 1).isEmpty());
     EXPECT_EQ(window.vaSpread1->text(col::UusiPerus, 2), u"11  "_s);
+    picture(window, "VerokorttienHaku.png");
     EXPECT_EQ(kx::core::LueTiedostoAsetus(transferFile(), u"data_updated_to_db"_s), u"0"_s);
     window.cmdSave->click();
     EXPECT_EQ(perus(2), u"11"_s);
@@ -180,6 +195,7 @@ TEST_F(InputWindows, TheRatesWindowListsTheCompaniesAndSavesTheSelectedOne) {
     EXPECT_EQ(window.vaSpread1->text(4, 12), u"21,00"_s);
     EXPECT_TRUE(window.vaSpread1->isLocked(3, 2));
     EXPECT_FALSE(window.vaSpread1->isLocked(4, 2));
+    picture(window, "LaskentatietojenHaku.png");
     prompts.clear();
     prompts.answer(ui::answer::Yes);  // the empty cells
     prompts.answer(ui::answer::Yes);  // the save

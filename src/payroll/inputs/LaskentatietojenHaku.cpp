@@ -51,7 +51,7 @@ LaskentatietojenHaku::LaskentatietojenHaku(QWidget* parent) : QDialog(parent) {
     grid->addWidget(frame, 0, 0);
     grid->addWidget(vaSpread1, 1, 0);
     grid->addLayout(buttons, 0, 1, 2, 1);
-    resize(640, 420);
+    resize(860, 560);
     connect(cmdSave, &QPushButton::clicked, this, &LaskentatietojenHaku::cmdSave_Click);
     connect(cmdGet, &QPushButton::clicked, this, &LaskentatietojenHaku::cmdGet_Click);
     connect(cmdGetFromInet, &QPushButton::clicked, this,
@@ -77,9 +77,10 @@ void LaskentatietojenHaku::Form_Load() {
 void LaskentatietojenHaku::LuoTaulukko() {
     vaSpread1->setRowCount(kRateRows);
     vaSpread1->setColumnCount(4);
-    const QStringList headings{QString(), u"Selite"_s, QString(), u"Nykyinen luku"_s,
-                               u"Uusi luku"_s};
-    const double widths[] = {0, 25, 4, 10, 10};
+    // A blank, not an empty text: an empty heading would show the column's letter.
+    const QStringList headings{QString(), u"Selite"_s, u" "_s, u"Nykyinen luku"_s, u"Uusi luku"_s};
+    // Wide enough for the longest label and the headings in this font.
+    const double widths[] = {0, 34, 3, 13, 11};
     for (int c = 1; c <= 4; ++c) {
         vaSpread1->setText(c, 0, headings[c]);
         vaSpread1->setColumnWidthChars(c, widths[c]);

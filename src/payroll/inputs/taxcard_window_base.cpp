@@ -15,6 +15,8 @@
 #include "runtime/handover.h"
 #include "runtime/katre_account.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -166,7 +168,9 @@ void TaxCardWindowBase::showTable(const TaxCardTable& table) {
     vaSpread1->setColumnCount(taxcol::Count);
     for (int c = 1; c <= taxcol::Count; ++c) {
         vaSpread1->setText(c, 0, taxCardHeading(c));
-        vaSpread1->setColumnWidthChars(c, taxCardWidth(c));
+        // At least the heading's width, so every heading can be read.
+        vaSpread1->setColumnWidthChars(
+            c, std::max(taxCardWidth(c), static_cast<double>(taxCardHeading(c).size()) + 1));
     }
     vaSpread1->setRowCount(static_cast<int>(table.size()));
     for (int r = 1; r <= static_cast<int>(table.size()); ++r)
