@@ -14,17 +14,19 @@
 #include "payroll/inputs/direct_transfer.h"
 #include "payroll/inputs/input_openers.h"
 #include "platform/grid/spread_grid.h"
+#include "runtime/frm_editor.h"
 #include "runtime/katre_account.h"
 
 #include <QApplication>
-#include <QPixmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using kx::test::HttpsTestServer;
@@ -104,6 +106,9 @@ TEST_F(InputWindows, TheWithholdingWindowOpensWithStoredValuesOnlyAndKeepsTheAcc
     EXPECT_EQ(window.Text0[2]->echoMode(), QLineEdit::Normal);
     window.txtSearch->setText(u"0101"_s);
     EXPECT_EQ(window.vaSpread1->activeRow(), 2);
+    window.txtSearch->setText(u"Tekijä"_s);
+    window.txtSearch_KeyDown(Qt::Key_F3);  // the next match, round from the last row
+    EXPECT_EQ(window.vaSpread1->activeRow(), 1);
     window.CheckTallennaSalasana->setChecked(false);
     window.close();
     EXPECT_TRUE(
@@ -133,8 +138,22 @@ TEST_F(InputWindows, TheWithholdingWindowFetchesThroughTheRelayAndSaves) {
     // Rebuilt: the stored values on the left, the new columns empty.
     EXPECT_EQ(window.vaSpread1->text(col::Perus, 2), u"20,50"_s);
     EXPECT_TRUE(window.vaSpread1->text(col::UusiPerus, 2).isEmpty());
-    window.cmdShowLogfile->setEnabled(true);
     EXPECT_TRUE(kx::core::readTextFile(window.logFilePath()).contains(u"Verokortit 2 kpl"_s));
+    // The log viewer shows the log file read-only under its caption.
+    QString caption, text;
+    bool readOnly = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<kx::runtime::frmEditor*>(QApplication::activeModalWidget());
+        if (!editor) return;
+        caption = editor->windowTitle();
+        text = editor->visibleBox()->toPlainText();
+        readOnly = editor->visibleBox()->isReadOnly();
+        editor->close();
+    });
+    window.cmdShowLogfile->click();
+    EXPECT_EQ(caption, u"Verokorttien suorasiirto yhteyspäiväkirja"_s);
+    EXPECT_TRUE(text.contains(u"Veroprosenttien haku - 2 kpl."_s));
+    EXPECT_TRUE(readOnly);
     window.close();
 }
 

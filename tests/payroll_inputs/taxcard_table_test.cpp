@@ -99,3 +99,25 @@ TEST_F(TaxCardTable, TheFilterTakesTheFirstUnbrokenBlockOfRecords) {
     for (const auto& c : cases)
         EXPECT_EQ(in::poimi_verokortit(c.answer), c.records) << c.answer.toStdString();
 }
+
+TEST_F(TaxCardTable, TheSearchLooksAtNamesOrCodesAndWrapsRound) {
+    in::TaxCardTable table{tableRow(u"Äänekoski Anna"_s, kx::test::kHetuA),
+                           tableRow(u"Berg Björn"_s, kx::test::kHetuB),
+                           tableRow(u"Aalto Åke"_s, kx::test::kHetuC)};
+    const struct {
+        const char* text;
+        int start;
+        int found;
+    } cases[] = {
+        {"äänek", 1, 1},                  // letter case ignored, also for ä
+        {"ÅKE", 1, 3},   {"0101", 1, 2},  // a digit first: the identity codes
+        {"a", 2, 3},                      // from the current row on
+        {"anna", 3, 1},                   // past the last row, from row 1
+        {"zzz", 2, 0},                    // no match: the active cell stays
+        {"", 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(in::searchTaxCardRow(table, QString::fromUtf8(c.text), c.start), c.found)
+            << c.text;
+    EXPECT_EQ(in::searchTaxCardRow({}, u"a"_s, 1), 0);
+}

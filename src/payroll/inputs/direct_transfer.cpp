@@ -67,6 +67,12 @@ void tallenna_verokortit_tekstimuodossa(const QString& path, const QString& text
     runtime::restrictToOwner(path);
 }
 
+void setDirectTransferKey(const QString& path, const QString& key, const QString& value) {
+    runtime::restrictToOwner(path);
+    core::TallennaTiedostoAsetus(path, key, value);
+    runtime::restrictToOwner(path);
+}
+
 QString directTransferBody(const DirectTransferExchange& in, const QString& serviceAddress) {
     return runtime::BuildQuery(
         {u"username"_s, u"password"_s, u"xml"_s, u"serviceurl"_s, u"retrievalid"_s},
@@ -110,7 +116,7 @@ DirectTransferOutcome hae_verokortit(const DirectTransferExchange& in, runtime::
         } else {
             log.TextToLog(u"Haku epäonnistui "_s + information);
             if (information == u"Tuntematon noutotunniste!")
-                core::TallennaTiedostoAsetus(in.stateFile, u"retrieval_id"_s, QString());
+                setDirectTransferKey(in.stateFile, u"retrieval_id"_s, QString());
             outcome.kind = DirectTransferOutcome::Kind::Failed;
         }
         return outcome;
@@ -124,9 +130,7 @@ DirectTransferOutcome hae_verokortit(const DirectTransferExchange& in, runtime::
             outcome.kind = DirectTransferOutcome::Kind::NotAccepted;
             return outcome;
         }
-        runtime::restrictToOwner(in.stateFile);
-        core::TallennaTiedostoAsetus(in.stateFile, u"retrieval_id"_s, id);
-        runtime::restrictToOwner(in.stateFile);
+        setDirectTransferKey(in.stateFile, u"retrieval_id"_s, id);
         log.TextToLog(u"Saatiin hakutunnus."_s);
         log.TextToLog(u"Voit seuraavana päivänä hakea verokortit kohdasta 'Nouda verokortit'."_s);
         outcome.kind = DirectTransferOutcome::Kind::Accepted;

@@ -37,6 +37,10 @@ QString directTransferFile();
 // content; the file is readable by its owner only.
 void tallenna_verokortit_tekstimuodossa(const QString& path, const QString& text);
 
+// Sets one key of the direct-transfer file (the other lines stay), keeping
+// the file readable by its owner only.
+void setDirectTransferKey(const QString& path, const QString& key, const QString& value);
+
 // One exchange with the relay (hae_verokortit): an empty retrievalId is the
 // request (phase 1), any other the retrieval (phase 2).
 struct DirectTransferExchange {

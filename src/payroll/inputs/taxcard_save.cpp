@@ -2,6 +2,7 @@
 
 #include "core/settings_texts.h"
 #include "core/text.h"
+#include "payroll/inputs/direct_transfer.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
@@ -102,7 +103,7 @@ TaxCardSaveResult saveTaxCards(platform::db::Database& db, const TaxCardTable& t
     }
     transaction.commit();
     if (!result.endedEarly && window == TaxCardWindow::Verokortit)
-        core::TallennaTiedostoAsetus(directTransferFile, u"data_updated_to_db"_s, u"1"_s);
+        setDirectTransferKey(directTransferFile, u"data_updated_to_db"_s, u"1"_s);
     return result;
 }
 
