@@ -86,7 +86,8 @@ void VeroprosenttiHaku::cmdGet_Click() {
                 : optionRajaus[1]->isChecked() ? WithholdingScope::OutOfDate
                                                : WithholdingScope::All;
     const QList<int> selected = vaSpread1->selectedRows();
-    run.chosenRow = selected.isEmpty() ? 0 : selected.first();
+    // The selected row, else the row of the active cell (a found row).
+    run.chosenRow = selected.isEmpty() ? vaSpread1->activeRow() : selected.first();
     run.test = chkTest->isChecked();
     TaxCardTable rows = table();
     try {
