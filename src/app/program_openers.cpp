@@ -15,6 +15,7 @@
 #include "invoicing/metered/vesilaskut_window.h"
 #include "invoicing/payments/payments_openers.h"
 #include "payroll/window/payroll_openers.h"
+#include "payroll/inputs/input_openers.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
 
@@ -38,6 +39,7 @@ void registerProgramOpeners() {
     kx::admin::update::registerUpdateWindow();
     kx::admin::statistics::registerStatisticsWindow();
     kx::payroll::registerPayrollOpeners();
+    kx::payroll::inputs::registerPayrollInputWindows();
 }
 
 }  // namespace kx::app

@@ -51,8 +51,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"Maksumaar"_s, u"payroll"_s},
     {u"frmPalkkojenTuonti1"_s, u"payroll"_s},
     {u"frmPalkkojenTuonti2"_s, u"payroll"_s},
-    {u"LaskentatietojenHaku"_s, u"payroll"_s},
-    {u"VeroprosenttiHaku"_s, u"payroll"_s},
     // filings
     {u"ALV_ilmoitus"_s, u"filings"_s},
     {u"ALV_ilmoitus_VeroAPI"_s, u"filings"_s},

@@ -3,7 +3,7 @@
 
 #include "common/https_test_server.h"
 #include "invoicing/delivery/postitus_jobs.h"
-#include "invoicing/delivery/postitus_log.h"
+#include "invoicing/delivery/postitus_run.h"
 #include "invoicing/delivery/postitus_run.h"
 #include "invoicing/finvoice_fixture.h"
 #include "platform/db/recordset.h"
@@ -20,6 +20,8 @@ using kx::test::ScriptedResponse;
 namespace answer = kx::platform::ui::answer;
 
 namespace {
+
+const QString kLog = QString::fromLatin1(kSendLogName);
 
 using kx::test::fields;
 using kx::test::valueOf;
@@ -217,7 +219,7 @@ TEST(PostitusReplies, ThePrintAndMailPageAcceptsWithItsStatusAndTheSupportSenten
 TEST_F(Postitus, TheLogIsPutAsideOnlyOver60000BytesAndTwiceInOneSecond) {
     const QDateTime moment(QDate(2024, 3, 21), QTime(9, 30, 15));
     QString box;
-    SendLog log(folder.path(), [&](const QString& line) { box += line; }, [&] { return moment; });
+    SendLog log(folder.path(), kLog, [&](const QString& line) { box += line; }, [&] { return moment; });
     const QString file = log.filePath();
     for (const auto& [size, rotated] : {std::pair{60000, 0}, std::pair{60001, 1}, std::pair{60001, 2}}) {
         QFile f(file);
@@ -238,7 +240,7 @@ TEST_F(Postitus, TheLogIsPutAsideOnlyOver60000BytesAndTwiceInOneSecond) {
 
 TEST_F(Postitus, AnEmptyTextLogsAnEmptyLineWithoutTimeStamp) {
     QString box;
-    SendLog log(folder.path(), [&](const QString& line) { box += line; });
+    SendLog log(folder.path(), kLog, [&](const QString& line) { box += line; });
     log.TextToLog(QString());
     EXPECT_EQ(box, u"\r\n"_s);
     EXPECT_EQ(logText(), u"\r\n"_s);
@@ -329,7 +331,7 @@ TEST_P(PostitusRuns, StampsAcceptedInvoicesAndLogsEveryExchange) {
         prompts.answer(answer::No);
     }
     QList<bool> locks;
-    SendLog log(folder.path());
+    SendLog log(folder.path(), kLog);
     const SendRunResult result = runSend(db, input, log, [&](bool on) { locks << on; });
 
     EXPECT_EQ(int(server.requests().size()), c.requests);
@@ -436,7 +438,7 @@ TEST_F(Postitus, TheEmailRouteFillsTheSubjectAndStampsSp) {
         f.open(QIODevice::WriteOnly);
         return f.write("%PDF") == 4;
     };
-    SendLog log(folder.path());
+    SendLog log(folder.path(), kLog);
     const SendRunResult result = runSend(db, input, log);
     EXPECT_EQ(result.sent, 1);
     EXPECT_EQ(stampOf(1001), u"SP 21.03.2024"_s);

@@ -202,7 +202,7 @@ TEST_F(PostitusWindow, BothTabsAndTheFeedbackWindowDraw) {
     ASSERT_TRUE(window.cmdHaeLaskut_Click());
     window.Text0[1]->setText(u"tunnus"_s);
     window.Text0[2]->setText(u"salasana"_s);
-    SendLog(kx::test::FinvoiceCompany::folder.path(), [&](const QString& line) {
+    SendLog(kx::test::FinvoiceCompany::folder.path(), QString::fromLatin1(kSendLogName), [&](const QString& line) {
         window.txtTransferLog->insertPlainText(line);
     }).TextToLog(u"Laskujen lähetys - Sähköposti"_s);
     picture(window, "frmPostitus_laskut.png");

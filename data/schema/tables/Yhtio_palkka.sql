@@ -26,3 +26,7 @@ ALTER TABLE [Yhtio] ADD COLUMN [TyottVakuutus] CURRENCY;
 ALTER TABLE [Yhtio] ADD COLUMN [MuuPidatys] CURRENCY;
 ALTER TABLE [Yhtio] ADD COLUMN [Maksetaan] CURRENCY;
 ALTER TABLE [Yhtio] ADD COLUMN [SotuMaksu] DOUBLE;
+-- The daily-allowance contributions under TyEL and YEL, percent, brought in
+-- with the other yearly rates.
+ALTER TABLE [Yhtio] ADD COLUMN [PVRahaMaksu] DOUBLE;
+ALTER TABLE [Yhtio] ADD COLUMN [PVRahaMaksuYEL] DOUBLE;

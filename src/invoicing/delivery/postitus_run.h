@@ -5,8 +5,8 @@
 // with the route's code and the day once the relay has accepted it.
 
 #include "invoicing/delivery/postitus_jobs.h"
-#include "invoicing/delivery/postitus_log.h"
 #include "platform/db/database.h"
+#include "runtime/send_log.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,6 +14,10 @@
 #include <functional>
 
 namespace kx::invoicing {
+
+using runtime::SendLog;
+// The invoice sending window's connection log in the working folder.
+inline constexpr char kSendLogName[] = "laskujen_lahetys.log";
 
 // One row of the window's invoice grid as the run reads it.
 struct SendRow {

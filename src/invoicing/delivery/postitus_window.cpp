@@ -184,6 +184,7 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
 
     log_ = std::make_unique<SendLog>(core::TyoKansio.endsWith(u'/') ? core::TyoKansio
                                                                      : core::TyoKansio + u'/',
+                                     QString::fromLatin1(kSendLogName),
                                      [this](const QString& line) {
                                          txtTransferLog->moveCursor(QTextCursor::End);
                                          txtTransferLog->insertPlainText(line);
