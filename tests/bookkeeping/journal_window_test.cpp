@@ -132,6 +132,21 @@ TEST_F(JournalWindow, KirjausOpensTheNextVoucherAndPostsRowsAtOnce) {
     EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"2370"_s), u"0|-100|-100"_s);
     EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"100|0|200"_s);
     EXPECT_EQ(w->txtKirjausero->text(), u"0,00"_s);
+
+    // Remembered values of another row, a pick past the cell events and an
+    // account outside the chart leave the totals where the journal puts them.
+    w->VanhaTili = u"1910"_s;
+    w->VanhaDebet = kx::platform::Money::fromUnits(500);
+    type(*w, bk::VcDescription, 2, u"Pankkiin"_s);
+    w->Spread1->setActiveCell(bk::VcAccount, 3);
+    w->Spread1->setText(bk::VcDebit, 3, u"7"_s);
+    w->List1_Pick(0);
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 3), u"1910"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"107|0|207"_s);
+    type(*w, bk::VcAccount, 3, u"9999"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"107|0|207"_s);
+    EXPECT_EQ(rows(u"SELECT SUM([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s),
+              QStringList{u"107"_s});
     kx::test::keepPicture(*w, "Kirjaus.png", QSize(1000, 480));
 
     // The date keys move within the period and into the rows.
@@ -141,13 +156,24 @@ TEST_F(JournalWindow, KirjausOpensTheNextVoucherAndPostsRowsAtOnce) {
     w->Text1[0]->setText(u"31.12.2026"_s);
     w->ChangeDay(1);
     EXPECT_EQ(w->Text1[0]->text(), u"31.12.2026"_s);
-    w->Text1[0]->setText(u"15.3.2026"_s);
+    // A typed date outside the period or no date at all returns to the last one.
+    w->Text1[0]->setText(u"15.3.2027"_s);
+    w->Text1_LostFocus(0);
+    EXPECT_EQ(w->Text1[0]->text(), u"15.3.2026"_s);
+    w->Text1[0]->setText(u"32.3.2026"_s);
+    w->Text1_LostFocus(0);
+    EXPECT_EQ(prompts.last().prompt, u"Tositepäiväys 32.3.2026 virheellinen"_s);
+    EXPECT_EQ(w->Text1[0]->text(), u"15.3.2026"_s);
+    const int firstId = w->Spread1->text(bk::VcId, 1).toInt();
+    EXPECT_EQ(w->EtsiTietue(firstId), firstId);
+    EXPECT_EQ(w->EtsiTietue(firstId + 1000), 0);
 
     prompts.answer(answer::Yes);
     w->PoistaTosite();
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Päiväkirja WHERE Tosite = 8"_s), QStringList{u"0"_s});
     EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"3000"_s), u"0|0|0"_s);
     EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"0|0|100"_s);
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Päiväkirja"_s), QStringList{u"1"_s});
     EXPECT_EQ(w->Text1[1]->text(), u"8"_s);
     EXPECT_EQ(w->Spread1->lastDataRow(), 0);
 }

@@ -58,6 +58,10 @@ Kirjaus::Kirjaus(QWidget* parent) : QWidget(parent) {
         Text1[i]->setProperty("index", i);
     }
     Text1[0]->setMaximumWidth(110);
+    connect(Text1[0], &QLineEdit::textEdited, this, [this] { dateChanged_ = true; });
+    connect(Text1[0], &QLineEdit::editingFinished, this, [this] {
+        if (dateChanged_) Text1_LostFocus(0);
+    });
     Text1[1]->setMaximumWidth(80);
     Text1[2]->setMaximumWidth(90);
     Text1[3]->setReadOnly(true);

@@ -60,7 +60,11 @@ class Kirjaus : public QWidget {
     void TilitHakulistaan();
     QString HaeTiliTiedot(const QString& tili) const;
     void ChangeDay(int days);
+    // The date box left: a typed date inside the period goes into every
+    // row; anything else returns to the previous date.
     void Text1_LostFocus(int index);
+    // The journal row with this id: the id when there is one, else 0.
+    int EtsiTietue(int id);
     void saveTemplate();
     void getTemplate();
     // The rest of getTemplate once a recurring transaction is picked.
@@ -151,6 +155,8 @@ class Kirjaus : public QWidget {
     QString tag_;
     QString listTag_, listTip_;
     QString viewTag_;
+    QString previousDate_;     // the voucher date a refused entry returns to
+    bool dateChanged_ = false; // the date box typed in since it was last checked
     std::map<QString, QString> chart_;  // account number -> name
 };
 

@@ -113,6 +113,7 @@ bool Kirjaus::Form_Load() {
         core::KasitteleVirhe(e);
     }
     if (Text1[0]->text().isEmpty()) Text1[0]->setText(shortDate(QDate::currentDate()));
+    previousDate_ = Text1[0]->text();
     const QString zero = Money().format(core::userLocale(), 2);
     txtDebet->setText(zero);
     txtKredit->setText(zero);
@@ -170,6 +171,8 @@ void Kirjaus::showFirstVoucher() {
 
 void Kirjaus::showVoucher(const NewVoucher& v) {
     Text1[0]->setText(shortDate(v.date));
+    previousDate_ = Text1[0]->text();
+    dateChanged_ = false;
     Text1[1]->setText(QString::number(v.number));
     Text1[4]->setText(v.voucherType);
     Text1[2]->setText(v.defaultAccount);

@@ -247,19 +247,33 @@ void Kirjaus::ChangeDay(int days) {
 
 void Kirjaus::Text1_LostFocus(int index) {
     if (index != 0) return;
+    dateChanged_ = false;
     const QString text = Text1[0]->text();
     if (!core::parseDateText(text.trimmed()).isValid()) {
         showJournalMessage(*names, u"Tositepäiväys "_s + text + u" virheellinen"_s,
                            u"Entry date error."_s);
+        Text1[0]->setText(previousDate_);
         return;
     }
-    if (!TarkistaTositePvm(text, period.alkuKuukausi, period.loppuKuukausi)) return;
+    if (!TarkistaTositePvm(text, period.alkuKuukausi, period.loppuKuukausi)) {
+        Text1[0]->setText(previousDate_);
+        return;
+    }
+    previousDate_ = text;
     const int last = Spread1->lastDataRow();
     for (int r = 1; r <= last; ++r) Spread1->setText(VcDate, r, text);
     if (last > 0) {
         Spread1->setChanged(true);
         tbTallenna->setEnabled(true);
     }
+}
+
+int Kirjaus::EtsiTietue(int id) {
+    const JournalNames& n = *names;
+    platform::db::Recordset rs = KirjausKanta.openRecordset(
+        u"SELECT [%1] FROM [%2] WHERE [%1] = ?"_s.arg(n.rowId, n.journal),
+        platform::db::RecordsetType::Snapshot, {id});
+    return rs.eof() ? 0 : id;
 }
 
 void Kirjaus::saveTemplate() {
