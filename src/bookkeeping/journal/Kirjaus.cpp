@@ -245,6 +245,10 @@ void Kirjaus::setEditionTexts() {
         return;
     }
     setWindowTitle(t(u"Journal Entry"_s));
+    tbTallenna->setText(t(u"Save"_s));
+    tbPoista->setText(t(u"Remove"_s));
+    tbList->setText(t(u"Accounts"_s));
+    tbPaivita->setText(t(u"Month"_s));
     Label4->setText(t(u"Entry no"_s));
     Label5->setText(t(u"Entry date"_s));
     lblTositelaji->setText(t(u"Type"_s));
