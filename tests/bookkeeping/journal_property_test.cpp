@@ -8,6 +8,10 @@
 #include "bookkeeping/journal/journal.h"
 #include "bookkeeping/journal/recurring.h"
 #include "chart_fixture.h"
+#include "common/odbc_test_helper.h"
+#include "platform/db/jet_mariadb_session.h"
+#include "platform/db/schema_script.h"
+#include "platform/db_test_support.h"
 
 #include <random>
 
@@ -18,15 +22,45 @@ namespace answer = kx::platform::ui::answer;
 
 namespace {
 
-class JournalProperty : public kx::test::ChartCompany {
+using kx::test::Backend;
+
+class JournalProperty : public kx::test::ChartCompany,
+                        public ::testing::WithParamInterface<Backend> {
   public:
+    // The kind's starter on the file engine, or built in a scratch database
+    // of the test server; false when the server is not running.
+    bool start(const QString& kind) {
+        if (GetParam() == Backend::SQLite) {
+            open(kind);
+            return true;
+        }
+        if (!kx::test::testServerConnectionText()) return false;
+        db = kx::platform::db::Database();
+        scratch_.reset();
+        scratch_ = std::make_unique<kx::test::ScratchDatabase>(
+            kx::platform::db::mariadbSessionStatements());
+        db = kx::platform::db::Database::openServer(
+            *kx::test::testServerConnectionText(scratch_->name()));
+        const QString schemas = QStringLiteral(KX_SOURCE_DATA_DIR "/schema");
+        kx::platform::db::runJetScript(
+            db, QString::fromUtf8(kx::test::readFileBytes(schemas + u'/' + kind + u".sql"_s)),
+            kind + u".sql"_s, schemas);
+        return true;
+    }
+    void TearDown() override {
+        db = kx::platform::db::Database();
+        scratch_.reset();
+        ChartCompany::TearDown();
+    }
+    std::unique_ptr<kx::test::ScratchDatabase> scratch_;
+
     struct Account {
         QString number;
         QString balanceOrPl;
     };
 
-    void makeCompany(bool english, bool withResult) {
-        open(english ? u"BOOKK"_s : u"KIRJA"_s);
+    bool makeCompany(bool english, bool withResult) {
+        if (!start(english ? u"BOOKK"_s : u"KIRJA"_s)) return false;
         n = &bk::journalNames(english);
         const QList<Account> chart = {{u"1000"_s, u"1"_s}, {u"1910"_s, u"1"_s},
                                       {u"2000"_s, u"1"_s}, {u"3000"_s, u"5"_s},
@@ -39,6 +73,7 @@ class JournalProperty : public kx::test::ChartCompany {
         accounts << u"9999"_s;  // outside the chart
         tulosTili = withResult ? u"2370"_s : QString();
         if (withResult) insertAccount(u"2370"_s, u"1"_s, u"T"_s, 0);
+        return true;
     }
     void insertAccount(const QString& number, const QString& bop, const QString& usage,
                        int opening) {
@@ -77,12 +112,15 @@ class JournalProperty : public kx::test::ChartCompany {
     QString tulosTili;
 };
 
-TEST_F(JournalProperty, RandomEditsKeepTheTotalsEqualToTheJournal) {
-    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+TEST_P(JournalProperty, RandomEditsKeepTheTotalsEqualToTheJournal) {
+    // The server runs fewer sequences: every statement there is a round trip.
+    const std::uint32_t sequences = GetParam() == Backend::SQLite ? 16 : 3;
+    for (std::uint32_t seed = 1; seed <= sequences; ++seed) {
         SCOPED_TRACE(seed);
         rng.seed(seed);
         const bool english = seed % 2 == 0;
-        makeCompany(english, seed % 3 != 0);
+        if (!makeCompany(english, seed % 3 != 0))
+            GTEST_SKIP() << kx::test::testServerMissingReason().toStdString();
         if (english)
             run(u"INSERT INTO recurringnames VALUES (1, 'Rent');\n"
                 "INSERT INTO recurringtransactions (transactionno, [row], account, debit, credit) "
@@ -141,5 +179,9 @@ TEST_F(JournalProperty, RandomEditsKeepTheTotalsEqualToTheJournal) {
         db = kx::platform::db::Database();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, JournalProperty,
+                         ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         kx::test::backendName);
 
 }  // namespace
