@@ -273,4 +273,16 @@ TEST_F(JournalWindow, SettingsAndLayoutComeBackAndABadLayoutIsDropped) {
     EXPECT_FALSE(QFile::exists(layout));
 }
 
+TEST_F(JournalWindow, TheDemoCompanyOpensWithoutWarnings) {
+    make(u"KIRJA"_s, u"DEMO2026.mdb"_s, true, u"KIRJA_demo"_s);
+    command(u"Kirjaus"_s, u"FUNCTION=KIRJAUS"_s);
+    bk::Kirjaus* w = shown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(w->vat.MyyntiAlvTili, u"2939"_s);
+    EXPECT_EQ(w->TulosTili, u"2370"_s);
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+    EXPECT_GT(w->List1[0]->count(), 10);
+}
+
 }  // namespace
