@@ -4,6 +4,7 @@
 #include "bookkeeping/chart/KpTalArvio.h"
 #include "bookkeeping/chart/Tilinavaus.h"
 #include "bookkeeping/chart/Tilinavaus_kk.h"
+#include "bookkeeping/journal/Kirjaus.h"
 
 namespace kx::bookkeeping {
 
@@ -12,6 +13,7 @@ void registerBookkeepingOpeners() {
     registerMonthFiguresOpener();
     registerCostCentreOpener();
     registerVatChangeOpener();
+    registerJournalOpener();
 }
 
 }  // namespace kx::bookkeeping

@@ -14,10 +14,23 @@
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
 namespace kx::test {
+
+// Under xvfb-run with KX_SCREENSHOT_DIR set, the window is saved there as an
+// image of the given size.
+inline void keepPicture(QWidget& w, const char* name, QSize size) {
+    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    w.resize(size);
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
+}
 
 class ChartCompany : public ::testing::Test {
   public:

@@ -29,15 +29,6 @@ namespace answer = kx::platform::ui::answer;
 
 namespace {
 
-void keepPicture(QWidget& w, const char* name, QSize size) {
-    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    w.resize(size);
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
-}
-
 const char kChart[] = R"(
 INSERT INTO [Määrittelyt] ([Yhtiön nimi], [Tilivuoden alkupv], [Tilivuoden päättpv]) VALUES ('Testi Oy', #01/01/2025#, #12/31/2025#);
 INSERT INTO [Pääryhmät] VALUES ('1', 'VASTAAVAA', '0');
@@ -102,7 +93,7 @@ TEST_F(Windows, TheChartCommandOpensTheChartInBothEditions) {
     EXPECT_EQ(fi->Spread1->text(1, 3), u"1910"_s);
     EXPECT_EQ(fi->Spread1->text(7, 3), u"Tili"_s);
     EXPECT_FALSE(fi->Spread1->isChanged());
-    keepPicture(*fi, "Tilinavaus.png", QSize(1000, 420));
+    kx::test::keepPicture(*fi, "Tilinavaus.png", QSize(1000, 420));
     fi->close();
     EXPECT_EQ(shown<bk::Tilinavaus>(), nullptr);
 
@@ -195,7 +186,7 @@ TEST_F(Windows, MonthFiguresOpenForATwelveMonthPeriodOnly) {
     EXPECT_EQ(w->Spread1->text(1, 3), u"4000"_s);
     EXPECT_EQ(w->Spread1->value(3, 3), u"12.00"_s);
     EXPECT_EQ(w->Spread1->text(15, 3), w->Spread1->text(3, 3));
-    keepPicture(*w, "Tilinavaus_kk.png", QSize(1100, 360));
+    kx::test::keepPicture(*w, "Tilinavaus_kk.png", QSize(1100, 360));
     w->close();
 
     run(u"UPDATE [Määrittelyt] SET [Tilivuoden alkupv] = #03/15/2025#, [Tilivuoden päättpv] = "
@@ -227,7 +218,7 @@ TEST_F(Windows, CostCentresAreChosenByTheirWholeCode) {
     const kx::platform::grid::EditModeEvent ended{4, 2, false, true};
     w.Grid1->events().editMode(ended);
     EXPECT_EQ(rows(u"SELECT Talousarvio FROM KpTilit WHERE ID = 3"_s), QStringList{u"1234.5"_s});
-    keepPicture(w, "KpTalArvio.png", QSize(520, 420));
+    kx::test::keepPicture(w, "KpTalArvio.png", QSize(520, 420));
 }
 
 TEST_F(Windows, VatChangeRefusesANegativeRateAndReportsOnlyAChangeThatRan) {
@@ -237,7 +228,7 @@ TEST_F(Windows, VatChangeRefusesANegativeRateAndReportsOnlyAChangeThatRan) {
     ASSERT_EQ(w.Combo1->count(), 2);
     EXPECT_EQ(w.Combo1->currentText(), u"24"_s) << "the highest rate is chosen";
     EXPECT_EQ(w.vaSpread1->text(1, 1), u"3000"_s);
-    keepPicture(w, "AlvMuutos.png", QSize(760, 460));
+    kx::test::keepPicture(w, "AlvMuutos.png", QSize(760, 460));
     w.Text1->setText(u"-5"_s);
     w.Command1_Click();
     ASSERT_EQ(prompts.shown().size(), 1u);

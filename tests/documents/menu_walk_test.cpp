@@ -43,7 +43,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"Saldotarkistus"_s, u"bookkeeping"_s},
     {u"SeuraavanVuodenAvaus"_s, u"bookkeeping"_s},
     {u"SiirtoEdVuodelta"_s, u"bookkeeping"_s},
-    {u"Kirjaus"_s, u"bookkeeping"_s},
     // payroll
     {u"frmPalkkaerittelyEM"_s, u"payroll"_s},
     {u"SEPAPalkat"_s, u"payroll"_s},

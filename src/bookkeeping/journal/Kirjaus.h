@@ -1,0 +1,167 @@
+#pragma once
+
+// The voucher window: a voucher's header (date, number, default account,
+// voucher type) over a grid of posting rows. Every finished row goes to the
+// journal at once and moves its account's running totals with it; the
+// voucher is checked as a whole, the last voucher can be removed, the
+// account pick list shows all accounts or those in use, F5 and F6 move the
+// date within the period, and the English edition keeps vouchers as
+// recurring transactions. The window holds no journal recordset: what it
+// needs of the journal it reads by keyed statements.
+
+#include "bookkeeping/journal/journal.h"
+#include "bookkeeping/journal/vat_accounts.h"
+#include "bookkeeping/journal/voucher_check.h"
+#include "bookkeeping/journal/voucher_layout.h"
+
+#include <QWidget>
+#include <array>
+#include <map>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
+namespace kx::bookkeeping {
+
+class Kirjaus : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Kirjaus(QWidget* parent = nullptr);
+    ~Kirjaus() override;
+
+    // The set-up; false (LatausKeskeytetty set) when the database could not
+    // be opened.
+    bool Form_Load();
+    QString tag() const { return tag_; }
+
+    // ---- rows and totals ------------------------------------------------------
+    QString TallennaVienti(int& Rivi);
+    // The totals follow the journal writes themselves; these keep their
+    // callers and clear the remembered row.
+    void PaivitaMuutosTilille(int& Rivi);
+    void PaivitaMuutosTilille2(QString& Tili, platform::Money& Debet, platform::Money& Kredit);
+    void LaskeSummat();
+    bool TarkistaTosite();
+    void PoistaTosite();
+    QString KirjaaTosite();
+    void UusiTosite();
+    void RefreshPaivakirjaTaulu();
+
+    // ---- lists and commands ---------------------------------------------------
+    void TilitHakulistaan();
+    QString HaeTiliTiedot(const QString& tili) const;
+    void ChangeDay(int days);
+    // The date box left: a typed date inside the period goes into every
+    // row; anything else returns to the previous date.
+    void Text1_LostFocus(int index);
+    // The journal row with this id: the id when there is one, else 0.
+    int EtsiTietue(int id);
+    void saveTemplate();
+    void getTemplate();
+    // The rest of getTemplate once a recurring transaction is picked.
+    void openTemplate(int transactionNo);
+    void AvaaTaulukko();
+    // A line of the account pick list chosen: its account (the text before
+    // the first "-") goes into the active row, which is then saved.
+    void List1_Pick(int line);
+
+    // The grid's rows 1 to the last one holding data.
+    QList<VoucherRow> gridRows() const;
+    VoucherRow gridRow(int row) const;
+
+    // Controls, by their design names.
+    platform::grid::SpreadGrid* Spread1 = nullptr;
+    std::array<QLineEdit*, 5> Text1{};
+    QLineEdit* txtDebet = nullptr;
+    QLineEdit* txtKredit = nullptr;
+    QLineEdit* txtKirjausero = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* lblTositelaji = nullptr;
+    QLabel* LabelVastatili = nullptr;
+    std::array<QLabel*, 3> SumLabel{};  // Label1 .. Label3
+    QLabel* Panel3D3 = nullptr;
+    std::array<QListWidget*, 5> List1{};
+    QMenuBar* menuBar = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QAction* tbTallenna = nullptr;
+    QAction* tbPoista = nullptr;
+    QAction* tbList = nullptr;
+    QAction* tbPaivita = nullptr;
+    QMenu* Mnu1 = nullptr;
+    QAction* mHaeMallitosite = nullptr;
+    QAction* mTallennaMallitosite = nullptr;
+    QAction* MnuNextDay = nullptr;
+    QAction* MnuPreviousDay = nullptr;
+    QAction* MnuEnd = nullptr;
+    QMenu* Mnu2 = nullptr;
+    QAction* MnuGoToNew = nullptr;
+    QMenu* Mnu3 = nullptr;
+    QAction* MNaytaTositePv = nullptr;
+    QAction* MNaytaKustP = nullptr;
+    QAction* MNaytaKustL = nullptr;
+    QAction* MNaytaProjekti = nullptr;
+    QAction* MNaytaTilitys = nullptr;
+    QAction* MNaytaNormSarAs = nullptr;
+    QAction* MnuCopyText = nullptr;
+    QAction* MnuCopyName = nullptr;
+    QAction* MnuShowAllAccounts = nullptr;
+    QMenu* Mnu4 = nullptr;
+    QAction* MnuHelp = nullptr;
+
+    // Window state the set-up creates.
+    const JournalNames* names = nullptr;
+    QString TulosTili;
+    int TositeNro = 0;
+    QString VanhaTili;
+    platform::Money VanhaDebet, VanhaKredit;
+    AccountingPeriod period;
+    VatAccounts vat;
+    MarginAccounts margin;
+    ColumnWidthArray OletusLeveydet{};
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenus();
+    void buildToolbar();
+    void wireGrid();
+    void setEditionTexts();
+    void fillTableList(QListWidget* list, const QString& sql, const QString& code,
+                       const QString& name);
+    void showFirstVoucher();
+    void showVoucher(const NewVoucher& v);
+    void readChartNames();
+    void writeRow(int row, const VoucherRow& values);
+    void clearGrid();
+    void toggleColumn(QAction* menu, int col, double width);
+    void restoreDefaultColumns();
+    void toggleAccountList();
+    void rowEdited(int col, int row);
+    bool dataRowsPresent() const;
+
+    platform::db::Database KirjausKanta;
+    bool english_ = false;
+    QString tag_;
+    QString listTag_, listTip_;
+    QString viewTag_;
+    QString previousDate_;     // the voucher date a refused entry returns to
+    bool dateChanged_ = false; // the date box typed in since it was last checked
+    std::map<QString, QString> chart_;  // account number -> name
+};
+
+// Registers "Kirjaus" with the command dispatcher: an MDI child of the main
+// window, or a top-level window without one.
+void registerJournalOpener();
+
+}  // namespace kx::bookkeeping

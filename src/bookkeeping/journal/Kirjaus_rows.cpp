@@ -1,0 +1,361 @@
+// The voucher window's rows and commands: the row save as a cell's editing
+// ends, the totals boxes, the check and save of the whole voucher, the
+// removal of the last voucher, a new voucher, the date keys, the recurring
+// transactions, the column menus and the closing.
+
+#include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/journal/recurring.h"
+#include "core/context.h"
+#include "core/database.h"
+#include "core/date_entry.h"
+#include "core/error_handler.h"
+#include "core/files.h"
+#include "core/ini_settings.h"
+#include "core/locale_settings.h"
+#include "core/placement.h"
+#include "core/text.h"
+#include "core/translation.h"
+#include "dispatch/handover.h"
+#include "platform/error.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+#include "runtime/henk_haku.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolBar>
+
+using namespace Qt::Literals::StringLiterals;
+using kx::platform::Money;
+using kx::platform::grid::Block;
+namespace style = kx::platform::ui::style;
+
+namespace kx::bookkeeping {
+
+namespace {
+
+QString shortDate(const QDate& d) {
+    return core::userLocale().toString(d, core::GetShortDateFormat());
+}
+
+bool amountColumn(int col) { return col == VcAccount || col == VcDebit || col == VcCredit; }
+
+}  // namespace
+
+// ---- the grid ---------------------------------------------------------------
+
+void Kirjaus::wireGrid() {
+    auto& ev = Spread1->events();
+    ev.leaveCell = [this](platform::grid::LeaveCellEvent& e) {
+        if (!amountColumn(e.newCol) || e.newRow < 1) return;
+        VanhaTili = Spread1->text(VcAccount, e.newRow);
+        VanhaDebet = core::TekstiRahaksi(Spread1->value(VcDebit, e.newRow));
+        VanhaKredit = core::TekstiRahaksi(Spread1->value(VcCredit, e.newRow));
+    };
+    ev.editMode = [this](const platform::grid::EditModeEvent& e) {
+        if (e.entering || !e.changeMade || e.row < 1) return;
+        rowEdited(e.col, e.row);
+    };
+}
+
+void Kirjaus::rowEdited(int col, int row) {
+    try {
+        if (amountColumn(col)) {
+            PaivitaMuutosTilille(row);
+            LaskeSummat();
+        }
+        TallennaVienti(row);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
+    if (Spread1->isChanged()) tbTallenna->setEnabled(true);
+}
+
+VoucherRow Kirjaus::gridRow(int row) const {
+    VoucherRow r;
+    for (int c = 1; c <= kVoucherColumns; ++c)
+        r[c] = (c == VcId || c == VcVoucher || c == VcDebit || c == VcCredit)
+                   ? Spread1->value(c, row)
+                   : Spread1->text(c, row);
+    return r;
+}
+
+QList<VoucherRow> Kirjaus::gridRows() const {
+    QList<VoucherRow> rows;
+    const int last = Spread1->lastDataRow();
+    for (int r = 1; r <= last; ++r) rows << gridRow(r);
+    return rows;
+}
+
+bool Kirjaus::dataRowsPresent() const { return Spread1->lastDataRow() > 0; }
+
+void Kirjaus::writeRow(int row, const VoucherRow& values) {
+    for (int c = 1; c <= kVoucherColumns; ++c)
+        if (c != VcProject) Spread1->setText(c, row, values[c]);
+}
+
+void Kirjaus::clearGrid() {
+    Spread1->clearBlock(Block{1, 1, kVoucherColumns, Spread1->rowCount()});
+    Spread1->setChanged(false);
+}
+
+void Kirjaus::AvaaTaulukko() {
+    Spread1->setBlockLocked(Block{1, 1, Spread1->columnCount(), Spread1->rowCount()}, false);
+    Spread1->setProtect(false);
+}
+
+// ---- rows and totals --------------------------------------------------------
+
+QString Kirjaus::TallennaVienti(int& Rivi) {
+    VoucherRow row = gridRow(Rivi);
+    const RowSave saved = bookkeeping::TallennaVienti(KirjausKanta, *names, TulosTili,
+                                                      {Text1[0]->text(), Text1[1]->text()}, row,
+                                                      Rivi);
+    if (!saved.status.isEmpty()) return saved.status;
+    TositeNro = saved.tositeNro;
+    if (saved.written) Spread1->setText(VcId, Rivi, row[VcId]);
+    Spread1->setChanged(false);
+    tbTallenna->setEnabled(Spread1->isChanged());
+    return {};
+}
+
+void Kirjaus::PaivitaMuutosTilille(int& Rivi) {
+    Money debet = -VanhaDebet;
+    Money kredit = -VanhaKredit;
+    PaivitaMuutosTilille2(VanhaTili, debet, kredit);
+    QString tili = Spread1->text(VcAccount, Rivi);
+    debet = core::TekstiRahaksi(Spread1->value(VcDebit, Rivi));
+    kredit = core::TekstiRahaksi(Spread1->value(VcCredit, Rivi));
+    PaivitaMuutosTilille2(tili, debet, kredit);
+}
+
+void Kirjaus::PaivitaMuutosTilille2(QString& Tili, Money& Debet, Money& Kredit) {
+    // The journal write that follows moves the totals by what it stores, so
+    // remembered values of another row or a pick past the cell events
+    // cannot make them drift; only the remembered row is forgotten here.
+    if ((Debet.isZero() && Kredit.isZero()) || Tili.isEmpty()) return;
+    VanhaTili.clear();
+    VanhaDebet = Money();
+    VanhaKredit = Money();
+}
+
+void Kirjaus::LaskeSummat() {
+    const VoucherSums s = bookkeeping::LaskeSummat(gridRows());
+    const QLocale locale = core::userLocale();
+    txtDebet->setText(s.debit.format(locale, 2));
+    txtKredit->setText(s.credit.format(locale, 2));
+    txtKirjausero->setText(s.difference.format(locale, 2));
+}
+
+bool Kirjaus::TarkistaTosite() {
+    const VoucherCheck c = bookkeeping::TarkistaTosite(
+        KirjausKanta, *names, {Text1[0]->text(), Text1[1]->text()}, gridRows());
+    LaskeSummat();
+    if (c.tositeNro >= 0) TositeNro = c.tositeNro;
+    if (c.failedRow > 0) Spread1->setActiveCell(VcAccount, c.failedRow);
+    return c.ok;
+}
+
+QString Kirjaus::KirjaaTosite() {
+    if (!dataRowsPresent() || !Spread1->isChanged()) return {};
+    TarkistaTosite();
+    const int last = Spread1->lastDataRow();
+    for (int r = 1; r <= last; ++r) {
+        const QString account = Spread1->text(VcAccount, r);
+        if (!account.isEmpty() && !chart_.count(account)) return u"VIRHE"_s;
+    }
+    try {
+        for (int r = 1; r <= last; ++r) {
+            if (gridRow(r).empty()) continue;
+            int row = r;
+            const QString status = TallennaVienti(row);
+            if (!status.isEmpty()) return status;
+        }
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return u"VIRHE"_s;
+    }
+    Spread1->setChanged(false);
+    tbTallenna->setEnabled(false);
+    return {};
+}
+
+void Kirjaus::RefreshPaivakirjaTaulu() {
+    // The journal is read by keyed statements as needed: what is re-read
+    // here is the chart's names, which a write elsewhere may have changed.
+    core::AvaaTietokanta(KirjausKanta);
+    readChartNames();
+}
+
+void Kirjaus::UusiTosite() {
+    LaskeSummat();
+    if (!core::TekstiRahaksi(txtKirjausero->text()).isZero()) {
+        showJournalMessage(*names, u"Tositeessa on kirjausero. Tarkista viennit"_s,
+                           u"The entry is unbalanced. Please check line items."_s);
+        return;
+    }
+    if (Spread1->isChanged()) {
+        const QString status = KirjaaTosite();
+        if (status == u"VIRHE"_s || status == u"PÄIVÄYSVIRHE"_s) return;
+    }
+    clearGrid();
+    for (QLineEdit* box : Text1) box->clear();
+    RefreshPaivakirjaTaulu();
+    showFirstVoucher();
+    LaskeSummat();
+    tbTallenna->setEnabled(false);
+}
+
+void Kirjaus::PoistaTosite() {
+    int removed = 0;
+    Removal r = Removal::Nothing;
+    try {
+        r = bookkeeping::PoistaTosite(KirjausKanta, *names, TulosTili, dataRowsPresent(),
+                                      Text1[1]->text(), &removed);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return;
+    }
+    if (r != Removal::Removed) return;
+    clearGrid();
+    LaskeSummat();
+    UusiTosite();
+}
+
+// ---- lists and commands -------------------------------------------------------
+
+void Kirjaus::List1_Pick(int line) {
+    const QString text = List1[0]->item(line) ? List1[0]->item(line)->text() : QString();
+    const qsizetype dash = text.indexOf(u'-');
+    if (dash < 0) return;
+    int row = Spread1->activeRow() < 1 ? 1 : Spread1->activeRow();
+    Spread1->setText(VcAccount, row, text.left(dash).trimmed());
+    if (MnuCopyName->isChecked() && Spread1->text(VcDescription, row).isEmpty())
+        Spread1->setText(VcDescription, row, HaeTiliTiedot(text.left(dash).trimmed()));
+    rowEdited(VcAccount, row);
+}
+
+void Kirjaus::ChangeDay(int days) {
+    const QDate d = core::parseDateText(Text1[0]->text().trimmed());
+    if (!d.isValid()) return;
+    const QDate moved = d.addDays(days);
+    if (moved < period.first || moved > period.last) return;
+    Text1[0]->setText(shortDate(moved));
+    Text1_LostFocus(0);
+}
+
+void Kirjaus::Text1_LostFocus(int index) {
+    if (index != 0) return;
+    dateChanged_ = false;
+    const QString text = Text1[0]->text();
+    if (!core::parseDateText(text.trimmed()).isValid()) {
+        showJournalMessage(*names, u"Tositepäiväys "_s + text + u" virheellinen"_s,
+                           u"Entry date error."_s);
+        Text1[0]->setText(previousDate_);
+        return;
+    }
+    if (!TarkistaTositePvm(text, period.alkuKuukausi, period.loppuKuukausi)) {
+        Text1[0]->setText(previousDate_);
+        return;
+    }
+    previousDate_ = text;
+    const int last = Spread1->lastDataRow();
+    for (int r = 1; r <= last; ++r) Spread1->setText(VcDate, r, text);
+    if (last > 0) {
+        Spread1->setChanged(true);
+        tbTallenna->setEnabled(true);
+    }
+}
+
+int Kirjaus::EtsiTietue(int id) {
+    const JournalNames& n = *names;
+    platform::db::Recordset rs = KirjausKanta.openRecordset(
+        u"SELECT [%1] FROM [%2] WHERE [%1] = ?"_s.arg(n.rowId, n.journal),
+        platform::db::RecordsetType::Snapshot, {id});
+    return rs.eof() ? 0 : id;
+}
+
+void Kirjaus::saveTemplate() {
+    if (!english_) return;
+    try {
+        bookkeeping::saveTemplate(KirjausKanta, gridRows());
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
+}
+
+void Kirjaus::getTemplate() {
+    if (!english_) return;
+    if (dataRowsPresent()) {
+        core::TranslMsgBox(u"Move to new entry before opening a recurring transaction."_s,
+                           style::Information, u"Recurring transactions"_s);
+        return;
+    }
+    runtime::HenkHaku picker(this);
+    const QString picked =
+        picker.Hae(u"transactionno"_s, u"transactionno"_s, u"name"_s, u"recurringnames"_s, 10, 30,
+                   QString(), QString(), u"Recurring transactions"_s);
+    if (!picked.isEmpty()) openTemplate(picked.toInt());
+}
+
+void Kirjaus::openTemplate(int transactionNo) {
+    QList<VoucherRow> rows;
+    try {
+        rows = readTemplate(KirjausKanta, transactionNo);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return;
+    }
+    if (rows.isEmpty()) return;
+    for (int i = 0; i < rows.size(); ++i) writeRow(i + 1, rows.at(i));
+    Spread1->setChanged(true);
+    tbTallenna->setEnabled(true);
+    KirjaaTosite();
+    LaskeSummat();
+}
+
+// ---- columns ------------------------------------------------------------------
+
+void Kirjaus::toggleColumn(QAction* menu, int col, double width) {
+    const bool show = Spread1->columnWidthChars(col) <= 0;
+    Spread1->setColumnWidthChars(col, show ? width : 0);
+    menu->setChecked(show);
+}
+
+void Kirjaus::restoreDefaultColumns() {
+    for (int c = VcCostCentre; c <= VcCode; ++c) Spread1->setColumnWidthChars(c, OletusLeveydet[c]);
+    MNaytaTositePv->setChecked(Spread1->columnWidthChars(VcDate) > 0);
+    MNaytaKustP->setChecked(Spread1->columnWidthChars(VcCostCentre) > 0);
+    MNaytaKustL->setChecked(Spread1->columnWidthChars(VcCostType) > 0);
+    MNaytaProjekti->setChecked(Spread1->columnWidthChars(VcProject) > 0);
+    MNaytaTilitys->setChecked(Spread1->columnWidthChars(VcCode) > 0);
+}
+
+// ---- closing --------------------------------------------------------------------
+
+void Kirjaus::closeEvent(QCloseEvent* event) {
+    if (Spread1->isEditing()) Spread1->setEditMode(false);
+    if (!dispatch::LatausKeskeytetty && names) {
+        const JournalNames& n = *names;
+        try {
+            core::TallennaIkkunanSijainti(n.section, this);
+            if (!core::IkkunaTiedosto.isEmpty()) {
+                core::TallennaAsetus(core::IkkunaTiedosto, n.section, u"CopyRowText"_s,
+                                     MnuCopyText->isChecked() ? u"1"_s : u"0"_s);
+                core::TallennaAsetus(core::IkkunaTiedosto, n.section, u"AllAccountsInList"_s,
+                                     MnuShowAllAccounts->isChecked() ? u"1"_s : u"0"_s);
+            }
+            if (tag_ != u"Virhe"_s) Spread1->saveLayout(core::TyoPolku(n.layoutFile));
+            // Until the balance check is at hand, the closing window brings
+            // every account's totals back in line with the journal.
+            if (KirjausKanta.isOpen()) LaskeSaldotUudelleen(KirjausKanta, n, TulosTili);
+        } catch (const platform::Error& e) {
+            core::KasitteleVirhe(e);
+        }
+    }
+    if (KirjausKanta.isOpen()) KirjausKanta.close();
+    event->accept();
+}
+
+}  // namespace kx::bookkeeping

@@ -1,0 +1,143 @@
+#pragma once
+
+// The journal as the voucher window writes it: voucher numbering, the save
+// of one grid row, the removal of the last voucher, and the running debit,
+// credit and balance totals of the chart, which every write and delete of a
+// journal row moves by the difference between the stored row and the new
+// one in the same transaction. Names, account numbers, ids and voucher
+// numbers are always bound values.
+
+#include "bookkeeping/journal/journal_names.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/money.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <array>
+
+namespace kx::bookkeeping {
+
+// One grid row's twelve cells as texts, by VoucherColumn (index 0 unused).
+struct VoucherRow {
+    std::array<QString, kVoucherColumns + 1> cell;
+    QString& operator[](int col) { return cell[static_cast<size_t>(col)]; }
+    const QString& operator[](int col) const { return cell[static_cast<size_t>(col)]; }
+    bool empty() const;
+};
+
+// The voucher-date and voucher-number boxes.
+struct VoucherHeader {
+    QString date;
+    QString number;
+};
+
+// A field of the current record as text, Null as the empty text.
+QString fieldText(const platform::db::Recordset& rs, const QString& name);
+
+// A message of the voucher window: the information icon and the window's
+// title, the English text through the translation.
+void showJournalMessage(const JournalNames& n, const QString& finnish, const QString& english);
+
+// ---- numbering --------------------------------------------------------------
+
+// The journal's last row in (voucher, row) order, read by one keyed query.
+struct LastJournalRow {
+    bool found = false;
+    int voucher = 0;
+    QDate date;
+    QString voucherType;
+    QString account;
+};
+LastJournalRow lastJournalRow(platform::db::Database& db, const JournalNames& n);
+
+// The highest voucher number; 0 for an empty journal.
+int highestVoucher(platform::db::Database& db, const JournalNames& n);
+
+// The voucher a new voucher window offers: the last row's number plus one
+// (at least 1) and its date, voucher type and account; 1 and today when the
+// journal is empty or its last number is below 1 (the English edition still
+// keeps that row's type and account then).
+struct NewVoucher {
+    int number = 1;
+    QDate date;
+    QString voucherType;
+    QString defaultAccount;
+};
+NewVoucher nextVoucher(platform::db::Database& db, const JournalNames& n, const QDate& today);
+
+// ---- running totals ---------------------------------------------------------
+
+// An account's running totals.
+struct AccountTotals {
+    platform::Money debit, credit, balance;
+    bool operator==(const AccountTotals&) const = default;
+};
+
+// The period's result account: the last account in number order whose
+// usage code is "T"; empty when the chart has none.
+QString TulosTili(platform::db::Database& db, const JournalNames& n);
+
+// Moves the totals by one journal row leaving (oldAccount, oldAmount, under
+// voucher oldVoucher) and one arriving. Rows of vouchers 0 and below count
+// for nothing; an amount above 0 is a debit, any other a credit, rounded to
+// cents half to even; a profit-and-loss account's change also moves the
+// result account. The caller holds the transaction.
+void moveTotals(platform::db::Database& db, const JournalNames& n, const QString& tulosTili,
+                const QString& oldAccount, platform::Money oldAmount, int oldVoucher,
+                const QString& newAccount, platform::Money newAmount, int newVoucher);
+
+// The totals of every chart account recomputed from the journal rows above
+// voucher 0: debits and credits of the account's own rows, the result
+// account carrying every profit-and-loss account's too; the balance is the
+// sum of the two plus, on a balance-sheet account other than the result
+// account, the opening balance.
+QMap<QString, AccountTotals> recomputeTotals(platform::db::Database& db, const JournalNames& n,
+                                             const QString& tulosTili);
+// The totals of every chart account as stored.
+QMap<QString, AccountTotals> storedTotals(platform::db::Database& db, const JournalNames& n);
+// Writes the recomputed totals where they differ, in one transaction;
+// returns how many accounts were corrected.
+int LaskeSaldotUudelleen(platform::db::Database& db, const JournalNames& n,
+                         const QString& tulosTili);
+
+// ---- the row save -----------------------------------------------------------
+
+struct RowSave {
+    QString status;        // "", "PÄIVÄYSVIRHE" or "TOSITEVIRHE"
+    bool written = false;  // false also for an account outside the chart
+    int tositeNro = -1;    // the box's number, when it passed
+};
+
+// Writes grid row rivi into the journal: a new row, or the stored row whose
+// id stands in column 1, which then gets the new row's id; the totals move
+// by the difference in the same transaction. A voucher date that is no date
+// ("Tarkista tositteen päiväys.") and a negative voucher number ("Tarkista
+// tositenumero.") are refused with their messages before anything is read.
+RowSave TallennaVienti(platform::db::Database& db, const JournalNames& n,
+                       const QString& tulosTili, const VoucherHeader& header, VoucherRow& row,
+                       int rivi);
+
+// The amount a row stands for: debit minus credit, each read as typed.
+platform::Money rowAmount(const VoucherRow& row);
+
+// Deletes one journal row by id with its share of the totals; false when
+// there is no such row.
+bool deleteJournalRow(platform::db::Database& db, const JournalNames& n,
+                      const QString& tulosTili, int id);
+
+// ---- removal of the last voucher ----------------------------------------
+
+enum class Removal { Nothing, Refused, Cancelled, Removed };
+
+// Removes the voucher on screen when it is the journal's highest: asks
+// first, then deletes exactly the journal rows of that voucher with their
+// totals in one transaction. A voucher on screen above the highest has no
+// rows in the journal, and nothing is deleted there. removedRows receives
+// the count.
+Removal PoistaTosite(platform::db::Database& db, const JournalNames& n, const QString& tulosTili,
+                     bool gridHasRows, const QString& voucherBox, int* removedRows = nullptr);
+
+}  // namespace kx::bookkeeping

@@ -1,0 +1,59 @@
+#pragma once
+
+// The accounts of the chart that the voucher window posts VAT to, found by
+// their account codes when the window opens, the row-code lists of the two
+// editions, the margin-scheme accounts, and the account pick list with the
+// period's result account.
+
+#include "bookkeeping/journal/journal_names.h"
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kx::bookkeeping {
+
+struct VatAccounts {
+    QString MyyntiAlvTili, MyyntiAlvTili2, MyyntiAlvTili3;
+    QString OstoAlvTili, OstoAlvTili2, OstoAlvTili3;
+    QString EuMyyntiAlvTili;  // English edition only
+    QString RakennusAlvTili;  // Finnish edition only, as the margin accounts
+    QString MarginaaliAlvTili, MarginaaliAlvTili2, MarginaaliAlvTili3;
+};
+
+// Reads the VAT accounts by code (a later account of one role overwrites an
+// earlier one), warns about implausible percentages on the output-VAT
+// accounts, and fills the empty roles from their fall-backs.
+VatAccounts findVatAccounts(platform::db::Database& db, bool english);
+
+// The row-code pick list: tax-reporting codes (Finnish, 31 rows) or VAT
+// codes (English, 19 rows), empty rows between the groups.
+QStringList rowCodeList(bool english);
+
+// The margin-scheme sales and purchase accounts by rate (index 0 the
+// standard rate) and whether margin-scheme VAT can be posted: false when
+// for any rate exactly one of the two is set.
+struct MarginAccounts {
+    QString sales[3], purchases[3];
+    bool on = false;
+};
+MarginAccounts HaeMargVerotilit(platform::db::Database& db);
+
+// The account pick list: the lines "number - name" with the VAT suffix, and
+// the result account ("T"), which is never listed; resultFound false when
+// the chart has no "T" account (the window then keeps the one it had).
+struct AccountPickList {
+    QStringList items;
+    QString tulosTili;
+    bool resultFound = false;
+};
+// showAll: every account; otherwise the accounts in use and the "T"
+// accounts, or the whole chart when fewer than 20 are in use.
+AccountPickList TilitHakulistaan(platform::db::Database& db, const JournalNames& n,
+                                 bool showAll);
+
+// " 24%" after the name: the VAT percentage in the locale's "#.##" form,
+// empty for 0 or when the name already holds the percentage.
+QString vatSuffix(const QString& name, double percentage);
+
+}  // namespace kx::bookkeeping

@@ -1,0 +1,150 @@
+#include "bookkeeping/journal/voucher_check.h"
+
+#include "bookkeeping/chart/chart_names.h"
+#include "core/context.h"
+#include "core/date_entry.h"
+#include "core/locale_settings.h"
+#include "core/text.h"
+#include "core/translation.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/prompt.h"
+
+using namespace Qt::Literals::StringLiterals;
+using kx::platform::Money;
+using kx::platform::Rounding;
+using kx::platform::db::Database;
+using kx::platform::db::Recordset;
+using kx::platform::db::RecordsetType;
+
+namespace kx::bookkeeping {
+
+namespace style = platform::ui::style;
+
+namespace {
+
+bool inChart(Database& db, const JournalNames& n, const QString& account) {
+    Recordset rs = db.openRecordset(
+        u"SELECT %1 FROM %2 WHERE %1 = ?"_s.arg(sqlName(n.account), sqlName(n.chart)),
+        RecordsetType::Snapshot, {account});
+    return !rs.eof();
+}
+
+QString shortDate(const QDate& d) {
+    return d.isValid() ? core::userLocale().toString(d, core::GetShortDateFormat()) : QString();
+}
+
+}  // namespace
+
+VoucherSums LaskeSummat(const QList<VoucherRow>& rows) {
+    VoucherSums s;
+    for (const VoucherRow& r : rows) {
+        s.debit += core::TekstiRahaksi(r[VcDebit]);
+        s.credit += core::TekstiRahaksi(r[VcCredit]);
+    }
+    s.difference = s.debit - s.credit;
+    return s;
+}
+
+VoucherCheck TarkistaTosite(Database& db, const JournalNames& n, const VoucherHeader& header,
+                            const QList<VoucherRow>& rows) {
+    VoucherCheck c;
+    if (rows.isEmpty()) return c;
+    c.sums = LaskeSummat(rows);
+    c.ok = false;
+    // As the difference box shows it: two decimals.
+    if (!c.sums.difference.rounded(2, Rounding::HalfAwayFromZero).isZero()) {
+        showJournalMessage(n, u"Tositeessa on kirjausero. Tarkista viennit"_s,
+                    u"The entry is unbalanced. Please check line items."_s);
+        return c;
+    }
+    const QDate voucherDate = core::parseDateText(header.date.trimmed());
+    if (!voucherDate.isValid()) {
+        showJournalMessage(n, u"Tarkista tositteen päiväys."_s, u"Please check entry date."_s);
+        return c;
+    }
+    bool numeric = false;
+    const Money number = core::TekstiRahaksi(header.number, &numeric);
+    if (!numeric || number < Money::fromUnits(1)) {
+        showJournalMessage(n, u"Tarkista tositenumero."_s, u"Please check entry number."_s);
+        return c;
+    }
+    c.tositeNro = static_cast<int>(number.rounded(0, Rounding::HalfEven).raw() / Money::kScale);
+    for (int i = 0; i < rows.size(); ++i) {
+        const VoucherRow& r = rows.at(i);
+        const QString dateText = r[VcDate].trimmed();
+        if (!dateText.isEmpty()) {
+            // The row must fall in the voucher's month of the same year.
+            const QDate d = core::parseDateText(dateText);
+            if (!d.isValid() || d.month() != voucherDate.month() ||
+                d.year() != voucherDate.year()) {
+                showJournalMessage(n, u"Tarkista viennin päiväys "_s + r[VcDate] + u'.',
+                            u"Please check entry date "_s + r[VcDate] + u'.');
+                c.failedRow = i + 1;
+                return c;
+            }
+        }
+        const QString account = r[VcAccount];
+        if (!account.isEmpty() && !inChart(db, n, account)) {
+            showJournalMessage(n, u"Tiliä "_s + account + u" ei löydy!  Vientiä ei voi tallentaa."_s,
+                        u"Account "_s + account + u" not found! Cannot save entry."_s);
+            c.failedRow = i + 1;
+            return c;
+        }
+    }
+    c.ok = true;
+    return c;
+}
+
+QString monthKey(const QDate& date) {
+    if (!date.isValid()) return {};
+    return QString::number(date.year() * 100 + date.month());
+}
+
+AccountingPeriod readAccountingPeriod(Database& db, const JournalNames& n) {
+    AccountingPeriod p;
+    Recordset rs = db.openRecordset(u"SELECT * FROM %1"_s.arg(sqlName(n.company)),
+                                    RecordsetType::Snapshot);
+    if (!rs.eof()) {
+        p.first = rs.value(n.periodStart).toDate();
+        p.last = rs.value(n.periodEnd).toDate();
+    }
+    p.alku = shortDate(p.first);
+    p.loppu = shortDate(p.last);
+    const QString dates = p.alku + u" - "_s + p.loppu;
+    const bool missing = !p.first.isValid() || !p.last.isValid();
+    if (missing || p.first >= p.last) {
+        if (n.english)
+            core::TranslMsgBox(
+                missing ? u"Check the beginning and ending dates of accounting period."_s
+                        : u"Check the beginning and ending dates of accounting period: "_s + dates,
+                style::Information, n.title);
+        else
+            platform::ui::MsgBox(u"Tarkista tilivuoden alku- ja päättymispäivät: "_s + dates,
+                                 style::Information, u"Tositteen kirjaus"_s);
+    }
+    p.alkuKuukausi = monthKey(p.first);
+    p.loppuKuukausi = monthKey(p.last);
+    return p;
+}
+
+bool TarkistaTositePvm(const QString& dateText, const QString& alkuKuukausi,
+                       const QString& loppuKuukausi) {
+    const QDate d = core::parseDateText(dateText.trimmed());
+    if (d.isValid()) {
+        const int key = d.year() * 100 + d.month();
+        if (key >= alkuKuukausi.toInt() && key <= loppuKuukausi.toInt()) return true;
+    }
+    if (core::englishEdition())
+        core::TranslMsgBox(u"Entry Date is incorrect. The accounting period is defined between: "_s +
+                               alkuKuukausi + u'-' + loppuKuukausi,
+                           style::Information);
+    else
+        platform::ui::MsgBox(u"Tositteen päiväys tai tilivuoden rajaus virheellinen.\r\n\r\n"_s
+                             u"Tositteen päiväys: "_s +
+                                 dateText + u"\r\nTilivuosi rajattu ajalle: "_s + alkuKuukausi +
+                                 u'-' + loppuKuukausi,
+                             style::Information);
+    return false;
+}
+
+}  // namespace kx::bookkeeping

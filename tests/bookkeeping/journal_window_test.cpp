@@ -1,0 +1,288 @@
+// The voucher window as the user reaches it: "Kirjaus" and "JOURNAL_ENTRY"
+// open it on the next voucher in both editions, a finished row goes to the
+// journal with its totals, the last voucher is removed, F5 and F6 move the
+// date, a recurring transaction opens as a posted voucher, and the settings
+// and the layout come back next time (an unusable layout file is dropped).
+// Under xvfb-run with KX_SCREENSHOT_DIR set the window is saved as images.
+
+#include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/openers.h"
+#include "chart_fixture.h"
+#include "core/context.h"
+#include "core/ini_settings.h"
+#include "core/translation.h"
+#include "dispatch/dispatcher.h"
+#include "dispatch/handover.h"
+#include "dispatch/openers.h"
+#include "platform/grid/spread_grid.h"
+#include "shell/shell_hooks.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+namespace bk = kx::bookkeeping;
+namespace answer = kx::platform::ui::answer;
+
+namespace {
+
+const char kFinnish[] = R"(
+INSERT INTO [Määrittelyt] ([Yhtiön nimi], [Tilivuoden alkupv], [Tilivuoden päättpv]) VALUES ('Testi Oy', #01/01/2026#, #12/31/2026#);
+INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, Debet, Kredit, Saldo, Käyttökoodi, Tilikoodi, AlvPros) VALUES ('1910', 'Pankki', '1', 100, 0, 0, 100, '0', '', 0);
+INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, Debet, Kredit, Saldo, Käyttökoodi, Tilikoodi, AlvPros) VALUES ('2370', 'Tilikauden voitto', '1', 0, 0, 0, 0, 'T', '', 0);
+INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, Debet, Kredit, Saldo, Käyttökoodi, Tilikoodi, AlvPros) VALUES ('2939', 'Alv-velka', '1', 0, 0, 0, 0, '0', '301', 24);
+INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, Debet, Kredit, Saldo, Käyttökoodi, Tilikoodi, AlvPros) VALUES ('3000', 'Myynti', '5', 0, 0, 0, 0, 'V', '', 24);
+INSERT INTO Kustannuspaikat VALUES ('K1', 'Keskus')
+)";
+
+const char kEnglish[] = R"(
+INSERT INTO company (CompanyName, AccPeriod1, AccPeriod2) VALUES ('Test Ltd', #01/01/2026#, #12/31/2026#);
+INSERT INTO accounts (account, accountname, balance_or_pl, openingbalance, debit, credit, balance, usagecode, accountcode, vatrate) VALUES ('1200', 'Bank', '1', 0, 0, 0, 0, '0', '', 0);
+INSERT INTO accounts (account, accountname, balance_or_pl, openingbalance, debit, credit, balance, usagecode, accountcode, vatrate) VALUES ('3200', 'Profit for the period', '1', 0, 0, 0, 0, 'T', '', 0);
+INSERT INTO accounts (account, accountname, balance_or_pl, openingbalance, debit, credit, balance, usagecode, accountcode, vatrate) VALUES ('2200', 'Output VAT', '1', 0, 0, 0, 0, '0', 'VO1', 20);
+INSERT INTO accounts (account, accountname, balance_or_pl, openingbalance, debit, credit, balance, usagecode, accountcode, vatrate) VALUES ('7100', 'Rent', '5', 0, 0, 0, 0, '0', '', 0);
+INSERT INTO recurringnames (transactionno, name) VALUES (1, 'Rent');
+INSERT INTO recurringtransactions (transactionno, [row], type, account, description, debit, credit) VALUES (1, 2, 'J', '1200', 'Bank', 0, 150);
+INSERT INTO recurringtransactions (transactionno, [row], type, account, description, debit, credit) VALUES (1, 1, 'J', '7100', 'Rent', 150, 0);
+INSERT INTO recurringnames (transactionno, name) VALUES (2, 'Half');
+INSERT INTO recurringtransactions (transactionno, [row], account, description, debit, credit) VALUES (2, 1, '7100', 'Rent', 40, 0)
+)";
+
+class JournalWindow : public kx::test::ChartCompany {
+  protected:
+    void SetUp() override {
+        ChartCompany::SetUp();
+        kx::core::IkkunaTiedosto = folder.file(u"kx4700.wnd"_s);
+        kx::dispatch::resetOpeners();
+        bk::registerBookkeepingOpeners();
+        kx::dispatch::installDispatcher();
+    }
+    void TearDown() override {
+        if (bk::Kirjaus* w = shown()) {
+            w->close();
+            delete w;
+        }
+        kx::dispatch::resetOpeners();
+        ChartCompany::TearDown();
+    }
+    void command(const QString& caption, const QString& text) {
+        kx::shell::CommandArguments a;
+        a.otsikko = caption;
+        a.commandText = text;
+        kx::dispatch::SuoritaToiminto(a);
+    }
+    static bk::Kirjaus* shown() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* x = qobject_cast<bk::Kirjaus*>(w); x && x->isVisible()) return x;
+        return nullptr;
+    }
+    // Types a cell's text and ends its editing as the grid reports it.
+    static void type(bk::Kirjaus& w, int col, int row, const QString& text) {
+        kx::platform::grid::LeaveCellEvent e{1, row, col, row, false};
+        w.Spread1->events().leaveCell(e);
+        ASSERT_TRUE(w.Spread1->setText(col, row, text));
+        w.Spread1->setChanged(true);
+        w.Spread1->events().editMode({col, row, false, true});
+    }
+    QString totals(const QString& table, const QString& key, const QString& account) {
+        const QString cols = table == u"Tilit"_s ? u"Debet, Kredit, Saldo"_s
+                                                 : u"debit, credit, balance"_s;
+        return rows(u"SELECT %1 FROM %2 WHERE %3 = '%4'"_s.arg(cols, table, key, account)).value(0);
+    }
+};
+
+TEST_F(JournalWindow, KirjausOpensTheNextVoucherAndPostsRowsAtOnce) {
+    open(u"KIRJA"_s);
+    run(QString::fromUtf8(kFinnish));
+    run(u"INSERT INTO Päiväkirja (Rivi, Tosite, Päiväys, Tili, [Vienti mk]) VALUES "
+        "(1, 7, #03/14/2026#, '1910', 0)"_s);
+    command(u"Kirjaus"_s, u"FUNCTION=KIRJAUS"_s);
+    bk::Kirjaus* w = shown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), u"Kirjaus"_s);
+    EXPECT_EQ(w->Text1[1]->text(), u"8"_s);
+    EXPECT_EQ(w->Text1[0]->text(), u"14.3.2026"_s);
+    EXPECT_EQ(w->Text1[2]->text(), u"1910"_s);
+    EXPECT_EQ(w->Text1[3]->text(), u"Pankki"_s);
+    EXPECT_FALSE(w->Text1[4]->isVisibleTo(w));
+    EXPECT_EQ(w->TulosTili, u"2370"_s);
+    EXPECT_EQ(w->vat.MyyntiAlvTili, u"2939"_s);
+    EXPECT_EQ(w->List1[0]->count(), 3);  // the "T" account is never listed
+    EXPECT_EQ(w->List1[0]->item(2)->text(), u"3000 - Myynti 24%"_s);
+    EXPECT_EQ(w->List1[1]->count(), 2);
+    EXPECT_EQ(w->List1[3]->count(), 31);
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 0), u"Tili"_s);
+    EXPECT_EQ(w->Spread1->columnWidthChars(bk::VcCostType), 8);
+    EXPECT_TRUE(w->MnuShowAllAccounts->isChecked());
+    EXPECT_TRUE(w->MnuCopyName->isChecked());
+    EXPECT_EQ(w->Panel3D3->property("tag").toString(), u"Kirjaus"_s);
+
+    type(*w, bk::VcAccount, 1, u"3000"_s);
+    type(*w, bk::VcCredit, 1, u"100"_s);
+    type(*w, bk::VcAccount, 2, u"1910"_s);
+    type(*w, bk::VcDebit, 2, u"100"_s);
+    EXPECT_EQ(rows(u"SELECT Tosite, Rivi, Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite = 8 "
+                   "ORDER BY Rivi"_s),
+              (QStringList{u"8|1|3000|-100"_s, u"8|2|1910|100"_s}));
+    EXPECT_FALSE(w->Spread1->text(bk::VcId, 1).isEmpty());
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"3000"_s), u"0|-100|-100"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"2370"_s), u"0|-100|-100"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"100|0|200"_s);
+    EXPECT_EQ(w->txtKirjausero->text(), u"0,00"_s);
+
+    // Remembered values of another row, a pick past the cell events and an
+    // account outside the chart leave the totals where the journal puts them.
+    w->VanhaTili = u"1910"_s;
+    w->VanhaDebet = kx::platform::Money::fromUnits(500);
+    type(*w, bk::VcDescription, 2, u"Pankkiin"_s);
+    w->Spread1->setActiveCell(bk::VcAccount, 3);
+    w->Spread1->setText(bk::VcDebit, 3, u"7"_s);
+    w->List1_Pick(0);
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 3), u"1910"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"107|0|207"_s);
+    type(*w, bk::VcAccount, 3, u"9999"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"107|0|207"_s);
+    EXPECT_EQ(rows(u"SELECT SUM([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s),
+              QStringList{u"107"_s});
+    kx::test::keepPicture(*w, "Kirjaus.png", QSize(1000, 480));
+
+    // The date keys move within the period and into the rows.
+    w->ChangeDay(1);
+    EXPECT_EQ(w->Text1[0]->text(), u"15.3.2026"_s);
+    EXPECT_EQ(w->Spread1->text(bk::VcDate, 2), u"15.3.2026"_s);
+    w->Text1[0]->setText(u"31.12.2026"_s);
+    w->ChangeDay(1);
+    EXPECT_EQ(w->Text1[0]->text(), u"31.12.2026"_s);
+    // A typed date outside the period or no date at all returns to the last one.
+    w->Text1[0]->setText(u"15.3.2027"_s);
+    w->Text1_LostFocus(0);
+    EXPECT_EQ(w->Text1[0]->text(), u"15.3.2026"_s);
+    w->Text1[0]->setText(u"32.3.2026"_s);
+    w->Text1_LostFocus(0);
+    EXPECT_EQ(prompts.last().prompt, u"Tositepäiväys 32.3.2026 virheellinen"_s);
+    EXPECT_EQ(w->Text1[0]->text(), u"15.3.2026"_s);
+    const int firstId = w->Spread1->text(bk::VcId, 1).toInt();
+    EXPECT_EQ(w->EtsiTietue(firstId), firstId);
+    EXPECT_EQ(w->EtsiTietue(firstId + 1000), 0);
+
+    prompts.answer(answer::Yes);
+    w->PoistaTosite();
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Päiväkirja WHERE Tosite = 8"_s), QStringList{u"0"_s});
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"3000"_s), u"0|0|0"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"0|0|100"_s);
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Päiväkirja"_s), QStringList{u"1"_s});
+    EXPECT_EQ(w->Text1[1]->text(), u"8"_s);
+    EXPECT_EQ(w->Spread1->lastDataRow(), 0);
+}
+
+TEST_F(JournalWindow, JournalEntryOpensTheEnglishEditionWithRecurringTransactions) {
+    open(u"BOOKK"_s);
+    run(QString::fromUtf8(kEnglish));
+    command(u"Record Journal entries"_s, u"FUNCTION=JOURNAL_ENTRY"_s);
+    bk::Kirjaus* w = shown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), u"Journal Entry"_s);
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+    EXPECT_TRUE(w->Text1[4]->isVisibleTo(w));
+    EXPECT_FALSE(w->Spread1->isColumnVisible(bk::VcCostType));
+    EXPECT_FALSE(w->Spread1->isColumnVisible(bk::VcProject));
+    EXPECT_EQ(w->Spread1->text(bk::VcCode, 0), kx::core::TranslText(u"VAT Code"_s));
+    EXPECT_EQ(w->List1[3]->count(), 19);
+    EXPECT_TRUE(w->mHaeMallitosite->isVisible());
+    EXPECT_EQ(w->mHaeMallitosite->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(w->TulosTili, u"3200"_s);
+
+    w->Text1[0]->setText(u"10.2.2026"_s);
+    w->openTemplate(1);
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 1), u"7100"_s);
+    EXPECT_EQ(w->Spread1->text(bk::VcDebit, 2), QString());
+    EXPECT_EQ(w->Spread1->value(bk::VcCredit, 2).toDouble(), 150);
+    EXPECT_EQ(rows(u"SELECT receipt, [row], account, debit_credit FROM journal ORDER BY [row]"_s),
+              (QStringList{u"1|1|7100|150"_s, u"1|2|1200|-150"_s}));
+    EXPECT_EQ(totals(u"accounts"_s, u"account"_s, u"7100"_s), u"150|0|150"_s);
+    EXPECT_EQ(totals(u"accounts"_s, u"account"_s, u"3200"_s), u"150|0|150"_s);
+    kx::test::keepPicture(*w, "Journal_Entry.png", QSize(1000, 480));
+
+    // Opening on a voucher with rows only says so.
+    prompts.clear();
+    w->getTemplate();
+    EXPECT_EQ(prompts.last().prompt.trimmed(),
+              u"Move to new entry before opening a recurring transaction."_s);
+    w->UusiTosite();
+    EXPECT_EQ(w->Text1[1]->text(), u"2"_s);
+    // An unbalanced one is posted, with the check's message.
+    prompts.clear();
+    w->openTemplate(2);
+    EXPECT_EQ(prompts.last().prompt.trimmed(),
+              u"The entry is unbalanced. Please check line items."_s);
+    EXPECT_EQ(totals(u"accounts"_s, u"account"_s, u"7100"_s), u"190|0|190"_s);
+}
+
+TEST_F(JournalWindow, SettingsAndLayoutComeBackAndABadLayoutIsDropped) {
+    open(u"KIRJA"_s);
+    run(QString::fromUtf8(kFinnish));
+    command(u"Kirjaus"_s, u"FUNCTION=KIRJAUS"_s);
+    bk::Kirjaus* w = shown();
+    ASSERT_NE(w, nullptr);
+    w->MnuCopyText->setChecked(true);
+    w->tbList->trigger();
+    EXPECT_FALSE(w->MnuShowAllAccounts->isChecked());
+    w->Spread1->setColumnWidthChars(bk::VcDescription, 30);
+    // Totals out of line with the journal are brought back by the closing.
+    run(u"INSERT INTO Päiväkirja (Rivi, Tosite, Päiväys, Tili, [Vienti mk]) VALUES "
+        "(1, 1, #03/14/2026#, '3000', -40);\n"
+        "UPDATE Tilit SET Debet = 999 WHERE Tilinumero = '1910'"_s);
+    w->close();
+    delete w;
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"0|0|100"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"3000"_s), u"0|-40|-40"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"2370"_s), u"0|-40|-40"_s);
+    const QString layout = folder.file(u"kirjaus.ss"_s);
+    EXPECT_TRUE(QFile::exists(layout));
+    QString file = kx::core::IkkunaTiedosto, section = u"[Kirjaus]"_s;
+    EXPECT_EQ(kx::core::LueAsetus(file, section, u"CopyRowText"_s), u"1"_s);
+    EXPECT_EQ(kx::core::LueAsetus(file, section, u"AllAccountsInList"_s), u"0"_s);
+
+    command(u"Kirjaus"_s, u"FUNCTION=KIRJAUS"_s);
+    w = shown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->MnuCopyText->isChecked());
+    EXPECT_FALSE(w->MnuCopyName->isChecked());
+    EXPECT_FALSE(w->MnuShowAllAccounts->isChecked());
+    EXPECT_TRUE(w->tbList->isChecked());
+    EXPECT_EQ(w->tbList->toolTip(), u"Näytä kaikki tilit hakulistassa"_s);
+    EXPECT_EQ(w->Spread1->columnWidthChars(bk::VcDescription), 30);
+    w->close();
+    delete w;
+
+    // A layout of thirteen columns: dropped, the window opened once more
+    // from the designed layout, and no file written at its close.
+    {
+        kx::platform::grid::SpreadGrid grid;
+        grid.setColumnCount(13);
+        grid.saveLayout(layout);
+    }
+    command(u"Kirjaus"_s, u"FUNCTION=KIRJAUS"_s);
+    w = shown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->tag(), QString());
+    EXPECT_EQ(w->Spread1->columnCount(), 12);
+    EXPECT_FALSE(QFile::exists(layout));
+}
+
+TEST_F(JournalWindow, TheDemoCompanyOpensWithoutWarnings) {
+    make(u"KIRJA"_s, u"DEMO2026.mdb"_s, true, u"KIRJA_demo"_s);
+    command(u"Kirjaus"_s, u"FUNCTION=KIRJAUS"_s);
+    bk::Kirjaus* w = shown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(w->vat.MyyntiAlvTili, u"2939"_s);
+    EXPECT_EQ(w->TulosTili, u"2370"_s);
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+    EXPECT_GT(w->List1[0]->count(), 10);
+}
+
+}  // namespace
