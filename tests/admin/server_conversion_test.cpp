@@ -236,6 +236,54 @@ TEST(ServerConnectText, SchemaAndPassword) {
     }
 }
 
+// A step the engine refuses is listed as failed, and the build goes on.
+TEST(ServerBuildPlan, RefusedStepsAreListedAsFailed) {
+    test::TempFolder folder;
+    db::Database d = db::Database::create(folder.file(u"Kohde.mdb"_s));
+    d.execute(u"CREATE TABLE [T] ([a] LONG)"_s);
+    server::ServerPlan plan;
+    db::FieldDef counter{u"n"_s, db::FieldType::Long, 4};
+    counter.autoIncrement = true;
+    plan.newFields << server::ServerPlan::Field{u"T"_s, counter}
+                   << server::ServerPlan::Field{u"T"_s, {u"b"_s, db::FieldType::Text, 10}};
+    plan.newIndexes << server::ServerPlan::Index{u"T"_s, {u"puuttuu"_s, {u"x"_s}, false, false}};
+    const server::ServerBuildReport r = server::applyServerPlan(d, plan);
+    EXPECT_EQ(r.addedFieldCount, 1);
+    EXPECT_EQ(r.indexCount, 0);
+    ASSERT_EQ(r.failed.size(), 2);
+    EXPECT_TRUE(r.failed[0].startsWith(u"ALTER TABLE T ADD n: "_s));
+    EXPECT_TRUE(r.failed[1].startsWith(u"CREATE INDEX puuttuu ON T (x): "_s));
+    EXPECT_TRUE(server::serverBuildSummary(r).endsWith(
+        u"Palvelin hylkäsi 2 muutosta; ne on lueteltu raportissa."_s));
+    EXPECT_TRUE(server::serverBuildReportText(u"x"_s, r).contains(
+        u"Epäonnistuneet muutokset:\r\n"_s + r.failed[0]));
+    EXPECT_TRUE(db::tableDef(d, u"T"_s).field(u"b"_s));
+    d.close();
+}
+
+// The name map lives in the working folder; without it there is none.
+using NameMapFile = test::AdminTest;
+
+TEST_F(NameMapFile, ReadFromTheWorkingFolderForOneKind) {
+    test::TempFolder folder;
+    core::TyoKansio = folder.path();
+    EXPECT_FALSE(server::openNameMap(u"LASKU"_s));
+    makeDatabase(folder.file(u"DbTranslations.mdb"_s), uR"(
+CREATE TABLE [translations] ([module] TEXT(10), [tablename] TEXT(64), [fieldname] TEXT(64),
+  [new_tablename] TEXT(64), [new_fieldname] TEXT(64), [huom] TEXT(10));
+INSERT INTO [translations] VALUES ('LASKU', 'Asiakk', Null, 'customers', Null, 'x');
+INSERT INTO [translations] VALUES ('KIRJA', 'Tilit', Null, 'accounts', Null, Null);
+INSERT INTO [translations] VALUES ('O''Neil', 'A', Null, 'b', Null, Null);
+)"_s);
+    const auto map = server::openNameMap(u"LASKU"_s);
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->rows.size(), 1);
+    EXPECT_EQ(server::HaeUusiNimi(u"LASKU"_s, u"asiakk"_s, QString(), u"table"_s, *map), u"customers"_s);
+    const auto quoted = server::openNameMap(u"O'Neil"_s);
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->rows.size(), 1);
+}
+
 TEST(ServerTransfer, CompanyRowsNumberedOnlyInRESchemas) {
     struct Case {
         QString schema, table;

@@ -72,11 +72,17 @@ bool ensureLogin() {
     return ok && !core::YhteysMerkkijono.isEmpty();
 }
 
-SpreadGrid* grid(QWidget* parent, const QStringList& headings) {
+// A read-only list with its headings and column widths in characters.
+SpreadGrid* grid(QWidget* parent, const QList<std::pair<QString, double>>& columns) {
     auto* g = new SpreadGrid(parent);
-    g->setColumnCount(int(headings.size()));
+    g->setColumnCount(int(columns.size()));
     g->setRowCount(0);
-    for (qsizetype i = 0; i < headings.size(); ++i) g->setText(int(i) + 1, 0, headings[i]);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        g->setText(int(i) + 1, 0, columns[i].first);
+        g->setColumnWidthChars(int(i) + 1, columns[i].second);
+    }
+    g->setLocked(-1, -1, true);
+    g->setProtect(true);
     return g;
 }
 
@@ -136,7 +142,8 @@ frmDBConversion::frmDBConversion(QWidget* parent) : QDialog(parent) {
     auto* f1 = new QVBoxLayout(frame1);
     txtApplicationPath = new QLineEdit(frame1);
     txtApplicationPath->setReadOnly(true);
-    vaSpread1 = grid(frame1, {u"Yhtiön nimi"_s, u"Tiedosto"_s, u"Päivitetty"_s, u"Koko"_s});
+    vaSpread1 = grid(frame1, {{u"Yhtiön nimi"_s, 26}, {u"Tiedosto"_s, 18}, {u"Päivitetty"_s, 11},
+                              {u"Koko"_s, 10}});
     f1->addWidget(txtApplicationPath);
     f1->addWidget(vaSpread1);
     auto* buttons = new QVBoxLayout;
@@ -151,7 +158,7 @@ frmDBConversion::frmDBConversion(QWidget* parent) : QDialog(parent) {
     auto* f4 = new QVBoxLayout(frame4);
     txtBackupPath = new QLineEdit(frame4);
     txtBackupPath->setReadOnly(true);
-    vaSpread2 = grid(frame4, {u"Yhtiön nimi"_s, u"SQL-tietokanta"_s});
+    vaSpread2 = grid(frame4, {{u"Yhtiön nimi"_s, 30}, {u"SQL-tietokanta"_s, 16}});
     f4->addWidget(txtBackupPath);
     f4->addWidget(vaSpread2);
     row->addWidget(frame1, 1);
@@ -280,12 +287,13 @@ frmSQLDbConversion::frmSQLDbConversion(QWidget* parent) : QWidget(parent) {
     panel->addWidget(cmbCreateDbAll);
     panel->addStretch();
     layout->addLayout(panel);
-    vaSpread1 = grid(this, {u"Ohjelmisto"_s, u"Yhtiön nimi"_s, u"Tiedosto"_s, u"SQL/ODBC Tunnus"_s,
-                            u"SQL/ODBC Yhtiön numero"_s, u"Tilanne"_s});
+    vaSpread1 = grid(this, {{u"Ohjelmisto"_s, 26}, {u"Yhtiön nimi"_s, 24}, {u"Tiedosto"_s, 34},
+                            {u"SQL/ODBC Tunnus"_s, 16}, {u"SQL/ODBC Yhtiön numero"_s, 22},
+                            {u"Tilanne"_s, 44}});
     layout->addWidget(vaSpread1, 1);
     StatusBar1 = new QLabel(u"Tietokantojen luonti ja tiedon siirto"_s, this);
     layout->addWidget(StatusBar1);
-    resize(977, 742);
+    resize(1280, 742);
     connect(cmdNayta, &QPushButton::clicked, this, [this] { cmdNayta_Click(); });
     connect(cmbCreateDb, &QPushButton::clicked, this, [this] { cmbCreateDb_Click(); });
     connect(cmbCreateDbAll, &QPushButton::clicked, this, [this] { cmbCreateDbAll_Click(); });
