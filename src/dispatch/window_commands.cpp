@@ -74,6 +74,12 @@ void runTransfer(CommandCall& call) {
         style::Information);
 }
 
+// The windows of the conversion to the server database.
+void runServerWindow(CommandCall& call) {
+    if (refuseForCurrentUser(call.command())) return;
+    showAndCheck(call, call.request(call.row().target, ShowKind::Modeless));
+}
+
 void runIncomeRegister(CommandCall& call) {
     call.open(u"PaivitaPalkkakaudet"_s, ShowKind::Run);
     OpenRequest r = call.request(call.row().target, ShowKind::Modeless);
@@ -188,6 +194,10 @@ void runWindowCommand(CommandCall& call) {
             return runTaxCards(call);
         case Command::Konversio:
             return runTransfer(call);
+        case Command::SqlKonversio:
+        case Command::SqlHallinta:
+        case Command::SqlSkripti:
+            return runServerWindow(call);
         case Command::Katre:
         case Command::KatreEri:
             return runIncomeRegister(call);

@@ -27,7 +27,8 @@ class SubUserRefusals : public test::DispatchTest,
         core::EtaPalvelu = true;
         core::TietokantaPolku = folder + QStringLiteral("Laskut001.mdb");
         record({"frmConversionKP", "frmBackup", "HaeYhtiolista", "KPitoYhtiot", "KorjaaTietokanta",
-                "CompactForm", "PaivitaTietokanta", "TarkistaKirjoitussuojaus"});
+                "CompactForm", "PaivitaTietokanta", "TarkistaKirjoitussuojaus", "frmDBConversion",
+                "frmSQLDbConversion", "frmSQLScript"});
     }
 };
 
@@ -72,7 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         RemoteCase{"StructureUpdate", "FUNCTION=DATABASEUPDATE", kMainUserOnly,
                    "PaivitaTietokanta Run arg={folder}Laskut001.mdb"},
         RemoteCase{"FilesCheck", "FUNCTION=FILESCHECK", kMainUserOnly,
-                   "TarkistaKirjoitussuojaus Run arg={folder}"}),
+                   "TarkistaKirjoitussuojaus Run arg={folder}"},
+        RemoteCase{"ServerConversion", "FUNCTION=SQLKONVERSIO", kMainUserOnly,
+                   "frmDBConversion Modeless"},
+        RemoteCase{"ServerAdministration", "FUNCTION=SQLHALLINTA", kMainUserOnly,
+                   "frmSQLDbConversion Modeless"},
+        RemoteCase{"ServerStatements", "FUNCTION=SQLSKRIPTI", kMainUserOnly,
+                   "frmSQLScript Modeless"}),
     [](const ::testing::TestParamInfo<RemoteCase>& info) { return std::string(info.param.name); });
 
 using RepairRefusal = test::DispatchTest;

@@ -72,9 +72,9 @@ TEST_F(MainWindowTest, MenuItemsKeepTheirLineAsTagAndHandTheirCommandOn) {
     CommandArguments got;
     shellHooks().dispatcher = [&](const CommandArguments& a) { got = a; };
     // The settings menu ends with its quit item, after the mail and logo
-    // settings, the database maintenance items and the backup, update and
-    // statistics items.
-    QAction* close = item(QStringLiteral("Menu2Line"), 15);
+    // settings, the database maintenance items, the three items of the
+    // server database and the backup, update and statistics items.
+    QAction* close = item(QStringLiteral("Menu2Line"), 18);
     ASSERT_NE(close, nullptr);
     close->trigger();
     EXPECT_EQ(got.otsikko, QStringLiteral("Lopetus"));

@@ -1,5 +1,6 @@
 #include "admin/structure/admin_openers.h"
 
+#include "admin/server/server_windows.h"
 #include "admin/structure/code_rows.h"
 #include "admin/structure/compact_form.h"
 #include "admin/structure/files_check.h"
@@ -55,6 +56,7 @@ void installDatabaseServices() {
          },
          [] { compactForm.reset(); }});
     installCompactProgress();
+    server::registerServerWindows();
     dispatch::registerOpener(u"TarkistaKirjoitussuojaus"_s,
                              routine([](const dispatch::OpenRequest& r) {
                                  TarkistaKirjoitussuojaus(r.argument);

@@ -391,6 +391,19 @@ std::vector<std::vector<std::optional<QString>>> OdbcConnection::query(
     return rows;
 }
 
+std::vector<std::vector<std::optional<QString>>> OdbcConnection::passThrough(
+    const QString& sql, const QList<Value>& parameters) {
+    settleReaders();
+    auto rows = query(sql, parameters);
+    noteWrite();
+    // The statement may have defined, dropped or filled anything; what was
+    // read of the catalogue and prepared before is read and prepared anew.
+    const QString verb = sql.trimmed().section(u' ', 0, 0).toUpper();
+    if (verb != u"SELECT" && verb != u"INSERT" && verb != u"UPDATE" && verb != u"DELETE")
+        afterImplicitCommit();
+    return rows;
+}
+
 void OdbcConnection::setAutocommit(bool on) {
     const SQLRETURN rc = SQLSetConnectAttrW(
         dbc_, SQL_ATTR_AUTOCOMMIT,

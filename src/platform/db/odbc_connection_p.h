@@ -94,6 +94,9 @@ class OdbcConnection final : public Connection {
     QString resolveView(const QString& name) override;
     TableDef tableDef(const QString& storedTable) override;
     QStringList integrityProblems() override;
+    // A statement in the server's own SQL, as it is (see pass_through.h).
+    std::vector<std::vector<std::optional<QString>>> passThrough(const QString& sql,
+                                                                 const QList<Value>& parameters);
     // The table as the server's catalogue describes it (cached until the
     // schema changes through this connection).
     const ServerTable& serverTable(const QString& storedTable);

@@ -1,0 +1,214 @@
+// The three windows of the server database, offscreen: the conversion of the
+// current company, the administration listing with its server state, and
+// the statements window; and their menu commands' refusal for a sub-user.
+
+#include "admin/admin_fixture.h"
+#include "admin/server/schema_names.h"
+#include "admin/server/server_windows.h"
+#include "common/odbc_test_helper.h"
+#include "core/context.h"
+#include "core/database.h"
+#include "platform/db/database.h"
+#include "platform/db/pass_through.h"
+#include "platform/grid/spread_grid.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTextCursor>
+
+using namespace kx;
+using namespace Qt::Literals::StringLiterals;
+namespace db = kx::platform::db;
+namespace server = kx::admin::server;
+namespace answer = kx::platform::ui::answer;
+using platform::Value;
+
+namespace {
+
+QString templateFile(const QString& name) { return QStringLiteral(KX_DATA_DIR) + u"/templates/"_s + name; }
+
+QString companyFile(const QString& path, const QString& name) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::copy(templateFile(u"LASKU.mdb"_s), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    db::Database d = db::Database::open(path);
+    d.execute(u"DELETE FROM [Yhtio]"_s);
+    d.execute(u"INSERT INTO [Yhtio] ([Nimi]) VALUES (?)"_s, {Value(name)});
+    d.execute(u"INSERT INTO [Asiakk] ([Asiakasnum], [Nimi]) VALUES (1, 'Eka')"_s);
+    d.close();
+    return path;
+}
+
+class ServerWindows : public test::AdminTest {
+  protected:
+    void SetUp() override {
+        test::AdminTest::SetUp();
+        server::resetServerWindowHooks();
+        server::serverWindowHooks().login = [this] {
+            ++logins;
+            return false;
+        };
+        server::serverWindowHooks().showReport = [this](const QString&, const QString& text) {
+            reports << text;
+        };
+        server::serverWindowHooks().today = [] { return QDate(2026, 5, 4); };
+        core::OhjelmaKoodi = u"LASKU"_s;
+        core::TyoKansio = folder.path();
+    }
+    void TearDown() override {
+        if (scratch) {
+            db::Database d = db::Database::openServer(connect);
+            db::passThrough(d, u"DROP SCHEMA IF EXISTS `"_s + schema + u'`');
+        }
+        scratch.reset();
+        server::resetServerWindowHooks();
+        core::YhteysMerkkijono.clear();
+        core::SkeemaNimi.clear();
+        core::SkeemaErotin.clear();
+        test::AdminTest::TearDown();
+    }
+    // A server of the test's own with a register whose next name is its own.
+    bool startServer() {
+        if (!test::testServerConnectionText()) return false;
+        scratch = std::make_unique<test::ScratchDatabase>(QStringList{});
+        connect = u"ODBC;"_s + *test::testServerConnectionText(scratch->name());
+        const int base = 5000 + int(QRandomGenerator::global()->bounded(4000));
+        db::Database d = db::Database::openServer(connect);
+        server::ensureSchemaNamesTable(d);
+        db::passThrough(d, u"INSERT INTO SCHEMANAMES VALUES (1, ?, 'Toinen Oy')"_s,
+                        {Value(u"AP"_s + QString::number(base))});
+        schema = u"AP"_s + QString::number(base + 1);
+        core::YhteysMerkkijono = connect;
+        return true;
+    }
+
+    test::TempFolder folder;
+    std::unique_ptr<test::ScratchDatabase> scratch;
+    QString connect, schema;
+    int logins = 0;
+    QStringList reports;
+};
+
+TEST_F(ServerWindows, ConversionWindowConvertsTheCurrentCompanyAndAsksBeforeFillingAgain) {
+    if (!startServer()) GTEST_SKIP() << test::testServerMissingReason().toStdString();
+    const QString file = companyFile(folder.file(u"LASKU001.mdb"_s), u"Testi Oy"_s);
+    core::TietokantaPolku = file;
+
+    server::frmDBConversion window;
+    window.Form_Load();
+    EXPECT_TRUE(window.Text1->toPlainText().startsWith(
+        u"TIETOKANTOJEN KONVERSIO -  Microsoft Access -97 tietokantojen muutos"_s));
+    EXPECT_EQ(window.txtApplicationPath->text(), folder.path());
+    ASSERT_EQ(window.vaSpread1->rowCount(), 1);
+    EXPECT_EQ(window.vaSpread1->text(1, 1), u"Testi Oy"_s);
+    EXPECT_EQ(window.vaSpread1->text(2, 1), u"LASKU001.mdb"_s);
+
+    prompts().answer(answer::Ok);  // create the database and copy
+    window.cmdCreateDB_Click();
+    EXPECT_EQ(logins, 0);  // the login made before is used
+    ASSERT_GE(prompts().shown().size(), 2u);
+    const QString question = prompts().shown()[0].prompt;
+    EXPECT_TRUE(question.contains(u"Yhtiö: Testi Oy"_s));
+    EXPECT_FALSE(question.contains(qEnvironmentVariable("KX_TEST_MARIADB_PASSWORD")));
+    EXPECT_TRUE(prompts().last().prompt.startsWith(u"Tietokantaan lisätty"_s))
+        << prompts().last().prompt.toStdString();
+    EXPECT_TRUE(window.lblStatus->text().contains(u"Siirretty "_s)) << window.lblStatus->text().toStdString();
+    ASSERT_EQ(window.vaSpread2->rowCount(), 2);
+    EXPECT_EQ(window.vaSpread2->text(1, 2), u"Testi Oy"_s);
+    EXPECT_EQ(window.vaSpread2->text(2, 2).toUpper(), schema);
+    EXPECT_EQ(core::TietokantaPolku, file);
+    EXPECT_EQ(core::TietokantaTyyppi, 0);
+
+    // Its schema holds rows now: filled again only on a yes to the question
+    // that names the company.
+    prompts().clear();
+    prompts().answer(answer::Ok);
+    prompts().answer(answer::No);
+    window.cmdCreateDB_Click();
+    bool asked = false;
+    for (const auto& shown : prompts().shown())
+        asked = asked || shown.prompt == server::fillAgainText(u"Testi Oy"_s, schema);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(window.lblStatus->text(), u"Tietoja ei siirretty."_s);
+
+    // The administration window finds the company's schema by its name.
+    const QString root = folder.path() + u"asennus/"_s;
+    companyFile(root + u"Myynti/LASKU4700.mdb"_s, u"Testi Oy"_s);
+    companyFile(root + u"Myynti/LASKU002.mdb"_s, u"Uusi Oy"_s);
+    auto* admin = new server::frmSQLDbConversion;
+    admin->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<server::frmSQLDbConversion> alive(admin);
+    admin->root = root;
+    admin->show();
+    admin->cmdNayta_Click();
+    ASSERT_EQ(admin->vaSpread1->rowCount(), 2);
+    EXPECT_EQ(admin->vaSpread1->text(2, 1), u"Testi Oy"_s);
+    EXPECT_EQ(admin->vaSpread1->text(6, 1).toUpper(), (u"Tietokanta: "_s + schema + u"  Testi Oy"_s).toUpper());
+    EXPECT_EQ(admin->vaSpread1->text(6, 2), QString());
+
+    // A new company gets the next registered name, not its place in the list.
+    prompts().clear();
+    prompts().answer(answer::Yes);
+    EXPECT_TRUE(admin->SiirraTiedot(2));
+    db::Database d = db::Database::openServer(connect);
+    EXPECT_EQ(server::registeredSchema(d, u"Uusi Oy"_s).toUpper(),
+              u"AP"_s + QString::number(schema.mid(2).toInt() + 1));
+    db::passThrough(d, u"DROP SCHEMA IF EXISTS `"_s + server::registeredSchema(d, u"Uusi Oy"_s) + u'`');
+    EXPECT_TRUE(admin->vaSpread1->text(6, 2).contains(u"Siirretty 2 tietuetta"_s))
+        << admin->vaSpread1->text(6, 2).toStdString();
+
+    // Closing it closes the window alone.
+    admin->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(core::TietokantaPolku, file);
+}
+
+TEST_F(ServerWindows, LoginCancelledChangesNothing) {
+    const QString file = companyFile(folder.file(u"LASKU001.mdb"_s), u"Testi Oy"_s);
+    core::TietokantaPolku = file;
+    server::frmDBConversion window;
+    window.Form_Load();
+    window.cmdConnect_Click();
+    window.cmdCreateDB_Click();
+    EXPECT_EQ(logins, 2);
+    EXPECT_TRUE(prompts().shown().empty());
+    EXPECT_EQ(window.vaSpread2->rowCount(), 0);
+    EXPECT_EQ(core::TietokantaPolku, file);
+    EXPECT_EQ(core::TietokantaTyyppi, 0);
+}
+
+TEST_F(ServerWindows, StatementsWindowShowsReferenceAndCurrentStatements) {
+    const QString file = companyFile(folder.file(u"LASKU001.mdb"_s), u"Testi Oy"_s);
+    core::TietokantaPolku = file;
+    server::frmSQLScript window;
+    window.Form_Load();
+    for (QPlainTextEdit* box : {window.txtSQLPalkat, window.txtSQLLaskut, window.txtSQLKirjanpito,
+                                window.txtSQLOstot})
+        EXPECT_TRUE(box->toPlainText().startsWith(u"CREATE TABLE "_s));
+    EXPECT_TRUE(window.txtSQLLaskut->toPlainText().contains(u"CREATE TABLE YHTIO (\nID INTEGER NOT NULL PRIMARY KEY,"_s));
+    EXPECT_TRUE(window.txtSQLVesi->toPlainText().isEmpty());
+    EXPECT_TRUE(window.txtSQLVuokrat->toPlainText().isEmpty());
+
+    window.cmdRetrieveCurrentScripts_Click();
+    const QString text = window.txtSQL->toPlainText();
+    EXPECT_TRUE(text.startsWith(u"CREATE TABLE `"_s));
+    EXPECT_TRUE(text.contains(u"CREATE TABLE `asiakk` (\n"_s));
+    // The box shows the script's CR LF lines as lines.
+    EXPECT_EQ(QGuiApplication::clipboard()->text().replace(u"\r\n"_s, u"\n"_s), text);
+
+    QTextCursor c = window.txtSQL->textCursor();
+    c.setPosition(5);
+    window.txtSQL->setTextCursor(c);
+    window.cmdLueLauseet_Click();
+    const QString first = text.left(text.indexOf(u';'));
+    EXPECT_EQ(window.txtSQL->textCursor().selectedText().size(), first.size());
+    EXPECT_EQ(prompts().last().prompt, first.trimmed());
+}
+
+}  // namespace
