@@ -5,6 +5,7 @@
 
 #include "core/ini_settings.h"
 #include "core/locale_settings.h"
+#include "core/text.h"
 #include "core/viite.h"
 #include "register/actions/new_invoice.h"
 #include "register/orders/order_menu.h"
@@ -64,25 +65,6 @@ class OrderWindow : public RegisterWindowTest {
         reg::orders::openOrderMenu(*w);
         expectAllWindowsHandled();
         return captions;
-    }
-    QString cell(reg::RegisterWindow* w, const QString& column, int row) {
-        platform::grid::SpreadGrid* g = w->grid1();
-        const QStringList fields = g->property("columnFields").toStringList();
-        for (int c = 0; c < fields.size(); ++c)
-            if (fields[c].compare(column, Qt::CaseInsensitive) == 0) return g->text(c + 1, row);
-        return "<no column>";
-    }
-    QString box(reg::RegisterWindow* w, const QString& column) {
-        for (const char* name : {"Text1", "Combo1"})
-            for (int i = 0;; ++i) {
-                QObject* c = runtime::controlElement(w, name, i);
-                if (!c) break;
-                if (c->property("dataField").toString().compare(column, Qt::CaseInsensitive) == 0) {
-                    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
-                    if (auto* b = qobject_cast<QComboBox*>(c)) return b->currentText();
-                }
-            }
-        return "<no field>";
     }
 };
 
@@ -179,9 +161,9 @@ TEST_F(OrderWindow, AClipboardOrderFillsTheEmptyInvoiceForTheUserToSave) {
     QString national = core::MuodostaViite(number);
     EXPECT_EQ(box(w, "Pankkiviite"), core::MuodostaRFViite(national));
     EXPECT_EQ(cell(w, "Tuotekoodi", 1), "KX-3");
-    EXPECT_EQ(cell(w, "Alv_pros", 1), "24");
-    EXPECT_EQ(cell(w, "Alv_mk", 1), "2,4");
-    EXPECT_EQ(cell(w, "Yht_mk", 1), "12,4");
+    EXPECT_EQ(cell(w, "Alv_pros", 1), "24,00");  // in the column's own format
+    EXPECT_EQ(cell(w, "Alv_mk", 1), "2,40");
+    EXPECT_EQ(cell(w, "Yht_mk", 1), "12,40");
     // A zero price shows no VAT percentage, a zero quantity no quantity.
     EXPECT_EQ(cell(w, "Alv_pros", 3), "");
     EXPECT_EQ(cell(w, "Maara", 3), "");
@@ -220,8 +202,87 @@ TEST_F(OrderWindow, TheTwinWritesEveryValueAndTheRateOfTheDay) {
         twin->hide();
     });
     reg::AvaaLomake(1, QString("Laskunro = 5005"));
-    EXPECT_EQ(values, QStringList({"5005", "1004", "ET-03", "25,5", "2,55", "12,55", "25,5", "0",
+    EXPECT_EQ(values, QStringList({"5005", "1004", "ET-03", "25,50", "2,55", "12,55", "25,50", "0,00",
                                    "KALVENTO - ST", "VERKKOMAKSU - BLUECOMMERCE"}));
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+const QString kCard =
+    "A new transaction has been placed via your secure form\r\nCustomer Name: Acme\r\n"
+    "Customer Email: new@acme.com\r\nTransaction Amount: 129.00\r\nTransaction Date: 15.3.2025\r\n"
+    "card type: visa\r\nTransaction Reference Number: R-9\r\n";
+
+class EnglishOrderWindow : public RegisterWindowTest {
+  protected:
+    void SetUp() override {
+        RegisterWindowTest::SetUp();
+        core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+        ASSERT_NO_FATAL_FAILURE(useEnglishCompany({
+            "INSERT INTO customers (customer_id, name, email) VALUES (1001, 'Acme', 'old@acme.com')",
+            "INSERT INTO invoices (invoice_id, [date]) VALUES (2001, #03/15/2025#)",
+            "INSERT INTO invoices (invoice_id, [date]) VALUES (2002, #03/15/2025#)",
+        }));
+        core::TallennaAsetus(core::IniTiedosto, "Tilaustenkasittely", "Test Ltd", "valmistaja");
+        QGuiApplication::clipboard()->setText(kCard);
+    }
+    void TearDown() override {
+        core::setUserLocale(std::nullopt);
+        RegisterWindowTest::TearDown();
+    }
+    QString email() {
+        platform::db::Database db = platform::db::Database::open(englishCompanyPath());
+        auto rs = db.openRecordset("SELECT email FROM customers WHERE customer_id = 1001",
+                                   platform::db::RecordsetType::Snapshot);
+        return rs.eof() ? QString() : rs.value(0).toText();
+    }
+};
+
+TEST_F(EnglishOrderWindow, ANotificationFillsTheTwinsInvoiceAfterTheCustomerUpdate) {
+    dispatch::LomakeMaarittely = "INVOICES.FLD";
+    QStringList values;
+    QString question;
+    QTimer::singleShot(0, [&] {
+        reg::RegisterWindow* twin = reg::lastOpenedRegisterWindow();
+        values << QString::number(twin->cmdTilaustenkasittely->isVisibleTo(twin));
+        prompts().clear();
+        prompts().answer(Yes);
+        reg::orders::runOrderMenuItem(*twin, "Lue tilaus leiketaulusta");
+        question = messages().value(0);
+        values << box(twin, "invoice_id") << box(twin, "customer_id") << box(twin, "delivery_info")
+               << box(twin, "our_reference") << box(twin, "payment_method") << box(twin, "seller")
+               << cell(twin, "product_id", 1) << cell(twin, "vat_percent", 1)
+               << box(twin, "total_incl_vat") << box(twin, "unpaid");
+        runtime::setTag(twin, "Suljetaan");
+        twin->hide();
+    });
+    reg::AvaaLomake(1, QString("invoice_id = 2001"));
+    EXPECT_EQ(question, "Customer data update.\n\nAcme\nemail: old@acme.com  ->  new@acme.com\n\nContinue?");
+    ASSERT_EQ(values.size(), 11);
+    EXPECT_EQ(values.mid(0, 8), QStringList({"1", "2001", "1001", "HSBC", "R-9", "VISA", "VESMORA - ST", "IP"}));
+    // The rate applied, not "0" beside a VAT amount.
+    EXPECT_EQ(core::TekstiRahaksi(values[8]), platform::Money::fromUnits(24));
+    EXPECT_EQ(values[9], "129,00");
+    EXPECT_EQ(values[10], "129,00");
+    EXPECT_EQ(email(), "new@acme.com");
+}
+
+TEST_F(EnglishOrderWindow, NoToTheUpdateWritesNothing) {
+    dispatch::LomakeMaarittely = "INVOICES.FLD";
+    reg::AvaaLomake(0, QString("invoice_id = 2002"));
+    reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();
+    ASSERT_TRUE(w);
+    prompts().clear();
+    prompts().answer(platform::ui::answer::No);
+    reg::orders::runOrderMenuItem(*w, "Lue tilaus leiketaulusta");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(email(), "old@acme.com");
+    EXPECT_EQ(box(w, "customer_id"), "");
+    EXPECT_EQ(cell(w, "product_id", 1), "");
 }
 
 }  // namespace

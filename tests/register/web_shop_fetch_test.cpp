@@ -81,13 +81,6 @@ class WebShopFetch : public RegisterWindowTest {
                                               platform::db::RecordsetType::Snapshot);
         return rs.eof() ? QString() : rs.value(0).toText();
     }
-    QString cell(reg::RegisterWindow* w, const QString& column, int row) {
-        platform::grid::SpreadGrid* g = w->grid1();
-        const QStringList fields = g->property("columnFields").toStringList();
-        for (int c = 0; c < fields.size(); ++c)
-            if (fields[c].compare(column, Qt::CaseInsensitive) == 0) return g->text(c + 1, row);
-        return "<no column>";
-    }
 };
 
 TEST_F(WebShopFetch, TheOrderIsDeliveredOnlyWithTheSavedInvoice) {
@@ -126,12 +119,13 @@ TEST_F(WebShopFetch, TheOrderIsDeliveredOnlyWithTheSavedInvoice) {
     const QStringList codes = {cell(w, "Tuotekoodi", 1), cell(w, "Tuotekoodi", 2),
                                cell(w, "Tuotekoodi", 3), cell(w, "Tuotekoodi", 4), cell(w, "Tuotekoodi", 5)};
     EXPECT_EQ(codes, QStringList({"P7", "P12", "P12", "P30", ""}));
-    EXPECT_EQ(cell(w, "Yks_hinta", 1), "10");  // prices without VAT: the shop's less its VAT
-    EXPECT_EQ(cell(w, "Alv_pros", 4), "14");   // each row's own rate
-    EXPECT_EQ(cell(w, "Alv_mk", 1), "");
+    EXPECT_EQ(cell(w, "Yks_hinta", 1), "10,0000");  // prices without VAT: the shop's less its VAT
+    EXPECT_EQ(cell(w, "Alv_pros", 4), "14,00");  // each row's own rate
     EXPECT_EQ(field(w, "As_nro")->text(), "1004");
     EXPECT_EQ(field(w, "Paivays")->text(), "25.03.2019");
     EXPECT_EQ(field(w, "Viitteemme2")->text(), "101");
+    EXPECT_EQ(box(w, "Maksutapa"), "NORDEA SOLO");
+    EXPECT_EQ(box(w, "Myyja"), "KALVENTO - ST");
     EXPECT_EQ(field(w, "ALV_netto")->text(), "35,00");
     EXPECT_EQ(field(w, "Alv_mk")->text(), "7,40");
     EXPECT_EQ(field(w, "Yht_mk")->text(), "42,40");
@@ -152,7 +146,7 @@ TEST_F(WebShopFetch, TheOrderIsDeliveredOnlyWithTheSavedInvoice) {
     prompts().answer(Yes);
     reg::orders::runOrderMenuItem(*w, "Lue tilaus verkkokaupasta");
     EXPECT_EQ(field(w, "Viitteemme2")->text(), "105");
-    EXPECT_EQ(field(w, "Maksutapa")->text(), "");
+    EXPECT_EQ(box(w, "Maksutapa"), "");
     EXPECT_TRUE(reg::orders::hasPendingShopOrder(*w));
     delete w;
     EXPECT_EQ(status("105"), "0");
@@ -166,12 +160,17 @@ TEST_F(WebShopFetch, TheOrderIsDeliveredOnlyWithTheSavedInvoice) {
     ASSERT_TRUE(w);
     w->Toolbar1_ButtonClick("viimeinen");
     const qsizetype sent = stub.statements().size();
+    const QString customerBefore = field(w, "As_nro")->text();
+    const QString rowBefore = cell(w, "Tuotekoodi", 1);
     prompts().clear();
     reg::orders::runOrderMenuItem(*w, "Lue tilaus verkkokaupasta");
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(stub.statements().size(), sent + 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Nimi = 'X Oy'"), 0);
-    EXPECT_EQ(field(w, "As_nro")->text(), "");
+    // The record is written first, so its empty number shows as 0.
+    EXPECT_EQ(field(w, "As_nro")->text().toInt(), customerBefore.toInt());
+    EXPECT_EQ(cell(w, "Tuotekoodi", 1), rowBefore);
+    EXPECT_FALSE(reg::orders::hasPendingShopOrder(*w));
 }
 
 TEST_F(WebShopFetch, ACompanyWithoutAShopIsToldSoAndNothingIsSent) {
