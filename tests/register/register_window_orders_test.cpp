@@ -11,7 +11,9 @@
 #include "register/orders/order_menu.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -112,6 +114,45 @@ TEST_F(OrderWindow, EachClassGetsItsMenu) {
     reg::AvaaLomake(1);
     EXPECT_EQ(twinCaptions, QStringList({"Lue tilaus verkkokaupasta", "Lue tilaus leiketaulusta",
                                          "Lähetä lasku", "-", "Kirjaa verkkokaupan maksut"}));
+}
+
+// The menu opened on every mouse move over the button, so it reopened as
+// soon as it closed; it opens once as the mouse enters.
+TEST_F(OrderWindow, TheMenuOpensOnceAsTheMouseEntersTheButton) {
+    setClass("asiakas");
+    reg::RegisterWindow* w = open("Laskut");
+    ASSERT_TRUE(w);
+    QPushButton* button = w->cmdTilaustenkasittely;
+    ASSERT_TRUE(button->isVisible());
+    int opened = 0;
+    const auto wait = [&opened](int until, int ms = 2000) {
+        QElapsedTimer t;
+        t.start();
+        while (opened < until && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    const auto send = [button](QEvent::Type type) {
+        QEvent e(type);
+        QApplication::sendEvent(button, &e);
+    };
+    for (int i = 0; i < 2; ++i)
+        onWindow("MnuPopUp", [&opened](QWidget* menu) {
+            ++opened;
+            menu->close();
+        });
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    send(QEvent::Enter);
+    wait(1);
+    EXPECT_EQ(opened, 1);
+    send(QEvent::Enter);  // the mouse over the button as the menu closes
+    wait(2, 300);
+    EXPECT_EQ(opened, 1);
+    QCursor::setPos(button->mapToGlobal(QPoint(-50, -50)));
+    send(QEvent::Leave);
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    send(QEvent::Enter);
+    wait(2);
+    EXPECT_EQ(opened, 2);
+    expectAllWindowsHandled();
 }
 
 TEST_F(OrderWindow, AnInertItemAndTheInHouseWindowsSayWhatTheyDo) {
