@@ -184,6 +184,17 @@ TEST_F(WebShopFetch, ACompanyWithoutAShopIsToldSoAndNothingIsSent) {
     reg::orders::runOrderMenuItem(*w, "Lue tilaus verkkokaupasta");
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().last().startsWith("Yrityksen verkkokaupan yhteystietoja ei ole annettu"));
+
+    // A shop over plain http is refused before anything is sent.
+    const QString settings = reg::orders::webShopSettingsPath();
+    core::TallennaTiedostoAsetus(settings, "VerkkokauppaPalvelin", "http://kauppa.example");
+    core::TallennaTiedostoAsetus(settings, "VerkkokauppaKayttaja", "kauppa");
+    core::TallennaTiedostoAsetus(settings, "VerkkokauppaTietokanta", "shop");
+    prompts().clear();
+    reg::orders::runOrderMenuItem(*w, "Lue tilaus verkkokaupasta");
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().first().contains("http://kauppa.example"));
+    EXPECT_EQ(messages().last(), "Maksettuja toimittamattomia tilauksia ei löytynyt.");
 }
 
 }  // namespace
