@@ -135,7 +135,11 @@ void paymentEntryCommand(RegisterWindow& w, bool english) {
     if (!writeCurrentRecord(w)) return;
     if (!english && webShopPaymentsOffered()) {
         QLineEdit* first = w.text1(0);
-        if (offerWebShopPayments(w.Data1.database(), first ? first->text() : QString())) return;
+        if (offerWebShopPayments(w.Data1.database(), first ? first->text() : QString())) {
+            // The invoice on screen may be among those posted.
+            rereadCurrentRecord(w);
+            return;
+        }
     }
     QLineEdit* second = w.text1(1);
     if (!second || second->text().isEmpty()) return;
