@@ -2,6 +2,7 @@
 // receipt, the order note, the tracker confirmation and both payment
 // notifications, each to its exact record.
 
+#include "common/test_support.h"
 #include "core/locale_settings.h"
 #include "register/orders/clipboard_orders.h"
 #include "register/orders/order_store.h"
@@ -267,6 +268,18 @@ TEST_F(ClipboardOrders, BothNotificationFormsGiveTheirRecord) {
 
     EXPECT_FALSE(readPaymentNotification(" PayPal\nBuyer: X", {}));
     EXPECT_FALSE(readPaymentNotification("", {}));
+}
+
+TEST(SellerTables, TheInstallationsSellersComeFromTheShopSettings) {
+    TempFolder folder;
+    const QString path = folder.file("Verkkokauppa.txt");
+    EXPECT_TRUE(readSellerTable(path).persons.isEmpty());  // no file: an empty table
+    writeFileBytes(path, "Myyjat=Ville Vexmo|VEXMO - VILLE; Anna Aho|VEXMO - ANNA\r\n"
+                         "OletusMyyja=KUMPPANI OY\r\n");
+    const SellerTable t = readSellerTable(path);
+    ASSERT_EQ(t.persons.size(), 2);
+    EXPECT_EQ(t.persons[1], (std::pair<QString, QString>("Anna Aho", "VEXMO - ANNA")));
+    EXPECT_EQ(t.defaultSeller, "KUMPPANI OY");
 }
 
 TEST(RecurringBilling, PeriodsAndStartDates) {

@@ -2,7 +2,9 @@
 
 #include "core/date_entry.h"
 #include "core/locale_settings.h"
+#include "core/settings_texts.h"
 #include "core/text.h"
+#include "platform/error.h"
 
 #include <QRegularExpression>
 
@@ -144,6 +146,21 @@ QList<TrackerPackage> trackerPackages() {
         p("GPS-paikannin 69,00€ + alv / kpl ja ajoneuvopaikannus kytkimet 3kk tarjous",
           "VXO0200-3", "GPS-paikannin 69,00€ ja paikannus + kytkimet tarjous 3kk 14,90€/kk", 11370),
     };
+}
+
+SellerTable readSellerTable(const QString& settingsPath) {
+    SellerTable t;
+    if (settingsPath.isEmpty()) return t;
+    try {
+        t.defaultSeller = core::LueTiedostoAsetus(settingsPath, u"OletusMyyja"_s);
+        for (const QString& pair :
+             core::LueTiedostoAsetus(settingsPath, u"Myyjat"_s).split(u';', Qt::SkipEmptyParts)) {
+            const qsizetype bar = pair.indexOf(u'|');
+            if (bar > 0) t.persons.append({pair.left(bar).trimmed(), pair.mid(bar + 1).trimmed()});
+        }
+    } catch (const platform::Error&) {
+    }
+    return t;
 }
 
 QString GetVexmo_Order(const QString& clipboard, const QList<TrackerPackage>& packages,

@@ -45,6 +45,11 @@ struct SellerTable {
     QString defaultSeller;
 };
 
+// The installation's seller table from the company's "Verkkokauppa.txt":
+// "Myyjat" lists "full name|seller value" pairs separated by ";", and
+// "OletusMyyja" is the seller of any other signer. Both empty without them.
+SellerTable readSellerTable(const QString& settingsPath);
+
 // The tracker order confirmation rewritten into the order e-mail's form.
 QString GetVexmo_Order(const QString& clipboard, const QList<TrackerPackage>& packages,
                        const SellerTable& sellers, const QDate& today);

@@ -96,16 +96,6 @@ QList<NoteProduct> noteProducts(db::Database& database) {
     return products;
 }
 
-SellerTable sellerTable(const QString& settingsPath) {
-    SellerTable t;
-    if (settingsPath.isEmpty()) return t;
-    try {
-        t.defaultSeller = core::LueTiedostoAsetus(settingsPath, u"OletusMyyja"_s);
-    } catch (const platform::Error&) {
-    }
-    return t;
-}
-
 // Writes and checks; the message of a refusal is shown.
 bool invoiceTakesOrder(RegisterWindow& w, bool numberStops, bool rowsCounted) {
     QLineEdit* customer = w.text1(2);
@@ -259,7 +249,7 @@ void AddInvoiceFromOrder(RegisterWindow& w) {
         ClipboardSources sources;
         if (orderTextKind(text, twin) == OrderTextKind::Note) sources.products = noteProducts(database);
         sources.packages = trackerPackages();
-        sources.sellers = sellerTable(settingsPath);
+        sources.sellers = readSellerTable(settingsPath);
         Tilaustiedot order =
             readClipboardOrder(text, twin, registerToday(), sources, readOrderSettings(settingsPath));
         const std::optional<qint64> customer =
