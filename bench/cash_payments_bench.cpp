@@ -3,7 +3,8 @@
 // shop) on a file database, against raw prepared payment inserts and
 // invoice updates of the same invoices in one transaction on an identical
 // database: µs per invoice, the growth from the small run to the large one
-// (linear is 10; at most 11) and the ratio to raw (the aim is at most 5).
+// (linear is 10; at most 11) and the ratio to raw (the aim is at most 5),
+// each the fastest of three runs on copies of one company file.
 
 #include "bench_starter.h"
 #include "invoicing/payments/payments_openers.h"
@@ -15,7 +16,9 @@
 #include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,11 +59,25 @@ void company(const QString& path, int eligible) {
     db.close();
 }
 
-double runPayments(int eligible) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    company(path, eligible);
-    db::Database db = db::Database::open(path);
+constexpr int kRepeats = 3;
+
+// The company of that size, built once; each run works on a copy of it.
+QString companyFile(QTemporaryDir& dir, int eligible) {
+    const QString path = dir.filePath(QStringLiteral("company%1.mdb").arg(eligible));
+    if (!QFile::exists(path)) company(path, eligible);
+    return path;
+}
+
+QString copyOf(QTemporaryDir& dir, const QString& path) {
+    static int n = 0;
+    const QString copy = dir.filePath(QStringLiteral("run%1.mdb").arg(++n));
+    QFile::copy(path, copy);
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+}
+
+double runPayments(QTemporaryDir& dir, int eligible) {
+    db::Database db = db::Database::open(copyOf(dir, companyFile(dir, eligible)));
     ui::ScriptedPrompts prompts;
     QString from = QStringLiteral("1001");
     const auto start = std::chrono::steady_clock::now();
@@ -82,10 +99,8 @@ void check(int rc, sqlite3* db) {
 }
 
 // The same payments and invoice updates through prepared statements.
-double runRaw(int eligible) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("raw.mdb"));
-    company(path, eligible);
+double runRaw(QTemporaryDir& dir, int eligible) {
+    const QString path = copyOf(dir, companyFile(dir, eligible));
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                     nullptr);
@@ -122,16 +137,28 @@ double runRaw(int eligible) {
 
 }  // namespace
 
+// The fastest of a few runs: the machine's other load only ever adds.
+template <class Run>
+double best(Run run) {
+    double fastest = run();
+    for (int i = 1; i < kRepeats; ++i) fastest = std::min(fastest, run());
+    return fastest;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     kx::invoicing::registerPaymentOpeners();
-    const double small = runPayments(1000);
-    const double large = runPayments(10000);
-    const double raw = runRaw(10000);
+    QTemporaryDir dir;
+    const double small = best([&] { return runPayments(dir, 1000); });
+    const double large = best([&] { return runPayments(dir, 10000); });
+    const double rawSmall = best([&] { return runRaw(dir, 1000); });
+    const double raw = best([&] { return runRaw(dir, 10000); });
     std::printf("KirjaaKateismaksut, 1,000 eligible:  %10.0f us, %.1f us per invoice\n", small, small / 1000);
     std::printf("KirjaaKateismaksut, 10,000 eligible: %10.0f us, %.1f us per invoice\n", large, large / 10000);
+    std::printf("raw prepared payments, 1,000:        %10.0f us, %.1f us per invoice\n", rawSmall, rawSmall / 1000);
     std::printf("raw prepared payments, 10,000:       %10.0f us, %.1f us per invoice\n", raw, raw / 10000);
-    std::printf("10,000 / 1,000 ratio: %.2f (linear 10, at most 11)\n", large / small);
+    std::printf("10,000 / 1,000 ratio: %.2f (linear 10, at most 11); raw: %.2f\n", large / small,
+                raw / rawSmall);
     std::printf("ratio to raw at 10,000 invoices: %.2f (aim at most 5)\n", large / raw);
     return 0;
 }
