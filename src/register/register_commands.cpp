@@ -24,6 +24,7 @@
 #include "runtime/frm_etsi.h"
 #include "shell/MDIForm1.h"
 
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -461,6 +462,12 @@ void RegisterWindow::resizeEvent(QResizeEvent* event) {
         else g->resize(width(), g->height());
     }
     Grid2->setGeometry(0, top, width(), std::max(0, height() - top));
+    // The order button sits at the toolbar's right end, clear of its buttons.
+    const QSize order = cmdTilaustenkasittely->sizeHint();
+    cmdTilaustenkasittely->setGeometry(std::max(0, width() - order.width() - 6),
+                                       std::max(0, (top - order.height()) / 2), order.width(),
+                                       std::min(order.height(), std::max(top, 1)));
+    cmdTilaustenkasittely->raise();
 }
 
 bool RegisterWindow::Form_QueryUnload() {

@@ -24,6 +24,7 @@
 #include "register/fields/field_layout.h"
 #include "register/fields/field_wiring.h"
 #include "register/fields/list_field_events.h"
+#include "register/orders/order_menu.h"
 #include "register/record_keys.h"
 #include "register/rows/row_grid.h"
 #include "register/window_rules.h"
@@ -172,10 +173,7 @@ void RegisterWindow::buildDesign() {
     cmdTilaustenkasittely = new QPushButton(u"Toimitukset/Kalvento"_s, this);
     cmdTilaustenkasittely->setObjectName(u"cmdTilaustenkasittely"_s);
     cmdTilaustenkasittely->hide();
-    // Its order-handling menu belongs to the web-shop order import.
-    connect(cmdTilaustenkasittely, &QPushButton::clicked, this, [this] {
-        dispatch::showNotBuilt(windowTitle(), u"cmdTilaustenkasittely"_s);
-    });
+    orders::wireOrderButton(*this);
     for (const char* name : {"lblDBSetup", "lblDBSetup2", "ToolbarButtonMask", "lblLukitus",
                              "lblKeyFieldType", "lblMainSelect", "lblCurrencyFieldNo",
                              "lblGridColWidthChanged"}) {

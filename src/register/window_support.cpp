@@ -8,6 +8,7 @@
 #include "dispatch/handover.h"
 #include "platform/error.h"
 #include "register/fields/code_lists.h"
+#include "register/orders/order_menu.h"
 #include "register/window_rules.h"
 #include "shell/MDIForm1.h"
 
@@ -46,14 +47,7 @@ DefinitionContext definitionContext(int databaseKind, const QString& definitionN
 }
 
 bool orderHandlingShown(const QString& companyName) {
-    if (companyName.trimmed().isEmpty() || core::IniTiedosto.isEmpty()) return false;
-    try {
-        QString path = core::IniTiedosto;
-        QString section = u"Tilaustenkasittely"_s;
-        return lockedSetting(core::LueAsetus(path, section, companyName.trimmed()));
-    } catch (const platform::Error&) {
-        return false;
-    }
+    return orders::orderHandlingClass(companyName) != orders::OrderClass::None;
 }
 
 }  // namespace kx::reg

@@ -13,7 +13,8 @@ DefinitionContext definitionContext(int databaseKind, const QString& definitionN
 
 // Whether the company's order-handling button shows in the invoice window:
 // the company's setting "Tilaustenkasittely" (section "Tilaustenkasittely"
-// of the program's INI file, key the company's name; "1", "-1" or "true"),
+// of the program's INI file, key the company's name, naming the class
+// "valmistaja", "asiakas" or "sisaryritys"; "1" reads as "valmistaja"),
 // never the company's name itself. An empty name shows nothing.
 bool orderHandlingShown(const QString& companyName);
 

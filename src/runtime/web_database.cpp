@@ -130,16 +130,26 @@ QString recordFormPath(const QString& afterScript) {
            queryValueEncode(afterScript.mid(statementStart));
 }
 
-QString rowFormPath(const QString& statement) {
-    QString script = blanksEscaped(PhpTiedosto);
-    script.replace(u'#', QStringLiteral("%23"));
-    return script + QStringLiteral("?sql=") + queryValueEncode(statement) +
-           QStringLiteral("&uid=") + queryValueEncode(PhpKayttaja) + QStringLiteral("&pwd=") +
-           queryValueEncode(PhpSalasana) + QStringLiteral("&db=") + queryValueEncode(PhpTietokanta);
+WebConnection currentWebConnection() {
+    return {PhpOsoite, PhpTiedosto, PhpKayttaja, PhpSalasana, PhpTietokanta};
 }
 
-QString sendToWebService(const QString& path) {
-    const std::optional<QString> address = webServiceAddress(PhpOsoite);
+QString rowFormPath(const QString& statement) {
+    return rowFormPath(currentWebConnection(), statement);
+}
+
+QString rowFormPath(const WebConnection& c, const QString& statement) {
+    QString script = blanksEscaped(c.script);
+    script.replace(u'#', QStringLiteral("%23"));
+    return script + QStringLiteral("?sql=") + queryValueEncode(statement) +
+           QStringLiteral("&uid=") + queryValueEncode(c.user) + QStringLiteral("&pwd=") +
+           queryValueEncode(c.password) + QStringLiteral("&db=") + queryValueEncode(c.database);
+}
+
+QString sendToWebService(const QString& path) { return sendToWebService(PhpOsoite, path); }
+
+QString sendToWebService(const QString& host, const QString& path) {
+    const std::optional<QString> address = webServiceAddress(host);
     if (!address) return {};
     // The client puts one "/" between the address and the path itself.
     qsizetype start = 0;
@@ -153,10 +163,15 @@ bool testWebServiceLogin() {
 }
 
 bool phpHaeRivi(const QString& statement, QStringList& cells) {
+    return phpHaeRivi(currentWebConnection(), statement, cells);
+}
+
+bool phpHaeRivi(const WebConnection& connection, const QString& statement, QStringList& cells) {
     BusyPointer busy;
     try {
         if (statement.trimmed().isEmpty()) return false;
-        const QString answer = sendToWebService(rowFormPath(statement));
+        const QString answer =
+            sendToWebService(connection.host, rowFormPath(connection, statement));
         if (answer.trimmed().isEmpty()) return false;
         const QStringList tables = answerTables(answer);
         if (tables.size() < 2) return false;
@@ -171,11 +186,39 @@ bool phpHaeRivi(const QString& statement, QStringList& cells) {
     }
 }
 
-bool phpHaeRivit(const QString& statement, int& count) {
+bool phpHaeKaikkiRivit(const WebConnection& connection, const QString& statement,
+                       QList<QStringList>& rows) {
     BusyPointer busy;
     try {
         if (statement.trimmed().isEmpty()) return false;
-        const QString answer = sendToWebService(rowFormPath(statement));
+        const QString answer =
+            sendToWebService(connection.host, rowFormPath(connection, statement));
+        const QStringList tables = answerTables(answer);
+        if (tables.size() < 2) return false;
+        QList<QStringList> out;
+        for (const QString& row : tableRows(tables[0])) {
+            if (row.isEmpty()) continue;
+            QStringList cells;
+            for (const QString& cell : rowCells(row)) cells << core::SiistiTeksti(cell);
+            out << cells;
+        }
+        rows = out;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool phpHaeRivit(const QString& statement, int& count) {
+    return phpHaeRivit(currentWebConnection(), statement, count);
+}
+
+bool phpHaeRivit(const WebConnection& connection, const QString& statement, int& count) {
+    BusyPointer busy;
+    try {
+        if (statement.trimmed().isEmpty()) return false;
+        const QString answer =
+            sendToWebService(connection.host, rowFormPath(connection, statement));
         if (answer.trimmed().isEmpty()) return false;
         const QString row = firstRow(answerTables(answer));
         if (row.isEmpty()) return false;

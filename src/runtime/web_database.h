@@ -57,6 +57,18 @@ QString firstRow(const QStringList& tables);
 
 // ---- requests -------------------------------------------------------------
 
+// A connection of the service given as a value, for a caller that must
+// not move the program's own connection values (the web-shop fetch).
+struct WebConnection {
+    QString host;      // as PhpOsoite
+    QString script;    // as PhpTiedosto
+    QString user;
+    QString password;
+    QString database;
+};
+// The program's own connection values as one.
+WebConnection currentWebConnection();
+
 // The record form: PhpTiedosto followed by the given query text. The
 // statement after the text's first "&sql=" is encoded by queryValueEncode;
 // before it (PhpKysely, already encoded) blanks are written "%20".
@@ -65,10 +77,12 @@ QString recordFormPath(const QString& afterScript);
 // "&db=" with the current values, each value encoded by queryValueEncode
 // and every blank of the script path written "%20", every "#" "%23".
 QString rowFormPath(const QString& statement);
+QString rowFormPath(const WebConnection& connection, const QString& statement);
 
 // Sends one GET to PhpOsoite with that path; the empty text when the address
 // is refused or the request failed (the HTTP client has said why).
 QString sendToWebService(const QString& path);
+QString sendToWebService(const QString& address, const QString& path);
 
 // The login test: a record-form request with an empty statement. True when
 // the answer contains "connect ok" (letter case ignored).
@@ -81,11 +95,18 @@ bool testWebServiceLogin();
 // an answer with at least two tables and a first row came; cells is left
 // alone otherwise.
 bool phpHaeRivi(const QString& statement, QStringList& cells);
+bool phpHaeRivi(const WebConnection& connection, const QString& statement, QStringList& cells);
+// Every row of the answer's first table, each row's cells cleaned as
+// phpHaeRivi cleans them. True when an answer with at least two tables came
+// (rows may then be empty); rows is left alone otherwise.
+bool phpHaeKaikkiRivit(const WebConnection& connection, const QString& statement,
+                       QList<QStringList>& rows);
 
 // For row-changing statements: True when the answer's first row has exactly
 // two cells; count is then the second cell's number rounded to a 32-bit
 // integer (half to even). One table suffices.
 bool phpHaeRivit(const QString& statement, int& count);
+bool phpHaeRivit(const WebConnection& connection, const QString& statement, int& count);
 
 // ---- the register window over the service --------------------------------
 

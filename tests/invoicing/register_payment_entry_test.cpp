@@ -132,16 +132,19 @@ TEST_F(RegisterPaymentEntry, TheWebShopOfferIsOffUnlessTheCompanyTurnsItOn) {
                                                  std::optional<QString>("0 kpl")}) {
         ledger.prompts.clear();
         ledger.prompts.type(answer);
-        EXPECT_FALSE(reg::offerWebShopPayments("5"));
+        EXPECT_FALSE(reg::offerWebShopPayments(ledger.db, "5"));
         ASSERT_EQ(ledger.prompts.shown().size(), 1u);
         EXPECT_EQ(ledger.prompts.last().prompt, "Laskunumero, mistä alkaen kirjataan");
         EXPECT_EQ(ledger.prompts.last().title, "Verkkokaupan käteismaksujen kirjaus.");
     }
-    // The bulk posting itself comes with the web-shop import.
+    // A number runs the web shop's cash payments from it; invoice 5 is no
+    // shop invoice, so none is posted and the run ends the entry.
     ledger.prompts.clear();
     ledger.prompts.type(QString("5"));
-    EXPECT_TRUE(reg::offerWebShopPayments("5"));
-    EXPECT_EQ(ledger.prompts.shown().size(), 2u);
+    EXPECT_TRUE(reg::offerWebShopPayments(ledger.db, "5"));
+    ASSERT_EQ(ledger.prompts.shown().size(), 2u);
+    EXPECT_EQ(ledger.prompts.last().prompt, "Maksuja löytyi ja kirjattiin 0 kpl.");
+    EXPECT_EQ(ledger.prompts.last().title, "Verkkokauppamaksujen kirjaus");
     EXPECT_EQ(payments(), "0");
 }
 

@@ -111,6 +111,27 @@ class RegisterWindowTest : public DispatchTest {
         platform::DataControl::setControlText(box, text);
         platform::DataControl::setDataChanged(box, true);
     }
+    // The text of a row-grid cell by its column's field name.
+    static QString cell(reg::RegisterWindow* w, const QString& column, int row) {
+        platform::grid::SpreadGrid* g = w->grid1();
+        const QStringList fields = g->property("columnFields").toStringList();
+        for (int c = 0; c < fields.size(); ++c)
+            if (fields[c].compare(column, Qt::CaseInsensitive) == 0) return g->text(c + 1, row);
+        return QStringLiteral("<no column>");
+    }
+    // The text of the generated field or choice field bound to the column.
+    static QString box(reg::RegisterWindow* w, const QString& column) {
+        for (const char* name : {"Text1", "Combo1"})
+            for (int i = 0;; ++i) {
+                QObject* c = runtime::controlElement(w, QString::fromLatin1(name), i);
+                if (!c) break;
+                if (c->property("dataField").toString().compare(column, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+                if (auto* b = qobject_cast<QComboBox*>(c)) return b->currentText();
+            }
+        return QStringLiteral("<no field>");
+    }
     qint64 count(const QString& sql) {
         auto rs = company->db().openRecordset(sql, platform::db::RecordsetType::Snapshot);
         return rs.eof() ? 0 : rs.value(0).toInt();

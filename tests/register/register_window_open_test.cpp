@@ -123,10 +123,18 @@ TEST_F(RegisterWindowTest, TheOrderHandlingButtonFollowsTheCompanysSetting) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->state.YhtionNimi, "Testi Oy");
     EXPECT_TRUE(w->cmdTilaustenkasittely->isVisibleTo(w));
+    // "1" reads as the maker's class: a click opens the maker's menu.
+    QStringList captions;
+    onWindow("MnuPopUp", [&captions](QWidget* menu) {
+        for (QAction* a : menu->actions()) captions << (a->isSeparator() ? "-" : a->text());
+        menu->close();
+    });
     prompts().clear();
-    w->cmdTilaustenkasittely->click();  // its menu is not built yet, and says so
-    ASSERT_FALSE(messages().isEmpty());
-    EXPECT_TRUE(messages().last().contains("cmdTilaustenkasittely"));
+    w->cmdTilaustenkasittely->click();
+    expectAllWindowsHandled();
+    EXPECT_EQ(captions.value(0), "KX-ohjelmien palvelulaskujen muodostus");
+    EXPECT_EQ(captions.size(), 8);
+    EXPECT_TRUE(messages().isEmpty());
     // The customers' window never shows it.
     reg::RegisterWindow* customers = open("Asiakkaat");
     ASSERT_TRUE(customers);

@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 #include "core/files.h"
+#include "core/settings_texts.h"
 #include "core/text.h"
 #include "platform/db/database_file.h"
 #include "register/actions/definition_actions.h"
@@ -80,6 +81,29 @@ TEST_F(TableActions, APostedInvoiceShowsItsStoredTotalsAndASecondPressStops) {
     pay(w);
     EXPECT_EQ(postings, 1);
     EXPECT_EQ(messages(), QStringList{"Maksua ei voi kirjata, koska laskun maksamaton määrä = 0."});
+}
+
+// The web shop's cash payments from "paivita": the invoice on screen is
+// among those posted and shows what the posting stored.
+TEST_F(TableActions, TheWebShopsCashPaymentsRunFromTheButton) {
+    company->db().execute("UPDATE Laskut SET Toimitus = 'VERKKOKAUPPA', Erapv = Paivays");
+    company->db().execute("UPDATE Laskut SET Maksamatta = 0, Maksut_mk = Yht_mk WHERE Laskunro = 5002");
+    company->db().execute("UPDATE Yhtio SET MaksujenKPTili = '1910'");
+    core::TallennaTiedostoAsetus(core::TyoKansio + core::YhtionTiedosto("Verkkokauppa.txt"),
+                                 "KirjaaKateismaksut", "1");
+    reg::RegisterWindow* w = open("Laskut");
+    ASSERT_TRUE(w);
+    w->Toolbar1_ButtonClick("ensimmainen");
+    ASSERT_EQ(field(w, "Laskunro")->text(), "5001");
+    prompts().clear();
+    prompts().type(QString("5001"));
+    pay(w);
+    EXPECT_EQ(postings, 2);  // 5001 and 5003; 5002 is paid
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().last(), "Maksuja löytyi ja kirjattiin 2 kpl.");
+    EXPECT_EQ(core::TekstiRahaksi(field(w, "Maksamatta")->text()), platform::Money());
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5001 AND Maksamatta = 0"), 1);
 }
 
 // A failed write of the record used to be passed over and the invoice

@@ -2,6 +2,8 @@
 
 #include "register/actions/invoice_payment.h"
 
+#include "register/orders/order_store.h"
+
 #include "core/context.h"
 #include "core/date_entry.h"
 #include "core/settings_texts.h"
@@ -154,7 +156,7 @@ bool webShopPaymentsOffered() {
     }
 }
 
-bool offerWebShopPayments(const QString& firstFieldText) {
+bool offerWebShopPayments(platform::db::Database& db, const QString& firstFieldText) {
     const std::optional<QString> answer = platform::ui::InputBox(
         QStringLiteral("Laskunumero, mistä alkaen kirjataan"),
         QStringLiteral("Verkkokaupan käteismaksujen kirjaus."), firstFieldText);
@@ -164,8 +166,8 @@ bool offerWebShopPayments(const QString& firstFieldText) {
     qsizetype i = 0;
     while (i < s.size() && s[i].isDigit()) ++i;
     if (s.left(i).toLongLong() <= 0) return false;
-    dispatch::showNotBuilt(QStringLiteral("Verkkokauppamaksujen kirjaus"),
-                           QStringLiteral("KirjaaKateismaksut"));
+    QString first = *answer;
+    orders::KirjaaKateismaksut(db, first);
     return true;
 }
 

@@ -62,8 +62,8 @@ PaymentEntryResult KirjaaLaskunMaksu(kx::platform::db::Database& db, bool englis
 // The web-shop cash payments offered before the invoice's own payment: a
 // company setting, off unless the company's settings file turns it on.
 bool webShopPaymentsOffered();
-// Asks for the first invoice number of the web-shop cash payments; true
-// when the user gave one, which ends the payment entry.
-bool offerWebShopPayments(const QString& firstFieldText);
+// Asks for the first invoice number of the web-shop cash payments and posts
+// them; true when the user gave one, which ends the payment entry.
+bool offerWebShopPayments(kx::platform::db::Database& db, const QString& firstFieldText);
 
 }  // namespace kx::reg

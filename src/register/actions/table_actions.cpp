@@ -48,25 +48,6 @@ namespace {
 
 QString boundColumn(const QWidget* w) { return w->property("dataField").toString(); }
 
-// Writes the record on screen as the commands that need it stored do: the
-// record check first, a rejected record ends the command; a failed write
-// goes to the error handler and ends it too.
-bool writeCurrentRecord(RegisterWindow& w) {
-    if (w.Data1.runValidate(DataControl::Update, false) == DataControl::Cancel) return false;
-    if (w.data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0) return false;
-    db::Recordset& rs = w.Data1.recordset();
-    if (rs.isOpen() && (rs.editMode() != db::EditMode::None || w.Data1.anyChanged())) {
-        try {
-            w.Data1.updateRecord();
-        } catch (const platform::Error& e) {
-            core::KasitteleVirhe(e);
-            return false;
-        }
-    }
-    Desimaalit(&w);
-    return true;
-}
-
 // Reads the current record again from the database, so the fields show
 // what a routine wrote into it.
 void rereadCurrentRecord(RegisterWindow& w) {
@@ -96,12 +77,6 @@ void fillField(RegisterWindow& w, int index, const QString& text, bool validate)
         if (FieldHost* host = fieldHostOf(w)) Text1_Validate(*host, index);
 }
 
-void refreshRelations(RegisterWindow& w) {
-    w.state.RelaatioAvainMuuttui = true;
-    w.HaeRelaatioTiedot();
-    w.HaeRelaatioTiedot2();
-    w.state.RelaatioAvainMuuttui = false;
-}
 
 QString shortDate(const QDate& d) {
     return d.isValid() ? d.toString(core::GetShortDateFormat()) : QString();
@@ -128,13 +103,43 @@ class BarcodeBoxEvents : public QObject {
 
 }  // namespace
 
+// Writes the record on screen as the commands that need it stored do: the
+// record check first, a rejected record ends the command; a failed write
+// goes to the error handler and ends it too.
+bool writeCurrentRecord(RegisterWindow& w) {
+    if (w.Data1.runValidate(DataControl::Update, false) == DataControl::Cancel) return false;
+    if (w.data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0) return false;
+    db::Recordset& rs = w.Data1.recordset();
+    if (rs.isOpen() && (rs.editMode() != db::EditMode::None || w.Data1.anyChanged())) {
+        try {
+            w.Data1.updateRecord();
+        } catch (const platform::Error& e) {
+            core::KasitteleVirhe(e);
+            return false;
+        }
+    }
+    Desimaalit(&w);
+    return true;
+}
+
+void refreshRelations(RegisterWindow& w) {
+    w.state.RelaatioAvainMuuttui = true;
+    w.HaeRelaatioTiedot();
+    w.HaeRelaatioTiedot2();
+    w.state.RelaatioAvainMuuttui = false;
+}
+
 // ---- payment entry ----------------------------------------------------------------
 
 void paymentEntryCommand(RegisterWindow& w, bool english) {
     if (!writeCurrentRecord(w)) return;
     if (!english && webShopPaymentsOffered()) {
         QLineEdit* first = w.text1(0);
-        if (offerWebShopPayments(first ? first->text() : QString())) return;
+        if (offerWebShopPayments(w.Data1.database(), first ? first->text() : QString())) {
+            // The invoice on screen may be among those posted.
+            rereadCurrentRecord(w);
+            return;
+        }
     }
     QLineEdit* second = w.text1(1);
     if (!second || second->text().isEmpty()) return;

@@ -16,6 +16,13 @@ class RegisterWindow;
 // "PALKANS.FLD" in the definition actions.
 void addTableDefinitionActions();
 
+// Writes the record on screen as the commands that need it stored do: the
+// record check first, a rejected record ends the command; a failed write
+// goes to the error handler and ends it too. False when it ended.
+bool writeCurrentRecord(RegisterWindow& window);
+// The relation displays filled again after a key field was set by code.
+void refreshRelations(RegisterWindow& window);
+
 // The commands themselves, as the window's controls run them.
 void paymentEntryCommand(RegisterWindow& window, bool english);
 void barcodeEntered(RegisterWindow& window);
