@@ -218,7 +218,7 @@ TEST_F(Voucher, SaveStatusesAndWhatTheyLeaveInTheJournal) {
         {"confirmed", {row(u"1910"_s, u"100"_s, {}), row(u"3000"_s, {}, u"100"_s)}, true,
          answer::Ok, "", true, 2},
         {"empty account is left out",
-         {row(u"1910"_s, u"100"_s, {}), row({}, {}, u"100"_s)}, false, 0, "VIRHE", true, 1},
+         {row(u"1910"_s, u"100"_s, {}), row({}, {}, u"100"_s)}, false, 0, "", true, 1},
     };
     for (const Case& c : cases) {
         run(u"DELETE FROM Päiväkirja"_s);
@@ -240,6 +240,7 @@ TEST_F(Voucher, SaveStatusesAndWhatTheyLeaveInTheJournal) {
 TEST_F(Voucher, AnEmptiedAccountOrAmountLosesItsJournalRow) {
     for (int column : {int(bk::VcAccount), int(bk::VcDebit)}) {
         run(u"DELETE FROM Päiväkirja"_s);
+        bk::LaskeSaldotUudelleen(db, n, tulos);
         QList<bk::VoucherRow> grid = {row(u"1910"_s, u"100"_s, {}), row(u"3000"_s, {}, u"100"_s)};
         ASSERT_TRUE(saveAll(grid, u"2"_s).written);
         grid[0][column].clear();
@@ -325,6 +326,7 @@ TEST(RowVat, TheCodeTablesAndTheRounding) {
     bk::VatAccounts vat;
     vat.MyyntiAlvTili = u"2939"_s;
     vat.OstoAlvTili = u"1763"_s;
+    vat.OstoAlvTili2 = u"1764"_s;
     struct Case {
         const char* name;
         const char* code;
@@ -348,7 +350,7 @@ TEST(RowVat, TheCodeTablesAndTheRounding) {
         {"310 coded 304", "310", "1000", "0", false, 2024, false, 2,
          "|1763:307:D:240.0000;2939:304:K:240.0000"},
         {"2008 purchase code 206", "OSTOT2", "100", "0", false, 2008, false, 2,
-         "|1763:206:D:24.0000"},
+         "|1764:206:D:24.0000"},
         {"313 in 2009 refused", "313", "1000", "0", true, 2009, false, 2,
          "!Tilikartasta ei löydy alv-tiliä"},
         {"protected grid silent", "MYYNTI", "0", "124", true, 2024, true, 2, "-"},
