@@ -129,9 +129,12 @@ VoucherSave KirjaaTosite(Database& db, const JournalNames& n, const QString& tul
                 continue;
             }
             if (!chartName(db, n, account).found) {
-                showJournalMessage(
-                    n, u"Tiliä "_s + account + u" ei löydy!  Vientiä ei voi tallentaa."_s,
-                    u"Account not found. Cannot save entry."_s);
+                // The check has already named this row's account when it
+                // stopped there; the message is not shown twice.
+                if (!(in.check && out.failedRow == i))
+                    showJournalMessage(
+                        n, u"Tiliä "_s + account + u" ei löydy!  Vientiä ei voi tallentaa."_s,
+                        u"Account not found. Cannot save entry."_s);
                 out.failedRow = i;
                 out.status = u"VIRHE"_s;
                 return out;  // the transaction rolls back as it leaves

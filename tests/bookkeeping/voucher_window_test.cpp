@@ -1,0 +1,179 @@
+// The voucher window browsing stored vouchers: the toolbar's arrows and the
+// month view show them protected, the next voucher past the last opens a
+// new one for entry, unprotecting is refused in the month view, and a save
+// that fails keeps what is on screen through the fetch, the new voucher and
+// the closing. Under xvfb-run with KX_SCREENSHOT_DIR set the window is
+// saved as images while entering, while browsing and with a list open.
+
+#include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/openers.h"
+#include "chart_fixture.h"
+#include "core/context.h"
+#include "dispatch/dispatcher.h"
+#include "dispatch/openers.h"
+#include "platform/grid/spread_grid.h"
+#include "shell/shell_hooks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace Qt::Literals::StringLiterals;
+namespace bk = kx::bookkeeping;
+namespace answer = kx::platform::ui::answer;
+
+namespace {
+
+class VoucherWindow : public kx::test::ChartCompany {
+  protected:
+    void SetUp() override {
+        ChartCompany::SetUp();
+        kx::core::IkkunaTiedosto = folder.file(u"kx4700.wnd"_s);
+        kx::dispatch::resetOpeners();
+        bk::registerBookkeepingOpeners();
+        kx::dispatch::installDispatcher();
+        open(u"KIRJA"_s);
+        run(u"INSERT INTO [Määrittelyt] ([Yhtiön nimi], [Tilivuoden alkupv], [Tilivuoden päättpv]) "
+            "VALUES ('Testi Oy', #01/01/2026#, #12/31/2026#);\n"
+            "INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, Debet, Kredit, "
+            "Saldo, Käyttökoodi) VALUES ('1910', 'Pankki', '1', 0, 0, 0, 0, '0');\n"
+            "INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, Debet, Kredit, "
+            "Saldo, Käyttökoodi) VALUES ('2370', 'Tilikauden voitto', '1', 0, 0, 0, 0, 'T');\n"
+            "INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, Debet, Kredit, "
+            "Saldo, Käyttökoodi) VALUES ('3000', 'Myynti', '5', 0, 0, 0, 0, 'V')"_s);
+        // Voucher -1 a placeholder, 1 of ten rows, 2 of three rows, both in March.
+        auto add = [&](int voucher, int rowNo, const QString& account, int amount) {
+            db.execute(u"INSERT INTO Päiväkirja (Tosite, Rivi, Päiväys, Tili, Selite, [Vienti mk]) "
+                       "VALUES (?, ?, ?, ?, 'Myynti', ?)"_s,
+                       {voucher, rowNo, QDate(2026, 3, voucher > 0 ? voucher + 1 : 1), account,
+                        kx::platform::Money::fromUnits(amount)});
+        };
+        add(-1, 1, u"1910"_s, 5);
+        for (int r = 1; r <= 10; ++r) add(1, r, r % 2 ? u"1910"_s : u"3000"_s, r % 2 ? 10 : -10);
+        add(2, 1, u"1910"_s, 100);
+        add(2, 2, u"3000"_s, -60);
+        add(2, 3, u"3000"_s, -40);
+        bk::LaskeSaldotUudelleen(db, n, u"2370"_s);
+        kx::shell::CommandArguments a;
+        a.otsikko = u"Kirjaus"_s;
+        a.commandText = u"FUNCTION=KIRJAUS"_s;
+        kx::dispatch::SuoritaToiminto(a);
+        for (QWidget* x : QApplication::topLevelWidgets())
+            if (auto* k = qobject_cast<bk::Kirjaus*>(x); k && k->isVisible()) w = k;
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override {
+        if (w) {
+            w->Spread1->setChanged(false);
+            prompts.answer(answer::Yes);
+            w->close();
+            delete w;
+        }
+        kx::dispatch::resetOpeners();
+        ChartCompany::TearDown();
+    }
+    QString shownRows() const {
+        QStringList out;
+        for (int r = 1; r <= w->Spread1->lastDataRow(); ++r)
+            out << w->Spread1->text(bk::VcVoucher, r) + u":"_s + w->Spread1->text(bk::VcAccount, r);
+        return out.join(u' ');
+    }
+    const bk::JournalNames& n = bk::journalNames(false);
+    bk::Kirjaus* w = nullptr;
+};
+
+TEST_F(VoucherWindow, BrowsingShowsStoredVouchersProtected) {
+    EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
+    EXPECT_FALSE(w->lukittu());
+    kx::test::keepPicture(*w, "Kirjaus_entering.png", QSize(1100, 480));
+
+    struct Step {
+        const char* name;
+        const char* key;
+        const char* number;
+        int rows;
+        bool locked;
+    };
+    const Step steps[] = {
+        {"first", "ensimmainen", "1", 10, true},
+        {"previous of the first stays", "edellinen", "1", 10, true},
+        {"next: 3 rows after 10 clear the rest", "seuraava", "2", 3, true},
+        {"next past the last starts a new voucher", "seuraava", "3", 0, false},
+        {"last", "viimeinen", "2", 3, true},
+    };
+    for (const Step& s : steps) {
+        w->Toolbar1_ButtonClick(QString::fromLatin1(s.key));
+        EXPECT_EQ(w->Text1[1]->text(), QString::fromLatin1(s.number)) << s.name;
+        EXPECT_EQ(w->Spread1->lastDataRow(), s.rows) << s.name;
+        EXPECT_EQ(w->lukittu(), s.locked) << s.name;
+        EXPECT_EQ(w->Panel3D3->property("tag").toString(),
+                  s.locked ? u"Selaus"_s : u"Kirjaus"_s) << s.name;
+        EXPECT_EQ(w->Text1[0]->property("tag").toString(), s.locked ? u"Lukittu"_s : QString())
+            << s.name;
+    }
+    EXPECT_EQ(w->Spread1->text(bk::VcCredit, 2), u"60,00"_s);
+    EXPECT_EQ(w->Text1[2]->text(), u"3000"_s);
+    EXPECT_EQ(w->txtDebet->text(), u"100,00"_s);
+    EXPECT_TRUE(w->PanelRow->text().startsWith(u"1910  Pankki"_s));
+    kx::test::keepPicture(*w, "Kirjaus_browsing.png", QSize(1100, 480));
+
+    // The month view: every row of March in voucher and row order.
+    w->tbPaivita->setChecked(true);
+    w->Toolbar1_ButtonClick(u"paivita"_s);
+    EXPECT_EQ(w->Spread1->lastDataRow(), 13);
+    EXPECT_TRUE(shownRows().startsWith(u"1:1910 1:3000"_s));
+    EXPECT_TRUE(shownRows().endsWith(u"2:3000 2:3000"_s));
+    // Unprotecting is refused there and changes nothing.
+    prompts.clear();
+    w->MnuUnLock_Click();
+    EXPECT_TRUE(w->lukittu());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt, u"Voit tehdä muutoksia vienteihin vain tositenäkymässä."_s);
+    w->tbLukitse->setChecked(false);
+    w->Toolbar1_ButtonClick(u"lukitse"_s);
+    EXPECT_TRUE(w->tbLukitse->isChecked());
+    EXPECT_TRUE(w->lukittu());
+}
+
+TEST_F(VoucherWindow, AFailedSaveKeepsTheVoucherOnScreen) {
+    w->Spread1->setText(bk::VcAccount, 1, u"1910"_s);
+    w->Spread1->setText(bk::VcDebit, 1, u"50"_s);
+    w->Spread1->setText(bk::VcAccount, 2, u"9999"_s);
+    w->Spread1->setText(bk::VcCredit, 2, u"50"_s);
+    w->Spread1->setChanged(true);
+    const QStringList before = rows(u"SELECT Tosite, Rivi FROM Päiväkirja ORDER BY Tosite, Rivi"_s);
+
+    w->Toolbar1_ButtonClick(u"ensimmainen"_s);  // the fetch does not move
+    EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 2), u"9999"_s);
+    EXPECT_EQ(prompts.last().prompt, u"Tiliä 9999 ei löydy!  Vientiä ei voi tallentaa."_s);
+    EXPECT_EQ(w->Spread1->activeRow(), 2);
+
+    w->UusiTosite();  // the new voucher keeps it too
+    EXPECT_EQ(w->Spread1->lastDataRow(), 2);
+
+    prompts.clear();
+    prompts.answer(answer::Ok);  // the account message
+    prompts.answer(answer::No);  // closing anyway? No keeps the window and the voucher
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_TRUE(prompts.last().prompt.endsWith(u"Suljetaanko kirjausikkuna virheestä huolimatta?"_s));
+    EXPECT_TRUE(w->Spread1->isChanged());
+    EXPECT_EQ(rows(u"SELECT Tosite, Rivi FROM Päiväkirja ORDER BY Tosite, Rivi"_s), before);
+    EXPECT_EQ(bk::storedTotals(db, n), bk::recomputeTotals(db, n, u"2370"_s));
+
+    // A confirmation that is cancelled writes nothing and keeps the voucher.
+    w->Spread1->setText(bk::VcAccount, 2, u"3000"_s);
+    w->MnuMessages->setChecked(true);
+    prompts.answer(answer::Cancel);
+    w->Toolbar1_ButtonClick(u"seuraava"_s);
+    EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
+    EXPECT_EQ(rows(u"SELECT Tosite, Rivi FROM Päiväkirja ORDER BY Tosite, Rivi"_s), before);
+    prompts.answer(answer::Ok);
+    EXPECT_EQ(w->KirjaaTosite(), QString());
+    EXPECT_EQ(rows(u"SELECT Tili FROM Päiväkirja WHERE Tosite = 3 ORDER BY Rivi"_s),
+              (QStringList{u"1910"_s, u"3000"_s}));
+}
+
+}  // namespace
