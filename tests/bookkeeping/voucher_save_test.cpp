@@ -3,6 +3,7 @@
 // failures of the whole-voucher save, the fetch and browse cases, the row
 // VAT table and the voucher templates.
 
+#include "bookkeeping/journal/pick_lists.h"
 #include "bookkeeping/journal/row_vat.h"
 #include "bookkeeping/journal/voucher_save.h"
 #include "bookkeeping/journal/voucher_templates.h"
@@ -430,6 +431,71 @@ TEST_F(Voucher, TemplatesAreSavedWholeAndFetchedIntoTheirColumns) {
     EXPECT_FALSE(bk::mallitositeSallittu(true));
     EXPECT_EQ(prompts.last().prompt, u"Siirry ensin uuden tositteen kirjaukseen."_s);
     EXPECT_TRUE(bk::mallitositeSallittu(false));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- pick lists ----------------------------------------------------------------------
+
+TEST(PickLists, TypedTextSelectsAndAcceptingKeepsWhatHasNoSelection) {
+    const QStringList accounts = {u"1910 - Kassa"_s, u"3000 - Myynti"_s, QString(),
+                                  u"4000 - Ostot"_s};
+    using S = bk::PickSearch;
+    struct Search {
+        const char* text;
+        S kind;
+        int current;
+        int expected;
+    };
+    const Search searches[] = {
+        {"19", S::PrefixThenContains, -1, 0}, {"MYY", S::PrefixThenContains, -1, 1},
+        {"XYZ", S::PrefixThenContains, 3, -1}, {"OST", S::Contains, 1, 3},
+        {"XYZ", S::Contains, 1, 1},          {"30", S::Prefix, 0, 1},
+        {"MYY", S::Prefix, 0, 0},
+    };
+    for (const Search& s : searches)
+        EXPECT_EQ(bk::searchPickList(accounts, QString::fromLatin1(s.text), s.kind, s.current),
+                  s.expected)
+            << s.text;
+
+    struct Accept {
+        const char* name;
+        const char* selected;
+        const char* cell;
+        bool found;
+        bool copy;
+        int row;
+        bool changed;
+        const char* account;
+        const char* description;
+    };
+    const Accept accepts[] = {
+        {"picked item", "1910 - Kassa", "19", false, false, 2, true, "1910", "Kassa"},
+        {"whole typed account", "1910 - Kassa", "3000", true, false, 2, true, "3000", "Myynti"},
+        {"typed account, previous text", "1910 - Kassa", "3000", true, true, 2, true, "3000",
+         "Edellinen"},
+        {"typed account not in the chart", "1910 - Kassa", "5555", false, false, 2, false, "5555",
+         ""},
+        {"no selection keeps the typed text", "", "ABC", false, false, 2, false, "ABC", ""},
+        {"copy on row 1 takes the name", "1910 - Kassa", "1", false, true, 1, true, "1910",
+         "Kassa"},
+    };
+    for (const Accept& a : accepts) {
+        bk::AccountPickInput in;
+        in.selected = QString::fromLatin1(a.selected);
+        in.cell = QString::fromLatin1(a.cell);
+        in.typedFound = a.found;
+        in.typedName = u"Myynti"_s;
+        in.copyText = a.copy;
+        in.row = a.row;
+        in.previousDescription = u"Edellinen"_s;
+        const bk::AccountPick p = bk::acceptAccountPick(in);
+        EXPECT_EQ(p.changed, a.changed) << a.name;
+        EXPECT_EQ(p.account, QString::fromLatin1(a.account)) << a.name;
+        EXPECT_EQ(p.description, QString::fromLatin1(a.description)) << a.name;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "bookkeeping/journal/Kirjaus.h"
 #include "bookkeeping/openers.h"
-#include "chart_fixture.h"
+#include "journal_window_fixture.h"
 #include "core/context.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/openers.h"
@@ -25,14 +25,10 @@ namespace answer = kx::platform::ui::answer;
 
 namespace {
 
-class VoucherWindow : public kx::test::ChartCompany {
+class VoucherWindow : public kx::test::JournalWindowCompany {
   protected:
     void SetUp() override {
-        ChartCompany::SetUp();
-        kx::core::IkkunaTiedosto = folder.file(u"kx4700.wnd"_s);
-        kx::dispatch::resetOpeners();
-        bk::registerBookkeepingOpeners();
-        kx::dispatch::installDispatcher();
+        JournalWindowCompany::SetUp();
         open(u"KIRJA"_s);
         run(u"INSERT INTO [Määrittelyt] ([Yhtiön nimi], [Tilivuoden alkupv], [Tilivuoden päättpv]) "
             "VALUES ('Testi Oy', #01/01/2026#, #12/31/2026#);\n"
@@ -174,6 +170,58 @@ TEST_F(VoucherWindow, AFailedSaveKeepsTheVoucherOnScreen) {
     EXPECT_EQ(w->KirjaaTosite(), QString());
     EXPECT_EQ(rows(u"SELECT Tili FROM Päiväkirja WHERE Tosite = 3 ORDER BY Rivi"_s),
               (QStringList{u"1910"_s, u"3000"_s}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VoucherWindow, ACostCentreListOpensUnderItsCellAndFollowsTheTyping) {
+    run(u"INSERT INTO Kustannuspaikat VALUES ('K1', 'Keskus');\n"
+        "INSERT INTO Kustannuspaikat VALUES ('M2', 'Myymälä')"_s);
+    w->close();
+    delete w;
+    w = nullptr;
+    kx::shell::CommandArguments a;
+    a.otsikko = u"Kirjaus"_s;
+    a.commandText = u"FUNCTION=KIRJAUS"_s;
+    kx::dispatch::SuoritaToiminto(a);
+    for (QWidget* x : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<bk::Kirjaus*>(x); k && k->isVisible()) w = k;
+    ASSERT_NE(w, nullptr);
+    w->resize(1100, 480);
+    w->show();
+    QApplication::processEvents();
+
+    w->Spread1->setText(bk::VcAccount, 1, u"1910"_s);
+    w->Spread1->setActiveCell(bk::VcCostCentre, 1);
+    kx::platform::grid::KeyPressEvent press{'m'};
+    w->Spread1->events().keyPress(press);
+    QListWidget* list = w->List1[1];
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_TRUE(list->currentItem()->text().startsWith(u"M2"_s));
+    const QRect cell = w->Spread1->cellRect(bk::VcCostCentre, 1);
+    EXPECT_EQ(list->geometry().top(), w->Spread1->mapTo(w, cell.bottomLeft()).y() + 1);
+    kx::test::keepPicture(*w, "Kirjaus_list.png", QSize(1100, 480));
+
+    int key = Qt::Key_Up;
+    w->Spread1_KeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(list->currentItem()->text().startsWith(u"K1"_s));
+    key = Qt::Key_Return;
+    w->Spread1_KeyDown(key, Qt::NoModifier);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(w->Spread1->text(bk::VcCostCentre, 1), u"K1"_s);
+
+    // The account list follows the typed code; nothing selected keeps the text.
+    w->Spread1->setActiveCell(bk::VcAccount, 2);
+    w->Spread1->setText(bk::VcAccount, 2, u"ZZ"_s);
+    press = {'Z'};
+    w->Spread1->events().keyPress(press);
+    EXPECT_EQ(w->List1[0]->currentRow(), -1);
+    w->acceptGridList();
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 2), u"ZZ"_s);
 }
 
 }  // namespace

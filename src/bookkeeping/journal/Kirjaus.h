@@ -91,6 +91,14 @@ class Kirjaus : public QWidget {
     void NaytaRivinTilinTiedot(int row);
     void NaytaVastatilinTiedot();
     bool lukittu() const;
+    // ---- pick lists (Kirjaus_lists.cpp) ----------------------------------------
+    void openGridList(int col, int row, QChar typed);
+    void acceptGridList();
+    void hideGridLists();
+    // The grid's list that is open, nullptr for none.
+    QListWidget* openGridListOf() const;
+    bool moveListSelection(QListWidget* list, int key);
+    void acceptHeaderList(int index);
 
     // The grid's rows 1 to the last one holding data.
     QList<VoucherRow> gridRows() const;
@@ -174,6 +182,7 @@ class Kirjaus : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildMenus();
@@ -201,7 +210,12 @@ class Kirjaus : public QWidget {
     QString accountStatus(const QString& account, QString* balance) const;
     // Re-entrancy guards of the grid's key and cell handlers and the save.
     bool keyBusy_ = false, cellBusy_ = false, saveBusy_ = false;
-    bool eroKirjattu_ = false;  // the "+" that posted the difference is not typed
+    bool eroKirjattu_ = false;
+    bool accountListActive_ = false;  // the account list follows the grid's typing
+    bool counterListActive_ = false;  // the account list follows the counter account
+    QListWidget* gridList(int col) const;
+    void placeUnder(QListWidget* list, const QRect& anchor);
+    void wireHeaderLists();  // the "+" that posted the difference is not typed
 
     platform::db::Database KirjausKanta;
     bool english_ = false;

@@ -142,7 +142,9 @@ void Kirjaus::buildBrowseToolbar() {
                                u"Please record line items row by row without empty lines."_s);
             Spread1->setActiveCell(VcAccount, Spread1->lastDataRow() + 1);
             e.charCode = 0;
+            return;
         }
+        if (e.charCode >= 32) openGridList(Spread1->activeColumn(), row, QChar(e.charCode));
     };
     ev.cellChanged = [this](int, int) {
         Spread1->setChanged(true);
@@ -152,19 +154,31 @@ void Kirjaus::buildBrowseToolbar() {
     ev.leaveCell = [this, previousLeave](platform::grid::LeaveCellEvent& e) {
         Guard busy(cellBusy_);
         if (!busy.entered()) return;
+        hideGridLists();
         if (previousLeave) previousLeave(e);
         NaytaRivinTilinTiedot(e.newRow);
     };
     MnuMessages = Mnu1->addAction(u"&Näytä viestit tallennettaessa"_s);
     MnuMessages->setObjectName(u"MnuMessages"_s);
     MnuMessages->setCheckable(true);
+    wireHeaderLists();
 }
 
 void Kirjaus::Spread1_KeyDown(int& key, Qt::KeyboardModifiers mods) {
     Guard busy(keyBusy_);
     if (!busy.entered()) return;
     const bool locked = lukittu();
-    if (mods == Qt::ControlModifier && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+    QListWidget* open = openGridListOf();
+    if (mods == Qt::NoModifier && (key == Qt::Key_Tab || key == Qt::Key_Return ||
+                                   key == Qt::Key_Enter)) {
+        acceptGridList();  // the key then does its ordinary work
+    } else if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
+        hideGridLists();
+    } else if (open && mods == Qt::NoModifier && moveListSelection(open, key)) {
+        key = 0;
+    } else if (open && mods == Qt::ControlModifier) {
+        // A list is open: the browse and template keys wait until it closes.
+    } else if (mods == Qt::ControlModifier && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
         HaeTosite(Text1[1]->text().trimmed().toInt(), key == Qt::Key_PageUp ? -1 : 1);
         Spread1->setActiveCell(VcAccount, 1);
         key = 0;
