@@ -51,13 +51,17 @@ class VoucherWindow : public kx::test::JournalWindowCompany {
         add(2, 2, u"3000"_s, -60);
         add(2, 3, u"3000"_s, -40);
         bk::LaskeSaldotUudelleen(db, n, u"2370"_s);
+        openWindow();
+        ASSERT_NE(w, nullptr);
+    }
+    // "Kirjaus" from the menu; w is the window it shows.
+    void openWindow() {
         kx::shell::CommandArguments a;
         a.otsikko = u"Kirjaus"_s;
         a.commandText = u"FUNCTION=KIRJAUS"_s;
         kx::dispatch::SuoritaToiminto(a);
         for (QWidget* x : QApplication::topLevelWidgets())
             if (auto* k = qobject_cast<bk::Kirjaus*>(x); k && k->isVisible()) w = k;
-        ASSERT_NE(w, nullptr);
     }
     void TearDown() override {
         if (w) {
@@ -182,12 +186,7 @@ TEST_F(VoucherWindow, ACostCentreListOpensUnderItsCellAndFollowsTheTyping) {
     w->close();
     delete w;
     w = nullptr;
-    kx::shell::CommandArguments a;
-    a.otsikko = u"Kirjaus"_s;
-    a.commandText = u"FUNCTION=KIRJAUS"_s;
-    kx::dispatch::SuoritaToiminto(a);
-    for (QWidget* x : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<bk::Kirjaus*>(x); k && k->isVisible()) w = k;
+    openWindow();
     ASSERT_NE(w, nullptr);
     w->resize(1100, 480);
     w->show();
