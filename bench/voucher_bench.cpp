@@ -55,16 +55,16 @@ void fill(db::Database& db, int rows) {
                    {QString::number(1000 + a * 10), QStringLiteral("Account %1").arg(a),
                     a < kAccounts / 2 ? QStringLiteral("1") : QStringLiteral("5"),
                     a == 50 ? QStringLiteral("T") : QStringLiteral("0")});
-    // Four rows a voucher, the vouchers spread over the year in order.
-    const QDate day(2026, 1, 1);
-    const int vouchers = rows / 4;
+    // Four rows a voucher and a hundred vouchers a day, so that a month holds
+    // the same rows in both journals (the larger one spans more years).
+    const QDate day(2020, 1, 1);
     for (int i = 0; i < rows; ++i) {
         const int amount = (i % 2 == 0 ? 1 : -1) * (100 + i % 97);
         const int voucher = i / 4 + 1;
         db.execute(QStringLiteral("INSERT INTO journal ([row], receipt, transactiondate, account, "
                                   "description, debit_credit) VALUES (?, ?, ?, ?, ?, ?)"),
                    {i % 4 + 1, voucher,
-                    day.addDays(static_cast<int>(static_cast<qint64>(voucher) * 360 / vouchers)),
+                    day.addDays(voucher / 100),
                     QString::number(1000 + (i * 7 % kAccounts) * 10), QStringLiteral("Row"),
                     Money::fromUnits(amount)});
     }

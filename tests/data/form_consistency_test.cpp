@@ -230,6 +230,7 @@ const std::map<QString, QStringList> kKindDefinitions{
     // Bookkeeping's posting dimensions.
     {"KUSTANNUSPAIKAT.FLD", {"KIRJA"}},
     {"PROJEKTIT.FLD", {"KIRJA"}},
+    {"MALLITOSITTEET.FLD", {"KIRJA"}},
 };
 
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {
