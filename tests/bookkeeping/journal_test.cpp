@@ -81,6 +81,18 @@ TEST_F(Journal, NextVoucherFollowsTheLastRowOfTheJournal) {
     }
 }
 
+TEST_F(Journal, EnglishEditionKeepsTheLastRowsTypeAndAccountBelowVoucherOne) {
+    db = kx::platform::db::Database();
+    open(u"BOOKK"_s, u"BOOK2025.mdb"_s);
+    run(u"INSERT INTO journal (receipt, [row], transactiondate, receipttype, account) VALUES "
+        "(-1, 1, #03/09/2026#, 'J', '1200')"_s);
+    const bk::NewVoucher v = bk::nextVoucher(db, bk::journalNames(true), QDate(2026, 5, 2));
+    EXPECT_EQ(v.number, 1);
+    EXPECT_EQ(v.date, QDate(2026, 5, 2));
+    EXPECT_EQ(v.voucherType, u"J"_s);
+    EXPECT_EQ(v.defaultAccount, u"1200"_s);
+}
+
 TEST_F(Journal, RemovedVoucherTwelveIsOfferedAgain) {
     for (int v : {11, 12}) {
         bk::VoucherRow a = row(u"1910"_s, u"100"_s, {});

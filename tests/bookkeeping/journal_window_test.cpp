@@ -224,8 +224,15 @@ TEST_F(JournalWindow, SettingsAndLayoutComeBackAndABadLayoutIsDropped) {
     w->tbList->trigger();
     EXPECT_FALSE(w->MnuShowAllAccounts->isChecked());
     w->Spread1->setColumnWidthChars(bk::VcDescription, 30);
+    // Totals out of line with the journal are brought back by the closing.
+    run(u"INSERT INTO Päiväkirja (Rivi, Tosite, Päiväys, Tili, [Vienti mk]) VALUES "
+        "(1, 1, #03/14/2026#, '3000', -40);\n"
+        "UPDATE Tilit SET Debet = 999 WHERE Tilinumero = '1910'"_s);
     w->close();
     delete w;
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"1910"_s), u"0|0|100"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"3000"_s), u"0|-40|-40"_s);
+    EXPECT_EQ(totals(u"Tilit"_s, u"Tilinumero"_s, u"2370"_s), u"0|-40|-40"_s);
     const QString layout = folder.file(u"kirjaus.ss"_s);
     EXPECT_TRUE(QFile::exists(layout));
     QString file = kx::core::IkkunaTiedosto, section = u"[Kirjaus]"_s;
@@ -257,6 +264,18 @@ TEST_F(JournalWindow, SettingsAndLayoutComeBackAndABadLayoutIsDropped) {
     EXPECT_EQ(w->tag(), QString());
     EXPECT_EQ(w->Spread1->columnCount(), 12);
     EXPECT_FALSE(QFile::exists(layout));
+}
+
+TEST_F(JournalWindow, TheDemoCompanyOpensWithoutWarnings) {
+    make(u"KIRJA"_s, u"DEMO2026.mdb"_s, true, u"KIRJA_demo"_s);
+    command(u"Kirjaus"_s, u"FUNCTION=KIRJAUS"_s);
+    bk::Kirjaus* w = shown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(w->vat.MyyntiAlvTili, u"2939"_s);
+    EXPECT_EQ(w->TulosTili, u"2370"_s);
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+    EXPECT_GT(w->List1[0]->count(), 10);
 }
 
 }  // namespace

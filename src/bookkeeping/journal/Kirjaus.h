@@ -70,8 +70,8 @@ class Kirjaus : public QWidget {
     // The rest of getTemplate once a recurring transaction is picked.
     void openTemplate(int transactionNo);
     void AvaaTaulukko();
-    // Shows the grid's rows in the account pick list's choice: the line's
-    // account into the active row.
+    // A line of the account pick list chosen: its account (the text before
+    // the first "-") goes into the active row, which is then saved.
     void List1_Pick(int line);
 
     // ---- the voucher as a whole (Kirjaus_browse.cpp) ----------------------------
