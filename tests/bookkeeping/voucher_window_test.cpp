@@ -224,3 +224,53 @@ TEST_F(VoucherWindow, ACostCentreListOpensUnderItsCellAndFollowsTheTyping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VoucherWindow, TheHeaderSpreadsADateAndMovesAnAcceptedNumber) {
+    // Two rows of the new voucher 3, written as they are typed.
+    for (int r = 1; r <= 2; ++r) {
+        w->Spread1->setText(bk::VcAccount, r, r == 1 ? u"1910"_s : u"3000"_s);
+        w->Spread1->setText(r == 1 ? bk::VcDebit : bk::VcCredit, r, u"25"_s);
+        int row = r;
+        w->TallennaVienti(row);
+    }
+    w->Spread1->setText(bk::VcDate, 1, u"2.3.2026"_s);
+    w->Spread1->setText(bk::VcDate, 2, u"5.3.2026"_s);
+
+    struct DateCase {
+        const char* name;
+        int answer;
+        const char* rowDate;
+    };
+    const DateCase dates[] = {{"Cancel keeps the rows' dates", answer::Cancel, "5.3.2026"},
+                              {"OK spreads the date", answer::Ok, "10.3.2026"}};
+    for (const DateCase& c : dates) {
+        prompts.clear();
+        prompts.answer(c.answer);
+        w->Text1[0]->setText(u"10.3.2026"_s);
+        w->Text1_LostFocus(0);
+        ASSERT_EQ(prompts.shown().size(), 1u) << c.name;
+        EXPECT_TRUE(prompts.last().prompt.startsWith(u"Tositteella on kirjauksia eri päivämäärille."_s));
+        EXPECT_EQ(w->Spread1->text(bk::VcDate, 2), QString::fromLatin1(c.rowDate)) << c.name;
+        EXPECT_EQ(w->Text1[0]->text(), u"10.3.2026"_s) << c.name;
+    }
+
+    // A number in use is refused; an accepted one moves the stored rows at once.
+    prompts.clear();
+    w->Text1[1]->setText(u"2"_s);
+    w->Text1[1]->setModified(true);
+    w->numberLostFocus();
+    EXPECT_EQ(prompts.last().prompt, u"Tositenumero 2 on jo käytössä."_s);
+    EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
+    prompts.answer(answer::Yes);
+    w->Text1[1]->setText(u"12"_s);
+    w->Text1[1]->setModified(true);
+    w->numberLostFocus();
+    EXPECT_EQ(prompts.last().prompt, u"Vaihdatko tositenumeron 3 -> 12"_s);
+    EXPECT_EQ(rows(u"SELECT Tosite FROM Päiväkirja WHERE Tosite > 2 ORDER BY Rivi"_s),
+              (QStringList{u"12"_s, u"12"_s}));
+    EXPECT_EQ(bk::storedTotals(db, n), bk::recomputeTotals(db, n, u"2370"_s));
+}
+
+}  // namespace

@@ -283,8 +283,7 @@ void Kirjaus::setEditionTexts() {
     MnuHelp->setText(t(u"Help"_s));
     MNaytaKustL->setVisible(false);
     MNaytaProjekti->setVisible(false);
-    LaskeALVb22->setVisible(false);
-    LaskeALVn22->setVisible(false);
+    setBrowseEnglishTexts();
     Text1[0]->setToolTip(t(u"F5=Previous date - F6=Next date"_s));
     Text1[2]->setToolTip(t(u"Default account: Press Control-K to post the debit - credit balance "
                            "to the Default account, e.g. a Petty Cash or a Bank account."_s));

@@ -91,6 +91,8 @@ class Kirjaus : public QWidget {
     void NaytaRivinTilinTiedot(int row);
     void NaytaVastatilinTiedot();
     bool lukittu() const;
+    // The number box left: an accepted new number moves the stored voucher.
+    void numberLostFocus();
     // ---- pick lists (Kirjaus_lists.cpp) ----------------------------------------
     void openGridList(int col, int row, QChar typed);
     void acceptGridList();
@@ -202,6 +204,10 @@ class Kirjaus : public QWidget {
     void rowEdited(int col, int row);
     bool dataRowsPresent() const;
     void buildBrowseToolbar();
+    void setBrowseEnglishTexts();
+    // Rows dated differently get the new voucher date only after a question.
+    bool spreadDateAccepted(const QString& date);
+    QString previousNumber_;
     QString saveVoucher(bool check);
     bool askOnError(const QString& status);
     void printVoucher(bool preview);

@@ -162,6 +162,7 @@ void Kirjaus::buildBrowseToolbar() {
     MnuMessages->setObjectName(u"MnuMessages"_s);
     MnuMessages->setCheckable(true);
     wireHeaderLists();
+    connect(Text1[1], &QLineEdit::editingFinished, this, &Kirjaus::numberLostFocus);
 }
 
 void Kirjaus::Spread1_KeyDown(int& key, Qt::KeyboardModifiers mods) {
@@ -301,6 +302,89 @@ void Kirjaus::printVoucher(bool preview) {
     dispatch::RptRajaus::unload();
 }
 
+void Kirjaus::setBrowseEnglishTexts() {
+    auto t = [](const QString& s) { return core::TranslText(s); };
+    const std::pair<QAction*, const char*> texts[] = {
+        {tbEnsimmainen, "First entry"}, {tbEdellinen, "Previous entry"},
+        {tbSeuraava, "Next entry"},     {tbViimeinen, "Last entry"},
+        {tbEtsi, "Find"},               {tbUusi, "New"},
+        {tbLisaaRivi, "Insert row"},    {tbPoistaRivi, "Delete row"},
+        {tbLukitse, "Lock"},            {tbEsikatsele, "Preview"},
+        {tbTulosta, "Print"},           {MnuLock, "Data update disabled"},
+        {MnuUnLock, "Data update enabled"}, {MnuMessages, "Show messages when saving"},
+        {MnuKirjaaEro, "Post the difference to the default account"},
+        {mnuTulostaTosite, "Print entry"}, {MnuEtsiTosite, "Find entry"},
+    };
+    for (const auto& [action, text] : texts) {
+        action->setToolTip(t(QString::fromLatin1(text)));
+        if (action->parent() != Toolbar1 || action->text().size() > 2)
+            action->setText(t(QString::fromLatin1(text)));
+    }
+    LaskeALVb22->setVisible(false);
+    LaskeALVn22->setVisible(false);
+}
+
+bool Kirjaus::spreadDateAccepted(const QString& date) {
+    const int last = Spread1->lastDataRow();
+    bool differ = false;
+    for (int r = 2; r <= last; ++r)
+        if (Spread1->text(VcDate, r) != Spread1->text(VcDate, 1)) differ = true;
+    if (!differ) return true;
+    const int answer =
+        english_ ? core::TranslMsgBox(u"Line items with different dates is recorded to this entry. "
+                                      "The new date is saved to every row.\nContinue?"_s,
+                                      style::OkCancel)
+                 : platform::ui::MsgBox(u"Tositteella on kirjauksia eri päivämäärille. "
+                                        "Tallennetaanko uusi tositepäivä "_s +
+                                            date + u" jokaiselle vientiriville."_s,
+                                        style::OkCancel);
+    return answer == platform::ui::answer::Ok;
+}
+
+void Kirjaus::numberLostFocus() {
+    if (!Text1[1]->isModified() || lukittu()) return;
+    Text1[1]->setModified(false);
+    const QString typed = Text1[1]->text().trimmed();
+    Text1[1]->setText(typed);
+    if (!Panel3D3->property("tag").toString().startsWith(u"Kirjaus") || typed == previousNumber_)
+        return;
+    bool ok = false;
+    const int number = typed.toInt(&ok);
+    if (typed.isEmpty() || !ok) {
+        Text1[1]->setText(previousNumber_);
+        return;
+    }
+    try {
+        if (voucherExists(KirjausKanta, *names, number)) {
+            showJournalMessage(*names, u"Tositenumero "_s + typed + u" on jo käytössä."_s,
+                               u"Entry number is in use."_s);
+            Text1[1]->setText(previousNumber_);
+            return;
+        }
+        const int answer =
+            english_ ? core::TranslMsgBox(u"Entry number change.\n\nContinue?"_s,
+                                          style::YesNo + style::Information, windowTitle())
+                     : platform::ui::MsgBox(u"Vaihdatko tositenumeron "_s + previousNumber_ +
+                                                u" -> "_s + typed,
+                                            style::YesNo + style::Information, windowTitle());
+        if (answer != platform::ui::answer::Yes) {
+            Text1[1]->setText(previousNumber_);
+            return;
+        }
+        // The rows already written follow the voucher to its new number at once.
+        const int old = previousNumber_.toInt(&ok);
+        if (ok) moveVoucherNumber(KirjausKanta, *names, TulosTili, old, number);
+        for (int r = 1; r <= Spread1->lastDataRow(); ++r)
+            if (!Spread1->text(VcVoucher, r).isEmpty())
+                Spread1->setText(VcVoucher, r, typed);
+        previousNumber_ = typed;
+        TositeNro = number;
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        Text1[1]->setText(previousNumber_);
+    }
+}
+
 // ---- the save and the fetch ----------------------------------------------------------
 
 QString Kirjaus::KirjaaTosite() { return saveVoucher(true); }
@@ -361,6 +445,7 @@ void Kirjaus::HaeTosite(int number, int direction) {
     previousDate_ = f.date;
     dateChanged_ = false;
     Text1[1]->setText(f.number);
+    previousNumber_ = f.number;
     Text1[4]->setText(f.voucherType);
     Text1[2]->setText(f.account);
     Text1[3]->setText(HaeTiliTiedot(f.account));

@@ -239,8 +239,12 @@ void Kirjaus::Text1_LostFocus(int index) {
         Text1[0]->setText(previousDate_);
         return;
     }
-    previousDate_ = text;
     const int last = Spread1->lastDataRow();
+    if (!spreadDateAccepted(text)) {
+        dateChanged_ = true;  // asked again when the box is next left
+        return;
+    }
+    previousDate_ = text;
     for (int r = 1; r <= last; ++r) Spread1->setText(VcDate, r, text);
     if (last > 0) {
         Spread1->setChanged(true);
