@@ -274,3 +274,47 @@ TEST_F(VoucherWindow, TheHeaderSpreadsADateAndMovesAnAcceptedNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VoucherWindow, CtrlAPostsTheRowVatAndPlusBalancesToTheCounterAccount) {
+    run(u"UPDATE Tilit SET Tilikoodi = 'MYYNTI', AlvPros = 24 WHERE Tilinumero = '3000';\n"
+        "INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, Debet, Kredit, "
+        "Saldo, Käyttökoodi, Tilikoodi, AlvPros) VALUES ('2939', 'Alv-velka', '1', 0, 0, 0, 0, "
+        "'0', '301', 24)"_s);
+    w->close();
+    delete w;
+    w = nullptr;
+    openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->vat.MyyntiAlvTili, u"2939"_s);
+
+    w->Spread1->setText(bk::VcAccount, 1, u"3000"_s);
+    w->Spread1->setText(bk::VcCredit, 1, u"124"_s);
+    int row = 1;
+    w->TallennaVienti(row);
+    w->Spread1->setActiveCell(bk::VcAccount, 2);
+    w->LaskeALVb22->trigger();  // Ctrl+A
+    EXPECT_EQ(w->Spread1->text(bk::VcCredit, 1), u"100,00"_s);
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 2), u"2939"_s);
+    EXPECT_EQ(w->Spread1->text(bk::VcCredit, 2), u"24,00"_s);
+    EXPECT_EQ(w->Spread1->text(bk::VcCode, 2), u"301"_s);
+    EXPECT_EQ(w->Spread1->activeRow(), 3);
+
+    w->Text1[2]->setText(u"1910"_s);
+    int key = Qt::Key_Plus;
+    w->Spread1_KeyDown(key, Qt::KeypadModifier);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 3), u"1910"_s);
+    EXPECT_EQ(w->Spread1->text(bk::VcDebit, 3), u"124,00"_s);
+    EXPECT_EQ(w->txtKirjausero->text(), u"0,00"_s);
+    EXPECT_EQ(rows(u"SELECT Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite = 3 ORDER BY Rivi"_s),
+              (QStringList{u"3000|-100"_s, u"2939|-24"_s, u"1910|124"_s}));
+    EXPECT_EQ(bk::storedTotals(db, n), bk::recomputeTotals(db, n, u"2370"_s));
+    // The "+" that posted the difference is not typed into the cell.
+    kx::platform::grid::KeyPressEvent press{'+'};
+    w->Spread1->events().keyPress(press);
+    EXPECT_EQ(press.charCode, 0);
+}
+
+}  // namespace
