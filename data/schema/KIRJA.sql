@@ -13,3 +13,5 @@
 -- include tables/Projektit.sql
 -- include tables/KpTilit.sql
 -- include tables/Paivakirja.sql
+-- include tables/Tositemallinimet.sql
+-- include tables/Tositemallit.sql

@@ -7,7 +7,7 @@
 
 #include "bookkeeping/journal/Kirjaus.h"
 #include "bookkeeping/openers.h"
-#include "chart_fixture.h"
+#include "journal_window_fixture.h"
 #include "core/context.h"
 #include "core/ini_settings.h"
 #include "core/translation.h"
@@ -51,15 +51,8 @@ INSERT INTO recurringnames (transactionno, name) VALUES (2, 'Half');
 INSERT INTO recurringtransactions (transactionno, [row], account, description, debit, credit) VALUES (2, 1, '7100', 'Rent', 40, 0)
 )";
 
-class JournalWindow : public kx::test::ChartCompany {
+class JournalWindow : public kx::test::JournalWindowCompany {
   protected:
-    void SetUp() override {
-        ChartCompany::SetUp();
-        kx::core::IkkunaTiedosto = folder.file(u"kx4700.wnd"_s);
-        kx::dispatch::resetOpeners();
-        bk::registerBookkeepingOpeners();
-        kx::dispatch::installDispatcher();
-    }
     void TearDown() override {
         if (bk::Kirjaus* w = shown()) {
             w->close();

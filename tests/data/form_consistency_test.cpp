@@ -232,6 +232,7 @@ const std::map<QString, QStringList> kKindDefinitions{
     {"PROJEKTIT.FLD", {"KIRJA"}},
     // The payroll kind's pay types.
     {"PALKKALAJIT.FLD", {"PALKA"}},
+    {"MALLITOSITTEET.FLD", {"KIRJA"}},
 };
 
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {

@@ -136,8 +136,18 @@ Kirjaus::Kirjaus(QWidget* parent) : QWidget(parent) {
     layout->addLayout(header);
     layout->addLayout(middle, 1);
     layout->addLayout(totals);
-    layout->addWidget(Panel3D3);
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(Panel3D3, 1);
+    for (QLabel** panel : {&PanelRow, &PanelRowBalance, &PanelCounter, &PanelCounterBalance}) {
+        *panel = new QLabel(this);
+        (*panel)->setFrameShape(QFrame::Panel);
+        (*panel)->setFrameShadow(QFrame::Sunken);
+        (*panel)->setFixedHeight(21);
+        panels->addWidget(*panel, 1);
+    }
+    layout->addLayout(panels);
     wireGrid();
+    buildBrowseToolbar();
 }
 
 Kirjaus::~Kirjaus() = default;
@@ -148,8 +158,8 @@ void Kirjaus::buildMenus() {
     mHaeMallitosite = item(Mnu1, u"Hae mallitosite"_s, u"mHaeMallitosite"_s, Qt::Key_F9);
     mTallennaMallitosite = item(Mnu1, u"Tallenna mallitositteeksi"_s, u"mTallennaMallitosite"_s,
                                 QKeySequence(Qt::CTRL | Qt::Key_F9));
-    connect(mHaeMallitosite, &QAction::triggered, this, &Kirjaus::getTemplate);
-    connect(mTallennaMallitosite, &QAction::triggered, this, &Kirjaus::saveTemplate);
+    connect(mHaeMallitosite, &QAction::triggered, this, &Kirjaus::mHaeMallitosite_Click);
+    connect(mTallennaMallitosite, &QAction::triggered, this, &Kirjaus::mTallennaMallitosite_Click);
     Mnu1->addSeparator();
     MnuNextDay = item(Mnu1, u"&Lisää tositepäivään yksi päivä"_s, u"MnuNextDay"_s, Qt::Key_F6);
     MnuPreviousDay =
@@ -238,10 +248,6 @@ void Kirjaus::setEditionTexts() {
             u"Vastatili: Esim. kassa- tai pankkitili, jolle voit kirjata automaattisesti "
             "debet-kredit eron painamalla Control-K."_s);
         Text1[0]->setToolTip(u"F5=Edellinen päivä - F6=Seuraava päivä"_s);
-        // The Finnish edition keeps templates in its own table, which this
-        // window does not handle: the two commands are not offered there.
-        mHaeMallitosite->setVisible(false);
-        mTallennaMallitosite->setVisible(false);
         return;
     }
     setWindowTitle(t(u"Journal Entry"_s));
@@ -277,6 +283,7 @@ void Kirjaus::setEditionTexts() {
     MnuHelp->setText(t(u"Help"_s));
     MNaytaKustL->setVisible(false);
     MNaytaProjekti->setVisible(false);
+    setBrowseEnglishTexts();
     Text1[0]->setToolTip(t(u"F5=Previous date - F6=Next date"_s));
     Text1[2]->setToolTip(t(u"Default account: Press Control-K to post the debit - credit balance "
                            "to the Default account, e.g. a Petty Cash or a Bank account."_s));

@@ -74,6 +74,34 @@ class Kirjaus : public QWidget {
     // the first "-") goes into the active row, which is then saved.
     void List1_Pick(int line);
 
+    // ---- the voucher as a whole (Kirjaus_browse.cpp) ----------------------------
+    // direction: 0 by number, 1 next, -1 previous, -9 first, 9 last.
+    void HaeTosite(int number, int direction);
+    void VaihdaNakyma(const QString& view);
+    void MnuLock_Click();
+    void MnuUnLock_Click();
+    void KirjaaEroVastatilille();
+    void AlvKirjaus(int key, int shift);
+    void mHaeMallitosite_Click();
+    void mTallennaMallitosite_Click();
+    void MnuEtsiTosite_Click();
+    void Toolbar1_ButtonClick(const QString& key);
+    // The grid's command keys (Qt key codes); key becomes 0 when swallowed.
+    void Spread1_KeyDown(int& key, Qt::KeyboardModifiers mods);
+    void NaytaRivinTilinTiedot(int row);
+    void NaytaVastatilinTiedot();
+    bool lukittu() const;
+    // The number box left: an accepted new number moves the stored voucher.
+    void numberLostFocus();
+    // ---- pick lists (Kirjaus_lists.cpp) ----------------------------------------
+    void openGridList(int col, int row, QChar typed);
+    void acceptGridList();
+    void hideGridLists();
+    // The grid's list that is open, nullptr for none.
+    QListWidget* openGridListOf() const;
+    bool moveListSelection(QListWidget* list, int key);
+    void acceptHeaderList(int index);
+
     // The grid's rows 1 to the last one holding data.
     QList<VoucherRow> gridRows() const;
     VoucherRow gridRow(int row) const;
@@ -97,6 +125,31 @@ class Kirjaus : public QWidget {
     QAction* tbPoista = nullptr;
     QAction* tbList = nullptr;
     QAction* tbPaivita = nullptr;
+    QAction* tbEnsimmainen = nullptr;
+    QAction* tbEdellinen = nullptr;
+    QAction* tbSeuraava = nullptr;
+    QAction* tbViimeinen = nullptr;
+    QAction* tbEtsi = nullptr;
+    QAction* tbUusi = nullptr;
+    QAction* tbLisaaRivi = nullptr;
+    QAction* tbPoistaRivi = nullptr;
+    QAction* tbLukitse = nullptr;
+    QAction* tbEsikatsele = nullptr;
+    QAction* tbTulosta = nullptr;
+    QAction* MnuLock = nullptr;
+    QAction* MnuUnLock = nullptr;
+    QAction* MnuMessages = nullptr;
+    QAction* MnuKirjaaEro = nullptr;
+    QAction* LaskeALVb22 = nullptr;
+    QAction* LaskeALVn22 = nullptr;
+    QAction* mnuTulostaTosite = nullptr;
+    QAction* MnuEtsiTosite = nullptr;
+    // The status panels: the row's account and balance, the counter
+    // account's and its balance.
+    QLabel* PanelRow = nullptr;
+    QLabel* PanelRowBalance = nullptr;
+    QLabel* PanelCounter = nullptr;
+    QLabel* PanelCounterBalance = nullptr;
     QMenu* Mnu1 = nullptr;
     QAction* mHaeMallitosite = nullptr;
     QAction* mTallennaMallitosite = nullptr;
@@ -131,6 +184,7 @@ class Kirjaus : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildMenus();
@@ -149,6 +203,25 @@ class Kirjaus : public QWidget {
     void toggleAccountList();
     void rowEdited(int col, int row);
     bool dataRowsPresent() const;
+    void buildBrowseToolbar();
+    void setBrowseEnglishTexts();
+    // Rows dated differently get the new voucher date only after a question.
+    bool spreadDateAccepted(const QString& date);
+    QString previousNumber_;
+    QString saveVoucher(bool check);
+    bool askOnError(const QString& status);
+    void printVoucher(bool preview);
+    void deleteActiveRow();
+    void lockHeader(bool on);
+    QString accountStatus(const QString& account, QString* balance) const;
+    // Re-entrancy guards of the grid's key and cell handlers and the save.
+    bool keyBusy_ = false, cellBusy_ = false, saveBusy_ = false;
+    bool eroKirjattu_ = false;
+    bool accountListActive_ = false;  // the account list follows the grid's typing
+    bool counterListActive_ = false;  // the account list follows the counter account
+    QListWidget* gridList(int col) const;
+    void placeUnder(QListWidget* list, const QRect& anchor);
+    void wireHeaderLists();  // the "+" that posted the difference is not typed
 
     platform::db::Database KirjausKanta;
     bool english_ = false;

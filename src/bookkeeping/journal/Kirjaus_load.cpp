@@ -174,6 +174,7 @@ void Kirjaus::showVoucher(const NewVoucher& v) {
     previousDate_ = Text1[0]->text();
     dateChanged_ = false;
     Text1[1]->setText(QString::number(v.number));
+    previousNumber_ = Text1[1]->text();
     Text1[4]->setText(v.voucherType);
     Text1[2]->setText(v.defaultAccount);
     Text1[3]->setText(v.defaultAccount.isEmpty() ? QString() : HaeTiliTiedot(v.defaultAccount));

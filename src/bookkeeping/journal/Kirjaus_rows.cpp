@@ -157,30 +157,6 @@ bool Kirjaus::TarkistaTosite() {
     return c.ok;
 }
 
-QString Kirjaus::KirjaaTosite() {
-    if (!dataRowsPresent() || !Spread1->isChanged()) return {};
-    TarkistaTosite();
-    const int last = Spread1->lastDataRow();
-    for (int r = 1; r <= last; ++r) {
-        const QString account = Spread1->text(VcAccount, r);
-        if (!account.isEmpty() && !chart_.count(account)) return u"VIRHE"_s;
-    }
-    try {
-        for (int r = 1; r <= last; ++r) {
-            if (gridRow(r).empty()) continue;
-            int row = r;
-            const QString status = TallennaVienti(row);
-            if (!status.isEmpty()) return status;
-        }
-    } catch (const platform::Error& e) {
-        core::KasitteleVirhe(e);
-        return u"VIRHE"_s;
-    }
-    Spread1->setChanged(false);
-    tbTallenna->setEnabled(false);
-    return {};
-}
-
 void Kirjaus::RefreshPaivakirjaTaulu() {
     // The journal is read by keyed statements as needed: what is re-read
     // here is the chart's names, which a write elsewhere may have changed.
@@ -195,15 +171,19 @@ void Kirjaus::UusiTosite() {
                            u"The entry is unbalanced. Please check line items."_s);
         return;
     }
-    if (Spread1->isChanged()) {
+    if (!lukittu() && Spread1->isChanged()) {
         const QString status = KirjaaTosite();
-        if (status == u"VIRHE"_s || status == u"PÄIVÄYSVIRHE"_s) return;
+        if (status == u"VIRHE"_s || status == u"PÄIVÄYSVIRHE"_s || status == u"PERUTTU"_s) return;
     }
     clearGrid();
     for (QLineEdit* box : Text1) box->clear();
     RefreshPaivakirjaTaulu();
     showFirstVoucher();
     LaskeSummat();
+    Panel3D3->setProperty("tag", u"Kirjaus"_s);
+    NaytaVastatilinTiedot();
+    if (tbPaivita->isChecked()) VaihdaNakyma(u"tosite"_s);
+    MnuUnLock_Click();
     tbTallenna->setEnabled(false);
 }
 
@@ -259,8 +239,12 @@ void Kirjaus::Text1_LostFocus(int index) {
         Text1[0]->setText(previousDate_);
         return;
     }
-    previousDate_ = text;
     const int last = Spread1->lastDataRow();
+    if (!spreadDateAccepted(text)) {
+        dateChanged_ = true;  // asked again when the box is next left
+        return;
+    }
+    previousDate_ = text;
     for (int r = 1; r <= last; ++r) Spread1->setText(VcDate, r, text);
     if (last > 0) {
         Spread1->setChanged(true);
@@ -336,6 +320,29 @@ void Kirjaus::restoreDefaultColumns() {
 
 void Kirjaus::closeEvent(QCloseEvent* event) {
     if (Spread1->isEditing()) Spread1->setEditMode(false);
+    if (!dispatch::LatausKeskeytetty && names && KirjausKanta.isOpen()) {
+        const QString status = KirjaaTosite();
+        if (status == u"PERUTTU"_s) {
+            event->ignore();
+            return;
+        }
+        if (status == u"VIRHE"_s) {
+            const int answer =
+                english_ ? core::TranslMsgBox(
+                               u"Error in entry. If you close the window, the journal may be "
+                               "unbalanced.\n\nClose anyway?"_s,
+                               style::YesNo + style::Exclamation, windowTitle())
+                         : platform::ui::MsgBox(
+                               u"Tositteen tallennuksessa havaittiin virhe. Jos suljet "
+                               "kirjausikkunan, niin päiväkirjaan voi jäädä kirjausero.\n\n"
+                               "Suljetaanko kirjausikkuna virheestä huolimatta?"_s,
+                               style::YesNo + style::Exclamation, windowTitle());
+            if (answer != platform::ui::answer::Yes) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     if (!dispatch::LatausKeskeytetty && names) {
         const JournalNames& n = *names;
         try {

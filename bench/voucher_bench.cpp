@@ -1,0 +1,142 @@
+// The whole voucher against journals of 100,000 and 1,000,000 generated
+// rows on a file database: fetching the first, previous, next and last
+// voucher and one by number, the month view, and the save of a 50-row
+// voucher in one transaction; each the median of a few runs in
+// milliseconds, with the growth from the small journal to the large one
+// (the aim is at most 1.5x) and each against a raw keyed
+// "SELECT ... WHERE receipt = ?" measured in the same run.
+
+#include "bench_starter.h"
+#include "bookkeeping/journal/voucher_save.h"
+#include "core/context.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/prompt.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace kx::platform;
+namespace bk = kx::bookkeeping;
+
+namespace {
+
+constexpr int kAccounts = 200;
+constexpr int kRuns = 7;
+constexpr int kVoucherRows = 50;
+
+enum Measure { First, Previous, Next, Last, ByNumber, Month, Save, Raw, kMeasures };
+const char* const kNames[] = {"first", "previous", "next", "last", "by number", "month view",
+                              "50-row save", "raw keyed select"};
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void fill(db::Database& db, int rows) {
+    db::Transaction tx;
+    db.execute(QStringLiteral("INSERT INTO company (CompanyName, AccPeriod1, AccPeriod2) VALUES "
+                              "('Bench', #01/01/2026#, #12/31/2026#)"));
+    for (int a = 0; a < kAccounts; ++a)
+        db.execute(QStringLiteral("INSERT INTO accounts (account, accountname, balance_or_pl, "
+                                  "openingbalance, debit, credit, balance, usagecode, vatrate) "
+                                  "VALUES (?, ?, ?, 0, 0, 0, 0, ?, 0)"),
+                   {QString::number(1000 + a * 10), QStringLiteral("Account %1").arg(a),
+                    a < kAccounts / 2 ? QStringLiteral("1") : QStringLiteral("5"),
+                    a == 50 ? QStringLiteral("T") : QStringLiteral("0")});
+    // Four rows a voucher and a hundred vouchers a day, so that a month holds
+    // the same rows in both journals (the larger one spans more years).
+    const QDate day(2020, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+        const int amount = (i % 2 == 0 ? 1 : -1) * (100 + i % 97);
+        const int voucher = i / 4 + 1;
+        db.execute(QStringLiteral("INSERT INTO journal ([row], receipt, transactiondate, account, "
+                                  "description, debit_credit) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {i % 4 + 1, voucher,
+                    day.addDays(voucher / 100),
+                    QString::number(1000 + (i * 7 % kAccounts) * 10), QStringLiteral("Row"),
+                    Money::fromUnits(amount)});
+    }
+    tx.commit();
+}
+
+std::vector<double> run(int rows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BNCH2026.mdb"));
+    {
+        db::Database db = db::Database::create(path);
+        kx::bench::runStarter(db, QStringLiteral("BOOKK"));
+        fill(db, rows);
+    }
+    kx::core::TietokantaPolku = path;
+    kx::core::OhjelmaKoodi = QStringLiteral("BOOKK");
+    kx::core::setEdition(QStringLiteral("UK"));
+    db::Database db = db::Database::open(path);
+    const bk::JournalNames& n = bk::journalNames(true);
+    const QString tulos = bk::TulosTili(db, n);
+    ui::ScriptedPrompts prompts;
+    const int middle = rows / 8;
+    std::vector<std::vector<double>> t(kMeasures);
+    auto time = [&](Measure m, auto&& f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        t[m].push_back(msSince(start));
+    };
+    for (int r = 0; r < kRuns; ++r) {
+        const int v = middle + r;
+        time(First, [&] { bk::HaeTosite(db, n, 1, bk::FetchDirection::First, false); });
+        time(Previous, [&] { bk::HaeTosite(db, n, v, bk::FetchDirection::Previous, false); });
+        time(Next, [&] { bk::HaeTosite(db, n, v, bk::FetchDirection::Next, false); });
+        time(Last, [&] { bk::HaeTosite(db, n, 1, bk::FetchDirection::Last, false); });
+        time(ByNumber, [&] { bk::HaeTosite(db, n, v, bk::FetchDirection::ByNumber, false); });
+        time(Month, [&] { bk::HaeTosite(db, n, v, bk::FetchDirection::ByNumber, true); });
+
+        QList<bk::VoucherRow> voucher;
+        for (int i = 0; i < kVoucherRows; ++i) {
+            bk::VoucherRow row;
+            row[bk::VcAccount] = QString::number(1000 + (i % kAccounts) * 10);
+            row[i % 2 ? bk::VcCredit : bk::VcDebit] = QStringLiteral("10.00");
+            voucher << row;
+        }
+        bk::VoucherSaveInput in;
+        in.header = {QStringLiteral("2026-12-15"), QString::number(rows / 4 + 1 + r)};
+        in.changed = true;
+        time(Save, [&] { bk::KirjaaTosite(db, n, tulos, in, voucher); });
+
+        time(Raw, [&] {
+            db::Recordset rs = db.openRecordset(
+                QStringLiteral("SELECT * FROM journal WHERE receipt = ? ORDER BY receipt, [row]"),
+                db::RecordsetType::Snapshot, {v});
+            int count = 0;
+            for (; !rs.eof(); rs.moveNext()) ++count;
+            if (count == 0) std::fprintf(stderr, "the keyed voucher is missing\n");
+        });
+    }
+    std::vector<double> out;
+    for (auto& v : t) out.push_back(median(v));
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::vector<double> small = run(100000);
+    const std::vector<double> large = run(1000000);
+    for (int m = 0; m < kMeasures; ++m)
+        std::printf("%-16s 10^5 %8.3f ms   10^6 %8.3f ms   growth %.2fx (aim <= 1.5x)   "
+                    "against raw at 10^6 %.1fx\n",
+                    kNames[m], small[m], large[m], large[m] / small[m], large[m] / large[Raw]);
+    return 0;
+}
