@@ -156,6 +156,34 @@ TEST(IncomeTypes, ListsAndLookUps) {
     EXPECT_EQ(HaeTulolajiTeksti("311"), QString::fromUtf8("311 Kilometrikorvaus (verovapaa)"));
     EXPECT_EQ(HaeTulolajiTeksti("999"), "999");
 
+    // Codes whose names are easily mixed up with neighbouring ones.
+    const struct {
+        const char* code;
+        const char* entry;
+    } named[] = {{"204", "204 Etuusajalta maksettu täydennyspalkka"},
+                 {"224", "224 Työaikapankin rahakorvaus"},
+                 {"302", "302 Asuntolainan korkoetu"},
+                 {"313", "313 Käyttökorvaus ansiotuloa"},
+                 {"402", "402 Ennakonpidätys"},
+                 {"404", "404 Lähdevero"},
+                 {"407", "407 Muista luontoiseduista peritty korvaus"},
+                 {"413", "413 Työntekijän työeläkevakuutusmaksu"},
+                 {"418", "418 Vapaaehtoisen yksilöllisen eläkevakuutuksen maksu"}};
+    for (const auto& n : named)
+        EXPECT_EQ(haeTulolaji(QString::fromUtf8(n.code)), QString::fromUtf8(n.entry)) << n.code;
+
+    // The code list names every income type as the list does; a name with a
+    // comma reaches the code list only up to the comma.
+    const std::vector<IncomeTypeCode>& codes = tulolajiKoodisto();
+    ASSERT_EQ(codes.size(), 107u);
+    for (const IncomeTypeCode& c : codes) {
+        const QString entry = haeTulolaji(c.code);
+        EXPECT_TRUE(entry.startsWith(c.code + u' ' + c.selite)) << c.code.toStdString();
+        EXPECT_TRUE(entry.size() == c.code.size() + 1 + c.selite.size() ||
+                    entry.at(c.code.size() + 1 + c.selite.size()) == u',')
+            << c.code.toStdString();
+    }
+
     const QStringList& box = tulolajiKoodit();
     ASSERT_EQ(box.size(), 18);
     EXPECT_TRUE(box[0].isEmpty());
