@@ -379,7 +379,6 @@ void frmConversionKP::showGrid() {
         vaSpread2->setText(1, int(i) + 1, model.webCompanies[i].id);
         vaSpread2->setText(2, int(i) + 1, model.webCompanies[i].name);
     }
-    txtCompanyID->setText(model.companyId);
 }
 
 // The user's own ticks of columns 1 and 2 back into the model.

@@ -208,13 +208,17 @@ QString Base64encode(const QByteArray& content, const std::function<void()>& pro
     char* o = out.data();
     // Position p = 1, 4, 7, ... of the content; a progress step where p is a
     // whole multiple of 10,000.
+    qsizetype nextStep = 9999;  // the index of position 10,000; then every 30,000
     for (qsizetype i = 0; i < n; i += 3) {
         const unsigned a = in[i], b = in[i + 1], c = in[i + 2];
         *o++ = kAlphabet[a >> 2];
         *o++ = kAlphabet[((a & 3) << 4) | (b >> 4)];
         *o++ = kAlphabet[((b & 15) << 2) | (c >> 6)];
         *o++ = kAlphabet[c & 63];
-        if (progress && (i + 1) % 10000 == 0) progress();
+        if (i == nextStep) {
+            nextStep += 30000;
+            if (progress) progress();
+        }
     }
     return QString::fromLatin1(out);
 }
