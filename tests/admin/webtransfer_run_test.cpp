@@ -287,3 +287,105 @@ TEST_F(TransferServiceTest, AnswersDriveTheStateCheck) {
 }
 
 }  // namespace
+
+#include "admin/webtransfer/sql_export.h"
+#include "common/odbc_test_helper.h"
+#include "core/context.h"
+#include "platform/windows1252.h"
+#include "platform/zip/zip.h"
+
+namespace {
+
+const char* const kLaskutFixture = R"(
+CREATE TABLE [yhtio] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(100));
+CREATE TABLE [laskut] ([id] LONG NOT NULL, [paivays] DATETIME, [summa] CURRENCY);
+INSERT INTO [yhtio] ([Nimi]) VALUES ('Gamma & Co Oy');
+INSERT INTO [laskut] VALUES (1, #2024-03-01#, 10.50);
+INSERT INTO [laskut] VALUES (2, #2024-04-01#, 20.00);
+INSERT INTO [laskut] VALUES (3, #2024-05-01#, 30.25);
+)";
+
+class TransferScriptTest : public TransferServiceTest {
+  protected:
+    void SetUp() override {
+        TransferServiceTest::SetUp();
+        kx::core::OhjelmaKoodi = QStringLiteral("LASKU");
+        w.kind = QStringLiteral("LASKU");
+        makeDatabase(work() + QStringLiteral("Laskut001.mdb"), QString::fromUtf8(kLaskutFixture));
+    }
+};
+
+TEST_F(TransferScriptTest, TheUploadedScriptLoadsIntoTheServer) {
+    GridRow r;
+    r[1] = QStringLiteral("1");
+    r[5] = QStringLiteral("Gamma & Co Oy");
+    r[6] = QStringLiteral("Laskut001.mdb");
+    w.grid = {r};
+    w.email = kEmail;
+    answer(QStringLiteral("email_check"), "{\"code\":200,\"message\":\"uusi\"}");
+    answer(QStringLiteral("upload"), "{\"code\":200,\"message\":{\"company_id\":\"91\"}}");
+    prompts().type(kEmail);
+    TransferServices s = programServices();
+    s.updateStructure = [](QString&) { return true; };
+    Laheta(w, QStringLiteral("Lähetä"), s);
+    ASSERT_EQ(bodies(QStringLiteral("upload")).size(), 1);
+    EXPECT_EQ(w.grid[0][10], QStringLiteral("Tietokanta lähetetty"));
+    const QUrlQuery q(QString::fromLatin1(bodies(QStringLiteral("upload"))[0]));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("module")), QStringLiteral("lasku"));
+    QString database = q.queryItemValue(QStringLiteral("database"));
+    database.replace(u'-', u'+').replace(u'_', u'/');
+    QByteArray zip = QByteArray::fromBase64(database.toLatin1());
+    while (zip.endsWith(' ')) zip.chop(1);  // the encoder's one or two blanks
+    kx::test::TempFolder unpacked;
+    kx::test::writeFileBytes(unpacked.file(QStringLiteral("sent.zip")), zip);
+    ASSERT_TRUE(kx::platform::zip::extractArchive(unpacked.file(QStringLiteral("sent.zip")),
+                                                  unpacked.file(QStringLiteral("out")))
+                    .ok());
+    const QByteArray script = kx::test::readFileBytes(unpacked.file(QStringLiteral("out/Laskut001.sql")));
+    ASSERT_FALSE(script.isEmpty());
+    EXPECT_EQ(script, kx::test::readFileBytes(work() + QStringLiteral("Laskut001.sql")));
+
+    if (!kx::test::testServerConnectionText())
+        GTEST_SKIP() << kx::test::testServerMissingReason().toStdString();
+    kx::test::ScratchDatabase scratch(
+        {QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'")});
+    // One statement per ";" at a line's end, comment lines left out.
+    QString statement;
+    for (const QString& line : kx::platform::decodeWindows1252(script).split(QStringLiteral("\r\n"))) {
+        if (statement.isEmpty() && (line.isEmpty() || line.startsWith(QStringLiteral("--")))) continue;
+        statement += line + u'\n';
+        if (line.endsWith(u';')) {
+            scratch.connection().execute(statement.trimmed().chopped(1));
+            statement.clear();
+        }
+    }
+    const auto count = [&](const QString& table) {
+        return scratch.connection().query(QStringLiteral("SELECT COUNT(*) FROM ") + table)[0][0]
+            .value_or(QString());
+    };
+    EXPECT_EQ(count(QStringLiteral("laskut")), QStringLiteral("3"));
+    EXPECT_EQ(count(QStringLiteral("yhtio")), QStringLiteral("1"));
+}
+
+TEST_F(TransferScriptTest, SqlExportWritesTheScriptAndItsZipOrNothing) {
+    const QString database = work() + QStringLiteral("Laskut001.mdb");
+    prompts().answer(answer::Cancel);
+    EXPECT_FALSE(TallennaSqlSkripti(database, work()));
+    EXPECT_FALSE(QFileInfo::exists(work() + QStringLiteral("Laskut001.sql")));
+    EXPECT_EQ(prompts().shown().size(), 1u);
+
+    prompts().clear();
+    EXPECT_TRUE(TallennaSqlSkripti(database, work()));
+    EXPECT_TRUE(QFileInfo(work() + QStringLiteral("Laskut001.sql")).size() > 0);
+    EXPECT_TRUE(QFileInfo(work() + QStringLiteral("Laskut001.sql.zip")).size() > 0);
+    EXPECT_TRUE(shownContaining(QStringLiteral(" muunnos SQL-lauseiksi on tallennettu tiedostoon: ") +
+                                work() + QStringLiteral("Laskut001.sql")));
+    EXPECT_TRUE(shownContaining(QStringLiteral("Zip tiedosto ") + work() +
+                                QStringLiteral("Laskut001.sql.zip tallennettu!")));
+
+    prompts().clear();
+    EXPECT_FALSE(TallennaSqlSkripti(work() + QStringLiteral("Puuttuu.mdb"), work()));
+    EXPECT_TRUE(shownContaining(QStringLiteral("Tietokannan muunnos SQL-lauseiksi epäonnistui.")));
+}
+
+}  // namespace
