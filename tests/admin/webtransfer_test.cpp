@@ -257,6 +257,28 @@ TEST(TransferCompanies, KeysMatchFirstWinsAndNamesReadWhole) {
     EXPECT_EQ(companyKey(QStringLiteral("A & B (Oy)")), QStringLiteral("aboy"));
 }
 
+TEST(TransferPages, EveryKindHasAPageForEveryOption) {
+    const struct {
+        const char* kind;
+        int option;
+        const char* path;
+    } cases[] = {
+        {"PALKA", 0, "/app-palkat-dev/index.php?page=KXConversion"},
+        {"PALKA", 1, "/app-palkat-dev/index.php?page=KXConversion"},
+        {"KIRJA", 0, "/app-kp/index.php?page=KXConversion"},
+        {"KIRJA", 1, "/app-kp-release/index.php?page=KXConversion"},
+        {"LASKU", 0, "/app-kp/index.php?page=KXConversion"},
+        {"LASKU", 1, "/app-kp-release/index.php?page=KXConversion"},
+        {"SOPIM", 1, "/app-kp-release/index.php?page=KXConversion"},
+        {"SOPIM", 2, "/app/index.php?page=KXConversion"},
+        {"KIRJA", 2, "/app/index.php?page=KXConversion"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(conversionPagePath(QString::fromLatin1(c.kind), c.option),
+                  QString::fromLatin1(c.path))
+            << c.kind << c.option;
+}
+
 TEST(TransferStatus, TextsByCode) {
     const struct {
         const char* answer;

@@ -45,7 +45,6 @@ namespace style = platform::ui::style;
 namespace {
 
 const QString kCaption = u"Yhtiöiden ja tietokantojen siirto palvelimelle"_s;
-const QString kProductionPath = u"/app/index.php?page=KXConversion"_s;
 
 struct Column {
     QString header;
@@ -61,15 +60,6 @@ const std::array<Column, kGridColumns> kColumns{{{u"Lähetetään"_s, 7.75},
                                                  {u"Yhtiönro ja nimi nettiohjelmissa"_s, 19},
                                                  {u"Vastaavuus"_s, 8},
                                                  {u"Huom"_s, 26}}};
-
-// The page path of a test or production option; the invoicing kinds take
-// the bookkeeping's test pages.
-QString pagePath(const QString& kind, int option) {
-    if (option == 2) return kProductionPath;
-    if (kind == u"PALKA") return u"/app-palkat-dev/index.php?page=KXConversion"_s;
-    return option == 0 ? u"/app-kp/index.php?page=KXConversion"_s
-                       : u"/app-kp-release/index.php?page=KXConversion"_s;
-}
 
 QString workFolder() {
     QString folder = core::TyoKansio.isEmpty() ? QDir::currentPath() : core::TyoKansio;
@@ -288,7 +278,7 @@ void frmConversionKP::Form_Load() {
                        static_cast<QWidget*>(lblCompanyId), static_cast<QWidget*>(txtCompanyID)})
         w->setVisible(debugSetup);
     optionTest[debugSetup ? 0 : 2]->setChecked(true);
-    txtUrlFile->setText(pagePath(model.kind, debugSetup ? 0 : 2));
+    txtUrlFile->setText(conversionPagePath(model.kind, debugSetup ? 0 : 2));
     model.sendTag.clear();
 
     moveOldPlaceFiles(model.workFolder);
@@ -469,7 +459,7 @@ void frmConversionKP::chkPiilotavanhat_Click() {
     }
 }
 
-void frmConversionKP::optionTest_Click(int option) { txtUrlFile->setText(pagePath(model.kind, option)); }
+void frmConversionKP::optionTest_Click(int option) { txtUrlFile->setText(conversionPagePath(model.kind, option)); }
 
 void frmConversionKP::cmdLaheta_Click() {
     if (Text0_1->text().isEmpty()) {

@@ -76,6 +76,13 @@ bool internetConnected() {
 }
 void setConnectedTest(std::function<bool()> test) { connectedTest() = std::move(test); }
 
+QString conversionPagePath(const QString& kind, int option) {
+    if (option == 2) return u"/app/index.php?page=KXConversion"_s;
+    if (kind == u"PALKA") return u"/app-palkat-dev/index.php?page=KXConversion"_s;
+    return option == 0 ? u"/app-kp/index.php?page=KXConversion"_s
+                       : u"/app-kp-release/index.php?page=KXConversion"_s;
+}
+
 QString companyIdBody(const ServiceLogin& login) {
     return BuildQuery({u"page"_s, u"email"_s, u"password"_s, u"module"_s, u"win_id"_s,
                        u"method"_s, u"version"_s},

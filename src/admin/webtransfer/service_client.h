@@ -38,6 +38,11 @@ void resetServiceSettings();
 bool internetConnected();
 void setConnectedTest(std::function<bool()> test);  // empty: the platform's
 
+// The service page of a test or production option (0 test page and
+// database, 1 test page and production database, 2 production); the
+// invoicing kinds take the bookkeeping's test pages.
+QString conversionPagePath(const QString& kind, int option);
+
 // The login and the request's own values.
 struct ServiceLogin {
     QString email;
