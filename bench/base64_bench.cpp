@@ -43,9 +43,10 @@ double ours(const QByteArray& bytes) {
     return s;
 }
 
+// Like the encoder, each run makes its own output.
 double openssl(const QByteArray& bytes) {
-    QByteArray out(((bytes.size() + 2) / 3) * 4 + 1, Qt::Uninitialized);
     return bestSeconds([&] {
+        QByteArray out(((bytes.size() + 2) / 3) * 4 + 1, Qt::Uninitialized);
         EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                         reinterpret_cast<const unsigned char*>(bytes.constData()),
                         int(bytes.size()));
@@ -65,6 +66,7 @@ int main() {
                 small_ours * 1e3, small_ssl * 1e3, small_ours / small_ssl);
     std::printf("Base64encode 50 MB: %.1f ms, EVP_EncodeBlock %.1f ms, ratio %.2f (aim <= 3)\n",
                 large_ours * 1e3, large_ssl * 1e3, large_ours / large_ssl);
-    std::printf("growth 50 MB / 5 MB: %.2f (aim <= 11)\n", large_ours / small_ours);
+    std::printf("growth 50 MB / 5 MB: %.2f (aim <= 11); EVP_EncodeBlock's own growth %.2f\n",
+                large_ours / small_ours, large_ssl / small_ssl);
     return 0;
 }

@@ -11,6 +11,8 @@
 
 #include <QNetworkInformation>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -207,27 +209,46 @@ QString statusText(const ServiceAnswer& a) {
 QString Base64encode(const QByteArray& content, const std::function<void()>& progress) {
     static constexpr char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    // Two output characters for every 12 bits at once.
+    static const std::array<char32_t, 4096> kPairs = [] {
+        std::array<char32_t, 4096> pairs{};
+        for (unsigned i = 0; i < 4096; ++i)
+            pairs[i] = char32_t(char16_t(kAlphabet[i >> 6])) |
+                       (char32_t(char16_t(kAlphabet[i & 63])) << 16);
+        return pairs;
+    }();
     const qsizetype n = content.size();
-    QByteArray padded = content;
-    if (n % 3 != 0) padded.append(QByteArray(3 - n % 3, ' '));
-    QByteArray out(padded.size() / 3 * 4, Qt::Uninitialized);
-    const auto* in = reinterpret_cast<const unsigned char*>(padded.constData());
-    char* o = out.data();
+    const qsizetype whole = n / 3 * 3;
+    QString out((n + 2) / 3 * 4, Qt::Uninitialized);
+    auto* o = reinterpret_cast<char16_t*>(out.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(content.constData());
+    auto group = [&](unsigned a, unsigned b, unsigned c) {
+        const unsigned bits = (a << 16) | (b << 8) | c;
+        const char32_t first = kPairs[bits >> 12];
+        const char32_t second = kPairs[bits & 4095];
+        std::memcpy(o, &first, sizeof first);
+        std::memcpy(o + 2, &second, sizeof second);
+        o += 4;
+    };
     // Position p = 1, 4, 7, ... of the content; a progress step where p is a
-    // whole multiple of 10,000.
-    qsizetype nextStep = 9999;  // the index of position 10,000; then every 30,000
-    for (qsizetype i = 0; i < n; i += 3) {
-        const unsigned a = in[i], b = in[i + 1], c = in[i + 2];
-        *o++ = kAlphabet[a >> 2];
-        *o++ = kAlphabet[((a & 3) << 4) | (b >> 4)];
-        *o++ = kAlphabet[((b & 15) << 2) | (c >> 6)];
-        *o++ = kAlphabet[c & 63];
-        if (i == nextStep) {
+    // whole multiple of 10,000: at the index 9,999 and every 30,000 after it.
+    qsizetype i = 0;
+    for (qsizetype nextStep = 9999; i < whole;) {
+        const qsizetype stop = std::min(whole, nextStep + 3);
+        for (; i < stop; i += 3) group(in[i], in[i + 1], in[i + 2]);
+        if (i == nextStep + 3) {
             nextStep += 30000;
             if (progress) progress();
         }
     }
-    return QString::fromLatin1(out);
+    // The last one or two bytes, filled with blanks and encoded as data.
+    if (whole < n) {
+        const unsigned b = whole + 1 < n ? in[whole + 1] : unsigned(' ');
+        group(in[whole], b, ' ');
+        if (whole == 9999 || (whole > 9999 && (whole - 9999) % 30000 == 0))
+            if (progress) progress();
+    }
+    return out;
 }
 
 QString urlSafe(QString base64) {
