@@ -2,6 +2,7 @@
 #include "admin/webtransfer/transfer_settings.h"
 #include "core/files.h"
 #include "core/version.h"
+#include "platform/error.h"
 #include "runtime/http_encodings.h"
 #include "webtransfer_fixture.h"
 
@@ -211,6 +212,23 @@ TEST_F(TransferServiceTest, AMissingZipIsNoUpload) {
     EXPECT_EQ(w.grid[0][10], QStringLiteral("000 Virhe lähetysvaiheessa"));
     EXPECT_EQ(w.grid[0][1], QStringLiteral("0"));
     EXPECT_TRUE(shownContaining(QStringLiteral("Tietokannan tietojen luku tai muunnos epäonnistui.")));
+}
+
+TEST_F(TransferServiceTest, AChartErrorEndsTheRunThroughTheErrorHandler) {
+    oneDatabase();
+    w.email = kEmail;
+    answer(QStringLiteral("email_check"), "{\"code\":200,\"message\":\"uusi\"}");
+    TransferServices s = services();
+    s.groupOrder = [](const QString&) -> bool {
+        throw kx::platform::Error(3021, QStringLiteral("Ei nykyistä tietuetta."));
+    };
+    bool locked = false;
+    w.lock = [&](bool on) { locked = on; };
+    Laheta(w, QStringLiteral("Lähetä"), s);
+    EXPECT_FALSE(locked);
+    EXPECT_TRUE(bodies(QStringLiteral("upload")).isEmpty());
+    EXPECT_FALSE(prompts().shown().empty());
+    EXPECT_FALSE(shownContaining(QStringLiteral("Tietokantojen lähetys nettipalveluun valmis")));
 }
 
 TEST_F(TransferServiceTest, TheSendNeedsACheckForAKnownAccount) {

@@ -4,6 +4,8 @@
 #include "admin/webtransfer/transfer_settings.h"
 #include "bookkeeping/checks/chart_checks.h"
 #include "core/database_checks.h"
+#include "core/error_handler.h"
+#include "platform/error.h"
 #include "core/files.h"
 #include "platform/ui/prompt.h"
 
@@ -507,7 +509,9 @@ void NaytaTilanne(TransferWindow& w, int row, const ServiceAnswer& answer) {
     changed(w);
 }
 
-void Laheta(TransferWindow& w, const QString& mode, const TransferServices& services) {
+namespace {
+
+void lahetaRun(TransferWindow& w, const QString& mode, const TransferServices& services) {
     if (!accountReady(w)) return;
     const QStringList kinds{u"KIRJA"_s, u"LASKU"_s, u"SOPIM"_s, u"PALKA"_s};
     if (!kinds.contains(w.kind)) {
@@ -545,6 +549,21 @@ void Laheta(TransferWindow& w, const QString& mode, const TransferServices& serv
     }
     changed(w);
     lock(w, false);
+}
+
+}  // namespace
+
+// A database or file error inside the run (a chart table that is missing,
+// a settings file that cannot be written) goes to the central handler and
+// ends the run with the window released.
+void Laheta(TransferWindow& w, const QString& mode, const TransferServices& services) {
+    try {
+        lahetaRun(w, mode, services);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        changed(w);
+        lock(w, false);
+    }
 }
 
 }  // namespace kx::admin::webtransfer
