@@ -5,6 +5,7 @@
 #include "admin/backup/backup_openers.h"
 #include "admin/statistics/statistics_openers.h"
 #include "admin/update/update_openers.h"
+#include "admin/webtransfer/frmConversionKP.h"
 #include "dispatch/mail_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -38,6 +39,7 @@ void registerProgramOpeners() {
     kx::admin::backup::registerBackupWindow();
     kx::admin::update::registerUpdateWindow();
     kx::admin::statistics::registerStatisticsWindow();
+    kx::admin::webtransfer::registerTransferWindow();
     kx::payroll::registerPayrollOpeners();
     kx::payroll::inputs::registerPayrollInputWindows();
 }

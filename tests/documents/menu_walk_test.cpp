@@ -63,8 +63,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"PIlmoitusKatre"_s, u"filings"_s},
     // admin
     {u"frmUserControl"_s, u"admin"_s},
-    // tools
-    {u"frmConversionKP"_s, u"tools"_s},
 };
 
 // The report folders of the subsystems not built yet: their files come with
