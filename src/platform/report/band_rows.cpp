@@ -581,14 +581,17 @@ std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
             }
             return items;
         };
-        // Painted in page order: the header first, the footer last.
+        // Painted in page order: the header first, the footer last; the
+        // page's items are moved once, into a list with room for all.
         auto top = placed(state.pageSections(SectionKind::PageHeader, page), g.top);
-        page.items.insert(page.items.begin(), std::make_move_iterator(top.begin()),
-                          std::make_move_iterator(top.end()));
         auto foot = placed(state.pageSections(SectionKind::PageFooter, page),
                            g.size.height() - g.bottom - footer);
-        page.items.insert(page.items.end(), std::make_move_iterator(foot.begin()),
-                          std::make_move_iterator(foot.end()));
+        std::vector<PaintItem> items;
+        items.reserve(top.size() + page.items.size() + foot.size());
+        for (auto* part : {&top, &page.items, &foot})
+            items.insert(items.end(), std::make_move_iterator(part->begin()),
+                         std::make_move_iterator(part->end()));
+        page.items = std::move(items);
     }
     Access::setPages(*document, std::move(pages));
     Access::setTitle(*document, context.caption.isEmpty() ? model.def->title : context.caption);
