@@ -11,18 +11,36 @@ namespace kx::platform::db::jet {
 
 namespace {
 
+// Digits as bytes: a formatted amount's parts fit in a string's own room,
+// where a QString of each took a block of the heap.
 struct Decimal {
     bool negative = false;
-    QString whole;     // no leading zeros; empty for zero
-    QString fraction;  // exactly the requested decimals
+    std::string whole;     // no leading zeros; empty for zero
+    std::string fraction;  // exactly the requested decimals
     bool isZero() const {
-        for (QChar c : whole)
-            if (c != u'0') return false;
-        for (QChar c : fraction)
-            if (c != u'0') return false;
+        for (char c : whole)
+            if (c != '0') return false;
+        for (char c : fraction)
+            if (c != '0') return false;
         return true;
     }
 };
+
+QLatin1String latin1(const std::string& s) { return QLatin1String(s.data(), qsizetype(s.size())); }
+
+// The locale's decimal point and thousands separator, asked of the locale
+// once for the formats of a run rather than for every number.
+struct Separators {
+    QLocale locale;
+    QString point, group;
+};
+
+const Separators& separators(const QLocale& locale) {
+    thread_local Separators kept{QLocale::c(), QLocale::c().decimalPoint(),
+                                 QLocale::c().groupSeparator()};
+    if (!(kept.locale == locale)) kept = {locale, locale.decimalPoint(), locale.groupSeparator()};
+    return kept;
+}
 
 // The value rounded to the given decimals on its 15-digit decimal form.
 // Worked on bytes: every formatted amount of a report comes through here.
@@ -79,20 +97,9 @@ Decimal decimalOf(double value, int decimals, bool halfEven) {
     }
     size_t lead = 0;
     while (lead < size_t(point) && kept[lead] == '0') ++lead;
-    d.whole = QString::fromLatin1(kept.data() + lead, qsizetype(size_t(point) - lead));
-    d.fraction = QString::fromLatin1(kept.data() + point, qsizetype(kept.size() - size_t(point)));
+    d.whole.assign(kept.data() + lead, size_t(point) - lead);
+    d.fraction.assign(kept.data() + point, kept.size() - size_t(point));
     return d;
-}
-
-QString grouped(const QString& digits, const QLocale& locale) {
-    QString out;
-    const QString sep = locale.groupSeparator();
-    out.reserve(digits.size() + digits.size() / 3 * sep.size());
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += sep;
-        out += digits[i];
-    }
-    return out;
 }
 
 // An amount of ten-thousandths rounded half away from zero to the given
@@ -118,33 +125,42 @@ Decimal decimalOfAmount(std::int64_t raw, int decimals) {
     const int point = n - scale;
     int lead = 0;
     while (lead < point && digits[lead] == '0') ++lead;
-    d.whole = QString::fromLatin1(digits + lead, point - lead);
-    d.fraction = QString::fromLatin1(digits + point, scale);
-    if (decimals > scale) d.fraction += QString(decimals - scale, u'0');
+    d.whole.assign(digits + lead, size_t(point - lead));
+    d.fraction.assign(digits + point, size_t(scale));
+    if (decimals > scale) d.fraction.append(size_t(decimals - scale), '0');
     return d;
 }
 
 QString customNumberOf(Decimal d, const NumberSection& n, const QLocale& locale, bool showSign) {
     const std::vector<NumberFormatToken>& tokens = n.tokens;
-    const bool grouping = n.grouping;
     const size_t pointAt = n.pointAt, firstPlaceholder = n.firstPlaceholder,
                  lastPlaceholder = n.lastPlaceholder;
-    const int decimals = n.decimals, minDecimals = n.minDecimals, minWhole = n.minWhole;
-    QString whole = d.whole;
-    while (whole.size() < minWhole) whole.prepend(u'0');
-    QString fraction = d.fraction;
-    while (fraction.size() > minDecimals && fraction.endsWith(u'0')) fraction.chop(1);
-
-    QString wholeText;
+    const int decimals = n.decimals;
+    const size_t minDecimals = size_t(std::max(0, n.minDecimals)),
+                 minWhole = size_t(std::max(0, n.minWhole));
     if (!n.hasPlaceholders()) return n.prefix;
+    const bool negative = showSign && d.negative && !d.isZero();
+    std::string& whole = d.whole;
+    if (whole.size() < minWhole) whole.insert(0, minWhole - whole.size(), '0');
+    std::string& fraction = d.fraction;
+    while (fraction.size() > minDecimals && fraction.back() == '0') fraction.pop_back();
+    const Separators& separator = separators(locale);
     const QString &prefix = n.prefix, &suffix = n.suffix;
-    if (grouping) {
-        wholeText = grouped(whole, locale);
+    QString text;
+    text.reserve(
+        qsizetype(1 + prefix.size() + 2 * whole.size() + 1 + fraction.size() + suffix.size()));
+    if (negative) text += u'-';
+    text += prefix;
+    if (n.grouping) {
+        for (size_t i = 0; i < whole.size(); ++i) {
+            if (i > 0 && (whole.size() - i) % 3 == 0) text += separator.group;
+            text += QLatin1Char(whole[i]);
+        }
     } else {
         // Literals between the whole-part placeholders keep their places,
         // filled from the right ("000-000").
         QString out;
-        qsizetype next = whole.size() - 1;
+        qsizetype next = qsizetype(whole.size()) - 1;
         size_t end = std::min(pointAt, lastPlaceholder + 1);
         size_t leftmost = firstPlaceholder;
         for (size_t i = end; i-- > leftmost;) {
@@ -152,22 +168,17 @@ QString customNumberOf(Decimal d, const NumberSection& n, const QLocale& locale,
             if (t.kind == NumberFormatToken::Literal) {
                 out.prepend(t.text);
             } else if (next >= 0) {
-                out.prepend(whole[next--]);
+                out.prepend(QLatin1Char(whole[size_t(next--)]));
             }
         }
-        if (next >= 0) out.prepend(whole.left(next + 1));
-        wholeText = out;
+        if (next >= 0) out.prepend(QLatin1String(whole.data(), next + 1));
+        text += out;
     }
-    QString text;
-    text.reserve(1 + prefix.size() + wholeText.size() + 1 + fraction.size() + suffix.size());
-    if (showSign && d.negative && !d.isZero()) text += u'-';
-    text += prefix;
-    text += wholeText;
     if (pointAt < tokens.size() && decimals > 0) {
-        text += locale.decimalPoint();
-        text += fraction;
+        text += separator.point;
+        text += latin1(fraction);
     } else if (pointAt < tokens.size() && pointAt < lastPlaceholder) {
-        text += locale.decimalPoint();
+        text += separator.point;
     }
     text += suffix;
     return text;
@@ -391,8 +402,8 @@ QString pad2(int v) {
 double roundDecimal(double value, int decimals, bool halfEven) {
     if (!std::isfinite(value)) return value;
     Decimal d = decimalOf(value, decimals, halfEven);
-    QString text = (d.whole.isEmpty() ? QStringLiteral("0") : d.whole);
-    if (!d.fraction.isEmpty()) text += u'.' + d.fraction;
+    QString text = d.whole.empty() ? QStringLiteral("0") : QString(latin1(d.whole));
+    if (!d.fraction.empty()) text += u'.' + QString(latin1(d.fraction));
     double r = text.toDouble();
     return d.negative ? -r : r;
 }
