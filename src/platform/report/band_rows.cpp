@@ -296,7 +296,14 @@ Datum RunState::total(const Node& call, int defaultLevel, int row) {
         if (f == u"min" || f == u"max") return Datum::null();
         return Datum::fromInt(0);
     }
-    const std::vector<Datum>& values = argumentValues(arg);
+    // A plain field of the rows is read where the rows keep it; anything
+    // else is worked out once for every row.
+    const bool rowField = arg.kind == NodeKind::Field && arg.source == FieldSource::Row &&
+                          !hostValues_.count(&arg);
+    const std::vector<Datum>* computed = rowField ? nullptr : &argumentValues(arg);
+    const auto value = [&](int i) -> const Datum& {
+        return computed ? (*computed)[size_t(i)] : rows_.at(size_t(i), size_t(arg.slot));
+    };
     const int start = level == 0 ? 0 : groupStart_[size_t(level)][size_t(row)];
     if (f == u"runningsum") {
         auto key = std::make_pair(&call, level);
@@ -306,7 +313,7 @@ Datum RunState::total(const Node& call, int defaultLevel, int row) {
             Accumulator acc;
             for (int i = 0; i < n; ++i) {
                 if (level > 0 && groupStart_[size_t(level)][size_t(i)] == i) acc = Accumulator();
-                acc.add(values[size_t(i)], arg);
+                acc.add(value(i), arg);
                 sums[size_t(i)] = acc.value();
             }
             found = runningSums_.emplace(key, std::move(sums)).first;
@@ -319,16 +326,16 @@ Datum RunState::total(const Node& call, int defaultLevel, int row) {
     Datum result;
     if (f == u"sum") {
         Accumulator acc;
-        for (int i = start; i < end; ++i) acc.add(values[size_t(i)], arg);
+        for (int i = start; i < end; ++i) acc.add(value(i), arg);
         result = acc.value();
     } else if (f == u"count") {
         std::int64_t count = 0;
-        for (int i = start; i < end; ++i) count += values[size_t(i)].isNull() ? 0 : 1;
+        for (int i = start; i < end; ++i) count += value(i).isNull() ? 0 : 1;
         result = Datum::fromInt(count);
     } else {
         const bool max = f == u"max";
         for (int i = start; i < end; ++i) {
-            const Datum& v = values[size_t(i)];
+            const Datum& v = value(i);
             if (v.isNull()) continue;
             if (result.isNull() ||
                 (max ? *compareData(v, result, arg) > 0 : *compareData(v, result, arg) < 0))
@@ -362,24 +369,26 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
             for (const ObjectDef* o : objects) {
                 current = o;
                 if (o->visible.node && !evaluate(o->visible.node, scope).isTrue()) continue;
-                if (o->kind == u"text") {
+                // Latin-1 names, whose length is known when compiled: every
+                // object of every row is told apart here.
+                if (o->kind == QLatin1String("text")) {
                     const QString t = o->textObject.text();
                     tabular.cells.push_back({Value(t), t, QString()});
                     band.addText(*o, t);
-                } else if (o->kind == u"field") {
+                } else if (o->kind == QLatin1String("field")) {
                     pageAsked_ = false;
                     const Datum d = evaluate(o->value.node, scope);
-                    const QString text = fieldText(*o, d);
-                    tabular.cells.push_back({d.toValue(), text, o->format});
+                    QString text = fieldText(*o, d);
                     if (pageAsked_ && !host_ && !page_) {
                         pageFields_.push_back({o, row, level});
                         band.addPageText(*o, int(pageFields_.size()) - 1);
                     } else {
                         band.addText(*o, text);
                     }
-                } else if (o->kind == u"line") {
+                    tabular.cells.push_back({d.toValue(), std::move(text), o->format});
+                } else if (o->kind == QLatin1String("line")) {
                     band.addLine(*o);
-                } else if (o->kind == u"box") {
+                } else if (o->kind == QLatin1String("box")) {
                     // A size written as an expression: Null and negative
                     // values draw an empty bar.
                     const auto size = [&](const ExpressionText& e) -> std::optional<double> {
@@ -391,13 +400,13 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
                         return d.isNull() ? 0.0 : std::max(0.0, d.toDouble());
                     };
                     band.addBox(*o, size(o->width), size(o->height));
-                } else if (o->kind == u"picture") {
+                } else if (o->kind == QLatin1String("picture")) {
                     band.addPicture(*o, QDir(folder_).absoluteFilePath(o->content), logoBox_);
-                } else if (o->kind == u"barcode") {
+                } else if (o->kind == QLatin1String("barcode")) {
                     const Datum d = evaluate(o->value.node, scope);
                     band.addBarcode(*o, d.isNull() ? QString() : formatDatum(d, {}, context_.locale),
                                    fileName());
-                } else if (o->kind == u"subreport") {
+                } else if (o->kind == QLatin1String("subreport")) {
                     subreports.push_back(o);
                 }
             }
