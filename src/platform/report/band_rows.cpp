@@ -298,9 +298,9 @@ Datum RunState::total(const Node& call, int defaultLevel, int row) {
     }
     // A plain field of the rows is read where the rows keep it; anything
     // else is worked out once for every row.
-    const bool rowField = arg.kind == NodeKind::Field && arg.source == FieldSource::Row &&
-                          !hostValues_.count(&arg);
-    const std::vector<Datum>* computed = rowField ? nullptr : &argumentValues(arg);
+    const bool plainField = arg.kind == NodeKind::Field && arg.source == FieldSource::Row &&
+                            !hostValues_.count(&arg);
+    const std::vector<Datum>* computed = plainField ? nullptr : &argumentValues(arg);
     const auto value = [&](int i) -> const Datum& {
         return computed ? (*computed)[size_t(i)] : rows_.at(size_t(i), size_t(arg.slot));
     };
@@ -377,7 +377,12 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
                     band.addText(*o, t);
                 } else if (o->kind == QLatin1String("field")) {
                     pageAsked_ = false;
-                    const Datum d = evaluate(o->value.node, scope);
+                    // A plain field of the row is printed from where the
+                    // row keeps it, without a copy of its value.
+                    Datum computed;
+                    const Datum* value = o->value.node ? keptField(*o->value.node, row) : nullptr;
+                    if (!value) value = &(computed = evaluate(o->value.node, scope));
+                    const Datum& d = *value;
                     QString text = fieldText(*o, d);
                     if (pageAsked_ && !host_ && !page_) {
                         pageFields_.push_back({o, row, level});

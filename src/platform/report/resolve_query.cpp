@@ -186,6 +186,13 @@ void RunState::resolveField(const Node& n, const QString& what, LinkSide side) {
     n.slot = int(columns.size() - 1);
 }
 
+const Datum* RunState::keptField(const Node& n, int row) const {
+    if (n.kind != NodeKind::Field || n.source != FieldSource::Row || row < 0 ||
+        size_t(row) >= rows_.size() || (!hostValues_.empty() && hostValues_.count(&n)))
+        return nullptr;
+    return &rows_.at(size_t(row), size_t(n.slot));
+}
+
 Datum RunState::rowField(int row, const Node& n) const {
     if (!hostValues_.empty())
         if (const auto h = hostValues_.find(&n); h != hostValues_.end()) return h->second;

@@ -91,6 +91,9 @@ class RunState {
 
     // What the scopes ask.
     Datum rowField(int row, const Node& n) const;
+    // The row's own value of a plain field of the rows, as rowField gives
+    // it; null for any other expression.
+    const Datum* keptField(const Node& n, int row) const;
     Datum formulaValue(const Node& ref, RowScope& scope);
     Datum total(const Node& call, int defaultLevel, int row);
     int groupCount() const { return int(model_.def->groups.size()); }
