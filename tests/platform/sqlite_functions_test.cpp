@@ -638,3 +638,75 @@ TEST(JetFunctions, FormatUsesTheLocaleSeparatorsAndNames) {
     EXPECT_EQ(formatDate(d, QStringLiteral("General Date"), fi),
               QStringLiteral("5.1.2024 13:05:00"));
 }
+
+// Amounts are formatted on their own digits; the text is the one the
+// amount's double gives, rounding, signs, sections and all.
+TEST(JetFunctions, AnAmountFormatsAsItsDoubleDoes) {
+    using kx::platform::db::jet::formatAmount;
+    using kx::platform::db::jet::formatNumber;
+    const QLocale fi(QLocale::Finnish, QLocale::Finland);
+    const std::int64_t amounts[] = {0,
+                                    1,
+                                    5,
+                                    49,
+                                    50,
+                                    -50,
+                                    4999,
+                                    5000,
+                                    -5000,
+                                    15000,
+                                    25000,
+                                    -25000,
+                                    123456789,
+                                    -1234567891,
+                                    99995000,
+                                    1000000,
+                                    99999999,
+                                    999999999999999,
+                                    -999999999999999,
+                                    1000000000000000,
+                                    INT64_MAX,
+                                    INT64_MIN + 1};
+    const char* const formats[] = {"#,##0.00",
+                                   "0.00",
+                                   "0",
+                                   "#,##0",
+                                   "0.0000",
+                                   "0.000000",
+                                   "#,##0.00;-#,##0.00;\"nolla\"",
+                                   "0.00;(0.00)",
+                                   "0.00;;",
+                                   "000-000",
+                                   "0.00%",
+                                   "# ##0,0",
+                                   "Standard",
+                                   "Fixed",
+                                   "General Number",
+                                   "Percent",
+                                   "\"EUR \"0.00",
+                                   ""};
+    for (const char* format : formats)
+        for (const std::int64_t raw : amounts) {
+            const Money m = Money::fromRaw(raw);
+            const QString f = QString::fromLatin1(format);
+            EXPECT_EQ(formatAmount(m, f, fi), formatNumber(m.toDouble(), f, fi))
+                << format << " " << raw;
+        }
+    const QString group = fi.groupSeparator();
+    const struct {
+        std::int64_t raw;
+        const char* format;
+        QString text;
+    } texts[] = {
+        {12345678900, "#,##0.00",
+         u'1' + group + QStringLiteral("234") + group + QStringLiteral("567,89")},
+        {-50, "0.00", QStringLiteral("-0,01")},  // half away from zero
+        {123450000, "000-000", QStringLiteral("012-345")},
+        {0, "0.00;(0.00);\"nolla\"", QStringLiteral("nolla")},
+        {-25000, "0.00;(0.00)", QStringLiteral("(2,50)")},
+        {15000, "0.0000", QStringLiteral("1,5000")},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(formatAmount(Money::fromRaw(t.raw), QString::fromLatin1(t.format), fi), t.text)
+            << t.format << " " << t.raw;
+}

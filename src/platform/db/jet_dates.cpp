@@ -162,7 +162,26 @@ QDate firstWeekStart(int year, int firstDayOfWeek, int firstWeekOfYear) {
 }  // namespace
 
 QString JetDateTime::toIso() const {
-    QString s = date.toString(u"yyyy-MM-dd");
+    QString s;
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (date.isValid() && y >= 1 && y <= 9999) {
+        // Written out digit by digit: the date's own text goes through the
+        // locale's formatting machinery for the same four, two and two digits.
+        const char16_t digits[10] = {char16_t(u'0' + y / 1000),
+                                     char16_t(u'0' + y / 100 % 10),
+                                     char16_t(u'0' + y / 10 % 10),
+                                     char16_t(u'0' + y % 10),
+                                     u'-',
+                                     char16_t(u'0' + m / 10),
+                                     char16_t(u'0' + m % 10),
+                                     u'-',
+                                     char16_t(u'0' + d / 10),
+                                     char16_t(u'0' + d % 10)};
+        s = QString(reinterpret_cast<const QChar*>(digits), 10);
+    } else {
+        s = date.toString(u"yyyy-MM-dd");
+    }
     if (seconds != 0) {
         s += QStringLiteral(" %1:%2:%3")
                  .arg(seconds / 3600, 2, 10, QChar(u'0'))

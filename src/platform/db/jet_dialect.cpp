@@ -121,6 +121,7 @@ void Dialect::fail(int number, const QString& finnish, const QString& english) c
 
 QString Dialect::identifier(const QString& name) const {
     const QChar q = quote();
+    if (!name.contains(q)) return q + name + q;
     QString n = name;
     n.replace(q, QString(2, q));
     return q + n + q;
@@ -187,9 +188,12 @@ ValueType Dialect::columnType(const QStringList& parts) const {
 }
 
 Expr Dialect::column(const QStringList& parts) const {
-    QStringList quoted;
-    for (const QString& p : parts) quoted << identifier(p);
-    Expr e = make(quoted.join(u'.'), Level::Atom, ExprKind::Column, columnType(parts));
+    QString sql;
+    for (const QString& p : parts) {
+        if (!sql.isEmpty()) sql += u'.';
+        sql += identifier(p);
+    }
+    Expr e = make(sql, Level::Atom, ExprKind::Column, columnType(parts));
     e.value = parts.last();
     return e;
 }

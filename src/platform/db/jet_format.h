@@ -6,6 +6,7 @@
 // ("@", ">", "<"). Separators and names come from the locale.
 
 #include "platform/db/jet_dates.h"
+#include "platform/money.h"
 
 #include <QLocale>
 #include <QString>
@@ -15,6 +16,9 @@
 namespace kx::platform::db::jet {
 
 QString formatNumber(double value, const QString& format, const QLocale& locale);
+// The same as formatNumber(value.toDouble(), format, locale), worked out on
+// the amount's own digits where that gives the same text.
+QString formatAmount(Money value, const QString& format, const QLocale& locale);
 QString formatDate(const JetDateTime& value, const QString& format, const QLocale& locale);
 QString formatText(const QString& value, const QString& format);
 

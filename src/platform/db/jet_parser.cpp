@@ -3,6 +3,8 @@
 #include "platform/db/jet_diagnostics.h"
 
 #include <QSet>
+#include <string>
+#include <unordered_set>
 
 namespace kx::platform::db::jet {
 
@@ -23,6 +25,19 @@ const QSet<QString>& reservedWords() {
               "CREATE",     "ALTER",     "DROP",  "TABLE",     "INDEX",  "TRANSFORM", "PIVOT",
               "PARAMETERS", "PROCEDURE", "WITH",  "CONSTRAINT"})
             s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    return words;
+}
+
+// The same words as bytes, for the plain-ASCII words nearly every statement
+// is made of: looked up without an upper-case copy of each.
+constexpr qsizetype kLongestReserved = 11;  // DISTINCTROW
+
+const std::unordered_set<std::string>& reservedAscii() {
+    static const std::unordered_set<std::string> words = [] {
+        std::unordered_set<std::string> s;
+        for (const QString& w : reservedWords()) s.insert(w.toStdString());
         return s;
     }();
     return words;
@@ -106,7 +121,18 @@ void Parser::expectSymbol(QStringView symbol) {
 
 bool Parser::isReserved(const Token& t) const {
     if (t.type != TokenType::Word) return false;
-    return reservedWords().contains(t.text.toUpper());
+    const QString& w = t.text;
+    char upper[kLongestReserved];
+    bool ascii = true;
+    for (qsizetype i = 0; ascii && i < w.size(); ++i) {
+        const char16_t c = w[i].unicode();
+        ascii = c < 0x80;
+        // An ASCII word keeps its length in upper case: a longer one is no such word.
+        if (ascii && i >= kLongestReserved) return false;
+        if (ascii) upper[i] = char(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
+    if (ascii) return reservedAscii().count(std::string(upper, size_t(w.size()))) > 0;
+    return reservedWords().contains(w.toUpper());
 }
 
 void Parser::fail(int number, const QString& finnish, const QString& english) const {

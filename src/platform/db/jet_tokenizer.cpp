@@ -42,20 +42,28 @@ class Tokenizer {
             } else if (c == u'\'' || c == u'"') {
                 t.type = TokenType::Text;
                 qsizetype j = i + 1;
-                for (;;) {
-                    if (j >= n)
-                        fail(QStringLiteral("kohdassa %1 alkava teksti jää sulkematta").arg(i + 1),
-                             QStringLiteral("the text starting at position %1 is not closed")
-                                 .arg(i + 1));
-                    if (s_[j] == c) {
-                        if (j + 1 < n && s_[j + 1] == c) {
-                            t.text += c;
-                            j += 2;
-                            continue;
+                const qsizetype end = s_.indexOf(c, j);
+                if (end >= 0 && (end + 1 >= n || s_[end + 1] != c)) {
+                    // Without a doubled quote inside, the text is taken in one piece.
+                    if (end > j) t.text = s_.mid(j, end - j);
+                    j = end;
+                } else {
+                    for (;;) {
+                        if (j >= n)
+                            fail(QStringLiteral("kohdassa %1 alkava teksti jää sulkematta")
+                                     .arg(i + 1),
+                                 QStringLiteral("the text starting at position %1 is not closed")
+                                     .arg(i + 1));
+                        if (s_[j] == c) {
+                            if (j + 1 < n && s_[j + 1] == c) {
+                                t.text += c;
+                                j += 2;
+                                continue;
+                            }
+                            break;
                         }
-                        break;
+                        t.text += s_[j++];
                     }
-                    t.text += s_[j++];
                 }
                 i = j + 1;
             } else if (c == u'#') {

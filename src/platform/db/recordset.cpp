@@ -193,17 +193,6 @@ void RecordsetCore::materialize() {
     }
 }
 
-const Cell& RecordsetCore::currentCell(int column, const char*& arena) {
-    if (!lazy_) {
-        arena = arena_.data();
-        return cell(current_, column);
-    }
-    scratch_.clear();
-    scratchCell_ = stmt_->readCell(firstField_ + column, scratch_);
-    arena = scratch_.data();
-    return scratchCell_;
-}
-
 Value RecordsetCore::currentValue(int column) {
     if (!lazy_) return valueAt(current_, column);
     scratch_.clear();
@@ -304,10 +293,7 @@ Value RecordsetCore::valueAt(qint64 row, int column) const {
     return cellToValue(cell(row, column), arena_.data(), columns_[size_t(column)]);
 }
 
-int RecordsetCore::columnIndex(const QString& name) const {
-    for (const RecentName& r : recent_)
-        if (r.index >= 0 && r.name.constData() == name.constData() && r.name.size() == name.size())
-            return r.index;
+int RecordsetCore::lookUpColumn(const QString& name) const {
     const auto it = names_.constFind(name);
     if (it != names_.constEnd()) {
         RecentName& r = recent_[recentNext_];
@@ -325,20 +311,17 @@ int RecordsetCore::columnIndex(const QString& name) const {
     return -1;
 }
 
-int RecordsetCore::requireColumn(const QString& name) const {
-    const int i = columnIndex(name);
-    if (i < 0) throwDbError(DbMessage::ItemNotFound, {name});
-    return i;
+void RecordsetCore::missingColumn(const QString& name) const {
+    throwDbError(DbMessage::ItemNotFound, {name});
 }
 
-void RecordsetCore::requireColumn(int index) const {
-    if (index < 0 || index >= ncols_)
-        throwDbError(DbMessage::ItemNotFound, {QString::number(index)});
+void RecordsetCore::missingColumn(int index) const {
+    throwDbError(DbMessage::ItemNotFound, {QString::number(index)});
 }
 
-void RecordsetCore::requireCurrent() {
+void RecordsetCore::noCurrentRow() {
     if (bof_ || eof_ || current_ < 0) throwDbError(DbMessage::NoCurrentRecord);
-    if (!rowAlive(current_)) throwDbError(DbMessage::RecordDeleted);
+    throwDbError(DbMessage::RecordDeleted);  // rowAlive() said so
 }
 
 void RecordsetCore::close() {
@@ -618,7 +601,7 @@ auto readCurrent(detail::RecordsetCore& c, int index, bool* null, FromValue from
     }
     c.requireCurrent();
     const char* arena = nullptr;
-    const detail::Cell& cell = c.currentCell(index, arena);
+    const detail::Cell cell = c.currentCell(index, arena);
     if (null) *null = cell.kind == detail::cellkind::Null;
     return fromCell(cell, arena, c.columns_[size_t(index)]);
 }

@@ -46,8 +46,19 @@ class RecordsetCore {
     bool lazy() const { return lazy_; }
     Value currentValue(int column);  // of the current row, which must exist
     // The current row's cell and the arena its text is in: while lazy, read
-    // from the engine's row into the scratch arena.
-    const Cell& currentCell(int column, const char*& arena);
+    // from the engine's row into the scratch arena. Given by value: a
+    // sixteen-byte cell comes back in two registers, where a kept copy made
+    // every field read wait on its own stores.
+    Cell currentCell(int column, const char*& arena) {
+        if (!lazy_) {
+            arena = arena_.data();
+            return cell(current_, column);
+        }
+        scratch_.clear();
+        const Cell c = stmt_->readCell(firstField_ + column, scratch_);
+        arena = scratch_.data();
+        return c;
+    }
 
     // Rows of the store.
     qint64 rowCount() const { return fetched_; }
@@ -65,10 +76,29 @@ class RecordsetCore {
     const char* arena() const { return arena_.data(); }
     Value valueAt(qint64 row, int column) const;
 
-    int columnIndex(const QString& name) const;    // -1 when there is none
-    int requireColumn(const QString& name) const;  // Error 3265 when there is none
-    void requireColumn(int index) const;
-    void requireCurrent();  // Error 3021 or 3167 unless there is a current row
+    // The checks and look-ups below run for every field read of every row:
+    // their common case is written here, where the callers take it in.
+    int columnIndex(const QString& name) const {  // -1 when there is none
+        for (const RecentName& r : recent_)
+            if (r.index >= 0 && r.name.constData() == name.constData() &&
+                r.name.size() == name.size())
+                return r.index;
+        return lookUpColumn(name);
+    }
+    int requireColumn(const QString& name) const {  // Error 3265 when there is none
+        const int i = columnIndex(name);
+        if (i < 0) [[unlikely]]
+            missingColumn(name);
+        return i;
+    }
+    void requireColumn(int index) const {
+        if (index < 0 || index >= ncols_) [[unlikely]]
+            missingColumn(index);
+    }
+    void requireCurrent() {  // Error 3021 or 3167 unless there is a current row
+        if (bof_ || eof_ || current_ < 0 || (hasKey_ && !rowAlive(current_))) [[unlikely]]
+            noCurrentRow();
+    }
     void leaveEdit() { mode_ = EditMode::None; }
     bool stepLazily();
 
@@ -114,6 +144,10 @@ class RecordsetCore {
     qint64 originRow_ = -1;
 
   private:
+    int lookUpColumn(const QString& name) const;
+    [[noreturn]] void missingColumn(const QString& name) const;
+    [[noreturn]] void missingColumn(int index) const;
+    [[noreturn]] void noCurrentRow();
     void describeColumns();
     bool fetchRow();
     void finishStatement();
@@ -136,7 +170,6 @@ class RecordsetCore {
     QString sql_;        // what was run, to read the rows again
     QList<Value> parameters_;
     std::vector<char> scratch_;  // texts of the current row while lazy
-    Cell scratchCell_;
     // The names asked for lately: loops ask for the same few fields row
     // after row, usually by the same text (a QStringLiteral or a string the
     // loop keeps), which is known by where its characters are before any

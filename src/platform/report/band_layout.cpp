@@ -100,9 +100,9 @@ const LayoutCache::TextStyle& LayoutCache::textStyle(const ObjectDef& o) {
     if (const auto it = styles_.find(&o); it != styles_.end()) return it->second;
     TextStyle style;
     const auto fontText = o.attributes.find(QStringLiteral("font"));
-    style.font = fontText == o.attributes.end() ? base_
-                                                : reportFont(fontText->second, base_);
-    style.lineMm = QFontMetricsF(style.font).lineSpacing() / kDotsPerMm;
+    style.font = std::make_shared<const QFont>(
+        fontText == o.attributes.end() ? base_ : reportFont(fontText->second, base_));
+    style.lineMm = QFontMetricsF(*style.font).lineSpacing() / kDotsPerMm;
     style.align = alignmentOf(o);
     return styles_.emplace(&o, std::move(style)).first->second;
 }
@@ -138,7 +138,7 @@ double BandBuilder::heightOf(const ObjectDef& o) const {
 
 void BandBuilder::addText(const ObjectDef& o, const QString& text) {
     const LayoutCache::TextStyle& style = cache_.textStyle(o);
-    const QFont& font = style.font;
+    const QFont& font = *style.font;
     const double lineMm = style.lineMm;
     const double widthDots = o.w * kDotsPerMm;
     if (!o.wrap && !text.contains(u'\n')) {
@@ -149,7 +149,7 @@ void BandBuilder::addText(const ObjectDef& o, const QString& text) {
         item.kind = PaintItem::Kind::Text;
         item.rect = QRectF(o.x, o.y, o.w, lineMm);
         item.text = text;
-        item.font = font;
+        item.font = style.font;
         item.align = style.align;
         band_.items.push_back(std::move(item));
         return;
@@ -184,7 +184,7 @@ void BandBuilder::addText(const ObjectDef& o, const QString& text) {
         item.kind = PaintItem::Kind::Text;
         item.rect = QRectF(o.x, top, o.w, lineMm);
         item.text = lines[i];
-        item.font = font;
+        item.font = style.font;
         item.align = align;
         if (!lines[i].isEmpty()) band_.items.push_back(std::move(item));
         if (o.wrap && i > 0) candidates_.push_back(top);

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace kx::platform::report {
@@ -46,6 +47,82 @@ struct Accumulator {
 int compareKeys(const Datum& a, const Datum& b, const Node& at) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     return *compareData(a, b, at);
+}
+
+// Null before every value, in a key column of ranks.
+constexpr std::int64_t kNullRank = INT64_MIN;
+
+// The key column k as whole numbers in the key's order, where its values
+// (Null aside) are all of one kind that allows it: a text's place among
+// the column's distinct texts in the collation, an amount's ten-thousandths,
+// a day, a moment in seconds, a Boolean as a number. Rows are then sorted
+// and grouped on the numbers: the collation sees each distinct text a few
+// times instead of at every comparison. False for a column of mixed kinds
+// or of real numbers, which are compared value by value.
+bool rankKeyColumn(const RowTable& keys, size_t k, size_t width, std::vector<std::int64_t>& ranks) {
+    const size_t n = keys.size();
+    T kind = T::Null;
+    for (size_t i = 0; i < n; ++i) {
+        const T t = keys.at(i, k).type;
+        if (t == T::Null) continue;
+        if (kind != T::Null && t != kind) return false;
+        kind = t;
+    }
+    if (kind == T::Real) return false;
+    std::vector<QString> texts;  // the distinct texts, in the order first met
+    std::unordered_map<QString, std::int64_t> seen;
+    for (size_t i = 0; i < n; ++i) {
+        const Datum& d = keys.at(i, k);
+        std::int64_t& rank = ranks[i * width + k];
+        switch (d.type) {
+            case T::Null:
+                rank = kNullRank;
+                break;
+            case T::Bool:
+                rank = d.boolean ? -1 : 0;
+                break;
+            case T::Exact:
+                rank = d.exact.raw();
+                break;
+            case T::Date:
+                rank = d.date.date.toJulianDay();
+                break;
+            case T::DateTime:
+                rank = d.date.date.toJulianDay() * 86400 + d.date.seconds;
+                break;
+            case T::Text: {
+                const auto [at, fresh] = seen.try_emplace(d.text, std::int64_t(texts.size()));
+                if (fresh) texts.push_back(d.text);
+                rank = at->second;
+                break;
+            }
+            case T::Real:
+                break;
+        }
+    }
+    if (kind != T::Text) return true;
+    std::vector<QByteArray> utf8;
+    utf8.reserve(texts.size());
+    for (const QString& t : texts) utf8.push_back(t.toUtf8());
+    const auto compare = [&](size_t a, size_t b) {
+        return db::jet::compareText(utf8[a].constData(), int(utf8[a].size()), utf8[b].constData(),
+                                    int(utf8[b].size()));
+    };
+    std::vector<size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
+    // Texts the collation holds equal share a place.
+    std::vector<std::int64_t> place(texts.size());
+    std::int64_t next = 0;
+    for (size_t j = 0; j < order.size(); ++j) {
+        if (j > 0 && compare(order[j - 1], order[j]) != 0) ++next;
+        place[order[j]] = next;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        std::int64_t& rank = ranks[i * width + k];
+        if (rank != kNullRank) rank = place[size_t(rank)];
+    }
+    return true;
 }
 
 }  // namespace
@@ -93,42 +170,57 @@ void RunState::sortRows() {
         keys.push_back({s.key.node, s.descending, QStringLiteral("sort")});
     for (const SortDef& s : model_.callerSorts)
         keys.push_back({s.key.node, s.descending, QStringLiteral("sort")});
-    keys_.assign(rows_.size(), {});
+    keys_.reset(keys.size());
+    for (size_t i = 0; i < rows_.size(); ++i) keys_.append();
     if (keys.empty()) return;
     RowScope scope(*this, 0, groupCount());
     for (size_t i = 0; i < rows_.size(); ++i) {
         scope.moveTo(int(i));
-        keys_[i].reserve(keys.size());
-        for (const Key& k : keys) {
+        Datum* row = keys_.row(i);
+        for (size_t k = 0; k < keys.size(); ++k) {
             try {
-                keys_[i].push_back(evaluate(k.node, scope));
+                row[k] = evaluate(keys[k].node, scope);
             } catch (const FormulaProblem& p) {
-                fail(k.what, p);
+                fail(keys[k].what, p);
             }
         }
     }
-    std::vector<size_t> order(rows_.size());
+    const size_t n = rows_.size(), width = keys.size();
+    ranks_.assign(n * width, 0);
+    ranked_.assign(width, 0);
+    bool allRanked = true;
+    for (size_t k = 0; k < width; ++k) {
+        ranked_[k] = rankKeyColumn(keys_, k, width, ranks_);
+        allRanked = allRanked && ranked_[k];
+    }
+    std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t(0));
-    // Text keys are compared many times each: their UTF-8 form, which the
-    // collation reads, is made once.
-    const size_t width = keys.size();
-    std::vector<QByteArray> utf8(rows_.size() * width);  // row by row, a key's place in each
-    for (size_t i = 0; i < rows_.size(); ++i)
+    // Text keys of a column of mixed kinds are compared many times each:
+    // their UTF-8 form, which the collation reads, is made once.
+    std::vector<QByteArray> utf8(allRanked ? 0 : n * width);  // row by row, a key's place in each
+    for (size_t i = 0; !allRanked && i < n; ++i)
         for (size_t k = 0; k < width; ++k)
-            if (keys_[i][k].type == T::Text) utf8[i * width + k] = keys_[i][k].text.toUtf8();
+            if (const Datum& key = keys_.at(i, k); !ranked_[k] && key.type == T::Text)
+                utf8[i * width + k] = key.text.toUtf8();
     size_t failedKey = 0;
     try {
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            for (size_t k = 0; k < keys.size(); ++k) {
+            for (size_t k = 0; k < width; ++k) {
                 failedKey = k;
-                const Datum& x = keys_[a][k];
-                const Datum& y = keys_[b][k];
-                const QByteArray& ua = utf8[a * width + k];
-                const QByteArray& ub = utf8[b * width + k];
-                const int c = x.type == T::Text && y.type == T::Text
-                                  ? db::jet::compareText(ua.constData(), int(ua.size()),
-                                                         ub.constData(), int(ub.size()))
-                                  : compareKeys(x, y, *keys[k].node);
+                int c = 0;
+                if (ranked_[k]) {
+                    const std::int64_t x = ranks_[a * width + k], y = ranks_[b * width + k];
+                    c = x < y ? -1 : (y < x ? 1 : 0);
+                } else {
+                    const Datum& x = keys_.at(a, k);
+                    const Datum& y = keys_.at(b, k);
+                    const QByteArray& ua = utf8[a * width + k];
+                    const QByteArray& ub = utf8[b * width + k];
+                    c = x.type == T::Text && y.type == T::Text
+                            ? db::jet::compareText(ua.constData(), int(ua.size()), ub.constData(),
+                                                   int(ub.size()))
+                            : compareKeys(x, y, *keys[k].node);
+                }
                 if (c != 0) return keys[k].descending ? c > 0 : c < 0;
             }
             return false;
@@ -136,15 +228,19 @@ void RunState::sortRows() {
     } catch (const FormulaProblem& p) {
         fail(keys[failedKey].what, p);
     }
-    std::vector<std::vector<Datum>> rows(rows_.size()), sortedKeys(rows_.size());
-    // Moved: copying every row cost more than all the later passes over
-    // the rows together.
-    for (size_t i = 0; i < order.size(); ++i) {
-        rows[i] = std::move(rows_[order[i]]);
-        sortedKeys[i] = std::move(keys_[order[i]]);
-    }
-    rows_ = std::move(rows);
-    keys_ = std::move(sortedKeys);
+    // Moved into print order: copying every row cost more than all the
+    // later passes over the rows together.
+    rows_.rearrange(order);
+    std::vector<std::int64_t> ranks(n * width);
+    for (size_t i = 0; i < n; ++i)
+        std::copy_n(ranks_.begin() + std::ptrdiff_t(order[i] * width), width,
+                    ranks.begin() + std::ptrdiff_t(i * width));
+    ranks_ = std::move(ranks);
+    // The groups are found on the ranks where every key has them.
+    if (allRanked)
+        keys_.reset(width);
+    else
+        keys_.rearrange(order);
     progress(500);
 }
 
@@ -159,9 +255,11 @@ void RunState::findGroups() {
         const Node& at = *model_.def->groups[size_t(level - 1)].by.node;
         for (int i = 0; i < n; ++i) {
             bool fresh = i == 0;
-            for (int l = 0; !fresh && l < level; ++l)
-                fresh = compareKeys(keys_[size_t(i)][size_t(l)], keys_[size_t(i - 1)][size_t(l)],
-                                    at) != 0;
+            for (int l = 0; !fresh && l < level; ++l) {
+                const size_t width = ranked_.size(), k = size_t(l), row = size_t(i);
+                fresh = ranked_[k] ? ranks_[row * width + k] != ranks_[(row - 1) * width + k]
+                                   : compareKeys(keys_.at(row, k), keys_.at(row - 1, k), at) != 0;
+            }
             start[size_t(i)] = fresh ? i : start[size_t(i - 1)];
         }
         for (int i = n - 1; i >= 0; --i)
@@ -198,7 +296,14 @@ Datum RunState::total(const Node& call, int defaultLevel, int row) {
         if (f == u"min" || f == u"max") return Datum::null();
         return Datum::fromInt(0);
     }
-    const std::vector<Datum>& values = argumentValues(arg);
+    // A plain field of the rows is read where the rows keep it; anything
+    // else is worked out once for every row.
+    const bool plainField = arg.kind == NodeKind::Field && arg.source == FieldSource::Row &&
+                            !hostValues_.count(&arg);
+    const std::vector<Datum>* computed = plainField ? nullptr : &argumentValues(arg);
+    const auto value = [&](int i) -> const Datum& {
+        return computed ? (*computed)[size_t(i)] : rows_.at(size_t(i), size_t(arg.slot));
+    };
     const int start = level == 0 ? 0 : groupStart_[size_t(level)][size_t(row)];
     if (f == u"runningsum") {
         auto key = std::make_pair(&call, level);
@@ -208,7 +313,7 @@ Datum RunState::total(const Node& call, int defaultLevel, int row) {
             Accumulator acc;
             for (int i = 0; i < n; ++i) {
                 if (level > 0 && groupStart_[size_t(level)][size_t(i)] == i) acc = Accumulator();
-                acc.add(values[size_t(i)], arg);
+                acc.add(value(i), arg);
                 sums[size_t(i)] = acc.value();
             }
             found = runningSums_.emplace(key, std::move(sums)).first;
@@ -221,16 +326,16 @@ Datum RunState::total(const Node& call, int defaultLevel, int row) {
     Datum result;
     if (f == u"sum") {
         Accumulator acc;
-        for (int i = start; i < end; ++i) acc.add(values[size_t(i)], arg);
+        for (int i = start; i < end; ++i) acc.add(value(i), arg);
         result = acc.value();
     } else if (f == u"count") {
         std::int64_t count = 0;
-        for (int i = start; i < end; ++i) count += values[size_t(i)].isNull() ? 0 : 1;
+        for (int i = start; i < end; ++i) count += value(i).isNull() ? 0 : 1;
         result = Datum::fromInt(count);
     } else {
         const bool max = f == u"max";
         for (int i = start; i < end; ++i) {
-            const Datum& v = values[size_t(i)];
+            const Datum& v = value(i);
             if (v.isNull()) continue;
             if (result.isNull() ||
                 (max ? *compareData(v, result, arg) > 0 : *compareData(v, result, arg) < 0))
@@ -264,24 +369,31 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
             for (const ObjectDef* o : objects) {
                 current = o;
                 if (o->visible.node && !evaluate(o->visible.node, scope).isTrue()) continue;
-                if (o->kind == u"text") {
+                // Latin-1 names, whose length is known when compiled: every
+                // object of every row is told apart here.
+                if (o->kind == QLatin1String("text")) {
                     const QString t = o->textObject.text();
                     tabular.cells.push_back({Value(t), t, QString()});
                     band.addText(*o, t);
-                } else if (o->kind == u"field") {
+                } else if (o->kind == QLatin1String("field")) {
                     pageAsked_ = false;
-                    const Datum d = evaluate(o->value.node, scope);
-                    const QString text = fieldText(*o, d);
-                    tabular.cells.push_back({d.toValue(), text, o->format});
+                    // A plain field of the row is printed from where the
+                    // row keeps it, without a copy of its value.
+                    Datum computed;
+                    const Datum* value = o->value.node ? keptField(*o->value.node, row) : nullptr;
+                    if (!value) value = &(computed = evaluate(o->value.node, scope));
+                    const Datum& d = *value;
+                    QString text = fieldText(*o, d);
                     if (pageAsked_ && !host_ && !page_) {
                         pageFields_.push_back({o, row, level});
                         band.addPageText(*o, int(pageFields_.size()) - 1);
                     } else {
                         band.addText(*o, text);
                     }
-                } else if (o->kind == u"line") {
+                    tabular.cells.push_back({d.toValue(), std::move(text), o->format});
+                } else if (o->kind == QLatin1String("line")) {
                     band.addLine(*o);
-                } else if (o->kind == u"box") {
+                } else if (o->kind == QLatin1String("box")) {
                     // A size written as an expression: Null and negative
                     // values draw an empty bar.
                     const auto size = [&](const ExpressionText& e) -> std::optional<double> {
@@ -293,13 +405,13 @@ void RunState::emitSection(SectionKind kind, int group, int row, std::vector<Tab
                         return d.isNull() ? 0.0 : std::max(0.0, d.toDouble());
                     };
                     band.addBox(*o, size(o->width), size(o->height));
-                } else if (o->kind == u"picture") {
+                } else if (o->kind == QLatin1String("picture")) {
                     band.addPicture(*o, QDir(folder_).absoluteFilePath(o->content), logoBox_);
-                } else if (o->kind == u"barcode") {
+                } else if (o->kind == QLatin1String("barcode")) {
                     const Datum d = evaluate(o->value.node, scope);
                     band.addBarcode(*o, d.isNull() ? QString() : formatDatum(d, {}, context_.locale),
                                    fileName());
-                } else if (o->kind == u"subreport") {
+                } else if (o->kind == QLatin1String("subreport")) {
                     subreports.push_back(o);
                 }
             }
@@ -483,14 +595,17 @@ std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
             }
             return items;
         };
-        // Painted in page order: the header first, the footer last.
+        // Painted in page order: the header first, the footer last; the
+        // page's items are moved once, into a list with room for all.
         auto top = placed(state.pageSections(SectionKind::PageHeader, page), g.top);
-        page.items.insert(page.items.begin(), std::make_move_iterator(top.begin()),
-                          std::make_move_iterator(top.end()));
         auto foot = placed(state.pageSections(SectionKind::PageFooter, page),
                            g.size.height() - g.bottom - footer);
-        page.items.insert(page.items.end(), std::make_move_iterator(foot.begin()),
-                          std::make_move_iterator(foot.end()));
+        std::vector<PaintItem> items;
+        items.reserve(top.size() + page.items.size() + foot.size());
+        for (auto* part : {&top, &page.items, &foot})
+            items.insert(items.end(), std::make_move_iterator(part->begin()),
+                         std::make_move_iterator(part->end()));
+        page.items = std::move(items);
     }
     Access::setPages(*document, std::move(pages));
     Access::setTitle(*document, context.caption.isEmpty() ? model.def->title : context.caption);

@@ -63,7 +63,7 @@ QString formatDatum(const Datum& d, const QString& format, const QLocale& locale
                 while (decimals > 2 && d.exact.rounded(decimals - 1) == d.exact) --decimals;
                 return d.exact.format(locale, decimals);
             }
-            return jet::formatNumber(d.exact.toDouble(), format, locale);
+            return jet::formatAmount(d.exact, format, locale);
         case Datum::Type::Real:
             return jet::formatNumber(d.real, format, locale);
         case Datum::Type::Text:

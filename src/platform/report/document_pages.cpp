@@ -61,7 +61,7 @@ void Document::paintPage(int index, QPainter& painter) const {
                 painter.save();
                 painter.translate(item.rect.topLeft());
                 painter.scale(1 / kDotsPerMm, 1 / kDotsPerMm);
-                painter.setFont(item.font);
+                if (item.font) painter.setFont(*item.font);
                 painter.setPen(Qt::black);
                 const QRectF box(0, 0, item.rect.width() * kDotsPerMm,
                                  item.rect.height() * kDotsPerMm);

@@ -27,17 +27,13 @@ inline constexpr double kDotsPerMm = 1200.0 / 25.4;
 
 struct PaintItem {
     enum class Kind { Text, Line, Box, Picture, Bars };
-    // QFont declares no move of its own; without these the item lists of
-    // bands and pages would copy every item as they grow.
-    PaintItem() = default;
-    PaintItem(const PaintItem&) = default;
-    PaintItem(PaintItem&&) noexcept = default;
-    PaintItem& operator=(const PaintItem&) = default;
-    PaintItem& operator=(PaintItem&&) noexcept = default;
     Kind kind = Kind::Text;
     QRectF rect;  // millimetres; a line runs from the top-left to the bottom-right corner
     QString text;
-    QFont font;  // pixel size in dots of 1200 dpi
+    // Pixel size in dots of 1200 dpi. Shared with every item of the same
+    // text style: a QFont of its own, which has no move, was copied each
+    // time an item moved from its band to its page.
+    std::shared_ptr<const QFont> font;
     Qt::Alignment align = Qt::AlignLeft;
     double weight = 0.2;  // millimetres
     QColor fill;          // invalid: not filled
@@ -102,7 +98,7 @@ class LayoutCache {
   public:
     explicit LayoutCache(const QFont& base) : base_(base) {}
     struct TextStyle {
-        QFont font;
+        std::shared_ptr<const QFont> font;
         double lineMm = 0;
         Qt::Alignment align = Qt::AlignLeft;
     };

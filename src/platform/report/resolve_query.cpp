@@ -186,12 +186,19 @@ void RunState::resolveField(const Node& n, const QString& what, LinkSide side) {
     n.slot = int(columns.size() - 1);
 }
 
+const Datum* RunState::keptField(const Node& n, int row) const {
+    if (n.kind != NodeKind::Field || n.source != FieldSource::Row || row < 0 ||
+        size_t(row) >= rows_.size() || (!hostValues_.empty() && hostValues_.count(&n)))
+        return nullptr;
+    return &rows_.at(size_t(row), size_t(n.slot));
+}
+
 Datum RunState::rowField(int row, const Node& n) const {
     if (!hostValues_.empty())
         if (const auto h = hostValues_.find(&n); h != hostValues_.end()) return h->second;
     if (n.source == FieldSource::Once) return onceValues_[size_t(n.slot)];
     if (row < 0 || size_t(row) >= rows_.size()) return Datum::null();
-    return rows_[size_t(row)][size_t(n.slot)];
+    return rows_.at(size_t(row), size_t(n.slot));
 }
 
 // ---- the queries -------------------------------------------------------------
@@ -315,7 +322,8 @@ void RunState::query(const std::vector<ExpressionText>& links) {
 
     if (!d.present) {
         // Formula-only forms print from one blank record.
-        rows_.assign(1, {});
+        rows_.reset(0);
+        rows_.append();
         for (const auto& c : conjuncts) memoryConjuncts_.push_back(c);
         return;
     }
@@ -344,12 +352,10 @@ void RunState::query(const std::vector<ExpressionText>& links) {
     db::Database handle = context_.db;  // copies of a handle are one handle
     db::Recordset rs = handle.openRecordset(sql, db::RecordsetType::Snapshot, parameters);
     const size_t width = columns_.size();
+    rows_.reset(width);
     while (!rs.eof()) {
-        std::vector<Datum> row;
-        row.reserve(width);
-        for (size_t i = 0; i < width; ++i)
-            row.push_back(currentDatum(rs, int(i), columns_[i].type));
-        rows_.push_back(std::move(row));
+        Datum* row = rows_.append();
+        for (size_t i = 0; i < width; ++i) row[i] = currentDatum(rs, int(i), columns_[i].type);
         if (rows_.size() % 4096 == 0) progress(100);
         rs.moveNext();
     }
@@ -357,7 +363,7 @@ void RunState::query(const std::vector<ExpressionText>& links) {
 
 void RunState::selectInMemory() {
     if (memoryConjuncts_.empty()) return;
-    std::vector<std::vector<Datum>> kept;
+    std::vector<size_t> kept;
     kept.reserve(rows_.size());
     RowScope scope(*this, 0, groupCount());
     for (size_t i = 0; i < rows_.size(); ++i) {
@@ -373,9 +379,9 @@ void RunState::selectInMemory() {
                 fail(c.second, p);
             }
         }
-        if (keep) kept.push_back(std::move(rows_[i]));
+        if (keep) kept.push_back(i);
     }
-    rows_ = std::move(kept);
+    rows_.rearrange(kept);
     progress(300);
 }
 

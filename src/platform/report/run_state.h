@@ -34,6 +34,43 @@ struct Column {
 
 class RowScope;
 
+// Rows of one run, the fields of a row side by side and the rows one after
+// another in one block, in the order they print once sorted. A list of
+// tens of thousands of rows reads them in that order again and again; with
+// a block of its own for each row, scattered over the heap by the sort,
+// nearly every field read missed the processor's cache.
+class RowTable {
+  public:
+    void reset(size_t width) {
+        width_ = width;
+        count_ = 0;
+        cells_.clear();
+    }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Datum* row(size_t i) { return cells_.data() + i * width_; }
+    const Datum& at(size_t row, size_t column) const { return cells_[row * width_ + column]; }
+    // A row of Nulls at the end.
+    Datum* append() {
+        cells_.resize(cells_.size() + width_);
+        return row(count_++);
+    }
+    // Keeps the rows at the given places, in that order (each place once).
+    void rearrange(const std::vector<size_t>& order) {
+        std::vector<Datum> cells;
+        cells.reserve(order.size() * width_);
+        for (const size_t r : order)
+            for (size_t c = 0; c < width_; ++c) cells.push_back(std::move(cells_[r * width_ + c]));
+        cells_ = std::move(cells);
+        count_ = order.size();
+    }
+
+  private:
+    size_t width_ = 0;
+    size_t count_ = 0;
+    std::vector<Datum> cells_;
+};
+
 class RunState {
   public:
     RunState(detail::ReportModel& model, const RunContext& context, RowScope* host);
@@ -54,6 +91,9 @@ class RunState {
 
     // What the scopes ask.
     Datum rowField(int row, const Node& n) const;
+    // The row's own value of a plain field of the rows, as rowField gives
+    // it; null for any other expression.
+    const Datum* keptField(const Node& n, int row) const;
     Datum formulaValue(const Node& ref, RowScope& scope);
     Datum total(const Node& call, int defaultLevel, int row);
     int groupCount() const { return int(model_.def->groups.size()); }
@@ -109,8 +149,12 @@ class RunState {
     std::vector<Datum> onceValues_;
     std::unordered_map<const Node*, Datum> hostValues_;
     std::vector<std::pair<NodePtr, QString>> memoryConjuncts_;
-    std::vector<std::vector<Datum>> rows_;
-    std::vector<std::vector<Datum>> keys_;  // the sort keys of each row, group keys first
+    RowTable rows_;
+    RowTable keys_;  // the sort keys of each row, group keys first
+    // The keys as whole numbers in their order, row by row, for the keys
+    // (ranked_) whose values allow it; keys_ is left empty when all do.
+    std::vector<std::int64_t> ranks_;
+    std::vector<char> ranked_;
     std::vector<std::vector<int>> groupStart_, groupEnd_;  // [level][row]
     std::unordered_map<const Node*, std::vector<Datum>> argumentValues_;
     std::map<std::tuple<const Node*, int, int>, Datum> totals_;

@@ -24,6 +24,12 @@ void keepWorkingMemory() {
         // for the next page or run.
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        // A long list frees hundreds of thousands of small blocks (texts,
+        // cells, items) in print order, scattered over the heap in the order
+        // the rows were read. Kept aside unmerged ("fast bins"), every
+        // larger free then walked them all again to merge them; merged as
+        // they are freed, each is touched once.
+        mallopt(M_MXFAST, 0);
     });
 #endif
 }
