@@ -2,11 +2,16 @@
 // main group and a heading, balance-sheet and profit-and-loss accounts by
 // their main groups, opening balances that balance, one result account of
 // each kind, the VAT codes the voucher window looks for, cost centres and
-// projects; and it loads into the chart grid and saves back unchanged.
+// projects; its journal's vouchers balance inside the period and the chart
+// carries the totals they give; and it loads into the chart grid and saves
+// back unchanged.
 
 #include "bookkeeping/chart/chart_rows.h"
 #include "bookkeeping/chart/chart_save.h"
+#include "bookkeeping/journal/journal.h"
 #include "chart_fixture.h"
+
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;
@@ -50,6 +55,47 @@ TEST_F(KirjaDemo, TheChartHoldsTogether) {
     EXPECT_GE(one(u"SELECT COUNT(*) FROM Projektit"_s).toInt(), 2);
     EXPECT_EQ(rows(u"SELECT [Tilivuoden alkupv], [Tilivuoden päättpv] FROM Määrittelyt"_s),
               QStringList{u"2026-01-01|2026-12-31"_s});
+}
+
+TEST_F(KirjaDemo, TheJournalBalancesAndTheChartCarriesItsTotals) {
+    using kx::platform::Money;
+    std::map<int, Money> vouchers;
+    std::map<int, int> rowsOf;
+    kx::platform::db::Recordset rs =
+        db.openRecordset(u"SELECT Tosite, [Vienti mk], Päiväys, Tili FROM Päiväkirja"_s,
+                         kx::platform::db::RecordsetType::Snapshot);
+    const QStringList accounts = rows(u"SELECT Tilinumero FROM Tilit"_s);
+    for (; !rs.eof(); rs.moveNext()) {
+        const int voucher = static_cast<int>(rs.value(0).toInt());
+        vouchers[voucher] += rs.money(1);
+        ++rowsOf[voucher];
+        const QDate date = rs.value(2).toDate();
+        EXPECT_TRUE(date >= QDate(2026, 1, 1) && date <= QDate(2026, 12, 31)) << voucher;
+        EXPECT_TRUE(accounts.contains(rs.text(3))) << voucher;
+    }
+    EXPECT_GE(vouchers.size(), 8u);
+    for (const auto& [voucher, sum] : vouchers) {
+        EXPECT_GE(voucher, 1);
+        EXPECT_TRUE(sum.isZero()) << voucher;
+        EXPECT_GE(rowsOf[voucher], 2) << voucher;
+    }
+
+    const bk::JournalNames& n = bk::journalNames(false);
+    const QString tulosTili = bk::TulosTili(db, n);
+    ASSERT_EQ(tulosTili, u"2370"_s);
+    const QMap<QString, bk::AccountTotals> stored = bk::storedTotals(db, n);
+    const QMap<QString, bk::AccountTotals> computed = bk::recomputeTotals(db, n, tulosTili);
+    ASSERT_EQ(stored.keys(), computed.keys());
+    for (auto it = computed.cbegin(); it != computed.cend(); ++it)
+        EXPECT_TRUE(stored.value(it.key()) == it.value()) << it.key().toStdString();
+    // The period shows a profit: the result account's balance is the credit
+    // sum of the profit-and-loss accounts' balances.
+    Money result;
+    for (const QString& account : rows(u"SELECT Tilinumero FROM Tilit WHERE [Tase/tulos] = '5'"_s))
+        result += stored.value(account).balance;
+    EXPECT_TRUE(result.isNegative());
+    EXPECT_TRUE(stored.value(tulosTili).balance == result);
+    EXPECT_EQ(bk::LaskeSaldotUudelleen(db, n, tulosTili), 0);
 }
 
 TEST_F(KirjaDemo, LoadedAndSavedUnchangedItStaysAsItWas) {

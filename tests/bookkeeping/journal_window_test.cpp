@@ -274,7 +274,8 @@ TEST_F(JournalWindow, TheDemoCompanyOpensWithoutWarnings) {
     EXPECT_TRUE(prompts.shown().empty());
     EXPECT_EQ(w->vat.MyyntiAlvTili, u"2939"_s);
     EXPECT_EQ(w->TulosTili, u"2370"_s);
-    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+    // The demo journal ends with voucher 12, so the window offers the next.
+    EXPECT_EQ(w->Text1[1]->text(), u"13"_s);
     EXPECT_GT(w->List1[0]->count(), 10);
 }
 
