@@ -223,6 +223,7 @@ TEST_F(PaySlipFinding, CopyRefusesTheSameDateAndGrowsPastFiftyRows) {
 }
 
 TEST_F(PaySlipFinding, CostCentrePicker) {
+    database.execute(u"DELETE FROM Kustannuspaikat"_s);
     openWindow();
     showPay(2);
     // No pay type in the row: nothing happens.

@@ -35,7 +35,8 @@ const char kWriteVariable[] = "KX_WRITE_REPORT_EXPECTED";
 QString preferredKind(const QString& folder) {
     static const QHash<QString, QString> kinds{{"myynti", "LASKU"}, {"ostot", "OSTOT"},
                                                {"vesi", "VESIL"},   {"jasen", "JASEN"},
-                                               {"vuokra", "VUOKR"}, {"kauko", "KAUKO"}};
+                                               {"vuokra", "VUOKR"}, {"kauko", "KAUKO"},
+                                               {"palkat", "PALKA"}};
     return kinds.value(folder.toLower());
 }
 
