@@ -127,8 +127,11 @@ void KPHaku::closeEvent(QCloseEvent* event) {
 }
 
 void KPHaku::resizeEvent(QResizeEvent* event) {
-    if (QWidget* panel = findChild<QFrame*>(u"SSPanel1"_s))
+    // The panel covers the window; the list fills the panel within its edge.
+    if (QWidget* panel = findChild<QFrame*>(u"SSPanel1"_s)) {
         panel->resize(width() + px(60), height() + px(30));
+        Grid1->resize(std::max(0, panel->width() - px(60)), std::max(0, panel->height() - px(60)));
+    }
     QDialog::resizeEvent(event);
 }
 
