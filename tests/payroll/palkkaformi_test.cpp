@@ -63,9 +63,11 @@ class PaySlipWindow : public kx::test::DemoPayrollCompany {
         box->setCurrentIndex(at);
         window->Combo1_Click(0);
     }
+    // A cell typed by the user: the grid tells the end of the edit, then
+    // writes the text.
     void typeCell(int col, int row, const QString& text) {
+        window->Grid1->events().editMode({col, row, false, true});
         window->Grid1->setText(col, row, text);
-        window->Grid1_EditEnd(col, row, true);
     }
     bool locked() const { return window->button("lukitse")->isChecked(); }
     std::int64_t shownPay() const { return window->Text1[0]->text().toLongLong(); }
@@ -180,13 +182,11 @@ TEST_F(PaySlipWindow, NewPayWithTwoRowsIsCalculatedStoredAndShownAgain) {
     typeCell(4, 1, "100");
     EXPECT_EQ(window->Grid1->text(5, 1), "Kuukausipalkka");
     EXPECT_EQ(window->Grid1->text(6, 1), "201");
-    window->Grid1->setText(9, 1, "1");
-    window->Grid1->setText(10, 1, "3000");
-    window->Grid1_EditEnd(10, 1, true);
+    typeCell(9, 1, "1");
+    typeCell(10, 1, "3000");
     typeCell(4, 2, "310");
-    window->Grid1->setText(9, 2, "10");
-    window->Grid1->setText(10, 2, "0,5");
-    window->Grid1_EditEnd(10, 2, true);
+    typeCell(9, 2, "10");
+    typeCell(10, 2, "0,5");
     window->Toolbar1_ButtonClick("laske");
 
     EXPECT_EQ(one("SELECT COUNT(*) FROM Erittely WHERE PalkkaId = ?", {Value(id)}).toInt(), 2);
@@ -221,6 +221,24 @@ TEST_F(PaySlipWindow, NewPayWithTwoRowsIsCalculatedStoredAndShownAgain) {
     EXPECT_EQ(window->Text2[12]->text(), formatSum(net));
     EXPECT_EQ(window->Combo1[0]->currentText(), "Aalto Aino");
     EXPECT_EQ(window->Grid1->text(4, 2), "310");
+}
+
+TEST_F(PaySlipWindow, UnknownPayTypeIsRefusedAndTheCellPutBack) {
+    ASSERT_TRUE(openWindow());
+    const struct {
+        int row;
+        const char* after;  // the stored row's pay type, or empty for a new row
+    } cases[] = {{3, ""}, {1, "100"}};
+    for (const auto& c : cases) {
+        prompts.clear();
+        typeCell(4, c.row, "999");
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_EQ(prompts.shown()[0].prompt, QString::fromUtf8("Palkkalajia '999' ei löydy!"));
+        EXPECT_EQ(window->Grid1->text(4, c.row), QString::fromLatin1(c.after)) << c.row;
+    }
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Erittely WHERE PalkkaId = 2").toInt(), 2);
+    EXPECT_EQ(one("SELECT PalkkalajiId FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 1").toInt(),
+              1);
 }
 
 TEST_F(PaySlipWindow, BadBoxesRefuseTheWrite) {

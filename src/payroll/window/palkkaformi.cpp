@@ -444,10 +444,19 @@ void Palkkaformi::prepareGrid() {
     for (int c = 12; c <= Grid1->columnCount(); ++c) Grid1->setColumnWidthChars(c, 0);
     Grid1->setProtect(true);
     platform::grid::GridEvents& ev = Grid1->events();
+    // The grid tells the end of an edit before it writes the typed text; the
+    // edit-end handling needs the new text, so it follows the write.
     ev.editMode = [this](const platform::grid::EditModeEvent& e) {
-        if (!e.entering) Grid1_EditEnd(e.col, e.row, e.changeMade);
+        if (!e.entering && e.changeMade) editEnded_ = {e.col, e.row};
     };
-    ev.cellChanged = [this](int col, int row) { Grid1_Change(col, row); };
+    ev.cellChanged = [this](int col, int row) {
+        if (editEnded_ && editEnded_->first == col && editEnded_->second == row) {
+            editEnded_.reset();
+            Grid1_EditEnd(col, row, true);
+            return;
+        }
+        Grid1_Change(col, row);
+    };
     ev.keyDown = [this](platform::grid::KeyDownEvent& e) {
         if ((e.modifiers & Qt::ControlModifier) &&
             (e.keyCode == Qt::Key_PageUp || e.keyCode == Qt::Key_PageDown)) {

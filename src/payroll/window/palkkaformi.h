@@ -184,6 +184,7 @@ class Palkkaformi : public QWidget {
     int lastAge_ = 0;
     bool nameLocked_ = false;
     bool pendingCalculation_ = false;
+    std::optional<std::pair<int, int>> editEnded_;  // the cell whose typed text is being written
     KPHaku* kpHaku_ = nullptr;
     QString findName_;  // the name typed into the find dialog last
 };
