@@ -316,6 +316,10 @@ TEST_F(PaySlipFinding, TypedPayTypesPaidAtTheAverage) {
 
 TEST_F(PaySlipFinding, HelpButtons) {
     openWindow();
+    if (const QByteArray shots = qgetenv("KX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        window->show();
+        window->grab().save(QString::fromLocal8Bit(shots) + u"/palkkaformi.png"_s);
+    }
     window->cmdVakpoikkOhje->click();
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().prompt, vakuutuspoikkeusOhje());
