@@ -63,16 +63,19 @@ void HaePalkkasummat(db::Database& database, const PaySelection& selection) {
         values.push_back(sums.eof() ? Value() : sums.value(i));
 
     db::WriteTransaction transaction(database);
-    db::Recordset company = database.openRecordset(u"Yhtio"_s, db::RecordsetType::Dynaset);
-    if (company.eof()) {
-        transaction.commit();
-        return;
+    db::Recordset company =
+        database.openRecordset(u"SELECT ID FROM Yhtio"_s, db::RecordsetType::Snapshot);
+    if (!company.eof()) {
+        QStringList sets;
+        QList<Value> parameters;
+        for (int i = 0; i < int(std::size(pairs)); ++i) {
+            sets << QString::fromLatin1(pairs[i][0]) + u" = ?"_s;
+            parameters << values[size_t(i)];
+        }
+        parameters << company.value(0);
+        database.execute(u"UPDATE Yhtio SET "_s + sets.join(u", "_s) + u" WHERE ID = ?"_s,
+                         parameters);
     }
-    company.moveFirst();
-    company.edit();
-    for (int i = 0; i < int(std::size(pairs)); ++i)
-        company.setValue(QString::fromLatin1(pairs[i][0]), values[size_t(i)]);
-    company.update();
     transaction.commit();
 }
 
@@ -105,38 +108,42 @@ void JaaKustannuspaikoille(db::Database& database, const PaySelection& selection
         "Erittely.Tili, Erittely.Kp FROM Erittely, Palkat"_s +
             whereWith(selection, u"Erittely.PalkkaId = Palkat.PalkkaId"_s),
         db::RecordsetType::Snapshot, selection.parameters);
-    database.execute(u"UPDATE KpErittely SET PalkkaId = -1"_s);
-    db::Recordset work = database.openRecordset(u"KpErittely"_s, db::RecordsetType::Dynaset);
-    bool adding = work.eof();
-    auto write = [&](const Value& palkkaId, const Value& laji, const Value& selitys,
-                     const Value& tili, const QString& kp, Money mk) {
-        if (adding) {
-            work.addNew();
-        } else {
-            work.edit();
-        }
-        work.setValue(0, palkkaId);
-        work.setValue(1, laji);
-        work.setValue(2, selitys);
-        work.setValue(3, tili);
-        work.setValue(4, Value(kp));
-        work.setValue(5, Value(mk.toDouble()));
-        work.update();
-        if (!adding) {
-            work.moveNext();
-            adding = work.eof();
-        }
+    auto shareColumn = [](const QString& kp) {
+        if (kp == u"91" || kp == u"92" || kp == u"93" || kp == u"94") return kp.at(1).digitValue() - 1;
+        return -1;
     };
+    // The work rows this run writes, counted first: the table is overwritten
+    // from its start, and the rows past the new ones stay as they were,
+    // marked free.
+    qint64 needed = 0;
+    for (; !rows.eof(); rows.moveNext()) {
+        if (rows.money(3).isZero()) continue;
+        needed += shareColumn(rows.text(5)) < 0 ? 1 : qint64(centres.size());
+    }
+    QList<QList<Value>> surplus;
+    {
+        db::Recordset old = database.openRecordset(
+            u"SELECT PalkkalajiId, Selitys, Tili, Kustpaikka, Mk FROM KpErittely"_s,
+            db::RecordsetType::Snapshot);
+        for (qint64 at = 0; !old.eof(); old.moveNext(), ++at)
+            if (at >= needed)
+                surplus.push_back({Value(-1), old.value(0), old.value(1), old.value(2),
+                                   old.value(3), old.value(4)});
+    }
+    database.execute(u"DELETE FROM KpErittely"_s);
+    const QString insert =
+        u"INSERT INTO KpErittely (PalkkaId, PalkkalajiId, Selitys, Tili, Kustpaikka, Mk) "
+        "VALUES (?, ?, ?, ?, ?, ?)"_s;
+    if (rows.recordCount() > 0) rows.moveFirst();
     for (; !rows.eof(); rows.moveNext()) {
         const Money mk = rows.money(3);
         if (mk.isZero()) continue;
         const Value palkkaId = rows.value(0), laji = rows.value(1), selitys = rows.value(2),
                     tili = rows.value(4);
         const QString kp = rows.text(5);
-        int column = -1;
-        if (kp == u"91" || kp == u"92" || kp == u"93" || kp == u"94") column = kp.at(1).digitValue() - 1;
+        const int column = shareColumn(kp);
         if (column < 0) {
-            write(palkkaId, laji, selitys, tili, kp, mk);
+            database.execute(insert, {palkkaId, laji, selitys, tili, Value(kp), Value(mk.toDouble())});
             continue;
         }
         const bool remainder = totals[size_t(column)] > 0;
@@ -150,9 +157,11 @@ void JaaKustannuspaikoille(db::Database& database, const PaySelection& selection
                            .rounded(2, platform::Rounding::HalfEven);
                 left -= part;
             }
-            write(palkkaId, laji, selitys, tili, centres[i].code, part);
+            database.execute(insert, {palkkaId, laji, selitys, tili, Value(centres[i].code),
+                                      Value(part.toDouble())});
         }
     }
+    for (const QList<Value>& row : surplus) database.execute(insert, row);
     transaction.commit();
 }
 

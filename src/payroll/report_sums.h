@@ -27,11 +27,13 @@ struct PaySelection {
 // is then not changed.
 void HaePalkkasummat(platform::db::Database& db, const PaySelection& selection);
 
-// Marks every work row free (PalkkaId -1) and writes one work row per
-// selected pay row and cost centre over them from the table's start. Rows
-// coded "91" to "94" are spread by share columns 1 to 4; each part is
-// rounded to the cent and the last cost centre takes what is left, so the
-// parts add up to the row. One transaction.
+// Writes one work row per selected pay row and cost centre from the table's
+// start; the rows an earlier, larger run left past them stay, marked free
+// (PalkkaId -1). Rows coded "91" to "94" are spread by share columns 1 to 4;
+// each part is rounded to the cent and the last cost centre takes what is
+// left, so the parts add up to the row. Written by statements, so a server
+// company's work table, which has no key, is written as well. One
+// transaction.
 void JaaKustannuspaikoille(platform::db::Database& db, const PaySelection& selection);
 
 }  // namespace kx::payroll
