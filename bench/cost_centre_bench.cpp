@@ -34,20 +34,23 @@ struct Company {
         kx::bench::runStarter(db, QStringLiteral("PALKA"));
         db::Transaction tx;
         for (int k = 1; k <= 20; ++k)
-            db.execute(QStringLiteral("INSERT INTO Kustannuspaikat (KpNro, KpNimi, JakoOsuus91, "
-                                      "JakoOsuus92, JakoOsuus93, JakoOsuus94) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {QString::number(100 + k), QStringLiteral("Paikka %1").arg(k), k, 1, 21 - k,
-                        k % 3});
+            db.execute(
+                QStringLiteral("INSERT INTO Kustannuspaikat (KpNro, KpNimi, JakoOsuus91, "
+                               "JakoOsuus92, JakoOsuus93, JakoOsuus94) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QString::number(100 + k), QStringLiteral("Paikka %1").arg(k), k, 1, 21 - k,
+                 k % 3});
         const int rowsPerPay = 10;
         for (int p = 1; p <= rows / rowsPerPay; ++p)
-            db.execute(QStringLiteral("INSERT INTO Palkat (PalkkaId, HenkiloId, Maksupv) VALUES (?, 1, ?)"),
+            db.execute(QStringLiteral(
+                           "INSERT INTO Palkat (PalkkaId, HenkiloId, Maksupv) VALUES (?, 1, ?)"),
                        {p, QDate(2025, 1, 1).addDays(p % 365)});
         for (int r = 0; r < rows; ++r) {
-            const QString kp = r % 4 == 0 ? QString::number(91 + (r / 4) % 4)
-                                          : QString::number(101 + r % 20);
-            db.execute(QStringLiteral("INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, "
-                                      "Tili, Kp, Mk) VALUES (?, ?, 1, 'Rivi', '5000', ?, ?)"),
-                       {r % rowsPerPay + 1, r / rowsPerPay + 1, kp, Money::fromCents(10000 + r % 997)});
+            const QString kp =
+                r % 4 == 0 ? QString::number(91 + (r / 4) % 4) : QString::number(101 + r % 20);
+            db.execute(
+                QStringLiteral("INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, "
+                               "Tili, Kp, Mk) VALUES (?, ?, 1, 'Rivi', '5000', ?, ?)"),
+                {r % rowsPerPay + 1, r / rowsPerPay + 1, kp, Money::fromCents(10000 + r % 997)});
         }
         tx.commit();
     }
@@ -81,8 +84,9 @@ double spread(int rows) {
     kx::payroll::JaaKustannuspaikoille(c.db, {});
     const double ms = millis(start);
     const double raw = rawJoinMillis(c.path);
-    std::printf("JaaKustannuspaikoille, %8d pay rows: %10.0f ms; raw join read %8.0f ms; ratio %.1f\n",
-                rows, ms, raw, ms / raw);
+    std::printf(
+        "JaaKustannuspaikoille, %8d pay rows: %10.0f ms; raw join read %8.0f ms; ratio %.1f\n",
+        rows, ms, raw, ms / raw);
     return ms;
 }
 

@@ -43,10 +43,10 @@ std::optional<Period> HaeEdLomanmaarVuosi(const QDate& maksupv) {
     Period running{QDate(y - 1, 4, 1), QDate(y, 3, 31)};
     if (maksupv.month() >= 4) return running;
     const QString title = u"Lomanmääräytymisvuosi"_s;
-    const int answer =
-        ui::MsgBox(u"Lasketaanko loman keskituntiansio meneillään olevalta lomanmääräytymisvuodelta "_s +
-                       shown(running.start) + u" - "_s + shown(running.end),
-                   ui::style::YesNo | ui::style::Question, title);
+    const int answer = ui::MsgBox(
+        u"Lasketaanko loman keskituntiansio meneillään olevalta lomanmääräytymisvuodelta "_s +
+            shown(running.start) + u" - "_s + shown(running.end),
+        ui::style::YesNo | ui::style::Question, title);
     if (answer == ui::answer::Yes) return running;
     Period previous{QDate(y - 2, 4, 1), QDate(y - 1, 3, 31)};
     ui::MsgBox(u"Loman keskituntiansio lasketaan edelliseltä lomanmääräytymisvuodelta "_s +
@@ -86,8 +86,7 @@ double LaskeVuosilomakerroin(db::Database& database, std::int64_t henkiloId, con
         db::Recordset rs = database.openRecordset(
             u"SELECT Palkat.Maksupv, Erittely.Kpl "_s + kHourlyRows +
                 u" AND Palkkalajit.Laskentaperuste > 0.9999"_s,
-            db::RecordsetType::Snapshot,
-            periodParameters(u"KTA TUNTIPALKKA"_s, henkiloId, period));
+            db::RecordsetType::Snapshot, periodParameters(u"KTA TUNTIPALKKA"_s, henkiloId, period));
         for (; !rs.eof(); rs.moveNext()) {
             const QDate d = rs.value(0).toDate();
             if (d.isValid()) hours[size_t(d.month())] += rs.value(1).toDouble();
@@ -140,7 +139,8 @@ std::optional<QDate> previousPaymentDate(db::Database& database, const KtaInput&
     parameters << Value(in.henkiloId) << Value(in.maksupv);
     db::Recordset rs = database.openRecordset(
         u"SELECT Max(Palkat.Maksupv) FROM Palkat, Erittely, Palkkalajit "
-        "WHERE Palkat.PalkkaId=Erittely.PalkkaId AND Erittely.PalkkalajiId=Palkkalajit.PalkkalajiId "
+        "WHERE Palkat.PalkkaId=Erittely.PalkkaId AND "
+        "Erittely.PalkkalajiId=Palkkalajit.PalkkalajiId "
         "AND Palkkalajit.PalkkalajiNro IN ("_s +
             marks.join(u", "_s) +
             u") AND Palkkalajit.Laskentaperuste > 0.9999 AND Palkat.HenkiloId = ? "
@@ -166,8 +166,9 @@ KtaResult LaskeKTA(db::Database& database, const KtaInput& in) {
                 const std::optional<QDate> previous = previousPaymentDate(database, in);
                 if (!previous) return out;
                 if (previous->daysTo(in.maksupv) > 31)
-                    out.notice = u"Palkansaajan edellinen palkanmaksupäivä on "_s + shown(*previous) +
-                                 u". Tarkista, onko laskettu KTA käytettävissä tässä tapauksessa."_s;
+                    out.notice =
+                        u"Palkansaajan edellinen palkanmaksupäivä on "_s + shown(*previous) +
+                        u". Tarkista, onko laskettu KTA käytettävissä tässä tapauksessa."_s;
                 period = Period{*previous, *previous};
             } else if (in.setting == u"MAKSUPÄIVÄ") {
                 period = Period{in.maksupv, in.maksupv};

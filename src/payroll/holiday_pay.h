@@ -42,10 +42,10 @@ double LaskeVuosilomakerroin(platform::db::Database& db, std::int64_t henkiloId,
                              const Period& period);
 
 struct KtaInput {
-    QString role;      // "KTA" or "KTA/VUOSILOMA"
-    QDate maksupv;     // the shown pay's payment date
+    QString role;   // "KTA" or "KTA/VUOSILOMA"
+    QDate maksupv;  // the shown pay's payment date
     std::int64_t henkiloId = 0;
-    QString setting;   // the company's KTA1_Laskenta
+    QString setting;          // the company's KTA1_Laskenta
     bool startingUp = false;  // the window is still loading
 };
 struct KtaResult {

@@ -64,8 +64,7 @@ CopySource edellisenPalkanRivit(db::Database& database, std::int64_t henkiloId,
         r.mk = rs.value(7);
         out.rows.push_back(r);
     }
-    if (out.rows.empty())
-        out.refusal = kCannot + u"edellisestä palkasta ei löydy palkkatietoja."_s;
+    if (out.rows.empty()) out.refusal = kCannot + u"edellisestä palkasta ei löydy palkkatietoja."_s;
     return out;
 }
 

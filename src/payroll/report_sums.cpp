@@ -34,25 +34,24 @@ struct CostCentre {
 }  // namespace
 
 void HaePalkkasummat(db::Database& database, const PaySelection& selection) {
-    static const char* const pairs[][2] = {
-        {"Brutto", "Sum(Brutto)"},
-        {"Luontaisetu", "Sum(Luontaisetu)"},
-        {"Verollinen", "Sum(Verollinen)"},
-        {"VahEnnenEnnPid", "Sum(VahEnnenEnnPid)"},
-        {"Ennakonpidatys", "Sum(Ennakonpidatys)"},
-        {"AyJasenmaksu", "Sum(AyJasenmaksu)"},
-        {"Paivaraha", "Sum(Paivaraha)"},
-        {"KmKorvaus", "Sum(Kmkorvaus)"},
-        {"MuuVeroton", "Sum(MuuVeroton)"},
-        {"Elakevakuutus", "Sum(Elakevakuutus)"},
-        {"LisaElakevakuutus", "Sum(Lisaelakemaksu)"},
-        {"TyonantLisaElvakuutus", "Sum(Lisaelakemaksu_ta)"},
-        {"TyottVakuutus", "Sum(TyottVakuutus)"},
-        {"MuuPidatys", "Sum(MuuPidatys)"},
-        {"Maksetaan", "Sum(Maksetaan)"},
-        // A hundred times the employer's contribution in euros, as the
-        // reports divide it.
-        {"SotuMaksu", "Sum(SotuMaksuPros*Verollinen)"}};
+    static const char* const pairs[][2] = {{"Brutto", "Sum(Brutto)"},
+                                           {"Luontaisetu", "Sum(Luontaisetu)"},
+                                           {"Verollinen", "Sum(Verollinen)"},
+                                           {"VahEnnenEnnPid", "Sum(VahEnnenEnnPid)"},
+                                           {"Ennakonpidatys", "Sum(Ennakonpidatys)"},
+                                           {"AyJasenmaksu", "Sum(AyJasenmaksu)"},
+                                           {"Paivaraha", "Sum(Paivaraha)"},
+                                           {"KmKorvaus", "Sum(Kmkorvaus)"},
+                                           {"MuuVeroton", "Sum(MuuVeroton)"},
+                                           {"Elakevakuutus", "Sum(Elakevakuutus)"},
+                                           {"LisaElakevakuutus", "Sum(Lisaelakemaksu)"},
+                                           {"TyonantLisaElvakuutus", "Sum(Lisaelakemaksu_ta)"},
+                                           {"TyottVakuutus", "Sum(TyottVakuutus)"},
+                                           {"MuuPidatys", "Sum(MuuPidatys)"},
+                                           {"Maksetaan", "Sum(Maksetaan)"},
+                                           // A hundred times the employer's contribution in euros,
+                                           // as the reports divide it.
+                                           {"SotuMaksu", "Sum(SotuMaksuPros*Verollinen)"}};
     QStringList columns;
     for (const auto& p : pairs) columns << QString::fromLatin1(p[1]);
     db::Recordset sums = database.openRecordset(
@@ -109,7 +108,8 @@ void JaaKustannuspaikoille(db::Database& database, const PaySelection& selection
             whereWith(selection, u"Erittely.PalkkaId = Palkat.PalkkaId"_s),
         db::RecordsetType::Snapshot, selection.parameters);
     auto shareColumn = [](const QString& kp) {
-        if (kp == u"91" || kp == u"92" || kp == u"93" || kp == u"94") return kp.at(1).digitValue() - 1;
+        if (kp == u"91" || kp == u"92" || kp == u"93" || kp == u"94")
+            return kp.at(1).digitValue() - 1;
         return -1;
     };
     // The work rows this run writes, counted first: the table is overwritten
@@ -143,7 +143,8 @@ void JaaKustannuspaikoille(db::Database& database, const PaySelection& selection
         const QString kp = rows.text(5);
         const int column = shareColumn(kp);
         if (column < 0) {
-            database.execute(insert, {palkkaId, laji, selitys, tili, Value(kp), Value(mk.toDouble())});
+            database.execute(insert,
+                             {palkkaId, laji, selitys, tili, Value(kp), Value(mk.toDouble())});
             continue;
         }
         const bool remainder = totals[size_t(column)] > 0;

@@ -27,7 +27,9 @@ TEST(HolidayCreditYear, ByPaymentDateAndAnswer) {
     } cases[] = {
         {d(15, 5, 2024), 0, {d(1, 4, 2023), d(31, 3, 2024)}, {}},
         {d(15, 2, 2024), ui::answer::Yes, {d(1, 4, 2023), d(31, 3, 2024)}, {}},
-        {d(15, 2, 2024), ui::answer::No, {d(1, 4, 2022), d(31, 3, 2023)},
+        {d(15, 2, 2024),
+         ui::answer::No,
+         {d(1, 4, 2022), d(31, 3, 2023)},
          u"Loman keskituntiansio lasketaan edelliseltä lomanmääräytymisvuodelta 1.4.2022 - 31.3.2023"_s},
         {d(31, 3, 2024), ui::answer::Yes, {d(1, 4, 2023), d(31, 3, 2024)}, {}},
         {d(1, 4, 2024), 0, {d(1, 4, 2023), d(31, 3, 2024)}, {}},
@@ -93,14 +95,15 @@ class HolidayPay : public PayrollCompany {
         other = payType("24", "", "1");
     }
     std::int64_t payType(const char* nro, const char* kta, const char* peruste) {
-        db.execute(u"INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, KTA1, Laskentaperuste) "
-                   "VALUES (?, 'Laji', ?, ?)"_s,
-                   {Value(nro), Value(kta), Value(QString::fromLatin1(peruste).toDouble())});
+        db.execute(
+            u"INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, KTA1, Laskentaperuste) "
+            "VALUES (?, 'Laji', ?, ?)"_s,
+            {Value(nro), Value(kta), Value(QString::fromLatin1(peruste).toDouble())});
         return lastId(u"PalkkalajiId"_s, u"Palkkalajit"_s);
     }
     std::int64_t lastId(const QString& key, const QString& table) {
-        platform::db::Recordset rs = db.openRecordset(
-            u"SELECT MAX("_s + key + u") FROM "_s + table, platform::db::RecordsetType::Snapshot);
+        platform::db::Recordset rs = db.openRecordset(u"SELECT MAX("_s + key + u") FROM "_s + table,
+                                                      platform::db::RecordsetType::Snapshot);
         return rs.value(0).toInt();
     }
     std::int64_t payOn(int henkilo, QDate date, int days = 0) {
@@ -142,8 +145,8 @@ TEST_F(HolidayPay, HoursQualifyAMonthWithFewDays) {
         double hours;
         double multiplier;  // of one qualifying month (2 days) or none
     } cases[] = {
-        {10, &hourly, 40, 16.0},     {10, &hourly, 34.5, 0},  {14, nullptr, 0, 16.0},
-        {10, &half, 40, 0},          {10, &other, 40, 0},     {10, &overtime, 35, 16.0},
+        {10, &hourly, 40, 16.0}, {10, &hourly, 34.5, 0}, {14, nullptr, 0, 16.0},
+        {10, &half, 40, 0},      {10, &other, 40, 0},    {10, &overtime, 35, 16.0},
     };
     int henkilo = 10;
     for (const Case& c : cases) {
@@ -190,8 +193,9 @@ TEST_F(HolidayPay, PreviousPaymentDateAndItsNotice) {
     row(payOn(1, d(29, 2, 2024)), hourly, 10, "150.00");
     const payroll::KtaResult far = kta(u"KTA"_s, d(15, 4, 2024), u"EDELLINEN MAKSUPÄIVÄ"_s);
     EXPECT_DOUBLE_EQ(far.average, 15.0);
-    EXPECT_EQ(far.notice, u"Palkansaajan edellinen palkanmaksupäivä on 29.2.2024. Tarkista, onko "
-                          "laskettu KTA käytettävissä tässä tapauksessa."_s);
+    EXPECT_EQ(far.notice,
+              u"Palkansaajan edellinen palkanmaksupäivä on 29.2.2024. Tarkista, onko "
+              "laskettu KTA käytettävissä tässä tapauksessa."_s);
     const payroll::KtaResult near = kta(u"KTA"_s, d(15, 3, 2024), u"EDELLINEN MAKSUPÄIVÄ"_s);
     EXPECT_DOUBLE_EQ(near.average, 15.0);
     EXPECT_TRUE(near.notice.isEmpty());

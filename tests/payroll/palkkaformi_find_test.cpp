@@ -3,10 +3,10 @@
 // help buttons, offscreen on the demo payroll company with pays of the
 // test's own.
 
-#include "demo_company.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/locale_settings.h"
+#include "demo_company.h"
 #include "dispatch/handover.h"
 #include "payroll/help_texts.h"
 #include "payroll/window/kphaku.h"
@@ -63,16 +63,19 @@ class PaySlipFinding : public kx::test::DemoPayrollCompany {
         DemoPayrollCompany::TearDown();
     }
     std::int64_t pay(int henkilo, QDate date) {
-        database.execute(u"INSERT INTO Palkat (HenkiloId, Nimi, Maksupv, Kuukausi) "
-                         "SELECT HenkiloId, Nimi, ?, 1 FROM Palkansaajat WHERE HenkiloId = ?"_s,
-                         {Value(date), Value(henkilo)});
+        database.execute(
+            u"INSERT INTO Palkat (HenkiloId, Nimi, Maksupv, Kuukausi) "
+            "SELECT HenkiloId, Nimi, ?, 1 FROM Palkansaajat WHERE HenkiloId = ?"_s,
+            {Value(date), Value(henkilo)});
         return one(u"SELECT MAX(PalkkaId) FROM Palkat"_s).toInt();
     }
-    void row(std::int64_t palkkaId, int rivi, int laji, double kpl, double amk, const char* kp = "") {
-        database.execute(u"INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, Kp, Kpl, "
-                         "Amk, Mk) VALUES (?, ?, ?, 'Rivi', ?, ?, ?, ?)"_s,
-                         {Value(rivi), Value(palkkaId), Value(laji), Value(kp), Value(kpl),
-                          Value(amk), Value(kx::platform::Money::fromReal(kpl * amk))});
+    void row(std::int64_t palkkaId, int rivi, int laji, double kpl, double amk,
+             const char* kp = "") {
+        database.execute(
+            u"INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Selitys, Kp, Kpl, "
+            "Amk, Mk) VALUES (?, ?, ?, 'Rivi', ?, ?, ?, ?)"_s,
+            {Value(rivi), Value(palkkaId), Value(laji), Value(kp), Value(kpl), Value(amk),
+             Value(kx::platform::Money::fromReal(kpl * amk))});
     }
     void openWindow() {
         window = std::make_unique<Palkkaformi>();
@@ -117,8 +120,8 @@ TEST_F(PaySlipFinding, FindByNameThenStepWithWrapAround) {
     showPay(2);
     find(u"aal"_s);
     EXPECT_EQ(shownPay(), a2);
-    const std::pair<bool, std::int64_t> steps[] = {{false, 1}, {false, a3}, {true, 1}, {true, a2},
-                                                   {true, a3}};
+    const std::pair<bool, std::int64_t> steps[] = {
+        {false, 1}, {false, a3}, {true, 1}, {true, a2}, {true, a3}};
     for (const auto& [forwards, expected] : steps) {
         f3(!forwards);
         EXPECT_EQ(shownPay(), expected);
@@ -193,8 +196,9 @@ TEST_F(PaySlipFinding, CopyTakesTheLatestEarlierPayAndCalculates) {
     prompts.clear();
     window->cmdTuopalkka->click();
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.last().prompt, u"Palkansaajan edellistä palkkaa ei voi tuoda, koska "
-                                     "erittelyriveille on tallennettu tietoja."_s);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Palkansaajan edellistä palkkaa ei voi tuoda, koska "
+              "erittelyriveille on tallennettu tietoja."_s);
 }
 
 TEST_F(PaySlipFinding, CopyRefusesTheSameDateAndGrowsPastFiftyRows) {
@@ -212,14 +216,16 @@ TEST_F(PaySlipFinding, CopyRefusesTheSameDateAndGrowsPastFiftyRows) {
     ASSERT_TRUE(window->cmdTuopalkka->isEnabled());
     window->cmdTuopalkka->click();
     ASSERT_FALSE(prompts.shown().empty());
-    EXPECT_EQ(prompts.last().prompt, u"Palkansaajan edellistä palkkaa ei voi tuoda, koska "
-                                     "edellinen maksupäivä puuttuu tai on virheellinen."_s);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Palkansaajan edellistä palkkaa ei voi tuoda, koska "
+              "edellinen maksupäivä puuttuu tai on virheellinen."_s);
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Erittely WHERE PalkkaId = ?"_s, {Value(also)}).toInt(), 0);
     showPay(target);
     window->cmdTuopalkka->click();
     EXPECT_GE(window->Grid1->rowCount(), 55);
     EXPECT_EQ(window->Grid1->text(10, 55), u"55,0000"_s);
-    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Erittely WHERE PalkkaId = ?"_s, {Value(target)}).toInt(), 55);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Erittely WHERE PalkkaId = ?"_s, {Value(target)}).toInt(),
+              55);
 }
 
 TEST_F(PaySlipFinding, CostCentrePicker) {
@@ -261,7 +267,8 @@ TEST_F(PaySlipFinding, CostCentrePicker) {
     });
     window->KPHakuGridi();
     EXPECT_EQ(window->Grid1->text(8, 1), u"110"_s);
-    EXPECT_EQ(one(u"SELECT Kp FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 1"_s).toText(), u"110"_s);
+    EXPECT_EQ(one(u"SELECT Kp FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 1"_s).toText(),
+              u"110"_s);
     // The next opening starts there; its close box leaves no result.
     whileModal([&list] {
         EXPECT_EQ(list.Grid1->activeRow(), 2);

@@ -3,11 +3,11 @@
 // stored sums, the pay check, the pay rows, and the openings it refuses.
 
 #include "payroll/window/palkkaformi.h"
-#include "demo_company.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/locale_settings.h"
+#include "demo_company.h"
 #include "dispatch/handover.h"
 #include "payroll/pay_math.h"
 #include "platform/db/database.h"

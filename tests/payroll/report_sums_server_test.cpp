@@ -32,7 +32,8 @@ class PayrollOnEachEngine : public ::testing::TestWithParam<bool> {
         if (GetParam()) {
             if (!kx::test::testServerConnectionText()) GTEST_SKIP() << "no test server";
             scratch = std::make_unique<kx::test::ScratchDatabase>(db::mariadbSessionStatements());
-            database = db::Database::openServer(*kx::test::testServerConnectionText(scratch->name()));
+            database =
+                db::Database::openServer(*kx::test::testServerConnectionText(scratch->name()));
         } else {
             database = db::Database::create(folder.file("Palkat001" + db::databaseExtension()));
         }
@@ -44,16 +45,19 @@ class PayrollOnEachEngine : public ::testing::TestWithParam<bool> {
             "VALUES ('110', 'Tuntipalkka', 'KTA TUNTIPALKKA', 1)"_s);
         run(u"INSERT INTO Kustannuspaikat (KpNro, KpNimi, JakoOsuus91) VALUES ('20', 'B', 3)"_s);
         run(u"INSERT INTO Kustannuspaikat (KpNro, KpNimi, JakoOsuus91) VALUES ('10', 'A', 1)"_s);
-        const std::pair<QDate, int> pays[] = {{QDate(2025, 8, 15), 1000}, {QDate(2025, 11, 28), 2000}};
+        const std::pair<QDate, int> pays[] = {{QDate(2025, 8, 15), 1000},
+                                              {QDate(2025, 11, 28), 2000}};
         for (const auto& [date, sum] : pays) {
-            database.execute(u"INSERT INTO Palkat (HenkiloId, Maksupv, Brutto, Verollinen, "
-                             "SotuMaksuPros) VALUES (1, ?, ?, ?, 2)"_s,
-                             {Value(date), Value(sum), Value(sum)});
+            database.execute(
+                u"INSERT INTO Palkat (HenkiloId, Maksupv, Brutto, Verollinen, "
+                "SotuMaksuPros) VALUES (1, ?, ?, ?, 2)"_s,
+                {Value(date), Value(sum), Value(sum)});
             db::Recordset id = database.openRecordset(u"SELECT MAX(PalkkaId) FROM Palkat"_s,
                                                       db::RecordsetType::Snapshot);
-            database.execute(u"INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Kp, Kpl, Mk) "
-                             "SELECT 1, ?, PalkkalajiId, '91', 100, ? FROM Palkkalajit"_s,
-                             {id.value(0), Value(sum)});
+            database.execute(
+                u"INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Kp, Kpl, Mk) "
+                "SELECT 1, ?, PalkkalajiId, '91', 100, ? FROM Palkkalajit"_s,
+                {id.value(0), Value(sum)});
         }
     }
     void TearDown() override {
@@ -73,13 +77,16 @@ class PayrollOnEachEngine : public ::testing::TestWithParam<bool> {
 }  // namespace
 
 TEST_P(PayrollOnEachEngine, SumsSpreadAverageAndList) {
-    const kx::payroll::PaySelection autumn{u"[Palkat].[Maksupv] >= ?"_s, {Value(QDate(2025, 9, 1))}};
+    const kx::payroll::PaySelection autumn{u"[Palkat].[Maksupv] >= ?"_s,
+                                           {Value(QDate(2025, 9, 1))}};
     kx::payroll::HaePalkkasummat(database, autumn);
     EXPECT_EQ(one(u"SELECT Brutto FROM Yhtio"_s).toMoney(), Money::fromUnits(2000));
     EXPECT_DOUBLE_EQ(one(u"SELECT SotuMaksu FROM Yhtio"_s).toDouble(), 4000);
     kx::payroll::JaaKustannuspaikoille(database, autumn);
-    EXPECT_DOUBLE_EQ(one(u"SELECT SUM(Mk) FROM KpErittely WHERE Kustpaikka = '20'"_s).toDouble(), 1500);
-    EXPECT_DOUBLE_EQ(one(u"SELECT SUM(Mk) FROM KpErittely WHERE Kustpaikka = '10'"_s).toDouble(), 500);
+    EXPECT_DOUBLE_EQ(one(u"SELECT SUM(Mk) FROM KpErittely WHERE Kustpaikka = '20'"_s).toDouble(),
+                     1500);
+    EXPECT_DOUBLE_EQ(one(u"SELECT SUM(Mk) FROM KpErittely WHERE Kustpaikka = '10'"_s).toDouble(),
+                     500);
 
     kx::payroll::KtaInput in;
     in.role = u"KTA"_s;
@@ -87,9 +94,9 @@ TEST_P(PayrollOnEachEngine, SumsSpreadAverageAndList) {
     in.henkiloId = 1;
     in.setting = u"EDELLINEN NELJÄNNES"_s;
     EXPECT_DOUBLE_EQ(kx::payroll::LaskeKTA(database, in).average, 10.0);
-    EXPECT_DOUBLE_EQ(kx::payroll::LaskeVuosilomakerroin(
-                         database, 1, {QDate(2025, 4, 1), QDate(2026, 3, 31)}),
-                     31.0);  // two months qualify by their hours: four days
+    EXPECT_DOUBLE_EQ(
+        kx::payroll::LaskeVuosilomakerroin(database, 1, {QDate(2025, 4, 1), QDate(2026, 3, 31)}),
+        31.0);  // two months qualify by their hours: four days
 
     kx::payroll::KPHaku list;
     EXPECT_EQ(list.HaeKPaikat(database), 2);

@@ -1,10 +1,10 @@
 // The payroll report sums in the company row, the pay rows spread over the
 // cost centres, the pay find steps, the previous pay's rows and the help texts.
 
+#include "payroll/report_sums.h"
 #include "payroll/help_texts.h"
 #include "payroll/pay_copy.h"
 #include "payroll/pay_find.h"
-#include "payroll/report_sums.h"
 #include "payroll_fixture.h"
 
 #include <QDate>
@@ -21,41 +21,45 @@ namespace db = platform::db;
 class ReportSums : public PayrollCompany {
   protected:
     std::int64_t pay(int henkilo, QDate date, const char* verollinen, double sotuPros) {
-        db.execute(u"INSERT INTO Palkat (HenkiloId, Maksupv, Verollinen, Brutto, SotuMaksuPros) "
-                   "VALUES (?, ?, ?, ?, ?)"_s,
-                   {Value(henkilo), Value(date), Value(eur(verollinen)), Value(eur(verollinen)),
-                    Value(sotuPros)});
+        db.execute(
+            u"INSERT INTO Palkat (HenkiloId, Maksupv, Verollinen, Brutto, SotuMaksuPros) "
+            "VALUES (?, ?, ?, ?, ?)"_s,
+            {Value(henkilo), Value(date), Value(eur(verollinen)), Value(eur(verollinen)),
+             Value(sotuPros)});
         db::Recordset rs =
             db.openRecordset(u"SELECT MAX(PalkkaId) FROM Palkat"_s, db::RecordsetType::Snapshot);
         return rs.value(0).toInt();
     }
     void row(std::int64_t palkkaId, const char* mk, const QString& kp) {
-        db.execute(u"INSERT INTO Erittely (PalkkaId, PalkkalajiId, Selitys, Tili, Kp, Mk) "
-                   "VALUES (?, 1, 'Rivi', '5000', ?, ?)"_s,
-                   {Value(palkkaId), Value(kp), Value(eur(mk))});
+        db.execute(
+            u"INSERT INTO Erittely (PalkkaId, PalkkalajiId, Selitys, Tili, Kp, Mk) "
+            "VALUES (?, 1, 'Rivi', '5000', ?, ?)"_s,
+            {Value(palkkaId), Value(kp), Value(eur(mk))});
     }
     void centre(const QString& code, double s91, double s92) {
-        db.execute(u"INSERT INTO Kustannuspaikat (KpNro, KpNimi, JakoOsuus91, JakoOsuus92) "
-                   "VALUES (?, 'Paikka', ?, ?)"_s,
-                   {Value(code), Value(s91), Value(s92)});
+        db.execute(
+            u"INSERT INTO Kustannuspaikat (KpNro, KpNimi, JakoOsuus91, JakoOsuus92) "
+            "VALUES (?, 'Paikka', ?, ?)"_s,
+            {Value(code), Value(s91), Value(s92)});
     }
     Value company(const QString& field) {
-        db::Recordset rs = db.openRecordset(u"SELECT "_s + field + u" FROM Yhtio"_s,
-                                            db::RecordsetType::Snapshot);
+        db::Recordset rs =
+            db.openRecordset(u"SELECT "_s + field + u" FROM Yhtio"_s, db::RecordsetType::Snapshot);
         return rs.value(0);
     }
     // The used work rows as "place=amount" in table order.
     QStringList work() {
         QStringList out;
-        db::Recordset rs = db.openRecordset(
-            u"SELECT Kustpaikka, Mk FROM KpErittely WHERE PalkkaId <> -1"_s, db::RecordsetType::Snapshot);
+        db::Recordset rs =
+            db.openRecordset(u"SELECT Kustpaikka, Mk FROM KpErittely WHERE PalkkaId <> -1"_s,
+                             db::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
             out << rs.text(0) + u'=' + platform::Money::fromReal(rs.value(1).toDouble()).toText(2);
         return out;
     }
     int freeRows() {
-        db::Recordset rs = db.openRecordset(u"SELECT COUNT(*) FROM KpErittely WHERE PalkkaId = -1"_s,
-                                            db::RecordsetType::Snapshot);
+        db::Recordset rs = db.openRecordset(
+            u"SELECT COUNT(*) FROM KpErittely WHERE PalkkaId = -1"_s, db::RecordsetType::Snapshot);
         return int(rs.value(0).toInt());
     }
     static payroll::PaySelection from(QDate date) {
@@ -136,8 +140,11 @@ TEST(PayFind, StepsWrapAroundTheWindowsOrder) {
         payroll::PayCriterion criterion;
         std::optional<std::size_t> found;
     } cases[] = {
-        {0, true, seven, 2},   {4, true, seven, 0},  {0, false, seven, 4},
-        {2, false, seven, 0},  {3, true, payroll::EmployeeIs{9}, 3},
+        {0, true, seven, 2},
+        {4, true, seven, 0},
+        {0, false, seven, 4},
+        {2, false, seven, 0},
+        {3, true, payroll::EmployeeIs{9}, 3},
         {1, true, payroll::NoCriterion{}, std::nullopt},
         {1, true, payroll::NameBegins{u"T"_s}, std::nullopt},
         {1, true, payroll::EmployeeIs{6}, std::nullopt},
@@ -157,12 +164,13 @@ TEST_F(ReportSums, EmployeeByTypedNamePrefix) {
     run("INSERT INTO Palkansaajat (HenkiloId, Nimi) VALUES (4, 'Ahonen 50% Aino')");
     const auto employees = payroll::employeesByName(db);
     const std::pair<QString, QString> cases[] = {
-        {u"Virta"_s, u"2"_s},  {u"virtan"_s, u"1"_s}, {u""_s, u"4"_s},
-        {u"O'B"_s, u"3"_s},    {u"O''B"_s, u""_s},    {u"*"_s, u""_s},
+        {u"Virta"_s, u"2"_s},      {u"virtan"_s, u"1"_s},   {u""_s, u"4"_s},
+        {u"O'B"_s, u"3"_s},        {u"O''B"_s, u""_s},      {u"*"_s, u""_s},
         {u"Ahonen 50%"_s, u"4"_s}, {u"Ahonen 5_"_s, u""_s}, {u"Nobody"_s, u""_s},
     };
     for (const auto& [typed, id] : cases)
-        EXPECT_EQ(payroll::EtsiPalkansaajaId(employees, payroll::NameBegins{typed}), id) << typed.toStdString();
+        EXPECT_EQ(payroll::EtsiPalkansaajaId(employees, payroll::NameBegins{typed}), id)
+            << typed.toStdString();
     EXPECT_EQ(payroll::EtsiPalkansaajaId(employees, payroll::NoCriterion{}), QString());
 }
 
@@ -195,8 +203,10 @@ TEST_F(ReportSums, PreviousPaysRows) {
         {1, QDate(2024, 3, 31), true, cannot + u"erittelyriveille on tallennettu tietoja."_s},
         {0, QDate(), false, cannot + u"maksupäivä puuttuu tai on virheellinen."_s},
         {0, QDate(2024, 3, 31), false, u"Hae ensin palkansaaja listasta."_s},
-        {1, QDate(2024, 1, 31), false, cannot + u"edellinen maksupäivä puuttuu tai on virheellinen."_s},
-        {2, QDate(2024, 3, 31), false, cannot + u"edellinen maksupäivä puuttuu tai on virheellinen."_s},
+        {1, QDate(2024, 1, 31), false,
+         cannot + u"edellinen maksupäivä puuttuu tai on virheellinen."_s},
+        {2, QDate(2024, 3, 31), false,
+         cannot + u"edellinen maksupäivä puuttuu tai on virheellinen."_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(payroll::edellisenPalkanRivit(db, c.henkilo, c.date, c.rows).refusal, c.refusal);

@@ -150,9 +150,9 @@ void Palkkaformi::buildToolbar() {
         {u"help"_s, {}}};
     // The commands the window carries out itself; the others wait for the
     // rest of the pay slip's toolbar and stay disabled.
-    const QStringList working{u"uusi"_s,        u"laske"_s,     u"tallenna"_s, u"lukitse"_s,
-                              u"ensimmainen"_s, u"edellinen"_s, u"seuraava"_s, u"viimeinen"_s,
-                              u"lisaarivi"_s,   u"poistarivi"_s,  u"etsi"_s};
+    const QStringList working{u"uusi"_s,        u"laske"_s,      u"tallenna"_s, u"lukitse"_s,
+                              u"ensimmainen"_s, u"edellinen"_s,  u"seuraava"_s, u"viimeinen"_s,
+                              u"lisaarivi"_s,   u"poistarivi"_s, u"etsi"_s};
     for (const auto& [key, tip] : keys) {
         QAction* a = Toolbar1->addAction(key);
         a->setObjectName(key);

@@ -124,8 +124,8 @@ double Palkkaformi::LaskeKTA(const QString& role) {
     in.henkiloId = shownEmployeeId();
     in.startingUp = tag == u"startup";
     try {
-        db::Recordset company = db().openRecordset(u"SELECT KTA1_Laskenta FROM Yhtio"_s,
-                                                   db::RecordsetType::Snapshot);
+        db::Recordset company =
+            db().openRecordset(u"SELECT KTA1_Laskenta FROM Yhtio"_s, db::RecordsetType::Snapshot);
         if (!company.eof()) in.setting = company.text(0);
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);

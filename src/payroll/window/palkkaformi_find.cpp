@@ -114,10 +114,17 @@ void Palkkaformi::gridKeyPickers(int keyCode, Qt::KeyboardModifiers modifiers) {
     Q_UNUSED(keyCode);
     Q_UNUSED(modifiers);
     switch (Grid1->activeColumn()) {
-        case 4: PLajiHakuGridi(); break;
-        case 6: TLajiHakuGridi(); break;
-        case 8: KPHakuGridi(); break;
-        default: break;
+        case 4:
+            PLajiHakuGridi();
+            break;
+        case 6:
+            TLajiHakuGridi();
+            break;
+        case 8:
+            KPHakuGridi();
+            break;
+        default:
+            break;
     }
 }
 
