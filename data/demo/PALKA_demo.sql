@@ -51,3 +51,10 @@ INSERT INTO [Erittely] ([RiviNro], [PalkkaId], [PalkkalajiId], [Selitys], [Tulol
 INSERT INTO [Erittely] ([RiviNro], [PalkkaId], [PalkkalajiId], [Selitys], [Tulolaji], [Kpl], [Amk], [Mk]) VALUES (2, 2, 16, 'Kilometrikorvaus', '311', 75, 0.6, 45);
 INSERT INTO [Kustannuspaikat] ([KpNro], [KpNimi], [JakoOsuus91], [JakoOsuus92], [JakoOsuus93], [JakoOsuus94]) VALUES ('10', 'Hallinto', 1, 1, 0, 0);
 INSERT INTO [Kustannuspaikat] ([KpNro], [KpNimi], [JakoOsuus91], [JakoOsuus92], [JakoOsuus93], [JakoOsuus94]) VALUES ('20', 'Tuotanto', 3, 1, 0, 0);
+UPDATE [Erittely] SET [Kp] = '10' WHERE [PalkkaId] = 1;
+UPDATE [Erittely] SET [Kp] = '91' WHERE [PalkkaId] = 2 AND [RiviNro] = 1;
+UPDATE [Erittely] SET [Kp] = '20' WHERE [PalkkaId] = 2 AND [RiviNro] = 2;
+INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (1, 1, 'Kuukausipalkka', '', '10', 3000);
+INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (2, 1, 'Kuukausipalkka', '', '10', 800);
+INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (2, 1, 'Kuukausipalkka', '', '20', 2400);
+INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (2, 16, 'Kilometrikorvaus', '', '20', 45);

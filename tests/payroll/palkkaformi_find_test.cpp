@@ -240,7 +240,7 @@ TEST_F(PaySlipFinding, CostCentrePicker) {
     window->Grid1->setActiveCell(8, 1);
     window->KPHakuGridi();
     EXPECT_EQ(window->kpHaku(), nullptr);
-    EXPECT_EQ(window->Grid1->text(8, 1), QString());
+    EXPECT_EQ(window->Grid1->text(8, 1), u"91"_s);
 
     for (const char* kp : {"100", "110", "200", "A1"})
         database.execute(u"INSERT INTO Kustannuspaikat (KpNro, KpNimi) VALUES (?, 'Paikka')"_s,
@@ -249,7 +249,7 @@ TEST_F(PaySlipFinding, CostCentrePicker) {
     whileModal([this] { key(window->kpHaku()->Grid1, Qt::Key_Escape); });
     window->KPHakuGridi();
     ASSERT_NE(window->kpHaku(), nullptr);
-    EXPECT_EQ(window->Grid1->text(8, 1), QString());
+    EXPECT_EQ(window->Grid1->text(8, 1), u"91"_s);
     KPHaku& list = *window->kpHaku();
     EXPECT_EQ(list.windowTitle(), u"Kustannuspaikat"_s);
     EXPECT_EQ(list.Grid1->text(1, 0), u"KP"_s);
@@ -275,8 +275,9 @@ TEST_F(PaySlipFinding, CostCentrePicker) {
         list.close();
     });
     window->Grid1->setActiveCell(8, 2);
+    const QString before = window->Grid1->text(8, 2);
     window->KPHakuGridi();
-    EXPECT_EQ(window->Grid1->text(8, 2), QString());
+    EXPECT_EQ(window->Grid1->text(8, 2), before);
     if (const QByteArray shots = qgetenv("KX_SCREENSHOT_DIR"); !shots.isEmpty()) {
         list.show();
         list.grab().save(QString::fromLocal8Bit(shots) + u"/kphaku.png"_s);
