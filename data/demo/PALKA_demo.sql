@@ -49,3 +49,12 @@ INSERT INTO [Erittely] ([RiviNro], [PalkkaId], [PalkkalajiId], [Selitys], [Tulol
 INSERT INTO [Palkat] ([PalkkaId], [HenkiloId], [Nimi], [Pankki], [TiliNro], [Maksupv], [Kuukausi], [Veropaivia], [Tyopaivia], [Ajalta], [Ajalta_pv1], [Ajalta_pv2], [Kausi_pv1], [Kausi_pv2], [Perusprosentti], [Lisaprosentti], [Tuloraja], [Veromuoto], [VerolaskAlkKK], [VerolaskAlkPv], [ElmPerinta], [Suorituslaji], [SotuMaksuPros], [VakPoikkeus], [Brutto], [Luontaisetu], [Verollinen], [VahEnnenEnnPid], [Ennakonpidatys], [AYJasenmaksu], [Paivaraha], [KmKorvaus], [MuuVeroton], [Elakevakuutus], [TyottVakuutus], [MuuPidatys], [Maksetaan], [Lisaelakemaksu], [Lisaelakemaksu_ta], [VahSvMaksusta], [VerotonLuontoisetu], [Lisaelakepros], [Lisaelake_tapros]) VALUES (2, 2, 'Berg Bertta', 'NORDEA', 'FI21 1234 5600 0007 02', #10/31/2025#, 1, 31, 23, 'lokakuu 2025', #10/1/2025#, #10/31/2025#, #10/1/2025#, #10/31/2025#, 25, 45, 40000, 'KUMULATIIVINEN', 1, #1/1/2025#, 'TYEL', '', 1.16, '', 3200, 0, 3200, 0, 800, 48, 0, 45, 0, 276.8, 28.48, 0, 2091.72, 0, 0, 0, 0, 0, 0);
 INSERT INTO [Erittely] ([RiviNro], [PalkkaId], [PalkkalajiId], [Selitys], [Tulolaji], [Kpl], [Amk], [Mk]) VALUES (1, 2, 1, 'Kuukausipalkka', '201', 1, 3200, 3200);
 INSERT INTO [Erittely] ([RiviNro], [PalkkaId], [PalkkalajiId], [Selitys], [Tulolaji], [Kpl], [Amk], [Mk]) VALUES (2, 2, 16, 'Kilometrikorvaus', '311', 75, 0.6, 45);
+INSERT INTO [Kustannuspaikat] ([KpNro], [KpNimi], [JakoOsuus91], [JakoOsuus92], [JakoOsuus93], [JakoOsuus94]) VALUES ('10', 'Hallinto', 1, 1, 0, 0);
+INSERT INTO [Kustannuspaikat] ([KpNro], [KpNimi], [JakoOsuus91], [JakoOsuus92], [JakoOsuus93], [JakoOsuus94]) VALUES ('20', 'Tuotanto', 3, 1, 0, 0);
+UPDATE [Erittely] SET [Kp] = '10' WHERE [PalkkaId] = 1;
+UPDATE [Erittely] SET [Kp] = '91' WHERE [PalkkaId] = 2 AND [RiviNro] = 1;
+UPDATE [Erittely] SET [Kp] = '20' WHERE [PalkkaId] = 2 AND [RiviNro] = 2;
+INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (1, 1, 'Kuukausipalkka', '', '10', 3000);
+INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (2, 1, 'Kuukausipalkka', '', '10', 800);
+INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (2, 1, 'Kuukausipalkka', '', '20', 2400);
+INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (2, 16, 'Kilometrikorvaus', '', '20', 45);

@@ -70,7 +70,6 @@ const QMap<QString, QString> kNotBuilt = {
 const QMap<QString, QString> kNotBuiltReportFolders = {
     {u"Kirjanpito"_s, u"bookkeeping"_s},
     {u"Bookkeeping"_s, u"bookkeeping"_s},
-    {u"Palkat"_s, u"payroll"_s},
 };
 
 // The routines a report command word runs before its report.

@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/database.h"
 #include "core/locale_settings.h"
+#include "demo_company.h"
 #include "dispatch/handover.h"
 #include "payroll/pay_math.h"
 #include "platform/db/database.h"
@@ -33,33 +34,15 @@ namespace ui = kx::platform::ui;
 
 namespace {
 
-class PaySlipWindow : public ::testing::Test {
+class PaySlipWindow : public kx::test::DemoPayrollCompany {
   protected:
-    void SetUp() override {
-        kx::core::resetContext();
-        // A system in another language: the boxes stay Finnish.
-        kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        kx::core::OhjelmaKoodi = "PALKA";
-        kx::core::TyoKansio = folder.path();
-        kx::core::IkkunaTiedosto = folder.file("kx4700_test.wnd");
-        kx::core::TietokantaTyyppi = 0;
-        path = folder.file("Palkat001" + db::databaseExtension());
-        ASSERT_TRUE(
-            QFile::copy(kx::test::dataPath("demo/PALKA_demo" + db::databaseExtension()), path));
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        kx::core::TietokantaPolku = path;
-        database = db::Database::open(path);
-    }
+    // A system in another language: the boxes stay Finnish.
+    PaySlipWindow() : DemoPayrollCompany(QLocale(QLocale::English, QLocale::UnitedStates)) {}
     void TearDown() override {
         window.reset();
-        database = db::Database();
-        kx::core::resetContext();
+        DemoPayrollCompany::TearDown();
     }
     void run(const QString& sql) { database.execute(sql); }
-    Value one(const QString& sql, const QList<Value>& values = {}) {
-        db::Recordset rs = database.openRecordset(sql, db::RecordsetType::Snapshot, values);
-        return rs.eof() ? Value() : rs.value(0);
-    }
     QString payRow(std::int64_t id) {
         db::Recordset rs = database.openRecordset("SELECT * FROM Palkat WHERE PalkkaId = ?",
                                                   db::RecordsetType::Snapshot, {Value(id)});
@@ -89,9 +72,6 @@ class PaySlipWindow : public ::testing::Test {
     bool locked() const { return window->button("lukitse")->isChecked(); }
     std::int64_t shownPay() const { return window->Text1[0]->text().toLongLong(); }
 
-    kx::test::TempFolder folder;
-    QString path;
-    db::Database database;
     ui::ScriptedPrompts prompts;
     std::unique_ptr<Palkkaformi> window;
 };

@@ -33,9 +33,9 @@ const char kWriteVariable[] = "KX_WRITE_REPORT_EXPECTED";
 
 // The kind whose demo company a report folder's definitions are run on first.
 QString preferredKind(const QString& folder) {
-    static const QHash<QString, QString> kinds{{"myynti", "LASKU"}, {"ostot", "OSTOT"},
-                                               {"vesi", "VESIL"},   {"jasen", "JASEN"},
-                                               {"vuokra", "VUOKR"}, {"kauko", "KAUKO"}};
+    static const QHash<QString, QString> kinds{
+        {"myynti", "LASKU"}, {"ostot", "OSTOT"}, {"vesi", "VESIL"},  {"jasen", "JASEN"},
+        {"vuokra", "VUOKR"}, {"kauko", "KAUKO"}, {"palkat", "PALKA"}};
     return kinds.value(folder.toLower());
 }
 

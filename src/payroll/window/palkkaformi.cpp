@@ -107,6 +107,7 @@ Palkkaformi::Palkkaformi(QWidget* parent) : QWidget(parent) {
         "SUM(Ennakonpidatys) AS Vero, SUM (Veropaivia) AS Veropv FROM Palkat"_s);
     buildToolbar();
     buildLayout();
+    buildCopyAndHelp();
     connect(&Data2, &platform::DataControl::validate, this,
             [this](int& action, int) { Data2_Validate(action); });
     connect(&Data2, &platform::DataControl::reposition, this, [this] { Data2_Reposition(); });
@@ -149,9 +150,9 @@ void Palkkaformi::buildToolbar() {
         {u"help"_s, {}}};
     // The commands the window carries out itself; the others wait for the
     // rest of the pay slip's toolbar and stay disabled.
-    const QStringList working{u"uusi"_s,        u"laske"_s,     u"tallenna"_s, u"lukitse"_s,
-                              u"ensimmainen"_s, u"edellinen"_s, u"seuraava"_s, u"viimeinen"_s,
-                              u"lisaarivi"_s,   u"poistarivi"_s};
+    const QStringList working{u"uusi"_s,        u"laske"_s,      u"tallenna"_s, u"lukitse"_s,
+                              u"ensimmainen"_s, u"edellinen"_s,  u"seuraava"_s, u"viimeinen"_s,
+                              u"lisaarivi"_s,   u"poistarivi"_s, u"etsi"_s};
     for (const auto& [key, tip] : keys) {
         QAction* a = Toolbar1->addAction(key);
         a->setObjectName(key);
@@ -465,6 +466,10 @@ void Palkkaformi::prepareGrid() {
                    (e.keyCode == Qt::Key_Delete || e.keyCode == Qt::Key_Insert)) {
             Form_KeyDown(e.keyCode, e.modifiers);
             e.keyCode = 0;
+        } else if ((e.modifiers & Qt::ControlModifier) &&
+                   (e.keyCode == Qt::Key_Return || e.keyCode == Qt::Key_Enter)) {
+            e.keyCode = 0;
+            gridKeyPickers(Qt::Key_Return, e.modifiers);
         } else if (e.keyCode == Qt::Key_F2) {
             Grid1->setEditMode(true);
             e.keyCode = 0;
@@ -603,13 +608,13 @@ bool Palkkaformi::openingChecks() {
 void Palkkaformi::loadPayTypes() {
     payTypes_.clear();
     for (db::Recordset rs = db().openRecordset(
-             u"SELECT PalkkalajiId, PalkkalajiNro, Palkkalaji, Tulolaji, Laskentatapa FROM "
+             u"SELECT PalkkalajiId, PalkkalajiNro, Palkkalaji, Tulolaji, Laskentatapa, KTA1 FROM "
              "Palkkalajit WHERE Palkkalaji > '' ORDER BY PalkkalajiId"_s,
              db::RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
         payTypes_.insert(rs.value(1).toText(),
                          {rs.value(0).toInt(), rs.value(2).toText(), QString(),
-                          rs.value(3).toText(), rs.value(4).toText()});
+                          rs.value(3).toText(), rs.value(4).toText(), rs.value(5).toText()});
 }
 
 void Palkkaformi::LueComboListat() {
@@ -767,6 +772,12 @@ void Palkkaformi::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
         Toolbar1_ButtonClick(u"poistarivi"_s);
     else if (mods == Qt::AltModifier && key == Qt::Key_Insert)
         Toolbar1_ButtonClick(u"lisaarivi"_s);
+    else if (mods == Qt::ControlModifier && key == Qt::Key_F)
+        Toolbar1_ButtonClick(u"etsi"_s);
+    else if (mods == Qt::NoModifier && key == Qt::Key_F3)
+        EtsiSeuraava();
+    else if (mods == Qt::ShiftModifier && key == Qt::Key_F3)
+        EtsiEdellinen();
 }
 
 void Palkkaformi::DataNavigate(const QString& key) {
@@ -847,6 +858,8 @@ void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
         moveTo(key);
     } else if (key == u"laske") {
         LaskePalkat();
+    } else if (key == u"etsi") {
+        etsi();
     } else if (key == u"tallenna") {
         int action = platform::DataControl::Update;
         Data2_Validate(action);

@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStatusBar;
 class QToolBar;
 
@@ -27,6 +28,8 @@ class SpreadGrid;
 }
 
 namespace kx::payroll {
+
+class KPHaku;
 
 class Palkkaformi : public QWidget {
     Q_OBJECT
@@ -79,6 +82,28 @@ class Palkkaformi : public QWidget {
     void LaskeMaksettava();
 
     QString haeTulolaji(const QString& code) const;
+
+    // Finding pays: the find command ("etsi", Ctrl+F) and its repeats
+    // forwards (F3) and backwards (Shift+F3), by the find dialog's criterion.
+    void EtsiSeuraava();
+    void EtsiEdellinen();
+    QString EtsiPalkansaajaId();
+    void etsi();
+    // The code pickers of the pay-row grid (Ctrl+Enter in columns 4, 6, 8).
+    void KPHakuGridi();
+    void PLajiHakuGridi();
+    void TLajiHakuGridi();
+    KPHaku* kpHaku() const { return kpHaku_; }
+    static void ValitseTeksti(QLineEdit* box);
+    // "Tuo palkka": the new pay's rows from the employee's previous pay.
+    void cmdTuopalkka_Click();
+    void cmdOhjeMaksuera_Click();
+    void cmdVakpoikkOhje_Click();
+    // The average hourly earnings of the shown pay's employee for a role.
+    double LaskeKTA(const QString& role);
+    QPushButton* cmdTuopalkka = nullptr;
+    QPushButton* cmdOhjeMaksuera = nullptr;
+    QPushButton* cmdVakpoikkOhje = nullptr;
     int lastResultAge() const { return lastAge_; }
 
     // ---- controls -----------------------------------------------------------
@@ -116,12 +141,18 @@ class Palkkaformi : public QWidget {
     struct PayType {
         std::int64_t id = 0;
         QString name, account, tulolaji, method;  // pay types keep no account of their own
+        QString kta1;                             // the role in the average hourly earnings
     };
     struct Bound {
         QWidget* box;
         QString field;
     };
     void buildLayout();
+    void buildCopyAndHelp();
+    // The unit price of a row whose pay type is paid at the average.
+    void applyAverage(int row, const PayType& type);
+    void gridKeyPickers(int keyCode, Qt::KeyboardModifiers modifiers);
+    void findStep(bool forwards);
     void buildToolbar();
     void prepareGrid();
     void loadPayTypes();
@@ -154,7 +185,13 @@ class Palkkaformi : public QWidget {
     bool nameLocked_ = false;
     bool pendingCalculation_ = false;
     std::optional<std::pair<int, int>> editEnded_;  // the cell whose typed text is being written
+    KPHaku* kpHaku_ = nullptr;
+    QString findName_;  // the name typed into the find dialog last
 };
+
+// A number of the pay-row grid as its cells show it: four decimals, the
+// decimal comma; Null as 0.
+QString gridNumber(const platform::Value& v);
 
 // The one window, created on first use.
 Palkkaformi* palkkaformiWindow();

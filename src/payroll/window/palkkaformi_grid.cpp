@@ -24,11 +24,11 @@ namespace {
 constexpr int kRows = 50;
 const QString kRowsChanged = u"rivin lisäys tai poisto"_s;
 
+}  // namespace
+
 QString gridNumber(const Value& v) {
     return Money::fromReal(v.isNull() ? 0.0 : v.toDouble()).toText(4).replace(u'.', u',');
 }
-
-}  // namespace
 
 int Palkkaformi::Grid1_HiddenRowCnt() const {
     int hidden = 0;
@@ -224,6 +224,7 @@ void Palkkaformi::Grid1_EditEnd(int col, int row, bool changeMade) {
         Grid1->setCellToolTip(6, row,
                               code.isEmpty() ? u"Tulolajin haku luettelosta = Control-Enter"_s
                                              : haeTulolaji(code).left(64));
+        applyAverage(row, *type);
         tag.clear();
         pendingCalculation_ = false;
         LaskePalkat();

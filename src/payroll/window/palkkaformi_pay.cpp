@@ -594,6 +594,7 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
                 return true;
         }
     }
+    if (event->type() == QEvent::FocusIn) ValitseTeksti(qobject_cast<QLineEdit*>(watched));
     if (event->type() == QEvent::FocusOut) {
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && DataControl::dataChanged(e)) {

@@ -5,6 +5,7 @@
 #include "dispatch/openers.h"
 #include "payroll/upgrades.h"
 #include "payroll/window/palkkaformi.h"
+#include "payroll/window/payroll_report_openers.h"
 #include "platform/db/database.h"
 #include "shell/MDIForm1.h"
 
@@ -87,6 +88,7 @@ dispatch::OpenResult openPaySlip(const dispatch::OpenRequest&) {
 Palkkaformi* palkkaformiWindow() { return g_window; }
 
 void registerPayrollOpeners() {
+    registerPayrollReportOpeners();
     dispatch::registerOpener(u"Palkkaformi"_s, {&openPaySlip, [] {
                                                     if (g_window) g_window->close();
                                                 }});

@@ -1,0 +1,18 @@
+#pragma once
+
+// The fixed help texts of the pay slip's instalment number and insurance
+// exception fields.
+
+#include <QString>
+
+namespace kx::payroll {
+
+// Paragraphs separated by an empty line, no line break at the end.
+QString maksueraOhje();
+inline const QString kMaksueraOhjeOtsikko =
+    QStringLiteral("OHJE - Maksuerän numerointi, perusteeton etu ja takaisinperintä");
+
+// Lines ending in CR LF, with empty lines between the groups.
+QString vakuutuspoikkeusOhje();
+
+}  // namespace kx::payroll
