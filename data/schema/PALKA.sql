@@ -1,6 +1,7 @@
 -- Starter database of the PALKA kind.
 -- include tables/Yhtio.sql
 -- include tables/Yhtio_palkka.sql
+-- include tables/Yhtio_maksatus.sql
 -- include tables/Koodit.sql
 -- include tables/Palkansaajat.sql
 -- include tables/Palkat.sql
