@@ -12,12 +12,12 @@
 
 namespace kx::test {
 
-// Validates the bytes against a schema under tests/fixtures/schemas; the
-// problems found, empty when valid.
-inline QString schemaProblems(const QByteArray& bytes, const QString& schemaFile) {
+// Validates the bytes against the schema file; the problems found, empty
+// when valid.
+inline QString schemaProblemsAt(const QByteArray& bytes, const QString& schemaPath) {
     static QString collected;
     collected.clear();
-    const QByteArray xsd = QFile::encodeName(fixturePath("schemas/" + schemaFile));
+    const QByteArray xsd = QFile::encodeName(schemaPath);
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsd.constData());
     xmlSchemaPtr schema = xmlSchemaParse(parser);
     xmlSchemaFreeParserCtxt(parser);
@@ -39,6 +39,11 @@ inline QString schemaProblems(const QByteArray& bytes, const QString& schemaFile
     }
     xmlSchemaFree(schema);
     return result;
+}
+
+// Validates the bytes against a schema under tests/fixtures/schemas.
+inline QString schemaProblems(const QByteArray& bytes, const QString& schemaFile) {
+    return schemaProblemsAt(bytes, fixturePath("schemas/" + schemaFile));
 }
 
 // Validates the bytes against the pain.001.001.03 schema.
