@@ -1,6 +1,7 @@
 // The salary payment window: its lists and defaults, the stamp of the file
 // name, saving and showing the file, what it remembers, and its menu command.
 
+#include "common/screenshot.h"
 #include "core/files.h"
 #include "core/settings_texts.h"
 #include "dispatch/dispatcher.h"
@@ -74,6 +75,7 @@ TEST_F(SalaryWindow, ListsTheFiveLatestDatesAndTheBatchWithItsPays) {
     EXPECT_EQ(w.vaSpread2->text(5, 1), u"NDEAFIHH"_s);  // from the account's bank
     EXPECT_EQ(w.txtMaksetaan->text(), u"1500,00"_s);
     EXPECT_TRUE(prompts.shown().empty());
+    keepPicture(w, "sepa_palkat.png", QSize(1200, 420));
 
     // A date that is not one empties the grid and keeps the rest.
     w.Combo1->setEditText(u"ei päivä"_s);

@@ -6,6 +6,7 @@
 // regional settings.
 
 #include "common/schema_check.h"
+#include "common/screenshot.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
@@ -68,17 +69,6 @@ class PurchaseCompany : public ::testing::Test {
     platform::db::Database db;
     QString path;
 };
-
-// Under xvfb-run with KX_SCREENSHOT_DIR set, the window is also saved as an
-// image there for a person to look at.
-inline void keepPicture(QWidget& w, const char* name, QSize size = QSize(1100, 560)) {
-    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    w.resize(size);
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
-}
 
 // An empty purchase ledger with supplier 3 and its invoices 1 (100.00) and
 // 2 (40.00), for typing payments.

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
+#include "core/error_handler.h"
 #include "core/files.h"
 #include "core/locale_settings.h"
 #include "core/placement.h"
@@ -46,6 +47,17 @@ QString defaultFileName() {
     return QDir::toNativeSeparators(
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(u"Palkat.xml"_s));
+}
+
+// A failure of the database or the file under a handler is shown by the
+// central error handler and ends the handler; the window stays open.
+template <typename F>
+void guarded(F step) {
+    try {
+        step();
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
 }
 
 }  // namespace
@@ -120,12 +132,12 @@ SEPAPalkat::SEPAPalkat(QWidget* parent) : QWidget(parent) {
     layout->addWidget(new QLabel(u"Palkat"_s, this));
     layout->addWidget(vaSpread2, 1);
 
-    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
-    connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this] { Combo2_Click(); });
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { Combo1_Click(); }); });
+    connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { Combo2_Click(); }); });
     connect(cmdDatePicker, &QToolButton::clicked, this, [this] { cmdDatePicker_Click(); });
     connect(CheckLisaaPaivays, &QCheckBox::clicked, this, [this] { CheckLisaaPaivays_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { guarded([this] { Command2_Click(); }); });
     txtErapv->installEventFilter(this);
 }
 
@@ -148,6 +160,10 @@ void SEPAPalkat::Form_Load() {
         CheckLisaaPaivays->setChecked(stamp.trimmed().toInt() != 0);
         CheckLisaaPaivays_Click();
     }
+    guarded([this] { loadPayDates(); });
+}
+
+void SEPAPalkat::loadPayDates() {
     db::Database database;
     core::AvaaTietokanta(database);
     Combo1->clear();

@@ -64,6 +64,7 @@ class SEPAPalkat : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void loadPayDates();
     void showRows(const SalaryFileResult& result);
     QString settingsPath() const;
 
