@@ -250,3 +250,33 @@ TEST_F(SalaryFile, TwoRunsHaveTheirOwnIdentifiersAndTheFileEndsInOneCrLf) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The shipped demo company pays its October pays with a valid file.
+TEST(DemoSalaryFile, TheDemoCompanysPaysMakeAValidFile) {
+    TempFolder folder;
+    const QString path = folder.file("Palkat001" + platform::db::databaseExtension());
+    ASSERT_TRUE(QFile::copy(dataPath("demo/PALKA_demo" + platform::db::databaseExtension()), path));
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+    platform::ui::ScriptedPrompts prompts;
+    {
+        platform::db::Database db = platform::db::Database::open(path);
+        SalaryFileInput in;
+        in.payDate = u"31.10.2025"_s;
+        in.batch = u"1"_s;
+        in.dueDate = u"30.10.2025"_s;
+        in.now = QDateTime(QDate(2025, 10, 29), QTime(9, 0));
+        const SalaryFileResult r = NaytaPalkat(db, in);
+        ASSERT_TRUE(r.ok) << (prompts.shown().empty() ? "" : prompts.last().prompt.toStdString());
+        EXPECT_EQ(r.rows.size(), 2u);
+        EXPECT_EQ(painProblems(r.text.toUtf8()), QString());
+        EXPECT_TRUE(r.text.contains(u"<BIC>NDEAFIHH</BIC>"_s));
+    }
+    core::setUserLocale(std::nullopt);
+}
+
+}  // namespace
+}  // namespace kx::test

@@ -223,16 +223,17 @@ void SEPAPalkat::showRows(const SalaryFileResult& result) {
             if (c == 3) {
                 vaSpread2->setNumberCell(c + 1, r + 1, 2, platform::Money::min(),
                                          platform::Money::max());
-                vaSpread2->setText(c + 1, r + 1,
-                                   result.rows[r][c]);
+                vaSpread2->setText(c + 1, r + 1, cells[c]);
             } else {
                 vaSpread2->setText(c + 1, r + 1, cells[c]);
             }
             widths[c] = std::max<int>(widths[c], int(cells[c].size()));
         }
     }
+    // Each column as wide as its longest text, so nothing of a pay is hidden.
     for (int c = 0; c < headings.size(); ++c)
-        vaSpread2->setColumnWidthChars(c + 1, std::max(0.8 * widths[c], 0.8 * headings[c].size()));
+        vaSpread2->setColumnWidthChars(
+            c + 1, std::max<double>(widths[c], double(headings[c].size())) + 2);
 }
 
 SalaryFileResult SEPAPalkat::NaytaPalkat() {
