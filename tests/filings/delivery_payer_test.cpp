@@ -9,6 +9,8 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
 
+#include "filings/payroll_template.h"
+
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTimeZone>
@@ -26,9 +28,7 @@ class DeliveryPayer : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         path = folder.file("Palkat001" + db::databaseExtension());
-        ASSERT_TRUE(QFile::copy(dataPath("templates/PALKA" + db::databaseExtension()), path));
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        database = db::Database::open(path);
+        database = emptyPayrollCompany(path);
         database.execute(
             "INSERT INTO Yhtio (Nimi, LYTunnus, Yhteyshenkilo, Puhelin, YhtionLahiosoite, "
             "YhtionPostitmp, TELVakuutus, TELRaja, KVTELTunnus) VALUES ('Palkka & Poika Oy', "

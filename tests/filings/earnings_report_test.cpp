@@ -10,6 +10,8 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
 
+#include "filings/payroll_template.h"
+
 #include <gtest/gtest.h>
 #include <QFile>
 
@@ -71,9 +73,7 @@ class EarningsReportBuild : public ::testing::Test {
         ASSERT_TRUE(folder.isValid());
         core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
         path = folder.file("Palkat001" + db::databaseExtension());
-        ASSERT_TRUE(QFile::copy(dataPath("templates/PALKA" + db::databaseExtension()), path));
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        database = db::Database::open(path);
+        database = emptyPayrollCompany(path);
         for (const char* sql : kBatch) database.execute(QString::fromUtf8(sql));
     }
     void TearDown() override {
@@ -239,10 +239,7 @@ TEST_F(EarningsReportBuild, StopsAndQuestionsWithTheirTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         database = db::Database();
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(dataPath("templates/PALKA" + db::databaseExtension()), path));
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        database = db::Database::open(path);
+        database = emptyPayrollCompany(path);
         for (const char* sql : kBatch) database.execute(QString::fromUtf8(sql));
         if (*c.sql) database.execute(QString::fromUtf8(c.sql));
         prompts.clear();

@@ -11,6 +11,8 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
 
+#include "filings/payroll_template.h"
+
 #include <gtest/gtest.h>
 #include <QFile>
 
@@ -51,9 +53,7 @@ class PayPreparation : public ::testing::Test {
         ASSERT_TRUE(folder.isValid());
         core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
         path = folder.file("Palkat001" + db::databaseExtension());
-        ASSERT_TRUE(QFile::copy(dataPath("templates/PALKA" + db::databaseExtension()), path));
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        database = db::Database::open(path);
+        database = emptyPayrollCompany(path);
         database.execute(
             "INSERT INTO Palkkalajit (PalkkalajiId, PalkkalajiNro, Palkkalaji, Verollisuus) VALUES "
             "(1, '1', 'Kuukausipalkka', 'RAHAPALKKA'), (2, '2', 'Kela-päiväraha', 'SAATU "
