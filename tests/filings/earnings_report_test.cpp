@@ -266,5 +266,115 @@ TEST_F(EarningsReportBuild, StopsAndQuestionsWithTheirTexts) {
     }
 }
 
+// Money wages in one total: the same batch asks about its coded lines first.
+TEST_F(EarningsReportBuild, MoneyWagesInOneTotalValidate) {
+    EarningsReportRequest r = request();
+    r.method = ReportingMethod::Totals;
+    prompts.answer(ui::answer::Ok);
+    const EarningsReport built = MuodostaPalkkailmoitus(database, r);
+    ASSERT_FALSE(built.message.isEmpty());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown().front().prompt,
+              u"Palkkoihin on merkitty tulolajikoodeja. Olet kuitenkin valinnut "
+              "ilmoittamistavaksi 'Rahapalkat yhteissummina'. Palkkaerittelyriveille merkittyjä "
+              "tulolajeja ei oteta mukaan palkkatietoilmoitukseen.\r\n\r\nIlmoittamistavaksi "
+              "tulisi valita 'Rahapalkat tulolajeittain'.\r\n\r\nJatketaanko?"_s);
+    EXPECT_EQ(prompts.shown().front().title, u"Palkkatietoilmoituksen muodostus"_s);
+    EXPECT_EQ(problems(built.message), QString());
+    const QString m = core::PoistaTyhjatXmlKentat(built.message);
+    for (const char* fragment : {
+             "<TransactionCode>101</TransactionCode>\r\n<Amount>3000.00</Amount>\r\n"
+             "</TransactionBasic>\r\n<EarningPeriods>",
+             "<TransactionCode>304</TransactionCode>\r\n<Amount>200.00</Amount>\r\n"
+             "</TransactionBasic>\r\n<CarBenefit>\r\n<CarBenefitCode>1</CarBenefitCode>\r\n"
+             "<AgeGroupCode>2</AgeGroupCode>\r\n<Kilometers>1000</Kilometers>",
+             "<CarBenefitCode>2</CarBenefitCode>\r\n<AgeGroupCode>3</AgeGroupCode>\r\n</CarBenefit>",
+             "<TransactionCode>334</TransactionCode>\r\n<Amount>0.00</Amount>\r\n"
+             "</TransactionBasic>\r\n<MealBenefit>",
+             "<TransactionCode>317</TransactionCode>\r\n<Amount>80.00</Amount>",
+             "<Amount>45.00</Amount>\r\n</TransactionBasic>\r\n<DailyAllowance>\r\n"
+             "<AllowanceCode>3</AllowanceCode>",
+             "<TransactionCode>311</TransactionCode>\r\n<Amount>60.00</Amount>\r\n"
+             "</TransactionBasic>\r\n<KmAllowance>\r\n<Kilometers>140</Kilometers>",
+             "<TransactionCode>311</TransactionCode>\r\n<Amount>40.00</Amount>\r\n"
+             "</TransactionBasic>\r\n</Transaction>",
+             "<TransactionCode>404</TransactionCode>\r\n<Amount>1000.00</Amount>",
+             "<TransactionCode>410</TransactionCode>\r\n<Amount>100.00</Amount>",
+             "<TransactionCode>418</TransactionCode>\r\n<Amount>30.00</Amount>",
+         })
+        EXPECT_TRUE(m.contains(QString::fromUtf8(fragment))) << fragment;
+    EXPECT_FALSE(m.contains(u"<TransactionCode>201</TransactionCode>"_s));
+}
+
+TEST_F(EarningsReportBuild, MoneyWagesInOneTotalAskAndStop) {
+    EarningsReportRequest r = request();
+    r.method = ReportingMethod::Totals;
+    const auto rebuild = [&](const char* sql) {
+        database = db::Database();
+        database = emptyPayrollCompany(path);
+        for (const char* line : kBatch) database.execute(QString::fromUtf8(line));
+        if (*sql) database.execute(QString::fromUtf8(sql));
+        prompts.clear();
+        log.clear();
+    };
+
+    // Cancel to the coded lines ends the build.
+    rebuild("");
+    prompts.answer(ui::answer::Cancel);
+    EXPECT_TRUE(MuodostaPalkkailmoitus(database, r).message.isEmpty());
+
+    // No lines at all: asked, and OK reports the pays with their totals.
+    rebuild("DELETE FROM Erittely");
+    prompts.answer(ui::answer::Ok);
+    const EarningsReport bare = MuodostaPalkkailmoitus(database, r);
+    ASSERT_FALSE(bare.message.isEmpty());
+    EXPECT_EQ(prompts.shown().front().prompt, u"Tietoja ei löydy."_s);
+    EXPECT_EQ(prompts.shown().at(1).prompt, u"Virhe, palkkatietoa ei löydy - Berg & <Bo>"_s);
+    EXPECT_EQ(problems(bare.message), QString());
+
+    // Two pays of one earner: Yes reports both, each with its own lines.
+    rebuild("UPDATE Palkat SET HenkiloId = 2 WHERE PalkkaId = 12");
+    prompts.answer(ui::answer::Ok);
+    prompts.answer(ui::answer::Yes);
+    const EarningsReport twice = MuodostaPalkkailmoitus(database, r);
+    ASSERT_FALSE(twice.message.isEmpty());
+    EXPECT_EQ(clipboard, u"010190-123M Äijä Anna\r\n"_s);
+    EXPECT_EQ(prompts.shown().at(1).prompt,
+              u"Palkansaajat, joille tulee kaksi erillistä palkkatietoa.\r\n010190-123M Äijä "
+              "Anna\r\n\r\n\r\nJatketaanko?"_s);
+    const QString m = core::PoistaTyhjatXmlKentat(twice.message);
+    const QString last = m.mid(m.indexOf(u"<ReportId>D1_12</ReportId>"_s));
+    EXPECT_FALSE(last.isEmpty());
+    EXPECT_FALSE(last.contains(u"<TransactionCode>304</TransactionCode>"_s));
+    EXPECT_EQ(problems(twice.message), QString());
+
+    // A negative amount: No stops with the log lines.
+    rebuild("UPDATE Palkat SET AYJasenmaksu = -5 WHERE PalkkaId = 11");
+    prompts.answer(ui::answer::Ok);
+    prompts.answer(ui::answer::No);
+    EXPECT_TRUE(MuodostaPalkkailmoitus(database, r).message.isEmpty());
+    EXPECT_EQ(prompts.last().prompt,
+              u"Palkansaaja Berg & <Bo>\r\n\r\nTulorekisteriin ei voi ilmoittaa negatiivista "
+              "lukua. Tulolaji 408 Ilmoitettava tieto -5,00\r\n\r\nJatketaanko?"_s);
+    EXPECT_EQ(log, QStringList({u"Palkkailmoituksen luonti."_s,
+                                u"Palkkailmoituksen luonti keskeytyi."_s, QString()}));
+
+    // Work compensation under its own income type, and a benefit on it stops.
+    rebuild("UPDATE Palkat SET Veromuoto = 'TYÖKORVAUS EI SOTUA', TulolajiKoodi = '313 "
+            "Käyttökorvaus' WHERE PalkkaId = 12");
+    prompts.answer(ui::answer::Ok);
+    const EarningsReport work = MuodostaPalkkailmoitus(database, r);
+    ASSERT_FALSE(work.message.isEmpty());
+    EXPECT_TRUE(work.message.contains(
+        u"<TransactionCode>313</TransactionCode>\r\n<Amount>1000.00</Amount>"_s));
+    EXPECT_EQ(problems(work.message), QString());
+    rebuild("UPDATE Palkat SET Veromuoto = 'TYÖKORVAUS EI SOTUA' WHERE PalkkaId = 10");
+    prompts.answer(ui::answer::Ok);
+    EXPECT_TRUE(MuodostaPalkkailmoitus(database, r).message.isEmpty());
+    EXPECT_EQ(prompts.last().prompt,
+              u"Palkansaaja: Äijä Anna. Luontoisetua ei voi merkitä työkorvauksena.\r\n\r\n"
+              "Palkkailmoitusta ei voi muodostaa!"_s);
+}
+
 }  // namespace
 }  // namespace kx::test

@@ -4,6 +4,7 @@
 #include "filings/earnings_report/delivery_payer.h"
 #include "filings/earnings_report/income_earner.h"
 #include "filings/earnings_report/income_types.h"
+#include "filings/earnings_report/taxability.h"
 #include "filings/pay_preparation.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
@@ -34,15 +35,15 @@ QDate date(const db::Recordset& rs, int i) {
 
 struct Pay {
     std::int64_t palkkaId = 0;
+    QString tulolajiKoodi;
     EarnerRow earner;
     PayTotals totals;
     bool keva = false;
 };
 
-}  // namespace
-
-EarningsReport MuodostaPalkkailmoitusTulolajeittain(db::Database& database,
-                                                    const EarningsReportRequest& r) {
+EarningsReport build(db::Database& database, const EarningsReportRequest& r,
+                     ReportingMethod method) {
+    const bool totals = method == ReportingMethod::Totals;
     EarningsReport result;
     const QString dateText = r.paymentDate.trimmed();
     QDate paid = QDate::fromString(dateText, Qt::ISODate);
@@ -85,12 +86,28 @@ EarningsReport MuodostaPalkkailmoitusTulolajeittain(db::Database& database,
         }
         lines[id].push_back(l);
     }
-    if (lines.isEmpty()) {
+    if (totals) {
+        bool coded = false;
+        for (const auto& pay : lines)
+            for (const IncomeLine& l : pay) coded = coded || l.tulolaji > u"100"_s;
+        if (coded &&
+            ui::MsgBox(u"Palkkoihin on merkitty tulolajikoodeja. Olet kuitenkin valinnut "
+                       "ilmoittamistavaksi 'Rahapalkat yhteissummina'. Palkkaerittelyriveille "
+                       "merkittyjä tulolajeja ei oteta mukaan palkkatietoilmoitukseen.\r\n\r\n"
+                       "Ilmoittamistavaksi tulisi valita 'Rahapalkat tulolajeittain'.\r\n\r\n"
+                       "Jatketaanko?"_s,
+                       ui::style::OkCancel | ui::style::Information, kTitle) != ui::answer::Ok)
+            return result;
+        if (lines.isEmpty() && ui::MsgBox(u"Tietoja ei löydy."_s,
+                                          ui::style::OkCancel | ui::style::Information,
+                                          kTitle) != ui::answer::Ok)
+            return result;
+    } else if (lines.isEmpty()) {
         ui::MsgBox(u"Tietoja ei löydy. Tarkista, että valitun maksupäivän palkat on tallennettu."_s,
                    ui::style::Information);
         return result;
     }
-    for (const std::int64_t id : linePays) {
+    for (const std::int64_t id : totals ? std::vector<std::int64_t>{} : linePays) {
         Money uncoded;
         for (const IncomeLine& l : lines[id])
             if (l.tulolaji.isEmpty()) uncoded += l.mk;
@@ -118,7 +135,7 @@ EarningsReport MuodostaPalkkailmoitusTulolajeittain(db::Database& database,
         "Palkat.VahEnnenEnnPid, Palkat.Ennakonpidatys, Palkat.AYJasenmaksu, "
         "Palkat.Elakevakuutus, Palkat.TyottVakuutus, Palkat.MuuPidatys, Palkat.Lisaelakemaksu, "
         "Palkat.Lisaelakemaksu_ta, Palkat.Ajalta_pv1, Palkat.Ajalta_Pv2, Palkat.EntMaksupv, "
-        "Palkat.TPEnnPidatys FROM Palkat INNER JOIN Palkansaajat ON Palkat.HenkiloId = "
+        "Palkat.TPEnnPidatys, Palkat.TulolajiKoodi FROM Palkat INNER JOIN Palkansaajat ON Palkat.HenkiloId = "
         "Palkansaajat.HenkiloId WHERE Palkat.Maksupv = ? AND Palkat.Kuukausi = ?"_s;
     QList<Value> parameters{Value(paid), Value(batch)};
     if (!r.palkkaId.trimmed().isEmpty()) {
@@ -163,6 +180,7 @@ EarningsReport MuodostaPalkkailmoitusTulolajeittain(db::Database& database,
         e.ajaltaPv2 = t.ajaltaPv2 = date(rs, 28);
         t.entMaksupv = date(rs, 29);
         t.tpEnnPidatys = rs.value(30).toMoney();
+        p.tulolajiKoodi = text(rs, 31);
         p.keva = !e.kevaRekPeruste.left(2).isEmpty();
         pays.push_back(std::move(p));
     }
@@ -177,6 +195,12 @@ EarningsReport MuodostaPalkkailmoitusTulolajeittain(db::Database& database,
             twice += pays[i].earner.sotu + u' ' + pays[i].earner.name + u"\r\n"_s;
     if (!twice.isEmpty()) {
         if (r.clipboard) r.clipboard(twice);
+        if (totals) {
+            if (ui::MsgBox(u"Palkansaajat, joille tulee kaksi erillistä palkkatietoa.\r\n"_s +
+                               twice + u"\r\n\r\nJatketaanko?"_s,
+                           ui::style::YesNo | ui::style::Information) != ui::answer::Yes)
+                return result;
+        } else {
         ui::MsgBox(u"Palkansaajat, joille tulee kaksi erillistä palkkatietoa.\r\n"_s + twice +
                        u"\r\n\r\nSiirrä saman palkansaajan eri palkat eri maksueräksi vaihtamalla "
                        "palkassa maksuerän numero. Maksuerän numero on normaalisti 1. Jos samalle "
@@ -185,6 +209,7 @@ EarningsReport MuodostaPalkkailmoitusTulolajeittain(db::Database& database,
                        "\r\n\r\nKeskeytys!"_s,
                    ui::style::Information);
         return result;
+        }
     }
 
     const std::optional<CompanyValues> company = readCompanyValues(database);
@@ -195,15 +220,19 @@ EarningsReport MuodostaPalkkailmoitusTulolajeittain(db::Database& database,
     const QDate today = r.now.isValid() ? r.now.date() : QDate::currentDate();
     for (const Pay& p : pays) {
         XmlLines earner;
-        if (!writeIncomeEarner(p.earner, *company, paid, ReportingMethod::IncomeTypes, earner,
-                               r.log))
-            return result;
-        IncomeTypeTable table;
-        if (!table.fill(p.totals, lines.value(p.palkkaId), today))
-            return result;
-        if (!table.checkNegatives(r.log)) return result;
+        if (!writeIncomeEarner(p.earner, *company, paid, method, earner, r.log)) return result;
         XmlLines transactions;
-        if (!table.write(database, paid, transactions)) return result;
+        if (totals) {
+            TaxabilitySlots sums;
+            sums.fill(p.totals, p.tulolajiKoodi, lines.value(p.palkkaId));
+            if (!sums.checkNegatives(r.log)) return result;
+            if (!sums.write(paid, transactions)) return result;
+        } else {
+            IncomeTypeTable table;
+            if (!table.fill(p.totals, lines.value(p.palkkaId), today)) return result;
+            if (!table.checkNegatives(r.log)) return result;
+            if (!table.write(database, paid, transactions)) return result;
+        }
         reports.row(u"<Report>"_s);
         reports.row(u"<ReportData>"_s);
         reports.row(u"<ActionCode>"_s, r.actionCode);
@@ -231,6 +260,17 @@ EarningsReport MuodostaPalkkailmoitusTulolajeittain(db::Database& database,
     result.reports = reports.text();
     result.message = deliveryMessage(delivery, *company, reports, keva);
     return result;
+}
+
+}  // namespace
+
+EarningsReport MuodostaPalkkailmoitus(db::Database& database, const EarningsReportRequest& r) {
+    return build(database, r, r.method);
+}
+
+EarningsReport MuodostaPalkkailmoitusTulolajeittain(db::Database& database,
+                                                    const EarningsReportRequest& r) {
+    return build(database, r, ReportingMethod::IncomeTypes);
 }
 
 }  // namespace kx::filings

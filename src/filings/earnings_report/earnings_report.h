@@ -1,10 +1,12 @@
 #pragma once
 
 // The earnings payment report of one pay batch (the pays of one payment
-// date and batch number), or of one pay of it, by the income types of the
-// pay lines ("Rahapalkat tulolajeittain"): the filing window hands its
-// inputs, gets the message or nothing when the build stopped.
+// date and batch number), or of one pay of it, by either reporting method:
+// money wages in one total ("Rahapalkat yhteissummina") or by the income
+// types of the pay lines ("Rahapalkat tulolajeittain"). The filing window
+// hands its inputs and gets the message, or nothing when the build stopped.
 
+#include "filings/earnings_report/income_earner.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -25,6 +27,7 @@ struct EarningsReportRequest {
     QDate periodStart, periodEnd;
     QString senderId;
     bool production = true;
+    ReportingMethod method = ReportingMethod::Totals;
     QDateTime now;  // the message's timestamp; the car model year's limit
     // The list of earners with two pays of the batch goes here.
     std::function<void(const QString&)> clipboard;
@@ -37,9 +40,12 @@ struct EarningsReport {
     QString reports;  // the Report elements of the delivery
 };
 
-// Refreshes the payment types and the contribution reductions of the
-// payment date first (each one transaction), then reads the pays and their
-// lines once.
+// Builds by the request's method. Refreshes the payment types and the
+// contribution reductions of the payment date first (each one transaction),
+// then reads the pays and their lines once, grouped by pay.
+EarningsReport MuodostaPalkkailmoitus(platform::db::Database& db,
+                                      const EarningsReportRequest& request);
+// The same by the income types whatever the request's method says.
 EarningsReport MuodostaPalkkailmoitusTulolajeittain(platform::db::Database& db,
                                                     const EarningsReportRequest& request);
 
