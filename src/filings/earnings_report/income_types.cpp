@@ -1,6 +1,7 @@
 #include "filings/earnings_report/income_types.h"
 
 #include "core/locale_settings.h"
+#include "filings/earnings_report/transaction_blocks.h"
 #include "filings/pay_preparation.h"
 #include "platform/ui/prompt.h"
 
@@ -181,15 +182,6 @@ bool IncomeTypeTable::checkNegatives(const std::function<void(const QString&)>& 
     return true;
 }
 
-void IncomeTypeTable::transaction(XmlLines& out, const QString& code,
-                                  const QString& amountText) const {
-    out.row(u"<Transaction>"_s);
-    out.row(u"<TransactionBasic>"_s);
-    out.row(u"<TransactionCode>"_s, code);
-    out.row(u"<Amount>"_s, amountText);
-    out.row(u"</TransactionBasic>"_s);
-}
-
 bool IncomeTypeTable::write(platform::db::Database& db, QDate paymentDate, XmlLines& out) {
     out.row(u"<Transactions>"_s);
     RecoveredPay earlier;
@@ -225,57 +217,43 @@ bool IncomeTypeTable::write(platform::db::Database& db, QDate paymentDate, XmlLi
         const QString amountText = reportAmount(amount_[code]);
         switch (code) {
         case 304:
-            transaction(out, codeText, amountText);
-            out.row(u"<CarBenefit>"_s);
-            out.row(u"<CarBenefitCode>"_s, whole(kind_[304]));
-            out.row(u"<AgeGroupCode>"_s,
-                    AutonIkaryhmaKoodi(QString::number(paymentDate.year()), whole(extra_[304])));
-            if (whole(kind_[304]) == u"1") out.row(u"<Kilometers>"_s, whole(quantity_[304]));
-            out.row(u"</CarBenefit>"_s);
+            beginTransaction(out, codeText, amountText);
+            carBenefitBlock(out, whole(kind_[304]), paymentDate.year(),
+                            int(extra_[304].rounded(0).toDouble()), whole(quantity_[304]));
             out.row(u"</Transaction>"_s);
             break;
         case 311:
-            transaction(out, u"311"_s, reportAmount(amount_[311] - amount_[511]));
-            out.row(u"<KmAllowance>"_s);
-            out.row(u"<Kilometers>"_s, whole(quantity_[311]));
-            out.row(u"</KmAllowance>"_s);
+            beginTransaction(out, u"311"_s, reportAmount(amount_[311] - amount_[511]));
+            kmAllowanceBlock(out, whole(quantity_[311]));
             out.row(u"</Transaction>"_s);
             break;
         case 511:
-            transaction(out, u"311"_s, reportAmount(amount_[511]));
+            beginTransaction(out, u"311"_s, reportAmount(amount_[511]));
             out.row(u"</Transaction>"_s);
             break;
         case 303:
         case 331:
             for (int k = 1; k <= 4; ++k) {
                 if (allowances_[k].code.isEmpty()) continue;
-                transaction(out, u"331"_s, reportAmount(allowances_[k].amount));
-                out.row(u"<DailyAllowance>"_s);
-                out.row(u"<AllowanceCode>"_s, allowances_[k].code);
-                out.row(u"</DailyAllowance>"_s);
+                beginTransaction(out, u"331"_s, reportAmount(allowances_[k].amount));
+                dailyAllowanceBlock(out, allowances_[k].code);
                 out.row(u"</Transaction>"_s);
             }
             allowances_.fill(Allowance{});
             break;
         case 334:
-            transaction(out, codeText, amountText);
-            if (amount_[334].isZero()) {
-                out.row(u"<MealBenefit>"_s);
-                out.row(u"<TaxValue>"_s, u"true"_s);
-                out.row(u"</MealBenefit>"_s);
-            }
+            beginTransaction(out, codeText, amountText);
+            if (amount_[334].isZero()) mealBenefitBlock(out);
             out.row(u"</Transaction>"_s);
             break;
         case 317:
-            transaction(out, codeText, amountText);
-            out.row(u"<OtherBenefit>"_s);
-            out.row(u"<BenefitCode>"_s, u"4"_s);
-            out.row(u"</OtherBenefit>"_s);
+            beginTransaction(out, codeText, amountText);
+            otherBenefitBlock(out);
             out.row(u"</Transaction>"_s);
             break;
         case 363:
         case 341:
-            transaction(out, codeText, amountText);
+            beginTransaction(out, codeText, amountText);
             if ((code == 363 ? taxFree363_ : taxFree341_) > Money()) {
                 out.row(u"<InsuranceData>"_s);
                 for (const char* insurance : {"2", "5", "6"}) {
@@ -315,15 +293,8 @@ bool IncomeTypeTable::write(platform::db::Database& db, QDate paymentDate, XmlLi
             out.row(u"</Transaction>"_s);
             break;
         default:
-            transaction(out, codeText, amountText);
-            if (code >= 201 && code <= 299) {
-                out.row(u"<EarningPeriods>"_s);
-                out.row(u"<EarningPeriod>"_s);
-                out.row(u"<StartDate>"_s, iso(pay_.ajaltaPv1));
-                out.row(u"<EndDate>"_s, iso(pay_.ajaltaPv2));
-                out.row(u"</EarningPeriod>"_s);
-                out.row(u"</EarningPeriods>"_s);
-            }
+            beginTransaction(out, codeText, amountText);
+            if (code >= 201 && code <= 299) earningPeriodBlock(out, pay_.ajaltaPv1, pay_.ajaltaPv2);
             out.row(u"</Transaction>"_s);
         }
     }

@@ -61,7 +61,6 @@ class IncomeTypeTable {
         platform::Money amount;
         QString code;
     };
-    void transaction(XmlLines& out, const QString& code, const QString& amountText) const;
 
     PayTotals pay_;
     std::array<platform::Money, kEntries> amount_{}, quantity_{}, kind_{}, extra_{};

@@ -1,7 +1,7 @@
 #include "filings/earnings_report/taxability.h"
 
 #include "core/locale_settings.h"
-#include "filings/pay_preparation.h"
+#include "filings/earnings_report/transaction_blocks.h"
 #include "platform/ui/prompt.h"
 
 using namespace Qt::StringLiterals;
@@ -46,8 +46,6 @@ const char* slotCode(int slot) {
 
 const char* const kWorkCompensationCodes[] = {"313", "314", "316", "327", "329",
                                               "332", "210", "214", "226", "233"};
-
-QString iso(const QDate& d) { return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : QString(); }
 
 }  // namespace
 
@@ -189,42 +187,20 @@ bool TaxabilitySlots::write(QDate paymentDate, XmlLines& out) const {
             return false;
         }
         const QString amount = reportAmount(value_[slot]);
-        out.row(u"<Transaction>"_s);
-        out.row(u"<TransactionBasic>"_s);
-        out.row(u"<TransactionCode>"_s, code == u"511" ? u"311"_s : code);
-        out.row(u"<Amount>"_s, amount);
-        out.row(u"</TransactionBasic>"_s);
-        if (code == u"304" && (freeCar_ || carUse_)) {
-            out.row(u"<CarBenefit>"_s);
-            out.row(u"<CarBenefitCode>"_s, freeCar_ ? u"2"_s : u"1"_s);
-            out.row(u"<AgeGroupCode>"_s, AutonIkaryhmaKoodi(QString::number(paymentDate.year()),
-                                                             QString::number(carYear_)));
-            if (!freeCar_) out.row(u"<Kilometers>"_s, value_[12].toText(0));
-            out.row(u"</CarBenefit>"_s);
-        } else if (slot == 30) {
-            out.row(u"<KmAllowance>"_s);
-            out.row(u"<Kilometers>"_s, value_[29].toText(0));
-            out.row(u"</KmAllowance>"_s);
-        } else if (code == u"331") {
-            out.row(u"<DailyAllowance>"_s);
-            out.row(u"<AllowanceCode>"_s, QString::number(slot - 24));
-            out.row(u"</DailyAllowance>"_s);
-        } else if (code == u"334" && amount == u"0.00") {
-            out.row(u"<MealBenefit>"_s);
-            out.row(u"<TaxValue>"_s, u"true"_s);
-            out.row(u"</MealBenefit>"_s);
-        } else if (code == u"317") {
-            out.row(u"<OtherBenefit>"_s);
-            out.row(u"<BenefitCode>"_s, u"4"_s);
-            out.row(u"</OtherBenefit>"_s);
-        } else if (code == u"101") {
-            out.row(u"<EarningPeriods>"_s);
-            out.row(u"<EarningPeriod>"_s);
-            out.row(u"<StartDate>"_s, iso(pay_.ajaltaPv1));
-            out.row(u"<EndDate>"_s, iso(pay_.ajaltaPv2));
-            out.row(u"</EarningPeriod>"_s);
-            out.row(u"</EarningPeriods>"_s);
-        }
+        beginTransaction(out, code == u"511" ? u"311"_s : code, amount);
+        if (code == u"304" && (freeCar_ || carUse_))
+            carBenefitBlock(out, freeCar_ ? u"2"_s : u"1"_s, paymentDate.year(), carYear_,
+                            value_[12].toText(0));
+        else if (slot == 30)
+            kmAllowanceBlock(out, value_[29].toText(0));
+        else if (code == u"331")
+            dailyAllowanceBlock(out, QString::number(slot - 24));
+        else if (code == u"334" && amount == u"0.00")
+            mealBenefitBlock(out);
+        else if (code == u"317")
+            otherBenefitBlock(out);
+        else if (code == u"101")
+            earningPeriodBlock(out, pay_.ajaltaPv1, pay_.ajaltaPv2);
         out.row(u"</Transaction>"_s);
     }
     out.row(u"</Transactions>"_s);
