@@ -69,8 +69,9 @@ SEPAPalkat::SEPAPalkat(QWidget* parent) : QWidget(parent) {
     auto* fileFrame = new QGroupBox(this);
     auto* fileGrid = new QGridLayout(fileFrame);
     auto* label1 = new QLabel(u"Kansio- ja tiedostonimi"_s, fileFrame);
+    // No length limit: a documents folder's path alone may pass 50 characters,
+    // and a cut path would write the file somewhere else.
     Text0 = new QLineEdit(fileFrame);
-    Text0->setMaxLength(50);
     Text0->setToolTip(u"Merkitse tiedoston tunnisteeksi .xml"_s);
     Text0->setMinimumWidth(280);
     CheckLisaaPaivays = new QCheckBox(u"Lisää tiedoston nimeen päivä ja kelloaika"_s, fileFrame);
