@@ -6,6 +6,7 @@
 
 #include "bench_starter.h"
 #include "filings/earnings_report/earnings_report.h"
+#include "filings/pay_preparation.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
@@ -72,6 +73,15 @@ struct Batch {
         const double s = seconds(start);
         return sum > 0 ? s : s;
     }
+    // The refresh of the date's pays that every build runs first.
+    double refresh() {
+        const auto start = Clock::now();
+        kx::filings::PaivitaSuorituslajit(db, QStringLiteral("2024-03-28"),
+                                          QStringLiteral("2024-03-28"));
+        kx::filings::PaivitaSvMaksuvahennys(db, QStringLiteral("2024-03-28"),
+                                            QStringLiteral("2024-03-28"));
+        return seconds(start);
+    }
     double build() {
         kx::filings::EarningsReportRequest r;
         r.deliveryId = QStringLiteral("D");
@@ -100,9 +110,12 @@ int main() {
         batch.build();  // warm the file's pages
         const double raw = batch.rawRead();
         const double built = batch.build();
+        const double refreshed = batch.refresh();
         perPay[i] = built * 1000.0 / sizes[i];
-        std::printf("%d pays: %.3f ms per pay, raw read of the lines %.3f ms, build / raw %.1f\n",
-                    sizes[i], perPay[i], raw * 1000.0, raw > 0 ? built / raw : 0.0);
+        std::printf("%d pays: %.3f ms per pay, raw read of the lines %.3f ms, build / raw %.1f "
+                    "(of the build, the refresh of the pays %.3f ms)\n",
+                    sizes[i], perPay[i], raw * 1000.0, raw > 0 ? built / raw : 0.0,
+                    refreshed * 1000.0);
     }
     std::printf("growth 1,000 / 100 pays: %.1f (target at most 11)\n",
                 perPay[1] * 1000 / (perPay[0] * 100));
