@@ -251,12 +251,15 @@ TEST_F(EarningsReportBuild, StopsAndQuestionsWithTheirTexts) {
         const EarningsReport built = MuodostaPalkkailmoitusTulolajeittain(database, r);
         EXPECT_TRUE(built.message.isEmpty());
         ASSERT_FALSE(prompts.shown().empty());
-        if (!c.message.isEmpty()) EXPECT_EQ(prompts.last().prompt, c.message);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompts.last().prompt, c.message);
+        }
         EXPECT_EQ(log, c.logged ? logLines : QStringList());
-        if (QString::fromLatin1(c.name) == u"line without income type")
+        if (QString::fromLatin1(c.name) == u"line without income type") {
             EXPECT_TRUE(prompts.last().prompt.startsWith(
                 u"Palkansaaja 'Cecil Carl'. Tulolajikoodia ei ole merkitty tämän palkan kaikille "
                 "erittelyriveille."_s));
+        }
         if (QString::fromLatin1(c.name) == u"two pays of one earner") {
             EXPECT_EQ(clipboard, u"010190-123M Äijä Anna\r\n"_s);
             EXPECT_TRUE(prompts.last().prompt.startsWith(

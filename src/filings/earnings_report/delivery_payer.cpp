@@ -109,6 +109,7 @@ QString deliveryMessage(const DeliveryRequest& r, const CompanyValues& c, const 
     const QString root = rootElement(r);
     const QString ns = u"http://www.tulorekisteri.fi/2017/1/WageReportsToIR"_s;
     XmlLines m;
+    m.reserve(reports.size() + 4096);
     m.row(u"<"_s + root + u" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
                           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:wrtir=\""_s +
           ns + u"\" xsi:schemaLocation=\""_s + ns + u" WageReportsToIR.xsd\">"_s);

@@ -216,23 +216,12 @@ EarningsReport build(db::Database& database, const EarningsReportRequest& r,
     if (!company) return result;
 
     XmlLines reports;
+    reports.reserve(qsizetype(pays.size()) * 4096);
     bool keva = false;
     const QDate today = r.now.isValid() ? r.now.date() : QDate::currentDate();
+    // A stop empties the result, so each report is written straight into
+    // the delivery's text.
     for (const Pay& p : pays) {
-        XmlLines earner;
-        if (!writeIncomeEarner(p.earner, *company, paid, method, earner, r.log)) return result;
-        XmlLines transactions;
-        if (totals) {
-            TaxabilitySlots sums;
-            sums.fill(p.totals, p.tulolajiKoodi, lines.value(p.palkkaId));
-            if (!sums.checkNegatives(r.log)) return result;
-            if (!sums.write(paid, transactions)) return result;
-        } else {
-            IncomeTypeTable table;
-            if (!table.fill(p.totals, lines.value(p.palkkaId), today)) return result;
-            if (!table.checkNegatives(r.log)) return result;
-            if (!table.write(database, paid, transactions)) return result;
-        }
         reports.row(u"<Report>"_s);
         reports.row(u"<ReportData>"_s);
         reports.row(u"<ActionCode>"_s, r.actionCode);
@@ -240,8 +229,18 @@ EarningsReport build(db::Database& database, const EarningsReportRequest& r,
                                          ? r.deliveryId + u'_' + QString::number(p.palkkaId)
                                          : r.reportId);
         reports.row(u"</ReportData>"_s);
-        reports.append(earner);
-        reports.append(transactions);
+        if (!writeIncomeEarner(p.earner, *company, paid, method, reports, r.log)) return result;
+        if (totals) {
+            TaxabilitySlots sums;
+            sums.fill(p.totals, p.tulolajiKoodi, lines.value(p.palkkaId));
+            if (!sums.checkNegatives(r.log)) return result;
+            if (!sums.write(paid, reports)) return result;
+        } else {
+            IncomeTypeTable table;
+            if (!table.fill(p.totals, lines.value(p.palkkaId), today)) return result;
+            if (!table.checkNegatives(r.log)) return result;
+            if (!table.write(database, paid, reports)) return result;
+        }
         reports.row(u"</Report>"_s);
         keva = keva || p.keva;
     }

@@ -189,6 +189,8 @@ bool IncomeTypeTable::write(platform::db::Database& db, QDate paymentDate, XmlLi
         !haeTakaisinperinta(db, pay_.name, pay_.henkiloId, iso(pay_.entMaksupv), earlier))
         return false;
     const QString name = pay_.name;
+    const QString periodStart = iso(pay_.ajaltaPv1);
+    const QString periodEnd = iso(pay_.ajaltaPv2);
     for (int code = 201; code <= 514; ++code) {
         if (amount_[code].isZero() && quantity_[code].isZero()) continue;
         const QString codeText = QString::number(code);
@@ -294,7 +296,7 @@ bool IncomeTypeTable::write(platform::db::Database& db, QDate paymentDate, XmlLi
             break;
         default:
             beginTransaction(out, codeText, amountText);
-            if (code >= 201 && code <= 299) earningPeriodBlock(out, pay_.ajaltaPv1, pay_.ajaltaPv2);
+            if (code >= 201 && code <= 299) earningPeriodBlock(out, periodStart, periodEnd);
             out.row(u"</Transaction>"_s);
         }
     }

@@ -200,7 +200,7 @@ bool TaxabilitySlots::write(QDate paymentDate, XmlLines& out) const {
         else if (code == u"317")
             otherBenefitBlock(out);
         else if (code == u"101")
-            earningPeriodBlock(out, pay_.ajaltaPv1, pay_.ajaltaPv2);
+            earningPeriodBlock(out, reportDate(pay_.ajaltaPv1), reportDate(pay_.ajaltaPv2));
         out.row(u"</Transaction>"_s);
     }
     out.row(u"</Transactions>"_s);

@@ -6,9 +6,9 @@ using namespace Qt::StringLiterals;
 
 namespace kx::filings {
 
-namespace {
-QString iso(const QDate& d) { return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : QString(); }
-}  // namespace
+QString reportDate(const QDate& date) {
+    return date.isValid() ? date.toString(u"yyyy-MM-dd"_s) : QString();
+}
 
 void beginTransaction(XmlLines& out, const QString& code, const QString& amount) {
     out.row(u"<Transaction>"_s);
@@ -52,11 +52,11 @@ void otherBenefitBlock(XmlLines& out) {
     out.row(u"</OtherBenefit>"_s);
 }
 
-void earningPeriodBlock(XmlLines& out, const QDate& start, const QDate& end) {
+void earningPeriodBlock(XmlLines& out, const QString& start, const QString& end) {
     out.row(u"<EarningPeriods>"_s);
     out.row(u"<EarningPeriod>"_s);
-    out.row(u"<StartDate>"_s, iso(start));
-    out.row(u"<EndDate>"_s, iso(end));
+    out.row(u"<StartDate>"_s, start);
+    out.row(u"<EndDate>"_s, end);
     out.row(u"</EarningPeriod>"_s);
     out.row(u"</EarningPeriods>"_s);
 }

@@ -11,6 +11,9 @@
 
 namespace kx::filings {
 
+// "yyyy-mm-dd", or empty for no date.
+QString reportDate(const QDate& date);
+
 // "<Transaction>" and its TransactionBasic; the caller adds the blocks and
 // "</Transaction>".
 void beginTransaction(XmlLines& out, const QString& code, const QString& amount);
@@ -22,6 +25,7 @@ void kmAllowanceBlock(XmlLines& out, const QString& kilometres);
 void dailyAllowanceBlock(XmlLines& out, const QString& allowanceCode);
 void mealBenefitBlock(XmlLines& out);
 void otherBenefitBlock(XmlLines& out);
-void earningPeriodBlock(XmlLines& out, const QDate& start, const QDate& end);
+// The dates as "yyyy-mm-dd".
+void earningPeriodBlock(XmlLines& out, const QString& start, const QString& end);
 
 }  // namespace kx::filings

@@ -14,11 +14,19 @@ const QString kCrLf = u"\r\n"_s;
 void XmlLines::row(const QString& tag) { text_ += tag + kCrLf; }
 
 void XmlLines::row(const QString& tag, const QString& value) {
-    QString end = tag;
-    end.replace(u"<"_s, u"</"_s);
-    QString carried = value;
-    carried.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-    text_ += tag + carried + end + kCrLf;
+    text_ += tag;
+    // Most values hold nothing to escape; they go in without a copy.
+    if (value.contains(u'&') || value.contains(u'<') || value.contains(u'>')) {
+        QString carried = value;
+        carried.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
+        text_ += carried;
+    } else {
+        text_ += value;
+    }
+    // The end tag is the start tag with "/" after its "<".
+    text_ += u"</"_s;
+    text_ += QStringView(tag).mid(1);
+    text_ += kCrLf;
 }
 
 QString reportSource() {

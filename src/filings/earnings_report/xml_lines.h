@@ -18,6 +18,10 @@ class XmlLines {
     void append(const XmlLines& other) { text_ += other.text_; }
     const QString& text() const { return text_; }
     void clear() { text_.clear(); }
+    // Room for a text of that many characters, so a long delivery is not
+    // copied again and again while it grows.
+    void reserve(qsizetype characters) { text_.reserve(characters); }
+    qsizetype size() const { return text_.size(); }
 
   private:
     QString text_;
