@@ -58,3 +58,8 @@ INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpa
 INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (2, 1, 'Kuukausipalkka', '', '10', 800);
 INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (2, 1, 'Kuukausipalkka', '', '20', 2400);
 INSERT INTO [KpErittely] ([PalkkaId], [PalkkalajiId], [Selitys], [Tili], [Kustpaikka], [Mk]) VALUES (2, 16, 'Kilometrikorvaus', '', '20', 45);
+-- The company's address and bank for the salary payment file, and the
+-- payees' own accounts (the bank's group name stays in Pankki).
+UPDATE [Yhtio] SET [YhtionLahiosoite] = 'Esimerkkitie 1', [YhtionPostitmp] = '00100 HELSINKI', [Pankkitili] = 'FI21 1234 5600 0007 85', [BIC] = 'NDEAFIHH';
+UPDATE [Palkat] SET [TiliNro] = 'FI09 1234 5600 0007 10' WHERE [PalkkaId] = 1;
+UPDATE [Palkat] SET [TiliNro] = 'FI08 1234 5600 0007 28' WHERE [PalkkaId] = 2;

@@ -1,6 +1,8 @@
 -- Starter database of the PALKA kind.
 -- include tables/Yhtio.sql
 -- include tables/Yhtio_palkka.sql
+-- include tables/Yhtio_maksatus.sql
+-- include tables/Yhtio_tulorekisteri.sql
 -- include tables/Koodit.sql
 -- include tables/Palkansaajat.sql
 -- include tables/Palkat.sql

@@ -17,6 +17,7 @@
 #include "invoicing/payments/payments_openers.h"
 #include "payroll/window/payroll_openers.h"
 #include "payroll/inputs/input_openers.h"
+#include "payroll/sepa/SEPAPalkat.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
 
@@ -42,6 +43,7 @@ void registerProgramOpeners() {
     kx::admin::webtransfer::registerTransferWindow();
     kx::payroll::registerPayrollOpeners();
     kx::payroll::inputs::registerPayrollInputWindows();
+    kx::payroll::sepa::registerSepaSalaryWindow();
 }
 
 }  // namespace kx::app

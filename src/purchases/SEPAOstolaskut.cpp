@@ -8,8 +8,7 @@
 #include "core/locale_settings.h"
 #include "platform/ui/prompt.h"
 #include "purchases/tables.h"
-#include "runtime/frm_editor.h"
-#include "runtime/handover.h"
+#include "runtime/locked_viewer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -115,16 +114,8 @@ void SEPAOstolaskut::btn_nayta_Click() {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return;
-    runtime::EditoriTiedosto.clear();
-    auto* viewer = new runtime::frmEditor(this);
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
     // The file is written in UTF-8, as its declaration says.
-    viewer->txtEdit2->setPlainText(QString::fromUtf8(file.readAll()));
-    viewer->resetChanged(viewer->txtEdit2);
-    viewer->setWindowTitle(QStringLiteral("XML lähdekoodi"));
-    viewer->txtEdit2->setReadOnly(true);
-    viewer->setMaxLength(0);
-    viewer->show();
+    runtime::showLockedText(this, QString::fromUtf8(file.readAll()), QStringLiteral("XML lähdekoodi"));
 }
 
 }  // namespace kx::purchases

@@ -117,11 +117,6 @@ void bookPayment(db::Database& database, db::Recordset& invoice, Money amount, M
 
 QString localAmount(Money amount) { return amount.format(core::userLocale(), 2, false); }
 
-QString runStamp(const QDateTime& now) {
-    return QStringLiteral("%1").arg(now.time().msecsSinceStartOfDay() / 10, 8, 10,
-                                    QLatin1Char('0'));
-}
-
 void settleEarlierRuns(db::Database& database, const QString& fileName) {
     // A failure here is left for the next run; the run's own record tells
     // its own error if the database cannot take it.

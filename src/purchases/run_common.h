@@ -3,6 +3,7 @@
 // What both payment runs share: their questions, the invoice read again by
 // its number inside the run, and the booking of one paid invoice.
 
+#include "banking/sepa_text.h"
 #include "core/booked_file.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -57,8 +58,7 @@ void bookPayment(platform::db::Database& db, platform::db::Recordset& invoice, M
 // The run's text of an amount with the locale's decimal separator ("0.00").
 QString localAmount(Money amount);
 
-// "0123": the time of day in hundredths of a second, eight digits.
-QString runStamp(const QDateTime& now);
+using kx::banking::runStamp;
 
 // Before a run: what earlier runs that were cut short left beside the file
 // is settled, their booked files put in place and their unbooked ones removed.

@@ -1,5 +1,6 @@
 #include "purchases/sepa_file.h"
 
+#include "banking/sepa_text.h"
 #include "core/context.h"
 #include "core/files.h"
 #include "core/settings_texts.h"
@@ -13,11 +14,6 @@ namespace kx::purchases {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString fillElement(const QString& xml, const QString& placeholder, const QString& value) {
-    QString carried = sepaElementText(value);
-    return core::XmlKentta(xml, placeholder, carried);
-}
 
 // A plain placeholder takes its value as XML text, so nothing a user typed
 // can open or close an element.
@@ -71,29 +67,6 @@ SepaSections readSepaSections(const QString& text) {
     return s;
 }
 
-QString sepaElementText(const QString& text) {
-    QString out = text;
-    for (const QChar c : {u'<', u'>', u'\'', u'"'}) out.replace(c, u'_');
-    if (out.contains(u'&')) {
-        out.replace(u'&', u' ');
-        out.replace(QStringLiteral("   "), QStringLiteral(" "));
-        out.replace(QStringLiteral("  "), QStringLiteral(" "));
-    }
-    // Letters with marks keep their base letter (Ä, é, ñ), so a name or a
-    // message stays readable in the banks' basic character set.
-    out = out.normalized(QString::NormalizationForm_D);
-    static const QString marks = QStringLiteral(" :?,.-()+/");
-    QString kept;
-    kept.reserve(out.size());
-    for (const QChar c : out) {
-        const char16_t u = c.unicode();
-        const bool ascii =
-            (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-        if (ascii || marks.contains(c)) kept += c;
-    }
-    return kept;
-}
-
 QString sepaAmount(Money amount) { return amount.rounded(2).toText(2); }
 
 SepaFileWriter::SepaFileWriter(SepaSections sections, const QDateTime& now, const QString& runStamp,
@@ -110,9 +83,9 @@ void SepaFileWriter::prepare(const SepaPayer& payer) {
     blockHeader_ = s_.blockHeader;
     const QString country = countryElement(payer.companyPostal);
     for (QString* part : {&header_, &blockHeader_}) {
-        *part = fillElement(*part, QStringLiteral("YHTIO_NIMI"), payer.companyName);
-        *part = fillElement(*part, QStringLiteral("YHTIO_KATUOSOITE"), payer.companyStreet);
-        *part = fillElement(*part, QStringLiteral("YHTIO_POSTITMP"),
+        *part = banking::fillSepaElement(*part, QStringLiteral("YHTIO_NIMI"), payer.companyName);
+        *part = banking::fillSepaElement(*part, QStringLiteral("YHTIO_KATUOSOITE"), payer.companyStreet);
+        *part = banking::fillSepaElement(*part, QStringLiteral("YHTIO_POSTITMP"),
                             payer.companyPostal.value_or(QString()));
         part->replace(QStringLiteral("<Ctry>FI</Ctry>"), country);
     }
@@ -142,11 +115,11 @@ void SepaFileWriter::addTransfer(const SepaTransfer& t, bool oneDate, const QDat
                              QStringLiteral("%1").arg(count_, 6, 10, QLatin1Char('0'));
     QString transfer = fillPlain(s_.transfer, QStringLiteral("EndToEndIdentification"), endToEnd);
     const QString date = t.executionDate.toString(QStringLiteral("yyyy-MM-dd"));
-    transfer = fillElement(transfer, QStringLiteral("OASIAKK_NIMI"), t.billerName);
-    transfer = fillElement(transfer, QStringLiteral("OASIAKK_KATUOSOITE"), t.billerStreet);
-    transfer = fillElement(transfer, QStringLiteral("OASIAKK_POSTITMP"), t.billerPostal);
-    transfer = fillElement(transfer, QStringLiteral("OASIAKK_PANKKITILI"), t.billerIban);
-    transfer = fillElement(transfer, QStringLiteral("OASIAKK_BIC"), t.billerBic);
+    transfer = banking::fillSepaElement(transfer, QStringLiteral("OASIAKK_NIMI"), t.billerName);
+    transfer = banking::fillSepaElement(transfer, QStringLiteral("OASIAKK_KATUOSOITE"), t.billerStreet);
+    transfer = banking::fillSepaElement(transfer, QStringLiteral("OASIAKK_POSTITMP"), t.billerPostal);
+    transfer = banking::fillSepaElement(transfer, QStringLiteral("OASIAKK_PANKKITILI"), t.billerIban);
+    transfer = banking::fillSepaElement(transfer, QStringLiteral("OASIAKK_BIC"), t.billerBic);
     transfer = fillPlain(transfer, QStringLiteral("OSTOLASK_MAKSU"), sepaAmount(t.amount));
     if (t.messageType == u"1") {
         transfer += kCrLf + referenceSection(s_.reference, t.reference);

@@ -8,6 +8,7 @@
 // message are reduced to the banks' basic character set; a reference goes
 // without blanks as SCOR, an RF reference with the issuer "ISO".
 
+#include "banking/sepa_text.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -39,10 +40,7 @@ struct SepaSections {
 };
 SepaSections readSepaSections(const QString& templateText);
 
-// A name, address or message as the file carries it: markup characters and
-// "&" dropped (with the blanks they leave), letters with marks as their base
-// letters, and only the banks' basic characters kept.
-QString sepaElementText(const QString& text);
+using kx::banking::sepaElementText;
 
 // The payer's data of the block headers.
 struct SepaPayer {

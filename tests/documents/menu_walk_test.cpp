@@ -45,7 +45,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"SiirtoEdVuodelta"_s, u"bookkeeping"_s},
     // payroll
     {u"frmPalkkaerittelyEM"_s, u"payroll"_s},
-    {u"SEPAPalkat"_s, u"payroll"_s},
     {u"Toistuvaissuoritukset"_s, u"payroll"_s},
     {u"Maksumaar"_s, u"payroll"_s},
     {u"frmPalkkojenTuonti1"_s, u"payroll"_s},

@@ -5,6 +5,8 @@
 // folder and made the current database; scripted prompts and Finnish
 // regional settings.
 
+#include "common/schema_check.h"
+#include "common/screenshot.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
@@ -15,8 +17,6 @@
 #include "purchases/entry.h"
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -70,17 +70,6 @@ class PurchaseCompany : public ::testing::Test {
     QString path;
 };
 
-// Under xvfb-run with KX_SCREENSHOT_DIR set, the window is also saved as an
-// image there for a person to look at.
-inline void keepPicture(QWidget& w, const char* name, QSize size = QSize(1100, 560)) {
-    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    w.resize(size);
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
-}
-
 // An empty purchase ledger with supplier 3 and its invoices 1 (100.00) and
 // 2 (40.00), for typing payments.
 class PaymentLedger : public PurchaseCompany {
@@ -127,39 +116,5 @@ class PaymentLedger : public PurchaseCompany {
         return paid.toText(2) + u'/' + open.toText(2);
     }
 };
-
-// Validates the bytes against a schema under tests/fixtures/schemas; the
-// problems found, empty when valid.
-inline QString schemaProblems(const QByteArray& bytes, const QString& schemaFile) {
-    static QString collected;
-    collected.clear();
-    const QByteArray xsd = QFile::encodeName(fixturePath("schemas/" + schemaFile));
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsd.constData());
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (!schema) return QStringLiteral("schema not read");
-    xmlDocPtr doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), "pain.xml",
-                                  nullptr, XML_PARSE_NONET);
-    QString result;
-    if (!doc) {
-        result = QStringLiteral("not well-formed");
-    } else {
-        xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
-        xmlSchemaSetValidStructuredErrors(
-            valid, [](void*, xmlErrorPtr e) { collected += QString::fromUtf8(e->message); },
-            nullptr);
-        if (xmlSchemaValidateDoc(valid, doc) != 0)
-            result = collected.isEmpty() ? "invalid" : collected;
-        xmlSchemaFreeValidCtxt(valid);
-        xmlFreeDoc(doc);
-    }
-    xmlSchemaFree(schema);
-    return result;
-}
-
-// Validates the bytes against the pain.001.001.03 schema.
-inline QString painProblems(const QByteArray& bytes) {
-    return schemaProblems(bytes, QStringLiteral("iso20022/pain.001.001.03.xsd"));
-}
 
 }  // namespace kx::test

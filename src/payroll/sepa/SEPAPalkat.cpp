@@ -1,0 +1,320 @@
+#include "payroll/sepa/SEPAPalkat.h"
+
+#include "core/context.h"
+#include "core/database.h"
+#include "core/date_entry.h"
+#include "core/error_handler.h"
+#include "core/files.h"
+#include "core/locale_settings.h"
+#include "core/placement.h"
+#include "core/settings_texts.h"
+#include "dispatch/openers.h"
+#include "dispatch/window_opener.h"
+#include "platform/error.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+#include "runtime/frm_date_pick.h"
+#include "runtime/locked_viewer.h"
+#include "runtime/remote_drives.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::payroll::sepa {
+
+namespace db = kx::platform::db;
+namespace ui = kx::platform::ui;
+
+namespace {
+
+QString defaultFileName() {
+    return QDir::toNativeSeparators(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(u"Palkat.xml"_s));
+}
+
+// A failure of the database or the file under a handler is shown by the
+// central error handler and ends the handler; the window stays open.
+template <typename F>
+void guarded(F step) {
+    try {
+        step();
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
+}
+
+}  // namespace
+
+SEPAPalkat::SEPAPalkat(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"SEPAPalkat"_s);
+    setWindowTitle(u"Maksuaineiston luonti - palkat (SEPA)"_s);
+
+    auto* fileFrame = new QGroupBox(this);
+    auto* fileGrid = new QGridLayout(fileFrame);
+    auto* label1 = new QLabel(u"Kansio- ja tiedostonimi"_s, fileFrame);
+    // No length limit: a documents folder's path alone may pass 50 characters,
+    // and a cut path would write the file somewhere else.
+    Text0 = new QLineEdit(fileFrame);
+    Text0->setToolTip(u"Merkitse tiedoston tunnisteeksi .xml"_s);
+    Text0->setMinimumWidth(280);
+    CheckLisaaPaivays = new QCheckBox(u"Lisää tiedoston nimeen päivä ja kelloaika"_s, fileFrame);
+    CheckLisaaPaivays->setToolTip(u"Ohjelma merkitsee tiedostonimeen päiväyksen"_s);
+    fileGrid->addWidget(label1, 0, 0);
+    fileGrid->addWidget(Text0, 1, 0);
+    fileGrid->addWidget(CheckLisaaPaivays, 2, 0);
+
+    auto* dateFrame = new QGroupBox(this);
+    auto* dateGrid = new QGridLayout(dateFrame);
+    Combo1 = new QComboBox(dateFrame);
+    Combo1->setEditable(true);
+    Combo2 = new QComboBox(dateFrame);
+    Combo2->setEditable(true);
+    txtErapv = new QLineEdit(dateFrame);
+    txtErapv->setToolTip(
+        u"Eräpäivän on oltava pankkipäivä. Palkat ovat perillä eräpäivää seuraavana pankkipäivänä"_s);
+    cmdDatePicker = new QToolButton(dateFrame);
+    cmdDatePicker->setText(u"..."_s);
+    cmdDatePicker->setToolTip(u"Hae päiväys kalenterista"_s);
+    auto* label4 = new QLabel(u"Eräpäivä"_s, dateFrame);
+    label4->setToolTip(u"Palkat ovat saajilla eräpäivää seuraavana pankkipäivänä"_s);
+    dateGrid->addWidget(new QLabel(u"Maksupäivä"_s, dateFrame), 0, 0);
+    dateGrid->addWidget(Combo1, 0, 1, 1, 2);
+    dateGrid->addWidget(new QLabel(u"Maksuerä"_s, dateFrame), 1, 0);
+    dateGrid->addWidget(Combo2, 1, 1, 1, 2);
+    dateGrid->addWidget(label4, 2, 0);
+    dateGrid->addWidget(txtErapv, 2, 1);
+    dateGrid->addWidget(cmdDatePicker, 2, 2);
+
+    auto* totalFrame = new QGroupBox(this);
+    auto* totalGrid = new QGridLayout(totalFrame);
+    txtMaksetaan = new QLineEdit(totalFrame);
+    txtMaksetaan->setMaxLength(50);
+    txtMaksetaan->setAlignment(Qt::AlignRight);
+    totalGrid->addWidget(new QLabel(u"Maksetaan yhteensä"_s, totalFrame), 0, 0);
+    totalGrid->addWidget(txtMaksetaan, 1, 0);
+
+    Command1 = new QPushButton(u"&Tallenna xml-maksutiedosto"_s, this);
+    Command1->setDefault(true);
+    Command1->setAutoDefault(true);
+    Command2 = new QPushButton(u"&Näytä tiedosto xml-koodina"_s, this);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+
+    vaSpread2 = new platform::grid::SpreadGrid(this);
+    vaSpread2->setRowCount(0);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(fileFrame);
+    top->addWidget(dateFrame);
+    top->addWidget(totalFrame);
+    top->addStretch();
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(new QLabel(u"Palkat"_s, this));
+    layout->addWidget(vaSpread2, 1);
+
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { Combo1_Click(); }); });
+    connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { Combo2_Click(); }); });
+    connect(cmdDatePicker, &QToolButton::clicked, this, [this] { cmdDatePicker_Click(); });
+    connect(CheckLisaaPaivays, &QCheckBox::clicked, this, [this] { CheckLisaaPaivays_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { guarded([this] { Command2_Click(); }); });
+    txtErapv->installEventFilter(this);
+}
+
+QString SEPAPalkat::settingsPath() const {
+    return core::TyoPolku(core::YhtionTiedosto(kSettingsName));
+}
+
+bool SEPAPalkat::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtErapv && event->type() == QEvent::FocusOut) txtErapv_LostFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SEPAPalkat::Form_Load() {
+    vaSpread2->setRowCount(0);
+    core::LueIkkunanSijainti(u"[SEPAPalkat]"_s, this);
+    const QString saved = core::LueTiedostoAsetus(settingsPath(), u"Tiedostonimi"_s);
+    Text0->setText(saved.isEmpty() ? defaultFileName() : saved);
+    const QString stamp = core::LueTiedostoAsetus(settingsPath(), u"TNPaivays"_s);
+    if (!stamp.isEmpty()) {
+        CheckLisaaPaivays->setChecked(stamp.trimmed().toInt() != 0);
+        CheckLisaaPaivays_Click();
+    }
+    guarded([this] { loadPayDates(); });
+}
+
+void SEPAPalkat::loadPayDates() {
+    db::Database database;
+    core::AvaaTietokanta(database);
+    Combo1->clear();
+    for (db::Recordset rs = database.openRecordset(
+             u"SELECT DISTINCT Maksupv FROM Palkat WHERE Maksetaan > 0 AND Maksupv IS NOT NULL "
+             "ORDER BY Maksupv DESC"_s,
+             db::RecordsetType::Snapshot);
+         !rs.eof() && Combo1->count() < 5; rs.moveNext())
+        Combo1->addItem(rs.value(0).toDate().toString(core::GetShortDateFormat()));
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+void SEPAPalkat::Combo1_Click() {
+    const QDate payDate = core::parseDateText(Combo1->currentText().trimmed());
+    if (!payDate.isValid()) {
+        vaSpread2->setRowCount(0);
+        return;
+    }
+    txtErapv->setText(dueDateFor(payDate).toString(core::GetShortDateFormat()));
+    Combo2->clear();
+    db::Database database;
+    core::AvaaTietokanta(database);
+    for (db::Recordset rs = database.openRecordset(
+             u"SELECT DISTINCT Kuukausi FROM Palkat WHERE Maksetaan > 0 AND Maksupv = ? "
+             "ORDER BY Kuukausi"_s,
+             db::RecordsetType::Snapshot, {platform::Value(payDate)});
+         !rs.eof(); rs.moveNext())
+        Combo2->addItem(rs.value(0).isNull() ? QString() : rs.value(0).toText());
+    if (Combo2->count() > 0) {
+        Combo2->setCurrentIndex(0);
+        Combo2_Click();
+    }
+}
+
+void SEPAPalkat::Combo2_Click() { NaytaPalkat(); }
+
+SalaryFileInput SEPAPalkat::input(const QDateTime& now) const {
+    SalaryFileInput in;
+    in.payDate = Combo1->currentText();
+    in.batch = Combo2->currentText();
+    in.dueDate = txtErapv->text();
+    in.now = now;
+    return in;
+}
+
+void SEPAPalkat::showRows(const SalaryFileResult& result) {
+    const QStringList headings = salaryGridHeadings();
+    vaSpread2->setRowCount(int(result.rows.size()));
+    if (result.rows.empty()) return;
+    vaSpread2->setColumnCount(int(headings.size()));
+    for (int c = 0; c < headings.size(); ++c) vaSpread2->setText(c + 1, 0, headings[c]);
+    std::vector<int> widths(headings.size(), 0);
+    for (int r = 0; r < int(result.rows.size()); ++r) {
+        const QStringList& cells = result.rows[r];
+        for (int c = 0; c < cells.size(); ++c) {
+            if (c == 3) {
+                vaSpread2->setNumberCell(c + 1, r + 1, 2, platform::Money::min(),
+                                         platform::Money::max());
+                vaSpread2->setText(c + 1, r + 1, cells[c]);
+            } else {
+                vaSpread2->setText(c + 1, r + 1, cells[c]);
+            }
+            widths[c] = std::max<int>(widths[c], int(cells[c].size()));
+        }
+    }
+    // Each column as wide as its longest text, so nothing of a pay is hidden.
+    for (int c = 0; c < headings.size(); ++c)
+        vaSpread2->setColumnWidthChars(
+            c + 1, std::max<double>(widths[c], double(headings[c].size())) + 2);
+}
+
+SalaryFileResult SEPAPalkat::NaytaPalkat() {
+    vaSpread2->setRowCount(0);
+    db::Database database;
+    core::AvaaTietokanta(database);
+    SalaryFileResult result = sepa::NaytaPalkat(database, input(clock()));
+    Combo1->setEditText(Combo1->currentText().trimmed());
+    showRows(result);
+    if (result.ok) txtMaksetaan->setText(result.totalText);
+    return result;
+}
+
+void SEPAPalkat::txtErapv_LostFocus() {
+    if (!core::parseDateText(txtErapv->text().trimmed()).isValid())
+        ui::MsgBox(u"Anna Eräpäivä muodossa pp.kk.vvvv"_s, ui::style::Information);
+}
+
+void SEPAPalkat::cmdDatePicker_Click() {
+    runtime::frmDatePick picker(this);
+    picker.move(txtErapv->mapToGlobal(QPoint(16, txtErapv->height() + 26)));
+    picker.exec();
+    if (picker.pickedDate().isValid()) txtErapv->setText(picker.tag());
+}
+
+void SEPAPalkat::CheckLisaaPaivays_Click() {
+    const QString stamp = CheckLisaaPaivays->isChecked()
+                              ? clock().toString(u"yyMMdd_HHmmss"_s)
+                              : QString();
+    Text0->setText(core::LisaaPaivaysTiedostonimeen(Text0->text(), stamp));
+}
+
+void SEPAPalkat::Command1_Click() {
+    const SalaryFileResult result = NaytaPalkat();
+    if (!result.ok) return;
+    QString path = Text0->text();
+    QString root;
+    QString folder;
+    const QString before = path;
+    if (!runtime::TarkistaKansio(path, root, folder)) return;
+    if (path != before) Text0->setText(path);
+    if (core::TiedostoOlemassa(path) &&
+        ui::MsgBox(u"Poistetaanko entinen tiedosto "_s + path + u"?"_s,
+                   ui::style::YesNo | ui::style::Question) != ui::answer::Yes)
+        return;
+    try {
+        writeSalaryFile(path, result.text);
+    } catch (const platform::Error& e) {
+        ui::MsgBox(e.text(), ui::style::Critical);
+        return;
+    }
+    ui::MsgBox(u"Tiedot on tallennettu tiedostoon "_s + path, ui::style::Information);
+}
+
+void SEPAPalkat::Command2_Click() {
+    const QString path = Text0->text();
+    if (!core::TiedostoOlemassa(path)) Command1_Click();
+    if (!core::TiedostoOlemassa(path)) {
+        ui::MsgBox(u"Tiedostoa "_s + path + u" ei löydy."_s, ui::style::Information);
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ui::MsgBox(u"Tiedostoa "_s + path + u" ei voi lukea."_s, ui::style::Critical);
+        return;
+    }
+    runtime::showLockedText(this, core::decodeWindows1252(file.readAll()), u"XML lähdekoodi"_s);
+}
+
+void SEPAPalkat::closeEvent(QCloseEvent* event) {
+    core::TallennaTiedostoAsetus(settingsPath(), u"Tiedostonimi"_s, Text0->text());
+    core::TallennaTiedostoAsetus(settingsPath(), u"TNPaivays"_s,
+                                 CheckLisaaPaivays->isChecked() ? u"1"_s : u"0"_s);
+    core::TallennaIkkunanSijainti(u"[SEPAPalkat]"_s, this);
+    event->accept();
+}
+
+void registerSepaSalaryWindow() {
+    static QPointer<SEPAPalkat> window;
+    dispatch::registerOpener(u"SEPAPalkat"_s, dispatch::windowOpener(window));
+}
+
+}  // namespace kx::payroll::sepa

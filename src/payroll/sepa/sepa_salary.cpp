@@ -1,0 +1,284 @@
+#include "payroll/sepa/sepa_salary.h"
+
+#include "banking/sepa_text.h"
+#include "core/context.h"
+#include "core/database.h"
+#include "core/date_entry.h"
+#include "core/files.h"
+#include "core/iban.h"
+#include "core/locale_settings.h"
+#include "core/settings_texts.h"
+#include "core/text.h"
+#include "core/version.h"
+#include "core/xml_text.h"
+#include "platform/atomic_file.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/prompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::payroll::sepa {
+
+namespace db = kx::platform::db;
+namespace ui = kx::platform::ui;
+using platform::Value;
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+
+// The company columns, each under the placeholder it fills.
+const char* const kCompanyColumns[][2] = {
+    {"Nimi", "YHTIO_NIMI"},
+    {"YhtionLahiosoite", "YHTIO_YHTIONLAHIOSOITE"},
+    {"YhtionPostitmp", "YHTIO_YHTIONPOSTITMP"},
+    {"Maksatustunnus", "YHTIO_MAKSATUSTUNNUS"},
+    {"LYTunnus", "YHTIO_LYTUNNUS"},
+    {"Pankkitili", "YHTIO_PANKKITILI"},
+    {"BIC", "YHTIO_BIC"},
+};
+
+bool stop(const QString& message) {
+    ui::MsgBox(message, ui::style::Information);
+    return false;
+}
+
+QString fieldText(const db::Recordset& rs, int column) {
+    const Value v = rs.value(column);
+    return v.isNull() ? QString() : v.toText();
+}
+
+// A value the file carries as it is (dates, counts, identifiers), written as
+// XML text in every element that holds only its placeholder.
+QString fillPlain(const QString& xml, const QString& placeholder, const QString& value) {
+    QString given = value;
+    return core::XmlKentta(xml, placeholder, given);
+}
+
+bool bicLength(const QString& bic) { return bic.size() == 8 || bic.size() == 11; }
+
+QString ibanOf(const QString& account) {
+    QString iban = core::TilinumeroIBAN(account);
+    iban.remove(u' ');
+    return iban;
+}
+
+QString localTotal(Money amount) {
+    return amount.format(core::userLocale(), 2, false);
+}
+
+}  // namespace
+
+QString salaryTemplatePath() {
+    const QString own = core::resolveFileCase(core::SovellusPolku(kSalaryTemplateName));
+    if (!core::SovellusKansio.isEmpty() && QFileInfo::exists(own)) return own;
+    return core::resolveFileCase(core::shippedDataFolder() + u"bank/"_s + kSalaryTemplateName);
+}
+
+QStringList salaryGridHeadings() {
+    return {u"Nimi"_s,       u"Eräpäivä"_s,         u"Palkat ajalta"_s,
+            u"Maksettava"_s, u"BIC"_s,              u"IBAN"_s,
+            u"Lähiosoite"_s, u"Postitoimipaikka"_s, u"Henkilötunnus "_s};
+}
+
+QDate dueDateFor(QDate payDate) {
+    switch (payDate.dayOfWeek()) {
+    case Qt::Monday: return payDate.addDays(-3);
+    case Qt::Saturday: return payDate.addDays(-2);
+    case Qt::Sunday: return payDate.addDays(-3);
+    default: return payDate.addDays(-1);
+    }
+}
+
+QString salaryAmount(Money amount) {
+    const QString fixed = amount.rounded(2).toText(2);  // "-12.50", "1000.50"
+    const qsizetype point = fixed.indexOf(u'.');
+    QString whole = fixed.left(point);
+    QString decimals = fixed.mid(point + 1);
+    while (decimals.endsWith(u'0')) decimals.chop(1);
+    const bool negative = whole.startsWith(u'-');
+    if (negative) whole.remove(0, 1);
+    if (whole.size() < 2) whole.prepend(u'0');
+    return (negative ? u"-"_s : QString()) + whole + u'.' + decimals;
+}
+
+SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) {
+    SalaryFileResult result;
+    const QString stamp = banking::runStamp(in.now);
+
+    const QString payText = in.payDate.trimmed();
+    if (payText.isEmpty()) {
+        stop(u"Valitse maksupäivä, mistä maksuaineisto muodostetaan."_s);
+        return result;
+    }
+    const QDate payDate = core::parseDateText(payText);
+    if (!payDate.isValid()) {
+        stop(u"Maksupäivä virheellinen: "_s + payText);
+        return result;
+    }
+    const QDate dueDate = core::parseDateText(in.dueDate.trimmed());
+    if (!dueDate.isValid()) {
+        stop(u"Eräpäivä virheellinen: "_s + in.dueDate);
+        return result;
+    }
+
+    const QString templatePath = in.templatePath.isEmpty() ? salaryTemplatePath() : in.templatePath;
+    if (!core::TiedostoOlemassa(templatePath)) {
+        stop(u"Määrittelytiedostoa '"_s + templatePath + u"' ei löydy."_s);
+        return result;
+    }
+    QString templateText;
+    {
+        QFile file(templatePath);
+        if (file.open(QIODevice::ReadOnly)) templateText = core::decodeWindows1252(file.readAll());
+    }
+    QString header = core::HaeOsio(u"[XML_HEADER]"_s, templateText);
+    QString from = core::HaeOsio(u"[PAYMENT_FROM]"_s, templateText);
+    const QString to = core::HaeOsio(u"[PAYMENT_TO]"_s, templateText);
+    const QString footer = core::HaeOsio(u"[XML_FOOTER]"_s, templateText);
+    header.replace(u"SOFTWARE_VERSION"_s, core::programVersion());
+
+    // The payer identifier defaults to the business ID once, for good.
+    database.execute(u"UPDATE Yhtio SET Maksatustunnus = LYTunnus WHERE (Maksatustunnus IS NULL "
+                     "OR Maksatustunnus = '') AND LYTunnus IS NOT NULL AND LYTunnus <> ''"_s);
+
+    QString companySql = u"SELECT "_s;
+    for (const auto& c : kCompanyColumns)
+        companySql += QString::fromLatin1(c[0]) + u" AS "_s + QString::fromLatin1(c[1]) + u", "_s;
+    companySql.chop(2);
+    companySql += u" FROM Yhtio"_s;
+    {
+        db::Recordset company = database.openRecordset(companySql, db::RecordsetType::Snapshot);
+        for (int i = 0; i < int(std::size(kCompanyColumns)); ++i) {
+            const QString placeholder = QString::fromLatin1(kCompanyColumns[i][1]);
+            QString value = company.eof() ? QString() : fieldText(company, i);
+            if (placeholder == u"YHTIO_BIC") {
+                if (!bicLength(value)) {
+                    stop(u"Maksajan BIC tunnus "_s + value + u" on virheellinen"_s + kCrLf + kCrLf +
+                         u"Keskeytys!"_s);
+                    return result;
+                }
+            } else if (placeholder == u"YHTIO_PANKKITILI") {
+                if (!core::IBANOk(value)) {
+                    stop(u"Maksajan IBAN numero "_s + value + u" on virheellinen"_s + kCrLf +
+                         kCrLf + u"Keskeytys!"_s);
+                    return result;
+                }
+                value = core::ibanElectronicForm(ibanOf(value));
+            }
+            header = banking::fillSepaElement(header, placeholder, value);
+            from = banking::fillSepaElement(from, placeholder, value);
+        }
+    }
+
+    const double batch = core::leadingNumber(in.batch.trimmed());
+    QString paySql =
+        u"SELECT Palkansaajat.Nimi, Palkat.Maksupv, Palkat.Ajalta, Palkat.Maksetaan, "
+        "Palkat.Pankki, Palkat.TiliNro, Palkansaajat.Lahiosoite, Palkansaajat.Posti, "
+        "Palkansaajat.Sotu FROM Palkat INNER JOIN Palkansaajat ON Palkat.HenkiloId = "
+        "Palkansaajat.HenkiloId WHERE Palkat.Maksetaan > 0 AND Palkat.Maksupv = ?"_s;
+    QList<Value> parameters{Value(payDate)};
+    if (batch > 0) {
+        paySql += u" AND Palkat.Kuukausi = ?"_s;
+        parameters << Value(static_cast<int>(batch));
+    }
+    paySql += u" ORDER BY Palkat.Maksupv, Palkat.PalkkaId"_s;
+
+    struct Pay {
+        QString name, period, bic, account, street, postal, sotu;
+        Money amount;
+    };
+    std::vector<Pay> pays;
+    for (db::Recordset rs = database.openRecordset(paySql, db::RecordsetType::Snapshot, parameters);
+         !rs.eof(); rs.moveNext()) {
+        Pay p;
+        p.name = fieldText(rs, 0);
+        p.period = fieldText(rs, 2);
+        p.amount = rs.value(3).toMoney();
+        p.bic = fieldText(rs, 4).trimmed();
+        p.account = fieldText(rs, 5);
+        p.street = fieldText(rs, 6);
+        p.postal = fieldText(rs, 7);
+        p.sotu = fieldText(rs, 8);
+        pays.push_back(std::move(p));
+    }
+    if (pays.empty()) {
+        stop(u"Maksupäivä: "_s + payText + u"  Maksuerä: "_s + in.batch +
+             u". Tietoja ei löydy "_s);
+        return result;
+    }
+    Money total;
+    for (const Pay& p : pays) total += p.amount;
+
+    const QString runId = in.now.toString(u"yyyyMMdd-HHmmss"_s) + u'-' + stamp;
+    from = fillPlain(from, u"PALKAT_MAKSUPV"_s, dueDate.toString(u"yyyy-MM-dd"_s));
+    header = fillPlain(header, u"MessageIdentification"_s, runId);
+    header = fillPlain(header, u"CreationDateTime"_s, in.now.toString(u"yyyy-MM-ddTHH:mm:ss"_s));
+    header = fillPlain(header, u"NumberOfTransactions"_s, QString::number(pays.size()));
+    header = fillPlain(header, u"ControlSum"_s, total.rounded(2).toText(2));
+    from = fillPlain(from, u"PaymentInformationIdentification"_s, runId);
+
+    const QString dueShown = dueDate.toString(u"dd.MM.yyyy"_s);
+    QString transfers;
+    int n = 0;
+    for (const Pay& p : pays) {
+        ++n;
+        const QString iban = core::ibanElectronicForm(ibanOf(p.account));
+        // The pay slip window may keep the bank's group name here; the bank
+        // of a Finnish account is then known by its institution code.
+        const QString bic = bicLength(p.bic) ? p.bic : banking::bicOfFinnishIban(iban);
+        QStringList cells{p.name, dueShown, p.period, p.amount.format(core::userLocale(), 2, false),
+                          bic,    iban,     p.street, p.postal, p.sotu};
+        if (bic.isEmpty()) {
+            stop(u"Palkansaajan BIC tunnus "_s + p.bic + u" on virheellinen"_s + kCrLf + kCrLf +
+                 u"Keskeytys!"_s);
+            return result;
+        }
+        // Only an account that is a real IBAN goes to the bank: a typing
+        // error would otherwise pay someone else or bounce the whole run.
+        if (!core::IBANOk(iban)) {
+            QString reason;
+            if (!iban.startsWith(u"FI"_s)) reason = core::ibanProblem(iban);
+            stop(u"Palkansaajan "_s + p.name + u" IBAN numero "_s + p.account +
+                 u" on virheellinen"_s + (reason.isEmpty() ? QString() : u": "_s + reason) +
+                 kCrLf + kCrLf + u"Keskeytys!"_s);
+            return result;
+        }
+        result.rows.push_back(cells);
+        QString copy = to;
+        copy = banking::fillSepaElement(copy, u"PALKANSAAJAT_NIMI"_s, p.name);
+        copy = banking::fillSepaElement(copy, u"PALKAT_AJALTA"_s, p.period);
+        copy = fillPlain(copy, u"PALKAT_MAKSETAAN"_s, salaryAmount(p.amount));
+        copy = banking::fillSepaElement(copy, u"PALKAT_PANKKI"_s, bic);
+        copy = fillPlain(copy, u"PALKAT_TILINRO"_s, iban);
+        copy = banking::fillSepaElement(copy, u"PALKANSAAJAT_LAHIOSOITE"_s, p.street);
+        copy = banking::fillSepaElement(copy, u"PALKANSAAJAT_POSTI"_s, p.postal);
+        copy = banking::fillSepaElement(copy, u"PALKANSAAJAT_SOTU"_s, p.sotu);
+        const QString ident = in.now.date().toString(u"yyyyMMdd"_s) + u'-' + stamp;
+        const QString number = u"%1"_s.arg(n % 1000000, 6, 10, QLatin1Char('0'));
+        copy = fillPlain(copy, u"InstructionIdentification"_s, ident + u"-I"_s + number);
+        copy = fillPlain(copy, u"EndToEndIdentification"_s, ident + u"-E"_s + number);
+        if (!transfers.isEmpty()) transfers += kCrLf;
+        transfers += copy;
+    }
+
+    QString text = header + kCrLf + from + kCrLf + transfers + kCrLf + footer;
+    text.replace(kCrLf + kCrLf, kCrLf);
+    text = core::PoistaTyhjatXmlKentat(core::SiistiTeksti(text));
+    result.text = text;
+    result.total = total;
+    result.totalText = localTotal(total);
+    result.ok = true;
+    return result;
+}
+
+void writeSalaryFile(const QString& path, const QString& text) {
+    platform::AtomicFile file(path);
+    file.write(core::encodeWindows1252(text + kCrLf));
+    file.commit();
+}
+
+}  // namespace kx::payroll::sepa

@@ -1,0 +1,69 @@
+#pragma once
+
+// The SEPA salary payment file (pain.001) of one pay date: the net pays of
+// the date (and batch) filled into the sections of the template
+// "SEPA_palkka.fld", one payer block and one transfer a pay. The payer's
+// bank data is checked before any pay is read, every payee's account and
+// bank before its transfer is written.
+
+#include "platform/db/database.h"
+#include "platform/money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kx::payroll::sepa {
+
+using kx::platform::Money;
+
+// The template's file name in the definition folder.
+inline const QString kSalaryTemplateName = QStringLiteral("SEPA_palkka.fld");
+// The template: the one in the definition folder when there is one (a
+// company may keep its own), otherwise the shipped one in data/bank.
+QString salaryTemplatePath();
+
+// What the window holds when a file is built.
+struct SalaryFileInput {
+    QString payDate;  // the pay date box, as typed
+    QString batch;    // the batch box; 0, empty or not a number: every batch
+    QString dueDate;  // the due date box
+    QDateTime now;    // the run's clock: identifiers and creation time
+    QString templatePath;  // empty: salaryTemplatePath()
+};
+
+struct SalaryFileResult {
+    bool ok = false;  // false: stopped after a message
+    // The file text without its last CR LF (the writer adds it).
+    QString text;
+    // One row a pay, the nine columns of salaryGridHeadings(); rows filled
+    // before a stop stay.
+    std::vector<QStringList> rows;
+    Money total;
+    QString totalText;  // "#0.00" with the locale's decimal character
+};
+
+// The grid's column headings, in the order of the rows' cells.
+QStringList salaryGridHeadings();
+
+// Builds the file text. A company row whose Maksatustunnus is empty gets its
+// LYTunnus there, which stays also when the build stops later. The messages
+// are shown through the prompt service.
+SalaryFileResult NaytaPalkat(platform::db::Database& db, const SalaryFileInput& input);
+
+// The bank day before the pay date, holidays aside: Friday for a Monday,
+// Thursday for a Saturday or a Sunday, else the day before.
+QDate dueDateFor(QDate payDate);
+
+// "1000.5", "05.", "00.5": at least two whole digits, the decimals without
+// trailing zeros, and the point always.
+QString salaryAmount(Money amount);
+
+// Writes the text, one CR LF after it, in Windows-1252 to a temporary file
+// that replaces the target only when complete. Throws the program's error
+// when the file cannot be written.
+void writeSalaryFile(const QString& path, const QString& text);
+
+}  // namespace kx::payroll::sepa

@@ -1,0 +1,194 @@
+// The salary payment window: its lists and defaults, the stamp of the file
+// name, saving and showing the file, what it remembers, and its menu command.
+
+#include "common/screenshot.h"
+#include "core/files.h"
+#include "core/settings_texts.h"
+#include "dispatch/dispatcher.h"
+#include "dispatch/openers.h"
+#include "payroll/sepa/SEPAPalkat.h"
+#include "payroll_sepa/sepa_fixture.h"
+#include "platform/grid/spread_grid.h"
+#include "runtime/frm_editor.h"
+#include "shell/shell_hooks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+namespace ui = kx::platform::ui;
+
+namespace kx::test {
+namespace {
+
+using payroll::sepa::SEPAPalkat;
+
+class SalaryWindow : public SalaryRun {
+  protected:
+    void SetUp() override {
+        SalaryRun::SetUp();
+        // Six pay dates; the newest is Monday 1.4.2024, with two batches.
+        salary(1, u"Aalto Aino"_s, u"1.4.2024"_s, 1, u"1000.50"_s, u"NORDEA"_s,
+               u"FI09 1234 5600 0007 10"_s);
+        salary(2, u"Berg Bertta"_s, u"1.4.2024"_s, 1, u"499.50"_s, u"OKOYFIHH"_s,
+               u"FI79 5000 0123 0000 43"_s);
+        salary(1, u"Aalto Aino"_s, u"1.4.2024"_s, 2, u"20"_s, u"NORDEA"_s, u"FI0912345600000710"_s);
+        for (const QString& date :
+             {u"2.3.2024"_s, u"1.3.2024"_s, u"15.2.2024"_s, u"1.2.2024"_s, u"1.1.2024"_s})
+            salary(1, u"Aalto Aino"_s, date, 1, u"100"_s, u"NORDEA"_s, u"FI0912345600000710"_s);
+        salary(1, u"Aalto Aino"_s, u"5.4.2024"_s, 1, u"0"_s, u"NORDEA"_s, u"FI0912345600000710"_s);
+    }
+    void load(SEPAPalkat& w) {
+        w.clock = [] { return clock(); };
+        w.Form_Load();
+    }
+    QString fileName() const { return QDir::toNativeSeparators(folder.file("Palkat.xml")); }
+};
+
+TEST_F(SalaryWindow, ListsTheFiveLatestDatesAndTheBatchWithItsPays) {
+    SEPAPalkat w;
+    load(w);
+    QStringList dates;
+    for (int i = 0; i < w.Combo1->count(); ++i) dates << w.Combo1->itemText(i);
+    EXPECT_EQ(dates, QStringList({u"1.4.2024"_s, u"2.3.2024"_s, u"1.3.2024"_s, u"15.2.2024"_s,
+                                  u"1.2.2024"_s}));
+    EXPECT_EQ(w.Combo1->currentText(), QString());
+    EXPECT_EQ(w.vaSpread2->rowCount(), 0);
+    EXPECT_TRUE(w.Text0->text().endsWith(u"Palkat.xml"_s));
+
+    w.Combo1->setCurrentIndex(0);
+    w.Combo1_Click();
+    EXPECT_EQ(w.txtErapv->text(), u"29.3.2024"_s);  // Monday: the Friday before
+    ASSERT_EQ(w.Combo2->count(), 2);
+    EXPECT_EQ(w.Combo2->currentText(), u"1"_s);
+    EXPECT_EQ(w.vaSpread2->rowCount(), 2);
+    EXPECT_EQ(w.vaSpread2->text(1, 0), u"Nimi"_s);
+    EXPECT_EQ(w.vaSpread2->text(9, 0), u"Henkilötunnus "_s);
+    EXPECT_EQ(w.vaSpread2->text(1, 2), u"Berg Bertta"_s);
+    EXPECT_EQ(w.vaSpread2->text(2, 1), u"29.03.2024"_s);
+    EXPECT_EQ(w.vaSpread2->text(5, 1), u"NDEAFIHH"_s);  // from the account's bank
+    EXPECT_EQ(w.txtMaksetaan->text(), u"1500,00"_s);
+    EXPECT_TRUE(prompts.shown().empty());
+    keepPicture(w, "sepa_palkat.png", QSize(1200, 420));
+
+    // A date that is not one empties the grid and keeps the rest.
+    w.Combo1->setEditText(u"ei päivä"_s);
+    w.Combo1_Click();
+    EXPECT_EQ(w.vaSpread2->rowCount(), 0);
+    EXPECT_EQ(w.txtErapv->text(), u"29.3.2024"_s);
+}
+
+TEST_F(SalaryWindow, SavesAsksBeforeOverwritingAndShowsTheFile) {
+    SEPAPalkat w;
+    load(w);
+    w.Text0->setText(fileName());
+    w.Combo1->setCurrentIndex(0);
+    w.Combo1_Click();
+    w.Command1->click();
+    EXPECT_EQ(prompts.last().prompt, u"Tiedot on tallennettu tiedostoon "_s + fileName());
+    QFile file(fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    EXPECT_EQ(painProblems(saved), QString());
+    EXPECT_TRUE(saved.contains("<NbOfTxs>2</NbOfTxs>"));
+
+    // The second batch over the old file: No keeps the old one.
+    w.Combo2->setCurrentIndex(1);
+    w.Combo2_Click();
+    EXPECT_EQ(w.txtMaksetaan->text(), u"20,00"_s);
+    prompts.answer(ui::answer::No);
+    w.Command1->click();
+    EXPECT_EQ(prompts.last().prompt, u"Poistetaanko entinen tiedosto "_s + fileName() + u"?"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    file.close();
+
+    // The view shows the file on disk, not a new build.
+    w.Command2->click();
+    runtime::frmEditor* viewer = w.findChild<runtime::frmEditor*>();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->windowTitle(), u"XML lähdekoodi"_s);
+    EXPECT_TRUE(viewer->txtEdit2->isReadOnly());
+    EXPECT_EQ(viewer->txtEdit2->toPlainText().remove(u'\r').trimmed(),
+              QString::fromUtf8(saved).remove(u'\r').trimmed());
+    viewer->close();
+
+    // A missing file is built and saved first, then shown.
+    QFile::remove(fileName());
+    w.Command2->click();
+    EXPECT_TRUE(QFile::exists(fileName()));
+}
+
+TEST_F(SalaryWindow, TheStampComesAndGoesAndTheNameIsRemembered) {
+    {
+        SEPAPalkat w;
+        load(w);
+        w.Text0->setText(fileName());
+        w.CheckLisaaPaivays->setChecked(true);
+        w.CheckLisaaPaivays_Click();
+        EXPECT_EQ(w.Text0->text(),
+                  QDir::toNativeSeparators(folder.file("Palkat240328_140506.xml")));
+        w.CheckLisaaPaivays->setChecked(false);
+        w.CheckLisaaPaivays_Click();
+        EXPECT_EQ(w.Text0->text(), fileName());
+        w.CheckLisaaPaivays->setChecked(true);
+        w.CheckLisaaPaivays_Click();
+        w.close();
+    }
+    const QString settings = core::TyoPolku(core::YhtionTiedosto(u"SEPAPalkat.txt"_s));
+    EXPECT_EQ(core::LueTiedostoAsetus(settings, u"TNPaivays"_s), u"1"_s);
+    SEPAPalkat again;
+    again.clock = [] { return clock().addDays(1); };
+    again.Form_Load();
+    // Reopened with the box ticked, the stamp is renewed.
+    EXPECT_TRUE(again.CheckLisaaPaivays->isChecked());
+    EXPECT_EQ(again.Text0->text(),
+              QDir::toNativeSeparators(folder.file("Palkat240329_140506.xml")));
+}
+
+TEST_F(SalaryWindow, ABadDueDateIsPointedOut) {
+    SEPAPalkat w;
+    load(w);
+    w.txtErapv->setText(u"31.2."_s);
+    w.txtErapv_LostFocus();
+    EXPECT_EQ(prompts.last().prompt, u"Anna Eräpäivä muodossa pp.kk.vvvv"_s);
+    EXPECT_EQ(w.txtErapv->text(), u"31.2."_s);
+}
+
+TEST_F(SalaryWindow, TheMenuCommandOpensOneWindow) {
+    dispatch::resetOpeners();
+    dispatch::installDispatcher();
+    payroll::sepa::registerSepaSalaryWindow();
+    const auto open = [] {
+        shell::CommandArguments args;
+        args.otsikko = u"Maksuaineiston luonti (SEPA)"_s;
+        args.commandText = u"FUNCTION=SEPA_PALKAT"_s;
+        dispatch::SuoritaToiminto(args);
+    };
+    const auto windows = [] {
+        QList<QWidget*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"SEPAPalkat" && w->isVisible()) found << w;
+        return found;
+    };
+    open();
+    open();
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows().front()->windowTitle(), u"Maksuaineiston luonti - palkat (SEPA)"_s);
+    auto* w = qobject_cast<SEPAPalkat*>(windows().front());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Combo1->count(), 5);
+    w->close();
+    delete w;
+    dispatch::resetOpeners();
+}
+
+}  // namespace
+}  // namespace kx::test
