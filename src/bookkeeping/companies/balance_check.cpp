@@ -44,22 +44,24 @@ int distinctValues(Database& db, const QString& table, const QString& field) {
     return count;
 }
 
-// Every entry's row number within its voucher, 1, 2, 3 ... in the order of
-// the numbers it has (the entry number breaking ties), where it differs.
-int renumberRows(Database& db, const JournalNames& n) {
+// The result account's totals as the sum of every income-statement
+// account's recomputed totals.
+void writeIncomeStatementTotals(Database& db, const JournalNames& n, const QString& tulosTili) {
+    Money debit, credit;
     Recordset rs = db.openRecordset(
-        u"SELECT id, rn FROM (SELECT %1 AS id, %2 AS r, ROW_NUMBER() OVER (PARTITION BY %3 "
-        "ORDER BY %2, %1) AS rn FROM %4 WHERE %3 > 0) AS x WHERE r IS NULL OR r <> rn"_s.arg(
-            sqlName(n.rowId), sqlName(n.row), sqlName(n.voucher), sqlName(n.journal)),
-        RecordsetType::Snapshot);
-    QList<std::pair<int, int>> changes;
-    for (; !rs.eof(); rs.moveNext()) changes.append({static_cast<int>(rs.value(0).toInt()), static_cast<int>(rs.value(1).toInt())});
+        u"SELECT SUM(%1), SUM(%2) FROM %3 WHERE %4 > '1' AND %5 <> ?"_s.arg(
+            sqlName(n.debit), sqlName(n.credit), sqlName(n.chart), sqlName(n.balanceOrPl),
+            sqlName(n.account)),
+        RecordsetType::Snapshot, {tulosTili});
+    if (!rs.eof()) {
+        debit = rs.money(0);
+        credit = rs.money(1);
+    }
     rs = Recordset();
-    for (const auto& [id, rn] : changes)
-        db.execute(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(sqlName(n.journal), sqlName(n.row),
-                                                              sqlName(n.rowId)),
-                   {rn, id});
-    return static_cast<int>(changes.size());
+    db.execute(u"UPDATE %1 SET %2 = 0, %3 = ?, %4 = ?, %5 = ? WHERE %6 = ?"_s.arg(
+                   sqlName(n.chart), sqlName(n.opening), sqlName(n.debit), sqlName(n.credit),
+                   sqlName(n.balance), sqlName(n.account)),
+               {debit, credit, (debit + credit).rounded(2, platform::Rounding::HalfEven), tulosTili});
 }
 
 }  // namespace
@@ -142,18 +144,26 @@ BalanceFindings Saldotarkistus(Database& db, bool quiet, const std::function<boo
                 transaction.commit();
                 return f;
             }
+            // The English edition goes on: the result account holds the
+            // income statement's totals, never its own entries.
+            writeIncomeStatementTotals(db, n, tulosTili);
         }
     }
 
     // The walk: each entry in voucher and row order, yielding between them.
     {
         Recordset rs = db.openRecordset(
-            u"SELECT %1, %2 FROM %3 WHERE %4 > 0 ORDER BY %4, %5, %1"_s.arg(
+            u"SELECT %1, %2, %4, %5 FROM %3 WHERE %4 > 0 ORDER BY %4, %5, %1"_s.arg(
                 sqlName(n.rowId), sqlName(n.date), sqlName(n.journal), sqlName(n.voucher),
                 sqlName(n.row)),
             RecordsetType::Snapshot);
         QDate previous;
         QList<std::pair<int, QDate>> dates;
+        // Rows run 1, 2, 3 ... within each voucher, in the order of the
+        // numbers they have.
+        QList<std::pair<int, int>> renumber;
+        qint64 voucher = 0;
+        int counter = 0;
         for (; !rs.eof(); rs.moveNext()) {
             QCoreApplication::processEvents();
             if (stop && stop()) {
@@ -164,11 +174,17 @@ BalanceFindings Saldotarkistus(Database& db, bool quiet, const std::function<boo
                     style::Information);
                 return f;
             }
+            const int id = static_cast<int>(rs.value(0).toInt());
+            const qint64 v = rs.value(2).isNull() ? 0 : rs.value(2).toInt();
+            counter = v == voucher ? counter + 1 : 1;
+            voucher = v;
+            if (rs.value(3).isNull() || rs.value(3).toInt() != counter)
+                renumber.append({id, counter});
             const Value d = rs.value(1);
             if (d.isNull()) {
                 const QDate given = previous.isValid() ? previous : today;
-                dates.append({static_cast<int>(rs.value(0).toInt()), given});
-                f.datedEntries << static_cast<int>(rs.value(0).toInt());
+                dates.append({id, given});
+                f.datedEntries << id;
                 continue;
             }
             previous = d.toDate();
@@ -189,7 +205,11 @@ BalanceFindings Saldotarkistus(Database& db, bool quiet, const std::function<boo
                 u"Transaction date of an entry is missing. The program marks date."_s,
                 style::OkOnly);
         }
-        f.renumberedRows = renumberRows(db, n);
+        for (const auto& [id, row] : renumber)
+            db.execute(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(
+                           sqlName(n.journal), sqlName(n.row), sqlName(n.rowId)),
+                       {row, id});
+        f.renumberedRows = static_cast<int>(renumber.size());
     }
     transaction.commit();
 
