@@ -46,6 +46,13 @@ void tell(bool english, const QString& finnish, const QString& englishText, int 
         platform::ui::MsgBox(finnish, icon, title);
 }
 
+void carriedMessage(bool english, const QString& from, const QString& to) {
+    tell(english,
+         u"Taseen ja tuloslaskelman tiedot siirretty tilivuodelta %1 vuodelle %2."_s.arg(from, to),
+         u"Chart of Accounts copied from %1 to %2."_s.arg(from, to), style::Exclamation,
+         kCarryTitle, kCarryTitleEn);
+}
+
 struct ChartRow {
     QString account, balanceOrPl, usage;
 };
@@ -149,11 +156,7 @@ CarryOver SiirtoEdVuodelta(const QString& currentPath, const std::function<bool(
     if (!out.done) return out;
     const QString name = core::TiedostonimiPolusta(currentPath);
     const QString prevName = core::TiedostonimiPolusta(prev.path);
-    tell(english,
-         u"Taseen ja tuloslaskelman tiedot siirretty tilivuodelta %1 vuodelle %2."_s.arg(
-             prevName.mid(4, 4), name.mid(4, 4)),
-         u"Chart of Accounts copied from %1 to %2."_s.arg(prevName.mid(4, 4), name.mid(4, 4)),
-         style::Exclamation, kCarryTitle, kCarryTitleEn);
+    carriedMessage(english, prevName.mid(4, 4), name.mid(4, 4));
     Saldotarkistus(current, false, stop);
     return out;
 }
@@ -213,6 +216,7 @@ YearOpening SeuraavanVuodenAvaus(const QString& currentPath,
     // Built under a name no list takes, renamed only when complete.
     const QString temporary = folder.filePath(u"~"_s + next.name);
     QFile::remove(temporary);
+    bool stopped = false;  // the stop has told the user already
     try {
         if (!QFile::copy(currentPath, temporary))
             throw platform::Error(platform::errc::InvalidProcedureCall, u"Tiedostoa %1 ei voi kopioida."_s.arg(name));
@@ -265,9 +269,12 @@ YearOpening SeuraavanVuodenAvaus(const QString& currentPath,
             Database previous = Database::open(currentPath, {.readOnly = true});
             carried = carryBalances(db, previous, stop);
             previous.close();
+            stopped = carried.cancelled;
             if (!carried.done) throw platform::Error(platform::errc::InvalidProcedureCall, u"Toiminta keskeytetty."_s);
+            carriedMessage(english, name.mid(4, 4), next.year);
             if (afterStep) afterStep(u"carry"_s);
             const BalanceFindings checked = Saldotarkistus(db, false, stop);
+            stopped = checked.cancelled;
             if (checked.cancelled) throw platform::Error(platform::errc::InvalidProcedureCall, u"Toiminta keskeytetty."_s);
             db.close();
         }
@@ -276,7 +283,7 @@ YearOpening SeuraavanVuodenAvaus(const QString& currentPath,
     } catch (const platform::Error& e) {
         QFile::remove(temporary);
         out.failure = e.text();
-        tell(english, e.text(), e.text(), style::Exclamation, kOpenTitle, kOpenTitleEn);
+        if (!stopped) tell(english, e.text(), e.text(), style::Exclamation, kOpenTitle, kOpenTitleEn);
         return out;
     }
     out.done = true;
