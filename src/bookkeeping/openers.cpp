@@ -5,6 +5,7 @@
 #include "bookkeeping/chart/Tilinavaus.h"
 #include "bookkeeping/chart/Tilinavaus_kk.h"
 #include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/companies/company_openers.h"
 
 namespace kx::bookkeeping {
 
@@ -14,6 +15,7 @@ void registerBookkeepingOpeners() {
     registerCostCentreOpener();
     registerVatChangeOpener();
     registerJournalOpener();
+    registerCompanyOpeners();
 }
 
 }  // namespace kx::bookkeeping
