@@ -5,6 +5,7 @@
 #include "bookkeeping/chart/Tilinavaus.h"
 #include "bookkeeping/chart/Tilinavaus_kk.h"
 #include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/companies/KPitoYhtiot.h"
 #include "bookkeeping/companies/company_openers.h"
 
 namespace kx::bookkeeping {
@@ -16,6 +17,7 @@ void registerBookkeepingOpeners() {
     registerVatChangeOpener();
     registerJournalOpener();
     registerCompanyOpeners();
+    registerCompanySelection();
 }
 
 }  // namespace kx::bookkeeping

@@ -39,10 +39,6 @@ namespace {
 const QMap<QString, QString> kNotBuilt = {
     // bookkeeping
     {u"KPitoYhtiot"_s, u"bookkeeping"_s},
-    {u"TilikaudenVaihto"_s, u"bookkeeping"_s},
-    {u"Saldotarkistus"_s, u"bookkeeping"_s},
-    {u"SeuraavanVuodenAvaus"_s, u"bookkeeping"_s},
-    {u"SiirtoEdVuodelta"_s, u"bookkeeping"_s},
     // payroll
     {u"frmPalkkaerittelyEM"_s, u"payroll"_s},
     {u"SEPAPalkat"_s, u"payroll"_s},
