@@ -7,7 +7,9 @@
 #include "core/company.h"
 #include "core/ini_settings.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -46,6 +48,52 @@ TEST_F(CompanySelection, EnterChoosesTheRowAndTheChoiceBecomesCurrent) {
     QString path = ini, section = u"LastSelectedYear"_s;
     EXPECT_EQ(kx::core::LueAsetus(path, section, u"03"_s), u"2022"_s);
     EXPECT_FALSE(bk::valitseYhtio(rows[1], folder.path(), ini));  // already current
+}
+
+TEST_F(CompanySelection, TheAdministrationMakesDeletesAndOpensDatabases) {
+    namespace answer = kx::platform::ui::answer;
+    company(u"KP012024.MDB"_s, u"Demo Oy"_s, 2024, true);
+    db = kx::platform::db::Database();
+    company(u"MALLI001.MDB"_s, u"Malli"_s, 2024);
+    kx::core::TyoKansio = folder.path();
+    bk::KPitoYhtiot w(false, nullptr, true);
+    w.setRows(bk::HaeYhtiolista(folder.path(), false), path);
+    EXPECT_EQ(w.windowTitle(), u"Yhtiötietojen ylläpito"_s);
+    EXPECT_FALSE(w.Spread1->isColumnHidden(0));
+    EXPECT_TRUE(w.Panel3D2->isVisibleTo(&w));
+    EXPECT_EQ(w.Spread1->currentRow(), 0);
+    kx::test::keepPicture(w, "company_admin_fi.png", QSize(680, 260));
+
+    w.Spread1->selectRow(1);  // the template as source
+    prompts.type(u"2026"_s);
+    prompts.type(u"Toinen Oy"_s);
+    prompts.answer(answer::Yes);
+    w.Command3D1->click();
+    ASSERT_EQ(w.Spread1->rowCount(), 3);
+    EXPECT_EQ(w.Spread1->item(1, 0)->text(), u"KP022026.MDB"_s);
+    EXPECT_EQ(w.Spread1->item(1, 4)->text(), u"Toinen Oy"_s);
+
+    w.Spread1->selectRow(1);
+    prompts.answer(answer::Yes);
+    w.Command3D2->click();
+    EXPECT_EQ(w.Spread1->rowCount(), 2);
+    EXPECT_TRUE(QFileInfo::exists(folder.file(u"KP022026.bak"_s)));
+
+    w.Spread1->selectRow(0);  // the current file is not deleted
+    prompts.clear();
+    prompts.answer(answer::Yes);
+    w.Command3D2->click();
+    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Tietokanta KP012024.MDB on valittuna."_s));
+    EXPECT_EQ(w.Spread1->rowCount(), 2);
+
+    // A file that does not open leaves the previous one current.
+    QFile broken(folder.file(u"KP052024.MDB"_s));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no database");
+    broken.close();
+    EXPECT_FALSE(bk::valitseYhtio({u"KP052024.MDB"_s, {}, {}, u"05"_s, {}}, folder.path(),
+                                  folder.file(u"kx.ini"_s)));
+    EXPECT_EQ(kx::core::TietokantaPolku, path);
 }
 
 }  // namespace

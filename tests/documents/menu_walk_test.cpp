@@ -37,8 +37,6 @@ namespace {
 // answer with the dispatcher's not-built message. Each must really be
 // missing, so the list shrinks as the program grows.
 const QMap<QString, QString> kNotBuilt = {
-    // bookkeeping
-    {u"KPitoYhtiot"_s, u"bookkeeping"_s},
     // payroll
     {u"frmPalkkaerittelyEM"_s, u"payroll"_s},
     {u"SEPAPalkat"_s, u"payroll"_s},

@@ -1,6 +1,10 @@
 #include "bookkeeping/companies/KPitoYhtiot.h"
 
+#include "bookkeeping/companies/company_admin.h"
 #include "bookkeeping/companies/company_openers.h"
+#include "dispatch/command_call.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
 #include "core/company.h"
 #include "core/context.h"
 #include "core/database_checks.h"
@@ -16,7 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,9 +33,12 @@ namespace kx::bookkeeping {
 
 namespace style = platform::ui::style;
 
-KPitoYhtiot::KPitoYhtiot(bool english, QWidget* parent) : QDialog(parent), english_(english) {
+KPitoYhtiot::KPitoYhtiot(bool english, QWidget* parent, bool administration)
+    : QDialog(parent), administration_(administration), english_(english) {
     setObjectName(u"KPitoYhtiot"_s);
-    setWindowTitle(english ? u"Select Company"_s : u"Yhtiön valinta"_s);
+    setWindowTitle(administration ? (english ? u"Company administration"_s
+                                             : u"Yhtiötietojen ylläpito"_s)
+                                  : (english ? u"Select Company"_s : u"Yhtiön valinta"_s));
     auto* layout = new QVBoxLayout(this);
     Spread1 = new QTableWidget(0, 5, this);
     Spread1->setHorizontalHeaderLabels(
@@ -41,15 +50,47 @@ KPitoYhtiot::KPitoYhtiot(bool english, QWidget* parent) : QDialog(parent), engli
     Spread1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Spread1->verticalHeader()->hide();
     Spread1->horizontalHeader()->setStretchLastSection(true);
-    for (int c = 0; c < 3; ++c) Spread1->setColumnHidden(c, true);
+    if (!administration)
+        for (int c = 0; c < 3; ++c) Spread1->setColumnHidden(c, true);
     connect(Spread1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
     layout->addWidget(Spread1);
     Panel3D2 = new QWidget(this);
-    Panel3D2->hide();
+    auto* buttons = new QHBoxLayout(Panel3D2);
+    auto button = [&](const QString& fi, const QString& en, const QString& tip) {
+        auto* b = new QPushButton(english ? en : fi, Panel3D2);
+        if (english && !tip.isEmpty()) b->setToolTip(tip);
+        buttons->addWidget(b);
+        return b;
+    };
+    Command3D1 = button(u"&Uusi yhtiö"_s, u"&New"_s, u"Create new company"_s);
+    Command3D2 = button(u"P&oisto"_s, u"&Delete"_s, u"Delete database"_s);
+    Command3D3 = button(u"&Huolto"_s, u"&Compact"_s, u"Repair and Compact database"_s);
+    Command3D5 = button(u"&Yhtiötiedot"_s, u"&Edit"_s,
+                        u"Edit company name and accounting period information"_s);
+    Command3D6 = button(u"&Päivitys"_s, u"&Update"_s, u"Update database structure"_s);
+    Command3D7 = button(u" &Uusi malli"_s, u"New &templ."_s, u"Create new template"_s);
+    cmdExit = button(u"&Keskeytys"_s, u"&Cancel"_s, {});
+    connect(Command3D1, &QPushButton::clicked, this, [this] { newDatabase(false); });
+    connect(Command3D7, &QPushButton::clicked, this, [this] { newDatabase(true); });
+    connect(Command3D2, &QPushButton::clicked, this, [this] { deleteSelected(); });
+    connect(Command3D3, &QPushButton::clicked, this, [this] { compactSelected(); });
+    // The record's edit and the structure update of another file are not
+    // built yet: they say so.
+    connect(Command3D5, &QPushButton::clicked, this, [this] {
+        dispatch::showNotBuilt(Command3D5->text().remove(u'&'), u"YHTIO.FLD"_s);
+    });
+    connect(Command3D6, &QPushButton::clicked, this, [this] {
+        dispatch::showNotBuilt(Command3D6->text().remove(u'&'), u"TarkistaTietokantaversio"_s);
+    });
+    connect(cmdExit, &QPushButton::clicked, this, [this] {
+        dispatch::ToimintoKaynnissa = true;
+        reject();
+    });
+    Panel3D2->setVisible(administration);
     layout->addWidget(Panel3D2);
     Panel3D3 = new QLabel(this);
     layout->addWidget(Panel3D3);
-    resize(273, 300);
+    resize(administration ? 640 : 273, 300);
     core::LueIkkunanSijainti(section(), this);
 }
 
@@ -64,7 +105,11 @@ void KPitoYhtiot::setRows(const QList<CompanyRow>& rows, const QString& currentF
         const CompanyRow& row = rows[r];
         const QStringList cells{row.file, row.periodTitle, row.year, row.number, row.name};
         for (int c = 0; c < 5; ++c) Spread1->setItem(r, c, new QTableWidgetItem(cells[c]));
-        if (!currentNumber.isEmpty() && row.number == currentNumber) Spread1->selectRow(r);
+        const bool current =
+            administration_
+                ? row.file.compare(QFileInfo(currentFile).fileName(), Qt::CaseInsensitive) == 0
+                : !currentNumber.isEmpty() && row.number == currentNumber;
+        if (current) Spread1->selectRow(r);
     }
     Panel3D3->setText(english_ ? u"%1 companies"_s.arg(rows.size())
                                : u"%1 yhtiötä"_s.arg(rows.size()));
@@ -85,11 +130,111 @@ void KPitoYhtiot::chooseRow(int row) {
     accept();
 }
 
+QString KPitoYhtiot::selectedFile() const {
+    const int r = Spread1->currentRow();
+    return r >= 0 && Spread1->item(r, 0) ? Spread1->item(r, 0)->text() : QString();
+}
+
+void KPitoYhtiot::refill() {
+    setRows(HaeYhtiolista(core::TyoKansio, english_), core::TietokantaPolku);
+}
+
+void KPitoYhtiot::newDatabase(bool asTemplate) {
+    dispatch::ToimintoKaynnissa = false;
+    const QString source = selectedFile();
+    if (source.isEmpty()) return;
+    const QString title = english_ ? u"Creating a new company"_s : u"Uuden yhtiön avaus"_s;
+    QString year = QString::number(QDate::currentDate().year());
+    QString target, name;
+    if (asTemplate) {
+        target = vapaaMallinimi(core::TyoKansio, english_);
+        if (target.isEmpty()) return;
+        name = (english_ ? u"Template "_s : u"Malliyhtiö "_s) + target.mid(english_ ? 8 : 5, 3);
+    } else {
+        for (;;) {
+            const std::optional<QString> answer = platform::ui::InputBox(
+                english_ ? u"Enter the first financial year of the new company."_s
+                         : u"Anna uuden yhtiön 1. tilivuosi."_s,
+                english_ ? u"Year"_s : u"Tilivuosi"_s, year);
+            if (!answer || answer->trimmed().isEmpty()) return;
+            year = answer->trimmed();
+            if (uudenYhtionVuosiOk(year)) break;
+            platform::ui::MsgBox(english_ ? u"Year "_s + year + u" - error."_s
+                                          : u"Vuosiluku virheellinen."_s,
+                                 style::Exclamation, u"Uuden yhtiön 1. tilivuosi"_s);
+        }
+        target = vapaaYhtionimi(core::TyoKansio, english_ ? u"BK"_s : u"KP"_s, year);
+        if (target.isEmpty()) {
+            platform::ui::MsgBox(english_ ? u"The last used company number is 99. New companies "
+                                            "cannot be created."_s
+                                          : u"Kirjanpidossa on avattu 99 yhtiötä. Uusia yhtiöitä "
+                                            "ei voi tallentaa."_s,
+                                 style::Information, title);
+            return;
+        }
+        const std::optional<QString> answer = platform::ui::InputBox(
+            english_ ? u"Enter the name of the new company."_s : u"Anna uuden yhtiön nimi."_s,
+            english_ ? u"Company name"_s : u"Yhtiön nimi"_s,
+            (english_ ? u"Company "_s : u"Yhtiö "_s) + target.mid(2, 2));
+        if (!answer || answer->trimmed().isEmpty()) return;
+        name = answer->trimmed();
+    }
+    const QString confirm =
+        english_ ? u"Creating new database.\n\nCompany name = %1\nDatabase = %2\nThe first "
+                   "year = %3\n\nContinue?"_s.arg(name, target, year)
+                 : u"Luodaan tietokanta uutta yhtiötä varten.\n\nUuden yhtiön nimi = %1\n"
+                   "Tietokanta = %2\n1. tilivuosi = %3\n\nJatketaanko?"_s.arg(name, target, year);
+    if (platform::ui::MsgBox(confirm, style::YesNo | style::Exclamation, title) !=
+        platform::ui::answer::Yes)
+        return;
+    const NewDatabase made = luoTietokanta(core::TyoKansio, source, target, name, year, english_,
+                                           [] {
+                                               QApplication::processEvents();
+                                               return dispatch::ToimintoKaynnissa;
+                                           });
+    if (!made.done && !made.cancelled)
+        platform::ui::MsgBox(made.failure, style::Exclamation, title);
+    refill();
+}
+
+void KPitoYhtiot::deleteSelected() {
+    dispatch::ToimintoKaynnissa = false;
+    const QString file = selectedFile();
+    if (file.isEmpty()) return;
+    if (platform::ui::MsgBox(english_ ? u"Delete database %1?"_s.arg(file)
+                                      : u"Poistetaanko tietokanta %1?"_s.arg(file),
+                             style::YesNo | style::Critical | style::DefaultButton2) !=
+        platform::ui::answer::Yes)
+        return;
+    const QString failure = poistaTietokanta(core::TyoKansio, file, core::TietokantaPolku);
+    if (!failure.isEmpty()) platform::ui::MsgBox(failure, style::Exclamation);
+    refill();
+}
+
+void KPitoYhtiot::compactSelected() {
+    dispatch::ToimintoKaynnissa = false;
+    const QString file = selectedFile();
+    if (file.isEmpty()) return;
+    QString path = core::resolveFileCase(QDir(core::TyoKansio).filePath(file));
+    if (core::TarkistaTietokantatiedosto(path) != core::dbcheck::Ok) {
+        platform::ui::MsgBox(u"Tietokanta %1 on käytössä. Tietokantaa ei voi tiivistää."_s.arg(file),
+                             style::Exclamation);
+        return;
+    }
+    core::TiivistaJaKorjaa(path, false);
+}
+
 bool valitseYhtio(const CompanyRow& row, const QString& folder, const QString& iniPath) {
     const QString path = core::resolveFileCase(QDir(folder).filePath(row.file));
     if (QFileInfo(path).fileName().compare(core::TiedostonimiPolusta(core::TietokantaPolku),
                                            Qt::CaseInsensitive) == 0)
         return false;
+    try {
+        platform::db::Database::open(path).close();
+    } catch (const platform::Error& e) {
+        platform::ui::MsgBox(u"Tiedostoa ei voi avata: %1."_s.arg(row.file), style::Exclamation);
+        return false;
+    }
     core::TietokantaPolku = path;
     core::NykyinenYhtio = row.name;
     LastSelectedYear(iniPath, row.file.mid(2, 2), row.file.mid(4, 4));
@@ -157,6 +302,35 @@ void registerCompanySelection() {
     };
     opener.unload = chart.unload;
     dispatch::registerOpener(u"YhtionValinta"_s, opener);
+
+    // The administration: the dispatcher has the list built first, then
+    // shows the window modally.
+    static QList<CompanyRow> listed;
+    dispatch::Opener list;
+    list.open = [](const dispatch::OpenRequest&) {
+        listed = HaeYhtiolista(core::TyoKansio, core::englishEdition());
+        return dispatch::OpenResult{};
+    };
+    dispatch::registerOpener(u"HaeYhtiolista"_s, list);
+    dispatch::Opener admin;
+    admin.open = [](const dispatch::OpenRequest&) {
+        const bool english = core::englishEdition();
+        KPitoYhtiot window(english, shell::MDIForm1::instance(), true);
+        window.setRows(listed, core::TietokantaPolku);
+        window.exec();
+        dispatch::OpenResult out;
+        const QList<CompanyRow> rows = HaeYhtiolista(core::TyoKansio, english);
+        for (const CompanyRow& row : rows)
+            if (!window.chosenFile().isEmpty() && row.file == window.chosenFile() &&
+                valitseYhtio(row, core::TyoKansio, core::IniTiedosto)) {
+                if (shell::MDIForm1* main = shell::MDIForm1::instance())
+                    core::PaivitaTilarivi(main);
+                core::TarkistaTietokantaversio();
+                out.accepted = true;
+            }
+        return out;
+    };
+    dispatch::registerOpener(u"KPitoYhtiot"_s, admin);
 }
 
 }  // namespace kx::bookkeeping
