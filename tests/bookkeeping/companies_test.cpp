@@ -7,9 +7,11 @@
 #include "companies_fixture.h"
 #include "core/ini_settings.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
+using kx::test::dataPath;
 namespace bk = kx::bookkeeping;
 
 namespace {
@@ -154,6 +156,23 @@ TEST_F(CompanyFiles, PeriodListOfTheCurrentCompanyOldestFirst) {
     EXPECT_EQ(texts, (QStringList{u"Yksi Oy 2022=KP012022.MDB"_s, u"Yksi Oy 2023=KP012023.MDB"_s,
                                   u"Yksi Oy 2024=KP012024.MDB"_s}));
     EXPECT_TRUE(bk::tilikaudet(folder.file(u"TEMPLATE001.MDB"_s), true).isEmpty());
+}
+
+TEST_F(CompanyFiles, TheShippedDemoFolderListsDemoOyAndTheTemplates) {
+    const QDir shipped(dataPath(u"demo/bookkeeping"_s));
+    for (const QString& f : shipped.entryList({u"*.MDB"_s}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped.filePath(f), folder.file(f)));
+    const QList<bk::CompanyRow> fi = bk::HaeYhtiolista(folder.path(), false);
+    ASSERT_EQ(fi.size(), 3);
+    EXPECT_EQ(fi[0], (bk::CompanyRow{u"KP012024.MDB"_s, u"2024"_s, u"2024"_s, u"01"_s, u"Demo Oy"_s}));
+    EXPECT_EQ(fi[1].file, u"KP012025.MDB"_s);
+    EXPECT_EQ(fi[2], (bk::CompanyRow{u"MALLI001.MDB"_s, {}, {}, {}, u"Malliyhtiö 001"_s}));
+    const QList<bk::CompanyRow> en = bk::HaeYhtiolista(folder.path(), true);
+    ASSERT_EQ(en.size(), 1);
+    EXPECT_EQ(en[0].name, u"Template 001"_s);
+    auto d = kx::platform::db::Database::open(folder.file(u"MALLI001.MDB"_s));
+    EXPECT_EQ(rows(d, u"SELECT SUM(Avaussaldo), SUM(Saldo) FROM Tilit"_s), QStringList{u"0|0"_s});
+    EXPECT_GT(rows(d, u"SELECT Tilinumero FROM Tilit"_s).size(), 30);
 }
 
 }  // namespace
