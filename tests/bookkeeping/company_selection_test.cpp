@@ -48,6 +48,14 @@ TEST_F(CompanySelection, EnterChoosesTheRowAndTheChoiceBecomesCurrent) {
     QString path = ini, section = u"LastSelectedYear"_s;
     EXPECT_EQ(kx::core::LueAsetus(path, section, u"03"_s), u"2022"_s);
     EXPECT_FALSE(bk::valitseYhtio(rows[1], folder.path(), ini));  // already current
+    // A remote-service user without access to company 01 cannot make it current.
+    bk::CompanyAccess access;
+    access.accessText = u"kp03"_s;
+    prompts.clear();
+    EXPECT_FALSE(bk::valitseYhtio(rows[0], folder.path(), ini, access));
+    EXPECT_EQ(kx::core::TietokantaPolku, folder.file(u"KP032022.MDB"_s));
+    EXPECT_EQ(prompts.last().prompt, u"Yhtiötietoja ei löydy tai käyttäjälle ei ole määritelty "
+                                     "oikeuksia yhtiöihin."_s);
 }
 
 TEST_F(CompanySelection, TheAdministrationMakesDeletesAndOpensDatabases) {

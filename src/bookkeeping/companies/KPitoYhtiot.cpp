@@ -224,14 +224,26 @@ void KPitoYhtiot::compactSelected() {
     core::TiivistaJaKorjaa(path, false);
 }
 
-bool valitseYhtio(const CompanyRow& row, const QString& folder, const QString& iniPath) {
+CompanyAccess currentAccess() {
+    return companyAccess(core::TyoKansio, core::EtaPalvelu && shell::PalveluKayttaja,
+                         shell::WindowsKayttaja);
+}
+
+bool valitseYhtio(const CompanyRow& row, const QString& folder, const QString& iniPath,
+                  const CompanyAccess& access) {
+    if (!access.allows(row.file)) {
+        platform::ui::MsgBox(u"Yhtiötietoja ei löydy tai käyttäjälle ei ole määritelty "
+                             "oikeuksia yhtiöihin."_s,
+                             style::Exclamation);
+        return false;
+    }
     const QString path = core::resolveFileCase(QDir(folder).filePath(row.file));
     if (QFileInfo(path).fileName().compare(core::TiedostonimiPolusta(core::TietokantaPolku),
                                            Qt::CaseInsensitive) == 0)
         return false;
     try {
         platform::db::Database::open(path).close();
-    } catch (const platform::Error& e) {
+    } catch (const platform::Error&) {
         platform::ui::MsgBox(u"Tiedostoa ei voi avata: %1."_s.arg(row.file), style::Exclamation);
         return false;
     }
@@ -254,12 +266,12 @@ void registerCompanySelection() {
         if (IkkunatJaivatAuki()) return dispatch::OpenResult{};
         const bool english = core::englishEdition();
         const bool remote = core::EtaPalvelu && shell::PalveluKayttaja;
+        const CompanyAccess access = currentAccess();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QList<CompanyRow> rows;
         try {
             rows = ValitseYhtioLista(
-                core::TyoKansio, english, core::IniTiedosto,
-                companyAccess(core::TyoKansio, remote, shell::WindowsKayttaja),
+                core::TyoKansio, english, core::IniTiedosto, access,
                 [english](const QString& file) {
                     const QString q =
                         english ? u"Cannot open database %1.\n\nContinue?"_s.arg(file)
@@ -291,8 +303,8 @@ void registerCompanySelection() {
         window.exec();
         dispatch::OpenResult out;
         for (const CompanyRow& row : rows)
-            if (row.file == window.chosenFile() && valitseYhtio(row, core::TyoKansio,
-                                                                core::IniTiedosto)) {
+            if (row.file == window.chosenFile() &&
+                valitseYhtio(row, core::TyoKansio, core::IniTiedosto, access)) {
                 if (shell::MDIForm1* main = shell::MDIForm1::instance())
                     core::PaivitaTilarivi(main);
                 core::TarkistaTietokantaversio();
@@ -308,7 +320,10 @@ void registerCompanySelection() {
     static QList<CompanyRow> listed;
     dispatch::Opener list;
     list.open = [](const dispatch::OpenRequest&) {
-        listed = HaeYhtiolista(core::TyoKansio, core::englishEdition());
+        listed.clear();
+        const CompanyAccess access = currentAccess();
+        for (const CompanyRow& row : HaeYhtiolista(core::TyoKansio, core::englishEdition()))
+            if (row.number.isEmpty() || access.allows(row.file)) listed << row;
         return dispatch::OpenResult{};
     };
     dispatch::registerOpener(u"HaeYhtiolista"_s, list);
@@ -322,7 +337,7 @@ void registerCompanySelection() {
         const QList<CompanyRow> rows = HaeYhtiolista(core::TyoKansio, english);
         for (const CompanyRow& row : rows)
             if (!window.chosenFile().isEmpty() && row.file == window.chosenFile() &&
-                valitseYhtio(row, core::TyoKansio, core::IniTiedosto)) {
+                valitseYhtio(row, core::TyoKansio, core::IniTiedosto, currentAccess())) {
                 if (shell::MDIForm1* main = shell::MDIForm1::instance())
                     core::PaivitaTilarivi(main);
                 core::TarkistaTietokantaversio();

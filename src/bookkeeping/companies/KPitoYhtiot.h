@@ -57,8 +57,14 @@ class KPitoYhtiot : public QDialog {
 
 // Makes a chosen row's database current: TietokantaPolku, NykyinenYhtio and
 // the remembered period of the company; false when it already was, or when
-// the file does not open (the previous one stays current).
-bool valitseYhtio(const CompanyRow& row, const QString& folder, const QString& iniPath);
+// the file does not open or a remote-service user has no access to it (the
+// previous one stays current).
+bool valitseYhtio(const CompanyRow& row, const QString& folder, const QString& iniPath,
+                  const CompanyAccess& access = {});
+
+// The access of the user now logged in ("usersdatabases.txt" for a
+// remote-service user, every company otherwise).
+CompanyAccess currentAccess();
 
 // Registers "YhtionValinta": "Yhtiö" and "Company" offer the company list,
 // "Tilit" still opens the chart of accounts.

@@ -1,5 +1,6 @@
 #include "bookkeeping/companies/company_openers.h"
 
+#include "bookkeeping/companies/KPitoYhtiot.h"
 #include "bookkeeping/companies/balance_check.h"
 #include "bookkeeping/companies/report_values.h"
 #include "bookkeeping/companies/year_opening.h"
@@ -8,6 +9,7 @@
 #include "core/database_checks.h"
 #include "dispatch/openers.h"
 #include "platform/db/database.h"
+#include "platform/ui/prompt.h"
 #include "runtime/handover.h"
 #include "runtime/slct_filter.h"
 #include "runtime/wait_form1.h"
@@ -115,6 +117,13 @@ void registerCompanyOpeners() {
             });
         OpenResult out;
         out.accepted = c.changed;
+        if (c.path != core::TietokantaPolku && !currentAccess().allows(c.path)) {
+            platform::ui::MsgBox(u"Yhtiötietoja ei löydy tai käyttäjälle ei ole määritelty "
+                                 "oikeuksia yhtiöihin."_s,
+                                 platform::ui::style::Exclamation);
+            out.accepted = false;
+            return out;
+        }
         if (c.path != core::TietokantaPolku) {
             core::TietokantaPolku = c.path;
             core::TarkistaTietokantaversio();
