@@ -2,6 +2,7 @@
 // period with its remembered choice.
 
 #include "bookkeeping/companies/report_values.h"
+#include "bookkeeping/journal/voucher_check.h"
 #include "companies_fixture.h"
 #include "core/ini_settings.h"
 
@@ -67,6 +68,35 @@ TEST_F(ReportValues, PeriodChangeRemembersTheChoiceAndEscapeCancels) {
     EXPECT_EQ(c.path, current);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_TRUE(prompts.last().prompt.startsWith(u"Yhtiön tilikausi '2023'."_s));
+}
+
+TEST_F(ReportValues, EntryDatesInsideTheAccountingYearPass) {
+    const struct {
+        const char* date;
+        const char* from;
+        const char* to;
+        bool ok;
+    } cases[] = {
+        {"15.12.2024", "202401", "202412", true}, {"2.1.2025", "202401", "202412", false},
+        {"1.7.2024", "202407", "202506", true},   {"30.6.2025", "202407", "202506", true},
+        {"30.6.2024", "202407", "202506", false}, {"1.7.2025", "202407", "202506", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        prompts.clear();
+        EXPECT_EQ(bk::TarkistaTositePvm(QString::fromUtf8(c.date), QString::fromUtf8(c.from),
+                                        QString::fromUtf8(c.to)),
+                  c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(prompts.shown().empty());
+        } else {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.last().prompt,
+                      u"Tositteen päiväys tai tilivuoden rajaus virheellinen.\r\n\r\nTositteen "
+                      "päiväys: "_s + QString::fromUtf8(c.date) + u"\r\nTilivuosi rajattu ajalle: "_s +
+                          QString::fromUtf8(c.from) + u"-"_s + QString::fromUtf8(c.to));
+        }
+    }
 }
 
 }  // namespace
