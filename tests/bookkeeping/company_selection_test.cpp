@@ -71,6 +71,19 @@ TEST_F(CompanySelection, TheAdministrationMakesDeletesAndOpensDatabases) {
     EXPECT_TRUE(w.Panel3D2->isVisibleTo(&w));
     EXPECT_EQ(w.Spread1->currentRow(), 0);
     kx::test::keepPicture(w, "company_admin_fi.png", QSize(680, 260));
+    {
+        make(u"BOOKK"_s, u"BK012024.MDB"_s, false);
+        bk::KPitoYhtiot en(true, nullptr, true);
+        en.setRows(bk::HaeYhtiolista(folder.path(), true), path);
+        EXPECT_EQ(en.windowTitle(), u"Company administration"_s);
+        EXPECT_EQ(en.Command3D5->text(), u"&Edit"_s);
+        EXPECT_EQ(en.Command3D5->toolTip(),
+                  u"Edit company name and accounting period information"_s);
+        EXPECT_EQ(en.Spread1->horizontalHeaderItem(0)->text(), u"File name"_s);
+        ASSERT_EQ(en.Spread1->rowCount(), 1);
+        EXPECT_EQ(en.Spread1->item(0, 4)->text(), u"Company 01"_s);
+        kx::test::keepPicture(en, "company_admin_en.png", QSize(680, 260));
+    }
 
     w.Spread1->selectRow(1);  // the template as source
     prompts.type(u"2026"_s);

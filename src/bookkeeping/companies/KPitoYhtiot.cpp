@@ -111,6 +111,7 @@ void KPitoYhtiot::setRows(const QList<CompanyRow>& rows, const QString& currentF
                 : !currentNumber.isEmpty() && row.number == currentNumber;
         if (current) Spread1->selectRow(r);
     }
+    Spread1->resizeColumnToContents(0);
     Panel3D3->setText(english_ ? u"%1 companies"_s.arg(rows.size())
                                : u"%1 yhtiötä"_s.arg(rows.size()));
 }
