@@ -95,17 +95,28 @@ TEST_F(CompanySelection, TheAdministrationMakesDeletesAndOpensDatabases) {
     EXPECT_EQ(w.Spread1->item(1, 4)->text(), u"Toinen Oy"_s);
 
     w.Spread1->selectRow(1);
+    prompts.clear();
+    prompts.answer(answer::Yes);
     prompts.answer(answer::Yes);
     w.Command3D2->click();
     EXPECT_EQ(w.Spread1->rowCount(), 2);
     EXPECT_TRUE(QFileInfo::exists(folder.file(u"KP022026.bak"_s)));
+    ASSERT_EQ(prompts.shown().size(), 3u);
+    EXPECT_TRUE(prompts.shown()[0].prompt.startsWith(u"Yhtiö: Toinen Oy\nTilikausi: 2026\n"_s));
+    EXPECT_EQ(prompts.shown()[0].style & 0xF00, kx::platform::ui::style::DefaultButton2);
+    EXPECT_EQ(prompts.last().prompt, u"Tietokanta/tiedosto: KP022026.MDB poistettu."_s);
 
     w.Spread1->selectRow(0);  // the current file is not deleted
     prompts.clear();
-    prompts.answer(answer::Yes);
     w.Command3D2->click();
-    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Tietokanta KP012024.MDB on valittuna."_s));
+    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Et voi poistaa käytössä olevaa tietokantaa."_s));
     EXPECT_EQ(w.Spread1->rowCount(), 2);
+
+    w.Spread1->selectRow(1);  // the template is compacted after the question
+    prompts.clear();
+    prompts.answer(answer::Yes);
+    w.Command3D3->click();
+    EXPECT_EQ(prompts.last().prompt, u"Tietokannan 'MALLI001.MDB' huolto suoritettu."_s);
 
     // A file that does not open leaves the previous one current.
     QFile broken(folder.file(u"KP052024.MDB"_s));

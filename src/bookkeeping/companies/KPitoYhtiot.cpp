@@ -10,6 +10,7 @@
 #include "core/database_checks.h"
 #include "core/files.h"
 #include "core/placement.h"
+#include "core/translation.h"
 #include "dispatch/openers.h"
 #include "dispatch/report_road.h"
 #include "platform/ui/prompt.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -74,14 +76,11 @@ KPitoYhtiot::KPitoYhtiot(bool english, QWidget* parent, bool administration)
     connect(Command3D7, &QPushButton::clicked, this, [this] { newDatabase(true); });
     connect(Command3D2, &QPushButton::clicked, this, [this] { deleteSelected(); });
     connect(Command3D3, &QPushButton::clicked, this, [this] { compactSelected(); });
-    // The record's edit and the structure update of another file are not
-    // built yet: they say so.
+    // The record's edit is not built yet: it says so.
     connect(Command3D5, &QPushButton::clicked, this, [this] {
         dispatch::showNotBuilt(Command3D5->text().remove(u'&'), u"YHTIO.FLD"_s);
     });
-    connect(Command3D6, &QPushButton::clicked, this, [this] {
-        dispatch::showNotBuilt(Command3D6->text().remove(u'&'), u"TarkistaTietokantaversio"_s);
-    });
+    connect(Command3D6, &QPushButton::clicked, this, [this] { updateSelected(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         dispatch::ToimintoKaynnissa = true;
         reject();
@@ -200,15 +199,50 @@ void KPitoYhtiot::newDatabase(bool asTemplate) {
 
 void KPitoYhtiot::deleteSelected() {
     dispatch::ToimintoKaynnissa = false;
-    const QString file = selectedFile();
-    if (file.isEmpty()) return;
-    if (platform::ui::MsgBox(english_ ? u"Delete database %1?"_s.arg(file)
-                                      : u"Poistetaanko tietokanta %1?"_s.arg(file),
-                             style::YesNo | style::Critical | style::DefaultButton2) !=
+    const int r = Spread1->currentRow();
+    if (r < 0 || !Spread1->item(r, 0)) return;
+    const QString file = Spread1->item(r, 0)->text();
+    const QString year = Spread1->item(r, 2)->text();
+    const QString company = Spread1->item(r, 4)->text();
+    auto say = [this](const QString& fi, const QString& en, int icon, const QString& title) {
+        return english_ ? core::TranslMsgBox(en, icon, title) : platform::ui::MsgBox(fi, icon, title);
+    };
+    if (file.compare(core::TiedostonimiPolusta(core::TietokantaPolku), Qt::CaseInsensitive) == 0) {
+        say(u"Et voi poistaa käytössä olevaa tietokantaa.\r\n\r\nValitse ensin jokin toinen yhtiö "
+            "tai tilivuosi ja yritä sen jälkeen uudelleen."_s,
+            u"You cannot delete the database which is in use.\r\n\r\nPlease select another "
+            "company or accounting period and try again."_s,
+            style::Information, {});
+        return;
+    }
+    const QString title = english_ ? u"Deleting database"_s : u"Kirjanpitotietojen poisto"_s;
+    const int ask = style::YesNo | style::Critical | style::DefaultButton2;
+    if (say(u"Yhtiö: %1\nTilikausi: %2\nTiedosto: %3\n\nHuom. Kun tiedosto poistetaan, poistuvat "
+            "samalla kaikki yhtiön vuoden %2 kirjanpitotiedot.\n\nJatketaanko?"_s.arg(company, year, file),
+            u"Company: %1\nAccounting period: %2\nFile: %3\n\nContinue?"_s.arg(company, year, file),
+            ask, title) != platform::ui::answer::Yes)
+        return;
+    const QString backupName = file.left(file.size() - 3) + u"bak"_s;
+    const QString backup = core::resolveFileCase(QDir(core::TyoKansio).filePath(backupName));
+    if (QFileInfo::exists(backup) && QFileInfo(backup).size() == 0) QFile::remove(backup);
+    const bool older = QFileInfo::exists(backup);
+    QString fi = u"Tietokantatiedosto '%1' poistetaan.\nTiedosto säilytetään varmistuskopiona nimellä "
+                 "'%2'"_s.arg(file, backupName);
+    QString en = u"Database file '%1' will be deleted.\nThe backup file is saved by the name '%2'"_s.arg(
+        file, backupName);
+    if (older) {
+        fi += u"\nEntinen samanniminen varmistuskopio poistetaan."_s;
+        en += u"\nThe previous backup file with the same name will be deleted."_s;
+    }
+    if (say(fi + u"\n\nOletko varma?"_s, en + u"\n\nAre you sure?"_s, ask, title) !=
         platform::ui::answer::Yes)
         return;
     const QString failure = poistaTietokanta(core::TyoKansio, file, core::TietokantaPolku);
-    if (!failure.isEmpty()) platform::ui::MsgBox(failure, style::Exclamation);
+    if (!failure.isEmpty())
+        platform::ui::MsgBox(failure, style::Exclamation, title);
+    else
+        say(u"Tietokanta/tiedosto: %1 poistettu."_s.arg(file),
+            u"Database file: %1 is deleted."_s.arg(file), style::Exclamation, title);
     refill();
 }
 
@@ -216,13 +250,38 @@ void KPitoYhtiot::compactSelected() {
     dispatch::ToimintoKaynnissa = false;
     const QString file = selectedFile();
     if (file.isEmpty()) return;
+    const QString title = english_ ? u"Database service"_s : u"Tietokannan huolto"_s;
+    const int ask = style::YesNo | style::Critical | style::DefaultButton2;
+    const QString question =
+        english_ ? u"Database Repair and Compact\n\nContinue?"_s
+                 : u"Tämä toiminto tarkistaa ja tiivistää tietokannan '%1'.\n\nJatketaanko?"_s.arg(file);
+    if (platform::ui::MsgBox(question, ask, title) != platform::ui::answer::Yes) return;
     QString path = core::resolveFileCase(QDir(core::TyoKansio).filePath(file));
+    // A file another program holds open is not compacted under it.
     if (core::TarkistaTietokantatiedosto(path) != core::dbcheck::Ok) {
         platform::ui::MsgBox(u"Tietokanta %1 on käytössä. Tietokantaa ei voi tiivistää."_s.arg(file),
-                             style::Exclamation);
+                             style::Exclamation, title);
         return;
     }
-    core::TiivistaJaKorjaa(path, false);
+    Panel3D3->setText(english_ ? u"Database service. Wait..."_s
+                               : u"Tietokannan huolto, tiedosto '%1'. Odota..."_s.arg(file));
+    core::TiivistaJaKorjaa(path, true);
+    QApplication::processEvents();
+    platform::ui::MsgBox(english_ ? u"Database Repair and Compact Completed."_s
+                                  : u"Tietokannan '%1' huolto suoritettu."_s.arg(file),
+                         style::Exclamation, title);
+    refill();
+}
+
+void KPitoYhtiot::updateSelected() {
+    const QString file = selectedFile();
+    if (file.isEmpty()) return;
+    if (!core::structureUpdateInstalled()) {
+        dispatch::showNotBuilt(Command3D6->text().remove(u'&'), u"PaivitaTietokanta"_s);
+        return;
+    }
+    QString path = core::resolveFileCase(QDir(core::TyoKansio).filePath(file));
+    core::PaivitaTietokanta(path, u"show_msg"_s);
 }
 
 CompanyAccess currentAccess() {

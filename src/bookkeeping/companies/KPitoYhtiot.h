@@ -41,6 +41,7 @@ class KPitoYhtiot : public QDialog {
     void newDatabase(bool asTemplate);
     void deleteSelected();
     void compactSelected();
+    void updateSelected();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
