@@ -15,6 +15,10 @@
 #include "dispatch/report_road.h"
 #include "platform/ui/prompt.h"
 #include "shell/MDIForm1.h"
+#include "shell/command_dispatch.h"
+#include "runtime/controls.h"
+#include "platform/db/recordset.h"
+#include "core/error_handler.h"
 #include "shell/shell_context.h"
 
 #include <QApplication>
@@ -76,10 +80,7 @@ KPitoYhtiot::KPitoYhtiot(bool english, QWidget* parent, bool administration)
     connect(Command3D7, &QPushButton::clicked, this, [this] { newDatabase(true); });
     connect(Command3D2, &QPushButton::clicked, this, [this] { deleteSelected(); });
     connect(Command3D3, &QPushButton::clicked, this, [this] { compactSelected(); });
-    // The record's edit is not built yet: it says so.
-    connect(Command3D5, &QPushButton::clicked, this, [this] {
-        dispatch::showNotBuilt(Command3D5->text().remove(u'&'), u"YHTIO.FLD"_s);
-    });
+    connect(Command3D5, &QPushButton::clicked, this, [this] { editSelected(); });
     connect(Command3D6, &QPushButton::clicked, this, [this] { updateSelected(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         dispatch::ToimintoKaynnissa = true;
@@ -270,6 +271,48 @@ void KPitoYhtiot::compactSelected() {
     platform::ui::MsgBox(english_ ? u"Database Repair and Compact Completed."_s
                                   : u"Tietokannan '%1' huolto suoritettu."_s.arg(file),
                          style::Exclamation, title);
+    refill();
+}
+
+void KPitoYhtiot::editSelected() {
+    const int r = Spread1->currentRow();
+    if (r < 0 || !Spread1->item(r, 0)) return;
+    const CompanyRow row{Spread1->item(r, 0)->text(), Spread1->item(r, 1)->text(),
+                         Spread1->item(r, 2)->text(), Spread1->item(r, 3)->text(),
+                         Spread1->item(r, 4)->text()};
+    // The edited database becomes the current one and stays so.
+    valitseYhtio(row, core::TyoKansio, core::IniTiedosto, currentAccess());
+    const QString current = core::resolveFileCase(QDir(core::TyoKansio).filePath(row.file));
+    if (QFileInfo(core::TietokantaPolku).fileName().compare(row.file, Qt::CaseInsensitive) != 0)
+        return;  // it did not open, or the user has no access: nothing to edit
+    core::TietokantaPolku = current;
+    int id = 0;
+    try {
+        platform::db::Database db = platform::db::Database::open(current, {.readOnly = true});
+        platform::db::Recordset rs = db.openRecordset(
+            u"SELECT [ID] FROM %1"_s.arg(u"["_s + companyRecordNames(english_).table + u"]"_s),
+            platform::db::RecordsetType::Snapshot);
+        if (!rs.eof()) id = static_cast<int>(rs.value(0).toInt());
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return;
+    }
+    shell::CommandArguments a;
+    a.otsikko = english_ ? u"Edit Company name and accounting period"_s
+                         : u"Yhtiön nimi- ja tilikausitiedot"_s;
+    a.modal = 1;
+    // The record is picked by its key, never by a name typed into the text.
+    a.criterion = u"ID = %1"_s.arg(id);
+    a.openCaption = english_ ? u"Company xxx name and accounting period"_s : u"Määrittelyt"_s;
+    shell::SuoritaToiminto(a);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == u"Main_sub2") {
+            runtime::setTag(window, u"Suljetaan"_s);
+            window->close();
+            delete window;
+            break;
+        }
+    if (shell::MDIForm1* main = shell::MDIForm1::instance()) core::PaivitaTilarivi(main);
     refill();
 }
 

@@ -42,6 +42,7 @@ class KPitoYhtiot : public QDialog {
     void deleteSelected();
     void compactSelected();
     void updateSelected();
+    void editSelected();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
