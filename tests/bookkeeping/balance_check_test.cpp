@@ -174,12 +174,15 @@ TEST_F(BalanceCheck, RandomDamageIsRepairedAndASecondRunWritesNothing) {
     EXPECT_TRUE(prompts.shown().empty());
 }
 
-TEST_F(BalanceCheck, AStopRollsTheRunBack) {
+TEST_F(BalanceCheck, AStopKeepsTheTotalsCorrectedBeforeIt) {
     entry(db, 1, 3, u"1910"_s, 10);
     entry(db, 1, 4, u"3000"_s, -10);
     const bk::BalanceFindings f = bk::Saldotarkistus(db, false, [] { return true; });
     EXPECT_TRUE(f.cancelled);
-    EXPECT_EQ(totals(db, u"1910"_s), u"1000|0|0|1000"_s);
+    EXPECT_EQ(totals(db, u"1910"_s), u"1000|10|0|1010"_s);
+    // the walk stopped before the row numbers
+    EXPECT_EQ(rows(u"SELECT Rivi FROM Päiväkirja ORDER BY [Vienti nro]"_s),
+              (QStringList{u"3"_s, u"4"_s}));
     EXPECT_EQ(promptTexts(), QStringList{u"Tarkistuslaskenta keskeytetty."_s});
 }
 

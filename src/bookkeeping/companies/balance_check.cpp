@@ -169,7 +169,9 @@ BalanceFindings Saldotarkistus(Database& db, bool quiet, const std::function<boo
             if (stop && stop()) {
                 f.cancelled = true;
                 rs = Recordset();
-                transaction.rollback();
+                // A stop is one of the check's own ends: what it corrected so
+                // far stays; only an error rolls the run back.
+                transaction.commit();
                 say(english, u"Tarkistuslaskenta keskeytetty."_s, u"Action cancelled."_s,
                     style::Information);
                 return f;

@@ -30,8 +30,9 @@ struct BalanceFindings {
 
 // Runs the check on db (Finnish or English tables by the database's own
 // chart). stop is asked before each journal entry of the walk; true ends
-// the check with "Tarkistuslaskenta keskeytetty." and rolls it back. Each
-// other end commits what was done.
+// the check with "Tarkistuslaskenta keskeytetty.". The run is one
+// transaction: every end of the check commits what it corrected so far, an
+// error rolls it back.
 BalanceFindings Saldotarkistus(platform::db::Database& db, bool quiet,
                                const std::function<bool()>& stop = {},
                                const QDate& today = QDate::currentDate());
