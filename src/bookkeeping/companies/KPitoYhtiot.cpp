@@ -39,6 +39,23 @@ namespace kx::bookkeeping {
 
 namespace style = platform::ui::style;
 
+namespace {
+
+// The user's stop request, confirmed: Cancel withdraws it and the operation
+// goes on.
+bool stopRequested() {
+    QApplication::processEvents();
+    if (!dispatch::ToimintoKaynnissa) return false;
+    if (platform::ui::MsgBox(u"Keskeytetäänkö käynnissä oleva toiminto?"_s,
+                             style::OkCancel | style::Exclamation, u"Keskeytys"_s) ==
+        platform::ui::answer::Ok)
+        return true;
+    dispatch::ToimintoKaynnissa = false;
+    return false;
+}
+
+}  // namespace
+
 KPitoYhtiot::KPitoYhtiot(bool english, QWidget* parent, bool administration)
     : QDialog(parent), administration_(administration), english_(english) {
     setObjectName(u"KPitoYhtiot"_s);
@@ -82,10 +99,10 @@ KPitoYhtiot::KPitoYhtiot(bool english, QWidget* parent, bool administration)
     connect(Command3D3, &QPushButton::clicked, this, [this] { compactSelected(); });
     connect(Command3D5, &QPushButton::clicked, this, [this] { editSelected(); });
     connect(Command3D6, &QPushButton::clicked, this, [this] { updateSelected(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] {
-        dispatch::ToimintoKaynnissa = true;
-        reject();
-    });
+    // The stop button shows only while an operation runs; it asks the
+    // operation to stop, it does not close the window.
+    connect(cmdExit, &QPushButton::clicked, this, [] { dispatch::ToimintoKaynnissa = true; });
+    cmdExit->hide();
     Panel3D2->setVisible(administration);
     layout->addWidget(Panel3D2);
     Panel3D3 = new QLabel(this);
@@ -117,6 +134,10 @@ void KPitoYhtiot::setRows(const QList<CompanyRow>& rows, const QString& currentF
 }
 
 void KPitoYhtiot::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dispatch::ToimintoKaynnissa = true;
+        if (administration_) return;  // a stop request, not a close
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         Spread1->currentRow() >= 0) {
         chooseRow(Spread1->currentRow());
@@ -188,11 +209,17 @@ void KPitoYhtiot::newDatabase(bool asTemplate) {
     if (platform::ui::MsgBox(confirm, style::YesNo | style::Exclamation, title) !=
         platform::ui::answer::Yes)
         return;
+    dispatch::ToimintoKaynnissa = false;
+    cmdExit->show();
+    for (QPushButton* b : {Command3D1, Command3D2, Command3D3, Command3D5, Command3D6, Command3D7})
+        b->setEnabled(false);
+    Spread1->setEnabled(false);
     const NewDatabase made = luoTietokanta(core::TyoKansio, source, target, name, year, english_,
-                                           [] {
-                                               QApplication::processEvents();
-                                               return dispatch::ToimintoKaynnissa;
-                                           });
+                                           [] { return stopRequested(); });
+    for (QPushButton* b : {Command3D1, Command3D2, Command3D3, Command3D5, Command3D6, Command3D7})
+        b->setEnabled(true);
+    Spread1->setEnabled(true);
+    cmdExit->hide();
     if (!made.done && !made.cancelled)
         platform::ui::MsgBox(made.failure, style::Exclamation, title);
     refill();
