@@ -5,6 +5,8 @@
 #include "bookkeeping/chart/Tilinavaus.h"
 #include "bookkeeping/chart/Tilinavaus_kk.h"
 #include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/companies/KPitoYhtiot.h"
+#include "bookkeeping/companies/company_openers.h"
 
 namespace kx::bookkeeping {
 
@@ -14,6 +16,8 @@ void registerBookkeepingOpeners() {
     registerCostCentreOpener();
     registerVatChangeOpener();
     registerJournalOpener();
+    registerCompanyOpeners();
+    registerCompanySelection();
 }
 
 }  // namespace kx::bookkeeping

@@ -233,6 +233,8 @@ const std::map<QString, QStringList> kKindDefinitions{
     // The payroll kind's pay types.
     {"PALKKALAJIT.FLD", {"PALKA"}},
     {"MALLITOSITTEET.FLD", {"KIRJA"}},
+    // The bookkeeping company record.
+    {"KPYHTIO.FLD", {"KIRJA"}},
 };
 
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {

@@ -37,12 +37,6 @@ namespace {
 // answer with the dispatcher's not-built message. Each must really be
 // missing, so the list shrinks as the program grows.
 const QMap<QString, QString> kNotBuilt = {
-    // bookkeeping
-    {u"KPitoYhtiot"_s, u"bookkeeping"_s},
-    {u"TilikaudenVaihto"_s, u"bookkeeping"_s},
-    {u"Saldotarkistus"_s, u"bookkeeping"_s},
-    {u"SeuraavanVuodenAvaus"_s, u"bookkeeping"_s},
-    {u"SiirtoEdVuodelta"_s, u"bookkeeping"_s},
     // payroll
     {u"frmPalkkaerittelyEM"_s, u"payroll"_s},
     {u"Toistuvaissuoritukset"_s, u"payroll"_s},

@@ -10,5 +10,8 @@ CREATE TABLE [Company] (
   [PeriodTitle] TEXT(50),
   [AccPeriod1] DATETIME,
   [AccPeriod2] DATETIME,
+  [JournalYear] TEXT(10),
+  [PeriodDate1] DATETIME,
+  [PeriodDate2] DATETIME,
   [Version] TEXT(20)
 );

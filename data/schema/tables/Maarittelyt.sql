@@ -3,10 +3,14 @@ CREATE TABLE [Määrittelyt] (
   [ID] COUNTER PRIMARY KEY,
   [Yhtiön nimi] TEXT(100),
   [Kausi (Vuosi)] TEXT(50),
+  [Kausi otsikoissa] TEXT(50),
+  [Kirjausvuosi] TEXT(10),
   [YTunnus] TEXT(20),
   [Sahkoposti] TEXT(100),
   [Sahkoposti2] TEXT(100),
   [Tilivuoden alkupv] DATETIME,
   [Tilivuoden päättpv] DATETIME,
+  [KpPvm1] DATETIME,
+  [KpPvm2] DATETIME,
   [Versio] TEXT(20)
 );

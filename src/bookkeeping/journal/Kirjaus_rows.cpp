@@ -4,6 +4,7 @@
 // transactions, the column menus and the closing.
 
 #include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/companies/balance_check.h"
 #include "bookkeeping/journal/recurring.h"
 #include "core/context.h"
 #include "core/database.h"
@@ -354,9 +355,9 @@ void Kirjaus::closeEvent(QCloseEvent* event) {
                                      MnuShowAllAccounts->isChecked() ? u"1"_s : u"0"_s);
             }
             if (tag_ != u"Virhe"_s) Spread1->saveLayout(core::TyoPolku(n.layoutFile));
-            // Until the balance check is at hand, the closing window brings
-            // every account's totals back in line with the journal.
-            if (KirjausKanta.isOpen()) LaskeSaldotUudelleen(KirjausKanta, n, TulosTili);
+            // The closing window runs the balance check quietly, so that the
+            // totals are right after every use of the window.
+            if (KirjausKanta.isOpen()) Saldotarkistus(KirjausKanta, true);
         } catch (const platform::Error& e) {
             core::KasitteleVirhe(e);
         }
