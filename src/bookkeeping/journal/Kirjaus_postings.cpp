@@ -1,0 +1,155 @@
+// The voucher window's automatic postings and small row commands: the
+// month-end VAT posting, the two import windows (offered only on an empty
+// voucher), the description commands F7 and F8, the "no messages" half of
+// the save-messages option pair, and the lenient voucher number of F3.
+
+#include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/vat/month_vat.h"
+#include "core/translation.h"
+#include "dispatch/command_call.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::bookkeeping {
+
+namespace style = platform::ui::style;
+
+std::optional<int> voucherNumberOf(const QString& typed, QChar decimalPoint) {
+    const QString t = typed.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+    const qsizetype digitsFrom = i;
+    while (i < t.size() && t[i].isDigit()) ++i;
+    if (i == digitsFrom) return std::nullopt;
+    if (i < t.size() && (t[i] == u'.' || t[i] == decimalPoint)) {
+        ++i;
+        while (i < t.size() && t[i].isDigit()) ++i;
+    }
+    QString number = t.left(i);
+    number.replace(decimalPoint, u'.');
+    const std::optional<platform::Money> m = platform::Money::parse(number);
+    if (!m) return std::nullopt;
+    const platform::Money whole = m->rounded(0, platform::Rounding::HalfEven);
+    if (whole < platform::Money()) return std::nullopt;
+    return static_cast<int>(whole.raw() / platform::Money::kScale);
+}
+
+void Kirjaus::buildPostingMenus() {
+    auto add = [this](const QString& text, const QString& name, QAction* before,
+                      const QKeySequence& key = {}) {
+        auto* a = new QAction(text, Mnu1);
+        a->setObjectName(name);
+        if (!key.isEmpty()) a->setShortcut(key);
+        Mnu1->insertAction(before, a);
+        return a;
+    };
+    mnuGetPreviousText = add(u"&Vaihda selitteeksi edellisen rivin selite"_s,
+                             u"mnuGetPreviousText"_s, MnuNextDay, Qt::Key_F7);
+    mnuGetName = add(u"&Vaihda selitteeksi tilin nimi"_s, u"mnuGetName"_s, MnuNextDay, Qt::Key_F8);
+    mKirjaaTositeTiliote = add(u"Kirjaa tositetiliote"_s, u"mKirjaaTositeTiliote"_s, MnuEnd);
+    mKirjaaKuukaudenAlv = add(u"Kirjaa kuukauden arvonlisävero"_s, u"mKirjaaKuukaudenAlv"_s, MnuEnd);
+    Mnu1->insertSeparator(MnuEnd);
+    connect(mnuGetPreviousText, &QAction::triggered, this, &Kirjaus::mnuGetPreviousText_Click);
+    connect(mnuGetName, &QAction::triggered, this, &Kirjaus::mnuGetName_Click);
+    connect(mKirjaaTositeTiliote, &QAction::triggered, this, &Kirjaus::mKirjaaTositeTiliote_Click);
+    connect(mKirjaaKuukaudenAlv, &QAction::triggered, this, &Kirjaus::KirjaaKuukaudenAlv);
+
+    Mnu22 = new QMenu(u"eTasku"_s, menuBar);
+    Mnu22->setObjectName(u"Mnu22"_s);
+    menuBar->insertMenu(Mnu2->menuAction(), Mnu22);
+    meTasku = Mnu22->addAction(u"Kirjaus eTaskusta"_s);
+    meTasku->setObjectName(u"meTasku"_s);
+    connect(meTasku, &QAction::triggered, this, &Kirjaus::meTasku_Click);
+
+}
+
+void Kirjaus::setPostingEnglishTexts() {
+    auto t = [](const char* s) { return core::TranslText(QString::fromLatin1(s)); };
+    MnuMessagesOff->setText(t("&No messages"));
+    mnuGetPreviousText->setText(t("Copy description from previous row"));
+    mnuGetName->setText(t("Copy description from account name"));
+    mKirjaaKuukaudenAlv->setText(t("Calculate and post VAT of this month"));
+    // The statement and receipt imports post to the Finnish tables only.
+    mKirjaaTositeTiliote->setVisible(false);
+    Mnu22->menuAction()->setVisible(false);
+}
+
+void Kirjaus::buildMessagesOffItem() {
+    MnuMessagesOff = new QAction(u"&Ei viestejä tallennettaessa"_s, Mnu1);
+    MnuMessagesOff->setObjectName(u"MnuMessagesOff"_s);
+    MnuMessagesOff->setCheckable(true);
+    Mnu1->addAction(MnuMessagesOff);  // right after its partner
+    MnuMessagesOff->setChecked(!MnuMessages->isChecked());
+    // Clicking the checked item of the pair changes nothing; the other
+    // takes the check from its partner.
+    auto pair = [](QAction* clicked, QAction* partner) {
+        clicked->setChecked(true);
+        partner->setChecked(false);
+    };
+    connect(MnuMessages, &QAction::triggered, this,
+            [this, pair] { pair(MnuMessages, MnuMessagesOff); });
+    connect(MnuMessagesOff, &QAction::triggered, this,
+            [this, pair] { pair(MnuMessagesOff, MnuMessages); });
+}
+
+void Kirjaus::mnuGetPreviousText_Click() {
+    const int row = Spread1->activeRow();
+    if (lukittu() || row < 2) return;
+    if (Spread1->text(VcAccount, row).isEmpty()) return;
+    const QString above = Spread1->text(VcDescription, row - 1);
+    if (above.isEmpty()) return;
+    Spread1->setText(VcDescription, row, above);
+    Spread1->setChanged(true);
+}
+
+void Kirjaus::mnuGetName_Click() {
+    const int row = Spread1->activeRow();
+    if (lukittu() || row <= 0) return;
+    const QString account = Spread1->text(VcAccount, row);
+    if (account.isEmpty()) return;
+    Spread1->setText(VcDescription, row, HaeTiliTiedot(account));
+    Spread1->setChanged(true);
+}
+
+bool Kirjaus::emptyVoucherFor(const QString& title) {
+    if (!dataRowsPresent()) return true;
+    platform::ui::MsgBox(u"Siirry ensin uuden tositteen kirjaukseen."_s, style::Information, title);
+    return false;
+}
+
+void Kirjaus::mKirjaaTositeTiliote_Click() {
+    if (!emptyVoucherFor(u"Tositetiliotteen kirjaus"_s)) return;
+    dispatch::showNotBuilt(u"Kirjaa tositetiliote"_s, u"Kirjaus_tiliote"_s);
+}
+
+void Kirjaus::meTasku_Click() {
+    if (!emptyVoucherFor(windowTitle())) return;
+    dispatch::showNotBuilt(u"Kirjaus eTaskusta"_s, u"Kirjaus_eTasku"_s);
+}
+
+void Kirjaus::KirjaaKuukaudenAlv() {
+    vat::MonthVatInput in;
+    in.dateText = Text1[0]->text();
+    in.voucherNumber = Text1[1]->text();
+    in.voucherType = Text1[4]->text();
+    in.gridHasRows = dataRowsPresent();
+    const vat::MonthVatRun run =
+        vat::KirjaaKuukaudenAlv(KirjausKanta, *names, TulosTili, vat, margin.on, in);
+    Text1[0]->setText(run.dateText);
+    if (run.outcome != vat::MonthVatRun::Saved) return;
+    for (int i = 0; i < run.rows.size(); ++i) writeRow(i + 1, run.rows.at(i));
+    for (int i = 0; i < run.rows.size(); ++i)
+        Spread1->setText(VcProject, i + 1, run.rows.at(i)[VcProject]);
+    Text1[4]->setText(run.voucherType);
+    Spread1->setChanged(false);
+    tbTallenna->setEnabled(false);
+    LaskeSummat();
+}
+
+}  // namespace kx::bookkeeping
