@@ -305,6 +305,11 @@ TEST_F(JournalWindow, TheMenusRunTheirCommandsOnTheVoucher) {
     EXPECT_EQ(w->mKirjaaKuukaudenAlv->text(), u"Kirjaa kuukauden arvonlisävero"_s);
     EXPECT_EQ(w->mKirjaaTositeTiliote->text(), u"Kirjaa tositetiliote"_s);
     EXPECT_EQ(w->Mnu22->title(), u"eTasku"_s);
+    ASSERT_EQ(w->mnuUlkoinen->actions().size(), 8);
+    prompts.clear();
+    w->mnuUlkoinen->actions().first()->trigger();
+    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Myynti\n\n"_s));
+    EXPECT_TRUE(prompts.last().prompt.contains(u"KirjausReskontrasta"_s));
 
     // The save-messages pair: the checked item stays checked when clicked.
     EXPECT_TRUE(w->MnuMessagesOff->isChecked());

@@ -233,6 +233,7 @@ const std::map<QString, QStringList> kKindDefinitions{
     // The payroll kind's pay types.
     {"PALKKALAJIT.FLD", {"PALKA"}},
     {"MALLITOSITTEET.FLD", {"KIRJA"}},
+    {"TITOTILIT.FLD", {"KIRJA"}},
 };
 
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {

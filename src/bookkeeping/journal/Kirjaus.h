@@ -165,6 +165,7 @@ class Kirjaus : public QWidget {
     QAction* MnuEnd = nullptr;
     QAction* mnuGetPreviousText = nullptr;
     QAction* mnuGetName = nullptr;
+    QMenu* mnuUlkoinen = nullptr;
     QAction* mKirjaaTositeTiliote = nullptr;
     QAction* mKirjaaKuukaudenAlv = nullptr;
     QAction* MnuMessagesOff = nullptr;

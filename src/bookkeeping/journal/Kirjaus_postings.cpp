@@ -52,6 +52,27 @@ void Kirjaus::buildPostingMenus() {
     mnuGetPreviousText = add(u"&Vaihda selitteeksi edellisen rivin selite"_s,
                              u"mnuGetPreviousText"_s, MnuNextDay, Qt::Key_F7);
     mnuGetName = add(u"&Vaihda selitteeksi tilin nimi"_s, u"mnuGetName"_s, MnuNextDay, Qt::Key_F8);
+    // The postings from the sister programs' databases: not built here.
+    mnuUlkoinen = new QMenu(u"Kirjaus &toisesta ohjelmasta"_s, Mnu1);
+    mnuUlkoinen->setObjectName(u"mnuUlkoinen"_s);
+    Mnu1->insertMenu(MnuEnd, mnuUlkoinen);
+    const std::pair<const char16_t*, const char16_t*> others[] = {
+        {u"Myynti", u"KirjausReskontrasta"},
+        {u"Myyntireskontran maksut", u"KirjausReskontrasta"},
+        {u"Ostot", u"KirjausReskontrasta"},
+        {u"Ostoreskontran maksut", u"KirjausReskontrasta"},
+        {u"Palkat", u"KirjausReskontrasta"},
+        {u"Palkkojen maksut", u"KirjausReskontrasta"},
+        {u"Myynti - kirjataan myös alv", u"KirjausReskontrasta_Alv_Kirjataan"},
+        {u"Ostot - kirjataan myös alv", u"KirjausReskontrasta_Alv_Kirjataan"},
+    };
+    for (const auto& [caption, routine] : others) {
+        QAction* a = mnuUlkoinen->addAction(QString::fromUtf16(caption));
+        connect(a, &QAction::triggered, this, [c = QString::fromUtf16(caption),
+                                               r = QString::fromUtf16(routine)] {
+            dispatch::showNotBuilt(c, r);
+        });
+    }
     mKirjaaTositeTiliote = add(u"Kirjaa tositetiliote"_s, u"mKirjaaTositeTiliote"_s, MnuEnd);
     mKirjaaKuukaudenAlv = add(u"Kirjaa kuukauden arvonlisävero"_s, u"mKirjaaKuukaudenAlv"_s, MnuEnd);
     Mnu1->insertSeparator(MnuEnd);
@@ -77,6 +98,7 @@ void Kirjaus::setPostingEnglishTexts() {
     mKirjaaKuukaudenAlv->setText(t("Calculate and post VAT of this month"));
     // The statement and receipt imports post to the Finnish tables only.
     mKirjaaTositeTiliote->setVisible(false);
+    mnuUlkoinen->menuAction()->setVisible(false);
     Mnu22->menuAction()->setVisible(false);
 }
 

@@ -1,5 +1,6 @@
 #include "bookkeeping/statements/receipt_csv.h"
 
+#include "bookkeeping/journal/journal_batch.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
 #include "core/files.h"
@@ -136,39 +137,33 @@ PostResult KirjaaKuitit(platform::db::Database& db, const JournalNames& n,
     if (tulosTili.isEmpty())
         platform::ui::MsgBox(u"Tilikauden voitto/tappiotiliä ei löydy!"_s, style::Information,
                              kCaption);
-    const QLocale locale = core::userLocale();
     try {
         platform::db::WriteTransaction transaction(db);
         int number = std::max(highestVoucher(db, n), 0);
         out.first = number + 1;
         QHash<QString, int> renumbered;
         QHash<int, int> rowsOf;
+        QList<NewJournalRow> journal;
         for (const StatementRow& r : rows) {
             if (r.amount.isZero()) continue;
             auto it = renumbered.find(r.voucher);
             if (it == renumbered.end()) it = renumbered.insert(r.voucher, ++number);
-            VoucherRow v;
-            v[VcType] = r.type;
-            v[VcAccount] = r.account.trimmed();
-            v[VcDescription] = r.description.isEmpty() ? r.accountName : r.description;
-            v[VcCostCentre] = r.costCentre;
-            v[VcCostType] = r.costType;
-            v[VcProject] = r.project;
-            (r.amount > Money() ? v[VcDebit] : v[VcCredit]) =
-                (r.amount > Money() ? r.amount : -r.amount).format(locale, 2);
-            const int rivi = ++rowsOf[it.value()];
-            if (!TallennaVienti(db, n, tulosTili, {r.date, QString::number(it.value())}, v, rivi)
-                     .written) {
-                platform::ui::MsgBox(u"Tositetta "_s + QString::number(it.value()) +
-                                         u" ei voitu kirjata. Mitään ei kirjattu."_s,
-                                     style::Information, kCaption);
-                return PostResult{};
-            }
+            journal.push_back({it.value(), ++rowsOf[it.value()],
+                               core::parseDateText(r.date.trimmed()), r.type, r.account.trimmed(),
+                               r.description.isEmpty() ? r.accountName : r.description,
+                               r.costCentre, r.costType, r.project, {}, r.amount});
         }
-        if (renumbered.isEmpty()) {
+        if (journal.isEmpty()) {
             platform::ui::MsgBox(u"Aineistossa ei ole kirjattavia vientejä. Mitään ei kirjattu."_s,
                                  style::Information, kCaption);
             return PostResult{};
+        }
+        const int refused = appendJournalRows(db, n, tulosTili, journal);
+        if (refused >= 0) {
+            platform::ui::MsgBox(u"Tiliä "_s + journal.at(refused).account +
+                                     u" ei löydy. Mitään ei kirjattu."_s,
+                                 style::Information, kCaption);
+            return PostResult{};  // the transaction rolls back as it leaves
         }
         transaction.commit();
         out.vouchers = static_cast<int>(renumbered.size());

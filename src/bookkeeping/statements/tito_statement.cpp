@@ -1,5 +1,6 @@
 #include "bookkeeping/statements/tito_statement.h"
 
+#include "bookkeeping/journal/journal_batch.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
 #include "core/fixed_width.h"
@@ -329,40 +330,26 @@ PostResult KirjaaTiliote(platform::db::Database& db, const JournalNames& n,
         return out;
     }
     if (tulosTili.isEmpty()) say(u"Tilikauden voitto/tappiotiliä ei löydy!"_s);
-    const QLocale locale = core::userLocale();
-    auto gridRow = [&](const QString& account, const QString& description, Money amount) {
-        VoucherRow v;
-        v[VcAccount] = account;
-        v[VcDescription] = description;
-        (amount > Money() ? v[VcDebit] : v[VcCredit]) =
-            (amount > Money() ? amount : -amount).format(locale, 2);
-        return v;
-    };
     try {
         platform::db::WriteTransaction transaction(db);
         int number = std::max(highestVoucher(db, n), 0);
         out.first = number + 1;
+        QList<NewJournalRow> journal;
         for (const StatementRow& r : rows) {
             if (r.amount.isZero()) continue;
             ++number;
-            VoucherRow own = gridRow(r.account.trimmed(),
-                                     r.description.isEmpty() ? r.accountName : r.description,
-                                     r.amount);
-            own[VcType] = r.type;
-            own[VcCostCentre] = r.costCentre;
-            own[VcCostType] = r.costType;
-            own[VcProject] = r.project;
-            own[VcCode] = r.code.trimmed();
-            VoucherRow bank = gridRow(ledgerAccount, ledgerName, -r.amount);
-            bank[VcType] = r.type;
-            const VoucherHeader header{r.date, QString::number(number)};
-            if (!TallennaVienti(db, n, tulosTili, header, own, 1).written ||
-                !TallennaVienti(db, n, tulosTili, header, bank, 2).written) {
-                say(u"Tositetta "_s + QString::number(number) +
-                    u" ei voitu kirjata. Tiliotetta ei kirjattu."_s);
-                return PostResult{};  // the transaction rolls back as it leaves
-            }
+            const QDate date = core::parseDateText(r.date.trimmed());
+            journal.push_back({number, 1, date, r.type, r.account.trimmed(),
+                               r.description.isEmpty() ? r.accountName : r.description,
+                               r.costCentre, r.costType, r.project, r.code.trimmed(), r.amount});
+            journal.push_back({number, 2, date, r.type, ledgerAccount, ledgerName, {}, {}, {}, {},
+                               -r.amount});
             ++out.vouchers;
+        }
+        const int refused = appendJournalRows(db, n, tulosTili, journal);
+        if (refused >= 0) {
+            say(u"Tiliä "_s + journal.at(refused).account + u" ei löydy. Tiliotetta ei kirjattu."_s);
+            return PostResult{};  // the transaction rolls back as it leaves
         }
         transaction.commit();
     } catch (const platform::Error& e) {
