@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;
@@ -322,15 +323,23 @@ TEST_F(JournalWindow, TheMenusRunTheirCommandsOnTheVoucher) {
     EXPECT_FALSE(w->MnuMessagesOff->isChecked());
     w->MnuMessagesOff->trigger();
 
-    // Both import windows are offered on an empty voucher only.
+    // Both import windows are offered on an empty voucher only: the
+    // statement window says it is not built, the receipt window opens modally.
     const std::pair<QAction*, QString> imports[] = {
-        {w->mKirjaaTositeTiliote, u"Kirjaus_tiliote"_s}, {w->meTasku, u"Kirjaus_eTasku"_s}};
-    for (const auto& [item, target] : imports) {
-        prompts.clear();
-        item->trigger();
-        ASSERT_EQ(prompts.shown().size(), 1u);
-        EXPECT_TRUE(prompts.last().prompt.contains(target)) << target.toStdString();
-    }
+        {w->mKirjaaTositeTiliote, u"Kirjaus_tiliote"_s}, {w->meTasku, u"Kirjaus eTaskusta"_s}};
+    prompts.clear();
+    w->mKirjaaTositeTiliote->trigger();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.contains(u"Kirjaus_tiliote"_s));
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->windowTitle();
+            modal->close();
+        }
+    });
+    w->meTasku->trigger();
+    EXPECT_EQ(opened, u"Kirjaus eTaskusta"_s);
 
     // F7 and F8 on the typed rows.
     type(*w, bk::VcAccount, 1, u"3000"_s);

@@ -4,6 +4,7 @@
 // the save-messages option pair, and the lenient voucher number of F3.
 
 #include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/statements/Kirjaus_eTasku.h"
 #include "bookkeeping/vat/month_vat.h"
 #include "core/translation.h"
 #include "dispatch/command_call.h"
@@ -152,7 +153,10 @@ void Kirjaus::mKirjaaTositeTiliote_Click() {
 
 void Kirjaus::meTasku_Click() {
     if (!emptyVoucherFor(windowTitle())) return;
-    dispatch::showNotBuilt(u"Kirjaus eTaskusta"_s, u"Kirjaus_eTasku"_s);
+    statements::Kirjaus_eTasku receipts(KirjausKanta, TulosTili, this);
+    receipts.exec();
+    // The window's result is the vouchers-added marker: then the last voucher shows.
+    if (receipts.vouchersAdded()) HaeTosite(1, 9);
 }
 
 void Kirjaus::KirjaaKuukaudenAlv() {
