@@ -278,6 +278,15 @@ TEST_F(Statements, AFailedPostingOrNothingToPostLeavesJournalAndTotals) {
     EXPECT_EQ(journalRows(), rowsBefore);
     EXPECT_EQ(bk::storedTotals(db, n), before);
 
+    // An error of the database half-way (a unique description, so the
+    // second transaction's bank row is refused) rolls the whole posting back.
+    rows[2].account = u"3000"_s;
+    db.execute(u"CREATE UNIQUE INDEX kertaalleen ON Päiväkirja (Selite)"_s);
+    EXPECT_FALSE(st::KirjaaTiliote(db, n, tulos, rows, u"1910"_s, u"Pankki"_s).ok);
+    EXPECT_EQ(journalRows(), rowsBefore);
+    EXPECT_EQ(bk::storedTotals(db, n), before);
+    db.execute(u"DROP INDEX kertaalleen ON Päiväkirja"_s);
+
     for (auto& r : rows) r.amount = Money();
     prompts.clear();
     EXPECT_FALSE(st::KirjaaTiliote(db, n, tulos, rows, u"1910"_s, u"Pankki"_s).ok);
