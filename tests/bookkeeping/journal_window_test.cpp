@@ -379,6 +379,19 @@ TEST_F(JournalWindow, TheMenusRunTheirCommandsOnTheVoucher) {
         EXPECT_EQ(w->Text1[1]->text(), QString::fromLatin1(s.shown)) << s.typed;
     }
 
+    // Previous and next by the number box, the lenient search reading "1,4" as 1.
+    w->UusiTosite();
+    const QString fresh = w->Text1[1]->text();
+    w->MnuMovePrevious->trigger();
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+    w->MnuMoveNext->trigger();
+    EXPECT_EQ(w->Text1[1]->text(), fresh);
+    w->Text1[1]->setText(u"2,4"_s);
+    w->MnuFindPrevious->trigger();
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+    w->MnuFindCriteria->trigger();
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+
     // The month's VAT on a new voucher: saved and shown, the totals following.
     w->UusiTosite();
     ASSERT_FALSE(w->Spread1->lastDataRow() > 0);

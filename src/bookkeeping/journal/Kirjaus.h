@@ -163,6 +163,13 @@ class Kirjaus : public QWidget {
     QAction* MnuNextDay = nullptr;
     QAction* MnuPreviousDay = nullptr;
     QAction* MnuEnd = nullptr;
+    QAction* MnuAddRow = nullptr;
+    QAction* MnuDeleteRow = nullptr;
+    QAction* MnuMovePrevious = nullptr;
+    QAction* MnuMoveNext = nullptr;
+    QAction* MnuFindCriteria = nullptr;
+    QAction* MnuFindPrevious = nullptr;
+    QAction* MnuFindNext = nullptr;
     QAction* mnuGetPreviousText = nullptr;
     QAction* mnuGetName = nullptr;
     QMenu* mnuUlkoinen = nullptr;

@@ -4,6 +4,7 @@
 // the save-messages option pair, and the lenient voucher number of F3.
 
 #include "bookkeeping/journal/Kirjaus.h"
+#include "core/locale_settings.h"
 #include "bookkeeping/statements/Kirjaus_eTasku.h"
 #include "bookkeeping/vat/month_vat.h"
 #include "core/translation.h"
@@ -50,9 +51,47 @@ void Kirjaus::buildPostingMenus() {
         Mnu1->insertAction(before, a);
         return a;
     };
+    // The grid's own Alt+Insert and Alt+Delete.
+    MnuAddRow = add(u"&Lisää rivi   Alt-Insert"_s, u"MnuAddRow"_s, MnuNextDay);
+    MnuDeleteRow = add(u"&Poista rivi  Alt-Delete"_s, u"MnuDeleteRow"_s, MnuNextDay);
+    auto gridKey = [this](int key) {
+        Spread1_KeyDown(key, Qt::AltModifier);
+    };
+    connect(MnuAddRow, &QAction::triggered, this, [gridKey] { gridKey(Qt::Key_Insert); });
+    connect(MnuDeleteRow, &QAction::triggered, this, [gridKey] { gridKey(Qt::Key_Delete); });
+    const QList<QAction*> items = Mnu1->actions();
+    const qsizetype after = items.indexOf(MnuPreviousDay) + 1;
+    QAction* beforeCopy = after < items.size() ? items.at(after) : nullptr;
     mnuGetPreviousText = add(u"&Vaihda selitteeksi edellisen rivin selite"_s,
-                             u"mnuGetPreviousText"_s, MnuNextDay, Qt::Key_F7);
-    mnuGetName = add(u"&Vaihda selitteeksi tilin nimi"_s, u"mnuGetName"_s, MnuNextDay, Qt::Key_F8);
+                             u"mnuGetPreviousText"_s, beforeCopy, Qt::Key_F7);
+    mnuGetName = add(u"&Vaihda selitteeksi tilin nimi"_s, u"mnuGetName"_s, beforeCopy, Qt::Key_F8);
+
+    // Browsing by the number box: previous and next, and the lenient search.
+    auto browse = [this](const QString& text, const QString& name, int direction, bool lenient,
+                         const QKeySequence& key = {}) {
+        auto* a = new QAction(text, Mnu2);
+        a->setObjectName(name);
+        if (!key.isEmpty()) a->setShortcut(key);
+        Mnu2->insertAction(MnuEtsiTosite, a);
+        connect(a, &QAction::triggered, this, [this, direction, lenient] {
+            const QString box = Text1[1]->text();
+            const int number =
+                lenient ? voucherNumberOf(box, core::userLocale().decimalPoint().at(0)).value_or(0)
+                        : box.trimmed().toInt();
+            HaeTosite(number, direction);
+        });
+        return a;
+    };
+    MnuMovePrevious = browse(u"Näytä &edellinen tosite  Control-PageUp"_s, u"MnuMovePrevious"_s,
+                             -1, false);
+    MnuMoveNext = browse(u"Näytä &seuraava tosite  Control-PageDown"_s, u"MnuMoveNext"_s, 1, false);
+    MnuFindCriteria = new QAction(u"&Tallenna hakuehto"_s, Mnu2);  // stores no criterion
+    MnuFindCriteria->setObjectName(u"MnuFindCriteria"_s);
+    Mnu2->insertAction(MnuEtsiTosite, MnuFindCriteria);
+    MnuFindPrevious = browse(u"Etsi e&dellinen"_s, u"MnuFindPrevious"_s, -1, true,
+                             QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    MnuFindNext = browse(u"Etsi Se&uraava"_s, u"MnuFindNext"_s, 1, true,
+                         QKeySequence(Qt::CTRL | Qt::Key_F3));
     // The postings from the sister programs' databases: not built here.
     mnuUlkoinen = new QMenu(u"Kirjaus &toisesta ohjelmasta"_s, Mnu1);
     mnuUlkoinen->setObjectName(u"mnuUlkoinen"_s);
@@ -94,6 +133,13 @@ void Kirjaus::buildPostingMenus() {
 void Kirjaus::setPostingEnglishTexts() {
     auto t = [](const char* s) { return core::TranslText(QString::fromLatin1(s)); };
     MnuMessagesOff->setText(t("&No messages"));
+    MnuAddRow->setText(t("&Add row   Alt-Insert"));
+    MnuDeleteRow->setText(t("&Delete row  Alt-Delete"));
+    MnuMovePrevious->setText(t("Show previous entry Control-PageUp"));
+    MnuMoveNext->setText(t("Show next entry  Control-PageDown"));
+    MnuFindCriteria->setText(t("Save search text"));
+    MnuFindPrevious->setText(t("Find previous"));
+    MnuFindNext->setText(t("Find next"));
     mnuGetPreviousText->setText(t("Copy description from previous row"));
     mnuGetName->setText(t("Copy description from account name"));
     mKirjaaKuukaudenAlv->setText(t("Calculate and post VAT of this month"));
