@@ -15,3 +15,5 @@
 -- include tables/Paivakirja.sql
 -- include tables/Tositemallinimet.sql
 -- include tables/Tositemallit.sql
+-- include tables/Vientiselitteet.sql
+-- include tables/Titotilit.sql

@@ -9,6 +9,7 @@
 #include "bookkeeping/openers.h"
 #include "journal_window_fixture.h"
 #include "core/context.h"
+#include "core/date_entry.h"
 #include "core/ini_settings.h"
 #include "core/translation.h"
 #include "dispatch/dispatcher.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;
@@ -277,6 +279,151 @@ TEST_F(JournalWindow, TheDemoCompanyOpensWithoutWarnings) {
     // The demo journal ends with voucher 12, so the window offers the next.
     EXPECT_EQ(w->Text1[1]->text(), u"13"_s);
     EXPECT_GT(w->List1[0]->count(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VoucherNumberOf, ReadsTheNumberAtTheStartRoundedHalfToEven) {
+    const struct {
+        const char* typed;
+        std::optional<int> number;
+    } cases[] = {{"12,5", 12}, {"13,5", 14}, {"12.5", 12}, {" 7 ", 7}, {"7x", 7},
+                 {"-3", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(bk::voucherNumberOf(QString::fromLatin1(c.typed), u','), c.number) << c.typed;
+}
+
+TEST_F(JournalWindow, TheMenusRunTheirCommandsOnTheVoucher) {
+    open(u"KIRJA"_s);
+    run(QString::fromUtf8(kFinnish));
+    run(u"UPDATE Tilit SET Tilikoodi = 'MYYNTI' WHERE Tilinumero = '3000'"_s);
+    command(u"Kirjaus"_s, u"FUNCTION=KIRJAUS"_s);
+    bk::Kirjaus* w = shown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->mnuGetPreviousText->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(w->mnuGetName->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(w->mKirjaaKuukaudenAlv->text(), u"Kirjaa kuukauden arvonlisävero"_s);
+    EXPECT_EQ(w->mKirjaaTositeTiliote->text(), u"Kirjaa tositetiliote"_s);
+    EXPECT_EQ(w->Mnu22->title(), u"eTasku"_s);
+    ASSERT_EQ(w->mnuUlkoinen->actions().size(), 8);
+    prompts.clear();
+    w->mnuUlkoinen->actions().first()->trigger();
+    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Myynti\n\n"_s));
+    EXPECT_TRUE(prompts.last().prompt.contains(u"KirjausReskontrasta"_s));
+
+    // The save-messages pair: the checked item stays checked when clicked.
+    EXPECT_TRUE(w->MnuMessagesOff->isChecked());
+    EXPECT_FALSE(w->MnuMessages->isChecked());
+    w->MnuMessagesOff->trigger();
+    EXPECT_TRUE(w->MnuMessagesOff->isChecked());
+    EXPECT_FALSE(w->MnuMessages->isChecked());
+    w->MnuMessages->trigger();
+    EXPECT_TRUE(w->MnuMessages->isChecked());
+    EXPECT_FALSE(w->MnuMessagesOff->isChecked());
+    w->MnuMessagesOff->trigger();
+
+    // Both import windows are offered on an empty voucher only: the
+    // statement window says it is not built, the receipt window opens modally.
+    const std::pair<QAction*, QString> imports[] = {
+        {w->mKirjaaTositeTiliote, u"Kirjaus_tiliote"_s}, {w->meTasku, u"Kirjaus eTaskusta"_s}};
+    prompts.clear();
+    w->mKirjaaTositeTiliote->trigger();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.contains(u"Kirjaus_tiliote"_s));
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->windowTitle();
+            modal->close();
+        }
+    });
+    w->meTasku->trigger();
+    EXPECT_EQ(opened, u"Kirjaus eTaskusta"_s);
+
+    // F7 and F8 on the typed rows.
+    type(*w, bk::VcAccount, 1, u"3000"_s);
+    type(*w, bk::VcCredit, 1, u"124"_s);
+    w->Spread1->setText(bk::VcDescription, 1, u"Lasku 1"_s);
+    type(*w, bk::VcAccount, 2, u"1910"_s);
+    type(*w, bk::VcDebit, 2, u"124"_s);
+    w->Spread1->setText(bk::VcDescription, 2, QString());
+    const struct {
+        QAction* item;
+        int row;
+        QString description;
+    } steps[] = {{w->mnuGetPreviousText, 1, u"Lasku 1"_s},
+                 {w->mnuGetPreviousText, 2, u"Lasku 1"_s},
+                 {w->mnuGetName, 2, u"Pankki"_s}};
+    for (const auto& s : steps) {
+        w->Spread1->setActiveCell(bk::VcDescription, s.row);
+        s.item->trigger();
+        EXPECT_EQ(w->Spread1->text(bk::VcDescription, s.row), s.description);
+    }
+    for (const auto& [item, target] : imports) {
+        prompts.clear();
+        item->trigger();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().prompt, u"Siirry ensin uuden tositteen kirjaukseen."_s);
+    }
+    EXPECT_EQ(prompts.last().title, w->windowTitle());
+
+    // F3: a number with decimals shows the rounded voucher, "-3" and "abc" nothing.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } searches[] = {{"1,4", "1"}, {"-3", "1"}, {"abc", "1"}};
+    for (const auto& s : searches) {
+        prompts.type(QString::fromLatin1(s.typed));
+        w->MnuEtsiTosite_Click();
+        EXPECT_EQ(w->Text1[1]->text(), QString::fromLatin1(s.shown)) << s.typed;
+    }
+
+    // Previous and next by the number box, the lenient search reading "1,4" as 1.
+    w->UusiTosite();
+    const QString fresh = w->Text1[1]->text();
+    w->MnuMovePrevious->trigger();
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+    w->MnuMoveNext->trigger();
+    EXPECT_EQ(w->Text1[1]->text(), fresh);
+    w->Text1[1]->setText(u"2,4"_s);
+    w->MnuFindPrevious->trigger();
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+    w->MnuFindCriteria->trigger();
+    EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
+
+    // The month's VAT on a new voucher: saved and shown, the totals following.
+    w->UusiTosite();
+    ASSERT_FALSE(w->Spread1->lastDataRow() > 0);
+    const QString date = w->Text1[0]->text();
+    prompts.clear();
+    w->mKirjaaKuukaudenAlv->trigger();
+    EXPECT_EQ(prompts.shown().front().prompt,
+              u"Arvonlisäveron kirjaus. Kuukausi "_s + kx::core::KuukausiVuosi(date));
+    EXPECT_EQ(w->Text1[0]->text(), kx::core::KuunViimeinenPaiva(date));
+    EXPECT_EQ(w->Spread1->lastDataRow(), 2);
+    EXPECT_EQ(w->Spread1->text(bk::VcDescription, 1), u"Suoritettava alv 24%"_s);
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, Tyvikoodi, [Vienti mk] FROM Päiväkirja WHERE Tosite = 2 "
+                   "ORDER BY Rivi"_s),
+              (QStringList{u"2|3000|391|24"_s, u"2|2939|301|-24"_s}));
+    EXPECT_EQ(bk::storedTotals(db, bk::journalNames(false)),
+              bk::recomputeTotals(db, bk::journalNames(false), u"2370"_s));
+}
+
+TEST_F(JournalWindow, TheEnglishEditionOffersTheVatPostingOnly) {
+    open(u"BOOKK"_s);
+    run(QString::fromUtf8(kEnglish));
+    command(u"Record Journal entries"_s, u"FUNCTION=JOURNAL_ENTRY"_s);
+    bk::Kirjaus* w = shown();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->mKirjaaKuukaudenAlv->text(), u"Calculate and post VAT of this month"_s);
+    EXPECT_FALSE(w->mKirjaaTositeTiliote->isVisible());
+    EXPECT_EQ(w->mnuGetName->text(), u"Copy description from account name"_s);
+    prompts.clear();
+    w->mKirjaaKuukaudenAlv->trigger();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.shown().front().prompt.startsWith(u"VAT calculation. Month "_s));
 }
 
 }  // namespace

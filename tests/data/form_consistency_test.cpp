@@ -235,6 +235,7 @@ const std::map<QString, QStringList> kKindDefinitions{
     {"MALLITOSITTEET.FLD", {"KIRJA"}},
     // The bookkeeping company record.
     {"KPYHTIO.FLD", {"KIRJA"}},
+    {"TITOTILIT.FLD", {"KIRJA"}},
 };
 
 TEST(FormConsistency, FinnishDefinitionsNameOnlyWhatEachInvoicingKindHas) {

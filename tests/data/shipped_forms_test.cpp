@@ -34,7 +34,8 @@ QStringList kindsOf(const QString& definition) {
     if (kPurchaseDefinitions.contains(definition)) return {QStringLiteral("OSTOT")};
     if (definition == u"JASENET.FLD") return {QStringLiteral("JASEN")};
     if (definition == u"KUSTANNUSPAIKAT.FLD" || definition == u"PROJEKTIT.FLD" ||
-        definition == u"MALLITOSITTEET.FLD" || definition == u"KPYHTIO.FLD")
+        definition == u"MALLITOSITTEET.FLD" || definition == u"KPYHTIO.FLD" ||
+        definition == u"TITOTILIT.FLD")
         return {QStringLiteral("KIRJA")};
     if (kMeterDefinitions.contains(definition))
         return {QStringLiteral("VESIL"), QStringLiteral("KAUKO")};
@@ -196,7 +197,7 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
 
 TEST(ShippedForms, FinnishDefinitionsAreWindowsTextWithCrLf) {
     const QStringList files = QDir(formsFolder()).entryList({"*.FLD"}, QDir::Files);
-    EXPECT_EQ(files.size(), 23);
+    EXPECT_EQ(files.size(), 24);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = kx::test::readFileBytes(QDir(formsFolder()).filePath(name));

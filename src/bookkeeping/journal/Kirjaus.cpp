@@ -148,6 +148,8 @@ Kirjaus::Kirjaus(QWidget* parent) : QWidget(parent) {
     layout->addLayout(panels);
     wireGrid();
     buildBrowseToolbar();
+    buildPostingMenus();
+    buildMessagesOffItem();
 }
 
 Kirjaus::~Kirjaus() = default;

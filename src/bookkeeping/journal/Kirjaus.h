@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <array>
 #include <map>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -85,6 +86,12 @@ class Kirjaus : public QWidget {
     void mHaeMallitosite_Click();
     void mTallennaMallitosite_Click();
     void MnuEtsiTosite_Click();
+    // ---- automatic postings and row commands (Kirjaus_postings.cpp) ------------
+    void KirjaaKuukaudenAlv();
+    void mKirjaaTositeTiliote_Click();
+    void meTasku_Click();
+    void mnuGetPreviousText_Click();
+    void mnuGetName_Click();
     void Toolbar1_ButtonClick(const QString& key);
     // The grid's command keys (Qt key codes); key becomes 0 when swallowed.
     void Spread1_KeyDown(int& key, Qt::KeyboardModifiers mods);
@@ -156,6 +163,21 @@ class Kirjaus : public QWidget {
     QAction* MnuNextDay = nullptr;
     QAction* MnuPreviousDay = nullptr;
     QAction* MnuEnd = nullptr;
+    QAction* MnuAddRow = nullptr;
+    QAction* MnuDeleteRow = nullptr;
+    QAction* MnuMovePrevious = nullptr;
+    QAction* MnuMoveNext = nullptr;
+    QAction* MnuFindCriteria = nullptr;
+    QAction* MnuFindPrevious = nullptr;
+    QAction* MnuFindNext = nullptr;
+    QAction* mnuGetPreviousText = nullptr;
+    QAction* mnuGetName = nullptr;
+    QMenu* mnuUlkoinen = nullptr;
+    QAction* mKirjaaTositeTiliote = nullptr;
+    QAction* mKirjaaKuukaudenAlv = nullptr;
+    QAction* MnuMessagesOff = nullptr;
+    QMenu* Mnu22 = nullptr;
+    QAction* meTasku = nullptr;
     QMenu* Mnu2 = nullptr;
     QAction* MnuGoToNew = nullptr;
     QMenu* Mnu3 = nullptr;
@@ -188,6 +210,11 @@ class Kirjaus : public QWidget {
 
   private:
     void buildMenus();
+    void buildPostingMenus();
+    void buildMessagesOffItem();
+    void setPostingEnglishTexts();
+    // True on an empty voucher; otherwise the message, titled title.
+    bool emptyVoucherFor(const QString& title);
     void buildToolbar();
     void wireGrid();
     void setEditionTexts();
@@ -232,6 +259,11 @@ class Kirjaus : public QWidget {
     bool dateChanged_ = false; // the date box typed in since it was last checked
     std::map<QString, QString> chart_;  // account number -> name
 };
+
+// The voucher number typed into the search: the number at the start of the
+// text, a decimal point (or the locale's) continuing it, rounded half to
+// even; nullopt for no number or a negative one.
+std::optional<int> voucherNumberOf(const QString& typed, QChar decimalPoint);
 
 // Registers "Kirjaus" with the command dispatcher: an MDI child of the main
 // window, or a top-level window without one.

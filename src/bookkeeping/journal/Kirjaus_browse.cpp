@@ -283,10 +283,10 @@ bool Kirjaus::askOnError(const QString& status) {
 void Kirjaus::MnuEtsiTosite_Click() {
     const std::optional<QString> typed = platform::ui::InputBox(
         english_ ? core::TranslText(u"Entry no"_s) : u"Tositenumero"_s, windowTitle());
-    if (!typed || typed->trimmed().isEmpty()) return;
-    bool ok = false;
-    const int number = typed->trimmed().toInt(&ok);
-    if (ok) HaeTosite(number, 0);
+    if (!typed) return;
+    const std::optional<int> number =
+        voucherNumberOf(*typed, core::userLocale().decimalPoint().at(0));
+    if (number) HaeTosite(*number, 0);
 }
 
 void Kirjaus::printVoucher(bool preview) {
@@ -322,6 +322,7 @@ void Kirjaus::setBrowseEnglishTexts() {
     }
     LaskeALVb22->setVisible(false);
     LaskeALVn22->setVisible(false);
+    setPostingEnglishTexts();
 }
 
 bool Kirjaus::spreadDateAccepted(const QString& date) {

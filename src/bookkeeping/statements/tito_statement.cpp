@@ -1,0 +1,364 @@
+#include "bookkeeping/statements/tito_statement.h"
+
+#include "bookkeeping/journal/journal_batch.h"
+#include "core/date_entry.h"
+#include "core/error_handler.h"
+#include "core/fixed_width.h"
+#include "core/iban.h"
+#include "core/locale_settings.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+#include "platform/windows1252.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::bookkeeping::statements {
+
+using platform::Money;
+using platform::db::Recordset;
+using platform::db::RecordsetType;
+namespace style = platform::ui::style;
+namespace answer = platform::ui::answer;
+
+namespace {
+
+const QString kTitle = u"Tositetiliotteen kirjaus"_s;
+
+int say(const QString& text, int buttons = style::Information) {
+    return platform::ui::MsgBox(text, buttons, kTitle);
+}
+
+// The fields read of the two records, by the banks' published record
+// description: first position counted from 1, width, and how it is read.
+enum class Parse { Trimmed, Raw, Date, Amount };
+enum Field { Tili, AlkuPv, LoppuPv, Alkusaldo, Numero, Kirjauspv, Selitys, Maara, Nimi, Taso };
+struct FieldDef {
+    Field field;
+    int start, length;
+    Parse parse;
+};
+constexpr FieldDef kT00[] = {
+    {Tili, 10, 14, Parse::Trimmed},
+    {AlkuPv, 27, 6, Parse::Date},
+    {LoppuPv, 33, 6, Parse::Date},
+    {Alkusaldo, 72, 19, Parse::Amount},
+};
+constexpr FieldDef kT10[] = {
+    {Numero, 7, 6, Parse::Trimmed},   {Kirjauspv, 31, 6, Parse::Date},
+    {Selitys, 53, 35, Parse::Trimmed}, {Maara, 88, 19, Parse::Amount},
+    {Nimi, 109, 35, Parse::Trimmed},  {Taso, 188, 1, Parse::Raw},
+};
+
+struct Record {
+    QString text[Taso + 1];
+    Money amount[Taso + 1];
+};
+
+// "+" or "-" and 18 digits with two implied decimals; a field without
+// digits is 0, as is one beyond the currency's range (with its message).
+Money amountOf(const QString& field) {
+    const bool negative = field.startsWith(u'-');
+    qint64 cents = 0;
+    bool digits = false;
+    for (const QChar c : field) {
+        if (!c.isDigit()) continue;
+        digits = true;
+        if (cents > (Money::max().raw() / 100 - 9) / 10) {
+            say(u"Summa "_s + field.trimmed() + u" on liian suuri."_s);
+            return Money();
+        }
+        cents = cents * 10 + c.digitValue();
+    }
+    if (!digits) return Money();
+    const Money m = Money::fromCents(cents);
+    return negative ? -m : m;
+}
+
+// YYMMDD as "DD.MM.20YY".
+QString dateOf(const QString& yymmdd) {
+    return yymmdd.mid(4, 2) + u'.' + yymmdd.mid(2, 2) + u".20"_s + yymmdd.left(2);
+}
+
+template <size_t N>
+Record cut(const QString& line, const FieldDef (&defs)[N]) {
+    Record r;
+    for (const FieldDef& d : defs) {
+        const QString raw = line.mid(d.start - 1, d.length);
+        switch (d.parse) {
+            case Parse::Trimmed: r.text[d.field] = raw.trimmed(); break;
+            case Parse::Raw: r.text[d.field] = raw; break;
+            case Parse::Date: r.text[d.field] = dateOf(raw); break;
+            case Parse::Amount: r.amount[d.field] = amountOf(raw); break;
+        }
+    }
+    return r;
+}
+
+bool isDate(const QString& text) {
+    return QDate::fromString(text, u"dd.MM.yyyy"_s).isValid();
+}
+
+int monthNumber(const QDate& d) { return d.year() * 12 + d.month() - 1; }
+
+QString chartName(platform::db::Database& db, const QString& account, bool* found = nullptr) {
+    Recordset rs = db.openRecordset(u"SELECT [Tilin nimi] FROM Tilit WHERE Tilinumero = ?"_s,
+                                    RecordsetType::Snapshot, {account});
+    if (found) *found = !rs.eof();
+    return rs.eof() ? QString() : rs.text(0);
+}
+
+}  // namespace
+
+LastPosting lastPosting(platform::db::Database& db) {
+    LastPosting out;
+    Recordset rs = db.openRecordset(
+        u"SELECT Max(Tosite) AS MaxTosite, Max(Päiväys) AS MaxPvm FROM Päiväkirja"_s,
+        RecordsetType::Snapshot);
+    if (!rs.eof()) {
+        out.voucher = static_cast<int>(rs.value(0).toInt());
+        out.date = rs.value(1).toDate();
+    }
+    return out;
+}
+
+QString monthWarningOf(const QDate& row, const QDate& lastPosted, const QString& what) {
+    if (!row.isValid() || !lastPosted.isValid()) return {};
+    if (monthNumber(row) < monthNumber(lastPosted))
+        return what + u" luettu päiväys on vanhempi kuin edellinen kirjauskuukausi."_s;
+    if (monthNumber(row) > monthNumber(lastPosted) + 1)
+        return what + u" luettu päiväys on uudempi kuin seuraava kirjauskuukausi."_s;
+    return {};
+}
+
+QString Statement::voucherRange() const {
+    return QString::number(firstVoucher) + u'-' + QString::number(lastVoucher);
+}
+
+QString mappedLedgerAccount(platform::db::Database& db, const QString& machineAccount) {
+    for (Recordset rs = db.openRecordset(u"SELECT Tilinumero, Pankkitilinumero FROM Titotilit"_s,
+                                         RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext()) {
+        const QString stored = rs.text(1).trimmed();
+        if (stored.isEmpty()) continue;
+        const QString machine = core::TarkistaPankkitili(stored);
+        // A Finnish IBAN holds the 14-digit machine form after "FIkk".
+        const bool finnishIban = machine.size() == 18 && machine.startsWith(u"FI"_s);
+        if (machine == machineAccount || (finnishIban && machine.mid(4) == machineAccount))
+            return rs.text(0);
+    }
+    return {};
+}
+
+Statement LueTiliote(platform::db::Database& db, const QByteArray& bytes) {
+    Statement st;
+    const LastPosting last = lastPosting(db);
+    st.firstVoucher = last.voucher + 1;
+    int voucher = st.firstVoucher - 1;
+    QString previousLevel, previousNumber;
+    bool previousWritten = false;
+    bool mapped = false;
+
+    const QString text = platform::decodeWindows1252(bytes);
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        if (line.startsWith(u"T00")) {
+            const Record r = cut(line.toString(), kT00);
+            if (!isDate(r.text[AlkuPv]) || !isDate(r.text[LoppuPv]))
+                say(u"Tiliotteen päiväys/aikaväli on virheellinen."_s);
+            const QString account = r.text[Tili];
+            if (mapped && account != st.bankAccount) {
+                say(u"Aineistossa on toisen pankkitilin "_s + account +
+                    u" tiliote. Lue kunkin pankkitilin tiliote erikseen."_s);
+                return st;
+            }
+            const QString ledger = mappedLedgerAccount(db, account);
+            if (ledger.isEmpty()) {
+                say(u"Pankkitiliä "_s + account + u" vastaavaa kirjanpitotiliä ei löytynyt.\n\n"
+                    "Tallenna tilinumero kohdassa 'Muokkaa'/'Pankkitilinumerot'"_s);
+                return st;
+            }
+            if (say(u"Luetaan tiliote ajalta: "_s + r.text[AlkuPv] + u" - "_s + r.text[LoppuPv] +
+                        u"\n\nPankkitili: "_s + account,
+                    style::OkCancel | style::Information) != answer::Ok)
+                return st;
+            bool found = false;
+            const QString name = chartName(db, ledger, &found);
+            if (!found || name.isEmpty()) {
+                say(u"Pankkitiliä "_s + account +
+                    u" vastaavaa kirjanpitotiliä ei löytynyt kirjanpidon tilikartasta.\n\n"
+                    "Korjaa kirjanpitotilin numero kohdassa 'Muokkaa'/'Pankkitilinumerot' ja/tai "
+                    "avaa tarvittaessa vastaava tili kirjanpidon tilikarttaan."_s);
+                return st;
+            }
+            mapped = true;
+            st.bankAccount = account;
+            st.ledgerAccount = ledger;
+            st.ledgerName = name;
+            st.opening = r.amount[Alkusaldo];
+            continue;
+        }
+        if (!line.startsWith(u"T10")) continue;
+        if (!mapped) {
+            say(u"Luetusta aineistosta ei löytynyt perustietuetta."_s);
+            return st;
+        }
+        const Record r = cut(line.toString(), kT10);
+        const QString level = r.text[Taso];
+        // Itemisation records take the place of their transaction's own row.
+        if (level == u"1"_s && (previousLevel == u"0"_s || previousLevel == u" "_s) &&
+            r.text[Numero] == previousNumber && previousWritten) {
+            const Money a = st.rows.takeLast().amount;
+            (a > Money() ? st.moneyOut : st.moneyIn) -= (a > Money() ? a : -a);
+        }
+        previousLevel = level;
+        previousNumber = r.text[Numero];
+        previousWritten = false;
+
+        const Money a = -r.amount[Maara];
+        (a > Money() ? st.moneyOut : st.moneyIn) += (a > Money() ? a : -a);
+        if (a.isZero()) continue;
+        StatementRow row;
+        row.date = r.text[Kirjauspv];
+        row.voucher = QString::number(++voucher);
+        row.type = u"7"_s;
+        row.description = core::MuunnaSkandit(
+            (r.text[Selitys] + u' ' + r.text[Nimi]).trimmed().left(50), 0);
+        row.amount = a;
+        const QDate booked = QDate::fromString(row.date, u"dd.MM.yyyy"_s);
+        if (st.monthWarning.isEmpty())
+            st.monthWarning = monthWarningOf(booked, last.date, u"Tositetiliotteelta"_s);
+        st.rows << row;
+        previousWritten = true;
+    }
+    st.lastVoucher = voucher;
+    st.complete = true;
+    if (!st.monthWarning.isEmpty())
+        say(st.monthWarning + u"\n\nVarmista ennen tallennusta voidaanko tiliote kirjata."_s);
+    return st;
+}
+
+RowCheck TarkistaRivit(platform::db::Database& db, QList<StatementRow>& rows,
+                       const QString& counterAccount, QString* counterName, bool requireCounter,
+                       int firstMonth, int lastMonth, const QString& caption) {
+    RowCheck out;
+    auto refuse = [&](int row, const QString& text, bool accountCell) {
+        platform::ui::MsgBox(text, style::Information, caption);
+        out.failedRow = row;
+        out.accountCell = accountCell;
+        return out;
+    };
+    auto postedBefore = [&](const StatementRow& r) {
+        const QDate d = core::parseDateText(r.date.trimmed());
+        if (!d.isValid()) return false;
+        Recordset rs = db.openRecordset(
+            u"SELECT Tosite FROM Päiväkirja WHERE Tili = ? AND Päiväys >= ? AND Päiväys < ? "
+            "AND Tositelaji = ?"_s,
+            RecordsetType::Snapshot, {r.account.trimmed(), d, d.addDays(1), r.type.trimmed()});
+        return !rs.eof();
+    };
+    if (rows.size() > 1 && postedBefore(rows[0]) && postedBefore(rows[1])) {
+        const QString third =
+            requireCounter
+                ? u"Jos tiliote on jo kirjattu aikaisemmin ja jatkat kirjausta, niin tiliotteen "
+                  "kaikki tapahtumat tallentuvat uudelleen eri tositteiksi.\n\nKirjataanko tiliote?"_s
+                : u"Jos tapahtumat on jo kirjattu, niin tapahtumat tallentuvat uudelleen eri "
+                  "tositteiksi.\n\nKirjataanko?"_s;
+        if (platform::ui::MsgBox(
+                u"Tarkistuksessa löytyi vientejä, jotka on kirjattu samalle tilille ja samalla "
+                "päivämäärällä.\n\nTilinumero "_s +
+                    rows[1].account.trimmed() + u"  Päiväys "_s + rows[1].date.trimmed() +
+                    u"\n\n"_s + third,
+                style::YesNo | style::Information | style::DefaultButton2,
+                requireCounter ? u"Tiliotteen tarkistus"_s : QString()) != answer::Yes)
+            return out;
+    }
+    if (rows.isEmpty()) return out;
+    if (requireCounter) {
+        bool found = false;
+        const QString name =
+            counterAccount.isEmpty() ? QString() : chartName(db, counterAccount, &found);
+        if (!found)
+            return refuse(0,
+                          u"Merkitse vastatili kohtaan 'Pankkitili tai muu vastatili "
+                          "kirjanpidossa'. Tarkista, että tili löytyy tilikartasta ja tallenna "
+                          "tilinumero lisäksi tarvittaessa kohdassa 'Muokkaa'/'Pankkitilinumerot'"_s,
+                          false);
+        if (counterName) *counterName = name;
+    }
+    QDate previous;
+    for (int i = 0; i < rows.size(); ++i) {
+        StatementRow& r = rows[i];
+        for (QString* cell : {&r.date, &r.voucher, &r.type, &r.account, &r.accountName,
+                              &r.description, &r.costCentre, &r.costType, &r.project, &r.code})
+            *cell = cell->trimmed();
+        if (r.account.isEmpty()) return refuse(i + 1, u"Tilinumero puuttuu."_s, true);
+        bool found = false;
+        chartName(db, r.account, &found);
+        if (!found)
+            return refuse(i + 1,
+                          requireCounter ? u"Tiliä ei löydy."_s
+                                         : u"Tiliä "_s + r.account + u" ei löydy."_s,
+                          true);
+        const QDate d = core::parseDateText(r.date);
+        if (!d.isValid()) return refuse(i + 1, u"Päivämäärä on virheellinen."_s, false);
+        const int month = d.year() * 100 + d.month();
+        if (firstMonth > 0 && month < firstMonth)
+            return refuse(i + 1, u"Viennin päiväys on aikaisempi kuin tilivuoden alkupäivä."_s,
+                          false);
+        if (lastMonth > 0 && month > lastMonth)
+            return refuse(i + 1, u"Viennin päiväys on myöhempi kuin tilivuoden päättymispäivä."_s,
+                          false);
+        // By year and month: the same month of another year is another month.
+        if (previous.isValid() &&
+            (d.month() != previous.month() || d.year() != previous.year()))
+            return refuse(i + 1, u"Tositten päiväykset ovat eri kuukausilta."_s, false);
+        previous = d;
+    }
+    out.ok = true;
+    return out;
+}
+
+PostResult KirjaaTiliote(platform::db::Database& db, const JournalNames& n,
+                         const QString& tulosTili, const QList<StatementRow>& rows,
+                         const QString& ledgerAccount, const QString& ledgerName) {
+    PostResult out;
+    bool any = false;
+    for (const StatementRow& r : rows) any = any || !r.amount.isZero();
+    if (!any) {
+        say(u"Tiliotteella ei ole kirjattavia tapahtumia. Mitään ei kirjattu."_s);
+        return out;
+    }
+    if (tulosTili.isEmpty()) say(u"Tilikauden voitto/tappiotiliä ei löydy!"_s);
+    try {
+        platform::db::WriteTransaction transaction(db);
+        int number = std::max(highestVoucher(db, n), 0);
+        out.first = number + 1;
+        QList<NewJournalRow> journal;
+        for (const StatementRow& r : rows) {
+            if (r.amount.isZero()) continue;
+            ++number;
+            const QDate date = core::parseDateText(r.date.trimmed());
+            journal.push_back({number, 1, date, r.type, r.account.trimmed(),
+                               r.description.isEmpty() ? r.accountName : r.description,
+                               r.costCentre, r.costType, r.project, r.code.trimmed(), r.amount});
+            journal.push_back({number, 2, date, r.type, ledgerAccount, ledgerName, {}, {}, {}, {},
+                               -r.amount});
+            ++out.vouchers;
+        }
+        const int refused = appendJournalRows(db, n, tulosTili, journal);
+        if (refused >= 0) {
+            say(u"Tiliä "_s + journal.at(refused).account + u" ei löydy. Tiliotetta ei kirjattu."_s);
+            return PostResult{};  // the transaction rolls back as it leaves
+        }
+        transaction.commit();
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return PostResult{};
+    }
+    out.last = out.first + out.vouchers - 1;
+    out.ok = true;
+    return out;
+}
+
+}  // namespace kx::bookkeeping::statements

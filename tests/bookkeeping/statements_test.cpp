@@ -1,0 +1,447 @@
+// Bank statements and receipt exports as vouchers: TITO statements put
+// together field by field after the banks' published record description
+// (basic record T00, 322 characters; transaction record T10, 188), receipt
+// CSV lines after the service's export layout, read into rows, checked and
+// posted in one transaction whose failure leaves journal and totals alone.
+
+#include "bookkeeping/statements/receipt_csv.h"
+#include "bookkeeping/statements/tito_statement.h"
+#include "chart_fixture.h"
+#include "platform/windows1252.h"
+#include "core/settings_texts.h"
+#include "platform/secrets/secrets.h"
+
+using namespace Qt::Literals::StringLiterals;
+namespace bk = kx::bookkeeping;
+namespace st = kx::bookkeeping::statements;
+using kx::platform::Money;
+namespace answer = kx::platform::ui::answer;
+
+namespace {
+
+// A record of the given length with each text put at its 1-based position.
+QString record(int length, std::initializer_list<std::pair<int, QString>> fields) {
+    QString r(length, u' ');
+    for (const auto& [start, text] : fields) r.replace(start - 1, text.size(), text);
+    return r;
+}
+// "+" or "-" and 18 digits of cents.
+QString amount19(qint64 cents) {
+    return (cents < 0 ? u"-"_s : u"+"_s) + QString::number(std::abs(cents)).rightJustified(18, u'0');
+}
+// The basic record: account (machine form), period, opening balance.
+QString t00(const QString& account, const QString& from, const QString& to, qint64 opening) {
+    return record(322, {{1, u"T00322100"_s}, {10, account}, {24, u"001"_s}, {27, from},
+                        {33, to}, {39, u"2403011200"_s}, {66, from}, {72, amount19(opening)},
+                        {97, u"EUR"_s}});
+}
+// A transaction record: number, booking date, explanation, amount, name, level.
+QString t10(int number, const QString& booked, const QString& explanation, qint64 cents,
+            const QString& name, QChar level = u' ') {
+    return record(188, {{1, u"T10188"_s}, {7, QString::number(number).rightJustified(6, u'0')},
+                        {13, u"240301123456789012"_s}, {31, booked}, {37, booked},
+                        {43, booked}, {49, cents < 0 ? u"2"_s : u"1"_s}, {50, u"710"_s},
+                        {53, explanation}, {88, amount19(cents)}, {107, u" "_s},
+                        {108, u"A"_s}, {109, name}, {144, u"K"_s}, {188, QString(level)}});
+}
+QByteArray file(const QStringList& lines, const char* end = "\r\n") {
+    return kx::platform::encodeWindows1252(lines.join(QString::fromLatin1(end)) +
+                                           QString::fromLatin1(end));
+}
+
+const QString kAccount = u"12345600000785"_s;  // FI21 1234 5600 0007 85
+
+class Statements : public kx::test::ChartCompany {
+  public:
+    void SetUp() override {
+        ChartCompany::SetUp();
+        open(u"KIRJA"_s);
+        const char* chart[][4] = {
+            {"1910", "Pankki", "1", "0"},   {"2370", "Tilikauden voitto", "1", "T"},
+            {"3000", "Myynti", "5", "V"},   {"4000", "Ostot", "5", "V"},
+            {"7680", "Pankkikulut", "5", "V"},
+        };
+        for (const auto& a : chart)
+            db.execute(u"INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, "
+                       "Debet, Kredit, Saldo, Käyttökoodi) VALUES (?, ?, ?, 0, 0, 0, 0, ?)"_s,
+                       {QString::fromLatin1(a[0]), QString::fromLatin1(a[1]),
+                        QString::fromLatin1(a[2]), QString::fromLatin1(a[3])});
+    }
+    void map(const QString& bank, const QString& ledger = u"1910"_s) {
+        db.execute(u"INSERT INTO Titotilit (Tilinumero, Pankkitilinumero) VALUES (?, ?)"_s,
+                   {ledger, bank});
+    }
+    // A voucher of one sale on 1910 dated date.
+    void journalOn(const QString& date) {
+        bk::VoucherRow a, b;
+        a[bk::VcAccount] = u"1910"_s;
+        a[bk::VcDebit] = u"10,00"_s;
+        b[bk::VcAccount] = u"3000"_s;
+        b[bk::VcCredit] = u"10,00"_s;
+        const bk::VoucherHeader h{date, QString::number(bk::highestVoucher(db, n) + 1)};
+        bk::TallennaVienti(db, n, tulos, h, a, 1);
+        bk::TallennaVienti(db, n, tulos, h, b, 2);
+    }
+    // Rows as "date|voucher|type|description|debit|credit" in Finnish number form.
+    static QStringList grid(const QList<st::StatementRow>& rows) {
+        const QLocale fi(QLocale::Finnish, QLocale::Finland);
+        QStringList out;
+        for (const st::StatementRow& r : rows)
+            out << QStringList{r.date, r.voucher, r.type, r.description,
+                               r.amount > Money() ? r.amount.format(fi, 2) : QString(),
+                               r.amount < Money() ? (-r.amount).format(fi, 2) : QString()}
+                       .join(u'|');
+        return out;
+    }
+    int journalRows() { return rows(u"SELECT COUNT(*) FROM Päiväkirja"_s).first().toInt(); }
+    void expectTotalsFollowJournal(const std::string& step) {
+        EXPECT_EQ(bk::storedTotals(db, n), bk::recomputeTotals(db, n, tulos)) << step;
+    }
+    const bk::JournalNames& n = bk::journalNames(false);
+    const QString tulos = u"2370"_s;
+};
+
+// ---- reading -------------------------------------------------------------------------
+
+TEST_F(Statements, ReadsTheLayoutIntoRowsAndHeaderFigures) {
+    map(u"FI21 1234 5600 0007 85"_s);
+    const QStringList lines{
+        t00(kAccount, u"240301"_s, u"240331"_s, 100000),
+        t10(1, u"240304"_s, u"VIITESIIRTO"_s, 12345, u"Asiakas Oy"_s),
+        u"T11055"_s + QString(49, u' '),
+        QString(),
+        t10(2, u"240305"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s),
+        t10(3, u"240306"_s, u"NOLLA"_s, 0, u"Kukaan"_s),
+        u"t10 lower case is no record"_s,
+        t10(4, u"240307"_s, u"TILISIIRTO"_s, -30000, u"Toimittaja Oy"_s, u'0'),
+        t10(4, u"240307"_s, u"LASKU 1"_s, -10000, u"Toimittaja Oy"_s, u'1'),
+        t10(4, u"240307"_s, u"LASKU 2 J{rjest|"_s, -20000, u"Toimittaja Oy"_s, u'1'),
+        u"T40"_s + QString(40, u' '),
+    };
+    const QStringList expected{
+        u"04.03.2024|1|7|VIITESIIRTO Asiakas Oy||123,45"_s,
+        u"05.03.2024|2|7|PALVELUMAKSU Pankki|12,50|"_s,
+        u"07.03.2024|4|7|LASKU 1 Toimittaja Oy|100,00|"_s,
+        u"07.03.2024|5|7|LASKU 2 Järjestö Toimittaja Oy|200,00|"_s,
+    };
+    for (const char* end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end);
+        prompts.clear();
+        const st::Statement s = st::LueTiliote(db, file(lines, end));
+        EXPECT_TRUE(s.complete);
+        EXPECT_EQ(grid(s.rows), expected);
+        EXPECT_EQ(s.bankAccount, kAccount);
+        EXPECT_EQ(s.ledgerAccount, u"1910"_s);
+        EXPECT_EQ(s.ledgerName, u"Pankki"_s);
+        EXPECT_EQ(s.opening, Money::fromUnits(1000));
+        EXPECT_EQ(s.moneyIn, *Money::parse(u"123.45"_s));
+        EXPECT_EQ(s.moneyOut, *Money::parse(u"312.50"_s));
+        EXPECT_EQ(s.closing(), *Money::parse(u"810.95"_s));
+        EXPECT_EQ(s.voucherRange(), u"1-5"_s);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().prompt,
+                  u"Luetaan tiliote ajalta: 01.03.2024 - 31.03.2024\n\nPankkitili: 12345600000785"_s);
+        EXPECT_EQ(prompts.last().title, u"Tositetiliotteen kirjaus"_s);
+    }
+}
+
+TEST_F(Statements, EachBasicRecordNeedsItsOwnMapping) {
+    struct Case {
+        const char* name;
+        const char* stored;  // the mapping as the user wrote it; nullptr none
+        QStringList lines;
+        int rows;
+        bool complete;
+        QString lastMessage;
+    };
+    const QString other = u"15723500012345"_s;
+    const Case cases[] = {
+        {"hyphenated domestic form", "123456-785",
+         {t00(kAccount, u"240301"_s, u"240331"_s, 0), t10(1, u"240304"_s, u"A"_s, -100, u"B"_s)},
+         1, true, u"Luetaan tiliote ajalta: 01.03.2024 - 31.03.2024\n\nPankkitili: 12345600000785"_s},
+        {"no mapping", nullptr,
+         {t00(kAccount, u"240301"_s, u"240331"_s, 0), t10(1, u"240304"_s, u"A"_s, -100, u"B"_s)},
+         0, false,
+         u"Pankkitiliä 12345600000785 vastaavaa kirjanpitotiliä ei löytynyt.\n\nTallenna "
+         "tilinumero kohdassa 'Muokkaa'/'Pankkitilinumerot'"_s},
+        {"a second basic record of another account", "FI2112345600000785",
+         {t00(kAccount, u"240301"_s, u"240331"_s, 0), t10(1, u"240304"_s, u"A"_s, -100, u"B"_s),
+          t00(other, u"240301"_s, u"240331"_s, 0), t10(2, u"240305"_s, u"C"_s, -100, u"D"_s)},
+         1, false,
+         u"Aineistossa on toisen pankkitilin 15723500012345 tiliote. Lue kunkin pankkitilin "
+         "tiliote erikseen."_s},
+        {"two basic records of one account", "FI2112345600000785",
+         {t00(kAccount, u"240301"_s, u"240315"_s, 0), t10(1, u"240304"_s, u"A"_s, -100, u"B"_s),
+          t00(kAccount, u"240316"_s, u"240331"_s, 500), t10(2, u"240320"_s, u"C"_s, 200, u"D"_s)},
+         2, true, u"Luetaan tiliote ajalta: 16.03.2024 - 31.03.2024\n\nPankkitili: 12345600000785"_s},
+        {"a transaction before any basic record", "FI2112345600000785",
+         {t10(1, u"240304"_s, u"A"_s, -100, u"B"_s)},
+         0, false, u"Luetusta aineistosta ei löytynyt perustietuetta."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(u"DELETE FROM Titotilit"_s);
+        if (c.stored) map(QString::fromLatin1(c.stored));
+        prompts.clear();
+        const st::Statement s = st::LueTiliote(db, file(c.lines));
+        EXPECT_EQ(s.rows.size(), c.rows);
+        EXPECT_EQ(s.complete, c.complete);
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_EQ(prompts.last().prompt, c.lastMessage);
+    }
+}
+
+TEST_F(Statements, MappedAccountWithoutChartRowStopsTheRead) {
+    map(kAccount, u"1999"_s);
+    const st::Statement s = st::LueTiliote(
+        db, file({t00(kAccount, u"240301"_s, u"240331"_s, 0), t10(1, u"240304"_s, u"A"_s, -1, u"B"_s)}));
+    EXPECT_FALSE(s.complete);
+    EXPECT_TRUE(s.rows.isEmpty());
+    EXPECT_TRUE(prompts.last().prompt.startsWith(
+        u"Pankkitiliä 12345600000785 vastaavaa kirjanpitotiliä ei löytynyt kirjanpidon tilikartasta."_s));
+}
+
+TEST_F(Statements, MonthWarningComparesWithTheJournalsLastMonth) {
+    map(kAccount);
+    journalOn(u"15.12.2023"_s);
+    const struct {
+        const char* booked;
+        QString warning;
+    } cases[] = {
+        {"240115", {}},
+        {"240215", u"Tositetiliotteelta luettu päiväys on uudempi kuin seuraava kirjauskuukausi."_s},
+        {"231115", u"Tositetiliotteelta luettu päiväys on vanhempi kuin edellinen kirjauskuukausi."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.booked);
+        const st::Statement s = st::LueTiliote(
+            db, file({t00(kAccount, u"231101"_s, u"240229"_s, 0),
+                      t10(1, QString::fromLatin1(c.booked), u"A"_s, -100, u"B"_s)}));
+        EXPECT_EQ(s.monthWarning, c.warning);
+        EXPECT_EQ(s.voucherRange(), u"2-2"_s);
+    }
+}
+
+TEST_F(Statements, ReadsFortyThousandTransactionsWhole) {
+    map(kAccount);
+    QStringList lines{t00(kAccount, u"240301"_s, u"240331"_s, 0)};
+    for (int i = 1; i <= 40000; ++i) lines << t10(i, u"240310"_s, u"MAKSU"_s, -(i % 7 + 1), u"X"_s);
+    const st::Statement s = st::LueTiliote(db, file(lines, "\n"));
+    EXPECT_EQ(s.rows.size(), 40000);
+    EXPECT_EQ(s.voucherRange(), u"1-40000"_s);
+    EXPECT_EQ(s.rows.last().voucher, u"40000"_s);
+}
+
+// ---- check and posting ---------------------------------------------------------------
+
+TEST_F(Statements, PostingWritesTwoRowsPerTransactionAndFollowsTheTotals) {
+    map(kAccount);
+    journalOn(u"01.03.2024"_s);
+    st::Statement s = st::LueTiliote(
+        db, file({t00(kAccount, u"240301"_s, u"240331"_s, 0),
+                  t10(1, u"240304"_s, u"VIITESIIRTO"_s, 12345, u"Asiakas"_s),
+                  t10(2, u"240305"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s)}));
+    ASSERT_EQ(s.rows.size(), 2);
+    s.rows[0].account = u" 3000 "_s;
+    s.rows[1].account = u"7680"_s;
+    s.rows[1].code = u" 399 "_s;
+    QString name;
+    ASSERT_TRUE(st::TarkistaRivit(db, s.rows, s.ledgerAccount, &name, true, 202401, 202412,
+                                  u"Tositetiliotteen kirjaus"_s)
+                    .ok);
+    EXPECT_EQ(s.rows[0].account, u"3000"_s);  // trimmed by the check
+    const st::PostResult p = st::KirjaaTiliote(db, n, tulos, s.rows, s.ledgerAccount, name);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.first, 2);
+    EXPECT_EQ(p.last, 3);
+    EXPECT_EQ(rows(u"SELECT Tosite, Rivi, Tili, Selite, Tyvikoodi, Tositelaji, [Vienti mk] FROM "
+                   "Päiväkirja WHERE Tosite > 1 ORDER BY Tosite, Rivi"_s),
+              (QStringList{u"2|1|3000|VIITESIIRTO Asiakas|~|7|-123.45"_s,
+                           u"2|2|1910|Pankki|~|7|123.45"_s,
+                           u"3|1|7680|PALVELUMAKSU Pankki|399|7|12.5"_s,
+                           u"3|2|1910|Pankki|~|7|-12.5"_s}));
+    expectTotalsFollowJournal("posted");
+}
+
+TEST_F(Statements, AFailedPostingOrNothingToPostLeavesJournalAndTotals) {
+    journalOn(u"01.03.2024"_s);
+    const auto before = bk::storedTotals(db, n);
+    const int rowsBefore = journalRows();
+    QList<st::StatementRow> rows(3);
+    for (int i = 0; i < 3; ++i) {
+        rows[i].date = u"05.03.2024"_s;
+        rows[i].type = u"7"_s;
+        rows[i].account = i == 2 ? u"9999"_s : u"3000"_s;  // the third is outside the chart
+        rows[i].amount = Money::fromUnits(-(i + 1));
+    }
+    EXPECT_FALSE(st::KirjaaTiliote(db, n, tulos, rows, u"1910"_s, u"Pankki"_s).ok);
+    EXPECT_EQ(journalRows(), rowsBefore);
+    EXPECT_EQ(bk::storedTotals(db, n), before);
+
+    // An error of the database half-way (a unique description, so the
+    // second transaction's bank row is refused) rolls the whole posting back.
+    rows[2].account = u"3000"_s;
+    db.execute(u"CREATE UNIQUE INDEX kertaalleen ON Päiväkirja (Selite)"_s);
+    EXPECT_FALSE(st::KirjaaTiliote(db, n, tulos, rows, u"1910"_s, u"Pankki"_s).ok);
+    EXPECT_EQ(journalRows(), rowsBefore);
+    EXPECT_EQ(bk::storedTotals(db, n), before);
+    db.execute(u"DROP INDEX kertaalleen ON Päiväkirja"_s);
+
+    for (auto& r : rows) r.amount = Money();
+    prompts.clear();
+    EXPECT_FALSE(st::KirjaaTiliote(db, n, tulos, rows, u"1910"_s, u"Pankki"_s).ok);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tiliotteella ei ole kirjattavia tapahtumia. Mitään ei kirjattu."_s);
+    EXPECT_EQ(journalRows(), rowsBefore);
+}
+
+TEST_F(Statements, CheckRefusesTheFirstWrongRow) {
+    struct Case {
+        const char* name;
+        QStringList accounts, dates;
+        QString counter;
+        int failedRow;
+        QString message;
+    };
+    const Case cases[] = {
+        {"all right", {u"3000"_s, u"4000"_s}, {u"15.01.2024"_s, u"20.01.2024"_s}, u"1910"_s, 0, {}},
+        {"no counter account", {u"3000"_s}, {u"15.01.2024"_s}, u""_s, 0,
+         u"Merkitse vastatili kohtaan 'Pankkitili tai muu vastatili kirjanpidossa'. Tarkista, "
+         "että tili löytyy tilikartasta ja tallenna tilinumero lisäksi tarvittaessa kohdassa "
+         "'Muokkaa'/'Pankkitilinumerot'"_s},
+        {"empty account", {u"3000"_s, u" "_s}, {u"15.01.2024"_s, u"15.01.2024"_s}, u"1910"_s, 2,
+         u"Tilinumero puuttuu."_s},
+        {"unknown account", {u"3999"_s}, {u"15.01.2024"_s}, u"1910"_s, 1, u"Tiliä ei löydy."_s},
+        {"bad date", {u"3000"_s}, {u"32.01.2024"_s}, u"1910"_s, 1, u"Päivämäärä on virheellinen."_s},
+        {"before the year", {u"3000"_s}, {u"31.12.2023"_s}, u"1910"_s, 1,
+         u"Viennin päiväys on aikaisempi kuin tilivuoden alkupäivä."_s},
+        {"after the year", {u"3000"_s}, {u"01.01.2025"_s}, u"1910"_s, 1,
+         u"Viennin päiväys on myöhempi kuin tilivuoden päättymispäivä."_s},
+        {"another month", {u"3000"_s, u"3000"_s}, {u"31.01.2024"_s, u"01.02.2024"_s}, u"1910"_s, 2,
+         u"Tositten päiväykset ovat eri kuukausilta."_s},
+        {"same month of another year", {u"3000"_s, u"3000"_s},
+         {u"15.01.2024"_s, u"15.01.2025"_s}, u"1910"_s, 2,
+         u"Tositten päiväykset ovat eri kuukausilta."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<st::StatementRow> rows;
+        for (int i = 0; i < c.accounts.size(); ++i) {
+            st::StatementRow r;
+            r.account = c.accounts[i];
+            r.date = c.dates[i];
+            r.type = u"7"_s;
+            r.amount = Money::fromUnits(1);
+            rows << r;
+        }
+        prompts.clear();
+        const int last = c.name == std::string("same month of another year") ? 202512 : 202412;
+        const st::RowCheck check = st::TarkistaRivit(db, rows, c.counter, nullptr, true, 202401,
+                                                     last, u"Tositetiliotteen kirjaus"_s);
+        EXPECT_EQ(check.ok, c.message.isEmpty());
+        EXPECT_EQ(check.failedRow, c.failedRow);
+        if (!c.message.isEmpty()) {
+            ASSERT_FALSE(prompts.shown().empty());
+            EXPECT_EQ(prompts.last().prompt, c.message);
+        }
+    }
+}
+
+// ---- receipts ------------------------------------------------------------------------
+
+// A receipt export line: key, date, description, cost centre, project, account, debit, credit.
+QString receipt(const QString& key, const QString& date, const QString& text,
+                const QString& account, const QString& debit, const QString& credit,
+                const QString& costCentre = {}, const QString& project = {}) {
+    return QStringList{u"1"_s, u"eTasku"_s, key, date, u"x"_s, text, costCentre, u""_s,
+                       project, u""_s, account, debit, credit}
+        .join(u';');
+}
+
+TEST_F(Statements, ReceiptLinesGroupByKeyAndKeepTheAmountRule) {
+    journalOn(u"10.03.2024"_s);
+    const QStringList lines{
+        u"id;lähde;kuitti;päivä;x;selite;kp;x;projekti;x;tili;debet;kredit"_s,
+        receipt(u"R1"_s, u"12.3.2024"_s, u"Kahvi"_s, u"4000"_s, u"12,50"_s, u"0"_s, u"K1"_s, u"P1"_s),
+        receipt(u"R1"_s, u"12.3.2024"_s, u"Kahvi"_s, u"1910"_s, u"0"_s, u"12,50"_s),
+        receipt(u"R2"_s, u"13.3.2024"_s, u"Molemmat"_s, u"4000"_s, u"12,50"_s, u"3,00"_s),
+        receipt(u"R2"_s, u"13.3.2024"_s, u"Miinus"_s, u"4000"_s, u"-5,00"_s, u"0"_s),
+        receipt(u"R2"_s, u"13.3.2024"_s, u"Paperi"_s, u"4999"_s, u"1 234,50"_s, u"0"_s),
+        receipt(u"R2"_s, u"13.3.2024"_s, u"Paperi"_s, u"1910"_s, u"0"_s, u"1 234,50"_s),
+        receipt(u"R1"_s, u"14.3.2024"_s, u"Taas R1"_s, u"4000"_s, u"1,00"_s, u"0"_s),
+        u"1;2;R3;14.3.2024;x;lyhyt;;;;;4000;1,00"_s,  // twelve fields
+    };
+    const st::ReceiptRead r = st::LueKuitit(db, kx::platform::encodeWindows1252(lines.join(u"\r\n"_s)));
+    QStringList got;
+    for (const st::StatementRow& row : r.rows)
+        got << QStringList{row.voucher, row.date, row.account, row.accountName, row.description,
+                           row.costCentre, row.project, row.amount.toText(2)}
+                   .join(u'|');
+    EXPECT_EQ(got, (QStringList{u"2|12.03.2024|4000|Ostot|Kahvi|K1|P1|12.50"_s,
+                                u"2|12.03.2024|1910|Pankki|Kahvi|||-12.50"_s,
+                                u"3|13.03.2024|4999||Paperi|||1234.50"_s,
+                                u"3|13.03.2024|1910|Pankki|Paperi|||-1234.50"_s,
+                                u"4|14.03.2024|4000|Ostot|Taas R1|||1.00"_s}));
+    EXPECT_EQ(r.vouchers, u"2 - 4"_s);
+    EXPECT_EQ(r.dates, u"12.03.2024 - 14.03.2024"_s);
+    EXPECT_EQ(r.message, u"Tiliä ei löydy tilikartasta: 4999\r\n\r\nEnnen kuin kirjaat, varmista, "
+                         "että nämä viennit voidaan kirjata."_s);
+}
+
+TEST_F(Statements, ReceiptDateWarningIsShownWithoutMissingAccounts) {
+    journalOn(u"10.12.2023"_s);
+    const st::ReceiptRead r = st::LueKuitit(
+        db, kx::platform::encodeWindows1252(
+                receipt(u"A"_s, u"1.2.2024"_s, u"x"_s, u"4000"_s, u"1,00"_s, u"0"_s)));
+    EXPECT_EQ(r.message, u"Aineistosta luettu päiväys on uudempi kuin seuraava kirjauskuukausi."
+                         "\r\n\r\nEnnen kuin kirjaat, varmista, että nämä viennit voidaan kirjata."_s);
+    EXPECT_EQ(prompts.last().prompt, r.message);
+}
+
+TEST_F(Statements, ReceiptVouchersAreRenumberedAfterOnePostedMeanwhile) {
+    journalOn(u"10.03.2024"_s);
+    const st::ReceiptRead r = st::LueKuitit(
+        db, kx::platform::encodeWindows1252(
+                QStringList{receipt(u"A"_s, u"12.3.2024"_s, u"a"_s, u"4000"_s, u"10,00"_s, u"0"_s),
+                            receipt(u"A"_s, u"12.3.2024"_s, u"a"_s, u"1910"_s, u"0"_s, u"10,00"_s),
+                            receipt(u"B"_s, u"13.3.2024"_s, u"b"_s, u"4000"_s, u"5,00"_s, u"0"_s),
+                            receipt(u"B"_s, u"13.3.2024"_s, u"b"_s, u"1910"_s, u"0"_s, u"5,00"_s)}
+                    .join(u'\n')));
+    ASSERT_EQ(r.rows.first().voucher, u"2"_s);
+    journalOn(u"11.03.2024"_s);  // voucher 2 is taken meanwhile
+    const st::PostResult p = st::KirjaaKuitit(db, n, tulos, r.rows);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.first, 3);
+    EXPECT_EQ(p.last, 4);
+    EXPECT_EQ(rows(u"SELECT Tosite, Rivi, Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite > 2 "
+                   "ORDER BY Tosite, Rivi"_s),
+              (QStringList{u"3|1|4000|10"_s, u"3|2|1910|-10"_s, u"4|1|4000|5"_s,
+                           u"4|2|1910|-5"_s}));
+    expectTotalsFollowJournal("receipts");
+}
+
+TEST_F(Statements, ReceiptSettingsNeverHoldAClearPassword) {
+    kx::platform::secrets::setKeyFolder(folder.path() + u"/keys"_s);
+    const QString path = st::receiptSettingsFile();
+    auto fileText = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save);
+        st::tallennaKuittiTunnukset(path, {u"käyttäjä"_s, u"salainen"_s, save, false});
+        EXPECT_FALSE(fileText().contains(u"salainen"_s));
+        const kx::runtime::KatreAccount back = st::lueKuittiTunnukset(path);
+        EXPECT_EQ(back.password, save ? u"salainen"_s : QString());
+        EXPECT_EQ(back.savePassword, save);
+    }
+    // An earlier version's plain value is read once and rewritten protected.
+    kx::core::TallennaTiedostoAsetus(path, u"Salasana"_s, u"vanhasalasana"_s);
+    kx::core::TallennaTiedostoAsetus(path, u"TallennaSalasana"_s, u"1"_s);
+    EXPECT_EQ(st::lueKuittiTunnukset(path).password, u"vanhasalasana"_s);
+    EXPECT_FALSE(fileText().contains(u"vanhasalasana"_s));
+    EXPECT_EQ(st::lueKuittiTunnukset(path).password, u"vanhasalasana"_s);
+    kx::platform::secrets::setKeyFolder({});
+}
+
+}  // namespace
