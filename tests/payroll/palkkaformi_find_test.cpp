@@ -310,9 +310,11 @@ TEST_F(PaySlipFinding, TypedPayTypesPaidAtTheAverage) {
     row(summer, 1, 2, 100, 16);
     const std::int64_t spring = pay(2, QDate(2024, 6, 14));
     row(spring, 1, 2, 100, 15);
+    // Pay type 100 is a monthly salary: its default price, the employee's
+    // monthly salary, is the multiplier of the average.
+    database.execute(u"UPDATE Palkansaajat SET Kuukausipalkka = 2 WHERE HenkiloId = 2"_s);
     openWindow();
     showPay(2);
-    window->Grid1->setText(10, 3, u"2"_s);
     window->Grid1->setText(4, 3, u"100"_s);  // the role KTA, the unit price times the average
     window->Grid1_EditEnd(4, 3, true);
     EXPECT_EQ(window->Grid1->text(10, 3), u"32,0000"_s);

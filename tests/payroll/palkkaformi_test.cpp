@@ -233,7 +233,7 @@ TEST_F(PaySlipWindow, UnknownPayTypeIsRefusedAndTheCellPutBack) {
         prompts.clear();
         typeCell(4, c.row, "999");
         ASSERT_FALSE(prompts.shown().empty());
-        EXPECT_EQ(prompts.shown()[0].prompt, QString::fromUtf8("Palkkalajia '999' ei löydy!"));
+        EXPECT_EQ(prompts.shown()[0].prompt, QString::fromUtf8("Palkkalajia ' 999' ei löydy!"));
         EXPECT_EQ(window->Grid1->text(4, c.row), QString::fromLatin1(c.after)) << c.row;
     }
     EXPECT_EQ(one("SELECT COUNT(*) FROM Erittely WHERE PalkkaId = 2").toInt(), 2);

@@ -70,11 +70,14 @@ TEST(RowDefaults, PercentagePriceRoundsHalfToEven) {
 
 TEST(RowDefaults, AverageHourlyEarnings) {
     const Money kta = eur("18.3333"), holiday = eur("19.1234");
-    EXPECT_EQ(averagedPrice(u"KTA", eur("1.5"), kta, holiday),
-              eur("27.5000"));  // 27.49995 → 27.5000
-    EXPECT_EQ(averagedPrice(u"KTA/VUOSILOMA", eur("1.5"), kta, holiday), holiday);
-    EXPECT_EQ(averagedPrice(u"", eur("1.5"), kta, holiday), eur("1.5"));
-    EXPECT_EQ(averagedPrice(u"kta", eur("1.5"), kta, holiday), eur("1.5"));
+    EXPECT_EQ(averagedPrice(u"KTA", eur("1.5"), kta), eur("27.5000"));  // 27.49995
+    EXPECT_EQ(averagedPrice(u"KTA", eur("1"), kta), kta);
+    EXPECT_EQ(averagedPrice(u"KTA/VUOSILOMA", eur("1.5"), holiday), holiday);
+    EXPECT_EQ(averagedPrice(u"", eur("1.5"), kta), eur("1.5"));
+    EXPECT_EQ(averagedPrice(u"kta", eur("1.5"), kta), eur("1.5"));
+    EXPECT_TRUE(paidAtAverage(u"KTA"));
+    EXPECT_TRUE(paidAtAverage(u"KTA/VUOSILOMA"));
+    EXPECT_FALSE(paidAtAverage(u"kta"));
 }
 
 struct GarnishmentCase {

@@ -56,9 +56,11 @@ RowDefault rowDefault(const PayTypeMethod& type, const EmployeeWages& wages) {
     return out;
 }
 
-Money averagedPrice(QStringView kta1, Money held, Money kta, Money ktaVuosiloma) {
-    if (kta1 == u"KTA") return kta.multipliedBy(held, Rounding::HalfAwayFromZero).rounded(4);
-    if (kta1 == u"KTA/VUOSILOMA") return ktaVuosiloma;
+bool paidAtAverage(QStringView kta1) { return kta1 == u"KTA" || kta1 == u"KTA/VUOSILOMA"; }
+
+Money averagedPrice(QStringView kta1, Money held, Money average) {
+    if (kta1 == u"KTA") return average.multipliedBy(held, Rounding::HalfAwayFromZero).rounded(4);
+    if (kta1 == u"KTA/VUOSILOMA") return average;
     return held;
 }
 

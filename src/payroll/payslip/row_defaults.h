@@ -49,9 +49,13 @@ struct RowDefault {
 // The quantity and unit price by Laskentatapa, compared exactly.
 RowDefault rowDefault(const PayTypeMethod& type, const EmployeeWages& wages);
 
-// The unit price after the average hourly earnings: with KTA1 "KTA" the held
-// price multiplies the earnings "KTA" (four decimals); with "KTA/VUOSILOMA"
-// the price is the holiday average itself; otherwise the held price stays.
-Money averagedPrice(QStringView kta1, Money held, Money kta, Money ktaVuosiloma);
+// Whether the pay type's KTA1 marks a price from the average hourly earnings.
+bool paidAtAverage(QStringView kta1);
+
+// The unit price after the average hourly earnings of the KTA1 role: with
+// "KTA" the held price multiplies the average (four decimals); with
+// "KTA/VUOSILOMA" the price is the holiday average itself; otherwise the held
+// price stays.
+Money averagedPrice(QStringView kta1, Money held, Money average);
 
 }  // namespace kx::payroll::payslip

@@ -608,13 +608,15 @@ bool Palkkaformi::openingChecks() {
 void Palkkaformi::loadPayTypes() {
     payTypes_.clear();
     for (db::Recordset rs = db().openRecordset(
-             u"SELECT PalkkalajiId, PalkkalajiNro, Palkkalaji, Tulolaji, Laskentatapa, KTA1 FROM "
+             u"SELECT PalkkalajiId, PalkkalajiNro, Palkkalaji, Tulolaji, Laskentatapa, KTA1, "
+             "Laskentaperuste FROM "
              "Palkkalajit WHERE Palkkalaji > '' ORDER BY PalkkalajiId"_s,
              db::RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
         payTypes_.insert(rs.value(1).toText(),
                          {rs.value(0).toInt(), rs.value(2).toText(), QString(),
-                          rs.value(3).toText(), rs.value(4).toText(), rs.value(5).toText()});
+                          rs.value(3).toText(), rs.value(4).toText(), rs.value(5).toText(),
+                          rs.value(6).isNull() ? Money() : Money::fromReal(rs.value(6).toDouble())});
 }
 
 void Palkkaformi::LueComboListat() {

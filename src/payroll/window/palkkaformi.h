@@ -142,7 +142,11 @@ class Palkkaformi : public QWidget {
         std::int64_t id = 0;
         QString name, account, tulolaji, method;  // pay types keep no account of their own
         QString kta1;                             // the role in the average hourly earnings
+        Money laskentaperuste;                    // the calculation basis
     };
+    // A pay type typed or picked into the row: fills it by the pay type's
+    // method and recomputes the pay; false when the row is not to be saved.
+    bool enterPayType(int row);
     struct Bound {
         QWidget* box;
         QString field;
