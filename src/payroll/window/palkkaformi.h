@@ -50,7 +50,12 @@ class Palkkaformi : public QWidget {
     void LueComboListat();
     void FormDataRefresh();
     void DataNavigate(const QString& key);
+    // Runs the command of the key (any case), also of a hidden or disabled
+    // button.
     void Toolbar1_ButtonClick(const QString& key);
+    static inline const QString kSortByName = QStringLiteral("Lajittele nimen mukaan");
+    static inline const QString kSortByPayment = QStringLiteral("Lajittele maksupäivän mukaan");
+    static inline const QString kPaySlipReport = QStringLiteral("Palkkaerittelyt palkansaajille");
 
     // Locking (release true: editable) and the sum formats.
     void ForminLukitus(bool release);
@@ -147,6 +152,12 @@ class Palkkaformi : public QWidget {
     // A pay type typed or picked into the row: fills it by the pay type's
     // method and recomputes the pay; false when the row is not to be saved.
     bool enterPayType(int row);
+    // The toolbar's commands on the pay list and the pay slip print.
+    void fillStartData();
+    void deletePayCommand();
+    void refreshCommand();
+    void sortCommand();
+    void printCommand(const QString& key);
     struct Bound {
         QWidget* box;
         QString field;
