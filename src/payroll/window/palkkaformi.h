@@ -30,6 +30,7 @@ class SpreadGrid;
 namespace kx::payroll {
 
 class KPHaku;
+class PlHaku;
 
 class Palkkaformi : public QWidget {
     Q_OBJECT
@@ -99,6 +100,7 @@ class Palkkaformi : public QWidget {
     void PLajiHakuGridi();
     void TLajiHakuGridi();
     KPHaku* kpHaku() const { return kpHaku_; }
+    PlHaku* plHaku() const { return plHaku_; }
     static void ValitseTeksti(QLineEdit* box);
     // "Tuo palkka": the new pay's rows from the employee's previous pay.
     void cmdTuopalkka_Click();
@@ -201,6 +203,7 @@ class Palkkaformi : public QWidget {
     bool pendingCalculation_ = false;
     std::optional<std::pair<int, int>> editEnded_;  // the cell whose typed text is being written
     KPHaku* kpHaku_ = nullptr;
+    PlHaku* plHaku_ = nullptr;  // loaded at its first use, unloaded with the window
     QString findName_;  // the name typed into the find dialog last
 };
 
