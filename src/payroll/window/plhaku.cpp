@@ -2,6 +2,7 @@
 
 #include "core/placement.h"
 #include "payroll/payslip/picker_search.h"
+#include "payroll/window/picker_grid.h"
 #include "platform/grid/spread_grid.h"
 
 #include <QCloseEvent>
@@ -41,22 +42,8 @@ PlHaku::PlHaku(platform::db::Database& database, QWidget* parent) : QDialog(pare
     }
     if (!types.empty()) Grid1->setBlockLocked({1, 1, 2, int(types.size())}, true);
     Grid1->setProtect(true);
-    platform::grid::GridEvents& ev = Grid1->events();
-    ev.keyDown = [this](platform::grid::KeyDownEvent& e) {
-        if (e.keyCode == Qt::Key_Return || e.keyCode == Qt::Key_Enter) {
-            e.keyCode = 0;
-            choose();
-        } else if (e.keyCode == Qt::Key_Escape) {
-            e.keyCode = 0;
-            reject();
-        }
-    };
-    ev.keyPress = [this](platform::grid::KeyPressEvent& e) {
-        if (e.charCode >= u'0') EtsiPalkkalaji(QString(QChar(e.charCode)));
-        e.charCode = 0;
-    };
-    ev.doubleClick = [this](const platform::grid::ClickEvent&) { choose(); };
-    ev.rightClick = [this](const platform::grid::ClickEvent&) { choose(); };
+    wirePickerGrid(Grid1, {[this] { choose(); }, [this] { reject(); },
+                           [this](const QString& c) { EtsiPalkkalaji(c); }, u'0'});
     core::LueIkkunanSijainti(kSection, this);
 }
 
@@ -96,16 +83,11 @@ void PlHaku::reject() {
 void PlHaku::closeEvent(QCloseEvent* event) {
     // The close box cancels, never handing back an earlier choice.
     tag_ = u"0"_s;
-    event->ignore();
-    hide();
-    done(QDialog::Rejected);
+    hidePicker(this, event);
 }
 
 void PlHaku::resizeEvent(QResizeEvent* event) {
-    if (QWidget* panel = findChild<QFrame*>(u"SSPanel1"_s)) {
-        panel->resize(width() + px(60), height() + px(30));
-        Grid1->resize(std::max(0, panel->width() - px(60)), std::max(0, panel->height() - px(60)));
-    }
+    fitPickerPanel(this, Grid1);
     QDialog::resizeEvent(event);
 }
 
