@@ -70,3 +70,28 @@ TEST(PickerSearch, TheIncomeTypeListHoldsTheRegistersCodesInOrder) {
 }
 
 }  // namespace
+
+#include "payroll/window/code_pickers.h"
+#include "register/fields/column_behaviours.h"
+
+#include <QWidget>
+
+namespace {
+
+TEST(PayrollCodeColumns, RegisterFieldsOfBothColumnsHavePickers) {
+    kx::payroll::registerPayrollColumnBehaviours();
+    for (const char16_t* column : {u"Tulolaji", u"TULOLAJI", u"ammattikoodi"}) {
+        const kx::reg::ColumnBehaviour* b =
+            kx::reg::columnBehaviour(QString::fromUtf16(column), u"PALKKALAJIT.FLD"_s);
+        ASSERT_NE(b, nullptr) << QString::fromUtf16(column).toStdString();
+        ASSERT_TRUE(b->controlEnter);
+        EXPECT_FALSE(b->modalToo);
+    }
+    // Outside a register window the income-type picker leaves the key alone.
+    QWidget other;
+    EXPECT_FALSE(kx::reg::columnBehaviour(u"Tulolaji"_s, {})->controlEnter(&other, 0));
+    kx::reg::unregisterColumnBehaviours(u"Tulolaji"_s);
+    kx::reg::unregisterColumnBehaviours(u"Ammattikoodi"_s);
+}
+
+}  // namespace
