@@ -5,6 +5,7 @@
 
 #include "common/test_support.h"
 #include "demo_company.h"
+#include "payroll/pay_math.h"
 #include "payroll/window/palkkaformi.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <memory>
@@ -215,6 +219,52 @@ TEST_F(PaySlipToolbar, TypedPayTypesFillTheRowByTheirMethod) {
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_TRUE(prompts.last().prompt.startsWith(u"Virhetilanne: Henkilötietoa ei loydy."_s));
     EXPECT_TRUE(g->text(1, 5).isEmpty());
+}
+
+TEST_F(PaySlipToolbar, HeaderSumsEscAndTheReductionFromThePaysOwnRows) {
+    database.execute(
+        u"INSERT INTO Palkkalajit (PalkkalajiId, PalkkalajiNro, Palkkalaji, Verollisuus, "
+        "Laskentatapa) VALUES (92, '4', 'Kela-päiväraha', 'SAATU PÄIVÄRAHA', 'KIINTEÄ')"_s);
+    database.execute(
+        u"INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Kpl, Amk, Mk) VALUES "
+        "(9, 2, 92, 1, 1000, 1000)"_s);
+    openWindow();
+    ASSERT_EQ(shownPay(), 2);
+    const auto enter = [](QLineEdit* box) {
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(box, &in);
+    };
+    const auto leave = [](QLineEdit* box) {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(box, &out);
+    };
+    const struct {
+        const char16_t* typed;
+        const char* value;
+    } sums[] = {{u"1.234,56", "1234.56"}, {u"1 234,56", "1234.56"}, {u"12.5", "12.5"}, {u"", "0"}};
+    for (const auto& c : sums) {
+        QLineEdit* box = window->Text2[5];  // "Ay-jäsenmaksu"
+        enter(box);
+        box->setText(QString::fromUtf16(c.typed));
+        leave(box);
+        EXPECT_EQ(box->text(), formatSum(*kx::platform::Money::parse(QString::fromLatin1(c.value))))
+            << QString::fromUtf16(c.typed).toStdString();
+    }
+    // Esc in the payment date puts back its text on entry.
+    QLineEdit* date = window->Text3[0];
+    const QString before = date->text();
+    enter(date);
+    date->setText(u"31.1"_s);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(date, &esc);
+    EXPECT_EQ(date->text(), before);
+    // "Sv-maksu%": the reduction from this pay's received daily allowance.
+    QLineEdit* rate = window->Text1[7];
+    enter(rate);
+    rate->setText(u"2"_s);
+    kx::platform::DataControl::setDataChanged(rate, true);
+    leave(rate);
+    EXPECT_EQ(window->Text2[15]->text(), formatSum(*kx::platform::Money::parse(u"20")));
 }
 
 }  // namespace
