@@ -210,6 +210,11 @@ TEST_F(PaySlipToolbar, TypedPayTypesFillTheRowByTheirMethod) {
         << prompts.last().prompt.toStdString();
     EXPECT_EQ(g->text(9, 4), u"0,3333"_s);
     EXPECT_FALSE(g->text(1, 4).isEmpty());
+    if (const QByteArray shots = qgetenv("KX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        window->resize(1200, 800);
+        window->show();
+        window->grab().save(QString::fromLocal8Bit(shots) + u"/palkkaformi_ulosotto.png"_s);
+    }
 
     // A missing employee: the message, nothing saved.
     database.execute(u"DELETE FROM Palkansaajat WHERE HenkiloId = 2"_s);
