@@ -59,9 +59,8 @@ double rawOrderedMillis(const QString& path) {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT * FROM Palkat WHERE Maksupv >= ? ORDER BY Nimi, Maksupv, PalkkaId",
+    sqlite3_prepare_v2(raw, "SELECT * FROM Palkat WHERE Maksupv IS NOT NULL ORDER BY Nimi COLLATE NOCASE, Maksupv, PalkkaId",
                        -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, "2000-01-01", -1, SQLITE_STATIC);
     const auto start = Clock::now();
     long long sum = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
