@@ -29,7 +29,8 @@ double millis(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
-const QString kByName = u"SELECT * FROM Palkat WHERE Maksupv >= ? ORDER BY Nimi, Maksupv, PalkkaId"_s;
+const QString kByName =
+    u"SELECT * FROM Palkat WHERE Maksupv >= ? ORDER BY Nimi, Maksupv, PalkkaId"_s;
 const QString kById = u"SELECT * FROM Palkat WHERE Maksupv >= ? ORDER BY PalkkaId"_s;
 
 struct Company {
@@ -46,10 +47,12 @@ struct Company {
         for (int p = 1; p <= pays; ++p) {
             const int e = (p * 7919) % 1000 + 1;
             db.execute(
-                u"INSERT INTO Palkat (PalkkaId, HenkiloId, Nimi, Maksupv, Brutto, Maksetaan) VALUES "
+                u"INSERT INTO Palkat (PalkkaId, HenkiloId, Nimi, Maksupv, Brutto, Maksetaan) "
+                u"VALUES "
                 "(?, ?, ?, ?, ?, ?)"_s,
-                {p, e, u"Tekijä %1"_s.arg(e, 4, 10, QChar(u'0')), QDate(2020, 1, 1).addDays(p % 1800),
-                 Money::fromUnits(3000), Money::fromUnits(2100)});
+                {p, e, u"Tekijä %1"_s.arg(e, 4, 10, QChar(u'0')),
+                 QDate(2020, 1, 1).addDays(p % 1800), Money::fromUnits(3000),
+                 Money::fromUnits(2100)});
         }
         tx.commit();
     }
@@ -59,7 +62,9 @@ double rawOrderedMillis(const QString& path) {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT * FROM Palkat WHERE Maksupv IS NOT NULL ORDER BY Nimi COLLATE NOCASE, Maksupv, PalkkaId",
+    sqlite3_prepare_v2(raw,
+                       "SELECT * FROM Palkat WHERE Maksupv IS NOT NULL ORDER BY Nimi COLLATE "
+                       "NOCASE, Maksupv, PalkkaId",
                        -1, &st, nullptr);
     const auto start = Clock::now();
     long long sum = 0;
@@ -89,8 +94,9 @@ double sortTo(DataControl& pays, const QString& source, std::int64_t palkkaId) {
     const auto start = Clock::now();
     pays.setRecordSource(source, {Value(QDate(2000, 1, 1))});
     pays.refresh();
-    pays.find([palkkaId](const db::Recordset& r) { return r.value(u"PalkkaId"_s).toInt() == palkkaId; },
-              DataControl::FindFrom::First);
+    pays.find(
+        [palkkaId](const db::Recordset& r) { return r.value(u"PalkkaId"_s).toInt() == palkkaId; },
+        DataControl::FindFrom::First);
     return millis(start);
 }
 
@@ -112,14 +118,16 @@ double browse(int count) {
     for (int i = 0; i < 10; ++i) {
         db::Recordset& rs = pays.recordset();
         const auto order = payOrder(rs);
-        const auto at = kx::payroll::EtsiSeuraava(order, std::size_t(rs.absolutePosition()), earner);
+        const auto at =
+            kx::payroll::EtsiSeuraava(order, std::size_t(rs.absolutePosition()), earner);
         if (at) pays.moveToPosition(qint64(*at));
     }
     const double f3 = millis(start) / 10;
     const double raw = rawOrderedMillis(c.path);
-    std::printf("%7d pays: lajittele by name %8.1f ms, by payment %8.1f ms, viimeinen %6.1f ms, "
-                "F3 %8.1f ms each; raw ordered read %8.1f ms, ratio %.1f (target at most 2)\n",
-                count, byName, byId, last, f3, raw, byName / raw);
+    std::printf(
+        "%7d pays: lajittele by name %8.1f ms, by payment %8.1f ms, viimeinen %6.1f ms, "
+        "F3 %8.1f ms each; raw ordered read %8.1f ms, ratio %.1f (target at most 2)\n",
+        count, byName, byId, last, f3, raw, byName / raw);
     std::fflush(stdout);
     return byName + byId + last + f3 * 10;
 }
