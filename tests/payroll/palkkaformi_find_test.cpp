@@ -9,7 +9,9 @@
 #include "demo_company.h"
 #include "dispatch/handover.h"
 #include "payroll/help_texts.h"
+#include "payroll/window/frm_tulolajit.h"
 #include "payroll/window/kphaku.h"
+#include "payroll/window/plhaku.h"
 #include "payroll/window/palkkaformi.h"
 #include "platform/db/database.h"
 #include "platform/db/database_file.h"
@@ -291,16 +293,59 @@ TEST_F(PaySlipFinding, CostCentrePicker) {
     EXPECT_FALSE(list.isVisible());
 }
 
-TEST_F(PaySlipFinding, PickersNotBuiltYetSaySo) {
+TEST_F(PaySlipFinding, PayTypeAndIncomeTypePickersFillTheRow) {
     openWindow();
     showPay(2);
-    window->Grid1->setActiveCell(4, 1);
+    // Esc: "0", nothing written; the list stays loaded, hidden.
+    window->Grid1->setActiveCell(4, 3);
+    whileModal([this] { key(window->plHaku()->Grid1, Qt::Key_Escape); });
     window->PLajiHakuGridi();
+    ASSERT_NE(window->plHaku(), nullptr);
+    PlHaku& list = *window->plHaku();
+    EXPECT_EQ(list.tag(), u"0"_s);
+    EXPECT_TRUE(window->Grid1->text(4, 3).isEmpty());
+    EXPECT_EQ(list.windowTitle(), u"Palkkalajit"_s);
+    EXPECT_EQ(list.Grid1->text(1, 0), u"PLaji"_s);
+    EXPECT_EQ(list.Grid1->text(2, 0), u"Selite"_s);
+    // Enter on row 3 picks its number, processed as if typed; the next
+    // opening starts on row 3.
+    const QString third = list.Grid1->text(1, 3);
+    whileModal([&list] {
+        list.Grid1->setActiveCell(1, 3);
+        key(list.Grid1, Qt::Key_Return);
+    });
+    window->PLajiHakuGridi();
+    EXPECT_EQ(list.tag(), third);
+    EXPECT_EQ(window->Grid1->text(4, 3), third);
+    EXPECT_FALSE(window->Grid1->text(1, 3).isEmpty());  // saved
+    whileModal([&list] {
+        EXPECT_EQ(list.Grid1->activeRow(), 3);
+        list.close();  // the close box cancels
+    });
+    window->Grid1->setActiveCell(4, 4);
+    window->PLajiHakuGridi();
+    EXPECT_EQ(list.tag(), u"0"_s);
+    EXPECT_TRUE(window->Grid1->text(4, 4).isEmpty());
+    if (const QByteArray shots = qgetenv("KX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        list.show();
+        list.grab().save(QString::fromLocal8Bit(shots) + u"/plhaku.png"_s);
+        list.hide();
+    }
+
+    // The income type of row 1 from its list, searched by part of a name.
     window->Grid1->setActiveCell(6, 1);
+    whileModal([] {
+        auto* picker = qobject_cast<frmTulolajit*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), u"Tulorekisteri - Tulolajit"_s);
+        picker->Text1->setText(u"kilometrikorvaus (verovapaa"_s);
+        picker->Command1->click();
+    });
     window->TLajiHakuGridi();
-    ASSERT_EQ(prompts.shown().size(), 2u);
-    EXPECT_TRUE(prompts.shown()[0].prompt.contains(u"PlHaku"_s));
-    EXPECT_TRUE(prompts.shown()[1].prompt.contains(u"frmTulolajit"_s));
+    EXPECT_EQ(window->Grid1->text(6, 1), u"311"_s);
+    EXPECT_EQ(one(u"SELECT Tulolaji FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 1"_s).toText(),
+              u"311"_s);
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(PaySlipFinding, TypedPayTypesPaidAtTheAverage) {
@@ -310,9 +355,11 @@ TEST_F(PaySlipFinding, TypedPayTypesPaidAtTheAverage) {
     row(summer, 1, 2, 100, 16);
     const std::int64_t spring = pay(2, QDate(2024, 6, 14));
     row(spring, 1, 2, 100, 15);
+    // Pay type 100 is a monthly salary: its default price, the employee's
+    // monthly salary, is the multiplier of the average.
+    database.execute(u"UPDATE Palkansaajat SET Kuukausipalkka = 2 WHERE HenkiloId = 2"_s);
     openWindow();
     showPay(2);
-    window->Grid1->setText(10, 3, u"2"_s);
     window->Grid1->setText(4, 3, u"100"_s);  // the role KTA, the unit price times the average
     window->Grid1_EditEnd(4, 3, true);
     EXPECT_EQ(window->Grid1->text(10, 3), u"32,0000"_s);

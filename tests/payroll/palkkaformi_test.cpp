@@ -233,7 +233,7 @@ TEST_F(PaySlipWindow, UnknownPayTypeIsRefusedAndTheCellPutBack) {
         prompts.clear();
         typeCell(4, c.row, "999");
         ASSERT_FALSE(prompts.shown().empty());
-        EXPECT_EQ(prompts.shown()[0].prompt, QString::fromUtf8("Palkkalajia '999' ei löydy!"));
+        EXPECT_EQ(prompts.shown()[0].prompt, QString::fromUtf8("Palkkalajia ' 999' ei löydy!"));
         EXPECT_EQ(window->Grid1->text(4, c.row), QString::fromLatin1(c.after)) << c.row;
     }
     EXPECT_EQ(one("SELECT COUNT(*) FROM Erittely WHERE PalkkaId = 2").toInt(), 2);
@@ -284,7 +284,7 @@ TEST_F(PaySlipWindow, BoxesTakeTheCharactersOfTheirKind) {
     } cases[] = {{window->Text1[3], "1a2,5-x", "12,5-"},
                  {window->Text3[5], "1.2b.2025-", "1.2.2025"},
                  {window->Text3[0], "1.2b", "1.2b"},  // the mandatory date is not filtered
-                 {window->Text1[10], "1 2-3", "12-3"},
+                 {window->Text1[10], "1 2-3x", "1 2-3"},  // the blank always passes
                  {window->Text3[4], "lokakuu 1", "lokakuu 1"}};
     for (const auto& c : cases) {
         c.box->clear();

@@ -33,6 +33,11 @@ CREATE TABLE [Palkansaajat] (
   [Ammattikoodi2] TEXT(10),
   [AutonKOVuosi] TEXT(4),
   [KevaRekPeruste] TEXT(10),
-  [KollektLisaElake] TEXT(10)
+  [KollektLisaElake] TEXT(10),
+  -- The default prices of rows paid by the month or the hour, and the
+  -- protected share per day that a wage garnishment leaves the employee.
+  [Kuukausipalkka] CURRENCY,
+  [Tuntipalkka] CURRENCY,
+  [Suojaosuus] CURRENCY
 );
 CREATE INDEX [Palkansaajat_nimi] ON [Palkansaajat] ([Nimi]);

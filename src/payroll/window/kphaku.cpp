@@ -1,6 +1,8 @@
 #include "payroll/window/kphaku.h"
 
 #include "core/placement.h"
+#include "payroll/payslip/picker_search.h"
+#include "payroll/window/picker_grid.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/spread_grid.h"
@@ -40,22 +42,8 @@ KPHaku::KPHaku(QWidget* parent) : QDialog(parent) {
     Grid1->setRowHeadingsVisible(false);
     Grid1->setRowSelection(platform::grid::SpreadGrid::RowSelection::Single);
     Grid1->setProtect(true);
-    platform::grid::GridEvents& ev = Grid1->events();
-    ev.keyDown = [this](platform::grid::KeyDownEvent& e) {
-        if (e.keyCode == Qt::Key_Return || e.keyCode == Qt::Key_Enter) {
-            e.keyCode = 0;
-            choose();
-        } else if (e.keyCode == Qt::Key_Escape) {
-            e.keyCode = 0;
-            reject();
-        }
-    };
-    ev.keyPress = [this](platform::grid::KeyPressEvent& e) {
-        if (e.charCode > 32) EtsiKPaikka(QString(QChar(e.charCode)));
-        e.charCode = 0;
-    };
-    ev.doubleClick = [this](const platform::grid::ClickEvent&) { choose(); };
-    ev.rightClick = [this](const platform::grid::ClickEvent&) { choose(); };
+    wirePickerGrid(Grid1, {[this] { choose(); }, [this] { reject(); },
+                           [this](const QString& c) { EtsiKPaikka(c); }, 33});
     core::LueIkkunanSijainti(kSection, this);
 }
 
@@ -89,14 +77,9 @@ void KPHaku::setCurrentRow(int row) {
 }
 
 void KPHaku::EtsiKPaikka(const QString& text) {
-    const QString wanted = text.toUpper();
-    const int length = int(text.size());
-    auto hit = [&](int r) { return Grid1->text(1, r).left(length).toUpper() == wanted; };
-    const int last = Grid1->lastDataRow();
-    for (int r = current_ + 1; r <= last; ++r)
-        if (hit(r)) return setCurrentRow(r);
-    for (int r = 1; r < current_; ++r)
-        if (hit(r)) return setCurrentRow(r);
+    QStringList keys;
+    for (int r = 1; r <= Grid1->lastDataRow(); ++r) keys << Grid1->text(1, r);
+    if (const auto row = payslip::jumpSearch(keys, current_, text)) setCurrentRow(*row);
 }
 
 void KPHaku::choose() {
@@ -121,17 +104,11 @@ void KPHaku::reject() {
 void KPHaku::closeEvent(QCloseEvent* event) {
     // The close box chooses nothing: never the result of an earlier use.
     tag_.clear();
-    event->ignore();
-    hide();
-    done(QDialog::Rejected);
+    hidePicker(this, event);
 }
 
 void KPHaku::resizeEvent(QResizeEvent* event) {
-    // The panel covers the window; the list fills the panel within its edge.
-    if (QWidget* panel = findChild<QFrame*>(u"SSPanel1"_s)) {
-        panel->resize(width() + px(60), height() + px(30));
-        Grid1->resize(std::max(0, panel->width() - px(60)), std::max(0, panel->height() - px(60)));
-    }
+    fitPickerPanel(this, Grid1);
     QDialog::resizeEvent(event);
 }
 

@@ -148,11 +148,12 @@ void Palkkaformi::buildToolbar() {
         {u"refresh"_s, {}},
         {u"replace"_s, {}},
         {u"help"_s, {}}};
-    // The commands the window carries out itself; the others wait for the
-    // rest of the pay slip's toolbar and stay disabled.
+    // "lista" and the hidden keys carry no command.
     const QStringList working{u"uusi"_s,        u"laske"_s,      u"tallenna"_s, u"lukitse"_s,
                               u"ensimmainen"_s, u"edellinen"_s,  u"seuraava"_s, u"viimeinen"_s,
-                              u"lisaarivi"_s,   u"poistarivi"_s, u"etsi"_s};
+                              u"lisaarivi"_s,   u"poistarivi"_s, u"etsi"_s,     u"poista"_s,
+                              u"tulosta"_s,     u"esikatsele"_s, u"email"_s,    u"lajittele"_s,
+                              u"paivita"_s};
     for (const auto& [key, tip] : keys) {
         QAction* a = Toolbar1->addAction(key);
         a->setObjectName(key);
@@ -545,6 +546,7 @@ bool Palkkaformi::openingChecks() {
     Data2.setRecordSource(u"select * from Palkat where Maksupv >= #1/1/"_s +
                           QString::number(firstYear) + u"# Order By PalkkaId"_s);
     lajittelu->clear();
+    button(u"lajittele"_s)->setToolTip(kSortByName);
     Data2.refresh();
     Data3.refresh();
     Data6.refresh();
@@ -608,13 +610,16 @@ bool Palkkaformi::openingChecks() {
 void Palkkaformi::loadPayTypes() {
     payTypes_.clear();
     for (db::Recordset rs = db().openRecordset(
-             u"SELECT PalkkalajiId, PalkkalajiNro, Palkkalaji, Tulolaji, Laskentatapa, KTA1 FROM "
+             u"SELECT PalkkalajiId, PalkkalajiNro, Palkkalaji, Tulolaji, Laskentatapa, KTA1, "
+             "Laskentaperuste FROM "
              "Palkkalajit WHERE Palkkalaji > '' ORDER BY PalkkalajiId"_s,
              db::RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
-        payTypes_.insert(rs.value(1).toText(),
-                         {rs.value(0).toInt(), rs.value(2).toText(), QString(),
-                          rs.value(3).toText(), rs.value(4).toText(), rs.value(5).toText()});
+        payTypes_.insert(
+            rs.value(1).toText(),
+            {rs.value(0).toInt(), rs.value(2).toText(), QString(), rs.value(3).toText(),
+             rs.value(4).toText(), rs.value(5).toText(),
+             rs.value(6).isNull() ? Money() : Money::fromReal(rs.value(6).toDouble())});
 }
 
 void Palkkaformi::LueComboListat() {
@@ -839,23 +844,36 @@ void Palkkaformi::MuotoileNumerot() {
 
 bool Palkkaformi::askRelease() {
     if (!button(u"lukitse"_s)->isChecked()) return true;
-    if (ui::MsgBox(u"Tiedot on lukittu. Haluatko poistaa lukituksen muutosten tekemiseksi?\n\n"
-                   "Lukitus palautuu, kun napsautat lukituspainiketta tai suljet ikkunan."_s,
-                   ui::style::YesNo | ui::style::Question) != ui::answer::Yes)
-        return false;
+    if (ui::MsgBox(u"Tiedot on lukittu. Haluatko poistaa lukituksen muutosten tekemiseksi?\r\n\r\n"
+                   "Lukitus palautuu ennalleen, kun klikkaat 'Lukitse/Vapauta' -painiketta tai "
+                   "suljet tietojen käsittelyikkunan."_s,
+                   ui::style::YesNo | ui::style::Information) != ui::answer::Yes)
+        return true;  // No: the command runs with the window still locked
+    // Yes releases the window; the user presses the button again.
     ForminLukitus(true);
     lblLukitus->setText(u"Lukitus vapautettu"_s);
     button(u"lukitse"_s)->setChecked(false);
-    return true;
+    return false;
 }
 
 void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
     const QString key = rawKey.toLower();
     QAction* b = button(key);
-    // The keys the rest of the pay slip's toolbar brings do nothing yet.
-    if (!b || !b->property("working").toBool()) return;
+    if (!b) return;
+    if ((key == u"paivita" || key == u"lisaarivi" || key == u"poistarivi" || key == u"uusi" ||
+         key == u"poista") &&
+        !askRelease())
+        return;
     if (key == u"ensimmainen" || key == u"edellinen" || key == u"seuraava" || key == u"viimeinen") {
         moveTo(key);
+    } else if (key == u"poista") {
+        deletePayCommand();
+    } else if (key == u"paivita") {
+        refreshCommand();
+    } else if (key == u"lajittele") {
+        sortCommand();
+    } else if (key == u"tulosta" || key == u"esikatsele" || key == u"email") {
+        printCommand(key);
     } else if (key == u"laske") {
         LaskePalkat();
     } else if (key == u"etsi") {
@@ -867,13 +885,10 @@ void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
         writeBoxes();
         MuotoileNumerot();
     } else if (key == u"uusi") {
-        if (!askRelease()) return;
         newPay();
     } else if (key == u"lisaarivi") {
-        if (!askRelease()) return;
         insertRow();
     } else if (key == u"poistarivi") {
-        if (!askRelease()) return;
         deleteRow();
     } else if (key == u"lukitse") {
         if (b->toolTip() == u"Vapauta") {
@@ -903,6 +918,7 @@ void Palkkaformi::moveTo(const QString& key) {
 }
 
 void Palkkaformi::newPay() {
+    const bool hadPays = Data2.recordset().isOpen() && Data2.recordset().recordCount() > 0;
     int action = platform::DataControl::AddNew;
     Data2_Validate(action);
     if (action == 0) return;
@@ -922,6 +938,8 @@ void Palkkaformi::newPay() {
         if (b.field == u"PalkkaId" || b.field == u"Maksupv") continue;
         platform::DataControl::setControlText(b.box, QString());
     }
+    // The first pay of an empty list is written without start data.
+    if (hadPays) fillStartData();
     Combo1[0]->setCurrentIndex(-1);
     Combo1[0]->setEditText(QString());
     ForminLukitus(true);

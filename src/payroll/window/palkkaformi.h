@@ -30,6 +30,7 @@ class SpreadGrid;
 namespace kx::payroll {
 
 class KPHaku;
+class PlHaku;
 
 class Palkkaformi : public QWidget {
     Q_OBJECT
@@ -50,7 +51,12 @@ class Palkkaformi : public QWidget {
     void LueComboListat();
     void FormDataRefresh();
     void DataNavigate(const QString& key);
+    // Runs the command of the key (any case), also of a hidden or disabled
+    // button.
     void Toolbar1_ButtonClick(const QString& key);
+    static inline const QString kSortByName = QStringLiteral("Lajittele nimen mukaan");
+    static inline const QString kSortByPayment = QStringLiteral("Lajittele maksupäivän mukaan");
+    static inline const QString kPaySlipReport = QStringLiteral("Palkkaerittelyt palkansaajille");
 
     // Locking (release true: editable) and the sum formats.
     void ForminLukitus(bool release);
@@ -94,6 +100,7 @@ class Palkkaformi : public QWidget {
     void PLajiHakuGridi();
     void TLajiHakuGridi();
     KPHaku* kpHaku() const { return kpHaku_; }
+    PlHaku* plHaku() const { return plHaku_; }
     static void ValitseTeksti(QLineEdit* box);
     // "Tuo palkka": the new pay's rows from the employee's previous pay.
     void cmdTuopalkka_Click();
@@ -142,7 +149,17 @@ class Palkkaformi : public QWidget {
         std::int64_t id = 0;
         QString name, account, tulolaji, method;  // pay types keep no account of their own
         QString kta1;                             // the role in the average hourly earnings
+        Money laskentaperuste;                    // the calculation basis
     };
+    // A pay type typed or picked into the row: fills it by the pay type's
+    // method and recomputes the pay; false when the row is not to be saved.
+    bool enterPayType(int row);
+    // The toolbar's commands on the pay list and the pay slip print.
+    void fillStartData();
+    void deletePayCommand();
+    void refreshCommand();
+    void sortCommand();
+    void printCommand(const QString& key);
     struct Bound {
         QWidget* box;
         QString field;
@@ -186,6 +203,7 @@ class Palkkaformi : public QWidget {
     bool pendingCalculation_ = false;
     std::optional<std::pair<int, int>> editEnded_;  // the cell whose typed text is being written
     KPHaku* kpHaku_ = nullptr;
+    PlHaku* plHaku_ = nullptr;  // loaded at its first use, unloaded with the window
     QString findName_;  // the name typed into the find dialog last
 };
 

@@ -7,6 +7,7 @@
 #include "payroll/holiday_pay.h"
 #include "payroll/pay_copy.h"
 #include "payroll/pay_math.h"
+#include "payroll/payslip/row_defaults.h"
 #include "payroll/window/palkkaformi.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -137,15 +138,11 @@ double Palkkaformi::LaskeKTA(const QString& role) {
 }
 
 void Palkkaformi::applyAverage(int row, const PayType& type) {
-    if (type.kta1 == u"KTA") {
-        const Money held = readAmount(Grid1->text(10, row)).value_or(Money());
-        const Money price = Money::fromReal(LaskeKTA(u"KTA"_s))
-                                .multipliedBy(held, platform::Rounding::HalfAwayFromZero)
-                                .rounded(4);
-        Grid1->setText(10, row, gridNumber(Value(price)));
-    } else if (type.kta1 == u"KTA/VUOSILOMA") {
-        Grid1->setText(10, row, gridNumber(Value(LaskeKTA(u"KTA/VUOSILOMA"_s))));
-    }
+    if (!payslip::paidAtAverage(type.kta1)) return;
+    const Money held = readAmount(Grid1->text(10, row)).value_or(Money());
+    const Money price =
+        payslip::averagedPrice(type.kta1, held, Money::fromReal(LaskeKTA(type.kta1)));
+    Grid1->setText(10, row, gridNumber(Value(price)));
 }
 
 // ---- help ------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include "dispatch/command_call.h"
 #include "payroll/pay_find.h"
 #include "payroll/window/kphaku.h"
+#include "payroll/window/frm_tulolajit.h"
 #include "payroll/window/palkkaformi.h"
+#include "payroll/window/plhaku.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"
@@ -153,7 +155,15 @@ void Palkkaformi::PLajiHakuGridi() {
         Grid1->setEditMode(false);
         return;
     }
-    dispatch::showNotBuilt(windowTitle(), u"PlHaku"_s);
+    const int row = Grid1->activeRow();
+    if (row < 1) return;
+    if (!plHaku_) plHaku_ = new PlHaku(db(), this);
+    plHaku_->exec();
+    bool number = false;
+    const int chosen = plHaku_->tag().toInt(&number);
+    if (!number || chosen <= 0) return;
+    Grid1->setText(4, row, plHaku_->tag());
+    Grid1_EditEnd(4, row, true);
 }
 
 void Palkkaformi::TLajiHakuGridi() {
@@ -163,7 +173,12 @@ void Palkkaformi::TLajiHakuGridi() {
     }
     const int row = Grid1->activeRow();
     if (row < 1 || Grid1->text(4, row).trimmed().isEmpty()) return;
-    dispatch::showNotBuilt(windowTitle(), u"frmTulolajit"_s);
+    frmTulolajit picker(this);
+    picker.Text1->setText(Grid1->text(6, row));
+    picker.exec();
+    if (picker.tag().isEmpty()) return;
+    Grid1->setText(6, row, picker.tag().left(3));
+    TallennaRivi(row);
 }
 
 void Palkkaformi::ValitseTeksti(QLineEdit* box) {

@@ -183,51 +183,9 @@ void Palkkaformi::Grid1_Change(int col, int row) {
 
 void Palkkaformi::Grid1_EditEnd(int col, int row, bool changeMade) {
     if (!changeMade) return;
-    if (col == 4) {
-        const QString number = Grid1->text(4, row).trimmed();
-        const auto type = payTypes_.constFind(number);
-        if (type == payTypes_.cend()) {
-            ui::MsgBox(u"Palkkalajia '"_s + number + u"' ei löydy!"_s);
-            QString stored;
-            const QString key = Grid1->text(1, row).trimmed();
-            if (!key.isEmpty()) {
-                db::Recordset rs = db().openRecordset(
-                    u"SELECT PalkkalajiId FROM Erittely WHERE ErittelyId = ?"_s,
-                    db::RecordsetType::Snapshot, {Value(std::int64_t(key.toLongLong()))});
-                if (!rs.eof())
-                    for (auto it = payTypes_.cbegin(); it != payTypes_.cend(); ++it)
-                        if (it->id == rs.value(0).toInt()) stored = it.key();
-            }
-            tag = u"reposition"_s;
-            Grid1->setText(4, row, stored);
-            tag.clear();
-            pendingCalculation_ = false;
-            return;
-        }
-        db::Recordset emp =
-            db().openRecordset(u"SELECT HenkiloId FROM Palkansaajat WHERE HenkiloId = ?"_s,
-                               db::RecordsetType::Snapshot, {Value(shownEmployeeId())});
-        if (emp.eof()) {
-            ui::MsgBox(
-                u"Virhetilanne: Henkilötietoa ei loydy. Palkkatietokannassa oleva virhe on "
-                "korjattava ennen laskennan jatkamista."_s);
-            pendingCalculation_ = false;
-            return;
-        }
-        tag = u"reposition"_s;
-        Grid1->setText(2, row, Text1[1]->text());
-        Grid1->setText(3, row, Text1[0]->text());
-        Grid1->setText(5, row, type->name);
-        Grid1->setText(7, row, type->account);
-        Grid1->setText(6, row, type->tulolaji.left(3));
-        const QString code = type->tulolaji.left(3).trimmed();
-        Grid1->setCellToolTip(6, row,
-                              code.isEmpty() ? u"Tulolajin haku luettelosta = Control-Enter"_s
-                                             : haeTulolaji(code).left(64));
-        applyAverage(row, *type);
-        tag.clear();
+    if (col == 4 && !enterPayType(row)) {
         pendingCalculation_ = false;
-        LaskePalkat();
+        return;
     }
     TallennaRivi(row);
     if (pendingCalculation_) {

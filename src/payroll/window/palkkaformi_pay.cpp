@@ -9,6 +9,7 @@
 #include "payroll/income_types.h"
 #include "payroll/net_pay.h"
 #include "payroll/pay_math.h"
+#include "payroll/payslip/payslip_data.h"
 #include "payroll/window/palkkaformi.h"
 #include "payroll/withholding.h"
 #include "platform/db/database.h"
@@ -581,25 +582,43 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {
-        // The boxes' tags say which characters they take.
         auto* e = qobject_cast<QLineEdit*>(watched);
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (e && text.size() == 1 && text[0] >= u' ') {
-            const QString boxTag = e->property("tag").toString();
-            const QChar ch = text[0];
-            const bool digit = ch.isDigit();
-            if ((boxTag == u"num" && !digit && ch != u',' && ch != u'.' && ch != u'-') ||
-                (boxTag == u"date" && !digit && ch != u'.') ||
-                (boxTag == u"ptili" && !digit && ch != u'-'))
-                return true;
+        auto* k = static_cast<QKeyEvent*>(event);
+        // Esc puts back the text the box had when it was entered.
+        if (e && k->key() == Qt::Key_Escape && !e->isReadOnly() &&
+            e->property("enteredText").isValid()) {
+            e->setText(e->property("enteredText").toString());
+            return true;
+        }
+        // The boxes' tags say which characters they take.
+        const QString text = k->text();
+        if (e && text.size() == 1 && !payslip::keyAccepted(e->property("tag").toString(), text[0]))
+            return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(watched)) {
+            ValitseTeksti(e);
+            if (std::find(Text2.begin(), Text2.end(), e) != Text2.end())
+                DataControl::setDataChanged(e, false);
+            e->setProperty("enteredText", e->text());
         }
     }
-    if (event->type() == QEvent::FocusIn) ValitseTeksti(qobject_cast<QLineEdit*>(watched));
+    if (event->type() == QEvent::FocusOut) {
+        // A sum keeps its decimal comma; the rewrite counts as a change.
+        auto* e = qobject_cast<QLineEdit*>(watched);
+        if (e && !e->isReadOnly() && std::find(Text2.begin(), Text2.end(), e) != Text2.end()) {
+            e->setText(formatSum(payslip::sumFromText(e->text())));
+            DataControl::setDataChanged(e, true);
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && DataControl::dataChanged(e)) {
             if (e == Text1[7]) {
-                Text2[15]->setText(formatSum(percentOf(kelaPaivarahaSumma_, boxMoney(Text1[7]))));
+                // The shown pay's own received daily allowances, not those
+                // of the pay calculated last.
+                Text2[15]->setText(formatSum(payslip::socialSecurityReduction(
+                    boxMoney(Text1[7]), payslip::receivedDailyAllowance(db(), shownPayId()))));
                 DataControl::setDataChanged(Text2[15], true);
             } else if (e == Text2[4] || e == Text2[5] || e == Text2[9] || e == Text2[10] ||
                        e == Text2[13]) {

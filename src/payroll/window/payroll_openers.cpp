@@ -4,6 +4,7 @@
 #include "dispatch/handover.h"
 #include "dispatch/openers.h"
 #include "payroll/upgrades.h"
+#include "payroll/window/code_pickers.h"
 #include "payroll/window/palkkaformi.h"
 #include "payroll/window/payroll_report_openers.h"
 #include "platform/db/database.h"
@@ -89,6 +90,7 @@ Palkkaformi* palkkaformiWindow() { return g_window; }
 
 void registerPayrollOpeners() {
     registerPayrollReportOpeners();
+    registerPayrollColumnBehaviours();
     dispatch::registerOpener(u"Palkkaformi"_s, {&openPaySlip, [] {
                                                     if (g_window) g_window->close();
                                                 }});

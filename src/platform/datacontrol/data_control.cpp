@@ -34,7 +34,7 @@ void DataControl::refresh() {
     } else {
         db::throwDbError(db::DbMessage::CannotOpen, {connect_});
     }
-    db::Recordset recordset = database.openRecordset(recordSource_, recordsetType_);
+    db::Recordset recordset = database.openRecordset(recordSource_, recordsetType_, recordSourceParameters_);
     recordset_ = recordset;
     database_ = database;
     emit refreshed();

@@ -33,7 +33,15 @@ public:
     int options() const { return options_; }
     void setOptions(int options) { options_ = options; }
     QString recordSource() const { return recordSource_; }
-    void setRecordSource(const QString& source) { recordSource_ = source; }
+    void setRecordSource(const QString& source) {
+        recordSource_ = source;
+        recordSourceParameters_.clear();
+    }
+    // A record source with "?" markers and the values bound to them.
+    void setRecordSource(const QString& source, QList<Value> parameters) {
+        recordSource_ = source;
+        recordSourceParameters_ = std::move(parameters);
+    }
     db::RecordsetType recordsetType() const { return recordsetType_; }
     void setRecordsetType(db::RecordsetType type) { recordsetType_ = type; }
 
@@ -127,6 +135,7 @@ private:
     QString connect_;
     int options_ = 0;
     QString recordSource_;
+    QList<Value> recordSourceParameters_;
     db::RecordsetType recordsetType_ = db::RecordsetType::Dynaset;
     db::Database database_;
     db::Recordset recordset_;
