@@ -24,13 +24,6 @@ bool isCharLiteralQuote(const QString& text, qsizetype at) {
     return at >= 2 && text[at - 1] == u'\\' && text[at - 2] == u'\'';
 }
 
-// A quote preceded by an odd run of backslashes is part of the literal.
-bool isEscaped(const QString& text, qsizetype at) {
-    qsizetype backslashes = 0;
-    while (at - 1 - backslashes >= 0 && text[at - 1 - backslashes] == u'\\') ++backslashes;
-    return backslashes % 2 == 1;
-}
-
 // The line around index at, without the characters below "!" at its ends;
 // lineEnd is the index of the first character below the blank at or after at
 // (the text's length when there is none).
@@ -54,6 +47,12 @@ bool rejectedByDeleteList(const QString& candidate, const QString& deleteListTex
 }
 
 }  // namespace
+
+bool isEscaped(const QString& text, qsizetype at) {
+    qsizetype backslashes = 0;
+    while (at - 1 - backslashes >= 0 && text[at - 1 - backslashes] == u'\\') ++backslashes;
+    return backslashes % 2 == 1;
+}
 
 const QStringList& lineStartExclusions() {
     static const QStringList words = {

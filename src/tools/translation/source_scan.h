@@ -18,6 +18,10 @@ struct ScanText {
     int caret = 0;
 };
 
+// True when the character at index at follows an odd run of backslashes: a
+// quote escaped so inside a C++ literal does not close it.
+bool isEscaped(const QString& text, qsizetype at);
+
 // The lines whose quoted texts are never program texts: declarations, file
 // and dialog calls, settings, comments, includes and compile-time checks.
 const QStringList& lineStartExclusions();
