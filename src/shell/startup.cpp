@@ -495,7 +495,12 @@ void Startup::fillCompanyMenu() {
 void Startup::showMainWindow() {
     window_->show();
     window_->instanceServer()->listen(core::OhjelmaKoodi);
-    if (commandLine_.selectLanguage && shellHooks().translationEditor)
+    // The developers' switch file names the editor to open in its section "[Translate2]".
+    bool editorSection = false;
+    if (QFile options(core::TyoPolku(u"DebugOptions.txt"_s));
+        DebugTila && options.open(QIODevice::ReadOnly))
+        editorSection = QString::fromUtf8(options.readAll()).contains(u"[Translate2]"_s);
+    if ((commandLine_.selectLanguage || editorSection) && shellHooks().translationEditor)
         shellHooks().translationEditor();
 }
 
