@@ -162,3 +162,16 @@ TEST(TranslatorTable, RepeatsOfTheSameFileGoAndModulesAreListed) {
     table.setText(TranslatorTable::kModul, 1, "");
     EXPECT_EQ(kx::tools::GetModules(first, table), first);
 }
+
+TEST(TranslatorTable, ClipboardImportAppendsSortsAndCountsAsAChange) {
+    TranslatorTable table = tableOf({"Asiakas"});
+    EXPECT_EQ(kx::tools::importClipboardText(table, "lasku.cpp\r\nTallenna\tSave\r\nPeruuta\r\n"),
+              QString("lasku.cpp"));
+    EXPECT_EQ(fiColumn(table), QStringList({"Asiakas", "lasku.cpp", "Peruuta", "Tallenna"}));
+    EXPECT_EQ(table.text(TranslatorTable::kUk, 4), QString("Save"));
+    EXPECT_EQ(table.text(TranslatorTable::kModul, 3), QString("lasku.cpp"));
+    EXPECT_TRUE(table.changed);
+    TranslatorTable empty;
+    EXPECT_EQ(kx::tools::importClipboardText(empty, ""), QString());
+    EXPECT_EQ(empty.dataRowCount(), 0);
+}

@@ -1,6 +1,7 @@
 #include "tools/translation/tools_openers.h"
 
 #include "shell/shell_hooks.h"
+#include "tools/translation/transl1.h"
 #include "tools/translation/transl2.h"
 
 #include <QPointer>
@@ -15,6 +16,9 @@ void openTerminologyEditor() {
     editor->activateWindow();
 }
 
-void installTranslationTools() { shell::shellHooks().translationEditor = openTerminologyEditor; }
+void installTranslationTools() {
+    shell::shellHooks().translationEditor = openTerminologyEditor;
+    shell::shellHooks().translatorWindow = [] { openTranslatorWindow(); };
+}
 
 }  // namespace kx::tools

@@ -286,3 +286,32 @@ QStringList GetModules(const QStringList& entries, const TranslatorTable& table)
 }
 
 }  // namespace kx::tools
+
+namespace kx::tools {
+
+QString importClipboardText(TranslatorTable& table, const QString& text) {
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (normalised.endsWith(u'\n')) normalised.chop(1);
+    if (normalised.isEmpty()) return {};
+    QString module;
+    int last = 0;
+    bool first = true;
+    for (const QString& line : normalised.split(u'\n')) {
+        const QStringList fields = line.split(u'\t');
+        if (first) module = fields.front();
+        first = false;
+        if (!line.isEmpty()) {
+            TranslatorTable::Row row;
+            row[TranslatorTable::kFi - 1] = fields[0];
+            if (fields.size() > 1) row[TranslatorTable::kUk - 1] = fields[1];
+            last = table.appendRow(row);
+        }
+        if (last > 0) table.setText(TranslatorTable::kModul, last, module);
+    }
+    LajitteleTaulukko(table);
+    table.changed = true;
+    return module;
+}
+
+}  // namespace kx::tools

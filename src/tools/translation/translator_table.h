@@ -92,3 +92,14 @@ void PoistaKaksoiskappaleet(TranslatorTable& table, int column);
 QStringList GetModules(const QStringList& entries, const TranslatorTable& table);
 
 }  // namespace kx::tools
+
+namespace kx::tools {
+
+// The clipboard import: lines at CR LF (or LF), fields at Tab; the first
+// field of the first line names the module of every row; each line with a
+// field gives a row (FI, and UK from a second field). The table is sorted
+// afterwards and counts as changed. Gives the module name; an empty text
+// appends nothing and gives an empty name.
+QString importClipboardText(TranslatorTable& table, const QString& text);
+
+}  // namespace kx::tools
