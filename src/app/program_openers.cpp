@@ -20,6 +20,7 @@
 #include "payroll/sepa/SEPAPalkat.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
+#include "tools/translation/tools_openers.h"
 
 namespace kx::app {
 
@@ -35,6 +36,7 @@ void registerProgramOpeners() {
     kx::invoicing::metered::registerMeterWindows();
     kx::invoicing::metered::registerVesilaskut();
     kx::admin::installDatabaseServices();
+    kx::tools::installTranslationTools();
     kx::bookkeeping::registerBookkeepingOpeners();
     kx::invoicing::imports::registerImportWindows();
     kx::admin::backup::registerBackupWindow();

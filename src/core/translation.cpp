@@ -286,6 +286,8 @@ int TranslFind(const QString& text, const CellTexts& grid, int column, int rowCo
     return halvingSearch(text, grid, column, rowCount, row, searchKey);
 }
 
+QString TranslSearchKey(const QString& cell) { return searchKey(cell); }
+
 int TranslFindExact(const QString& text, const CellTexts& grid, int column, int rowCount,
                     int& row) {
     return halvingSearch(text, grid, column, rowCount, row, exactKey);

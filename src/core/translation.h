@@ -80,6 +80,8 @@ QString TranslSplitAffixes(const QString& text, QString& prefix, QString& suffix
 // Returns the row of the hit or 0.
 int TranslFind(const QString& text, const kx::platform::grid::CellTexts& grid, int column,
                int rowCount, int& row);
+// The key TranslFind compares: a table sorted by it is in search order.
+QString TranslSearchKey(const QString& cell);
 int TranslFindExact(const QString& text, const kx::platform::grid::CellTexts& grid, int column,
                     int rowCount, int& row);
 

@@ -40,6 +40,9 @@ struct ShellHooks {
     std::function<void()> updateCheck;
     // The translation editor that the command line "select language" opens.
     std::function<void()> translationEditor;
+    // The developers' translator window that the section "[Translate]" of
+    // "DebugOptions.txt" opens.
+    std::function<void()> translatorWindow;
 };
 
 ShellHooks& shellHooks();

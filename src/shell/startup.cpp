@@ -495,7 +495,15 @@ void Startup::fillCompanyMenu() {
 void Startup::showMainWindow() {
     window_->show();
     window_->instanceServer()->listen(core::OhjelmaKoodi);
-    if (commandLine_.selectLanguage && shellHooks().translationEditor)
+    // The developers' switch file names the translation tools to open in its
+    // sections "[Translate]" and "[Translate2]".
+    QString options;
+    if (QFile file(core::TyoPolku(u"DebugOptions.txt"_s)); DebugTila && file.open(QIODevice::ReadOnly))
+        options = QString::fromUtf8(file.readAll());
+    if (options.contains(u"[Translate]"_s) && shellHooks().translatorWindow)
+        shellHooks().translatorWindow();
+    if ((commandLine_.selectLanguage || options.contains(u"[Translate2]"_s)) &&
+        shellHooks().translationEditor)
         shellHooks().translationEditor();
 }
 
