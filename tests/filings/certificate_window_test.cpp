@@ -1,0 +1,67 @@
+// The certificate window offscreen: the company's values in the boxes, a
+// fetch whose first answer waits, the box "Viestit" and the masked password.
+
+#include "common/https_test_server.h"
+#include "common/screenshot.h"
+#include "core/context.h"
+#include "filings/windows/PIlmoitusKatreVarmenne.h"
+#include "platform/db/database_file.h"
+#include "platform/ui/prompt.h"
+#include "runtime/http_client.h"
+
+#include "filings/payroll_template.h"
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::test {
+namespace {
+
+using kx::filings::PIlmoitusKatreVarmenne;
+
+TEST(CertificateWindow, FetchShowsTheRelaysAnswersInTheMessageBox) {
+    TempFolder folder;
+    const QString path = folder.file("Palkat001" + platform::db::databaseExtension());
+    {
+        platform::db::Database database = emptyPayrollCompany(path);
+        database.execute(u"INSERT INTO Yhtio (Nimi, LYTunnus) VALUES ('Palkka & Poika Oy', '1234567-1')"_s);
+    }
+    core::TietokantaPolku = path;
+    HttpsTestServer server;
+    runtime::HttpClientConfig config;
+    config.caBundlePath = TestCertificates::instance().caFile();
+    config.relayHost = server.hostAndPort();
+    runtime::setHttpClientConfig(config);
+    platform::ui::ScriptedPrompts prompts;
+
+    PIlmoitusKatreVarmenne window;
+    window.Form_Load();
+    EXPECT_EQ(window.Text1->text(), u"Palkka & Poika Oy"_s);
+    EXPECT_EQ(window.Text2->text(), u"1234567-1"_s);
+    EXPECT_EQ(window.Text4->echoMode(), QLineEdit::Password);
+    int waits = 0;
+    window.wait = [&waits](int) { return ++waits > 0; };
+    window.Text3->setText(u" "_s + QString(32, u'A') + u" "_s);
+    window.Text4->setText(u"0123456789abcdef"_s);
+    server.enqueue(ScriptedResponse::text(200, "{\"code\":\"PKI099\"}"));
+    server.enqueue(ScriptedResponse::text(200, "{\"code\":\"PKI000\",\"response\":\"OK\",\"message\":\"Varmenne tallennettu\"}"));
+    window.show();
+    window.Command1->click();
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(window.Text3->text(), QString(32, u'A'));  // trimmed in its box
+    const QString log = window.Text5->toPlainText();
+    EXPECT_TRUE(log.contains(u"Salasana: ****************"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"Haetaan varmennetta ... "_s));
+    EXPECT_TRUE(log.contains(u"OK PKI000 Varmenne tallennettu"_s));
+    EXPECT_FALSE(log.contains(u"0123456789abcdef"_s));
+    keepPicture(window, "katre_varmenne.png", QSize(560, 520));
+    runtime::setHttpClientConfig({});
+    core::TietokantaPolku.clear();
+}
+
+}  // namespace
+}  // namespace kx::test
