@@ -2,7 +2,7 @@
 // job, the input checks, the wait while the relay answers "PKI099" and the
 // result texts.
 
-#include "common/https_test_server.h"
+#include "filings/relay_standin.h"
 #include "filings/transport/certificate.h"
 #include "platform/ui/prompt.h"
 #include "runtime/http_client.h"
@@ -30,17 +30,12 @@ const QDateTime kNow(QDate(2024, 3, 5), QTime(7, 8, 9));
 class Certificates : public ::testing::Test {
   protected:
     void SetUp() override {
-        runtime::HttpClientConfig config;
-        config.caBundlePath = TestCertificates::instance().caFile();
-        config.relayHost = server.hostAndPort();
-        runtime::setHttpClientConfig(config);
         job.jobType = u"get_certificate"_s;
         job.companyName = u"Palkka Oy"_s;
         job.businessId = u"1234567-1"_s;
         job.transferKey = u"  "_s + QString(32, u'K') + u" "_s;
         job.password = u"pä+/sala12345678"_s;
     }
-    void TearDown() override { runtime::setHttpClientConfig({}); }
 
     std::function<bool(int)> waiter() {
         return [this](int seconds) {
@@ -49,7 +44,8 @@ class Certificates : public ::testing::Test {
         };
     }
 
-    HttpsTestServer server;
+    LoopbackRelay relay;
+    HttpsTestServer& server = relay.server;
     platform::ui::ScriptedPrompts prompts;
     CertificateJob job;
     QList<int> waits;

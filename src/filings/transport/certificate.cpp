@@ -17,13 +17,6 @@ bool isRetrieval(const QString& jobType) {
     return jobType == u"get_certificate" || jobType == u"get_certificate_test";
 }
 
-// The first JSON object of the answer, cut at its first "}".
-QString jsonObject(const QString& reply) {
-    const qsizetype open = reply.indexOf(u'{');
-    const qsizetype close = open < 0 ? -1 : reply.indexOf(u'}', open);
-    return close < 0 ? QString() : reply.mid(open, close - open + 1);
-}
-
 // Refuses the job with the message (shown also under no messages, as the
 // user must correct the input).
 CertificateRun refuse(CertificateRun run, const QString& message) {
@@ -32,6 +25,12 @@ CertificateRun refuse(CertificateRun run, const QString& message) {
 }
 
 }  // namespace
+
+QString relayJsonObject(const QString& reply) {
+    const qsizetype open = reply.indexOf(u'{');
+    const qsizetype close = open < 0 ? -1 : reply.indexOf(u'}', open);
+    return close < 0 ? QString() : reply.mid(open, close - open + 1);
+}
 
 QString certificateFormBody(const CertificateJob& job) {
     const bool check = job.jobType == u"check_certificate";
@@ -98,7 +97,7 @@ CertificateRun getCertificate(CertificateJob job, const std::function<bool(int)>
         const QString reply = runtime::WebRequest(
             runtime::httpClientConfig().relayHost, u"https"_s, kCertificatePath, body,
             u"Content-Type: application/x-www-form-urlencoded\nAccept-Encoding: UTF-8"_s);
-        const QString object = jsonObject(reply);
+        const QString object = relayJsonObject(reply);
         if (object.isEmpty()) {
             result = u"Varmenteen haku: "_s + stamp + u" Määrittelemätön virhe"_s;
             break;

@@ -30,6 +30,10 @@ struct CertificateRun {
 
 inline const QString kCertificatePath = QStringLiteral("/katre/xmlseclibs-master/get_certificate.php");
 
+// The first JSON object of a relay answer, cut at its first "}"; empty
+// when there is none.
+QString relayJsonObject(const QString& reply);
+
 // The form body of the job: company name and id, the transfer key and
 // password (check: empty values; "TEST": left out) and the job type.
 QString certificateFormBody(const CertificateJob& job);
