@@ -2,6 +2,7 @@
 
 #include "dispatch/openers.h"
 #include "filings/windows/PIlmoitusKatreVarmenne.h"
+#include "filings/windows/PIlmoitusKatreVarmenneUusi.h"
 #include "shell/MDIForm1.h"
 
 #include <QPointer>
@@ -10,29 +11,41 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx::filings {
 
-void registerFilingWindows() {
-    // One modeless top-level certificate window, made anew after it was closed.
-    static QPointer<PIlmoitusKatreVarmenne> certificate;
+namespace {
+
+// One modeless top-level instance of a certificate window, made and loaded
+// on first use and again after it was closed.
+template <class Window>
+dispatch::Opener certificateOpener(QPointer<Window>& window) {
     dispatch::Opener opener;
-    opener.open = [](const dispatch::OpenRequest& request) {
-        if (!certificate || !certificate->isVisible()) {
-            delete certificate.data();
-            certificate = new PIlmoitusKatreVarmenne(shell::MDIForm1::instance());
-            certificate->setWindowFlag(Qt::Window);
-            certificate->setAttribute(Qt::WA_DeleteOnClose);
-            certificate->Form_Load();
+    opener.open = [&window](const dispatch::OpenRequest& request) {
+        if (!window || !window->isVisible()) {
+            delete window.data();
+            window = new Window(shell::MDIForm1::instance());
+            window->setWindowFlag(Qt::Window);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->Form_Load();
         }
-        if (request.tag) certificate->setTag(*request.tag);
+        if (request.tag) window->setTag(*request.tag);
         if (request.show != dispatch::ShowKind::Load) {
-            certificate->show();
-            certificate->raise();
+            window->show();
+            window->raise();
         }
-        return dispatch::OpenResult{certificate->tag()};
+        return dispatch::OpenResult{window->tag()};
     };
-    opener.unload = [] {
-        if (certificate) certificate->close();
+    opener.unload = [&window] {
+        if (window) window->close();
     };
-    dispatch::registerOpener(u"PIlmoitusKatreVarmenne"_s, opener);
+    return opener;
+}
+
+}  // namespace
+
+void registerFilingWindows() {
+    static QPointer<PIlmoitusKatreVarmenne> retrieval;
+    static QPointer<PIlmoitusKatreVarmenneUusi> renewal;
+    dispatch::registerOpener(u"PIlmoitusKatreVarmenne"_s, certificateOpener(retrieval));
+    dispatch::registerOpener(u"PIlmoitusKatreVarmenneUusi"_s, certificateOpener(renewal));
 }
 
 }  // namespace kx::filings

@@ -5,6 +5,7 @@
 #include "common/screenshot.h"
 #include "core/context.h"
 #include "filings/windows/PIlmoitusKatreVarmenne.h"
+#include "filings/windows/PIlmoitusKatreVarmenneUusi.h"
 #include "platform/db/database_file.h"
 #include "platform/ui/prompt.h"
 #include "runtime/http_client.h"
@@ -12,6 +13,8 @@
 #include "filings/payroll_template.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,6 +64,36 @@ TEST(CertificateWindow, FetchShowsTheRelaysAnswersInTheMessageBox) {
     keepPicture(window, "katre_varmenne.png", QSize(560, 520));
     runtime::setHttpClientConfig({});
     core::TietokantaPolku.clear();
+}
+
+TEST(CertificateWindow, RenewalWaitsOnceAndCopiesTheAnswerOnlyWhenAsked) {
+    HttpsTestServer server;
+    runtime::HttpClientConfig config;
+    config.caBundlePath = TestCertificates::instance().caFile();
+    config.relayHost = server.hostAndPort();
+    runtime::setHttpClientConfig(config);
+    platform::ui::ScriptedPrompts prompts;
+    QApplication::clipboard()->setText(u"user's own"_s);
+
+    kx::filings::PIlmoitusKatreVarmenneUusi window;
+    int waits = 0;
+    window.wait = [&waits](int) { return ++waits > 0; };
+    window.Text0->setText(u"1234567-1"_s);
+    window.Text1->setText(u"Palkka Oy"_s);
+    window.Text2->setText(u"1234567-1"_s);
+    server.enqueue(ScriptedResponse::text(200, "{\"code\":\"PKI099\"}"));
+    server.enqueue(ScriptedResponse::text(200, "{\"code\":\"PKI000\",\"response\":\"OK\",\"message\":\"Uusittu\"}"));
+    window.show();
+    window.cmdUusiminen->click();
+    EXPECT_EQ(waits, 1);
+    const QString log = window.Text5->toPlainText();
+    EXPECT_TRUE(log.startsWith(u"Haetaan varmennetta ... \n"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"OK PKI000 Uusittu"_s));
+    EXPECT_EQ(QApplication::clipboard()->text(), u"user's own"_s);
+    window.cmdKopioi->click();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(u"PKI000"_s));
+    keepPicture(window, "katre_varmenne_uusi.png", QSize(640, 460));
+    runtime::setHttpClientConfig({});
 }
 
 }  // namespace

@@ -102,16 +102,25 @@ PIlmoitusKatreVarmenne::PIlmoitusKatreVarmenne(QWidget* parent) : QWidget(parent
     connect(cmdOhje, &QPushButton::clicked, this, &PIlmoitusKatreVarmenne::cmdOhje_Click);
 }
 
-void PIlmoitusKatreVarmenne::Form_Load() {
+bool haeYhtionNimiJaY(QString& name, QString& businessId) {
     db::Database database;
     if (!core::AvaaTietokanta(database))
-        return;
+        return false;
     db::Recordset rs = database.openRecordset(u"SELECT Nimi, LYTunnus FROM Yhtio"_s,
                                               db::RecordsetType::Snapshot);
     if (rs.eof())
+        return false;
+    name = rs.value(0).isNull() ? QString() : rs.value(0).toText();
+    businessId = rs.value(1).isNull() ? QString() : rs.value(1).toText();
+    return true;
+}
+
+void PIlmoitusKatreVarmenne::Form_Load() {
+    QString name, id;
+    if (!haeYhtionNimiJaY(name, id))
         return;
-    Text1->setText(rs.value(0).isNull() ? QString() : rs.value(0).toText());
-    Text2->setText(rs.value(1).isNull() ? QString() : rs.value(1).toText());
+    Text1->setText(name);
+    Text2->setText(id);
 }
 
 bool PIlmoitusKatreVarmenne::runJob(const QString& jobType) {

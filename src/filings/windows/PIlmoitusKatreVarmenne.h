@@ -47,6 +47,10 @@ class PIlmoitusKatreVarmenne : public QWidget {
     QString tag_;
 };
 
+// The current company's name and business id (HaeYhtionNimiJaY); false
+// when the database cannot be opened or holds no company row.
+bool haeYhtionNimiJaY(QString& name, QString& businessId);
+
 // The wait shown to the user: a progress box counting down the seconds with
 // a Cancel button.
 bool waitWithCancel(QWidget* parent, int seconds);
