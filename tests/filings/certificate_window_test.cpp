@@ -1,7 +1,7 @@
 // The certificate window offscreen: the company's values in the boxes, a
 // fetch whose first answer waits, the box "Viestit" and the masked password.
 
-#include "common/https_test_server.h"
+#include "filings/relay_standin.h"
 #include "common/screenshot.h"
 #include "core/context.h"
 #include "filings/windows/PIlmoitusKatreVarmenne.h"
@@ -34,11 +34,8 @@ TEST(CertificateWindow, FetchShowsTheRelaysAnswersInTheMessageBox) {
         database.execute(u"INSERT INTO Yhtio (Nimi, LYTunnus) VALUES ('Palkka & Poika Oy', '1234567-1')"_s);
     }
     core::TietokantaPolku = path;
-    HttpsTestServer server;
-    runtime::HttpClientConfig config;
-    config.caBundlePath = TestCertificates::instance().caFile();
-    config.relayHost = server.hostAndPort();
-    runtime::setHttpClientConfig(config);
+    LoopbackRelay relay;
+    HttpsTestServer& server = relay.server;
     platform::ui::ScriptedPrompts prompts;
 
     PIlmoitusKatreVarmenne window;
@@ -62,16 +59,12 @@ TEST(CertificateWindow, FetchShowsTheRelaysAnswersInTheMessageBox) {
     EXPECT_TRUE(log.contains(u"OK PKI000 Varmenne tallennettu"_s));
     EXPECT_FALSE(log.contains(u"0123456789abcdef"_s));
     keepPicture(window, "katre_varmenne.png", QSize(560, 520));
-    runtime::setHttpClientConfig({});
     core::TietokantaPolku.clear();
 }
 
 TEST(CertificateWindow, RenewalWaitsOnceAndCopiesTheAnswerOnlyWhenAsked) {
-    HttpsTestServer server;
-    runtime::HttpClientConfig config;
-    config.caBundlePath = TestCertificates::instance().caFile();
-    config.relayHost = server.hostAndPort();
-    runtime::setHttpClientConfig(config);
+    LoopbackRelay relay;
+    HttpsTestServer& server = relay.server;
     platform::ui::ScriptedPrompts prompts;
     QApplication::clipboard()->setText(u"user's own"_s);
 
@@ -93,7 +86,6 @@ TEST(CertificateWindow, RenewalWaitsOnceAndCopiesTheAnswerOnlyWhenAsked) {
     window.cmdKopioi->click();
     EXPECT_TRUE(QApplication::clipboard()->text().contains(u"PKI000"_s));
     keepPicture(window, "katre_varmenne_uusi.png", QSize(640, 460));
-    runtime::setHttpClientConfig({});
 }
 
 }  // namespace
