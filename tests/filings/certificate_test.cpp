@@ -153,5 +153,17 @@ TEST_F(Certificates, SilentCheckShowsNothing) {
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+TEST_F(Certificates, TransportCheckAsksAsTheCertificateCheck) {
+    server.enqueue(ScriptedResponse::text(200, "{\"code\":\"\",\"response\":\"OK\",\"message\":\"\"}"));
+    server.enqueue(ScriptedResponse::text(200, "{\"code\":\"PKI404\",\"response\":\"NOK\"}"));
+    EXPECT_TRUE(relayCertificateFound(u"1234567-1"_s));
+    EXPECT_FALSE(relayCertificateFound(u"1234567-1"_s));
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[0].body,
+              "companyname=varmenteen_tarkistus&companyid=1234567-1&transferid=&password=&job_type="
+              "check_certificate");
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
 }  // namespace
 }  // namespace kx::test

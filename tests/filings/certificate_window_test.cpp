@@ -4,6 +4,7 @@
 #include "filings/relay_standin.h"
 #include "common/screenshot.h"
 #include "core/context.h"
+#include "filings/transport/register_settings.h"
 #include "filings/windows/PIlmoitusKatreVarmenne.h"
 #include "filings/windows/PIlmoitusKatreVarmenneUusi.h"
 #include "platform/db/database_file.h"
@@ -85,6 +86,14 @@ TEST(CertificateWindow, RenewalWaitsOnceAndCopiesTheAnswerOnlyWhenAsked) {
     EXPECT_EQ(QApplication::clipboard()->text(), u"user's own"_s);
     window.cmdKopioi->click();
     EXPECT_TRUE(QApplication::clipboard()->text().contains(u"PKI000"_s));
+
+    // A developer company's renewal asks first and goes to the test service.
+    kx::filings::setRegisterSettings({{}, {}, {u"1234567-1"_s}, {}});
+    prompts.answer(platform::ui::answer::Ok);
+    server.enqueue(ScriptedResponse::text(200, "{\"code\":\"\",\"response\":\"OK\"}"));
+    window.cmdUusiminen->click();
+    EXPECT_TRUE(server.requests().back().body.endsWith("&environment=test"));
+    kx::filings::setRegisterSettings({});
     keepPicture(window, "katre_varmenne_uusi.png", QSize(640, 460));
 }
 

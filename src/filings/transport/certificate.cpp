@@ -134,4 +134,14 @@ CertificateRun getCertificate(CertificateJob job, const std::function<bool(int)>
     return run;
 }
 
+bool relayCertificateFound(const QString& businessId) {
+    CertificateJob job;
+    job.jobType = u"check_certificate"_s;
+    job.companyName = u"varmenteen_tarkistus"_s;
+    job.businessId = businessId;
+    job.messages = false;
+    // A check never waits: "PKI099" belongs to a retrieval under way.
+    return getCertificate(job, [](int) { return false; }).found;
+}
+
 }  // namespace kx::filings

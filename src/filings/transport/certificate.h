@@ -48,4 +48,9 @@ QString certificateSummary(const CertificateJob& job);
 CertificateRun getCertificate(CertificateJob job, const std::function<bool(int)>& wait,
                               const QDateTime& now = QDateTime::currentDateTime());
 
+// Whether the relay keeps a certificate for the business id: the silent
+// "check_certificate" job that the transport runs before sending for a new
+// sender (as the company name "varmenteen_tarkistus").
+bool relayCertificateFound(const QString& businessId);
+
 }  // namespace kx::filings

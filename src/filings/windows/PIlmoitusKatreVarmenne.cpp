@@ -1,6 +1,7 @@
 #include "filings/windows/PIlmoitusKatreVarmenne.h"
 
 #include "core/database.h"
+#include "filings/transport/register_settings.h"
 #include "platform/db/recordset.h"
 #include "runtime/frm_editor.h"
 #include "runtime/handover.h"
@@ -116,6 +117,7 @@ bool haeYhtionNimiJaY(QString& name, QString& businessId) {
 }
 
 void PIlmoitusKatreVarmenne::Form_Load() {
+    loadRegisterSettings();
     QString name, id;
     if (!haeYhtionNimiJaY(name, id))
         return;
@@ -132,6 +134,7 @@ bool PIlmoitusKatreVarmenne::runJob(const QString& jobType) {
     job.businessId = Text2->text();
     job.transferKey = Text3->text();
     job.password = Text4->text();
+    job.developerIds = registerSettings().developerIds;
     const CertificateRun run = getCertificate(job, wait);
     if (!run.log.isEmpty()) {
         Text5->moveCursor(QTextCursor::End);

@@ -1,6 +1,7 @@
 #include "filings/windows/PIlmoitusKatreVarmenneUusi.h"
 
 #include "filings/transport/certificate_renewal.h"
+#include "filings/transport/register_settings.h"
 #include "filings/windows/PIlmoitusKatreVarmenne.h"
 #include "platform/ui/prompt.h"
 #include "runtime/katre_account.h"
@@ -76,6 +77,7 @@ PIlmoitusKatreVarmenneUusi::PIlmoitusKatreVarmenneUusi(QWidget* parent) : QWidge
 }
 
 void PIlmoitusKatreVarmenneUusi::Form_Load() {
+    loadRegisterSettings();
     QString name, id;
     if (haeYhtionNimiJaY(name, id)) {
         Text1->setText(name);
@@ -93,7 +95,7 @@ void PIlmoitusKatreVarmenneUusi::appendResult(const QString& text) {
 }
 
 void PIlmoitusKatreVarmenneUusi::cmdTarkistus_Click() {
-    const RenewalRun run = checkCertificateValidity(Text0->text(), {});
+    const RenewalRun run = checkCertificateValidity(Text0->text(), registerSettings().developerIds);
     if (!run.lastReply.isEmpty())
         lastReply_ = run.lastReply;
     appendResult(run.result);
@@ -101,7 +103,8 @@ void PIlmoitusKatreVarmenneUusi::cmdTarkistus_Click() {
 
 void PIlmoitusKatreVarmenneUusi::cmdUusiminen_Click() {
     const RenewalRun run =
-        renewCertificate(Text0->text(), Text2->text(), Text1->text(), {}, wait);
+        renewCertificate(Text0->text(), Text2->text(), Text1->text(),
+                         registerSettings().developerIds, wait);
     if (!run.lastReply.isEmpty())
         lastReply_ = run.lastReply;
     if (!run.waitLog.isEmpty())
