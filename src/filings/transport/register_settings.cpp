@@ -2,7 +2,7 @@
 
 #include "core/ini_settings.h"
 
-#include <QVariant>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -10,40 +10,32 @@ namespace kx::filings {
 
 namespace {
 
-struct Store {
-    RegisterSettings settings;
-    bool set = false;
-};
-
-Store& store() {
-    static Store s;
-    return s;
-}
-
-QString stored(const QString& key) {
-    QVariant value;
-    core::ReadSetting(u"HKCU"_s, u"Tulorekisteri"_s, key, u"S"_s, QString(), value);
-    return value.toString().trimmed();
+// Empty until loaded or set by a test.
+std::optional<RegisterSettings>& current() {
+    static std::optional<RegisterSettings> settings;
+    return settings;
 }
 
 }  // namespace
 
-const RegisterSettings& registerSettings() { return store().settings; }
-
-void setRegisterSettings(const RegisterSettings& settings) {
-    store().settings = settings;
-    store().set = true;
+const RegisterSettings& registerSettings() {
+    static const RegisterSettings none;
+    return current() ? *current() : none;
 }
 
+void setRegisterSettings(const RegisterSettings& settings) { current() = settings; }
+
 void loadRegisterSettings() {
-    if (store().set) return;
+    if (current()) return;
+    const QString section = u"Tulorekisteri"_s;
     RegisterSettings s;
-    s.productionBase = stored(u"Tuotantopalvelu"_s);
-    s.testBase = stored(u"Testipalvelu"_s);
-    s.developerIds = stored(u"Kehittajatunnukset"_s).split(u';', Qt::SkipEmptyParts);
-    for (QString& id : s.developerIds) id = id.trimmed();
-    s.relayOperatorId = stored(u"ValityspalvelunYtunnus"_s);
-    setRegisterSettings(s);
+    s.productionBase = core::ReadUserSettingText(section, u"Tuotantopalvelu"_s);
+    s.testBase = core::ReadUserSettingText(section, u"Testipalvelu"_s);
+    for (const QString& id :
+         core::ReadUserSettingText(section, u"Kehittajatunnukset"_s).split(u';', Qt::SkipEmptyParts))
+        s.developerIds << id.trimmed();
+    s.relayOperatorId = core::ReadUserSettingText(section, u"ValityspalvelunYtunnus"_s);
+    current() = s;
 }
 
 }  // namespace kx::filings
