@@ -7,6 +7,7 @@
 #include "admin/update/update_openers.h"
 #include "admin/webtransfer/frmConversionKP.h"
 #include "dispatch/mail_openers.h"
+#include "filings/filing_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
 #include "invoicing/contracts/contract_windows.h"
@@ -46,6 +47,7 @@ void registerProgramOpeners() {
     kx::payroll::registerPayrollOpeners();
     kx::payroll::inputs::registerPayrollInputWindows();
     kx::payroll::sepa::registerSepaSalaryWindow();
+    kx::filings::registerFilingWindows();
 }
 
 }  // namespace kx::app

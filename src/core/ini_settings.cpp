@@ -288,6 +288,12 @@ QString registryStoreFile() {
            QStringLiteral("/KX4700/") + kind + QStringLiteral(".ini");
 }
 
+QString ReadUserSettingText(const QString& section, const QString& key) {
+    QVariant value;
+    ReadSetting(QStringLiteral("HKCU"), section, key, QStringLiteral("S"), QString(), value);
+    return value.toString().trimmed();
+}
+
 int ReadSetting(const QString& root, const QString& section, const QString& key,
                 const QString& type, const QVariant& defaultValue, QVariant& value) {
     value = defaultValue;

@@ -57,6 +57,8 @@ std::uint32_t HiveOf(const QString& root);
 // most 254 characters, or the default when missing.
 int ReadSetting(const QString& root, const QString& section, const QString& key,
                 const QString& type, const QVariant& defaultValue, QVariant& value);
+// The user's text value of the key, trimmed; empty when missing.
+QString ReadUserSettingText(const QString& section, const QString& key);
 // Writes one value; INI files take type "S" only.
 int WriteSetting(const QString& root, const QString& section, const QString& key,
                  const QString& type, const QVariant& value);

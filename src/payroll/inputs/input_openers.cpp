@@ -1,6 +1,7 @@
 #include "payroll/inputs/input_openers.h"
 
 #include "dispatch/openers.h"
+#include "dispatch/single_window_opener.h"
 #include "payroll/inputs/LaskentatietojenHaku.h"
 #include "payroll/inputs/VerokorttienHaku.h"
 #include "payroll/inputs/VeroprosenttiHaku.h"
@@ -12,41 +13,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx::payroll::inputs {
 
-namespace {
-
-// One modeless top-level instance of a tax-card window: made and loaded on
-// first use, and again after it was closed.
-template <class Window>
-dispatch::Opener taxCardOpener(QPointer<Window>& window) {
-    dispatch::Opener opener;
-    opener.open = [&window](const dispatch::OpenRequest& request) {
-        if (!window || !window->isVisible()) {
-            delete window.data();
-            window = new Window(shell::MDIForm1::instance());
-            window->setWindowFlag(Qt::Window);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            window->Form_Load();
-        }
-        if (request.tag) window->setTag(*request.tag);
-        if (request.show != dispatch::ShowKind::Load) {
-            window->show();
-            window->raise();
-        }
-        return dispatch::OpenResult{window->tag()};
-    };
-    opener.unload = [&window] {
-        if (window) window->close();
-    };
-    return opener;
-}
-
-}  // namespace
-
 void registerPayrollInputWindows() {
     static QPointer<VeroprosenttiHaku> rest;
     static QPointer<VerokorttienHaku> transfer;
-    dispatch::registerOpener(u"VeroprosenttiHaku"_s, taxCardOpener(rest));
-    dispatch::registerOpener(u"VerokorttienHaku"_s, taxCardOpener(transfer));
+    dispatch::registerOpener(u"VeroprosenttiHaku"_s, dispatch::singleWindowOpener(rest));
+    dispatch::registerOpener(u"VerokorttienHaku"_s, dispatch::singleWindowOpener(transfer));
     dispatch::Opener rates;
     rates.open = [](const dispatch::OpenRequest& request) {
         // Built afresh each time: lists, table and values come from the

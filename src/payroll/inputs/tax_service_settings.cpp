@@ -23,11 +23,7 @@ Store& store() {
     return s;
 }
 
-QString stored(const QString& key) {
-    QVariant value;
-    core::ReadSetting(u"HKCU"_s, u"Verotiedot"_s, key, u"S"_s, QString(), value);
-    return value.toString().trimmed();
-}
+QString stored(const QString& key) { return core::ReadUserSettingText(u"Verotiedot"_s, key); }
 
 }  // namespace
 
