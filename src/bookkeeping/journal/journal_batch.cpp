@@ -1,5 +1,7 @@
 #include "bookkeeping/journal/journal_batch.h"
 
+#include "bookkeeping/chart/chart_names.h"
+
 #include <QSet>
 #include <map>
 
@@ -13,7 +15,6 @@ using platform::db::Recordset;
 using platform::db::RecordsetType;
 
 namespace {
-QString sqlName(const QString& name) { return u'[' + name + u']'; }
 Value textOrNull(const QString& text) { return text.isEmpty() ? Value() : Value(text); }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "bookkeeping/vat/month_vat.h"
 
+#include "bookkeeping/chart/chart_names.h"
 #include "bookkeeping/journal/voucher_save.h"
 #include "core/date_entry.h"
 #include "core/locale_settings.h"
@@ -160,8 +161,6 @@ const CodeDef* codeDef(const VariantDef& d, const QString& accountCode) {
 bool isMarginCode(const QString& code) {
     return code.endsWith(u'M') && (code.startsWith(u"MYYNTI"_s) || code.startsWith(u"OSTOT"_s));
 }
-
-QString sqlName(const QString& name) { return u'[' + name + u']'; }
 
 // The five keys of a group, Null read as empty.
 using GroupKey = std::tuple<QString, QString, QString, QString, double>;
