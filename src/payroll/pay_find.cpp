@@ -45,7 +45,9 @@ const std::vector<PayKey>& PayOrder::of(db::Recordset& rs) {
     } catch (const platform::Error&) {
     }
     const int palkka = rs.fieldIndex(u"PalkkaId"_s), henkilo = rs.fieldIndex(u"HenkiloId"_s);
-    const auto current = [&] { return PayKey{rs.value(palkka).toInt(), rs.value(henkilo).toInt()}; };
+    const auto current = [&] {
+        return PayKey{rs.value(palkka).toInt(), rs.value(henkilo).toInt()};
+    };
     const qint64 at = rs.absolutePosition();
     bool kept = rs == source_ && count == count_ && modified == modified_ && at >= 0 &&
                 std::size_t(at) < keys_.size();

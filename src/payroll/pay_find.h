@@ -12,7 +12,6 @@
 
 #include "platform/db/recordset.h"
 
-
 namespace kx::payroll {
 
 // No criterion (nothing found since the dialog was opened, or cancelled).
