@@ -1,8 +1,8 @@
 // The pay slip's browsing over a company of 1,000 earners with 10,000 and
 // 100,000 pays: the pay source ordered by name and back by pay number (the
 // sort command, each returning to the pay shown), the move to the last pay,
-// and ten presses of find-next for one earner, each over the list's order as
-// the window reads it. Prints milliseconds, the ratio of one sort to a raw
+// and ten presses of find-next for one earner over the pay order the window
+// reads once and keeps between presses. Prints milliseconds, the ratio of one sort to a raw
 // read of the same ordered query on the same file (target at most 2x) and
 // the growth from 10,000 to 100,000 pays (target at most 11x).
 
@@ -78,18 +78,6 @@ double rawOrderedMillis(const QString& path) {
     return sum >= 0 ? ms : ms;
 }
 
-std::vector<kx::payroll::PayKey> payOrder(db::Recordset& rs) {
-    std::vector<kx::payroll::PayKey> order;
-    const qint64 at = rs.absolutePosition();
-    const int palkka = rs.fieldIndex(u"PalkkaId"_s), henkilo = rs.fieldIndex(u"HenkiloId"_s);
-    for (qint64 i = 0; i < rs.recordCount(); ++i) {
-        rs.setAbsolutePosition(i);
-        order.push_back({rs.value(palkka).toInt(), rs.value(henkilo).toInt()});
-    }
-    if (at >= 0) rs.setAbsolutePosition(at);
-    return order;
-}
-
 double sortTo(DataControl& pays, const QString& source, std::int64_t palkkaId) {
     const auto start = Clock::now();
     pays.setRecordSource(source, {Value(QDate(2000, 1, 1))});
@@ -115,9 +103,10 @@ double browse(int count) {
     const double last = millis(start);
     start = Clock::now();
     const kx::payroll::PayCriterion earner = kx::payroll::EmployeeIs{500};
+    kx::payroll::PayOrder kept;
     for (int i = 0; i < 10; ++i) {
         db::Recordset& rs = pays.recordset();
-        const auto order = payOrder(rs);
+        const auto& order = kept.of(rs);
         const auto at =
             kx::payroll::EtsiSeuraava(order, std::size_t(rs.absolutePosition()), earner);
         if (at) pays.moveToPosition(qint64(*at));

@@ -10,9 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace kx::platform::db {
-class Database;
-}
+#include "platform/db/recordset.h"
 
 namespace kx::payroll {
 
@@ -44,6 +42,22 @@ std::optional<std::size_t> EtsiSeuraava(const std::vector<PayKey>& order, std::s
                                         const PayCriterion& criterion);
 std::optional<std::size_t> EtsiEdellinen(const std::vector<PayKey>& order, std::size_t shown,
                                          const PayCriterion& criterion);
+
+// The pay order of the window's pay recordset, read once and kept while it
+// is the same recordset with the same rows: each find step then walks the
+// kept list instead of reading every pay again. The shown pay's employee is
+// read afresh on each step, since the user may have just changed it.
+class PayOrder {
+  public:
+    const std::vector<PayKey>& of(platform::db::Recordset& rs);
+    void forget() { keys_.clear(), count_ = -1; }
+
+  private:
+    platform::db::Recordset source_;
+    platform::db::Bookmark modified_;
+    qint64 count_ = -1;
+    std::vector<PayKey> keys_;
+};
 
 struct EmployeeName {
     std::int64_t henkiloId = 0;

@@ -131,6 +131,51 @@ TEST_F(ReportSums, PartsAddUpToTheRow) {
 
 // ---- finding pays --------------------------------------------------------------------
 
+TEST_F(ReportSums, KeptPayOrderFollowsChangesThroughTheRecordset) {
+    const std::int64_t a = pay(1, QDate(2024, 1, 31), "100,00", 0);
+    const std::int64_t b = pay(2, QDate(2024, 2, 29), "100,00", 0);
+    db::Recordset rs =
+        db.openRecordset(u"SELECT * FROM Palkat ORDER BY PalkkaId"_s, db::RecordsetType::Dynaset);
+    payroll::PayOrder kept;
+    const auto keys = [&] {
+        std::vector<std::pair<std::int64_t, std::int64_t>> out;
+        for (const payroll::PayKey& k : kept.of(rs)) out.emplace_back(k.palkkaId, k.henkiloId);
+        return out;
+    };
+    using Keys = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    rs.moveLast();
+    const std::size_t last = kept.of(rs).size() - 1;
+    EXPECT_EQ(keys().back(), (std::pair<std::int64_t, std::int64_t>{b, 2}));
+    EXPECT_EQ(rs.value(u"PalkkaId"_s).toInt(), b);  // the shown pay stays
+    // The shown pay's employee changed by the user is seen at the next step.
+    rs.edit();
+    rs.setValue(u"HenkiloId"_s, Value(3));
+    rs.update();
+    EXPECT_EQ(keys()[last], (std::pair<std::int64_t, std::int64_t>{b, 3}));
+    // So is a pay changed through the recordset while another one is shown.
+    rs.moveFirst();
+    rs.setAbsolutePosition(qint64(last));
+    rs.edit();
+    rs.setValue(u"HenkiloId"_s, Value(4));
+    rs.update();
+    rs.moveFirst();
+    EXPECT_EQ(keys()[last], (std::pair<std::int64_t, std::int64_t>{b, 4}));
+    EXPECT_EQ(rs.value(u"PalkkaId"_s).toInt(), a);
+    // A pay added through the recordset joins the order.
+    rs.addNew();
+    rs.setValue(u"HenkiloId"_s, Value(5));
+    rs.setValue(u"Maksupv"_s, Value(QDate(2024, 3, 31)));
+    rs.update();
+    const Keys now = keys();
+    ASSERT_EQ(now.size(), last + 2);
+    EXPECT_EQ(now.back().second, 5);
+    EXPECT_EQ(now.front().first, a);
+    // A new recordset (a sort or refresh) is read afresh.
+    rs = db.openRecordset(u"SELECT * FROM Palkat ORDER BY PalkkaId DESC"_s,
+                          db::RecordsetType::Dynaset);
+    EXPECT_EQ(keys().back().first, a);
+}
+
 TEST(PayFind, StepsWrapAroundTheWindowsOrder) {
     const std::vector<payroll::PayKey> order{{1, 7}, {2, 8}, {3, 7}, {4, 9}, {5, 7}};
     const payroll::PayCriterion seven = payroll::EmployeeIs{7};

@@ -397,6 +397,11 @@ TEST(JetText, CollationFoldsCaseAndOrdersFinnishLetters) {
         {"10", "9", -1},     {"2024-01-31", "2024-01-31 00:00:01", -1},
         {"", "a", -1},       {"y", "ü", -1},
         {"ü", "z", -1},
+        // A shared prefix with letters beyond ASCII weighs as it does alone.
+        {"Mäki", "MÄKI", 0}, {"Tekijä 0001", "Tekijä 0002", -1},
+        {"Mäki", "Mäkinen", -1}, {"Mäkí", "Mäki", 1},
+        {"Mäkö", "Mäkä", 1},  {"Lööf", "Löög", -1},
+        {"Ääkkö", "Ääkkö", 0}, {"Tekijä", "Tekijä 1", -1},
     };
     for (const Case& c : cases) {
         const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);

@@ -4,6 +4,7 @@
 // employee, tax card, payment data, pay rows and sums. The boxes read and
 // write numbers and dates in the Finnish forms whatever the system's are.
 
+#include "payroll/pay_find.h"
 #include "payroll/pay_types.h"
 #include "platform/datacontrol/data_control.h"
 
@@ -205,6 +206,7 @@ class Palkkaformi : public QWidget {
     KPHaku* kpHaku_ = nullptr;
     PlHaku* plHaku_ = nullptr;  // loaded at its first use, unloaded with the window
     QString findName_;  // the name typed into the find dialog last
+    PayOrder payOrder_;  // the pay order the find steps walk, kept between presses
 };
 
 // A number of the pay-row grid as its cells show it: four decimals, the

@@ -46,19 +46,6 @@ PayCriterion currentCriterion(const QString& typedName) {
     return NoCriterion{};
 }
 
-std::vector<PayKey> payOrder(db::Recordset& rs) {
-    std::vector<PayKey> order;
-    if (!rs.isOpen() || rs.recordCount() < 1) return order;
-    const qint64 at = rs.absolutePosition();
-    const int palkka = rs.fieldIndex(u"PalkkaId"_s), henkilo = rs.fieldIndex(u"HenkiloId"_s);
-    for (qint64 i = 0; i < rs.recordCount(); ++i) {
-        rs.setAbsolutePosition(i);
-        order.push_back({rs.value(palkka).toInt(), rs.value(henkilo).toInt()});
-    }
-    if (at >= 0) rs.setAbsolutePosition(at);
-    return order;
-}
-
 }  // namespace
 
 // One step of the search, forwards or backwards; repaint is off meanwhile
@@ -67,7 +54,7 @@ void Palkkaformi::findStep(bool forwards) {
     Grid1->setRedraw(false);
     try {
         db::Recordset& rs = Data2.recordset();
-        const std::vector<PayKey> order = payOrder(rs);
+        const std::vector<PayKey>& order = payOrder_.of(rs);
         const qint64 shown = rs.absolutePosition();
         const std::size_t from = std::size_t(std::max<qint64>(shown, 0));
         const PayCriterion criterion = currentCriterion(findName_);

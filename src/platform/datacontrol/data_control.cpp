@@ -310,12 +310,20 @@ bool DataControl::find(const std::function<bool(const db::Recordset&)>& match, F
     }
     const db::Bookmark saved = recordset_.bookmark();
     qint64 found = -1;
-    for (qint64 p = start; p >= 0 && p < count; p += forward ? 1 : -1) {
-        recordset_.setAbsolutePosition(p);
+    // Positioned once, then stepped: setting each position afresh walks the
+    // rows from the start every time.
+    if (start >= 0 && start < count) recordset_.setAbsolutePosition(start);
+    for (qint64 p = start; p >= 0 && p < count;) {
         if (match(recordset_)) {
             found = p;
             break;
         }
+        p += forward ? 1 : -1;
+        if (p < 0 || p >= count) break;
+        if (forward)
+            recordset_.moveNext();
+        else
+            recordset_.movePrevious();
     }
     if (here >= 0) recordset_.setBookmark(saved);
     if (found < 0) return false;

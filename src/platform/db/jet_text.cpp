@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <array>
+#include <cstring>
 
 namespace kx::platform::db::jet {
 
@@ -124,9 +125,21 @@ int compareText(const char* a, int aLength, const char* b, int bLength) {
     // Plain ASCII is the common case: compare folded bytes directly.
     int n = aLength < bLength ? aLength : bLength;
     int i = 0;
-    for (; i < n; ++i) {
+    while (i < n) {
         unsigned char x = ua[i], y = ub[i];
-        if (x >= 0x80 || y >= 0x80) break;
+        if (x >= 0x80 || y >= 0x80) {
+            // A character written with the same bytes on both sides weighs the
+            // same on both levels: step over it without decoding the rest
+            // (names sharing a prefix such as "Mäki" are compared often).
+            if (x != y) break;
+            int ja = i, jb = i;
+            nextCodePoint(ua, aLength, ja);
+            nextCodePoint(ub, bLength, jb);
+            if (ja != jb || std::memcmp(ua + i, ub + i, std::size_t(ja - i)) != 0) break;
+            i = ja;
+            continue;
+        }
+        ++i;
         if (x == y) continue;
         std::uint32_t px = weightOf(x).primary, py = weightOf(y).primary;
         if (px != py) return px < py ? -1 : 1;
@@ -135,7 +148,7 @@ int compareText(const char* a, int aLength, const char* b, int bLength) {
         if (aLength == bLength) return 0;
         return aLength < bLength ? -1 : 1;
     }
-    // The ASCII prefix compared equal on both levels and ends on a character
+    // The prefix compared equal on both levels and ends on a character
     // boundary, so decoding on from i is exact.
     int ia = i, ib = i;
     auto nextA = [&]() -> std::optional<char32_t> {
