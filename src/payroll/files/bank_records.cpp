@@ -56,9 +56,12 @@ QString allNamesTakenMessage() {
            u"tiedostoa\n Poista saman päivän muut tiedostot."_s;
 }
 
+void writeRecordFile(const QString& path, const QString& text) {
+    platform::writeFileAtomically(path, platform::encodeWindows1252(text + u"\r\n"_s));
+}
+
 void writeBankFile(const QString& path, const QString& text) {
-    platform::writeFileAtomically(
-        path, platform::encodeWindows1252(core::MuunnaSkandit(text, 1) + u"\r\n"_s));
+    writeRecordFile(path, core::MuunnaSkandit(text, 1));
 }
 
 }  // namespace kx::payroll::files

@@ -70,5 +70,7 @@ QString allNamesTakenMessage();
 // to a temporary file that replaces an old one only when complete. Throws
 // the program's error when the file cannot be written.
 void writeBankFile(const QString& path, const QString& text);
+// The same without the letter conversion, for the pension report files.
+void writeRecordFile(const QString& path, const QString& text);
 
 }  // namespace kx::payroll::files
