@@ -51,6 +51,26 @@ QString numberedFileName(const QString& folderOrFile, QDate today,
     return {};
 }
 
+QString ddmmyy(QDate date) { return date.isValid() ? date.toString(u"ddMMyy"_s) : QString(); }
+
+QString pensionIdentificationRecord(const QString& code, const QString& insurance,
+                                    const QString& identity, const QString& name) {
+    return assembleRecord({{{1, 1, u' '}, code},
+                           {{2, 11, u' '}, insurance},
+                           {{13, 11, u' '}, identity},
+                           {{24, 5, u' '}, {}},
+                           {{29, 52, u' '}, name}},
+                          80);
+}
+
+bool fitsNineDigitCents(std::int64_t cents) { return cents >= 0 && cents <= kMaxNineDigitCents; }
+
+QString sumOutOfRangeMessage(const QString& name, const QString& what, std::int64_t cents) {
+    return u"Palkansaajan "_s + name.trimmed() + u" "_s + what + u" "_s +
+           QString::number(static_cast<double>(cents) / 100, 'f', 2).replace(u'.', u',') +
+           u" ei sovi ilmoitukseen: sallittu 0,00 - 9999999,99."_s;
+}
+
 QString allNamesTakenMessage() {
     return u"Tiedoston luontivirhe.  Tarkista tiedostonimet.\nTarkista onko samalle päivälle jo 9 "
            u"tiedostoa\n Poista saman päivän muut tiedostot."_s;

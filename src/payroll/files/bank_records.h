@@ -62,6 +62,21 @@ using AccountCheck = QString (*)(const QString&);
 QString numberedFileName(const QString& folderOrFile, QDate today,
                          const std::function<bool(const QString&)>& taken);
 
+// A date as "ddmmyy", the empty text for an invalid date.
+QString ddmmyy(QDate date);
+
+// The identification record of the pension reports (80 characters): the
+// record code, the insurance number as placed, the identity code, five
+// blanks and the 52-character name field.
+QString pensionIdentificationRecord(const QString& code, const QString& insurance,
+                                    const QString& identity, const QString& name);
+
+// A pension report's nine-digit sum field holds 0 to 999,999,999 cents;
+// anything else is refused naming the employee (what names the sum).
+constexpr std::int64_t kMaxNineDigitCents = 999'999'999;
+bool fitsNineDigitCents(std::int64_t cents);
+QString sumOutOfRangeMessage(const QString& name, const QString& what, std::int64_t cents);
+
 // The message when all nine numbered names of the day are taken.
 QString allNamesTakenMessage();
 

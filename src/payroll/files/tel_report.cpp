@@ -8,15 +8,8 @@ namespace kx::payroll::files {
 namespace {
 
 constexpr int kRecordLength = 80;
-// Nine digits of cents is the widest sum the earnings field holds.
-constexpr std::int64_t kMaxCents = 999'999'999;
 
 constexpr RecordField kCode{1, 1, u' '};
-// Identification record "1".
-constexpr RecordField kInsurance{2, 11, u' '};
-constexpr RecordField kIdentity{13, 11, u' '};
-constexpr RecordField kIdGap{24, 5, u' '};
-constexpr RecordField kName{29, 52, u' '};
 // Earnings record "2".
 constexpr RecordField kAction{2, 1, u' '};
 constexpr RecordField kStart{3, 6, u' '};
@@ -29,8 +22,6 @@ constexpr RecordField kCurrency{78, 1, u' '};
 constexpr RecordField kEarnTail{79, 2, u' '};
 // Events record "3".
 constexpr RecordField kEvents{2, 79, u' '};
-
-QString ddmmyy(QDate d) { return d.isValid() ? d.toString(u"ddMMyy"_s) : QString(); }
 
 }  // namespace
 
@@ -64,23 +55,16 @@ TelReport buildTelReport(const TelReportInput& input, const std::vector<TelEmplo
     if (employees.empty()) return stop(u"Ei löytynyt yhtään TEL-palkkaa! Tarkista kohdevuosi."_s);
     const QString currency = input.currency.startsWith(u'E', Qt::CaseInsensitive) ? u"1"_s : u"0"_s;
     for (const auto& e : employees) {
-        out.text += assembleRecord({{kCode, u"1"_s},
-                                    {kInsurance, input.insuranceNumber},
-                                    {kIdentity, e.identityCode},
-                                    {kIdGap, {}},
-                                    {kName, telName(e.name)}},
-                                   kRecordLength) +
+        out.text += pensionIdentificationRecord(u"1"_s, input.insuranceNumber, e.identityCode,
+                                                telName(e.name)) +
                     u"\r\n"_s;
         const auto action = telActionCode(input.action);
         if (!action) return stop(u"Virheellinen toimenpide!"_s);
         if (!e.employmentStart.isValid())
             return stop(u"Työsuhteen alkamispäivä on pakollinen tieto kaikilla työntekijöillä!"_s);
         const std::int64_t cents = amountInCents(e.amount);
-        if (cents < 0 || cents > kMaxCents)
-            return stop(
-                u"Palkansaajan "_s + e.name.trimmed() + u" TEL-palkkasumma "_s +
-                QString::number(static_cast<double>(cents) / 100, 'f', 2).replace(u'.', u',') +
-                u" ei sovi ilmoitukseen: sallittu 0,00 - 9999999,99."_s);
+        if (!fitsNineDigitCents(cents))
+            return stop(sumOutOfRangeMessage(e.name, u"TEL-palkkasumma"_s, cents));
         out.text += assembleRecord({{kCode, u"2"_s},
                                     {kAction, QString(*action)},
                                     {kStart, ddmmyy(e.employmentStart)},

@@ -11,15 +11,8 @@ namespace kx::payroll::files {
 namespace {
 
 constexpr int kRecordLength = 80;
-constexpr std::int64_t kMaxCents = 999'999'999;
 
 constexpr RecordField kCode{1, 1, u' '};
-// First record of the pair (A, K). The monthly insurance number stands
-// right-justified, so it is placed ready-made.
-constexpr RecordField kInsurance{2, 11, u' '};
-constexpr RecordField kIdentity{13, 11, u' '};
-constexpr RecordField kIdGap{24, 5, u' '};
-constexpr RecordField kName{29, 52, u' '};
 // Record B.
 constexpr RecordField kKind{2, 1, u' '};
 constexpr RecordField kStart{3, 6, u' '};
@@ -35,8 +28,6 @@ constexpr RecordField kLGap{3, 6, u' '};
 constexpr RecordField kLGap2{22, 25, u' '};
 constexpr RecordField kMonth{47, 2, u'0'};
 constexpr RecordField kLTail{49, 31, u' '};
-
-QString ddmmyy(QDate d) { return d.isValid() ? d.toString(u"ddMMyy"_s) : QString(); }
 
 QString twoDigitMonth(int month) { return (u"0"_s + QString::number(month)).right(2); }
 
@@ -66,21 +57,14 @@ TyelReport buildTyelReport(const TyelInput& input, const std::vector<TyelEmploye
     for (const auto& e : employees) {
         const std::int64_t cents = amountInCents(e.earnings);
         if (!annual && cents == 0) continue;
-        if (cents < 0 || cents > kMaxCents) {
-            out.message =
-                u"Palkansaajan "_s + e.name.trimmed() + u" TyEL-ansio "_s +
-                QString::number(static_cast<double>(cents) / 100, 'f', 2).replace(u'.', u',') +
-                u" ei sovi ilmoitukseen: sallittu 0,00 - 9999999,99."_s;
+        if (!fitsNineDigitCents(cents)) {
+            out.message = sumOutOfRangeMessage(e.name, u"TyEL-ansio"_s, cents);
             return out;
         }
         const QString name = tyelNameField(e.name);
         const QString identity = core::TaytaOikealle(e.identityCode, u" "_s, 11);
-        const QString first = assembleRecord({{kCode, annual ? u"A"_s : u"K"_s},
-                                              {kInsurance, insurance},
-                                              {kIdentity, identity},
-                                              {kIdGap, {}},
-                                              {kName, name}},
-                                             kRecordLength);
+        const QString first =
+            pensionIdentificationRecord(annual ? u"A"_s : u"K"_s, insurance, identity, name);
         QString second;
         if (annual) {
             const bool ended = e.employmentEnd.isValid();
