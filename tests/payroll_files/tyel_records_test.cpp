@@ -121,5 +121,29 @@ TEST(TyelRecords, NegativeAndTenMillionSumsAreRefused) {
     EXPECT_TRUE(buildTyelReport({TyelKind::Annual, u"2024"_s, 0, u"12-3456789"_s}, largest).ok);
 }
 
+// The report follows the pay calculation's upper age, not a fixed 67.
+TEST(TyelRecords, UpperAgeByTheBirthYear) {
+    const QDate paid(2025, 5, 31);
+    const struct {
+        int age;
+        QString sotu;
+        bool reported;
+    } cases[] = {
+        {67, u"010157-123A"_s, true},  // born 1957: upper age 68
+        {68, u"010157-123A"_s, false},
+        {68, u"010160-123A"_s, true},  // born 1960: 69
+        {69, u"010160-123A"_s, false},
+        {69, u"010165-123A"_s, true},  // born 1965: 70
+        {70, u"010165-123A"_s, false},
+        {16, u"010109A123A"_s, false},  // below the youngest age
+        {17, u"010108A123A"_s, true},
+        {0, u"010160-123A"_s, false},  // age unknown
+        {40, {}, false},               // no identity code: no upper age
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(payroll::files::reportedUnderTyel(c.age, c.sotu, paid), c.reported)
+            << c.age << " " << c.sotu.toStdString();
+}
+
 }  // namespace
 }  // namespace kx::test

@@ -1,7 +1,9 @@
 #include "payroll/files/tyel_records.h"
 
 #include "core/fixed_width.h"
+#include "payroll/age.h"
 #include "payroll/files/bank_records.h"
+#include "payroll/pay_rules.h"
 #include "platform/atomic_file.h"
 #include "platform/windows1252.h"
 
@@ -99,6 +101,11 @@ TyelReport buildTyelReport(const TyelInput& input, const std::vector<TyelEmploye
     }
     out.ok = true;
     return out;
+}
+
+bool reportedUnderTyel(int age, const QString& sotu, const QDate& maksupv) {
+    const auto upper = TyELYlaIkaraja(sotu);
+    return age != 0 && upper && age >= payRulesOn(maksupv).pensionMinAge && age < *upper;
 }
 
 QString tyelCaption(const TyelInput& input) {

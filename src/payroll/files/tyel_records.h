@@ -60,6 +60,13 @@ QString tyelNameField(const QString& name);
 // stops the build with a message naming the employee.
 TyelReport buildTyelReport(const TyelInput& input, const std::vector<TyelEmployee>& employees);
 
+// Whether a pay made at age (the pay's stored age) on maksupv belongs to
+// the TyEL report: the pay calculation charges the contribution from the
+// rules' youngest age up to, not including, the employee's upper age by the
+// identity code (68, 69 or 70 by the birth year). An unknown age or upper
+// age reports nothing, as it charges nothing.
+bool reportedUnderTyel(int age, const QString& sotu, const QDate& maksupv);
+
 // The first tab's caption for the report.
 QString tyelCaption(const TyelInput& input);
 
