@@ -1,0 +1,26 @@
+#pragma once
+
+// The stored ages of the pays of a TyEL report period: the report chooses
+// its pays by age, so every pay's age is computed again from the earner's
+// identity code before the selection.
+
+#include "platform/db/database.h"
+
+#include <QDate>
+
+namespace kx::payroll::files {
+
+struct AgeRefresh {
+    int changed = 0;            // pays whose stored age was rewritten
+    bool invalidCodes = false;  // some pay's age could not be computed
+};
+
+// Recomputes Palkansaajan_ika for every pay with Maksupv from first to last
+// (inclusive), whatever its pension system. The identity codes are read
+// once; only the differing ages are written, all in one transaction.
+AgeRefresh refreshTyelAges(platform::db::Database& db, QDate first, QDate last);
+
+// The question shown when invalidCodes is set, titled "Palkkojen laskenta".
+QString invalidCodesMessage();
+
+}  // namespace kx::payroll::files
