@@ -54,6 +54,49 @@ AgeRefresh refreshTyelAges(db::Database& database, QDate first, QDate last) {
     return out;
 }
 
+std::vector<TyelEmployee> selectTyelEmployees(db::Database& database, TyelKind kind, QDate first,
+                                              QDate last) {
+    const QStringList systems = kind == TyelKind::Annual
+                                    ? QStringList{u"TEL"_s, u"TYEL-V"_s}
+                                    : QStringList{u"TYEL"_s, u"TAEL"_s, u"TYEL-KK"_s};
+    QList<Value> params{Value(first), Value(last)};
+    QStringList marks;
+    for (const QString& system : systems) {
+        params << Value(system);
+        marks << u"?"_s;
+    }
+    db::Recordset rs = database.openRecordset(
+        u"SELECT Palkat.HenkiloId, Palkansaajat.Nimi, Palkansaajat.Sotu, "
+        u"Palkansaajat.TyosuhteenAlku, "
+        u"Palkansaajat.TyosuhteenPaatt, Palkansaajat.PaattSyy, Palkat.Maksupv, "
+        u"Palkat.Palkansaajan_ika, "
+        u"Palkat.Verollinen FROM Palkat INNER JOIN Palkansaajat ON Palkat.HenkiloId = "
+        u"Palkansaajat.HenkiloId WHERE Palkat.Maksupv >= ? AND Palkat.Maksupv <= ? AND "
+        u"Palkat.ElmPerinta "
+        u"IN ("_s +
+            marks.join(u", "_s) + u") ORDER BY Palkat.HenkiloId"_s,
+        db::RecordsetType::Snapshot, params);
+    std::vector<TyelEmployee> out;
+    std::int64_t current = -1;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString sotu = rs.value(2).toText();
+        if (!reportedUnderTyel(static_cast<int>(rs.value(7).toInt()), sotu, rs.value(6).toDate()))
+            continue;
+        const std::int64_t henkilo = rs.value(0).toInt();
+        if (henkilo != current) {
+            current = henkilo;
+            out.push_back({rs.value(1).toText(),
+                           sotu,
+                           rs.value(3).toDate(),
+                           rs.value(4).toDate(),
+                           rs.value(5).toText(),
+                           {}});
+        }
+        out.back().earnings += rs.value(8).toMoney();
+    }
+    return out;
+}
+
 QString invalidCodesMessage() {
     return u"Palkansaajien tiedoissa on virheellisiä henkilötunnuksia tai henkilötunnuksia "
            u"puuttuu. "
