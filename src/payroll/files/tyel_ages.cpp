@@ -19,12 +19,8 @@ AgeRefresh refreshTyelAges(db::Database& database, QDate first, QDate last) {
     AgeRefresh out;
     QHash<std::int64_t, QString> codes;
     {
-        db::Recordset rs = database.openRecordset(
-            u"SELECT DISTINCT Palkansaajat.HenkiloId, Palkansaajat.Sotu FROM Palkansaajat INNER "
-            u"JOIN "
-            u"Palkat ON Palkat.HenkiloId = Palkansaajat.HenkiloId WHERE Palkat.Maksupv >= ? AND "
-            u"Palkat.Maksupv <= ?"_s,
-            db::RecordsetType::Snapshot, {Value(first), Value(last)});
+        db::Recordset rs = database.openRecordset(u"SELECT HenkiloId, Sotu FROM Palkansaajat"_s,
+                                                  db::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) codes.insert(rs.value(0).toInt(), rs.value(1).toText());
     }
     std::vector<std::pair<std::int64_t, int>> changes;
