@@ -1,0 +1,104 @@
+// The annual TyEL report over twelve pays per employee for 1,000 and 10,000
+// employees on the SQLite kind: the age refresh, the selection and the
+// records. Prints milliseconds per employee, the ratio of a build to the raw
+// grouped selection in the same run (target: at most 3 times) and the growth
+// from 1,000 to 10,000 employees (target: at most 11 times).
+
+#include "bench_starter.h"
+#include "payroll/files/tyel_ages.h"
+#include "payroll/files/tyel_records.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+
+using namespace kx::platform;
+namespace files = kx::payroll::files;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+const QDate kFirst(2024, 1, 1);
+const QDate kLast(2024, 12, 31);
+
+struct Company {
+    QTemporaryDir dir;
+    db::Database db;
+    explicit Company(int employees) {
+        db = db::Database::create(dir.filePath(QStringLiteral("bench.mdb")));
+        kx::bench::runStarter(db, QStringLiteral("PALKA"));
+        db::Transaction tx;
+        db.execute(
+            QStringLiteral("INSERT INTO Yhtio (Nimi, TELVakuutus) VALUES ('Oy', '54-1234567')"));
+        int payId = 0;
+        for (int e = 1; e <= employees; ++e) {
+            db.execute(
+                QStringLiteral("INSERT INTO Palkansaajat (HenkiloId, Nimi, Sotu, TyosuhteenAlku) "
+                               "VALUES (?, ?, '010190-123M', #1/1/2020#)"),
+                {e, QStringLiteral("Tekijä Nro%1").arg(e)});
+            for (int m = 1; m <= 12; ++m)
+                db.execute(QStringLiteral(
+                               "INSERT INTO Palkat (PalkkaId, HenkiloId, Maksupv, ElmPerinta, "
+                               "Verollinen, Palkansaajan_ika) VALUES (?, ?, ?, 'TEL', 3000, 0)"),
+                           {++payId, e, QDate(2024, m, 28)});
+        }
+        tx.commit();
+    }
+    double rawRead() {
+        const auto start = Clock::now();
+        double sum = 0;
+        for (db::Recordset rs = db.openRecordset(
+                 QStringLiteral(
+                     "SELECT Palkat.HenkiloId, MAX(Palkansaajat.Nimi), MAX(Palkansaajat.Sotu), "
+                     "SUM(Palkat.Verollinen) FROM Palkat "
+                     "INNER JOIN Palkansaajat ON Palkat.HenkiloId = Palkansaajat.HenkiloId "
+                     "WHERE Palkat.Maksupv >= ? AND Palkat.Maksupv <= ? AND Palkat.ElmPerinta IN "
+                     "('TEL', 'TYEL-V') "
+                     "GROUP BY Palkat.HenkiloId"),
+                 db::RecordsetType::Snapshot, {Value(kFirst), Value(kLast)});
+             !rs.eof(); rs.moveNext())
+            sum += rs.value(3).toMoney().toDouble();
+        return sum > 0 ? seconds(start) : 0.0;
+    }
+    double build() {
+        const auto start = Clock::now();
+        files::refreshTyelAges(db, kFirst, kLast);
+        const auto employees =
+            files::selectTyelEmployees(db, files::TyelKind::Annual, kFirst, kLast);
+        const auto report = files::buildTyelReport(
+            {files::TyelKind::Annual, QStringLiteral("2024"), 0, QStringLiteral("54-1234567")},
+            employees);
+        const double s = seconds(start);
+        if (!report.ok) std::printf("the build stopped\n");
+        return s;
+    }
+};
+
+}  // namespace
+
+int main() {
+    double perEmployee[2] = {0, 0};
+    const int sizes[2] = {1000, 10000};
+    for (int i = 0; i < 2; ++i) {
+        Company company(sizes[i]);
+        const double first = company.build();  // writes every age once
+        const double raw = company.rawRead();
+        const double built = company.build();
+        perEmployee[i] = built * 1000.0 / sizes[i];
+        std::printf(
+            "%d employees: %.3f ms per employee, raw grouped selection %.3f ms, build / raw %.1f "
+            "(first build with every age written %.3f ms)\n",
+            sizes[i], perEmployee[i], raw * 1000.0, raw > 0 ? built / raw : 0.0, first * 1000.0);
+    }
+    std::printf("growth 10,000 / 1,000 employees: %.1f (target at most 11)\n",
+                perEmployee[0] > 0 ? perEmployee[1] * 10 / perEmployee[0] : 0.0);
+    return 0;
+}
