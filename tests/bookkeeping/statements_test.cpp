@@ -7,6 +7,7 @@
 #include "bookkeeping/statements/receipt_csv.h"
 #include "bookkeeping/statements/tito_statement.h"
 #include "chart_fixture.h"
+#include "tito_records.h"
 #include "platform/windows1252.h"
 #include "core/settings_texts.h"
 #include "platform/secrets/secrets.h"
@@ -19,35 +20,7 @@ namespace answer = kx::platform::ui::answer;
 
 namespace {
 
-// A record of the given length with each text put at its 1-based position.
-QString record(int length, std::initializer_list<std::pair<int, QString>> fields) {
-    QString r(length, u' ');
-    for (const auto& [start, text] : fields) r.replace(start - 1, text.size(), text);
-    return r;
-}
-// "+" or "-" and 18 digits of cents.
-QString amount19(qint64 cents) {
-    return (cents < 0 ? u"-"_s : u"+"_s) + QString::number(std::abs(cents)).rightJustified(18, u'0');
-}
-// The basic record: account (machine form), period, opening balance.
-QString t00(const QString& account, const QString& from, const QString& to, qint64 opening) {
-    return record(322, {{1, u"T00322100"_s}, {10, account}, {24, u"001"_s}, {27, from},
-                        {33, to}, {39, u"2403011200"_s}, {66, from}, {72, amount19(opening)},
-                        {97, u"EUR"_s}});
-}
-// A transaction record: number, booking date, explanation, amount, name, level.
-QString t10(int number, const QString& booked, const QString& explanation, qint64 cents,
-            const QString& name, QChar level = u' ') {
-    return record(188, {{1, u"T10188"_s}, {7, QString::number(number).rightJustified(6, u'0')},
-                        {13, u"240301123456789012"_s}, {31, booked}, {37, booked},
-                        {43, booked}, {49, cents < 0 ? u"2"_s : u"1"_s}, {50, u"710"_s},
-                        {53, explanation}, {88, amount19(cents)}, {107, u" "_s},
-                        {108, u"A"_s}, {109, name}, {144, u"K"_s}, {188, QString(level)}});
-}
-QByteArray file(const QStringList& lines, const char* end = "\r\n") {
-    return kx::platform::encodeWindows1252(lines.join(QString::fromLatin1(end)) +
-                                           QString::fromLatin1(end));
-}
+using namespace kx::test::tito;
 
 const QString kAccount = u"12345600000785"_s;  // FI21 1234 5600 0007 85
 
@@ -56,16 +29,11 @@ class Statements : public kx::test::ChartCompany {
     void SetUp() override {
         ChartCompany::SetUp();
         open(u"KIRJA"_s);
-        const char* chart[][4] = {
+        addAccounts({
             {"1910", "Pankki", "1", "0"},   {"2370", "Tilikauden voitto", "1", "T"},
             {"3000", "Myynti", "5", "V"},   {"4000", "Ostot", "5", "V"},
             {"7680", "Pankkikulut", "5", "V"},
-        };
-        for (const auto& a : chart)
-            db.execute(u"INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, "
-                       "Debet, Kredit, Saldo, Käyttökoodi) VALUES (?, ?, ?, 0, 0, 0, 0, ?)"_s,
-                       {QString::fromLatin1(a[0]), QString::fromLatin1(a[1]),
-                        QString::fromLatin1(a[2]), QString::fromLatin1(a[3])});
+        });
     }
     void map(const QString& bank, const QString& ledger = u"1910"_s) {
         db.execute(u"INSERT INTO Titotilit (Tilinumero, Pankkitilinumero) VALUES (?, ?)"_s,
