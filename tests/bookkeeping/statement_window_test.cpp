@@ -102,9 +102,28 @@ TEST_F(StatementWindow, ReadsTheStatementIntoHeaderAndGrid) {
     w.PoistaRivi();
     EXPECT_EQ(w.Spread1->lastDataRow(), 2);
 
-    // Keeping rows for later says it is not built, and the close asks first.
+    // Keeping the rows for later writes no journal row, and they come back
+    // into a new window without voucher numbers.
+    prompts.clear();
     w.mTallenna->trigger();
-    EXPECT_TRUE(prompts.last().prompt.contains(u"TallennaTiliote"_s));
+    EXPECT_TRUE(prompts.last().prompt.startsWith(
+        u"Tositetiliotteen tiedot tallennettu täydentämistä varten.\nVientejä ei tallennettu"_s));
+    EXPECT_FALSE(w.Spread1->isChanged());
+    EXPECT_EQ(rows(u"SELECT Rivi, Tosite, Selite, [Vienti mk] FROM Tositetiliote ORDER BY Rivi"_s),
+              (QStringList{u"1|0|VIITESIIRTO Asiakas Oy|-125.5"_s,
+                           u"2|0|PALVELUMAKSU Pankki|12.5"_s}));
+    {
+        bk::statements::Kirjaus_tiliote reopened(db, u"2370"_s, u"01.03.2024"_s);
+        EXPECT_EQ(reopened.Spread1->lastDataRow(), 2);
+        EXPECT_EQ(reopened.Spread1->text(kCreditCol, 1), u"125,50"_s);
+        EXPECT_EQ(reopened.Spread1->text(3, 1), QString());
+        EXPECT_EQ(reopened.txtKredit->text(), u"12,50"_s);
+        EXPECT_FALSE(reopened.Spread1->isChanged());
+    }
+
+    // A changed grid asks at the close; Cancel keeps the window and writes nothing.
+    w.Spread1->setText(7, 1, u"Muutettu"_s);
+    w.Spread1->events().editMode({7, 1, false, true});
     prompts.answer(kx::platform::ui::answer::Cancel);
     w.reject();
     EXPECT_EQ(prompts.last().prompt, u"Tallennetaanko?"_s);
@@ -135,8 +154,10 @@ TEST_F(StatementWindow, RefusesBadRowsAndPostsTwoRowsPerTransaction) {
         w.txtPKPTili->setText(r.counter);
         prompts.clear();
         w.KirjaaTiliote();
-        ASSERT_FALSE(prompts.shown().empty());
-        EXPECT_EQ(prompts.last().prompt, r.message);
+        ASSERT_EQ(prompts.shown().size(), 2u);
+        EXPECT_EQ(prompts.shown().front().prompt, r.message);
+        // The refused rows are kept for completion.
+        EXPECT_TRUE(prompts.last().prompt.startsWith(u"Tositetiliotteen tiedot tallennettu"_s));
         EXPECT_EQ(journalRows(), 0);
         EXPECT_FALSE(w.vouchersAdded());
     }
@@ -156,6 +177,9 @@ TEST_F(StatementWindow, RefusesBadRowsAndPostsTwoRowsPerTransaction) {
               (QStringList{u"1|1|3000|VIITESIIRTO Asiakas Oy|-123.45"_s, u"1|2|1910|Pankki|123.45"_s,
                            u"2|1|7680|PALVELUMAKSU Pankki|12.5"_s, u"2|2|1910|Pankki|-12.5"_s}));
     EXPECT_EQ(bk::storedTotals(db, n), bk::recomputeTotals(db, n, u"2370"_s));
+    // The kept statement is gone; each account and description is learned once.
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, Selite FROM Tositetiliote ORDER BY Rivi"_s),
+              (QStringList{u"2|3000|VIITESIIRTO Asiakas Oy"_s, u"2|7680|PALVELUMAKSU Pankki"_s}));
     // Posted rows need no question at the close.
     prompts.clear();
     w.reject();
@@ -164,6 +188,20 @@ TEST_F(StatementWindow, RefusesBadRowsAndPostsTwoRowsPerTransaction) {
               folder.file(u"tiliote.txt"_s));
     bk::statements::Kirjaus_tiliote again(db, u"2370"_s, u"01.03.2024"_s);
     EXPECT_EQ(again.txtFilename->text(), folder.file(u"tiliote.txt"_s));
+    EXPECT_EQ(again.Spread1->lastDataRow(), 0);
+
+    // The next statement learns its accounts from the posted one.
+    again.readFile(writeStatement());
+    EXPECT_EQ(again.Spread1->text(kAccountCol, 1), u"3000"_s);
+    EXPECT_EQ(again.Spread1->text(kAccountCol, 2), u"7680"_s);
+    // The same statement again: the already-posted question is answered Yes.
+    prompts.answer(kx::platform::ui::answer::Yes);
+    prompts.answer(kx::platform::ui::answer::Yes);
+    prompts.clear();
+    again.KirjaaTiliote();
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 3-4"_s);
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Tositetiliote"_s), QStringList{u"2"_s});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // CSV lines after the service's export layout, read into rows, checked and
 // posted in one transaction whose failure leaves journal and totals alone.
 
+#include "bookkeeping/statements/kept_rows.h"
 #include "bookkeeping/statements/receipt_csv.h"
 #include "bookkeeping/statements/tito_statement.h"
 #include "chart_fixture.h"
@@ -410,6 +411,68 @@ TEST_F(Statements, ReceiptSettingsNeverHoldAClearPassword) {
     EXPECT_FALSE(fileText().contains(u"vanhasalasana"_s));
     EXPECT_EQ(st::lueKuittiTunnukset(path).password, u"vanhasalasana"_s);
     kx::platform::secrets::setKeyFolder({});
+}
+
+}  // namespace
+
+namespace {
+
+// ---- kept rows ---------------------------------------------------------------------------
+
+st::StatementRow keptRow(const char* date, const QString& account, const QString& description,
+                         int cents) {
+    st::StatementRow r;
+    r.date = QString::fromLatin1(date);
+    r.type = u"7"_s;
+    r.account = account;
+    r.description = description;
+    r.costCentre = account.isEmpty() ? QString() : u"K1"_s;
+    r.amount = Money::fromCents(cents);
+    return r;
+}
+
+TEST_F(Statements, KeptRowsTeachAccountsMatchingDescriptionsAsStored) {
+    const QString apostrophe = u"Kahvila O'Hara"_s;
+    // Posted twice: the apostrophe's description is stored once and found again.
+    for (int voucher : {5, 9})
+        EXPECT_TRUE(st::TallennaTiliote(db,
+                                        {keptRow("04.03.2024", u"7680"_s, u"Palvelumaksu"_s, 250),
+                                         keptRow("05.03.2024", u"4000"_s, apostrophe, 1200),
+                                         keptRow("06.03.2024", u"4000"_s, u"Nolla"_s, 0)},
+                                        voucher));
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, Selite FROM Tositetiliote ORDER BY Rivi"_s),
+              (QStringList{u"5|7680|Palvelumaksu"_s, u"5|4000|Kahvila O'Hara"_s}));
+    // A later kept row of the same description wins.
+    EXPECT_TRUE(st::TallennaTiliote(
+        db, {keptRow("20.03.2024", u"3000"_s, u"PALVELUMAKSU"_s, -100)}, 0));
+    EXPECT_EQ(prompts.last().title, u"Tositetiliotteen kirjaus"_s);
+
+    QList<st::StatementRow> fresh{keptRow("25.03.2024", {}, u"palvelumaksu"_s, 300),
+                                  keptRow("25.03.2024", {}, apostrophe, 300),
+                                  keptRow("25.03.2024", u"1910"_s, apostrophe, 300),
+                                  keptRow("25.03.2024", {}, u"Tuntematon"_s, 300)};
+    st::TaydennaTilitiedot(db, fresh);
+    QStringList got;
+    for (const auto& r : fresh) got << r.account + u'|' + r.costCentre;
+    EXPECT_EQ(got, (QStringList{u"3000|K1"_s, u"4000|K1"_s, u"1910|K1"_s, u"|"_s}));
+
+    const QList<st::StatementRow> kept = st::LueEdellTiliote(db);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().date, u"20.03.2024"_s);
+    EXPECT_EQ(kept.first().amount, Money::fromCents(-100));
+    EXPECT_TRUE(kept.first().costCentre.isEmpty());
+
+    // Nothing to keep, and a failure half-way, leave the table as it was.
+    const QStringList before = rows(u"SELECT Tosite, Tili, Selite FROM Tositetiliote"_s);
+    EXPECT_FALSE(st::TallennaTiliote(db, {}, 0));
+    db.execute(u"CREATE UNIQUE INDEX kertaalleen ON Tositetiliote (Päiväys)"_s);
+    prompts.clear();
+    EXPECT_FALSE(st::TallennaTiliote(db,
+                                     {keptRow("21.03.2024", u"3000"_s, u"Yksi"_s, 100),
+                                      keptRow("21.03.2024", u"3000"_s, u"Toinen"_s, 100)},
+                                     0));
+    EXPECT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, Selite FROM Tositetiliote"_s), before);
 }
 
 }  // namespace

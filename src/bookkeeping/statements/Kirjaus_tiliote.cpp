@@ -1,5 +1,6 @@
 #include "bookkeeping/statements/Kirjaus_tiliote.h"
 
+#include "bookkeeping/statements/kept_rows.h"
 #include "bookkeeping/statements/statement_grid.h"
 
 #include "core/date_entry.h"
@@ -7,7 +8,6 @@
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
 #include "core/text.h"
-#include "dispatch/command_call.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/grid/grid_events.h"
@@ -42,16 +42,12 @@ namespace {
 const QString kCaption = u"Tositetiliotteen kirjaus"_s;
 enum Col { CId = 1, CDate, CVoucher, CType, CAccount, CName, CText, CCentre, CCostType, CProject,
            CCode, CDebit, CCredit, CText2, kCols = CText2 };
-// Widths as the grid is built; 0 is a hidden column, -1 the grid's default.
-constexpr double kWidths[kCols] = {0, -1, 0, 0, 6, 17, 20.12, 0, 0, 0, 0, 10, 10, 0};
+// Widths as the grid is built; 0 is a hidden column.
+constexpr double kWidths[kCols] = {0, 10, 0, 0, 6, 17, 20.12, 0, 0, 0, 0, 10, 10, 0};
 constexpr int kToggled[4] = {CCentre, CCostType, CProject, CCode};
 
 int say(const QString& text, int buttons = style::Information) {
     return platform::ui::MsgBox(text, buttons, kCaption);
-}
-// Keeping rows for later completion is not in this build.
-void keepNotBuilt() {
-    dispatch::showNotBuilt(u"Tallenna tiliote jatkokäsittelyä varten"_s, u"TallennaTiliote"_s);
 }
 }  // namespace
 
@@ -74,7 +70,8 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
     mTarkista = file->addAction(u"&Tarkista viennit"_s, this, [this] { TarkistaViennit(); });
     mKirjaa = file->addAction(u"&Kirjaa tiliote päiväkirjaan"_s, this,
                               &Kirjaus_tiliote::KirjaaTiliote);
-    mTallenna = file->addAction(u"T&allenna tiliote jatkokäsittelyä varten"_s, this, keepNotBuilt);
+    mTallenna = file->addAction(u"T&allenna tiliote jatkokäsittelyä varten"_s, this,
+                                [this] { keep(0); });
     file->addSeparator();
     file->addAction(u"Tul&osta"_s);
     file->addAction(u"&Esikatsele"_s);
@@ -122,7 +119,7 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
     const std::pair<const char16_t*, std::function<void()>> tools[] = {
         {u"Avaa tiliotetiedosto", [this] { HaeTiliote(); }},
         {u"Kirjaa / tallenna tiliote tositteiksi", [this] { KirjaaTiliote(); }},
-        {u"Tallenna", keepNotBuilt},
+        {u"Tallenna", [this] { keep(0); }},
         {u"Esikatsele", {}},
         {u"Tulosta", {}},
         {u"Lisää rivi (Alt-Insert)", [this] { LisaaRivi(); }},
@@ -229,6 +226,33 @@ void Kirjaus_tiliote::readAccountingYear() {
     if (from >= to) say(message);
     firstMonth_ = from.year() * 100 + from.month();
     lastMonth_ = to.year() * 100 + to.month();
+    // The statement kept for completion comes back; a reload is no change.
+    showRows(LueEdellTiliote(db_));
+    Spread1->setChanged(false);
+}
+
+void Kirjaus_tiliote::showRows(const QList<StatementRow>& rows) {
+    const QLocale locale = core::userLocale();
+    Spread1->setRowCount(0);
+    Spread1->setRowCount(std::max(500, static_cast<int>(rows.size()) + 1));
+    for (int i = 0; i < rows.size(); ++i) {
+        const StatementRow& r = rows.at(i);
+        const QString cells[] = {QString(), r.date, r.voucher, r.type, r.account, r.accountName,
+                                 r.description, r.costCentre, r.costType, r.project, r.code,
+                                 r.amount > Money() ? r.amount.format(locale, 2) : QString(),
+                                 r.amount < Money() ? (-r.amount).format(locale, 2) : QString(),
+                                 QString()};
+        for (int c = CDate; c <= kCols; ++c)
+            if (!cells[c - 1].isEmpty()) Spread1->setText(c, i + 1, cells[c - 1]);
+    }
+    LaskeTositeSummat();
+}
+
+bool Kirjaus_tiliote::keep(int voucher) {
+    const QList<StatementRow> rows = gridRows();
+    if (!TallennaTiliote(db_, rows, voucher)) return false;
+    Spread1->setChanged(false);
+    return true;
 }
 
 void Kirjaus_tiliote::toggleColumn(int index) {
@@ -256,21 +280,11 @@ void Kirjaus_tiliote::readFile(const QString& path) {
     txtPKPTili->setText(s.ledgerAccount);
     txtKPTilinimi->setText(s.ledgerName);
     txtTosite->setText(s.voucherRange());
-    const QLocale locale = core::userLocale();
-    txtAlkusaldo->setText(s.opening.format(locale, 2));
-    Spread1->setRowCount(0);
-    Spread1->setRowCount(std::max(500, static_cast<int>(s.rows.size()) + 1));
-    for (int i = 0; i < s.rows.size(); ++i) {
-        const StatementRow& r = s.rows.at(i);
-        const QString cells[] = {QString(), r.date, r.voucher, r.type, r.account, r.accountName,
-                                 r.description, r.costCentre, r.costType, r.project, r.code,
-                                 r.amount > Money() ? r.amount.format(locale, 2) : QString(),
-                                 r.amount < Money() ? (-r.amount).format(locale, 2) : QString(),
-                                 QString()};
-        for (int c = CDate; c <= kCols; ++c)
-            if (!cells[c - 1].isEmpty()) Spread1->setText(c, i + 1, cells[c - 1]);
-    }
-    LaskeTositeSummat();
+    txtAlkusaldo->setText(s.opening.format(core::userLocale(), 2));
+    // Rows without an account learn it from the kept rows.
+    QList<StatementRow> rows = s.rows;
+    TaydennaTilitiedot(db_, rows);
+    showRows(rows);
     Spread1->setChanged(true);
 }
 
@@ -318,12 +332,14 @@ bool Kirjaus_tiliote::TarkistaViennit() {
 }
 
 void Kirjaus_tiliote::KirjaaTiliote() {
-    if (!TarkistaViennit()) return;
-    const PostResult p =
-        statements::KirjaaTiliote(db_, journalNames(false), tulosTili_, gridRows(),
-                                  txtPKPTili->text().trimmed(), txtKPTilinimi->text());
+    PostResult p;
+    if (TarkistaViennit())
+        p = statements::KirjaaTiliote(db_, journalNames(false), tulosTili_, gridRows(),
+                                      txtPKPTili->text().trimmed(), txtKPTilinimi->text());
     if (!p.ok) {
+        // Not posted (nothing to post included): the rows are kept for completion.
         txtTosite->clear();
+        keep(0);
         return;
     }
     added_ = true;
@@ -332,6 +348,7 @@ void Kirjaus_tiliote::KirjaaTiliote() {
     Spread1->setChanged(false);
     say(u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot "_s +
         txtTosite->text());
+    keep(p.last);
 }
 
 void Kirjaus_tiliote::txtPKPTili_LostFocus() {
@@ -404,7 +421,7 @@ void Kirjaus_tiliote::done(int result) {
     if (Spread1->lastDataRow() > 0 && Spread1->isChanged()) {
         const int a = say(u"Tallennetaanko?"_s, style::YesNoCancel | style::Exclamation);
         if (a == answer::Cancel) return;
-        if (a == answer::Yes) keepNotBuilt();
+        if (a == answer::Yes) keep(0);
     }
     core::TallennaTiedostoAsetus(statementSettingsFile(), u"Tiedostonimi"_s, txtFilename->text());
     QDialog::done(result);

@@ -82,6 +82,9 @@ class Kirjaus_tiliote : public QDialog {
     void readAccountingYear();
     void toggleColumn(int index);
     void moveAmount(int col, int row);
+    void showRows(const QList<StatementRow>& rows);
+    // Keeps the grid's rows in the company (0: for completion).
+    bool keep(int voucher);
 
     platform::db::Database db_;
     QString tulosTili_;
