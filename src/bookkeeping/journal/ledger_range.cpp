@@ -19,15 +19,7 @@ platform::report::SqlCondition HaeReskontraRajaus(const QString& caption,
                                                   const QString& rowLabel, QString& voucherDate) {
     dispatch::RptRajaus& d = dispatch::RptRajaus::load();
     d.setRow(0, rowLabel, dispatch::RowKind::Date, selectionScript.mid(11));
-    for (int row = 1; row < 5; ++row) {
-        d.Label1[row]->hide();
-        d.Label2[row]->hide();
-        d.Text1[row]->hide();
-        d.Text2[row]->hide();
-        d.cmdDatePicker[row]->hide();
-        d.cmdDatePicker2[row]->hide();
-    }
-    d.Frame1->setFixedHeight(d.Text1[2]->y());
+    d.hideRowsFrom(1);
     d.setWindowTitle(caption);
     dispatch::LueRaporttirajaus(d, 0);
     d.CmdToWindow->setText(core::KieliKoodi == u"UK" ? u"Data transfer"_s : u"Tiedonsiirto"_s);
