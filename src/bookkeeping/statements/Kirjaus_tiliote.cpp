@@ -14,6 +14,7 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 #include "runtime/file_choice.h"
+#include "shell/MDIForm1.h"
 #include "shell/command_dispatch.h"
 
 #include <QAction>
@@ -113,7 +114,10 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
         for (QAction* item : mSarakkeet) item->setChecked(false);
     });
     QMenu* help = bar->addMenu(u"Ohje"_s);
-    help->addAction(u"Ohje"_s)->setShortcut(QKeySequence(Qt::Key_F1));
+    // The manual of the current program kind, as the main window's help gives it.
+    help->addAction(u"Ohje"_s, this, [] {
+            if (auto* main = shell::MDIForm1::instance()) main->HelpMnu_Click(0);
+        })->setShortcut(QKeySequence(Qt::Key_F1));
 
     Toolbar1 = new QToolBar(this);
     const std::pair<const char16_t*, std::function<void()>> tools[] = {
