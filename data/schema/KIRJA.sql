@@ -17,3 +17,4 @@
 -- include tables/Tositemallit.sql
 -- include tables/Vientiselitteet.sql
 -- include tables/Titotilit.sql
+-- include tables/Tositetiliote.sql

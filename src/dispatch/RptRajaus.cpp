@@ -194,6 +194,18 @@ void RptRajaus::setRow(int i, const QString& caption, RowKind kind, const QStrin
     rowCount_ = std::max(rowCount_, i + 1);
 }
 
+void RptRajaus::hideRowsFrom(int first) {
+    for (int row = first; row < 5; ++row) {
+        Label1[row]->hide();
+        Label2[row]->hide();
+        Text1[row]->hide();
+        Text2[row]->hide();
+        cmdDatePicker[row]->hide();
+        cmdDatePicker2[row]->hide();
+    }
+    Frame1->setFixedHeight(Text1[2]->y());
+}
+
 void RptRajaus::setUpRows(const ReportCommand& command) {
     if (command.previewOnly) {
         CmdToWindow->show();

@@ -50,6 +50,9 @@ class RptRajaus : public QDialog {
     QString rowField(int i) const { return rows_[i].field; }
     // A caller that fills a row itself (the voucher window's single date row).
     void setRow(int i, const QString& caption, RowKind kind, const QString& field);
+    // A caller that needs fewer rows: hides rows first to 4 and ends the
+    // criteria frame where the third row's boxes begin.
+    void hideRowsFrom(int first);
 
     // TextFmt of one box of a row.
     void TextFmt(QLineEdit* box, int row);

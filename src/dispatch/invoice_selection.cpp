@@ -25,15 +25,7 @@ void setUpDialog(RptRajaus& d) {
     // The captions the menus' own criteria lines give these fields.
     d.setRow(0, u"Päiväys"_s, RowKind::Date, u"Laskut.Paivays"_s);
     d.setRow(1, u"Laskunumero"_s, RowKind::Number, u"Laskut.Laskunro"_s);
-    for (int row = 2; row < 5; ++row) {
-        d.Label1[row]->hide();
-        d.Label2[row]->hide();
-        d.Text1[row]->hide();
-        d.Text2[row]->hide();
-        d.cmdDatePicker[row]->hide();
-        d.cmdDatePicker2[row]->hide();
-    }
-    d.Frame1->setFixedHeight(d.Text1[2]->y());
+    d.hideRowsFrom(2);
     d.setWindowTitle(u"Laskujen rajaus"_s);
     d.Frame1->setTitle(u"Laskujen rajaus"_s);
     d.CmdToPrinter->hide();

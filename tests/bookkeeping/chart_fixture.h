@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <array>
+#include <initializer_list>
 
 namespace kx::test {
 
@@ -91,6 +93,17 @@ class ChartCompany : public ::testing::Test {
         return out;
     }
     QStringList rows(const QString& sql) { return rows(db, sql); }
+
+    // Accounts of the chart, each {number, name, "Tase/tulos", usage code},
+    // with every total 0.
+    void addAccounts(std::initializer_list<std::array<const char*, 4>> accounts) {
+        for (const auto& a : accounts)
+            db.execute(QStringLiteral("INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], "
+                                      "Avaussaldo, Debet, Kredit, Saldo, Käyttökoodi) VALUES "
+                                      "(?, ?, ?, 0, 0, 0, 0, ?)"),
+                       {QString::fromLatin1(a[0]), QString::fromUtf8(a[1]),
+                        QString::fromLatin1(a[2]), QString::fromLatin1(a[3])});
+    }
 
     TempFolder folder;
     platform::ui::ScriptedPrompts prompts;

@@ -324,23 +324,28 @@ TEST_F(JournalWindow, TheMenusRunTheirCommandsOnTheVoucher) {
     EXPECT_FALSE(w->MnuMessagesOff->isChecked());
     w->MnuMessagesOff->trigger();
 
-    // Both import windows are offered on an empty voucher only: the
-    // statement window says it is not built, the receipt window opens modally.
+    // The postings from another program write into the shown voucher: the
+    // submenu is off while the voucher is protected.
+    w->MnuLock_Click();
+    EXPECT_FALSE(w->mnuUlkoinen->menuAction()->isEnabled());
+    w->MnuUnLock_Click();
+    EXPECT_TRUE(w->mnuUlkoinen->menuAction()->isEnabled());
+
+    // Both import windows are offered on an empty voucher only and open modally.
     const std::pair<QAction*, QString> imports[] = {
-        {w->mKirjaaTositeTiliote, u"Kirjaus_tiliote"_s}, {w->meTasku, u"Kirjaus eTaskusta"_s}};
-    prompts.clear();
-    w->mKirjaaTositeTiliote->trigger();
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_TRUE(prompts.last().prompt.contains(u"Kirjaus_tiliote"_s));
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            opened = modal->windowTitle();
-            modal->close();
-        }
-    });
-    w->meTasku->trigger();
-    EXPECT_EQ(opened, u"Kirjaus eTaskusta"_s);
+        {w->mKirjaaTositeTiliote, u"Tositetiliotteen kirjaus"_s},
+        {w->meTasku, u"Kirjaus eTaskusta"_s}};
+    for (const auto& [item, title] : imports) {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->windowTitle();
+                modal->close();
+            }
+        });
+        item->trigger();
+        EXPECT_EQ(opened, title);
+    }
 
     // F7 and F8 on the typed rows.
     type(*w, bk::VcAccount, 1, u"3000"_s);

@@ -4,9 +4,11 @@
 // CSV lines after the service's export layout, read into rows, checked and
 // posted in one transaction whose failure leaves journal and totals alone.
 
+#include "bookkeeping/statements/kept_rows.h"
 #include "bookkeeping/statements/receipt_csv.h"
 #include "bookkeeping/statements/tito_statement.h"
 #include "chart_fixture.h"
+#include "tito_records.h"
 #include "platform/windows1252.h"
 #include "core/settings_texts.h"
 #include "platform/secrets/secrets.h"
@@ -19,35 +21,7 @@ namespace answer = kx::platform::ui::answer;
 
 namespace {
 
-// A record of the given length with each text put at its 1-based position.
-QString record(int length, std::initializer_list<std::pair<int, QString>> fields) {
-    QString r(length, u' ');
-    for (const auto& [start, text] : fields) r.replace(start - 1, text.size(), text);
-    return r;
-}
-// "+" or "-" and 18 digits of cents.
-QString amount19(qint64 cents) {
-    return (cents < 0 ? u"-"_s : u"+"_s) + QString::number(std::abs(cents)).rightJustified(18, u'0');
-}
-// The basic record: account (machine form), period, opening balance.
-QString t00(const QString& account, const QString& from, const QString& to, qint64 opening) {
-    return record(322, {{1, u"T00322100"_s}, {10, account}, {24, u"001"_s}, {27, from},
-                        {33, to}, {39, u"2403011200"_s}, {66, from}, {72, amount19(opening)},
-                        {97, u"EUR"_s}});
-}
-// A transaction record: number, booking date, explanation, amount, name, level.
-QString t10(int number, const QString& booked, const QString& explanation, qint64 cents,
-            const QString& name, QChar level = u' ') {
-    return record(188, {{1, u"T10188"_s}, {7, QString::number(number).rightJustified(6, u'0')},
-                        {13, u"240301123456789012"_s}, {31, booked}, {37, booked},
-                        {43, booked}, {49, cents < 0 ? u"2"_s : u"1"_s}, {50, u"710"_s},
-                        {53, explanation}, {88, amount19(cents)}, {107, u" "_s},
-                        {108, u"A"_s}, {109, name}, {144, u"K"_s}, {188, QString(level)}});
-}
-QByteArray file(const QStringList& lines, const char* end = "\r\n") {
-    return kx::platform::encodeWindows1252(lines.join(QString::fromLatin1(end)) +
-                                           QString::fromLatin1(end));
-}
+using namespace kx::test::tito;
 
 const QString kAccount = u"12345600000785"_s;  // FI21 1234 5600 0007 85
 
@@ -56,16 +30,11 @@ class Statements : public kx::test::ChartCompany {
     void SetUp() override {
         ChartCompany::SetUp();
         open(u"KIRJA"_s);
-        const char* chart[][4] = {
+        addAccounts({
             {"1910", "Pankki", "1", "0"},   {"2370", "Tilikauden voitto", "1", "T"},
             {"3000", "Myynti", "5", "V"},   {"4000", "Ostot", "5", "V"},
             {"7680", "Pankkikulut", "5", "V"},
-        };
-        for (const auto& a : chart)
-            db.execute(u"INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, "
-                       "Debet, Kredit, Saldo, Käyttökoodi) VALUES (?, ?, ?, 0, 0, 0, 0, ?)"_s,
-                       {QString::fromLatin1(a[0]), QString::fromLatin1(a[1]),
-                        QString::fromLatin1(a[2]), QString::fromLatin1(a[3])});
+        });
     }
     void map(const QString& bank, const QString& ledger = u"1910"_s) {
         db.execute(u"INSERT INTO Titotilit (Tilinumero, Pankkitilinumero) VALUES (?, ?)"_s,
@@ -442,6 +411,68 @@ TEST_F(Statements, ReceiptSettingsNeverHoldAClearPassword) {
     EXPECT_FALSE(fileText().contains(u"vanhasalasana"_s));
     EXPECT_EQ(st::lueKuittiTunnukset(path).password, u"vanhasalasana"_s);
     kx::platform::secrets::setKeyFolder({});
+}
+
+}  // namespace
+
+namespace {
+
+// ---- kept rows ---------------------------------------------------------------------------
+
+st::StatementRow keptRow(const char* date, const QString& account, const QString& description,
+                         int cents) {
+    st::StatementRow r;
+    r.date = QString::fromLatin1(date);
+    r.type = u"7"_s;
+    r.account = account;
+    r.description = description;
+    r.costCentre = account.isEmpty() ? QString() : u"K1"_s;
+    r.amount = Money::fromCents(cents);
+    return r;
+}
+
+TEST_F(Statements, KeptRowsTeachAccountsMatchingDescriptionsAsStored) {
+    const QString apostrophe = u"Kahvila O'Hara"_s;
+    // Posted twice: the apostrophe's description is stored once and found again.
+    for (int voucher : {5, 9})
+        EXPECT_TRUE(st::TallennaTiliote(db,
+                                        {keptRow("04.03.2024", u"7680"_s, u"Palvelumaksu"_s, 250),
+                                         keptRow("05.03.2024", u"4000"_s, apostrophe, 1200),
+                                         keptRow("06.03.2024", u"4000"_s, u"Nolla"_s, 0)},
+                                        voucher));
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, Selite FROM Tositetiliote ORDER BY Rivi"_s),
+              (QStringList{u"5|7680|Palvelumaksu"_s, u"5|4000|Kahvila O'Hara"_s}));
+    // A later kept row of the same description wins.
+    EXPECT_TRUE(st::TallennaTiliote(
+        db, {keptRow("20.03.2024", u"3000"_s, u"PALVELUMAKSU"_s, -100)}, 0));
+    EXPECT_EQ(prompts.last().title, u"Tositetiliotteen kirjaus"_s);
+
+    QList<st::StatementRow> fresh{keptRow("25.03.2024", {}, u"palvelumaksu"_s, 300),
+                                  keptRow("25.03.2024", {}, apostrophe, 300),
+                                  keptRow("25.03.2024", u"1910"_s, apostrophe, 300),
+                                  keptRow("25.03.2024", {}, u"Tuntematon"_s, 300)};
+    st::TaydennaTilitiedot(db, fresh);
+    QStringList got;
+    for (const auto& r : fresh) got << r.account + u'|' + r.costCentre;
+    EXPECT_EQ(got, (QStringList{u"3000|K1"_s, u"4000|K1"_s, u"1910|K1"_s, u"|"_s}));
+
+    const QList<st::StatementRow> kept = st::LueEdellTiliote(db);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().date, u"20.03.2024"_s);
+    EXPECT_EQ(kept.first().amount, Money::fromCents(-100));
+    EXPECT_TRUE(kept.first().costCentre.isEmpty());
+
+    // Nothing to keep, and a failure half-way, leave the table as it was.
+    const QStringList before = rows(u"SELECT Tosite, Tili, Selite FROM Tositetiliote"_s);
+    EXPECT_FALSE(st::TallennaTiliote(db, {}, 0));
+    db.execute(u"CREATE UNIQUE INDEX kertaalleen ON Tositetiliote (Päiväys)"_s);
+    prompts.clear();
+    EXPECT_FALSE(st::TallennaTiliote(db,
+                                     {keptRow("21.03.2024", u"3000"_s, u"Yksi"_s, 100),
+                                      keptRow("21.03.2024", u"3000"_s, u"Toinen"_s, 100)},
+                                     0));
+    EXPECT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, Selite FROM Tositetiliote"_s), before);
 }
 
 }  // namespace

@@ -509,6 +509,8 @@ void Kirjaus::MnuLock_Click() {
     Panel3D3->setText(core::NykyinenYhtio);
     Panel3D3->setProperty("tag", u"Selaus"_s);
     tbPaivita->setEnabled(true);
+    // Postings from another program write into the shown voucher's journal.
+    if (mnuUlkoinen) mnuUlkoinen->menuAction()->setEnabled(false);
 }
 
 void Kirjaus::MnuUnLock_Click() {
@@ -525,6 +527,7 @@ void Kirjaus::MnuUnLock_Click() {
     AvaaTaulukko();
     lockHeader(false);
     tbPaivita->setEnabled(false);
+    if (mnuUlkoinen) mnuUlkoinen->menuAction()->setEnabled(true);
 }
 
 // ---- the difference, the VAT, the templates --------------------------------------------

@@ -6,6 +6,7 @@
 #include "bookkeeping/journal/Kirjaus.h"
 #include "core/locale_settings.h"
 #include "bookkeeping/statements/Kirjaus_eTasku.h"
+#include "bookkeeping/statements/Kirjaus_tiliote.h"
 #include "bookkeeping/vat/month_vat.h"
 #include "core/translation.h"
 #include "dispatch/command_call.h"
@@ -96,6 +97,7 @@ void Kirjaus::buildPostingMenus() {
     mnuUlkoinen = new QMenu(u"Kirjaus &toisesta ohjelmasta"_s, Mnu1);
     mnuUlkoinen->setObjectName(u"mnuUlkoinen"_s);
     Mnu1->insertMenu(MnuEnd, mnuUlkoinen);
+    mnuUlkoinen->menuAction()->setEnabled(!lukittu());
     const std::pair<const char16_t*, const char16_t*> others[] = {
         {u"Myynti", u"KirjausReskontrasta"},
         {u"Myyntireskontran maksut", u"KirjausReskontrasta"},
@@ -194,7 +196,10 @@ bool Kirjaus::emptyVoucherFor(const QString& title) {
 
 void Kirjaus::mKirjaaTositeTiliote_Click() {
     if (!emptyVoucherFor(u"Tositetiliotteen kirjaus"_s)) return;
-    dispatch::showNotBuilt(u"Kirjaa tositetiliote"_s, u"Kirjaus_tiliote"_s);
+    statements::Kirjaus_tiliote statement(KirjausKanta, TulosTili, Text1[0]->text(), this);
+    statement.exec();
+    // The window's result is the vouchers-added marker: then the last voucher shows.
+    if (statement.vouchersAdded()) HaeTosite(1, 9);
 }
 
 void Kirjaus::meTasku_Click() {

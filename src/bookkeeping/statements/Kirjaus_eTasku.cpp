@@ -1,6 +1,7 @@
 #include "bookkeeping/statements/Kirjaus_eTasku.h"
 
 #include "bookkeeping/statements/receipt_csv.h"
+#include "bookkeeping/statements/statement_grid.h"
 #include "core/files.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
@@ -162,16 +163,9 @@ void Kirjaus_eTasku::cmdKirjaa_Click() {
     }
     QList<StatementRow> rows;
     for (int r = 1; r <= Spread1->lastDataRow(); ++r) {
-        StatementRow row;
-        row.date = Spread1->text(CDate, r);
-        row.voucher = Spread1->text(CVoucher, r);
-        row.type = Spread1->text(CType, r);
-        row.account = Spread1->text(CAccount, r);
-        row.accountName = Spread1->text(CName, r);
-        row.description = Spread1->text(CText, r);
-        row.costCentre = Spread1->text(CCentre, r);
-        row.costType = Spread1->text(CCostType, r);
-        row.project = Spread1->text(CProject, r);
+        StatementRow row = rowTextsOf(*Spread1, r);
+        // The receipt rows carry no tax-filing code of their own.
+        row.code.clear();
         const Money debit = core::TekstiRahaksi(Spread1->text(CDebit, r));
         const Money credit = core::TekstiRahaksi(Spread1->text(CCredit, r));
         row.amount = debit > Money() ? debit : credit > Money() ? -credit : Money();

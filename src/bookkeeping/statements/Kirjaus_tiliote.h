@@ -1,0 +1,96 @@
+#pragma once
+
+// The bank statement window "Tositetiliotteen kirjaus": a TITO statement
+// is read into the grid (one posting row per bank transaction), the user
+// completes the rows' accounts and codes, checks them and posts them as one
+// two-row voucher per transaction with the bank's ledger account on the
+// other side. Opened modally from the voucher window, whose journal view
+// follows when vouchersAdded() is true. Finnish tables only.
+
+#include "bookkeeping/statements/tito_statement.h"
+#include "platform/db/database.h"
+
+#include <QDialog>
+#include <array>
+
+class QAction;
+class QLineEdit;
+class QToolBar;
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
+namespace kx::bookkeeping::statements {
+
+// The company's settings text of the window ("Tiedostonimi": the statement
+// file last used), in the working folder.
+QString statementSettingsFile();
+
+class Kirjaus_tiliote : public QDialog {
+    Q_OBJECT
+  public:
+    // entryDate: the voucher window's voucher date, the first accepted date.
+    Kirjaus_tiliote(platform::db::Database db, const QString& tulosTili, const QString& entryDate,
+                    QWidget* parent = nullptr);
+
+    // "&Avaa tiliote...": the file choice, then readFile.
+    void HaeTiliote();
+    // Reads the statement file into the grid and the header fields; a
+    // refused or cancelled read leaves the grid as it was.
+    void readFile(const QString& path);
+    void LaskeTositeSummat();
+    // "&Tarkista viennit": the row check with the header's ledger account.
+    bool TarkistaViennit();
+    // "&Kirjaa tiliote päiväkirjaan": check, then post and report.
+    void KirjaaTiliote();
+    // The header look-up of the ledger account field (on leaving it and
+    // after the mapping upkeep): its name and the bank account as stored.
+    void txtPKPTili_LostFocus();
+    void mTilinumerot_Click();
+    void LisaaRivi();
+    void PoistaRivi();
+    void mTyhjenna_Click();
+    bool vouchersAdded() const { return added_; }
+
+    QLineEdit* txtPankkitili = nullptr;
+    QLineEdit* txtPKPTili = nullptr;
+    QLineEdit* txtKPTilinimi = nullptr;
+    QLineEdit* txtTosite = nullptr;
+    QLineEdit* txtFilename = nullptr;
+    QLineEdit* txtAlkusaldo = nullptr;
+    QLineEdit* txtDebet = nullptr;
+    QLineEdit* txtKredit = nullptr;
+    QLineEdit* txtLoppusaldo = nullptr;
+    platform::grid::SpreadGrid* Spread1 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QAction* mHaeTiliote = nullptr;
+    QAction* mTarkista = nullptr;
+    QAction* mKirjaa = nullptr;
+    QAction* mTallenna = nullptr;
+    QAction* mTilinumerot = nullptr;
+    QAction* mLisaaRivi = nullptr;
+    QAction* mPoistaRivi = nullptr;
+    QAction* mTyhjenna = nullptr;
+    std::array<QAction*, 4> mSarakkeet{};  // columns 8, 9, 10 and 11
+
+  protected:
+    void done(int result) override;
+
+  private:
+    QList<StatementRow> gridRows() const;
+    void readAccountingYear();
+    void toggleColumn(int index);
+    void moveAmount(int col, int row);
+    void showRows(const QList<StatementRow>& rows);
+    // Keeps the grid's rows in the company (0: for completion).
+    bool keep(int voucher);
+
+    platform::db::Database db_;
+    QString tulosTili_;
+    QString lastDate_;
+    int firstMonth_ = 0, lastMonth_ = 0;
+    bool added_ = false;
+};
+
+}  // namespace kx::bookkeeping::statements

@@ -1,0 +1,207 @@
+// The bank statement window on a small company: a TITO statement put
+// together after the banks' record description is read into the header and
+// the grid, the user's accounts are typed into the rows, bad rows are
+// refused with nothing written, and the statement posts one two-row voucher
+// per transaction with the totals following. Under xvfb-run with
+// KX_SCREENSHOT_DIR set the window with its statement is saved as an image.
+
+#include "bookkeeping/journal/voucher_save.h"
+#include "bookkeeping/statements/Kirjaus_tiliote.h"
+#include "chart_fixture.h"
+#include "core/settings_texts.h"
+#include "platform/grid/spread_grid.h"
+#include "tito_records.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+namespace bk = kx::bookkeeping;
+using namespace kx::test::tito;
+
+namespace {
+
+constexpr int kAccountCol = 5, kDebitCol = 12, kCreditCol = 13;
+
+class StatementWindow : public kx::test::ChartCompany {
+  public:
+    void SetUp() override {
+        ChartCompany::SetUp();
+        open(u"KIRJA"_s);
+        addAccounts({
+            {"1910", "Pankki", "1", "0"}, {"2370", "Tilikauden voitto", "1", "T"},
+            {"3000", "Myynti", "5", "V"}, {"7680", "Pankkikulut", "5", "V"},
+        });
+        run(u"INSERT INTO [Määrittelyt] ([Tilivuoden alkupv], [Tilivuoden päättpv]) VALUES "
+            "(#01/01/2024#, #12/31/2024#);\n"
+            "INSERT INTO Titotilit (Tilinumero, Pankkitilinumero) VALUES "
+            "('1910', 'FI21 1234 5600 0007 85')"_s);
+    }
+    // Opening 100,00; a deposit of 123,45 and a fee of 12,50 in March 2024.
+    QString writeStatement() {
+        const QString path = folder.file(u"tiliote.txt"_s);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file({t00(u"12345600000785"_s, u"240301"_s, u"240331"_s, 10000),
+                      t10(1, u"240304"_s, u"VIITESIIRTO"_s, 12345, u"Asiakas Oy"_s),
+                      t10(2, u"240305"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s)}));
+        return path;
+    }
+    int journalRows() { return rows(u"SELECT COUNT(*) FROM Päiväkirja"_s).first().toInt(); }
+    const bk::JournalNames& n = bk::journalNames(false);
+};
+
+TEST_F(StatementWindow, ReadsTheStatementIntoHeaderAndGrid) {
+    bk::statements::Kirjaus_tiliote w(db, u"2370"_s, u"01.03.2024"_s);
+    EXPECT_EQ(w.windowTitle(), u"Tositetiliotteen kirjaus"_s);
+    w.readFile(writeStatement());
+    EXPECT_EQ(w.windowTitle(), u"Tositetiliotteen kirjaus - tiliote.txt"_s);
+    EXPECT_EQ(w.txtPankkitili->text(), u"12345600000785"_s);
+    EXPECT_EQ(w.txtPKPTili->text(), u"1910"_s);
+    EXPECT_EQ(w.txtKPTilinimi->text(), u"Pankki"_s);
+    EXPECT_EQ(w.txtTosite->text(), u"1-2"_s);
+    EXPECT_EQ(w.txtAlkusaldo->text(), u"100,00"_s);
+    EXPECT_EQ(w.txtDebet->text(), u"123,45"_s);
+    EXPECT_EQ(w.txtKredit->text(), u"12,50"_s);
+    EXPECT_EQ(w.txtLoppusaldo->text(), u"210,95"_s);
+    ASSERT_EQ(w.Spread1->lastDataRow(), 2);
+    const QStringList grid{w.Spread1->text(2, 1), w.Spread1->text(7, 1),
+                           w.Spread1->text(kCreditCol, 1), w.Spread1->text(2, 2),
+                           w.Spread1->text(7, 2), w.Spread1->text(kDebitCol, 2)};
+    EXPECT_EQ(grid, (QStringList{u"04.03.2024"_s, u"VIITESIIRTO Asiakas Oy"_s, u"123,45"_s,
+                                 u"05.03.2024"_s, u"PALVELUMAKSU Pankki"_s, u"12,50"_s}));
+    EXPECT_TRUE(w.Spread1->isChanged());
+
+    // The ledger account field's look-up: the mapping as the user stored it.
+    const struct {
+        QString typed, name, bank;
+    } lookups[] = {{u"1910"_s, u"Pankki"_s, u"FI21 1234 5600 0007 85"_s},
+                   {u"3000"_s, u"Myynti"_s, QString()},
+                   {u"9999"_s, QString(), QString()},
+                   {QString(), QString(), QString()},
+                   {u"1910"_s, u"Pankki"_s, u"FI21 1234 5600 0007 85"_s}};
+    for (const auto& l : lookups) {
+        w.txtPKPTili->setText(l.typed);
+        w.txtPKPTili_LostFocus();
+        EXPECT_EQ(w.txtKPTilinimi->text(), l.name) << l.typed.toStdString();
+        EXPECT_EQ(w.txtPankkitili->text(), l.bank) << l.typed.toStdString();
+    }
+
+    // Typed amounts keep one positive amount per row; the totals follow.
+    w.Spread1->setText(kDebitCol, 1, u"-125,50"_s);
+    w.Spread1->events().editMode({kDebitCol, 1, false, true});
+    EXPECT_EQ(w.Spread1->text(kDebitCol, 1), QString());
+    EXPECT_EQ(w.Spread1->text(kCreditCol, 1), u"125,50"_s);
+    EXPECT_EQ(w.txtDebet->text(), u"125,50"_s);
+
+    // Alt+Insert's row carries the date of the row it is inserted above.
+    w.Spread1->setActiveCell(kAccountCol, 2);
+    w.LisaaRivi();
+    EXPECT_EQ(w.Spread1->text(2, 2), u"05.03.2024"_s);
+    EXPECT_EQ(w.Spread1->text(7, 3), u"PALVELUMAKSU Pankki"_s);
+    w.PoistaRivi();
+    EXPECT_EQ(w.Spread1->lastDataRow(), 2);
+
+    // Keeping the rows for later writes no journal row, and they come back
+    // into a new window without voucher numbers.
+    prompts.clear();
+    w.mTallenna->trigger();
+    EXPECT_TRUE(prompts.last().prompt.startsWith(
+        u"Tositetiliotteen tiedot tallennettu täydentämistä varten.\nVientejä ei tallennettu"_s));
+    EXPECT_FALSE(w.Spread1->isChanged());
+    EXPECT_EQ(rows(u"SELECT Rivi, Tosite, Selite, [Vienti mk] FROM Tositetiliote ORDER BY Rivi"_s),
+              (QStringList{u"1|0|VIITESIIRTO Asiakas Oy|-125.5"_s,
+                           u"2|0|PALVELUMAKSU Pankki|12.5"_s}));
+    {
+        bk::statements::Kirjaus_tiliote reopened(db, u"2370"_s, u"01.03.2024"_s);
+        EXPECT_EQ(reopened.Spread1->lastDataRow(), 2);
+        EXPECT_EQ(reopened.Spread1->text(kCreditCol, 1), u"125,50"_s);
+        EXPECT_EQ(reopened.Spread1->text(3, 1), QString());
+        EXPECT_EQ(reopened.txtKredit->text(), u"12,50"_s);
+        EXPECT_FALSE(reopened.Spread1->isChanged());
+    }
+
+    // A changed grid asks at the close; Cancel keeps the window and writes nothing.
+    w.Spread1->setText(7, 1, u"Muutettu"_s);
+    w.Spread1->events().editMode({7, 1, false, true});
+    prompts.answer(kx::platform::ui::answer::Cancel);
+    w.reject();
+    EXPECT_EQ(prompts.last().prompt, u"Tallennetaanko?"_s);
+    EXPECT_EQ(journalRows(), 0);
+    // The file name is kept per company only by a close that is not refused.
+    EXPECT_EQ(kx::core::LueTiedostoAsetus(bk::statements::statementSettingsFile(), u"Tiedostonimi"_s),
+              QString());
+}
+
+TEST_F(StatementWindow, RefusesBadRowsAndPostsTwoRowsPerTransaction) {
+    bk::statements::Kirjaus_tiliote w(db, u"2370"_s, u"01.03.2024"_s);
+    w.readFile(writeStatement());
+    kx::test::keepPicture(w, "Kirjaus_tiliote.png", QSize(1100, 520));
+
+    // Bad input: a clear message and nothing written.
+    const struct {
+        const char* what;
+        QString account1, account2, counter;
+        QString message;
+    } refusals[] = {
+        {"no account", u"3000"_s, QString(), u"1910"_s, u"Tilinumero puuttuu."_s},
+        {"account outside the chart", u"3000"_s, u"7999"_s, u"1910"_s, u"Tiliä ei löydy."_s},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        w.Spread1->setText(kAccountCol, 1, r.account1);
+        w.Spread1->setText(kAccountCol, 2, r.account2);
+        w.txtPKPTili->setText(r.counter);
+        prompts.clear();
+        w.KirjaaTiliote();
+        ASSERT_EQ(prompts.shown().size(), 2u);
+        EXPECT_EQ(prompts.shown().front().prompt, r.message);
+        // The refused rows are kept for completion.
+        EXPECT_TRUE(prompts.last().prompt.startsWith(u"Tositetiliotteen tiedot tallennettu"_s));
+        EXPECT_EQ(journalRows(), 0);
+        EXPECT_FALSE(w.vouchersAdded());
+    }
+
+    w.Spread1->setText(kAccountCol, 2, u" 7680 "_s);
+    prompts.clear();
+    w.KirjaaTiliote();
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 1-2"_s);
+    EXPECT_EQ(prompts.last().title, u"Tositetiliotteen kirjaus"_s);
+    EXPECT_TRUE(w.vouchersAdded());
+    EXPECT_FALSE(w.Spread1->isChanged());
+    EXPECT_EQ(w.txtTosite->text(), u"1-2"_s);
+    EXPECT_EQ(w.Spread1->text(kAccountCol, 2), u"7680"_s);
+    EXPECT_EQ(rows(u"SELECT Tosite, Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja ORDER BY "
+                   "Tosite, Rivi"_s),
+              (QStringList{u"1|1|3000|VIITESIIRTO Asiakas Oy|-123.45"_s, u"1|2|1910|Pankki|123.45"_s,
+                           u"2|1|7680|PALVELUMAKSU Pankki|12.5"_s, u"2|2|1910|Pankki|-12.5"_s}));
+    EXPECT_EQ(bk::storedTotals(db, n), bk::recomputeTotals(db, n, u"2370"_s));
+    // The kept statement is gone; each account and description is learned once.
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, Selite FROM Tositetiliote ORDER BY Rivi"_s),
+              (QStringList{u"2|3000|VIITESIIRTO Asiakas Oy"_s, u"2|7680|PALVELUMAKSU Pankki"_s}));
+    // Posted rows need no question at the close.
+    prompts.clear();
+    w.reject();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(kx::core::LueTiedostoAsetus(bk::statements::statementSettingsFile(), u"Tiedostonimi"_s),
+              folder.file(u"tiliote.txt"_s));
+    bk::statements::Kirjaus_tiliote again(db, u"2370"_s, u"01.03.2024"_s);
+    EXPECT_EQ(again.txtFilename->text(), folder.file(u"tiliote.txt"_s));
+    EXPECT_EQ(again.Spread1->lastDataRow(), 0);
+
+    // The next statement learns its accounts from the posted one.
+    again.readFile(writeStatement());
+    EXPECT_EQ(again.Spread1->text(kAccountCol, 1), u"3000"_s);
+    EXPECT_EQ(again.Spread1->text(kAccountCol, 2), u"7680"_s);
+    // The same statement again: the already-posted question is answered Yes.
+    prompts.answer(kx::platform::ui::answer::Yes);
+    prompts.answer(kx::platform::ui::answer::Yes);
+    prompts.clear();
+    again.KirjaaTiliote();
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 3-4"_s);
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Tositetiliote"_s), QStringList{u"2"_s});
+}
+
+}  // namespace
