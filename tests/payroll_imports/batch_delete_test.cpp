@@ -2,7 +2,7 @@
 // in one transaction; wrong answers end silently and delete nothing.
 
 #include "payroll/imports/batch_delete.h"
-#include "payroll/payroll_fixture.h"
+#include "imports_fixture.h"
 #include "platform/ui/prompt.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +11,7 @@ namespace ui = kx::platform::ui;
 
 namespace {
 
-class BatchDelete : public kx::test::PayrollCompany {
+class BatchDelete : public kx::test::ImportCompany {
   protected:
     void SetUp() override {
         PayrollCompany::SetUp();
@@ -26,10 +26,6 @@ class BatchDelete : public kx::test::PayrollCompany {
                 "%2, '%3')"_s.arg(p.id).arg(p.batch).arg(QString::fromLatin1(p.reference)));
             run(u"INSERT INTO Erittely (PalkkaId, PalkkalajiId, Mk) VALUES (%1, 1, 10)"_s.arg(p.id));
         }
-    }
-    int count(const QString& sql) {
-        kx::platform::db::Recordset rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
-        return static_cast<int>(rs.value(0).toInt());
     }
     int pays() { return count(u"SELECT COUNT(*) FROM Palkat"_s); }
     int rows() { return count(u"SELECT COUNT(*) FROM Erittely"_s); }

@@ -3,7 +3,7 @@
 // data stop the save after the step has been committed.
 
 #include "payroll/imports/import_employees.h"
-#include "payroll/payroll_fixture.h"
+#include "imports_fixture.h"
 #include "platform/ui/prompt.h"
 
 using namespace Qt::StringLiterals;
@@ -12,14 +12,7 @@ namespace ui = kx::platform::ui;
 
 namespace {
 
-class ImportEmployees : public kx::test::PayrollCompany {
-  protected:
-    QString text(const QString& sql) {
-        kx::platform::db::Recordset rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
-        return rs.eof() ? u"<none>"_s : rs.text(0);
-    }
-    int count(const QString& sql) { return text(sql).toInt(); }
-};
+class ImportEmployees : public kx::test::ImportCompany {};
 
 QStringList importRow(const QString& code, const QString& name) {
     return {u"05.01.2025"_s, code, name, u"1"_s, u"Tuntipalkka"_s, QString(), QString(), u"8"_s, u"12,5"_s};

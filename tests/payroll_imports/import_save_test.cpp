@@ -3,7 +3,7 @@
 // transaction for the pays of a save.
 
 #include "payroll/imports/import_save.h"
-#include "payroll/payroll_fixture.h"
+#include "imports_fixture.h"
 #include "platform/ui/prompt.h"
 
 #include "core/locale_settings.h"
@@ -14,7 +14,7 @@ namespace ui = kx::platform::ui;
 
 namespace {
 
-class ImportSave : public kx::test::PayrollCompany {
+class ImportSave : public kx::test::ImportCompany {
   protected:
     void SetUp() override {
         PayrollCompany::SetUp();
@@ -33,11 +33,6 @@ class ImportSave : public kx::test::PayrollCompany {
         kx::core::setUserLocale(std::nullopt);
         PayrollCompany::TearDown();
     }
-    QString text(const QString& sql) {
-        kx::platform::db::Recordset rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
-        return rs.eof() ? u"<none>"_s : rs.text(0);
-    }
-    int count(const QString& sql) { return text(sql).toInt(); }
     static QStringList row(const char* code, const char* type, const QString& selite, const char* kpl,
                            const char* price, const QString& tili = {}, const QString& kp = {}) {
         return {u"31.01.2025"_s, QString::fromLatin1(code), u"Nimi"_s, QString::fromLatin1(type), selite, tili, kp,
@@ -65,9 +60,7 @@ TEST_F(ImportSave, Window1MakesOnePayPerRunOfCodes) {
     // Rows in pay order: the first pay has two, numbered 1 and 2.
     const QString rows = u"SELECT PalkkaId & '|' & RiviNro & '|' & Selitys & '|' & Tulolaji & '|' & Tili & '|' & Kp "
                          "& '|' & Kpl & '|' & Amk & '|' & Mk FROM Erittely ORDER BY PalkkaId, RiviNro"_s;
-    kx::platform::db::Recordset rs = db.openRecordset(rows, kx::platform::db::RecordsetType::Snapshot);
-    QStringList got;
-    for (; !rs.eof(); rs.moveNext()) got << rs.text(0);
+    const QStringList got = texts(rows);
     ASSERT_EQ(got.size(), 4);
     EXPECT_EQ(got[0], u"1|1|Tunnit|201|||1.0|0.125|0.12"_s);
     EXPECT_EQ(got[1], u"1|2|"_s + QString(50, u's') + u"|201|"_s + QString(16, u't') + u'|' + QString(10, u'k') +
@@ -190,12 +183,9 @@ TEST_F(ImportSave, Window2FeesWithTheirLinks) {
     ASSERT_TRUE(result.saved) << prompts.last().prompt.toStdString();
     EXPECT_EQ(result.pays, 2);
     EXPECT_EQ(result.payRows, 2);
-    kx::platform::db::Recordset rs = db.openRecordset(
+    const QStringList got = texts(
         u"SELECT RiviNro & '|' & PalkkalajiId & '|' & Selitys & '|' & Kp & '|' & Kpl & '|' & Amk & '|' & Mk FROM "
-        "Erittely ORDER BY RiviNro"_s,
-        kx::platform::db::RecordsetType::Snapshot);
-    QStringList got;
-    for (; !rs.eof(); rs.moveNext()) got << rs.text(0);
+        "Erittely ORDER BY RiviNro"_s);
     EXPECT_EQ(got, QStringList({u"1|1|5.1.2025 II div Koti - Vieras|Ottelu 123|1.0|50.0|50"_s,
                                 u"2|9|Km-korvaus auto|Ottelu 123|1.0|12.6|12.6"_s}));
     // The source-tax method stays; an empty payment kind takes the
@@ -206,4 +196,21 @@ TEST_F(ImportSave, Window2FeesWithTheirLinks) {
     EXPECT_EQ(text(u"SELECT Suorituslaji FROM Palkat WHERE HenkiloId = 1"_s), u"H"_s);
     EXPECT_EQ(text(u"SELECT SotuMaksuPros FROM Palkat WHERE HenkiloId = 1"_s), u"0"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Erittely WHERE PalkkaId = 2"_s), 0);
+}
+
+TEST_F(ImportSave, AFailureInThePayStepLeavesNoPayOfTheBatch) {
+    // A unique index makes the third pay row fail: the save stops and takes back the
+    // pays and rows written before it, and a second save goes through.
+    run("CREATE UNIQUE INDEX stop_repeat ON Erittely (Selitys)");
+    ui::ScriptedPrompts prompts;
+    im::ImportSaveInput input;
+    input.rows = {row("010190-002R", "1", u"a"_s, "1", "1"), row("010190-002R", "1", u"b"_s, "1", "1"),
+                  row("150585-123L", "1", u"a"_s, "1", "1")};
+    EXPECT_ANY_THROW(im::saveImport(db, input, today));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Erittely"_s), 0);
+    run("DROP INDEX stop_repeat ON Erittely");
+    EXPECT_TRUE(im::saveImport(db, input, today).saved);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Erittely"_s), 3);
 }
