@@ -2,6 +2,7 @@
 // pays and pay rows of the grid, the start-data and pay-type checks, and one
 // transaction for the pays of a save.
 
+#include "payroll/imports/batch_compute.h"
 #include "payroll/imports/import_save.h"
 #include "imports_fixture.h"
 #include "platform/ui/prompt.h"
@@ -213,4 +214,35 @@ TEST_F(ImportSave, AFailureInThePayStepLeavesNoPayOfTheBatch) {
     EXPECT_TRUE(im::saveImport(db, input, today).saved);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 2);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Erittely"_s), 3);
+}
+
+TEST_F(ImportSave, BatchCalculationComputesEveryPayOfTheBatch) {
+    ui::ScriptedPrompts prompts;
+    im::ImportSaveInput input;
+    input.rows = {row("010190-002R", "1", u"a"_s, "2", "100"), row("150585-123L", "1", u"b"_s, "1", "250"),
+                  row("010190-002R", "1", u"c"_s, "1", "50")};
+    ASSERT_TRUE(im::saveImport(db, input, today).saved);
+    prompts.clear();
+    EXPECT_EQ(im::computeImportBatch(db), 3);
+    EXPECT_EQ(prompts.last().prompt, u"Palkkojen laskenta valmis."_s);
+    EXPECT_TRUE(prompts.shown().front().prompt.contains(u"Maksupäivä, jolta palkat lasketaan: 31.1.2025"_s));
+    EXPECT_EQ(texts(u"SELECT Verollinen FROM Palkat ORDER BY PalkkaId"_s),
+              QStringList({u"200"_s, u"250"_s, u"50"_s}));
+    // The stored pay reads back as the calculation's input.
+    const std::optional<kx::payroll::PayInput> in = im::readStoredPayInput(db, 1);
+    ASSERT_TRUE(in.has_value());
+    ASSERT_EQ(in->rows.size(), 1u);
+    EXPECT_EQ(in->rows.front().palkkalajiNro, u"1"_s);
+    EXPECT_FALSE(im::readStoredPayInput(db, 99).has_value());
+}
+
+TEST_F(ImportSave, BatchCalculationWithoutStartDataOrPays) {
+    ui::ScriptedPrompts prompts;
+    EXPECT_EQ(im::computeImportBatch(db), 0);
+    EXPECT_EQ(prompts.last().prompt, u"Laskettavia palkkoja ei löytynyt."_s);
+    run("DELETE FROM Maksutiedot");
+    prompts.clear();
+    EXPECT_EQ(im::computeImportBatch(db), 0);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt, u"Palkanmaksun aloitustietoja ei löytynyt. Keskeytetään."_s);
 }
