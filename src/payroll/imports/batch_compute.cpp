@@ -1,0 +1,119 @@
+#include "payroll/imports/batch_compute.h"
+
+#include "core/locale_settings.h"
+#include "payroll/compute_pay.h"
+#include "payroll/window/palkkaformi.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/prompt.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kx::payroll::imports {
+
+namespace {
+namespace ui = kx::platform::ui;
+namespace db = kx::platform::db;
+using kx::platform::Money;
+using kx::platform::Value;
+
+QDate dateOf(const Value& v) { return v.isNull() ? QDate() : v.toDate(); }
+Money moneyOf(const Value& v) { return v.isNull() ? Money() : Money::fromReal(v.toDouble()); }
+}  // namespace
+
+std::optional<PayInput> readStoredPayInput(db::Database& database, std::int64_t palkkaId)
+{
+    db::Recordset rs = database.openRecordset(
+        u"SELECT HenkiloId, Maksupv, Kuukausi, Veropaivia, Veromuoto, ElmPerinta, Suorituslaji, TulolajiKoodi, "
+        "VakPoikkeus, SotuMaksuPros, VerolaskAlkPv, Perusprosentti, Lisaprosentti, Tuloraja, Lisaelakepros, "
+        "Lisaelake_tapros FROM Palkat WHERE PalkkaId = ?"_s,
+        db::RecordsetType::Snapshot, {Value(palkkaId)});
+    if (rs.eof()) return std::nullopt;
+    PayInput in;
+    in.palkkaId = palkkaId;
+    in.henkiloId = rs.value(0).isNull() ? 0 : rs.value(0).toInt();
+    in.maksupv = dateOf(rs.value(1));
+    in.kuukausi = rs.value(2).isNull() ? 0 : static_cast<int>(rs.value(2).toInt());
+    in.veropaivia = rs.value(3).isNull() ? 0 : static_cast<int>(rs.value(3).toInt());
+    in.veromuoto = rs.text(4);
+    in.elmPerinta = rs.text(5);
+    in.suorituslaji = rs.text(6);
+    in.tulolajiKoodi = rs.text(7);
+    in.vakPoikkeus = rs.text(8);
+    in.sotuMaksuPros = moneyOf(rs.value(9));
+    in.verolaskAlkPv = dateOf(rs.value(10));
+    in.perusprosentti = moneyOf(rs.value(11));
+    in.lisaprosentti = moneyOf(rs.value(12));
+    in.tuloraja = moneyOf(rs.value(13));
+    in.lisaelakepros = moneyOf(rs.value(14));
+    in.lisaelakeTapros = moneyOf(rs.value(15));
+    db::Recordset rows = database.openRecordset(
+        u"SELECT Palkkalajit.PalkkalajiNro, Erittely.Tulolaji, Erittely.Mk FROM Erittely INNER JOIN Palkkalajit ON "
+        "Erittely.PalkkalajiId = Palkkalajit.PalkkalajiId WHERE Erittely.PalkkaId = ? ORDER BY Erittely.RiviNro"_s,
+        db::RecordsetType::Snapshot, {Value(palkkaId)});
+    for (; !rows.eof(); rows.moveNext())
+        in.rows.push_back({rows.text(0).trimmed(), rows.text(1), gridNumber(rows.value(2)), false});
+    return in;
+}
+
+int computeImportBatch(db::Database& database)
+{
+    QDate maksupv;
+    std::int64_t batch = 0;
+    {
+        db::Recordset rs = database.openRecordset(u"SELECT Maksupv, Kuukausi FROM Maksutiedot ORDER BY Maksupv"_s,
+                                                  db::RecordsetType::Snapshot);
+        if (rs.eof()) {
+            ui::MsgBox(u"Palkanmaksun aloitustietoja ei löytynyt. Keskeytetään."_s, ui::style::Information);
+            return 0;
+        }
+        maksupv = dateOf(rs.value(0));
+        batch = rs.value(1).isNull() ? 0 : rs.value(1).toInt();
+    }
+    const QString question =
+        u"Tämä ohjelma laskee palkat. Ohjelma avaa laskentaikkunan taustalla ja suorittaa saman laskennan, jonka voi "
+        "tehdä manuaalisesti yksi palkka kerrallaan kohdassa 'Palkkatietojen ylläpito ja laskenta'\r\n\r\n"
+        "Maksupäivä, jolta palkat lasketaan: "_s +
+        (maksupv.isValid() ? maksupv.toString(kx::core::GetShortDateFormat()) : QString()) +
+        u"\r\n\r\nJatketaanko?"_s;
+    if (ui::MsgBox(question, ui::style::YesNo + ui::style::Information) != ui::answer::Yes) return 0;
+    std::vector<std::int64_t> pays;
+    {
+        db::Recordset rs = database.openRecordset(
+            u"SELECT PalkkaId FROM Palkat WHERE Kuukausi = ? AND Maksupv = ? ORDER BY PalkkaId"_s,
+            db::RecordsetType::Snapshot, {Value(batch), maksupv.isValid() ? Value(maksupv) : Value()});
+        for (; !rs.eof(); rs.moveNext()) pays.push_back(rs.value(0).toInt());
+    }
+    if (pays.empty()) {
+        ui::MsgBox(u"Laskettavia palkkoja ei löytynyt."_s, ui::style::Information);
+        return 0;
+    }
+    int computed = 0;
+    QStringList failed;
+    for (std::int64_t id : pays) {
+        const std::optional<PayInput> in = readStoredPayInput(database, id);
+        if (!in) {
+            failed << QString::number(id);
+            continue;
+        }
+        PayResult r;
+        {
+            db::WriteTransaction transaction(database);
+            r = computePay(database, *in);
+            if (r.stored) transaction.commit();
+        }
+        for (const PayMessage& m : r.messages)
+            ui::MsgBox(m.text, m.icon == Icon::Exclamation ? ui::style::Exclamation : ui::style::Information,
+                       m.title);
+        if (r.stored)
+            ++computed;
+        else
+            failed << QString::number(id);
+    }
+    if (!failed.isEmpty())
+        ui::MsgBox(u"Palkkoja ei laskettu (PalkkaId): "_s + failed.join(u", "_s), ui::style::Information);
+    ui::MsgBox(u"Palkkojen laskenta valmis."_s, ui::style::Information);
+    return computed;
+}
+
+}  // namespace kx::payroll::imports

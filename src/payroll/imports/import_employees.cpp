@@ -1,0 +1,132 @@
+#include "payroll/imports/import_employees.h"
+
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/prompt.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::payroll::imports {
+
+namespace {
+
+namespace ui = kx::platform::ui;
+using kx::platform::Value;
+
+struct StoredEmployee {
+    std::int64_t id = 0;
+    QString name, address, post, account, taxForm;
+};
+
+// The list stops naming existing employees once it is this long.
+constexpr qsizetype kListLimit = 300;
+
+}  // namespace
+
+int importRowsWithData(const std::vector<QStringList>& rows)
+{
+    for (auto r = static_cast<int>(rows.size()); r > 0; --r)
+        for (const QString& cell : rows[static_cast<size_t>(r - 1)])
+            if (!cell.isEmpty()) return r;
+    return 0;
+}
+
+ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind kind,
+                                         const std::vector<QStringList>& rows)
+{
+    ImportEmployeesResult result;
+    const bool fees = kind == ImportKind::RefereeFees;
+    // Identity codes compare as the database compares text: letter case aside.
+    QHash<QString, StoredEmployee> byCode;
+    std::int64_t lastNumber = 0;
+    std::int64_t lastId = 0;
+    {
+        platform::db::Recordset rs = db.openRecordset(
+            u"SELECT HenkiloId, HenkiloNro, Sotu, Nimi, Lahiosoite, Posti, Pankkitili, Veromuoto "
+            "FROM Palkansaajat ORDER BY HenkiloNro"_s,
+            platform::db::RecordsetType::Snapshot);
+        while (!rs.eof()) {
+            StoredEmployee e{rs.value(0).toInt(), rs.text(3), rs.text(4), rs.text(5), rs.text(6), rs.text(7)};
+            lastId = std::max(lastId, e.id);
+            lastNumber = rs.value(1).isNull() ? lastNumber : rs.value(1).toInt();
+            const QString code = rs.text(2).toUpper();
+            if (!byCode.contains(code)) byCode.insert(code, e);
+            rs.moveNext();
+        }
+    }
+    platform::db::Transaction transaction;
+    const int last = importRowsWithData(rows);
+    for (int r = 1; r <= last; ++r) {
+        const QStringList& row = rows[static_cast<size_t>(r - 1)];
+        const QString code = fees ? row.value(0) : row.value(1);
+        const QString name = fees ? row.value(1) : row.value(2);
+        if (code.isEmpty()) {
+            transaction.commit();
+            ui::MsgBox(u"Henkilötunnus puuttuu. Rivi "_s + QString::number(r) + u"\n\nKeskeytys!"_s,
+                       ui::style::Information);
+            return result;
+        }
+        const QString address = row.value(2);
+        const QString post = row.value(3) + u' ' + row.value(4);
+        const QString account = row.value(5);
+        auto found = byCode.find(code.toUpper());
+        if (found == byCode.end()) {
+            StoredEmployee e{++lastId, name, fees ? address : QString(), fees ? post : QString(),
+                             fees ? account : QString(), QString()};
+            ++lastNumber;
+            if (fees)
+                db.execute(u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Sotu, Nimi, Lahiosoite, Posti, "
+                           "Pankkitili) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                           {Value(e.id), Value(lastNumber), Value(code), Value(name), Value(address), Value(post),
+                            Value(account)});
+            else
+                db.execute(u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Sotu, Nimi) VALUES (?, ?, ?, ?)"_s,
+                           {Value(e.id), Value(lastNumber), Value(code), Value(name)});
+            byCode.insert(code.toUpper(), e);
+            ++result.added;
+            result.missingTaxData += name + u'\n';
+            continue;
+        }
+        StoredEmployee& e = found.value();
+        if (fees && (e.name != name || e.address != address || e.post != post || e.account != account)) {
+            db.execute(u"UPDATE Palkansaajat SET Nimi = ?, Lahiosoite = ?, Posti = ?, Pankkitili = ? "
+                       "WHERE HenkiloId = ?"_s,
+                       {Value(name), Value(address), Value(post), Value(account), Value(e.id)});
+            e.name = name;
+            e.address = address;
+            e.post = post;
+            e.account = account;
+            ++result.updated;
+        }
+        if (e.taxForm.isEmpty() && !result.missingTaxData.contains(name)) {
+            if (result.missingTaxData.size() <= kListLimit)
+                result.missingTaxData += name + u'\n';
+            else if (!result.missingTaxData.endsWith(u"..."_s))
+                result.missingTaxData += u"\n..."_s;
+        }
+    }
+    transaction.commit();
+    if (!fees && result.added > 0)
+        ui::MsgBox(u"Lisättiin uusia palkansaajia "_s + QString::number(result.added) + u" kpl."_s,
+                   ui::style::Information);
+    if (fees && (result.added > 0 || result.updated > 0))
+        ui::MsgBox(u"Päivitettiin palkansaajan tietoja "_s + QString::number(result.updated) +
+                       u" kpl.\n\nLisättiin uusia palkansaajia "_s + QString::number(result.added) + u" kpl."_s,
+                   ui::style::Information);
+    if (result.missingTaxData.isEmpty()) {
+        result.ready = true;
+        return result;
+    }
+    ui::MsgBox(u"Täydennä seuraavien palkansaajien verolaskentatiedot ja tallenna palkat sen jälkeen uudelleen "
+               "tällä samalla toiminnalla.\n\n"_s +
+                   result.missingTaxData,
+               ui::style::Information);
+    return result;
+}
+
+}  // namespace kx::payroll::imports

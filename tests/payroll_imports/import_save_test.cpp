@@ -1,0 +1,248 @@
+// "Tallenna" of the pay import windows on a company made from SQL text: the
+// pays and pay rows of the grid, the start-data and pay-type checks, and one
+// transaction for the pays of a save.
+
+#include "payroll/imports/batch_compute.h"
+#include "payroll/imports/import_save.h"
+#include "imports_fixture.h"
+#include "platform/ui/prompt.h"
+
+#include "core/locale_settings.h"
+
+using namespace Qt::StringLiterals;
+namespace im = kx::payroll::imports;
+namespace ui = kx::platform::ui;
+
+namespace {
+
+class ImportSave : public kx::test::ImportCompany {
+  protected:
+    void SetUp() override {
+        PayrollCompany::SetUp();
+        kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+        run("UPDATE Yhtio SET Vuosi = 2025");
+        run("UPDATE Palkkalajit SET Laskentaperuste = 12.5, Tulolaji = '201 Palkka' WHERE PalkkalajiNro = '1'");
+        run("INSERT INTO Maksutiedot (Maksupv, Kuukausi, Veropaivia, Tyopaivia, Ajalta, Ajalta_pv1, Ajalta_pv2, "
+            "Kausi_pv1, Kausi_pv2) VALUES (#2025-01-31#, 2, 31, 22, 'Tammikuu', #2025-01-01#, #2025-01-31#, "
+            "#2024-12-01#, #2024-12-31#)");
+        for (const char* code : {"010190-002R", "150585-123L"}) {
+            run(u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Nimi, Sotu, Veromuoto) VALUES (%1, %1, 'Tekijä', "
+                "'%2', 'KAUSITTAINEN')"_s.arg(++employees).arg(QString::fromLatin1(code)));
+        }
+    }
+    void TearDown() override {
+        kx::core::setUserLocale(std::nullopt);
+        PayrollCompany::TearDown();
+    }
+    static QStringList row(const char* code, const char* type, const QString& selite, const char* kpl,
+                           const char* price, const QString& tili = {}, const QString& kp = {}) {
+        return {u"31.01.2025"_s, QString::fromLatin1(code), u"Nimi"_s, QString::fromLatin1(type), selite, tili, kp,
+                QString::fromLatin1(kpl), QString::fromLatin1(price)};
+    }
+    int employees = 0;
+    const QDate today{2025, 2, 3};
+};
+
+}  // namespace
+
+TEST_F(ImportSave, Window1MakesOnePayPerRunOfCodes) {
+    ui::ScriptedPrompts prompts;
+    im::ImportSaveInput input;
+    input.rows = {row("010190-002R", "1", u"Tunnit"_s, "0", "0,125"),
+                  row("010190-002R", "1", QString(60, u's'), "", "", QString(20, u't'), QString(12, u'k')),
+                  row("150585-123L", "2", u"Lomaraha"_s, "3", "0,125"),
+                  row("010190-002R", "1", QString(), "1", "0,375"), QStringList(9)};
+    const im::ImportSaveResult result = im::saveImport(db, input, today);
+    ASSERT_TRUE(result.saved) << (prompts.shown().empty() ? "" : prompts.last().prompt.toStdString());
+    EXPECT_EQ(result.pays, 3);
+    EXPECT_EQ(result.payRows, 4);
+    EXPECT_EQ(prompts.last().prompt, u"Palkkojen muodostus valmis.\r\nUusia palkkoja 3 kpl\r\nErittelyrivejä 4 kpl"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat WHERE Kuukausi = 2"_s), 3);
+    // Rows in pay order: the first pay has two, numbered 1 and 2.
+    const QString rows = u"SELECT PalkkaId & '|' & RiviNro & '|' & Selitys & '|' & Tulolaji & '|' & Tili & '|' & Kp "
+                         "& '|' & Kpl & '|' & Amk & '|' & Mk FROM Erittely ORDER BY PalkkaId, RiviNro"_s;
+    const QStringList got = texts(rows);
+    ASSERT_EQ(got.size(), 4);
+    EXPECT_EQ(got[0], u"1|1|Tunnit|201|||1.0|0.125|0.12"_s);
+    EXPECT_EQ(got[1], u"1|2|"_s + QString(50, u's') + u"|201|"_s + QString(16, u't') + u'|' + QString(10, u'k') +
+                          u"|1.0|12.5|12.5"_s);
+    EXPECT_EQ(got[2].section(u'|', 0, 2), u"2|1|Lomaraha"_s);
+    EXPECT_EQ(got[2].section(u'|', 8), u"0.38"_s);  // 3 x 0,125 = 0,375
+    EXPECT_EQ(got[3], u"3|1|Kuukausipalkka|201|||1.0|0.375|0.38"_s);
+    EXPECT_EQ(text(u"SELECT Kausi_pv1 FROM Palkat WHERE PalkkaId = 1"_s).left(10), u"2024-12-01"_s);
+    EXPECT_EQ(text(u"SELECT VerolaskAlkPv FROM Palkat WHERE PalkkaId = 1"_s).left(10), u"2025-01-31"_s);
+
+    // The same batch again is refused with its count, and nothing is added.
+    prompts.clear();
+    EXPECT_FALSE(im::saveImport(db, input, today).saved);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Löytyi samalla maksuerällä, samalle maksupäivälle tallennettuja palkkoja 3 kpl.\r\n\r\nTarkista "
+              "maksuerä ja/tai maksupäivä kohdassa 'Palkanmaksun aloitus'"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 3);
+}
+
+TEST_F(ImportSave, SummaryPairsThePeriodsAsThePaySlipNamesThem) {
+    run("UPDATE Maksutiedot SET Kuukausi = 0");
+    ui::ScriptedPrompts prompts;
+    prompts.answer(ui::answer::Ok);
+    prompts.answer(ui::answer::No);
+    im::ImportSaveInput input;
+    input.rows = {row("010190-002R", "1", u"Tunnit"_s, "1", "1")};
+    EXPECT_FALSE(im::saveImport(db, input, today).saved);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Muodostettavan palkanmaksuerän tiedot. Tarkista tiedot tarvittaessa kohdassa 'Palkanmaksun "
+              "aloitus':\r\n\r\nMaksuerä  1\r\nMaksupäivä   31.1.2025\r\nAjalta (teksti)  Tammikuu\r\n"
+              "Palkanmaksukausi  1.12.2024 - 31.12.2024\r\nAnsaintakausi 1.1.2025 - 31.1.2025\r\nVeropäiviä  31\r\n"
+              "Työpäiviä  22\r\n\r\nJatketaanko?"_s);
+    EXPECT_EQ(count(u"SELECT Kuukausi FROM Maksutiedot"_s), 1);  // the repair stays
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 0);
+}
+
+TEST_F(ImportSave, YearQuestionsAgainstTheCurrentYear) {
+    // Start data in 2025: today in 2023 or 2027 asks, 2024 and 2026 do not.
+    for (const auto& [year, asks] : {std::pair{2023, true}, {2024, false}, {2026, false}, {2027, true}}) {
+        SCOPED_TRACE(year);
+        ui::ScriptedPrompts prompts;
+        prompts.answer(ui::answer::No);
+        EXPECT_FALSE(im::checkImportStartData(db, im::ImportKind::PayRows, QDate(year, 6, 1)) && asks);
+        EXPECT_EQ(prompts.shown().front().prompt.startsWith(u"Tarkista onko palkanlaskennan"_s), asks);
+    }
+}
+
+TEST_F(ImportSave, PayTypeNumbersThatNoPayTypeCarries) {
+    ui::ScriptedPrompts prompts;
+    std::vector<QStringList> rows(7, row("010190-002R", "1", u"x"_s, "1", "1"));
+    rows[2][3] = u"77"_s;
+    EXPECT_TRUE(im::checkImportPayTypeNumbers(db, {rows[0]}));
+    EXPECT_FALSE(im::checkImportPayTypeNumbers(db, {rows[0], rows[1], rows[2]}));
+    EXPECT_TRUE(prompts.last().prompt.endsWith(u"Tarkista palkkalaji rivillä:  3"_s));
+    rows[6][3] = u"78"_s;
+    EXPECT_FALSE(im::checkImportPayTypeNumbers(db, rows));
+    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Kaikkia tuontiaineiston"_s));
+    EXPECT_TRUE(prompts.last().prompt.endsWith(u"riveillä:  3 7"_s));
+}
+
+TEST_F(ImportSave, HealthContributionByTheCalculationsAgeRule) {
+    // Payment in January 2025: born 12/2009 is 15, 12/2008 16, 12/1957 67,
+    // 12/1956 68 and 12/1955 69 (the age goes up at the start of the month
+    // after the birthday month); the calculation charges 16 to 67.
+    const QDate pay(2025, 1, 31);
+    const struct {
+        const char* sotu;
+        double expected;
+    } cases[] = {{"011209A248M", 0}, {"011208A249D", 1.87}, {"011257-2481", 1.87}, {"011256-248S", 0}, {"011255-247F", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sotu);
+        ui::ScriptedPrompts prompts;
+        EXPECT_DOUBLE_EQ(im::importSotuMaksuPros(QString::fromLatin1(c.sotu), u"KAUSITTAINEN"_s, pay, 1.87),
+                         c.expected);
+        EXPECT_TRUE(prompts.shown().empty());
+    }
+    EXPECT_DOUBLE_EQ(im::importSotuMaksuPros(u"011208A249D"_s, u"LÄHDEVERO EI SOTUA"_s, pay, 1.87), 0);
+}
+
+TEST_F(ImportSave, Window2FeesWithTheirLinks) {
+    run("INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, Verollisuus) VALUES ('20', 'Matkalippu', "
+        "'MATKAKORVAUS')");
+    run("INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, Verollisuus) VALUES ('21', 'Päiväraha', "
+        "'KOKOPÄIVÄRAHA')");
+    run("INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, Verollisuus) VALUES ('22', 'Osapäiväraha', "
+        "'OSAPÄIVÄRAHA')");
+    run("INSERT INTO Palkkalajit (PalkkalajiNro, Palkkalaji, Verollisuus) VALUES ('23', 'Ateria', 'ATERIAKORVAUS')");
+    run("UPDATE Palkansaajat SET Veromuoto = 'LÄHDEVERO EI SOTUA', Suorituslaji = 'A' WHERE HenkiloId = 2");
+    ui::ScriptedPrompts prompts;
+    im::ImportSaveInput input;
+    input.kind = im::ImportKind::RefereeFees;
+    input.paymentKind = u"H Työkorvaus"_s;
+    input.links = {im::PayTypeLink{u"1  Kuukausipalkka"_s, 1}, {u"20  Matkalippu"_s, 10}, {u"9  Kilometrikorvaus"_s, 9},
+                   {u"21  Päiväraha"_s, 11}, {u"22  Osapäiväraha"_s, 12}, {u"23  Ateria"_s, std::nullopt}};
+    QStringList fee(24);
+    fee[0] = u"010190-002R"_s;
+    fee[1] = u"Tekijä"_s;
+    fee[6] = u"5.1.2025"_s;
+    fee[7] = u"Ottelu 12345678"_s;
+    fee[8] = u"II div"_s;
+    fee[10] = u"Koti"_s;
+    fee[11] = u"Vieras"_s;
+    fee[13] = u"50,00"_s;
+    fee[16] = u"12,60"_s;
+    QStringList zero = fee;
+    zero[0] = u"150585-123L"_s;
+    zero[13] = u"0"_s;
+    zero[16] = QString();
+    input.rows = {fee, zero};
+
+    // The sixth link names no entry: refused before anything is written.
+    EXPECT_FALSE(im::saveImport(db, input, today).saved);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Merkitse mihin palkkalajeihin tuotavat tiedot liitetään.\r\n\r\nTarkista kohdat: \r\nATERIAKORVAUS"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 0);
+
+    input.links[5].palkkalajiId = 13;
+    prompts.clear();
+    const im::ImportSaveResult result = im::saveImport(db, input, today);
+    ASSERT_TRUE(result.saved) << prompts.last().prompt.toStdString();
+    EXPECT_EQ(result.pays, 2);
+    EXPECT_EQ(result.payRows, 2);
+    const QStringList got = texts(
+        u"SELECT RiviNro & '|' & PalkkalajiId & '|' & Selitys & '|' & Kp & '|' & Kpl & '|' & Amk & '|' & Mk FROM "
+        "Erittely ORDER BY RiviNro"_s);
+    EXPECT_EQ(got, QStringList({u"1|1|5.1.2025 II div Koti - Vieras|Ottelu 123|1.0|50.0|50"_s,
+                                u"2|9|Km-korvaus auto|Ottelu 123|1.0|12.6|12.6"_s}));
+    // The source-tax method stays; an empty payment kind takes the
+    // window's "H" code and with it the method without the contribution.
+    EXPECT_EQ(text(u"SELECT Veromuoto FROM Palkat WHERE HenkiloId = 2"_s), u"LÄHDEVERO EI SOTUA"_s);
+    EXPECT_EQ(text(u"SELECT Suorituslaji FROM Palkat WHERE HenkiloId = 2"_s), u"A"_s);
+    EXPECT_EQ(text(u"SELECT Veromuoto FROM Palkat WHERE HenkiloId = 1"_s), u"TYÖKORVAUS EI SOTUA"_s);
+    EXPECT_EQ(text(u"SELECT Suorituslaji FROM Palkat WHERE HenkiloId = 1"_s), u"H"_s);
+    EXPECT_EQ(text(u"SELECT SotuMaksuPros FROM Palkat WHERE HenkiloId = 1"_s), u"0"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Erittely WHERE PalkkaId = 2"_s), 0);
+}
+
+TEST_F(ImportSave, AFailureInThePayStepLeavesNoPayOfTheBatch) {
+    // A unique index makes the third pay row fail: the save stops and takes back the
+    // pays and rows written before it, and a second save goes through.
+    run("CREATE UNIQUE INDEX stop_repeat ON Erittely (Selitys)");
+    ui::ScriptedPrompts prompts;
+    im::ImportSaveInput input;
+    input.rows = {row("010190-002R", "1", u"a"_s, "1", "1"), row("010190-002R", "1", u"b"_s, "1", "1"),
+                  row("150585-123L", "1", u"a"_s, "1", "1")};
+    EXPECT_ANY_THROW(im::saveImport(db, input, today));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Erittely"_s), 0);
+    run("DROP INDEX stop_repeat ON Erittely");
+    EXPECT_TRUE(im::saveImport(db, input, today).saved);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Erittely"_s), 3);
+}
+
+TEST_F(ImportSave, BatchCalculationComputesEveryPayOfTheBatch) {
+    ui::ScriptedPrompts prompts;
+    im::ImportSaveInput input;
+    input.rows = {row("010190-002R", "1", u"a"_s, "2", "100"), row("150585-123L", "1", u"b"_s, "1", "250"),
+                  row("010190-002R", "1", u"c"_s, "1", "50")};
+    ASSERT_TRUE(im::saveImport(db, input, today).saved);
+    prompts.clear();
+    EXPECT_EQ(im::computeImportBatch(db), 3);
+    EXPECT_EQ(prompts.last().prompt, u"Palkkojen laskenta valmis."_s);
+    EXPECT_TRUE(prompts.shown().front().prompt.contains(u"Maksupäivä, jolta palkat lasketaan: 31.1.2025"_s));
+    EXPECT_EQ(texts(u"SELECT Verollinen FROM Palkat ORDER BY PalkkaId"_s),
+              QStringList({u"200"_s, u"250"_s, u"50"_s}));
+    // The stored pay reads back as the calculation's input.
+    const std::optional<kx::payroll::PayInput> in = im::readStoredPayInput(db, 1);
+    ASSERT_TRUE(in.has_value());
+    ASSERT_EQ(in->rows.size(), 1u);
+    EXPECT_EQ(in->rows.front().palkkalajiNro, u"1"_s);
+    EXPECT_FALSE(im::readStoredPayInput(db, 99).has_value());
+}
+
+TEST_F(ImportSave, BatchCalculationWithoutStartDataOrPays) {
+    ui::ScriptedPrompts prompts;
+    EXPECT_EQ(im::computeImportBatch(db), 0);
+    EXPECT_EQ(prompts.last().prompt, u"Laskettavia palkkoja ei löytynyt."_s);
+    run("DELETE FROM Maksutiedot");
+    prompts.clear();
+    EXPECT_EQ(im::computeImportBatch(db), 0);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt, u"Palkanmaksun aloitustietoja ei löytynyt. Keskeytetään."_s);
+}
