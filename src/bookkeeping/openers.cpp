@@ -7,6 +7,7 @@
 #include "bookkeeping/journal/Kirjaus.h"
 #include "bookkeeping/companies/KPitoYhtiot.h"
 #include "bookkeeping/companies/company_openers.h"
+#include "bookkeeping/precompute/period_balances.h"
 
 namespace kx::bookkeeping {
 
@@ -18,6 +19,7 @@ void registerBookkeepingOpeners() {
     registerJournalOpener();
     registerCompanyOpeners();
     registerCompanySelection();
+    registerPeriodComputationOpener();
 }
 
 }  // namespace kx::bookkeeping
