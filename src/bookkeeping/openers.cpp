@@ -8,6 +8,7 @@
 #include "bookkeeping/companies/KPitoYhtiot.h"
 #include "bookkeeping/companies/company_openers.h"
 #include "bookkeeping/precompute/period_balances.h"
+#include "bookkeeping/precompute/vat_rates.h"
 
 namespace kx::bookkeeping {
 
@@ -20,6 +21,7 @@ void registerBookkeepingOpeners() {
     registerCompanyOpeners();
     registerCompanySelection();
     registerPeriodComputationOpener();
+    registerVatRatesOpener();
 }
 
 }  // namespace kx::bookkeeping
