@@ -7,6 +7,7 @@
 #include "bookkeeping/journal/Kirjaus.h"
 #include "bookkeeping/companies/KPitoYhtiot.h"
 #include "bookkeeping/companies/company_openers.h"
+#include "bookkeeping/precompute/month_comparison.h"
 #include "bookkeeping/precompute/period_balances.h"
 #include "bookkeeping/precompute/vat_rates.h"
 
@@ -22,6 +23,7 @@ void registerBookkeepingOpeners() {
     registerCompanySelection();
     registerPeriodComputationOpener();
     registerVatRatesOpener();
+    registerMonthComparisonOpener();
 }
 
 }  // namespace kx::bookkeeping
