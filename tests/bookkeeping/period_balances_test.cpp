@@ -3,7 +3,9 @@
 // range, cancel and a second run while one runs, on a small Finnish company
 // and the English tables.
 
+#include "bookkeeping/openers.h"
 #include "bookkeeping/precompute/period_balances.h"
+#include "dispatch/openers.h"
 #include "companies_fixture.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -162,6 +164,30 @@ TEST_F(PeriodBalances, EnglishTablesWithoutMarkerRows) {
               (QStringList{u"1910|100|125"_s, u"2370|-60|-60"_s, u"3000|-60|-60"_s}));
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM journal"_s).value(0).toLongLong(), entries);
     EXPECT_EQ(rows(u"SELECT PeriodDate1, PeriodDate2 FROM company"_s).size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The report road reaches each computation by its name with the dialog's
+// short-date texts; an unreadable text is told and computes nothing.
+TEST_F(PeriodBalances, TheReportRoadReachesTheComputationsByName) {
+    bk::registerBookkeepingOpeners();
+    for (const char* name :
+         {"KaudenLaskenta", "VertailuKuukaudet", "AlvTiedotTositteille", "LaskeKustannuspaikat"})
+        EXPECT_NE(kx::dispatch::findOpener(QString::fromLatin1(name)), nullptr) << name;
+    db.close();
+    kx::dispatch::OpenRequest request;
+    request.values = {u"1.3.2024"_s, u"31.3.2024"_s};
+    EXPECT_TRUE(kx::dispatch::findOpener(u"KaudenLaskenta"_s)->open(request).accepted);
+    request.values = {u"1.3.2024"_s, u"32.3.2024"_s};
+    EXPECT_FALSE(kx::dispatch::findOpener(u"KaudenLaskenta"_s)->open(request).accepted);
+    EXPECT_EQ(promptTexts(), QStringList{u"Tarkista päiväysrajaus: 1.3.2024 - 32.3.2024"_s});
+    db = kx::platform::db::Database::open(path);
+    EXPECT_EQ(figures(u"1910"_s), u"1000|1000"_s);
+    EXPECT_EQ(rows(u"SELECT [Jakson alkupv], [Jakson loppupv] FROM Määrittelyt"_s),
+              QStringList{u"1.3.2024|31.3.2024"_s});
 }
 
 }  // namespace

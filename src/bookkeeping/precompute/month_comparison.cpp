@@ -1,5 +1,6 @@
 #include "bookkeeping/precompute/month_comparison.h"
 
+#include "bookkeeping/precompute/period_balances.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "dispatch/openers.h"
@@ -83,12 +84,8 @@ void registerMonthComparisonOpener() {
         dispatch::OpenResult r;
         // The English edition has no comparison columns: nothing to do.
         if (core::englishEdition()) return r;
-        const QString format = core::GetShortDateFormat();
-        const QDate start = QDate::fromString(request.values.value(0), format);
-        const QDate end = QDate::fromString(request.values.value(1), format);
-        if (!start.isValid() || !end.isValid()) {
-            platform::ui::MsgBox(u"Tarkista päiväysrajaus: "_s + request.values.join(u" - "_s),
-                                 platform::ui::style::Information);
+        QDate start, end;
+        if (!readReportRange(request.values, start, end)) {
             r.flag = 1;
             return r;
         }

@@ -67,6 +67,34 @@ struct Sums {
 
 bool kaudenLaskentaKaynnissa() { return running; }
 
+bool readReportRange(const QStringList& values, QDate& start, QDate& end) {
+    const QString format = core::GetShortDateFormat();
+    start = QDate::fromString(values.value(0), format);
+    end = QDate::fromString(values.value(1), format);
+    if (start.isValid() && end.isValid()) return true;
+    say(core::englishEdition(), u"Tarkista päiväysrajaus: "_s + values.join(u" - "_s),
+        u"Check the date range: "_s + values.join(u" - "_s), style::Information);
+    return false;
+}
+
+void recordReportPeriod(Database& db, bool english, const QDate& start, const QDate& end) {
+    const JournalNames& n = journalNames(english);
+    const QList<Value> range = english
+        ? QList<Value>{start, end}
+        : QList<Value>{start.toString(core::GetShortDateFormat()),
+                       end.toString(core::GetShortDateFormat())};
+    const QString from = english ? u"PeriodDate1"_s : u"Jakson alkupv"_s;
+    const QString to = english ? u"PeriodDate2"_s : u"Jakson loppupv"_s;
+    const qint64 changed = db.execute(
+        u"UPDATE %1 SET %2 = ?, %3 = ?"_s.arg(sqlName(n.company), sqlName(from), sqlName(to)),
+        range);
+    if (changed == 0)
+        db.execute(u"INSERT INTO %1 (%2, %3) VALUES (?, ?)"_s.arg(sqlName(n.company),
+                                                                  sqlName(from), sqlName(to)),
+                   range);
+}
+
+
 PeriodComputation KaudenLaskenta(Database& db, bool english, const QDate& start, const QDate& end,
                                  const std::function<bool()>& stop) {
     PeriodComputation out;
@@ -139,19 +167,7 @@ PeriodComputation KaudenLaskenta(Database& db, bool english, const QDate& start,
     }
     result = Recordset();
 
-    const QList<Value> range = english
-        ? QList<Value>{start, end}
-        : QList<Value>{start.toString(core::GetShortDateFormat()),
-                       end.toString(core::GetShortDateFormat())};
-    const QString from = english ? u"PeriodDate1"_s : u"Jakson alkupv"_s;
-    const QString to = english ? u"PeriodDate2"_s : u"Jakson loppupv"_s;
-    const qint64 changed = db.execute(
-        u"UPDATE %1 SET %2 = ?, %3 = ?"_s.arg(sqlName(n.company), sqlName(from), sqlName(to)),
-        range);
-    if (changed == 0)
-        db.execute(u"INSERT INTO %1 (%2, %3) VALUES (?, ?)"_s.arg(sqlName(n.company),
-                                                                  sqlName(from), sqlName(to)),
-                   range);
+    recordReportPeriod(db, english, start, end);
     transaction.commit();
     out.done = true;
     return out;
@@ -161,17 +177,9 @@ void registerPeriodComputationOpener() {
     dispatch::Opener opener;
     opener.open = [](const dispatch::OpenRequest& request) {
         dispatch::OpenResult r;
-        const QString format = core::GetShortDateFormat();
-        const QDate start = request.values.value(0).isEmpty()
-                                ? QDate()
-                                : QDate::fromString(request.values.value(0), format);
-        const QDate end = QDate::fromString(request.values.value(1), format);
+        QDate start, end;
+        if (!readReportRange(request.values, start, end)) return r;
         const bool english = core::englishEdition();
-        if (!start.isValid() || !end.isValid()) {
-            say(english, u"Tarkista päiväysrajaus: "_s + request.values.join(u" - "_s),
-                u"Check the date range: "_s + request.values.join(u" - "_s), style::Exclamation);
-            return r;
-        }
         auto window = std::make_unique<runtime::WaitForm1>();
         window->setWindowTitle(english ? u"Computing account balances"_s : u"Kauden laskenta"_s);
         window->show();

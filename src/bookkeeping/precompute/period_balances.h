@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kx::bookkeeping {
@@ -30,6 +31,15 @@ struct PeriodComputation {
 // change in one transaction, or not at all.
 PeriodComputation KaudenLaskenta(platform::db::Database& db, bool english, const QDate& start,
                                  const QDate& end, const std::function<bool()>& stop = {});
+
+// Records the range of the figures just computed in the company record
+// (Finnish short-date texts, English dates), adding the row when missing.
+void recordReportPeriod(platform::db::Database& db, bool english, const QDate& start,
+                        const QDate& end);
+
+// The report road's two date texts in the user's short date form; an
+// unreadable one is told ("Tarkista päiväysrajaus: ") and gives false.
+bool readReportRange(const QStringList& values, QDate& start, QDate& end);
 
 // Whether a computation is running now (its running mark).
 bool kaudenLaskentaKaynnissa();

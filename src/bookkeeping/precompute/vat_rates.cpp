@@ -2,6 +2,7 @@
 
 #include "bookkeeping/chart/chart_names.h"
 #include "bookkeeping/journal/journal_names.h"
+#include "bookkeeping/precompute/period_balances.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "dispatch/openers.h"
@@ -123,14 +124,8 @@ int AlvTiedotTositteille(Database& db, bool english, const QDate& start, const Q
 void registerVatRatesOpener() {
     dispatch::Opener opener;
     opener.open = [](const dispatch::OpenRequest& request) {
-        const QString format = core::GetShortDateFormat();
-        const QDate start = QDate::fromString(request.values.value(0), format);
-        const QDate end = QDate::fromString(request.values.value(1), format);
-        if (!start.isValid() || !end.isValid()) {
-            platform::ui::MsgBox(u"Tarkista päiväysrajaus: "_s + request.values.join(u" - "_s),
-                                 platform::ui::style::Exclamation);
-            return dispatch::OpenResult{};
-        }
+        QDate start, end;
+        if (!readReportRange(request.values, start, end)) return dispatch::OpenResult{};
         Database db = Database::open(core::TietokantaPolku);
         AlvTiedotTositteille(db, core::englishEdition(), start, end);
         return dispatch::OpenResult{};
