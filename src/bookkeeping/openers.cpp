@@ -7,6 +7,10 @@
 #include "bookkeeping/journal/Kirjaus.h"
 #include "bookkeeping/companies/KPitoYhtiot.h"
 #include "bookkeeping/companies/company_openers.h"
+#include "bookkeeping/precompute/cost_centre_figures.h"
+#include "bookkeeping/precompute/month_comparison.h"
+#include "bookkeeping/precompute/period_balances.h"
+#include "bookkeeping/precompute/vat_rates.h"
 
 namespace kx::bookkeeping {
 
@@ -18,6 +22,10 @@ void registerBookkeepingOpeners() {
     registerJournalOpener();
     registerCompanyOpeners();
     registerCompanySelection();
+    registerPeriodComputationOpener();
+    registerVatRatesOpener();
+    registerMonthComparisonOpener();
+    registerCostCentreFiguresOpener();
 }
 
 }  // namespace kx::bookkeeping

@@ -80,7 +80,7 @@ void periodComputation(ReportRun& run) {
         run.valintakaava = run.command.kiinteaValinta;
     } else if (file == u"TILIT52.RPT") {
         RunningFlagGuard guard;
-        runRoutine(run, u"VertailuKuukaudet"_s, {start, end});
+        if (runRoutine(run, u"VertailuKuukaudet"_s, {start, end}).flag != 0) stopReport();
         run.valintakaava = run.command.kiinteaValinta;
     }
 }

@@ -8,6 +8,8 @@ CREATE TABLE [Accounts] (
   [Debit] CURRENCY,
   [Credit] CURRENCY,
   [Balance] CURRENCY,
+  [balance1] CURRENCY,
+  [balance2] CURRENCY,
   [PreviousPeriod] CURRENCY,
   [usagecode] TEXT(1),
   [AccountCode] TEXT(10),

@@ -12,5 +12,7 @@ CREATE TABLE [Määrittelyt] (
   [Tilivuoden päättpv] DATETIME,
   [KpPvm1] DATETIME,
   [KpPvm2] DATETIME,
+  [Jakson alkupv] TEXT(20),
+  [Jakson loppupv] TEXT(20),
   [Versio] TEXT(20)
 );

@@ -1,7 +1,9 @@
 -- The chart of accounts of a bookkeeping database: one row per account, with
 -- the keys of its main group and its groups on levels 1 to 5, its running
 -- totals and, for profit-and-loss accounts, last period's figure of every
--- calendar month. Tiliryhmä6 holds the heading's main-group key "0".
+-- calendar month; AlkuSaldo and LoppuSaldo hold the balances at the start and
+-- the end of the range a period report last computed, Ed_kausi_kkyht the sum of last
+-- period's month columns over that range's months. Tiliryhmä6 holds the heading's main-group key "0".
 CREATE TABLE [Tilit] (
   [Tilinumero] TEXT(10) NOT NULL PRIMARY KEY,
   [Tilin nimi] TEXT(70),
@@ -10,7 +12,10 @@ CREATE TABLE [Tilit] (
   [Debet] CURRENCY,
   [Kredit] CURRENCY,
   [Saldo] CURRENCY,
+  [AlkuSaldo] CURRENCY,
+  [LoppuSaldo] CURRENCY,
   [Ed_kausi] CURRENCY,
+  [Ed_kausi_kkyht] CURRENCY,
   [Käyttökoodi] TEXT(1),
   [Tilikoodi] TEXT(10),
   [AlvPros] DOUBLE,

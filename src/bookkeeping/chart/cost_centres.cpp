@@ -155,21 +155,36 @@ CostCentreUpdate updateCostCentreAccounts(Database& db, bool english) {
 }
 
 int fillPreviousAmounts(Database& current, Database& previous, bool english) {
+    return fillCostCentreAmounts(current, previous, english, {}, {});
+}
+
+int fillCostCentreAmounts(Database& current, Database& source, bool english, const QDate& start,
+                          const QDate& end) {
     const Names& n = names(english);
+    const bool period = start.isValid() && end.isValid();
+    const QString field = period ? n.current : n.previous;
+    // Entry dates may carry a time of day: the end bound is the next midnight.
+    const QString dates = period ? u" AND %1 >= ? AND %1 < ?"_s.arg(b(english ? u"transactiondate"_s
+                                                                             : u"Päiväys"_s))
+                                 : QString();
+    const QList<Value> bounds = period ? QList<Value>{start, end.addDays(1)} : QList<Value>{};
     // Sums by account and cost centre; a Null centre kept apart from an
     // empty one, for the rows without a department to prefer the empty one.
     QHash<Key, Money> sums;
     QHash<QString, Money> nullCentre;
     {
-        Recordset rs = previous.openRecordset(
-            u"SELECT %1, %2, SUM(%3) AS Summa FROM %4 WHERE %3 IS NOT NULL GROUP BY %1, %2"_s.arg(
-                b(n.journalAccount), b(n.journalCentre), b(n.journalAmount), b(n.journal)),
-            RecordsetType::Snapshot);
+        Recordset rs = source.openRecordset(
+            u"SELECT %1, %2, SUM(%3) AS Summa FROM %4 WHERE %3 IS NOT NULL%5 GROUP BY %1, %2"_s.arg(
+                b(n.journalAccount), b(n.journalCentre), b(n.journalAmount), b(n.journal), dates),
+            RecordsetType::Snapshot, bounds);
         for (; !rs.eof(); rs.moveNext()) {
             const QString account = text(rs.value(0));
             const Money sum = rs.value(2).isNull() ? Money() : rs.value(2).toMoney();
-            if (rs.value(1).isNull())
-                nullCentre[account] += sum;
+            if (rs.value(1).isNull()) {
+                // The Finnish journal's rows without a centre belong to no
+                // cost-centre account.
+                if (english) nullCentre[account] += sum;
+            }
             else
                 sums[{rs.value(1).toText(), account}] += sum;
         }
@@ -184,7 +199,7 @@ int fillPreviousAmounts(Database& current, Database& previous, bool english) {
     }
     platform::db::Transaction transaction;
     const QString update =
-        u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(b(n.table), b(n.previous), b(n.id));
+        u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(b(n.table), b(field), b(n.id));
     for (const auto& [id, key] : std::as_const(rows)) {
         Money sum;
         if (key.second.isEmpty()) {

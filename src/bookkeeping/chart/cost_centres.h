@@ -9,6 +9,7 @@
 
 #include "platform/db/database.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,12 @@ CostCentreUpdate updateCostCentreAccounts(platform::db::Database& db, bool engli
 // written.
 int fillPreviousAmounts(platform::db::Database& current, platform::db::Database& previous,
                         bool english);
+
+// The same for this period's amounts (Viennit, English current_amount): the
+// source's journal rows dated start..end, both days included. Without
+// valid dates it fills the previous-period amounts from the whole journal.
+int fillCostCentreAmounts(platform::db::Database& current, platform::db::Database& source,
+                          bool english, const QDate& start, const QDate& end);
 
 // The ledger computations' entry points on the current database
 // (TietokantaPolku): the flag is set first and cleared when the amounts were
