@@ -14,6 +14,7 @@
 #include "common/test_support.h"
 #include "platform/db/database.h"
 #include "platform/db/database_file.h"
+#include "platform/db/schema_script.h"
 #include "platform/error.h"
 #include "platform/report/report.h"
 #include "report_page_recorder.h"
@@ -30,6 +31,28 @@ namespace report = kx::platform::report;
 namespace {
 
 const char kWriteVariable[] = "KX_WRITE_REPORT_EXPECTED";
+
+// A demo company whose script counts its dates from the day it is built
+// (Date()) would print other dates every day; the reports run on a copy built
+// from the same script as of the day the expected files were written.
+const char kDemoDay[] = "#2026-12-17#";
+
+QString asOfDemoDay(const QString& path, kx::test::TempFolder& temp) {
+    const QFileInfo built(path);
+    const QString script =
+        QStringLiteral(KX_SOURCE_DATA_DIR "/demo/") + built.completeBaseName() + ".sql";
+    if (built.dir().dirName() != QStringLiteral("demo") || !QFile::exists(script)) return path;
+    QString text = QString::fromUtf8(kx::test::readFileBytes(script));
+    if (!text.contains(QStringLiteral("Date()"))) return path;
+    text.replace(QStringLiteral("Date()"), QString::fromLatin1(kDemoDay));
+    text.replace(QStringLiteral("-- include ../"), QStringLiteral("-- include " KX_SOURCE_DATA_DIR "/"));
+    const QString copyScript = temp.file(built.completeBaseName() + ".sql");
+    kx::test::writeFileBytes(copyScript, text.toUtf8());
+    const QString copy = temp.file(built.fileName());
+    QFile::remove(copy);
+    kx::platform::db::buildDatabaseFromScript(copyScript, copy);
+    return copy;
+}
 
 // The kind whose demo company a report folder's definitions are run on first.
 QString preferredKind(const QString& folder) {
@@ -116,7 +139,7 @@ TEST_P(ShippedReportOutput, PrintsAsItsExpectedFileSays) {
         try {
             report::Report r = report::Report::open(definition);
             report::RunContext context;
-            context.db = Database::open(path, {.readOnly = true});
+            context.db = Database::open(asOfDemoDay(path, temp), {.readOnly = true});
             context.locale = QLocale(QLocale::Finnish, QLocale::Finland);
             context.printDate = QDate(2024, 12, 31);
             const auto doc = report::run(r, context);
