@@ -6,6 +6,7 @@
 // same run (aim at most 3x).
 
 #include "bench_starter.h"
+#include "bench_timing.h"
 #include "bookkeeping/companies/balance_check.h"
 #include "core/context.h"
 #include "platform/db/database.h"
@@ -25,22 +26,15 @@ namespace bk = kx::bookkeeping;
 
 namespace {
 
+using kx::bench::msSince;
+using kx::bench::median;
+
 constexpr int kAccounts = 1000;
 constexpr int kRuns = 3;
 
 struct Times {
     double clean = 0, stale = 0, raw = 0;
 };
-
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QString account(int a) { return QString::number(10000 + a); }
 

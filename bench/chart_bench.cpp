@@ -8,6 +8,7 @@
 #include "bookkeeping/chart/chart_rows.h"
 #include "bookkeeping/chart/chart_save.h"
 #include "bench_starter.h"
+#include "bench_timing.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
@@ -25,14 +26,11 @@ using namespace kx::platform;
 
 namespace {
 
+using kx::bench::msSince;
+
 struct Times {
     double load = 0, save = 0, raw = 0;
 };
-
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
 
 QString accountNumber(int i) {
     static const QString first = QStringLiteral("123456789A");

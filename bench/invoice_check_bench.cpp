@@ -6,6 +6,7 @@
 
 #include "admin/structure/invoice_check.h"
 #include "bench_starter.h"
+#include "bench_timing.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_script.h"
@@ -23,6 +24,8 @@ using namespace kx::platform;
 
 namespace {
 
+using kx::bench::msSince;
+
 // Every question answered No, and counted.
 class AlwaysNo : public ui::PromptService {
   public:
@@ -35,11 +38,6 @@ class AlwaysNo : public ui::PromptService {
         return std::nullopt;
     }
 };
-
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
 
 struct Times {
     double check = 0;

@@ -6,6 +6,7 @@
 
 #include "admin/server/sql_script.h"
 #include "bench_starter.h"
+#include "bench_timing.h"
 #include "platform/db/database.h"
 #include "platform/db/workspace.h"
 #include "platform/windows1252.h"
@@ -21,10 +22,7 @@ using namespace kx::platform;
 
 namespace {
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
+using kx::bench::msSince;
 
 // The rows of every table as INSERT lines, the values formatted as the
 // script formats them, read straight from the engine.

@@ -7,6 +7,8 @@
 // "SELECT ... WHERE receipt = ?" measured in the same run.
 
 #include "bench_starter.h"
+#include "bench_bookkeeping.h"
+#include "bench_timing.h"
 #include "bookkeeping/journal/voucher_save.h"
 #include "core/context.h"
 #include "platform/db/database.h"
@@ -26,6 +28,9 @@ namespace bk = kx::bookkeeping;
 
 namespace {
 
+using kx::bench::msSince;
+using kx::bench::median;
+
 constexpr int kAccounts = 200;
 constexpr int kRuns = 7;
 constexpr int kVoucherRows = 50;
@@ -34,27 +39,9 @@ enum Measure { First, Previous, Next, Last, ByNumber, Month, Save, Raw, kMeasure
 const char* const kNames[] = {"first", "previous", "next", "last", "by number", "month view",
                               "50-row save", "raw keyed select"};
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void fill(db::Database& db, int rows) {
     db::Transaction tx;
-    db.execute(QStringLiteral("INSERT INTO company (CompanyName, AccPeriod1, AccPeriod2) VALUES "
-                              "('Bench', #01/01/2026#, #12/31/2026#)"));
-    for (int a = 0; a < kAccounts; ++a)
-        db.execute(QStringLiteral("INSERT INTO accounts (account, accountname, balance_or_pl, "
-                                  "openingbalance, debit, credit, balance, usagecode, vatrate) "
-                                  "VALUES (?, ?, ?, 0, 0, 0, 0, ?, 0)"),
-                   {QString::number(1000 + a * 10), QStringLiteral("Account %1").arg(a),
-                    a < kAccounts / 2 ? QStringLiteral("1") : QStringLiteral("5"),
-                    a == 50 ? QStringLiteral("T") : QStringLiteral("0")});
+    kx::bench::fillEnglishChart(db, kAccounts);
     // Four rows a voucher and a hundred vouchers a day, so that a month holds
     // the same rows in both journals (the larger one spans more years).
     const QDate day(2020, 1, 1);
