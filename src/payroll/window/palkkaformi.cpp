@@ -785,10 +785,13 @@ void Palkkaformi::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
         EtsiEdellinen();
 }
 
+// A move that cannot be made (a database error on the way) is told through
+// the error handler, and the window stays on its pay.
 void Palkkaformi::DataNavigate(const QString& key) {
     try {
         Toolbar1_ButtonClick(key);
-    } catch (...) {
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
     }
 }
 
