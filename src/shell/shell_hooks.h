@@ -19,6 +19,21 @@ struct CommandArguments {
     std::optional<QString> commandText;  // 6: ready command lines
 };
 
+// Record text handed to the e-filing transfer window: a return and,
+// optionally, a second one sent along with it (empty when there is none).
+struct EfilingTransfer {
+    QString kausi;         // period, e.g. "2026-05" or "2026"
+    QString jakso;         // period kind, e.g. "Kuukausi", "Vuosi"
+    QString lomakenumero;  // form number the transfer is logged under
+    QString lomake;        // form title
+    QString postdata;      // the record text
+    QString kausiALV;
+    QString jaksoALV;
+    QString lomakenumeroALV;
+    QString lomakeALV;
+    QString postdataALV;
+};
+
 struct ShellHooks {
     // The command dispatcher. Without one every command answers with the
     // dispatcher's "undefined action" message.
@@ -43,6 +58,13 @@ struct ShellHooks {
     // The developers' translator window that the section "[Translate]" of
     // "DebugOptions.txt" opens.
     std::function<void()> translatorWindow;
+    // The e-filing transfer window (sends or checks record text through the
+    // relay and logs accepted transfers). Without one the sending window
+    // gives the not-built message for "frmTyvi".
+    std::function<void(const EfilingTransfer&)> efilingTransfer;
+    // The sent-items window listing the logged transfers of one form number,
+    // captioned as given. Without one: the not-built message for "frmLahetetyt".
+    std::function<void(const QString& lomakenumero, const QString& otsikko)> sentItems;
 };
 
 ShellHooks& shellHooks();
