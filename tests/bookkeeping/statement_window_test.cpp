@@ -11,6 +11,7 @@
 #include "bookkeeping/statements/statement_grid.h"
 #include "core/context.h"
 #include "core/ini_settings.h"
+#include "shell/MDIForm1.h"
 #include "chart_fixture.h"
 #include "core/settings_texts.h"
 #include "platform/grid/spread_grid.h"
@@ -291,6 +292,7 @@ TEST_F(StatementWindow, PickListsFollowTheTypingAndFillTheRow) {
     typeInto(w, kAccountCol, 1, u'7');
     ASSERT_TRUE(w.List1->isVisible());
     EXPECT_EQ(w.List1->currentItem()->text(), u"7680   Pankkikulut"_s);
+    kx::test::keepPicture(w, "Kirjaus_tiliote_list.png", QSize(1000, 560));
     // Down moves the selection and is not the grid's.
     EXPECT_EQ(keyDown(w, Qt::Key_Up), 0);
     EXPECT_EQ(w.List1->currentItem()->text(), u"3000   Myynti"_s);
@@ -382,6 +384,11 @@ TEST_F(StatementWindow, RowCommandsAndColumnLayoutFollowTheGrid) {
         EXPECT_FALSE(w.mPoistaRivi->isEnabled());
         EXPECT_FALSE(w.tbLisaaRivi->isEnabled());
 
+        // The voucher type and the tax-filing code take digits only.
+        EXPECT_EQ(w.Spread1->cellFormat(4, 1).charSet, kx::platform::grid::CharSet::Digits);
+        EXPECT_EQ(w.Spread1->cellFormat(11, 1).charSet, kx::platform::grid::CharSet::Digits);
+        EXPECT_EQ(w.Spread1->cellFormat(11, 1).maxLength, 8);
+
         EXPECT_FALSE(w.mSarakkeet[0]->isChecked());
         EXPECT_FALSE(w.Spread1->isColumnVisible(8));
         w.mSarakkeet[0]->trigger();
@@ -401,6 +408,21 @@ TEST_F(StatementWindow, RowCommandsAndColumnLayoutFollowTheGrid) {
     EXPECT_TRUE(again.Spread1->isColumnVisible(10));
     EXPECT_TRUE(again.mSarakkeet[2]->isChecked());
     EXPECT_FALSE(again.mSarakkeet[0]->isChecked());
+}
+
+TEST_F(StatementWindow, F1OpensTheManualOfTheProgramKind) {
+    kx::shell::MDIForm1 main;
+    kx::core::OhjelmaKoodi = u"KIRJAX"_s;  // a kind without a manual: the message names it
+    bk::statements::Kirjaus_tiliote w(db, u"2370"_s, u"01.03.2024"_s);
+    QAction* help = nullptr;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->shortcut() == QKeySequence(Qt::Key_F1)) help = a;
+    ASSERT_NE(help, nullptr);
+    prompts.clear();
+    help->trigger();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Ohjetiedostoa ei löydy: "_s));
+    EXPECT_TRUE(prompts.last().prompt.endsWith(u"help/KIRJAX.pdf"_s));
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ void Kirjaus_tiliote::readAccountingYear() {
     if (from >= to) say(message);
     firstMonth_ = from.year() * 100 + from.month();
     lastMonth_ = to.year() * 100 + to.month();
-    Spread1->setDigitsCell(CType, -1);
+    Spread1->setTextCell(CType, -1, 60, platform::grid::CharSet::Digits);
     syncColumnItems();
     // The statement kept for completion comes back; a reload is no change.
     showRows(LueEdellTiliote(db_));

@@ -47,7 +47,7 @@ void Kirjaus_tiliote::setUpGrid() {
     Spread1->setTextCell(CName, -1, 70);
     Spread1->setTextCell(CText, -1, 70);
     for (int c : {CCentre, CCostType, CProject}) Spread1->setTextCell(c, -1, 60);
-    Spread1->setDigitsCell(CCode, -1);
+    Spread1->setTextCell(CCode, -1, 8, platform::grid::CharSet::Digits);
     Spread1->setNumberCell(CDebit, -1, 2, -limit, limit);
     Spread1->setNumberCell(CCredit, -1, 2, -limit, limit);
     Spread1->setTextCell(CText2, -1, 120);

@@ -12,7 +12,7 @@ namespace kx::platform::grid {
 enum class CellType { Text, Number, Digits, Check, Combo, Button };
 
 // Which characters a text cell takes.
-enum class CharSet { Any, LettersAndDigits };
+enum class CharSet { Any, LettersAndDigits, Digits };
 
 // The type of a cell and the options of that type. A column has one; a cell
 // set on its own keeps its own until its column is set again.
