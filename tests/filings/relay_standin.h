@@ -104,11 +104,11 @@ class RelayStandIn : public LoopbackRelay {
     }
 
     static QString schemaOf(const QString& root) {
-        if (root == u"WageReportRequestToIR") return QStringLiteral("WageReportsToIR.xsd");
+        if (root == u"WageReportRequestToIR" || root == u"WageReportsRequestToIR") return QStringLiteral("WageReportsToIR.xsd");
         if (root == u"InvalidationRequestToIR") return QStringLiteral("InvalidationsToIR.xsd");
         if (root == u"StatusRequestToIR") return QStringLiteral("StatusRequestToIR.xsd");
         if (root == u"Echo") return QStringLiteral("Echo.xsd");
-        if (root == u"PayerSummaryReportRequestToIR")
+        if (root == u"PayerSummaryReportRequestToIR" || root == u"PayerSummaryReportsRequestToIR")
             return QStringLiteral("PayerSummaryReportsToIR.xsd");
         return {};
     }

@@ -451,7 +451,7 @@ void PIlmoitusKatre::Form_Load() {
         env_.clientVersion = core::programVersion();
         env_.accountFile = file;
         env_.errorTexts = registerReference().errorTexts;
-        env_.certificateFound = relayCertificateFound;
+        if (!env_.certificateFound) env_.certificateFound = relayCertificateFound;
         env_.log = &log_;
 
         db::Database database;
