@@ -107,6 +107,12 @@ PIlmoitusKatre::PIlmoitusKatre(QWidget* parent) : QWidget(parent), log_(workingF
     today = [] { return QDate::currentDate(); };
 }
 
+// The controls go after this part of the window: a tab or focus change they
+// signal while they are taken down reaches no handler.
+PIlmoitusKatre::~PIlmoitusKatre() {
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 void PIlmoitusKatre::buildLayout() {
     auto* frame1 = new QGroupBox(u"Lähettäjä"_s);
     auto* senderGrid = new QGridLayout(frame1);

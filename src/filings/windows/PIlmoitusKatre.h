@@ -39,6 +39,7 @@ class PIlmoitusKatre : public QWidget {
     Q_OBJECT
   public:
     explicit PIlmoitusKatre(QWidget* parent = nullptr);
+    ~PIlmoitusKatre() override;
 
     void Form_Load();
     // The tab a command opens on; the window stays as it is otherwise.
