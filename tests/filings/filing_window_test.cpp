@@ -8,6 +8,8 @@
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
+#include "dispatch/openers.h"
+#include "filings/filing_openers.h"
 #include "filings/transport/register_settings.h"
 #include "filings/windows/PIlmoitusKatre.h"
 #include "platform/db/database_file.h"
@@ -253,6 +255,49 @@ TEST_F(FilingWindow, OpeningInJanuaryCopyingAndClosingKeepTheSettings) {
     const runtime::KatreAccount account = runtime::readKatreAccount(accountFile);
     EXPECT_EQ(account.user, u"1234567-1"_s);
     EXPECT_EQ(account.password, QString());
+}
+
+TEST_F(FilingWindow, TheCommandsOpenOneWindowOnTheirTabOrNoneWhenRefused) {
+    filings::registerFilingWindows();
+    const dispatch::Opener* opener = dispatch::findOpener(u"PIlmoitusKatre"_s);
+    ASSERT_NE(opener, nullptr);
+    const auto windows = [] {
+        QList<PIlmoitusKatre*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* k = qobject_cast<PIlmoitusKatre*>(w); k && k->isVisible()) found << k;
+        return found;
+    };
+    dispatch::OpenRequest request;
+    request.target = u"PIlmoitusKatre"_s;
+    request.tab = 1;  // "FUNCTION=KATRE-ERI"
+    EXPECT_FALSE(opener->open(request).latausKeskeytetty);
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows().first()->SSTab1->currentIndex(), 1);
+    request.tab = 0;  // "FUNCTION=KATRE" while it is open: the same window
+    opener->open(request);
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows().first()->SSTab1->currentIndex(), 0);
+    opener->unload();
+    QApplication::processEvents();
+    EXPECT_TRUE(windows().isEmpty());
+
+    // No pays from the company's year on: No to the question unloads it.
+    {
+        platform::db::Database database = platform::db::Database::open(core::TietokantaPolku);
+        database.execute(u"UPDATE Yhtio SET Vuosi = 2030"_s);
+    }
+    prompts.clear();
+    prompts.answer(ui::answer::No);
+    EXPECT_TRUE(opener->open(request).latausKeskeytetty);
+    QApplication::processEvents();
+    EXPECT_TRUE(windows().isEmpty());
+    bool asked = false;
+    for (const auto& shown : prompts.shown())
+        asked = asked || (shown.prompt.startsWith(u"Palkkoje ei löydy. Syy voi olla yhtiötiedoissa "
+                                                  "merkitty vuosiluku 2030"_s) &&
+                          shown.title == u"Tulorekisteri - palkkatietoilmoitus"_s);
+    EXPECT_TRUE(asked);
+    dispatch::resetOpeners();
 }
 
 }  // namespace
