@@ -215,11 +215,15 @@ TEST(SeparateReport, TransactionsFollowTheBoxesAndTheContactArrivesEscaped) {
         EXPECT_EQ(element(xml, u"ReportId"_s), u"2019-02-101-1"_s);
         EXPECT_EQ(element(xml, u"Month"_s), c.input.monthText);
     }
-    // An empty contact element is left out, shown and sent alike.
+    // Without a contact person's name or telephone nothing is built.
+    EXPECT_TRUE(prompts.shown().empty());
     SeparateReportInput input{u"05"_s, u"2019"_s, u"0,00"_s, {}, {}, true};
-    const QString xml = Muodosta_Erillisilmoitus(context(), {u"Maija"_s, {}}, u"2019-05-101-1"_s,
-                                                 u"101"_s, u"1"_s, input);
-    EXPECT_FALSE(xml.contains(u"<Telephone>"_s));
+    EXPECT_EQ(Muodosta_Erillisilmoitus(context(), {u"Maija"_s, u" "_s}, u"2019-05-101-1"_s,
+                                       u"101"_s, u"1"_s, input),
+              QString());
+    EXPECT_EQ(prompts.last().prompt,
+              u"Erillisilmoituksen yhteyshenkilön nimi tai puhelinnumero puuttuu. Tallenna ne "
+              "yhtiötietoihin.\n\nKeskeytys"_s);
 }
 
 TEST(SeparateReport, NextIdAndTheRuleThatSomethingIsReported) {

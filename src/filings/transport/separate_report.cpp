@@ -128,6 +128,14 @@ QString Muodosta_Erillisilmoitus(const MessageContext& context, const CompanyCon
                                  const QString& actionCode, SeparateReportInput& input) {
     const std::optional<QString> payerType = checkPayer(context.payerId);
     if (!payerType) return {};
+    // The register takes no separate report without a contact person's name
+    // and telephone; an empty one would only come back as a schema error.
+    if (contact.name.trimmed().isEmpty() || contact.telephone.trimmed().isEmpty()) {
+        ui::MsgBox(u"Erillisilmoituksen yhteyshenkilön nimi tai puhelinnumero puuttuu. Tallenna "
+                   "ne yhtiötietoihin.\n\nKeskeytys"_s,
+                   ui::style::Exclamation);
+        return {};
+    }
     XmlLines out;
     out.row(rootStartLine(RootKind::SeparateReport).chopped(2));
     deliveryHeader(out, context, *payerType, dataType, deliveryId);

@@ -60,10 +60,11 @@ struct CompanyContact {
 };
 CompanyContact readCompanyContact(platform::db::Database& db);
 
-// The PayerSummaryReportRequestToIR; empty after the payer check's messages.
+// The PayerSummaryReportRequestToIR; empty after the payer check's messages
+// or the message that the company's contact person or telephone is missing.
 // A zero contribution with pay is reported as 0.00, so input.svMaksu may be
-// set. Empty contact elements are left out, so an empty contact person does
-// not break the schema; "&" and "<" are written as references.
+// set. Empty elements are left out, so what is shown is what is sent; "&"
+// and "<" are written as references.
 QString Muodosta_Erillisilmoitus(const MessageContext& context, const CompanyContact& contact,
                                  const QString& deliveryId, const QString& dataType,
                                  const QString& actionCode, SeparateReportInput& input);

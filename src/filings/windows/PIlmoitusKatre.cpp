@@ -571,6 +571,8 @@ FilingResult PIlmoitusKatre::send(const QString& soapAction, const QString& deli
     txtTransferLog->setPlainText(log_.boxText());
     txtTransferLog->moveCursor(QTextCursor::End);
     if (!result.shown.isEmpty()) ui::MsgBox(result.shown, ui::style::Information);
+    // A sent, invalidated or checked separate report shows in the month's list.
+    if (actionText.startsWith(u"Erillisilmoituksen "_s)) haeValityspalvelimeltaEI();
     return result;
 }
 

@@ -165,7 +165,6 @@ void PIlmoitusKatre::cmdLahetaErillisilmoitus_Click() {
     showRows(1, rows);
     send(u"SendPayerSummaryReport"_s, id, u"Erillisilmoituksen lähetys"_s, LahetettavaXml,
          u"101"_s, {}, {});
-    haeValityspalvelimeltaEI();
 }
 
 namespace {
