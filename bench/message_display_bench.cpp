@@ -55,7 +55,8 @@ QString wageReports(int reports) {
     return text;
 }
 
-// The same text parsed and every text node visited with its element's name.
+// The same text parsed and every text node that holds more than blanks
+// visited, nothing converted.
 qsizetype rawWalk(const QString& text) {
     const kx::filings::XmlDocPtr doc = kx::filings::parseXmlText(text);
     qsizetype values = 0;
@@ -64,13 +65,15 @@ qsizetype rawWalk(const QString& text) {
         const xmlNode* node = stack.back();
         stack.pop_back();
         for (const xmlNode* child = node->children; child; child = child->next) {
-            if (child->type == XML_ELEMENT_NODE)
+            if (child->type == XML_ELEMENT_NODE) {
                 stack.push_back(child);
-            else if (child->type == XML_TEXT_NODE && !QString::fromUtf8(
-                                                           reinterpret_cast<const char*>(child->content))
-                                                           .trimmed()
-                                                           .isEmpty())
-                values += kx::filings::xmlLocalName(node).size() > 0 ? 1 : 0;
+            } else if (child->type == XML_TEXT_NODE) {
+                for (const xmlChar* c = child->content; c && *c; ++c)
+                    if (*c > ' ') {
+                        ++values;
+                        break;
+                    }
+            }
         }
     }
     return values;
@@ -85,7 +88,7 @@ Figures measure(int reports, const kx::filings::RegisterReference& reference) {
     const QString text = wageReports(reports);
     std::vector<double> parse, raw;
     Figures f;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         Clock::time_point start = Clock::now();
         QList<kx::filings::DisplayRow> rows = kx::filings::xmlParse(text, 0, reference);
         kx::filings::lisaaTulolajiselitteet(rows, 0, reference);
