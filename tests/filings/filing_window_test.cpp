@@ -13,6 +13,7 @@
 #include "filings/transport/register_settings.h"
 #include "filings/windows/PIlmoitusKatre.h"
 #include "platform/db/database_file.h"
+#include "platform/db/recordset.h"
 #include "platform/secrets/secrets.h"
 #include "platform/ui/prompt.h"
 #include "runtime/katre_account.h"
@@ -97,6 +98,9 @@ class FilingWindow : public ::testing::Test {
     }
     static QString cellOf(QTableWidget* table, int row, int column) {
         return filings::tableText(table, row, column);
+    }
+    static void setCellState(PIlmoitusKatre& window, int row, const QString& state) {
+        window.vaSpreadIlmoitukset->setItem(row, 1, new QTableWidgetItem(state));
     }
 
     TempFolder folder;
@@ -255,6 +259,84 @@ TEST_F(FilingWindow, OpeningInJanuaryCopyingAndClosingKeepTheSettings) {
     const runtime::KatreAccount account = runtime::readKatreAccount(accountFile);
     EXPECT_EQ(account.user, u"1234567-1"_s);
     EXPECT_EQ(account.password, QString());
+}
+
+TEST_F(FilingWindow, SentReportsListAndItsPopUpCommands) {
+    {
+        platform::db::Database database = platform::db::Database::open(core::TietokantaPolku);
+        database.execute(u"UPDATE Palkat SET TRviite = '20240328_1_2', TRtila = '3'"_s);
+    }
+    PIlmoitusKatre window;
+    open(window, QDate(2024, 4, 10));
+    const size_t opened = relay.calls().size();
+    relay.answer(
+        "<rows><row><DeliveryId>20240328_1_1</DeliveryId><DeliveryDataStatus>6</DeliveryDataStatus>"
+        "<DeliveryDataType>100</DeliveryDataType><PaymentDate>2024-03-28</PaymentDate></row>"
+        "<row><DeliveryId>20240328_1_2</DeliveryId><DeliveryDataStatus>3</DeliveryDataStatus>"
+        "<DeliveryDataType>100</DeliveryDataType><PaymentDate>2024-03-28</PaymentDate></row></rows>");
+    window.cmdHaeIlmoitukset->click();
+    ASSERT_EQ(relay.calls().size(), opened + 1);
+    EXPECT_EQ(relay.calls().back().field(u"deliveryid"_s), "20240328_1_%");
+    ASSERT_EQ(window.vaSpreadIlmoitukset->rowCount(), 2);
+    EXPECT_EQ(cellOf(window.vaSpreadIlmoitukset, 0, 0), u"20240328_1_2"_s);
+    EXPECT_EQ(cellOf(window.vaSpreadIlmoitukset, 1, 1), u"6 Mitätöity"_s);
+
+    // No active row: the row commands do nothing.
+    window.vaSpreadIlmoitukset->setCurrentCell(-1, -1);
+    window.mnuInvalidate2_Click();
+    window.mnuNayta2_Click();
+    EXPECT_EQ(relay.calls().size(), opened + 1);
+
+    // An invalidated delivery cannot be invalidated again.
+    window.vaSpreadIlmoitukset->setCurrentCell(1, 0);
+    window.mnuInvalidate2_Click();
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tila: 6 Mitätöity. Vain voimassaolevan ilmoituksen voi mitätöidä."_s);
+    EXPECT_EQ(relay.calls().size(), opened + 1);
+
+    // A stored report fetched and shown.
+    relay.answer("<wrtir:WageReportsRequestToIR xmlns:wrtir=\"urn:w\"><DeliveryData><Timestamp>"
+                 "2024-03-28T10:00:00Z</Timestamp></DeliveryData></wrtir:WageReportsRequestToIR>");
+    window.mnuNayta2_Click();
+    EXPECT_EQ(relay.calls().back().field(u"job_type"_s), "getXMLFromKXOhjelmatDb");
+    EXPECT_EQ(relay.calls().back().field(u"deliveryid"_s), "20240328_1_1");
+    EXPECT_TRUE(window.LahetettavaXml.contains(u"<DeliveryData>\r\n<Timestamp>"_s));
+    ASSERT_EQ(window.vaSpread5[0]->rowCount(), 1);
+    EXPECT_EQ(cellOf(window.vaSpread5[0], 0, 1), u"2024-03-28T10:00:00Z"_s);
+
+    // Status of a listed delivery: the pays are not touched.
+    window.vaSpreadIlmoitukset->setCurrentCell(0, 0);
+    prompts.answer(ui::answer::Ok);
+    relay.answer(status("5"));
+    window.mnuTarkistaTila2_Click();
+    EXPECT_EQ(relay.calls().back().root, u"StatusRequestToIR"_s);
+    EXPECT_EQ(cellOf(window.vaSpreadIlmoitukset, 0, 1), u"5 Hylätty käsittelyssä"_s);
+    {
+        platform::db::Database database = platform::db::Database::open(core::TietokantaPolku);
+        database.execute(u"INSERT INTO Palkat (PalkkaId, HenkiloId, Maksupv, Kuukausi, TRviite, "
+                         "TRtila) VALUES (20, 1, #3/28/2024#, 2, '20240328_2_1', '3')"_s);
+    }
+    // Invalidating a valid listed delivery changes only the pays of that id.
+    setCellState(window, 0, u"3 Voimassa"_s);
+    prompts.answer(ui::answer::Ok);
+    relay.answer(status("3"));
+    window.mnuInvalidate2_Click();
+    EXPECT_EQ(relay.calls().back().root, u"InvalidationRequestToIR"_s);
+    EXPECT_EQ(relay.calls().back().schemaProblems, QString());
+    EXPECT_EQ(cellOf(window.vaSpreadIlmoitukset, 0, 1), u"6 Mitätöity"_s);
+    platform::db::Database database = platform::db::Database::open(core::TietokantaPolku);
+    QStringList states;
+    for (platform::db::Recordset rs = database.openRecordset(
+             u"SELECT TRtila FROM Palkat ORDER BY PalkkaId"_s, platform::db::RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        states << rs.text(0);
+    EXPECT_EQ(states, (QStringList{u"6"_s, u"3"_s}));
+
+    // The connection test.
+    window.cmdEcho->click();
+    EXPECT_EQ(relay.calls().back().root, u"Echo"_s);
+    EXPECT_EQ(relay.calls().back().schemaProblems, QString());
+    EXPECT_EQ(relay.calls().back().field(u"deliverydatatype"_s), "001");
 }
 
 TEST_F(FilingWindow, TheCommandsOpenOneWindowOnTheirTabOrNoneWhenRefused) {
