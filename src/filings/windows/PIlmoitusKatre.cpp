@@ -528,6 +528,13 @@ void PIlmoitusKatre::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void PIlmoitusKatre::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        for (QComboBox* box : {cboMaksuera, cboMaksupv, cboKk, cboVuosi})
+            if (box->lineEdit()) box->lineEdit()->deselect();
+    QWidget::changeEvent(event);
+}
+
 void PIlmoitusKatre::TextToLog(const QString& line) {
     log_.append(line);
     txtTransferLog->setPlainText(log_.boxText());

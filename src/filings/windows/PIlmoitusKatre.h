@@ -133,6 +133,8 @@ class PIlmoitusKatre : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // On activation no list shows its text selected.
+    void changeEvent(QEvent* event) override;
 
   private:
     void buildLayout();
