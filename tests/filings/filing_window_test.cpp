@@ -137,6 +137,11 @@ TEST_F(FilingWindow, BatchIsSentAskedAboutAgainAsTheOperatorAndInvalidated) {
     const RelayCall& sent = calls.back();
     EXPECT_EQ(sent.root, u"WageReportsRequestToIR"_s);
     EXPECT_EQ(sent.schemaProblems, QString()) << sent.xml.toStdString();
+    QStringList names;
+    for (const auto& [name, value] : sent.fields) names << name;
+    EXPECT_EQ(names, (QStringList{u"username"_s, u"password"_s, u"serviceurl"_s, u"soapaction"_s,
+                                  u"job_type"_s, u"client_version"_s, u"deliveryid"_s,
+                                  u"deliverydatatype"_s, u"deliverydataowner"_s, u"xml"_s}));
     EXPECT_EQ(sent.field(u"soapaction"_s), "SendWageReports");
     EXPECT_EQ(sent.field(u"deliveryid"_s), "20240328_1_1");
     EXPECT_EQ(sent.field(u"username"_s), "7654321-2");
