@@ -53,7 +53,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"TYELTilitys"_s, u"filings"_s},
     {u"FrmLel"_s, u"filings"_s},
     {u"FrmTel"_s, u"filings"_s},
-    {u"PIlmoitusKatre"_s, u"filings"_s},
     // admin
     {u"frmUserControl"_s, u"admin"_s},
 };
