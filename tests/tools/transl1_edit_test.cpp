@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,32 @@ TEST_F(Transl1Edit, TheDeleteKeyRemovesTheSelectedRowsButTheFirst) {
     EXPECT_EQ(fi(3), QString("Tuote"));
 }
 
+TEST_F(Transl1Edit, TheModuleFilterAndTheEditedCellsMarks) {
+    for (int r : {1, 2}) window_->table().setText(TranslatorTable::kModul, r, "a.cpp");
+    window_->table().setText(TranslatorTable::kModul, 3, "B.cpp");
+    window_->NaytaKaantamattomat();
+    auto* grid = window_->grid();
+    window_->filterModule("b.cpp");
+    EXPECT_EQ((QList<bool>{grid->isRowHidden(0), grid->isRowHidden(1), grid->isRowHidden(2),
+                           grid->isRowHidden(3), grid->isRowHidden(4)}),
+              (QList<bool>{true, true, false, false, false}));
+    grid->setRowHidden(4, true);  // a row without a module keeps its state
+    window_->filterModule("a.cpp");
+    EXPECT_EQ((QList<bool>{grid->isRowHidden(0), grid->isRowHidden(1), grid->isRowHidden(2),
+                           grid->isRowHidden(3), grid->isRowHidden(4)}),
+              (QList<bool>{false, false, true, false, true}));
+    window_->filterModule("1. Näytä kaikki modulit");
+    for (int r = 0; r < 5; ++r) EXPECT_FALSE(grid->isRowHidden(r));
+
+    grid->item(0, 2)->setText("Asiakas");  // the Finnish text kept: bold
+    grid->item(1, 2)->setText("Invoice");  // changed: dark blue
+    EXPECT_TRUE(grid->item(0, 2)->font().bold());
+    EXPECT_EQ(grid->item(1, 2)->foreground().color(), QColor(0, 0, 128));
+    EXPECT_EQ(window_->table().text(3, 2), QString("Invoice"));
+    EXPECT_TRUE(window_->table().changed);
+    window_->table().changed = false;
+}
+
 TEST_F(Transl1Edit, TheLayoutsAndTheProjectsFolderSetting) {
     window_->show();
     EXPECT_FALSE(window_->isEnlarged());
@@ -179,6 +206,17 @@ TEST_F(Transl1Edit, TheReportListAndAReportsTexts) {
     EXPECT_EQ(window_->moduleFilter()->itemText(window_->moduleFilter()->count() - 1),
               QString("Myynti/A.RPT"));
     EXPECT_TRUE(window_->table().changed);
+
+    const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        window_->resize(1300, 800);
+        window_->show();
+        QApplication::processEvents();
+        window_->grab().save(QDir(shots).filePath("transl1_reduced.png"));
+        window_->setEnlarged(true);
+        QApplication::processEvents();
+        window_->grab().save(QDir(shots).filePath("transl1_enlarged.png"));
+    }
     window_->table().changed = false;
 }
 
@@ -198,6 +236,12 @@ TEST(TerminologyFileSetting, TheEditorStartsOnTheStoredFileAndKeepsAnEditedOne) 
     }
     kx::tools::Transl2 again;
     EXPECT_EQ(again.terminologyFile(), config.filePath("omat.tsv"));
+    const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        again.show();
+        QApplication::processEvents();
+        again.grab().save(QDir(shots).filePath("transl2.png"));
+    }
     qputenv("XDG_CONFIG_HOME", saved);
 }
 

@@ -204,6 +204,20 @@ void Transl1::gridEdited(int row, int column) {
         font.setBold(cells.ukBold);
         uk->setFont(font);
     }
+    // An edited cell still holding the Finnish text is bold; a changed one
+    // turns dark blue, so the edits of the session stand out.
+    if (column != TranslatorTable::kFi - 1 && column != TranslatorTable::kUk - 1) {
+        auto* item = grid_->item(row, column);
+        if (!cells.cells[0].isEmpty() && item->text() == cells.cells[0]) {
+            QFont font = item->font();
+            font.setBold(true);
+            item->setFont(font);
+        } else {
+            item->setForeground(QColor(0, 0, 128));
+        }
+    } else if (column == TranslatorTable::kUk - 1 && !cells.ukBold) {
+        grid_->item(row, column)->setForeground(QColor(0, 0, 128));
+    }
     filling_ = false;
 }
 
@@ -326,9 +340,15 @@ void Transl1::listStringFunctions() {
 }
 
 void Transl1::filterModule(const QString& module) {
-    for (int r = 1; r <= table_.gridRowCount(); ++r)
-        grid_->setRowHidden(r - 1, module != kAllModules &&
-                                       table_.text(TranslatorTable::kModul, r).compare(module, Qt::CaseInsensitive) != 0);
+    if (module == kAllModules) {
+        for (int r = 1; r <= table_.gridRowCount(); ++r) grid_->setRowHidden(r - 1, false);
+        return;
+    }
+    // Rows without a module keep the state they have.
+    for (int r = 1; r <= table_.dataRowCount(); ++r) {
+        const QString own = table_.text(TranslatorTable::kModul, r);
+        if (!own.isEmpty()) grid_->setRowHidden(r - 1, own.compare(module, Qt::CaseInsensitive) != 0);
+    }
 }
 
 void Transl1::closeEvent(QCloseEvent* event) {
