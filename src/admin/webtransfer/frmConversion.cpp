@@ -40,8 +40,8 @@ namespace {
 
 const QString kCaption = u"Yhtiöiden ja tietokantojen siirto palvelimelle"_s;
 
-const QList<GridColumn> kColumnsShown{{u"Lähetetään"_s, 7.75}, {u"Lähetetty"_s, 6.75},
-                                      {u"Valmis"_s, 5},          {u"Viimeisin yritys"_s, 15},
+const QList<GridColumn> kColumnsShown{{u"Lähetetään"_s, 10}, {u"Lähetetty"_s, 9},
+                                      {u"Valmis"_s, 7},          {u"Viimeisin yritys"_s, 19},
                                       {u"Yhtiön nimi"_s, 24},    {u"Tietokanta"_s, 16},
                                       {u"Tila"_s, 26}};
 

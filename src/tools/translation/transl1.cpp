@@ -465,6 +465,7 @@ void Transl1::setEnlarged(bool enlarged) {
     for (QWidget* w : {static_cast<QWidget*>(projectsFolder_), static_cast<QWidget*>(projects_),
                        static_cast<QWidget*>(sources_)})
         w->setEnabled(!enlarged);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->setRowStretch(1, enlarged ? 0 : 1);
 }
 
 bool Transl1::eventFilter(QObject* watched, QEvent* event) {
