@@ -159,6 +159,23 @@ TEST_F(PayrollSqlExport, TheRewrittenScriptAppliesOnTheServer) {
               QStringList{u"1"_s});
 }
 
+TEST_F(PayrollSqlExport, APayrollScriptWithoutItsCompanyTableIsToldAndLeftAsWritten) {
+    const QString path = folder.file(u"Palkat4701.mdb"_s);
+    makeDatabase(path, u"CREATE TABLE [Palkat] ([palkkaid] LONG, [maksupv] DATETIME);"_s);
+    QDir::setCurrent(folder.path());
+    core::OhjelmaKoodi = u"PALKA"_s;
+    ASSERT_TRUE(admin::webtransfer::TallennaSqlSkripti(path, folder.path(), true));
+    bool told = false;
+    for (const auto& shown : prompts().shown())
+        told |= shown.prompt == u"Skriptissä ei ole palkanlaskennan yhtiötaulua (palkat_yhtio). "
+                                u"Palkanlaskennan lisäyksiä ei tehty."_s;
+    EXPECT_TRUE(told);
+    const QString text = platform::decodeWindows1252(test::readFileBytes(folder.file(u"Palkat4701.sql"_s)));
+    EXPECT_TRUE(text.contains(u"CREATE TABLE `palkat_palkat`"_s));
+    EXPECT_FALSE(text.contains(u"codes"_s));
+    EXPECT_FALSE(text.contains(u"DELETE FROM palkat_palkat"_s));
+}
+
 TEST_F(PayrollSqlExport, TheInvoicingScriptStaysAsWritten) {
     const QString path = folder.file(u"Laskut4700.mdb"_s);
     makeDatabase(path, u"CREATE TABLE [Yhtio] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(100));"_s);

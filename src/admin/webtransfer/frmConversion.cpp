@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,6 +79,8 @@ frmConversion::frmConversion(QWidget* parent) : QWidget(parent) {
     CheckTallennaSalasana = login.savePassword;
     lblCompanyId = login.companyLabel;
     txtCompanyID = login.companyId;
+    login.passwordLabel->setToolTip(u"Jätä salasana tyhjäksi, jos sinulla ei vielä ole tunnusta "
+                                    "nettilaskutusohjelmaan."_s);
     outer->addWidget(Frame2);
 
     auto* buttons = new QHBoxLayout;
@@ -227,7 +227,7 @@ void frmConversion::cmdNaytaSqlSkripti_Click() {
     TallennaSqlSkripti(core::TietokantaPolku, model.workFolder, true);
 }
 
-void frmConversion::Label1_Click() { QDesktopServices::openUrl(QUrl(address())); }
+void frmConversion::Label1_Click() { core::KaynnistaTiedosto(address()); }
 
 void frmConversion::closeEvent(QCloseEvent* event) {
     if (!model.settingsFile.isEmpty()) {

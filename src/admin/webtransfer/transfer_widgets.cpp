@@ -67,7 +67,8 @@ LoginFrame makeLoginFrame(QWidget* parent) {
     l.companyId = new QLineEdit(l.frame);
     grid->addWidget(new QLabel(u"Tunnus"_s, l.frame), 0, 0);
     grid->addWidget(l.user, 0, 1);
-    grid->addWidget(new QLabel(u"Salasana"_s, l.frame), 1, 0);
+    l.passwordLabel = new QLabel(u"Salasana"_s, l.frame);
+    grid->addWidget(l.passwordLabel, 1, 0);
     grid->addWidget(l.password, 1, 1);
     grid->addWidget(l.showPassword, 1, 2);
     grid->addWidget(l.savePassword, 1, 3);

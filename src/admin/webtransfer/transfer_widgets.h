@@ -45,6 +45,7 @@ struct LoginFrame {
     QGroupBox* frame = nullptr;
     QLineEdit* user = nullptr;
     QLineEdit* password = nullptr;
+    QLabel* passwordLabel = nullptr;
     QCheckBox* showPassword = nullptr;
     QCheckBox* savePassword = nullptr;
     QLabel* companyLabel = nullptr;
