@@ -107,19 +107,26 @@ INSERT INTO [Ztaulu] VALUES ('a', 1);
 
 class PayrollSqlExport : public test::AdminTest {
   protected:
+    // "Tallenna SQL" of a database made from the Jet SQL, in the kind; the
+    // script's text as written.
+    QString exported(const QString& file, const QString& jet, const QString& kind) {
+        const QString path = folder.file(file);
+        makeDatabase(path, jet);
+        QDir::setCurrent(folder.path());
+        core::OhjelmaKoodi = kind;
+        EXPECT_TRUE(admin::webtransfer::TallennaSqlSkripti(path, folder.path(), true));
+        return platform::decodeWindows1252(
+            test::readFileBytes(admin::server::sqlScriptPath(path)));
+    }
     test::TempFolder folder;
 };
 
 TEST_F(PayrollSqlExport, TheRewrittenScriptAppliesOnTheServer) {
     const QString path = folder.file(u"Palkat4700.MDB"_s);
-    makeDatabase(path, QString::fromUtf8(kPayrollFixture));
-    QDir::setCurrent(folder.path());
-    core::OhjelmaKoodi = u"PALKA"_s;
-    ASSERT_TRUE(admin::webtransfer::TallennaSqlSkripti(path, folder.path(), true));
+    const QString text = exported(u"Palkat4700.MDB"_s, QString::fromUtf8(kPayrollFixture), u"PALKA"_s);
     const QString sqlPath = folder.file(u"Palkat4700.sql"_s);
     EXPECT_TRUE(QFileInfo::exists(folder.file(u"Palkat4700.sql.zip"_s)));
     const QByteArray bytes = test::readFileBytes(sqlPath);
-    const QString text = platform::decodeWindows1252(bytes);
     EXPECT_EQ(text.count(u"CREATE TABLE `palkat_yhtio`"_s), 1);
     EXPECT_EQ(text.count(u"ALTER TABLE company ADD COLUMN"_s), 4);
     EXPECT_TRUE(text.endsWith(u"WHERE `company_id` = 1 and code_name = 'SUORITUSLAJI';\r\n"_s));
@@ -160,29 +167,21 @@ TEST_F(PayrollSqlExport, TheRewrittenScriptAppliesOnTheServer) {
 }
 
 TEST_F(PayrollSqlExport, APayrollScriptWithoutItsCompanyTableIsToldAndLeftAsWritten) {
-    const QString path = folder.file(u"Palkat4701.mdb"_s);
-    makeDatabase(path, u"CREATE TABLE [Palkat] ([palkkaid] LONG, [maksupv] DATETIME);"_s);
-    QDir::setCurrent(folder.path());
-    core::OhjelmaKoodi = u"PALKA"_s;
-    ASSERT_TRUE(admin::webtransfer::TallennaSqlSkripti(path, folder.path(), true));
+    const QString text = exported(
+        u"Palkat4701.mdb"_s, u"CREATE TABLE [Palkat] ([palkkaid] LONG, [maksupv] DATETIME);"_s, u"PALKA"_s);
     bool told = false;
     for (const auto& shown : prompts().shown())
         told |= shown.prompt == u"Skriptissä ei ole palkanlaskennan yhtiötaulua (palkat_yhtio). "
                                 u"Palkanlaskennan lisäyksiä ei tehty."_s;
     EXPECT_TRUE(told);
-    const QString text = platform::decodeWindows1252(test::readFileBytes(folder.file(u"Palkat4701.sql"_s)));
     EXPECT_TRUE(text.contains(u"CREATE TABLE `palkat_palkat`"_s));
     EXPECT_FALSE(text.contains(u"codes"_s));
     EXPECT_FALSE(text.contains(u"DELETE FROM palkat_palkat"_s));
 }
 
 TEST_F(PayrollSqlExport, TheInvoicingScriptStaysAsWritten) {
-    const QString path = folder.file(u"Laskut4700.mdb"_s);
-    makeDatabase(path, u"CREATE TABLE [Yhtio] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(100));"_s);
-    QDir::setCurrent(folder.path());
-    core::OhjelmaKoodi = u"LASKU"_s;
-    ASSERT_TRUE(admin::webtransfer::TallennaSqlSkripti(path, folder.path(), true));
-    const QString text = platform::decodeWindows1252(test::readFileBytes(folder.file(u"Laskut4700.sql"_s)));
+    const QString text = exported(
+        u"Laskut4700.mdb"_s, u"CREATE TABLE [Yhtio] ([ID] COUNTER PRIMARY KEY, [Nimi] TEXT(100));"_s, u"LASKU"_s);
     EXPECT_FALSE(text.contains(u"codes"_s));
     EXPECT_TRUE(text.contains(u"CREATE TABLE `Yhtio`"_s));
     EXPECT_TRUE(QFileInfo::exists(folder.file(u"Laskut4700.sql.zip"_s)));
