@@ -5,6 +5,7 @@
 #include "admin/backup/backup_openers.h"
 #include "admin/statistics/statistics_openers.h"
 #include "admin/update/update_openers.h"
+#include "admin/webtransfer/frmConversion.h"
 #include "admin/webtransfer/frmConversionKP.h"
 #include "dispatch/mail_openers.h"
 #include "filings/filing_openers.h"
@@ -44,6 +45,7 @@ void registerProgramOpeners() {
     kx::admin::update::registerUpdateWindow();
     kx::admin::statistics::registerStatisticsWindow();
     kx::admin::webtransfer::registerTransferWindow();
+    kx::admin::webtransfer::registerOlderTransferWindow();
     kx::payroll::registerPayrollOpeners();
     kx::payroll::inputs::registerPayrollInputWindows();
     kx::payroll::sepa::registerSepaSalaryWindow();
