@@ -63,6 +63,10 @@ TEST(RegisterReference, ShippedTablesHoldEveryRowAndTheirTellingLabels) {
     EXPECT_EQ(translateFaultstring(ref.errorTexts, u"WIS0440"_s),
               u"Ilmoitusta ei voi korvata, koska siitä on olemassa uudempi versio."_s);
     EXPECT_EQ(translateFaultstring(ref.errorTexts, u"MSE0020"_s), u"Aineiston skeema on virheellinen."_s);
+    // A listed code without a Finnish text of its own keeps the register's message.
+    EXPECT_TRUE(ref.errorTexts.contains(u"TRVA0010"_s));
+    EXPECT_EQ(translateFaultstring(ref.errorTexts, u"TRVA0010"_s, u"Income type is missing."_s),
+              u"Income type is missing."_s);
 }
 
 TEST(MessageDisplay, WageReportRowsWithIncomeTypesAndAnEmptyRowBeforeEachReport) {
