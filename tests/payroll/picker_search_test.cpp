@@ -230,6 +230,11 @@ TEST(CodeListPickers, TheTwinsSearchAndHandBackTheirLines) {
     picker.Text1->setText(u"02100"_s);
     picker.Command1->click();
     EXPECT_EQ(picker.tag(), u"02100 Aliupseerit"_s);
+    if (const QByteArray shots = qgetenv("KX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        picker.Text1->setText(u"sairaanhoitajat"_s);
+        picker.show();
+        picker.grab().save(QString::fromLocal8Bit(shots) + u"/ammattiluokitus.png"_s);
+    }
     picker.show();
     picker.close();
     EXPECT_EQ(picker.tag(), QString());

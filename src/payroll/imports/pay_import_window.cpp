@@ -65,7 +65,8 @@ void guarded(F command) {
 QPushButton* button(const QString& caption, const QString& name) {
     auto* b = new QPushButton(caption);
     b->setObjectName(name);
-    b->setFixedWidth(95);  // 1425 twips
+    // 1425 twips, widened when the caption needs more in this font.
+    b->setFixedWidth(std::max(95, b->sizeHint().width()));
     return b;
 }
 
