@@ -41,8 +41,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"frmPalkkaerittelyEM"_s, u"payroll"_s},
     {u"Toistuvaissuoritukset"_s, u"payroll"_s},
     {u"Maksumaar"_s, u"payroll"_s},
-    {u"frmPalkkojenTuonti1"_s, u"payroll"_s},
-    {u"frmPalkkojenTuonti2"_s, u"payroll"_s},
     // filings
     {u"ALV_ilmoitus"_s, u"filings"_s},
     {u"ALV_ilmoitus_VeroAPI"_s, u"filings"_s},
