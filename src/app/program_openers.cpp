@@ -7,6 +7,7 @@
 #include "admin/update/update_openers.h"
 #include "admin/webtransfer/frmConversionKP.h"
 #include "dispatch/mail_openers.h"
+#include "filings/efiling/efiling_openers.h"
 #include "filings/filing_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -48,6 +49,7 @@ void registerProgramOpeners() {
     kx::payroll::inputs::registerPayrollInputWindows();
     kx::payroll::sepa::registerSepaSalaryWindow();
     kx::filings::registerFilingWindows();
+    kx::filings::efiling::installEfilingWindows();
 }
 
 }  // namespace kx::app
