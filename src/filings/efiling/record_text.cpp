@@ -37,12 +37,16 @@ FieldTable parseFieldTable(const QString& form, const QString& text) {
     return table;
 }
 
-FieldTable loadFieldTable(const QString& form) {
-    const QString path = core::shippedDataFolder() + u"efiling/"_s + form + u".txt"_s;
+QString shippedEfilingText(const QString& fileName) {
+    const QString path = core::shippedDataFolder() + u"efiling/"_s + fileName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(platform::errc::FileNotFound, u"Tiedostoa ei löydy: "_s + path);
-    return parseFieldTable(form, QString::fromUtf8(file.readAll()));
+    return QString::fromUtf8(file.readAll());
+}
+
+FieldTable loadFieldTable(const QString& form) {
+    return parseFieldTable(form, shippedEfilingText(form + u".txt"_s));
 }
 
 RecordGrid AlustaTaulukko(const FieldTable& table) {

@@ -24,6 +24,10 @@ struct FieldTable {
     int rowEntries = 0;
 };
 
+// A shipped text of data/efiling/ (UTF-8); throws kx::platform::Error 53
+// when the file is missing.
+QString shippedEfilingText(const QString& fileName);
+
 // The shipped table of a form, "data/efiling/<form>.txt": one entry a line,
 // "#" lines are comments, a line "[ei riviä]" starts the entries without a
 // row. Throws kx::platform::Error 53 when the file is missing.
