@@ -373,24 +373,27 @@ VuosiIlmoitus MuodostaVuosiIlmoitus(db::Database& database, int year, const QDat
     return built;
 }
 
-RecordGridData earnerGrid(const VuosiIlmoitus& built) {
+namespace {
+
+RecordGridData gridOf(const QString& form, const QList<QStringList>& columns) {
     RecordGridData grid;
-    for (const FieldDefinition& f : recordDefinition(u"VSPSERIE"_s)) {
+    for (const FieldDefinition& f : recordDefinition(form)) {
         grid.codes << f.code;
         grid.descriptions << f.description;
     }
-    grid.columns = built.records;
+    grid.columns = columns;
     return grid;
 }
 
+}  // namespace
+
+RecordGridData earnerGrid(const VuosiIlmoitus& built) {
+    return gridOf(u"VSPSERIE"_s, built.records);
+}
+
 RecordGridData summaryGrid(const VuosiIlmoitus& built) {
-    RecordGridData grid;
-    for (const FieldDefinition& f : recordDefinition(u"VSPSVYHT"_s)) {
-        grid.codes << f.code;
-        grid.descriptions << f.description;
-    }
-    if (!built.summary.isEmpty()) grid.columns << built.summary;
-    return grid;
+    return gridOf(u"VSPSVYHT"_s, built.summary.isEmpty() ? QList<QStringList>()
+                                                         : QList<QStringList>{built.summary});
 }
 
 bool TallennaVuosiIlmoitus(db::Database& database, int year, const QString& file,
