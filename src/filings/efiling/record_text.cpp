@@ -1,11 +1,13 @@
 #include "filings/efiling/record_text.h"
 
 #include "core/context.h"
+#include "core/database.h"
 #include "core/error_handler.h"
 #include "core/files.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
 #include "platform/atomic_file.h"
+#include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
@@ -100,6 +102,26 @@ QString TyviTieto(const QString& value) {
     if (core::TekstiRahaksi(value).isZero()) return u"0"_s;
     QString number = value;
     return number.replace(u',', u'.');
+}
+
+CompanyIdentity lueYhtionTiedot(platform::db::Database& db, const QString& programKind) {
+    QString table, name, id;
+    if (programKind == u"PALKA") {
+        table = u"Yhtio"_s;
+        name = u"Nimi"_s;
+        id = u"LYTunnus"_s;
+    } else if (programKind == u"KIRJA") {
+        table = u"[Määrittelyt]"_s;
+        name = u"Yhtiön nimi"_s;
+        id = u"YTunnus"_s;
+    } else {
+        return {};
+    }
+    platform::db::Recordset rs = db.openRecordset(u"SELECT * FROM "_s + table,
+                                                  platform::db::RecordsetType::Snapshot);
+    if (rs.eof()) return {};
+    auto text = [&rs](const QString& field) { return core::KentanArvo(rs, field, 10).toText(); };
+    return {true, text(name), text(id), text(u"Yhteyshenkilo"_s), text(u"Puhelin"_s)};
 }
 
 QStringList FillRptFormulas(const CompanyIdentity& company, const QString& recordText) {

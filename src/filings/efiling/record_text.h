@@ -7,6 +7,7 @@
 // a grid into record text, give a value the number form of a report formula
 // and save the text as a record file.
 
+#include "platform/db/database.h"
 #include "platform/money.h"
 
 #include <QList>
@@ -86,6 +87,11 @@ struct CompanyIdentity {
     QString contact;
     QString phone;
 };
+
+// The company row of the program kind: "PALKA" Yhtio (Nimi, LYTunnus),
+// "KIRJA" Määrittelyt ("Yhtiön nimi", YTunnus), with Yhteyshenkilo and
+// Puhelin; nothing for another kind or without a row.
+CompanyIdentity lueYhtionTiedot(platform::db::Database& db, const QString& programKind);
 
 // The report formulas of a periodic return's print: four company formulas
 // (empty texts when no company row was found), then, in line order, the
