@@ -87,6 +87,8 @@ frmTyvi::frmTyvi(QWidget* parent) : QDialog(parent) {
 
     loadTyviSettings();
     Text0[0]->setText(u"Kalvento: "_s + tyviSettings().palvelu);
+    Text0[0]->setCursorPosition(0);
+    Text0[0]->setMinimumWidth(Text0[0]->fontMetrics().horizontalAdvance(Text0[0]->text()) + 16);
     showModal = [this] { return exec(); };
     openBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }

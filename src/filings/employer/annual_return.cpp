@@ -416,23 +416,36 @@ bool TallennaVuosiIlmoitus(db::Database& database, int year, const QString& file
             if (!rs.eof() && !rs.value(0).isNull()) next = rs.value(0).toInt();
         }
         QString text;
+        // The rows go in a hundred to a statement: the same rows, far fewer
+        // statements to read.
+        constexpr int kRowsPerInsert = 100;
+        QList<Value> values;
+        int pending = 0;
+        auto flush = [&] {
+            if (pending == 0) return;
+            QString sql = u"INSERT INTO TYVI (TunnusId, Tietuetunnus, Tunnus, Vuosi, Selite, Tieto) "
+                          "VALUES (?, ?, ?, ?, ?, ?)"_s;
+            for (int i = 1; i < pending; ++i) sql += u", (?, ?, ?, ?, ?, ?)"_s;
+            database.execute(sql, values);
+            values.clear();
+            pending = 0;
+        };
         auto store = [&](const RecordGridData& grid, const QString& record) {
             for (const QStringList& column : grid.columns) {
                 for (int row = 0; row < grid.codes.size(); ++row) {
                     const QString& code = grid.codes[row];
                     if (code.isEmpty()) continue;
                     const QString value = column.value(row);
-                    database.execute(
-                        u"INSERT INTO TYVI (TunnusId, Tietuetunnus, Tunnus, Vuosi, Selite, Tieto) "
-                        "VALUES (?, ?, ?, ?, ?, ?)"_s,
-                        {Value(++next), Value(record), Value(code), Value(year),
-                         Value(grid.descriptions.value(row)), Value(value)});
+                    values << Value(++next) << Value(record) << Value(code) << Value(year)
+                           << Value(grid.descriptions.value(row)) << Value(value);
+                    if (++pending == kRowsPerInsert) flush();
                     if (!value.isEmpty()) text += code + u':' + value + u"\r\n"_s;
                 }
             }
         };
         store(earners, u"VSPSERIE"_s);
         store(summary, u"VSPSVYHT"_s);
+        flush();
         platform::writeFileAtomically(file, platform::encodeWindows1252(text));
         transaction.commit();
     } catch (const platform::Error& e) {
