@@ -6,6 +6,7 @@
 // transaction in the same run (target: at most 2 times).
 
 #include "bench_starter.h"
+#include "bench_timing.h"
 #include "core/context.h"
 #include "filings/employer/annual_return.h"
 #include "platform/db/database.h"
@@ -24,10 +25,7 @@ namespace employer = kx::filings::employer;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
+double seconds(Clock::time_point from) { return kx::bench::msSince(from) / 1000.0; }
 
 struct Company {
     QTemporaryDir dir;

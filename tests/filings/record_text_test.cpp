@@ -116,6 +116,11 @@ TEST(ReportFormulas, CompanyFormulasThenTheRecordsOwnLetter) {
                            u"T010='1234567-1'"_s, u"T050='K'"_s, u"T052='2'"_s,
                            u"T053='2025'"_s, u"T601=1250.00"_s, u"T605=0"_s,
                            u"T610=-3.50"_s}));
+    // A quote in a value stays inside its literal.
+    EXPECT_EQ(FillRptFormulas({true, u"A"_s, u"12'3"_s, {}, {}}, u"000:VSRTASKV\r\n010:x'y"_s)
+                  .mid(1),
+              (QStringList{u"Ytunnus='12''3'"_s, u"Yhteyshenkilo=''"_s, u"Puhelin=''"_s,
+                           u"T010='x''y'"_s}));
     const QString vat = u"000:VSRALVKV\r\n050:K\r\n301:1250,00\r\n337:1\r\n610:1,00\r\n999:1"_s;
     EXPECT_EQ(FillRptFormulas({}, vat),
               (QStringList{QString(), QString(), QString(), QString(), u"A050='K'"_s,

@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"
+#include "platform/report/report.h"
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
 #include "runtime/remote_drives.h"
@@ -20,6 +21,7 @@ using namespace Qt::StringLiterals;
 namespace kx::filings::efiling {
 
 namespace ui = kx::platform::ui;
+namespace report = kx::platform::report;
 using platform::Money;
 
 FieldTable parseFieldTable(const QString& form, const QString& text) {
@@ -127,11 +129,13 @@ CompanyIdentity lueYhtionTiedot(platform::db::Database& db, const QString& progr
 QStringList FillRptFormulas(const CompanyIdentity& company, const QString& recordText) {
     QStringList formulas(4);
     if (company.found) {
-        auto plain = [](QString text) { return text.remove(u'\''); };
-        formulas[0] = u"Yhtionimi='"_s + plain(company.name) + u"'"_s;
-        formulas[1] = u"Ytunnus='"_s + company.businessId + u"'"_s;
-        formulas[2] = u"Yhteyshenkilo='"_s + plain(company.contact) + u"'"_s;
-        formulas[3] = u"Puhelin='"_s + plain(company.phone) + u"'"_s;
+        // Apostrophes leave the names as they always have; every text goes
+        // to the report as a literal, so no value can be read as a formula.
+        auto plain = [](QString text) { return report::formulaText(text.remove(u'\'')); };
+        formulas[0] = u"Yhtionimi="_s + plain(company.name);
+        formulas[1] = u"Ytunnus="_s + report::formulaText(company.businessId);
+        formulas[2] = u"Yhteyshenkilo="_s + plain(company.contact);
+        formulas[3] = u"Puhelin="_s + plain(company.phone);
     }
     static const QStringList quoted{u"010"_s, u"050"_s, u"052"_s, u"053"_s,
                                     u"054"_s, u"055"_s, u"056"_s, u"057"_s};
@@ -156,7 +160,7 @@ QStringList FillRptFormulas(const CompanyIdentity& company, const QString& recor
         }
         if (letter.isEmpty()) continue;
         if (quoted.contains(code))
-            formulas << letter + code + u"='"_s + value + u"'"_s;
+            formulas << letter + code + u'=' + report::formulaText(value);
         else if (letter == u"A" && code.size() == 3 && code >= u"301" && code <= u"320")
             formulas << u"A"_s + code + u'=' + TyviTieto(value);
         else if (letter == u"T" && employerAmounts.contains(code))
