@@ -4,6 +4,7 @@
 #include "filings/efiling/record_text.h"
 #include "filings/employer/pay_updates.h"
 #include "filings/employer/periodic_return.h"
+#include "dispatch/openers.h"
 
 #include "filings/employer_fixture.h"
 
@@ -134,6 +135,34 @@ TEST_F(PayUpdates, EveryAllowanceRowCountsAndANullPercentIsZero) {
         EXPECT_EQ(value(u"SELECT VahSvMaksusta FROM Palkat WHERE PalkkaId = %1"_s.arg(ids[i])),
                   QString::fromLatin1(cases[i].reduction))
             << i;
+}
+
+TEST_F(PayUpdates, TheAnnualReturnReportRunsBothRoutinesOnItsCriteria) {
+    earner(1, u"A"_s, QString(), u"K"_s);
+    Pay march;
+    march.henkilo = 1;
+    march.maksupv = QDate(2025, 3, 28);
+    march.sotuPros = 2.0;
+    const int inside = pay(march);
+    row(inside, "SAATU PÄIVÄRAHA", "100");
+    march.maksupv = QDate(2025, 4, 1);
+    const int outside = pay(march);
+    row(outside, "SAATU PÄIVÄRAHA", "100");
+    registerPayUpdateRoutines();
+    for (const char* routine : {"PaivitaSuorituslajit", "PaivitaSvMaksuvahennys"}) {
+        const dispatch::Opener* opener = dispatch::findOpener(QString::fromLatin1(routine));
+        ASSERT_TRUE(opener) << routine;
+        dispatch::OpenRequest request;
+        request.show = dispatch::ShowKind::Run;
+        request.values = {u"1.1.2025"_s, u"31.3.2025"_s, QString()};
+        EXPECT_TRUE(opener->open(request).accepted) << routine;
+        dispatch::unregisterOpener(QString::fromLatin1(routine));
+    }
+    const QString of = u" FROM Palkat WHERE PalkkaId = %1"_s;
+    EXPECT_EQ(value(u"SELECT Suorituslaji"_s + of.arg(inside)), u"1"_s);
+    EXPECT_EQ(value(u"SELECT VahSvMaksusta"_s + of.arg(inside)), u"2"_s);
+    EXPECT_EQ(value(u"SELECT Suorituslaji"_s + of.arg(outside)), u"Null"_s);
+    EXPECT_EQ(value(u"SELECT VahSvMaksusta"_s + of.arg(outside)), u"Null"_s);
 }
 
 TEST(PeriodicReturn, PeriodsAndTheContributionsHalfCent) {
