@@ -224,6 +224,12 @@ TEST_F(AnnualReturn, RecordFileNames) {
     EXPECT_FALSE(vuosiIlmoitusTiedosto(stem, u"2025"_s, today));
     EXPECT_TRUE(prompts.last().prompt.startsWith(u"Tiedoston luontivirhe."_s));
 
+    // Bare names are files of the working folder.
+    EXPECT_EQ(vuosiIlmoitusTiedosto(u"Vuilm.txt"_s, u"2025"_s, today)->path,
+              folder.file(u"Vuilm.txt"_s));
+    EXPECT_EQ(vuosiIlmoitusTiedosto(u"TYVI"_s, u"2025"_s, today)->path,
+              folder.file(u"TYVI261214.1"_s));
+
     const QString named = folder.file(u"vuosi.txt"_s);
     EXPECT_FALSE(vuosiIlmoitusTiedosto(named, QString(), today));
     EXPECT_EQ(prompts.last().prompt, u"Tiedostonimi ja palkanmaksuvuosi on merkittävä ensin.\n\nKeskeytys"_s);

@@ -63,7 +63,7 @@ TEST_F(EmployerWindows, PeriodicReturnKeepsItsSettingsAndComputesOnlyForThePrint
         KausiveroilmoitusP window;
         window.Form_Load();
         window.InitForm(u"Kausiveroilmoitus - Työnantajasuoritukset"_s);
-        EXPECT_EQ(window.Text0->text(), u"C:\\Kausiveroilmoitus.txt"_s);
+        EXPECT_EQ(window.Text0->text(), folder.file(u"Kausiveroilmoitus.txt"_s));
         EXPECT_EQ(window.ComboIlmoitusjakso->currentText(), u"Kuukausi"_s);
         EXPECT_EQ(window.ComboKohdekausiTAS->count(), 12);
         EXPECT_TRUE(window.chkTAS->isChecked());
@@ -75,7 +75,8 @@ TEST_F(EmployerWindows, PeriodicReturnKeepsItsSettingsAndComputesOnlyForThePrint
         EXPECT_EQ(window.ComboKohdekausiTAS->currentText(), QString());
         window.close();
     }
-    EXPECT_EQ(core::LueTiedostoAsetus(settings, u"Tiedostonimi"_s), u"C:\\Kausiveroilmoitus.txt"_s);
+    EXPECT_EQ(core::LueTiedostoAsetus(settings, u"Tiedostonimi"_s),
+              folder.file(u"Kausiveroilmoitus.txt"_s));
     EXPECT_EQ(core::LueTiedostoAsetus(settings, u"TNPaivays"_s), u"1"_s);
     core::TallennaTiedostoAsetus(settings, u"Tiedostonimi"_s, u"ilmoitus.txt"_s);
     KausiveroilmoitusP window;

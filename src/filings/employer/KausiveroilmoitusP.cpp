@@ -27,7 +27,6 @@ namespace kx::filings::employer {
 namespace {
 
 const QString kPlacement = u"Kausiveroilmoitusp"_s;
-const QString kDefaultFile = u"C:\\Kausiveroilmoitus.txt"_s;
 const efiling::AmountCodes kAmounts{u"601"_s, u"699"_s, {}};
 
 }  // namespace
@@ -90,7 +89,8 @@ void KausiveroilmoitusP::InitForm(const QString& tyyppi) {
     tag_.clear();
     asetustiedosto_ = core::TyoPolku(core::YhtionTiedosto(u"KAUSIVERO.FLD"_s));
     const QString name = core::LueTiedostoAsetus(asetustiedosto_, u"Tiedostonimi"_s);
-    Text0->setText(name.isEmpty() ? kDefaultFile : name);
+    // The default file lies in the working folder.
+    Text0->setText(name.isEmpty() ? core::TyoPolku(u"Kausiveroilmoitus.txt"_s) : name);
     const QString stamp = core::LueTiedostoAsetus(asetustiedosto_, u"TNPaivays"_s);
     if (!stamp.isEmpty()) {
         CheckLisaaPaivays->setChecked(stamp.toInt() != 0);

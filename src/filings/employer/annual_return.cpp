@@ -139,6 +139,8 @@ std::optional<RecordFileChoice> vuosiIlmoitusTiedosto(const QString& folderText,
                    ui::style::Exclamation, kBuildTitle);
         return std::nullopt;
     }
+    // A bare name is a file of the working folder.
+    folder = core::TyoPolku(folder);
     RecordFileChoice choice;
     if (!folder.contains(u'.')) {
         const QString stem = folder + today.toString(u"yyMMdd"_s) + u"."_s;
