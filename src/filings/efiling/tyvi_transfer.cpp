@@ -1,5 +1,6 @@
 #include "filings/efiling/tyvi_transfer.h"
 
+#include "core/error_handler.h"
 #include "core/files.h"
 #include "core/ini_settings.h"
 #include "core/settings_texts.h"
@@ -49,8 +50,14 @@ void logAccepted(platform::db::Database& db, const shell::EfilingTransfer& t,
         lisaaTyviLahetys(db, {QString(), kausi, jakso, numero, lomake, now, login.ytunnus, host,
                               core::SiistiTeksti(text)});
     };
-    add(t.kausi, t.jakso, t.lomakenumero, t.lomake, t.postdata);
-    add(t.kausiALV, t.jaksoALV, t.lomakenumeroALV, t.lomakeALV, t.postdataALV);
+    try {
+        add(t.kausi, t.jakso, t.lomakenumero, t.lomake, t.postdata);
+        add(t.kausiALV, t.jaksoALV, t.lomakenumeroALV, t.lomakeALV, t.postdataALV);
+    } catch (const platform::Error& e) {
+        // The transfer was accepted all the same; the user hears why its
+        // log row is missing.
+        core::KasitteleVirhe(e);
+    }
 }
 
 QString missing(const QStringList& captions) {

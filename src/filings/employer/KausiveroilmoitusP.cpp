@@ -1,6 +1,7 @@
 #include "filings/employer/KausiveroilmoitusP.h"
 
 #include "core/database.h"
+#include "core/error_handler.h"
 #include "core/files.h"
 #include "core/placement.h"
 #include "core/settings_texts.h"
@@ -9,6 +10,7 @@
 #include "dispatch/dispatcher.h"
 #include "filings/employer/period_lists.h"
 #include "filings/employer/periodic_return.h"
+#include "platform/error.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -134,18 +136,23 @@ bool KausiveroilmoitusP::laskettu() const {
 }
 
 bool KausiveroilmoitusP::cmdNayta_Click() {
-    lataaTaulukko();
-    platform::db::Database db;
-    if (!core::AvaaTietokanta(db) || !db.isOpen()) return false;
-    const Verokausi kausi{ComboIlmoitusjakso->currentIndex(),
-                          ComboIlmoitusjakso->currentIndex() == 2
-                              ? -1
-                              : ComboKohdekausiTAS->currentIndex(),
-                          ComboVuosiTAS->currentText()};
-    const auto values =
-        MuodostaKausiveroilmoitus(db, kausi, tyyppi_, QDateTime::currentDateTime());
-    if (!values) return false;
-    kirjoitaArvot(vaSpread1_, *values);
+    try {
+        lataaTaulukko();
+        platform::db::Database db;
+        if (!core::AvaaTietokanta(db) || !db.isOpen()) return false;
+        const Verokausi kausi{ComboIlmoitusjakso->currentIndex(),
+                              ComboIlmoitusjakso->currentIndex() == 2
+                                  ? -1
+                                  : ComboKohdekausiTAS->currentIndex(),
+                              ComboVuosiTAS->currentText()};
+        const auto values =
+            MuodostaKausiveroilmoitus(db, kausi, tyyppi_, QDateTime::currentDateTime());
+        if (!values) return false;
+        kirjoitaArvot(vaSpread1_, *values);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return false;
+    }
     return laskettu();
 }
 

@@ -1,8 +1,10 @@
 #include "filings/employer/PVuosiIlmoitus.h"
 
 #include "core/database.h"
+#include "core/error_handler.h"
 #include "core/files.h"
 #include "core/settings_texts.h"
+#include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 
@@ -196,8 +198,14 @@ void PVuosiIlmoitus::cmdNayta_Click() {
     platform::db::Database db;
     if (!core::AvaaTietokanta(db) || !db.isOpen()) return;
     const int year = yearText.trimmed().toInt();
-    const VuosiIlmoitus built =
-        MuodostaVuosiIlmoitus(db, year, QDateTime::currentDateTime(), twoGroups);
+    VuosiIlmoitus built;
+    try {
+        built = MuodostaVuosiIlmoitus(db, year, QDateTime::currentDateTime(), twoGroups);
+    } catch (const platform::Error& e) {
+        // The build leaves the grids as they were laid out.
+        core::KasitteleVirhe(e);
+        return;
+    }
     naytaTietueet(built);
     if (!built.complete) return;
     ilmoitustiedosto_ = choice->path;
