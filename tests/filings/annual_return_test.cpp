@@ -76,6 +76,13 @@ class AnnualReturn : public EmployerCompany {
         side.elmPerinta = u""_s;
         const int sideId = pay(side);
         row(sideId, "RAHAPALKKA", "400");
+        // A source-taxed pay of the same group: neither its sums nor its rows
+        // reach the record.
+        Pay taxedAtSource{1, day, u"LÄHDEVERO EI SOTUA"_s, "500", "175", "0", 1.34};
+        taxedAtSource.brutto = "500";
+        taxedAtSource.suorituslaji = u"P"_s;
+        taxedAtSource.elmPerinta = u"TYEL"_s;
+        row(pay(taxedAtSource), "VAPAA AUTOETU", "999");
         // Bertta: a YEL side job, codes filled by the update.
         Pay yel{2, day, u"PERUSPROSENTTI"_s, "900", "-5", "0", 1.34};
         yel.brutto = "900";
