@@ -8,6 +8,8 @@
 #include "admin/webtransfer/frmConversion.h"
 #include "admin/webtransfer/frmConversionKP.h"
 #include "dispatch/mail_openers.h"
+#include "filings/efiling/efiling_openers.h"
+#include "filings/employer/employer_openers.h"
 #include "filings/filing_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -50,6 +52,8 @@ void registerProgramOpeners() {
     kx::payroll::inputs::registerPayrollInputWindows();
     kx::payroll::sepa::registerSepaSalaryWindow();
     kx::filings::registerFilingWindows();
+    kx::filings::efiling::installEfilingWindows();
+    kx::filings::employer::registerEmployerWindows();
 }
 
 }  // namespace kx::app

@@ -46,8 +46,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"ALV_ilmoitus_VeroAPI"_s, u"filings"_s},
     {u"Kausiveroilmoitus"_s, u"filings"_s},
     {u"KausiveroilmoitusALV_VeroAPI"_s, u"filings"_s},
-    {u"KausiveroilmoitusP"_s, u"filings"_s},
-    {u"PVuosiIlmoitus"_s, u"filings"_s},
     {u"TYELTilitys"_s, u"filings"_s},
     {u"FrmLel"_s, u"filings"_s},
     {u"FrmTel"_s, u"filings"_s},
