@@ -38,7 +38,6 @@ namespace {
 // missing, so the list shrinks as the program grows.
 const QMap<QString, QString> kNotBuilt = {
     // payroll
-    {u"frmPalkkaerittelyEM"_s, u"payroll"_s},
     {u"Toistuvaissuoritukset"_s, u"payroll"_s},
     {u"Maksumaar"_s, u"payroll"_s},
     {u"frmPalkkojenTuonti1"_s, u"payroll"_s},

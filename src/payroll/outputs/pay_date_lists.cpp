@@ -1,0 +1,40 @@
+#include "payroll/outputs/pay_date_lists.h"
+
+#include "core/database.h"
+#include "core/locale_settings.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::payroll::outputs {
+
+namespace db = kx::platform::db;
+
+void fillPayDates(QComboBox* list, int limit) {
+    db::Database database;
+    core::AvaaTietokanta(database);
+    list->clear();
+    for (db::Recordset rs = database.openRecordset(
+             u"SELECT DISTINCT Maksupv FROM Palkat WHERE Maksetaan > 0 AND Maksupv IS NOT NULL "
+             "ORDER BY Maksupv DESC"_s,
+             db::RecordsetType::Snapshot);
+         !rs.eof() && list->count() < limit; rs.moveNext())
+        list->addItem(rs.value(0).toDate().toString(core::GetShortDateFormat()));
+}
+
+void fillBatches(QComboBox* list, QDate payDate) {
+    list->clear();
+    db::Database database;
+    core::AvaaTietokanta(database);
+    for (db::Recordset rs = database.openRecordset(
+             u"SELECT DISTINCT Kuukausi FROM Palkat WHERE Maksetaan > 0 AND Maksupv = ? "
+             "ORDER BY Kuukausi"_s,
+             db::RecordsetType::Snapshot, {platform::Value(payDate)});
+         !rs.eof(); rs.moveNext())
+        list->addItem(rs.value(0).isNull() ? QString() : rs.value(0).toText());
+}
+
+}  // namespace kx::payroll::outputs
