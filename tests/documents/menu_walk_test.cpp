@@ -49,7 +49,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"KausiveroilmoitusALV_VeroAPI"_s, u"filings"_s},
     {u"KausiveroilmoitusP"_s, u"filings"_s},
     {u"PVuosiIlmoitus"_s, u"filings"_s},
-    {u"TYELTilitys"_s, u"filings"_s},
     {u"FrmLel"_s, u"filings"_s},
     {u"FrmTel"_s, u"filings"_s},
     {u"PIlmoitusKatre"_s, u"filings"_s},

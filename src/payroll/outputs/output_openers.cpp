@@ -1,11 +1,13 @@
 #include "payroll/outputs/output_openers.h"
 
 #include "payroll/outputs/frm_palkkaerittely_em.h"
+#include "payroll/outputs/tyel_tilitys.h"
 
 namespace kx::payroll::outputs {
 
 void registerPayrollOutputWindows() {
     registerPaySlipMailWindow();
+    registerTyelReportWindow();
 }
 
 }  // namespace kx::payroll::outputs
