@@ -38,8 +38,6 @@ namespace {
 // missing, so the list shrinks as the program grows.
 const QMap<QString, QString> kNotBuilt = {
     // payroll
-    {u"Toistuvaissuoritukset"_s, u"payroll"_s},
-    {u"Maksumaar"_s, u"payroll"_s},
     {u"frmPalkkojenTuonti1"_s, u"payroll"_s},
     {u"frmPalkkojenTuonti2"_s, u"payroll"_s},
     // filings

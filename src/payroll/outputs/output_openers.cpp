@@ -1,6 +1,7 @@
 #include "payroll/outputs/output_openers.h"
 
 #include "payroll/outputs/frm_palkkaerittely_em.h"
+#include "payroll/outputs/salary_file_window.h"
 #include "payroll/outputs/tyel_tilitys.h"
 
 namespace kx::payroll::outputs {
@@ -8,6 +9,7 @@ namespace kx::payroll::outputs {
 void registerPayrollOutputWindows() {
     registerPaySlipMailWindow();
     registerTyelReportWindow();
+    registerSalaryFileWindows();
 }
 
 }  // namespace kx::payroll::outputs
