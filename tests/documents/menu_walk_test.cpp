@@ -47,8 +47,6 @@ const QMap<QString, QString> kNotBuilt = {
     {u"KausiveroilmoitusALV_VeroAPI"_s, u"filings"_s},
     {u"KausiveroilmoitusP"_s, u"filings"_s},
     {u"PVuosiIlmoitus"_s, u"filings"_s},
-    {u"FrmLel"_s, u"filings"_s},
-    {u"FrmTel"_s, u"filings"_s},
     {u"PIlmoitusKatre"_s, u"filings"_s},
     // admin
     {u"frmUserControl"_s, u"admin"_s},

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +36,17 @@ void fillBatches(QComboBox* list, QDate payDate) {
              db::RecordsetType::Snapshot, {platform::Value(payDate)});
          !rs.eof(); rs.moveNext())
         list->addItem(rs.value(0).isNull() ? QString() : rs.value(0).toText());
+}
+
+QPlainTextEdit* newRecordBox(QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    QFont fixed(u"Courier New"_s);
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFixedPitch(true);
+    box->setFont(fixed);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setReadOnly(true);
+    return box;
 }
 
 }  // namespace kx::payroll::outputs

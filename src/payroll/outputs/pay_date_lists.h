@@ -1,8 +1,8 @@
 #pragma once
 
-// What the windows of one pay date share: the pay dates that have something
+// What the payroll output windows share: the pay dates that have something
 // to pay, newest first, and the batches of a date, each as a combo box's
-// list; and the guard of their handlers.
+// list; the box of built records; and the guard of their handlers.
 
 #include "core/error_handler.h"
 #include "platform/error.h"
@@ -10,6 +10,8 @@
 #include <QDate>
 
 class QComboBox;
+class QPlainTextEdit;
+class QWidget;
 
 namespace kx::payroll::outputs {
 
@@ -20,6 +22,10 @@ void fillPayDates(QComboBox* list, int limit);
 // Fills the list with the batches (Kuukausi, ascending) of the pays of the
 // date with Maksetaan above 0; a Null batch as the empty text.
 void fillBatches(QComboBox* list, QDate payDate);
+
+// The box that shows built records: fixed-pitch "Courier New", no
+// wrapping, and nothing the user types goes in.
+QPlainTextEdit* newRecordBox(QWidget* parent);
 
 // A failure of the database or a file under a handler is shown by the
 // central error handler and ends the handler; the window stays open.

@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -151,13 +150,7 @@ SalaryFileWindow::SalaryFileWindow(Kind kind, QWidget* parent)
     }
 
     Command1 = new QPushButton(u"&Tallenna"_s, this);
-    Text3 = new QPlainTextEdit(this);
-    QFont fixed(u"Courier New"_s);
-    fixed.setStyleHint(QFont::Monospace);
-    fixed.setFixedPitch(true);
-    Text3->setFont(fixed);
-    Text3->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text3->installEventFilter(this);
+    Text3 = newRecordBox(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(frame);
@@ -171,15 +164,6 @@ SalaryFileWindow::SalaryFileWindow(Kind kind, QWidget* parent)
     layout->addWidget(Text3, 1);
 
     connect(Command1, &QPushButton::clicked, this, [this] { MuodostaMaksutiedosto(); });
-}
-
-bool SalaryFileWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The built text is shown, not edited: typed characters are dropped.
-    if (watched == Text3 && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (!typed.isEmpty() && typed.at(0).isPrint()) return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QString SalaryFileWindow::settingsPath() const {

@@ -48,7 +48,6 @@ class SalaryFileWindow : public QWidget {
   protected:
     explicit SalaryFileWindow(Kind kind, QWidget* parent = nullptr);
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Names {

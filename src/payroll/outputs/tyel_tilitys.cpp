@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -115,12 +114,9 @@ TYELTilitys::TYELTilitys(QWidget* parent) : QDialog(parent) {
         vaSpread1->setColumnWidthChars(c + 1, widths[c]);
     }
     vaSpread1->setRowCount(0);
-    Text2 = new QPlainTextEdit(SSTab1);
-    QFont fixed(u"Courier New"_s);
-    fixed.setStyleHint(QFont::Monospace);
-    fixed.setFixedPitch(true);
-    Text2->setFont(fixed);
-    Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text2 = newRecordBox(SSTab1);
+    // The records may be mended by hand before they are saved or sent.
+    Text2->setReadOnly(false);
     SSTab1->addTab(vaSpread1, u"TyEL tilitystiedot"_s);
     SSTab1->addTab(Text2, u"Tiedot tyvi-muodossa"_s);
 
