@@ -277,9 +277,11 @@ void frmPalkkaerittelyEM::NaytaPalkat() {
             vaSpread1->setText(Sent, row, u"1"_s);
             vaSpread1->setText(Send, row, u"0"_s);
         }
-        for (int c = Gross; c <= Paid; ++c)
+        for (int c = Gross; c <= Paid; ++c) {
+            vaSpread1->setNumberCell(c, row, 2, platform::Money::min(), platform::Money::max());
             vaSpread1->setText(c, row,
                                core::KentanArvo(rs, c - Gross + 1, 7).toMoney().format(locale));
+        }
         for (int c = Identity; c <= Id; ++c) vaSpread1->setLocked(c, row, true);
     }
 }

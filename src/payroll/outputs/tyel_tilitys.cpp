@@ -290,10 +290,12 @@ void TYELTilitys::showReport(const files::TyelReport& report, bool complete) {
         const files::TyelRow& row = report.rows[std::size_t(r)];
         vaSpread1->setText(1, r + 1, row.name);
         vaSpread1->setText(2, r + 1, row.identityCode);
+        vaSpread1->setNumberCell(3, r + 1, 2, platform::Money::min(), platform::Money::max());
         vaSpread1->setText(3, r + 1, row.earnings.format(locale));
     }
     if (complete) {
         vaSpread1->setText(2, rows + 1, u"Yhteensä"_s);
+        vaSpread1->setNumberCell(3, rows + 1, 2, platform::Money::min(), platform::Money::max());
         vaSpread1->setText(3, rows + 1, report.total.format(locale));
     }
 }
