@@ -146,6 +146,41 @@ TEST_F(PaySlipMail, ListsTheNewestDateWithTheUsableAddressesTicked) {
     keepPicture(w, "frm_palkkaerittely_em.png", QSize(1100, 560));
 }
 
+TEST_F(PaySlipMail, OffersTheTwentyOneNewestDatesAndEveryBatchForBatchZero) {
+    for (int m = 0; m < 22; ++m)
+        db.execute(u"INSERT INTO Palkat (HenkiloId, Maksupv, Kuukausi, Maksetaan) VALUES (1, ?, 1, 5)"_s,
+                   {Value(QDate(2023, 1, 15).addMonths(m))});
+    db.execute(u"INSERT INTO Palkat (HenkiloId, Maksupv, Kuukausi, Maksetaan) VALUES (2, ?, 2, 5)"_s,
+               {Value(QDate(2025, 5, 30))});
+    frmPalkkaerittelyEM w;
+    open(w);
+    ASSERT_EQ(w.Combo1->count(), 21);
+    EXPECT_EQ(w.Combo1->itemText(0), u"30.5.2025"_s);
+    EXPECT_EQ(w.Combo2->count(), 2);
+    EXPECT_EQ(w.vaSpread1->rowCount(), 4);  // batch 1
+    const struct {
+        QString batch;
+        int rows;
+    } batches[] = {{u"2"_s, 1}, {u"0"_s, 5}, {QString(), 5}, {u"1"_s, 4}};
+    for (const auto& b : batches) {
+        w.Combo2->setEditText(b.batch);
+        w.NaytaPalkat();
+        EXPECT_EQ(w.vaSpread1->rowCount(), b.rows) << b.batch.toStdString();
+    }
+    // A pay date that is not one is named and the list stays.
+    const struct {
+        QString text, message;
+    } dates[] = {{u"  "_s, u"Valitse maksupäivä, mistä maksuaineisto muodostetaan."_s},
+                 {u"31.2.2025"_s, u"Maksupäivä virheellinen: 31.2.2025"_s}};
+    for (const auto& d : dates) {
+        prompts().clear();
+        w.Combo1->setEditText(d.text);
+        w.NaytaPalkat();
+        EXPECT_EQ(prompted(), QStringList{d.message});
+        EXPECT_EQ(w.vaSpread1->rowCount(), 4);
+    }
+}
+
 TEST_F(PaySlipMail, MailsEachTickedPaySlipAndMarksOnlyTheDelivered) {
     SmtpTestServer server(SmtpTestServer::Mode::StartTls, u"tunnus"_s, u"salasana"_s);
     ASSERT_TRUE(server.running());

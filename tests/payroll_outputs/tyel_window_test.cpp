@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "dispatch/openers.h"
+#include "payroll/files/tyel_ages.h"
 #include "payroll/outputs/tyel_tilitys.h"
 #include "payroll/payroll_fixture.h"
 #include "platform/grid/spread_grid.h"
@@ -157,6 +158,37 @@ TEST_F(TyelWindow, TheMonthlyBuildShowsTheGridTheRecordsAndTheCaption) {
     prompts.clear();
     EXPECT_FALSE(w.MuodostaTyelAineisto());
     EXPECT_EQ(prompts.last().prompt, u"Vuosi ja kuukausi on merkittävä ensin."_s);
+}
+
+TEST_F(TyelWindow, WarningsOfTheInsuranceNumberAndOfTheCodesLetTheBuildGoOn) {
+    const QString codes = payroll::files::invalidCodesMessage();
+    const struct {
+        const char* lel;
+        const char* sotu;
+        QStringList shown;
+    } cases[] = {
+        {"", "010190-123M",
+         {u"Kuukausitilityksen vakuutusnumero puuttuu. Tallenna tieto yhtiötietoihin."_s}},
+        {"561234567", "010190-123M",
+         {u"Kuukausitilityksen vakuutusnumero on virheellinen. Korjaa tieto yhtiötietoihin."_s}},
+        {"56123-4567", "", {codes}},
+    };
+    for (const auto& c : cases) {
+        db.execute(u"UPDATE Yhtio SET LELTunnus = ?"_s, {Value(QString::fromLatin1(c.lel))});
+        db.execute(u"UPDATE Palkansaajat SET Sotu = ? WHERE HenkiloId = 2"_s,
+                   {*c.sotu ? Value(QString::fromLatin1(c.sotu)) : Value()});
+        TYELTilitys w;
+        open(w);
+        prompts.clear();
+        prompts.answer(answer::Cancel);
+        EXPECT_TRUE(w.MuodostaTyelAineisto()) << c.lel;
+        QStringList shown;
+        for (const auto& s : prompts.shown()) shown << s.prompt;
+        EXPECT_EQ(shown, c.shown) << c.lel;
+        EXPECT_TRUE(w.HaeData().startsWith(u"K"_s + QString::fromLatin1(c.lel).rightJustified(11, u' ')));
+    }
+    EXPECT_EQ(prompts.shown().front().title, u"Palkkojen laskenta"_s);
+    EXPECT_EQ(prompts.shown().front().style, style::OkCancel);
 }
 
 TEST_F(TyelWindow, AnAnnualIdentityCodeThatIsNotOneAsksWhetherToGoOn) {
