@@ -238,11 +238,10 @@ bool TYELTilitys::build() {
 
     const QDate first = annual ? QDate(yearNumber, 1, 1) : QDate(yearNumber, in.month, 1);
     const QDate last = annual ? QDate(yearNumber, 12, 31) : first.addMonths(1).addDays(-1);
-    if (files::refreshTyelAges(database, first, last).invalidCodes)
+    files::TyelPreparation prepared = files::prepareTyelReport(database, in.kind, first, last);
+    if (prepared.refresh.invalidCodes)
         ui::MsgBox(files::invalidCodesMessage(), ui::style::OkCancel, u"Palkkojen laskenta"_s);
-
-    std::vector<files::TyelEmployee> employees =
-        files::selectTyelEmployees(database, in.kind, first, last);
+    std::vector<files::TyelEmployee>& employees = prepared.employees;
     Text2->clear();
     if (annual) vaSpread1->setRowCount(0);
     if (employees.empty()) {
