@@ -359,6 +359,15 @@ TEST_F(PaySlipMail, TheTextsSurviveClosingAndANeverOpenedWindowKeepsThem) {
     EXPECT_EQ(refused->Combo1->count(), 0);
     refused->close();
     EXPECT_EQ(readFileBytes(file), kept);
+
+    // So does the user's own choice of the mail program.
+    writeFileBytes(programFile(), "Server=0\r\n");
+    dispatch::writeSendMailOption(u"1"_s);
+    auto* own = new frmPalkkaerittelyEM;
+    open(*own);
+    EXPECT_TRUE(dispatch::LatausKeskeytetty);
+    own->close();
+    EXPECT_EQ(readFileBytes(file), kept);
 }
 
 TEST_F(PaySlipMail, TheSecondVariantItemisesByPayType) {

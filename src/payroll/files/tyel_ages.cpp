@@ -121,30 +121,36 @@ TyelPreparation prepareTyelReport(db::Database& database, TyelKind kind, QDate f
             db::RecordsetType::Snapshot, {Value(first), Value(last)});
         std::vector<PayMessage> ignored;
         std::int64_t current = -1;
-        bool grouped = false;  // the current earner has a reported pay already
-        // The age changes only with the month, so one computation serves
-        // every pay of an earner's month.
-        QHash<int, int> ageOfMonth;
+        bool known = false;    // the current earner has a row
+        QString sotu;          // and this identity code
+        bool grouped = false;  // and a reported pay already
+        // The age, and whether a pay counts, change only with the month, so
+        // one computation serves every pay of an earner's month.
+        struct Month {
+            int age;
+            bool reported;
+        };
+        QHash<int, Month> months;
         for (; !rs.eof(); rs.moveNext()) {
             const QDate paid = rs.value(2).toDate();
             if (!paid.isValid()) continue;
             const std::int64_t henkilo = rs.value(1).toInt();
             if (henkilo != current) {
                 current = henkilo;
+                known = !rs.value(6).isNull();
+                sotu = known ? rs.value(8).toText() : QString();
                 grouped = false;
-                ageOfMonth.clear();
+                months.clear();
             }
-            const bool known = !rs.value(6).isNull();
-            const QString sotu = known ? rs.value(8).toText() : QString();
             const int month = paid.year() * 100 + paid.month();
-            auto cached = ageOfMonth.constFind(month);
-            if (cached == ageOfMonth.constEnd())
-                cached = ageOfMonth.insert(month, IkaMaksupaivana(sotu, month, true, ignored, true));
-            const int age = *cached;
-            if (age == 0) out.refresh.invalidCodes = true;
-            if (age != rs.value(3).toInt()) changes.emplace_back(rs.value(0).toInt(), age);
-            if (!known || !systems.contains(rs.value(4).toText(), Qt::CaseInsensitive) ||
-                !reportedUnderTyel(age, sotu, paid))
+            auto it = months.constFind(month);
+            if (it == months.constEnd()) {
+                const int age = IkaMaksupaivana(sotu, month, true, ignored, true);
+                it = months.insert(month, {age, known && reportedUnderTyel(age, sotu, paid)});
+            }
+            if (it->age == 0) out.refresh.invalidCodes = true;
+            if (it->age != rs.value(3).toInt()) changes.emplace_back(rs.value(0).toInt(), it->age);
+            if (!it->reported || !systems.contains(rs.value(4).toText(), Qt::CaseInsensitive))
                 continue;
             if (!grouped) {
                 grouped = true;
