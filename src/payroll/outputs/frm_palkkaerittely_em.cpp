@@ -1,6 +1,6 @@
 #include "payroll/outputs/frm_palkkaerittely_em.h"
 
-#include "payroll/outputs/pay_date_lists.h"
+#include "payroll/outputs/window_support.h"
 
 #include "core/context.h"
 #include "core/database.h"

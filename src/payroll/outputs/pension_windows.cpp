@@ -9,7 +9,7 @@
 #include "dispatch/window_opener.h"
 #include "payroll/files/bank_records.h"
 #include "payroll/files/tel_report.h"
-#include "payroll/outputs/pay_date_lists.h"
+#include "payroll/outputs/window_support.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"

@@ -14,7 +14,7 @@
 #include "dispatch/window_opener.h"
 #include "payroll/files/lm03.h"
 #include "payroll/files/recurring_payments.h"
-#include "payroll/outputs/pay_date_lists.h"
+#include "payroll/outputs/window_support.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"

@@ -10,7 +10,7 @@
 #include "dispatch/command_call.h"
 #include "dispatch/openers.h"
 #include "payroll/files/tyel_ages.h"
-#include "payroll/outputs/pay_date_lists.h"
+#include "payroll/outputs/window_support.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/spread_grid.h"

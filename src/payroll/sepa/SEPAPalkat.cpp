@@ -10,7 +10,7 @@
 #include "core/settings_texts.h"
 #include "dispatch/openers.h"
 #include "dispatch/window_opener.h"
-#include "payroll/outputs/pay_date_lists.h"
+#include "payroll/outputs/window_support.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"

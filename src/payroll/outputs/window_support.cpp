@@ -1,4 +1,4 @@
-#include "payroll/outputs/pay_date_lists.h"
+#include "payroll/outputs/window_support.h"
 
 #include "core/database.h"
 #include "core/locale_settings.h"
