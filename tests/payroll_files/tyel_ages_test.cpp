@@ -121,14 +121,23 @@ TEST_F(TyelAges, OneReadPreparesWhatTheRefreshAndTheSelectionGive) {
         EXPECT_EQ(preparedAges, ages());
         EXPECT_EQ(prepared.refresh.changed, refreshed.changed);
         EXPECT_EQ(prepared.refresh.invalidCodes, refreshed.invalidCodes);
-        ASSERT_EQ(prepared.employees.size(), selected.size());
-        for (std::size_t i = 0; i < selected.size(); ++i) {
-            EXPECT_EQ(prepared.employees[i].name, selected[i].name);
-            EXPECT_EQ(prepared.employees[i].identityCode, selected[i].identityCode);
-            EXPECT_EQ(prepared.employees[i].employmentStart, selected[i].employmentStart);
-            EXPECT_EQ(prepared.employees[i].endReason, selected[i].endReason);
-            EXPECT_EQ(prepared.employees[i].earnings, selected[i].earnings);
-        }
+        const auto same = [&](const payroll::files::TyelPreparation& p) {
+            ASSERT_EQ(p.employees.size(), selected.size());
+            for (std::size_t i = 0; i < selected.size(); ++i) {
+                EXPECT_EQ(p.employees[i].name, selected[i].name);
+                EXPECT_EQ(p.employees[i].identityCode, selected[i].identityCode);
+                EXPECT_EQ(p.employees[i].employmentStart, selected[i].employmentStart);
+                EXPECT_EQ(p.employees[i].endReason, selected[i].endReason);
+                EXPECT_EQ(p.employees[i].earnings, selected[i].earnings);
+            }
+        };
+        same(prepared);
+        // Again with every age right: nothing to write, the same selection.
+        const auto again = payroll::files::prepareTyelReport(db, kind, first, last);
+        EXPECT_EQ(again.refresh.changed, 0);
+        EXPECT_EQ(again.refresh.invalidCodes, refreshed.invalidCodes);
+        EXPECT_EQ(ages(), preparedAges);
+        same(again);
     }
     const auto annual = payroll::files::prepareTyelReport(db, TyelKind::Annual, first, last);
     ASSERT_EQ(annual.employees.size(), 2u);
