@@ -191,6 +191,20 @@ TEST_F(TyelWindow, WarningsOfTheInsuranceNumberAndOfTheCodesLetTheBuildGoOn) {
     EXPECT_EQ(prompts.shown().front().style, style::OkCancel);
 }
 
+TEST_F(TyelWindow, ASumTheFieldCannotHoldStopsNamingTheEmployee) {
+    for (const char* sum : {"-50", "10000000"}) {
+        db.execute(u"UPDATE Palkat SET Verollinen = ? WHERE HenkiloId = 2"_s, {Value(eur(sum))});
+        TYELTilitys w;
+        open(w);
+        prompts.clear();
+        EXPECT_FALSE(w.MuodostaTyelAineisto()) << sum;
+        ASSERT_EQ(prompts.shown().size(), 1u) << sum;
+        EXPECT_TRUE(prompts.last().prompt.contains(u"Berg Bertta"_s)) << sum;
+        EXPECT_EQ(prompts.last().style, style::Exclamation);
+        EXPECT_TRUE(w.Text2->toPlainText().isEmpty()) << sum;
+    }
+}
+
 TEST_F(TyelWindow, AnAnnualIdentityCodeThatIsNotOneAsksWhetherToGoOn) {
     run("UPDATE Palkat SET ElmPerinta = 'TYEL-V'");
     run("UPDATE Palkansaajat SET Sotu = '010180' WHERE HenkiloId = 1");
