@@ -70,12 +70,12 @@ struct Company {
     }
     double build() {
         const auto start = Clock::now();
-        files::refreshTyelAges(db, kFirst, kLast);
-        const auto employees =
-            files::selectTyelEmployees(db, files::TyelKind::Annual, kFirst, kLast);
+        // As the report window does: the ages and the selection in one read.
+        const auto prepared =
+            files::prepareTyelReport(db, files::TyelKind::Annual, kFirst, kLast);
         const auto report = files::buildTyelReport(
             {files::TyelKind::Annual, QStringLiteral("2024"), 0, QStringLiteral("54-1234567")},
-            employees);
+            prepared.employees);
         const double s = seconds(start);
         if (!report.ok) std::printf("the build stopped\n");
         return s;

@@ -21,6 +21,7 @@
 #include "invoicing/payments/payments_openers.h"
 #include "payroll/window/payroll_openers.h"
 #include "payroll/inputs/input_openers.h"
+#include "payroll/outputs/output_openers.h"
 #include "payroll/sepa/SEPAPalkat.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
@@ -51,6 +52,7 @@ void registerProgramOpeners() {
     kx::payroll::registerPayrollOpeners();
     kx::payroll::inputs::registerPayrollInputWindows();
     kx::payroll::sepa::registerSepaSalaryWindow();
+    kx::payroll::outputs::registerPayrollOutputWindows();
     kx::filings::registerFilingWindows();
     kx::filings::efiling::installEfilingWindows();
     kx::filings::employer::registerEmployerWindows();

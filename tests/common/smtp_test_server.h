@@ -114,7 +114,9 @@ class SmtpTestServer {
   public:
     enum class Mode { StartTls, ImplicitTls, NoStartTls };
 
-    SmtpTestServer(Mode mode, const QString& user, const QString& password) {
+    // refuseMessage: the message of that number (from 1) is refused with 554.
+    SmtpTestServer(Mode mode, const QString& user, const QString& password,
+                   int refuseMessage = 0) {
         const MailCertificates& certs = MailCertificates::instance();
         const QString modeName = mode == Mode::StartTls      ? u"starttls"_qs
                                  : mode == Mode::ImplicitTls ? u"implicit"_qs
@@ -123,7 +125,8 @@ class SmtpTestServer {
         process_.setArguments({fixturePath(u"mail/smtp_test_server.py"_qs), u"--outdir"_qs,
                                out_.path(), u"--mode"_qs, modeName, u"--cert"_qs, certs.certFile(),
                                u"--key"_qs, certs.keyFile(), u"--user"_qs, user,
-                               u"--password"_qs, password});
+                               u"--password"_qs, password, u"--refuse-message"_qs,
+                               QString::number(refuseMessage)});
         // The server's own log (TLS handshakes the client broke off, ...) is
         // kept beside its records rather than mixed into the test output.
         process_.setStandardErrorFile(out_.filePath(u"server-log.txt"_qs));

@@ -38,17 +38,11 @@ namespace {
 // missing, so the list shrinks as the program grows.
 const QMap<QString, QString> kNotBuilt = {
     // payroll
-    {u"frmPalkkaerittelyEM"_s, u"payroll"_s},
-    {u"Toistuvaissuoritukset"_s, u"payroll"_s},
-    {u"Maksumaar"_s, u"payroll"_s},
     // filings
     {u"ALV_ilmoitus"_s, u"filings"_s},
     {u"ALV_ilmoitus_VeroAPI"_s, u"filings"_s},
     {u"Kausiveroilmoitus"_s, u"filings"_s},
     {u"KausiveroilmoitusALV_VeroAPI"_s, u"filings"_s},
-    {u"TYELTilitys"_s, u"filings"_s},
-    {u"FrmLel"_s, u"filings"_s},
-    {u"FrmTel"_s, u"filings"_s},
     // admin
     {u"frmUserControl"_s, u"admin"_s},
 };

@@ -29,6 +29,17 @@ AgeRefresh refreshTyelAges(platform::db::Database& db, QDate first, QDate last);
 std::vector<TyelEmployee> selectTyelEmployees(platform::db::Database& db, TyelKind kind,
                                               QDate first, QDate last);
 
+// What a report run needs in one read of the period's pays: every pay's age
+// computed again from its earner's identity code and the differing ones
+// written (as refreshTyelAges), and the employees of the report selected by
+// those ages (as selectTyelEmployees would after the refresh).
+struct TyelPreparation {
+    AgeRefresh refresh;
+    std::vector<TyelEmployee> employees;
+};
+TyelPreparation prepareTyelReport(platform::db::Database& db, TyelKind kind, QDate first,
+                                  QDate last);
+
 // The question shown when invalidCodes is set, titled "Palkkojen laskenta".
 QString invalidCodesMessage();
 

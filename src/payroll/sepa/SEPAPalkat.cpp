@@ -10,6 +10,7 @@
 #include "core/settings_texts.h"
 #include "dispatch/openers.h"
 #include "dispatch/window_opener.h"
+#include "payroll/outputs/window_support.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
@@ -39,6 +40,7 @@ using namespace Qt::StringLiterals;
 namespace kx::payroll::sepa {
 
 namespace db = kx::platform::db;
+using outputs::guarded;
 namespace ui = kx::platform::ui;
 
 namespace {
@@ -47,17 +49,6 @@ QString defaultFileName() {
     return QDir::toNativeSeparators(
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(u"Palkat.xml"_s));
-}
-
-// A failure of the database or the file under a handler is shown by the
-// central error handler and ends the handler; the window stays open.
-template <typename F>
-void guarded(F step) {
-    try {
-        step();
-    } catch (const platform::Error& e) {
-        core::KasitteleVirhe(e);
-    }
 }
 
 }  // namespace
@@ -165,15 +156,7 @@ void SEPAPalkat::Form_Load() {
 }
 
 void SEPAPalkat::loadPayDates() {
-    db::Database database;
-    core::AvaaTietokanta(database);
-    Combo1->clear();
-    for (db::Recordset rs = database.openRecordset(
-             u"SELECT DISTINCT Maksupv FROM Palkat WHERE Maksetaan > 0 AND Maksupv IS NOT NULL "
-             "ORDER BY Maksupv DESC"_s,
-             db::RecordsetType::Snapshot);
-         !rs.eof() && Combo1->count() < 5; rs.moveNext())
-        Combo1->addItem(rs.value(0).toDate().toString(core::GetShortDateFormat()));
+    outputs::fillPayDates(Combo1, 5);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());
 }
@@ -185,15 +168,7 @@ void SEPAPalkat::Combo1_Click() {
         return;
     }
     txtErapv->setText(dueDateFor(payDate).toString(core::GetShortDateFormat()));
-    Combo2->clear();
-    db::Database database;
-    core::AvaaTietokanta(database);
-    for (db::Recordset rs = database.openRecordset(
-             u"SELECT DISTINCT Kuukausi FROM Palkat WHERE Maksetaan > 0 AND Maksupv = ? "
-             "ORDER BY Kuukausi"_s,
-             db::RecordsetType::Snapshot, {platform::Value(payDate)});
-         !rs.eof(); rs.moveNext())
-        Combo2->addItem(rs.value(0).isNull() ? QString() : rs.value(0).toText());
+    outputs::fillBatches(Combo2, payDate);
     if (Combo2->count() > 0) {
         Combo2->setCurrentIndex(0);
         Combo2_Click();
