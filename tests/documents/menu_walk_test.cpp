@@ -37,7 +37,6 @@ namespace {
 // answer with the dispatcher's not-built message. Each must really be
 // missing, so the list shrinks as the program grows.
 const QMap<QString, QString> kNotBuilt = {
-    // payroll
     // filings
     {u"ALV_ilmoitus"_s, u"filings"_s},
     {u"ALV_ilmoitus_VeroAPI"_s, u"filings"_s},
