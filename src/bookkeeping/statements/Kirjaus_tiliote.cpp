@@ -3,6 +3,7 @@
 #include "bookkeeping/statements/kept_rows.h"
 #include "bookkeeping/statements/statement_grid.h"
 
+#include "core/context.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
 #include "core/ini_settings.h"
