@@ -323,6 +323,39 @@ int invoicePass(Database& db, UsageGrids& grids, const BillingSettings& settings
     return invoices;
 }
 
+
+// The steps both runs take first: the products, the duplicate-batch
+// question, the invoice date and the last customer number.
+struct Prepared {
+    InvoiceDates dates;
+    int lastNumber = 0;
+};
+
+Prepared prepareRun(Database& db, const UsageGrids& grids, const BillingSettings& settings,
+                    const UsageRunInput& input, UsageRunResult& result) {
+    Prepared prepared;
+    result.products = addMissingProducts(db, grids, settings);
+    askAboutSameBatch(db, input.kausi);
+    prepared.dates.paivays = askInvoiceDate(input.paiva);
+    prepared.dates.erapv = prepared.dates.paivays.addDays(settings.usagePaymentDays);
+    prepared.lastNumber = lastCustomerNumber(db);
+    return prepared;
+}
+
+// Runs the steps; a stop by the user or a refusal, and an error (reported,
+// its transaction rolled back), end them with false.
+bool guarded(RunLog& log, UsageRunResult& result, const std::function<void()>& steps) {
+    try {
+        steps();
+        return true;
+    } catch (const Stop&) {
+        if (!log.empty()) result.logFile = log.write();
+    } catch (const platform::Error& error) {
+        reportError(error);
+    }
+    return false;
+}
+
 }  // namespace
 
 UsageRunResult tallennaAsiakkaat(Database& db, UsageGrids& grids, const BillingSettings& settings,
@@ -339,19 +372,12 @@ UsageRunResult tallennaAsiakkaat(Database& db, UsageGrids& grids, const BillingS
         style::OkCancel + style::Information);
     if (a != answer::Ok) return result;
     RunLog log(logPathOf(input));
-    try {
-        result.products = addMissingProducts(db, grids, settings);
-        askAboutSameBatch(db, input.kausi);
-        askInvoiceDate(input.paiva);
-        const int lastNumber = lastCustomerNumber(db);
-        walkMissingCustomers(db, grids, settings, lastNumber, {false, save}, log, result.customers);
-    } catch (const Stop&) {
-        if (!log.empty()) result.logFile = log.write();
-        return result;
-    } catch (const platform::Error& error) {
-        reportError(error);
-        return result;
-    }
+    const bool ran = guarded(log, result, [&] {
+        const Prepared prepared = prepareRun(db, grids, settings, input, result);
+        walkMissingCustomers(db, grids, settings, prepared.lastNumber, {false, save}, log,
+                             result.customers);
+    });
+    if (!ran) return result;
     result.logFile = log.write();
     result.completed = true;
     platform::ui::MsgBox((save ? u"Uudet asiakkaat tallennettu."_s : u"Uusia asiakkaita ei tallennettu."_s) +
@@ -368,28 +394,19 @@ UsageRunResult MuodostaKayttomaksulaskut(Database& db, UsageGrids& grids, const 
                                        style::OkCancel + style::Information);
     if (a != answer::Ok) return result;
     RunLog log(logPathOf(input));
-    try {
-        result.products = addMissingProducts(db, grids, settings);
-        askAboutSameBatch(db, input.kausi);
-        InvoiceDates dates;
-        dates.paivays = askInvoiceDate(input.paiva);
-        dates.erapv = dates.paivays.addDays(settings.usagePaymentDays);
-        const int lastNumber = lastCustomerNumber(db);
-        walkMissingCustomers(db, grids, settings, lastNumber, {true, true}, log, result.customers);
+    const bool ran = guarded(log, result, [&] {
+        const Prepared prepared = prepareRun(db, grids, settings, input, result);
+        walkMissingCustomers(db, grids, settings, prepared.lastNumber, {true, true}, log,
+                             result.customers);
         result.logFile = log.write();
         const int go = platform::ui::MsgBox(u"Uudet asiakkaat tallennettu.\r\n\r\n"_s +
                                                 logSentence(log, true) +
                                                 u"\r\n\r\nTallennetaanko laskut?"_s,
                                             style::YesNo + style::Question + style::DefaultButton2);
         if (go != answer::Yes) throw Stop{};
-        result.invoices = invoicePass(db, grids, settings, input, dates);
-    } catch (const Stop&) {
-        if (!log.empty()) result.logFile = log.write();
-        return result;
-    } catch (const platform::Error& error) {
-        reportError(error);
-        return result;
-    }
+        result.invoices = invoicePass(db, grids, settings, input, prepared.dates);
+    });
+    if (!ran) return result;
     result.completed = true;
     platform::ui::MsgBox(u"Lisättiin laskuja "_s + QString::number(result.invoices) +
                              u" kpl.\r\nLisättiin asiakkaita "_s + QString::number(result.customers) +
