@@ -2,6 +2,7 @@
 // form with their similarities, and the product-code strings with their
 // annual-fee line texts.
 
+#include "billing_test_words.h"
 #include "core/locale_settings.h"
 #include "tools/billing/billing_settings.h"
 #include "tools/billing/name_matching.h"
@@ -95,15 +96,7 @@ TEST(BillingNames, BestMatchKeepsTheFirstOfEqualsAndTheCallersFloor) {
 // Words of the same lengths as the shipped ones, so that the 100-character
 // fall-backs fall at the same codes.
 BillingSettings testWords() {
-    BillingSettings s = defaultBillingSettings();
-    s.programsWord = u"Mabrinto ohjelmis"_s;
-    s.annualFeeWord = u"vuosihinta"_s;
-    s.editionP = u"ALFA-MAXI-painos"_s;
-    s.editionQ = u"BETAS-painos"_s;
-    s.editionT = u"Toimistopaino"_s;
-    s.modules = {{u'K', u"Tilinpitoa"_s}, {u'L', u"Myyntiää"_s},       {u'P', u"Palkka"_s},
-                 {u'O', u"Hanki"_s},      {u'V', u"Hyllyjä"_s},        {u'W', u"Vesilaskutus"_s},
-                 {u'J', u"Jäsenluettelot"_s}, {u'S', u"Sopimuslaskenta"_s}};
+    BillingSettings s = kx::test::billingTestWords();
     const BillingSettings shipped = defaultBillingSettings();
     EXPECT_EQ(s.programsWord.size(), shipped.programsWord.size());
     EXPECT_EQ(s.editionP.size(), shipped.editionP.size());
