@@ -2,7 +2,7 @@
 // fee rows written from the product-code strings, the monthly-fee
 // replacement and the products invoiced in a year.
 
-#include "billing_test_words.h"
+#include "billing_test_support.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
@@ -20,9 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace db = kx::platform::db;
 namespace ui = kx::platform::ui;
 
-namespace {
+using kx::test::u8;
 
-std::string u8(const QStringList& list) { return list.join(u"\n"_s).toStdString(); }
+namespace {
 
 class AnnualFees : public ::testing::Test {
   protected:
@@ -59,16 +59,7 @@ class AnnualFees : public ::testing::Test {
                   {number, rivi, QString::fromUtf8(code), QString::fromUtf8(price), quantity,
                    QString::fromUtf8(text)});
     }
-    QStringList rowsOf(const QString& sql) {
-        QStringList out;
-        db::Recordset rs = d.openRecordset(sql, db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.value(i).toText();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rowsOf(const QString& sql) { return kx::test::queryRows(d, sql); }
     QStringList billingRows() {
         return rowsOf(u"SELECT Asiakasnum, Rivi, Tuotekoodi, Nimike, Yksikkohinta, Maara, Al_veroton, "
                       "Alvprosentti, Alv, Yhteensa FROM Laskutusrivit ORDER BY Asiakasnum, Rivi, "

@@ -2,7 +2,7 @@
 // form with their similarities, and the product-code strings with their
 // annual-fee line texts.
 
-#include "billing_test_words.h"
+#include "billing_test_support.h"
 #include "core/locale_settings.h"
 #include "tools/billing/billing_settings.h"
 #include "tools/billing/name_matching.h"

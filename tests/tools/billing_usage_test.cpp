@@ -3,6 +3,7 @@
 // their totals and marks, the missing customers and products added and the
 // invoices written, one transaction each.
 
+#include "billing_test_support.h"
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
@@ -23,10 +24,9 @@ namespace db = kx::platform::db;
 namespace ui = kx::platform::ui;
 using kx::platform::grid::SpreadGrid;
 
-namespace {
+using kx::test::u8;
 
-// Texts compared as UTF-8, so a failure prints them readably.
-std::string u8(const QString& text) { return text.toStdString(); }
+namespace {
 
 class UsageBilling : public ::testing::Test {
   protected:
@@ -90,16 +90,7 @@ class UsageBilling : public ::testing::Test {
             cells << lineGrid.text(c, row);
         return cells.join(u'|');
     }
-    QStringList rowsOf(const QString& sql) {
-        QStringList out;
-        db::Recordset rs = d.openRecordset(sql, db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.value(i).toText();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rowsOf(const QString& sql) { return kx::test::queryRows(d, sql); }
     UsageRunInput input() const {
         return {u"01.09.2026 - 30.11.2026"_s, u"25.12.2026"_s, folder.file(u"asiakkaat.txt"_s)};
     }

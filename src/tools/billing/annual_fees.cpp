@@ -7,22 +7,14 @@
 #include "platform/ui/prompt.h"
 #include "tools/billing/product_codes.h"
 
+#include "tools/billing/billing_common.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx::tools::billing {
 
-namespace style = platform::ui::style;
-namespace answer = platform::ui::answer;
-using platform::Money;
-using platform::Rounding;
-using platform::Value;
-using platform::db::Database;
-using platform::db::Recordset;
-using platform::db::RecordsetType;
 
 namespace {
-
-Money money(const QString& text) { return Money::parse(text).value_or(Money()); }
 
 struct Amounts {
     Money net, vat, total;
@@ -77,9 +69,9 @@ int replaceMonthlyFees(Database& db, const BillingSettings& settings) {
     QList<Value> groups;
     for (const QString& g : settings.monthlyGroups) groups << g;
     const QString inGroups = u"Asiakasryhma IN ("_s + placeholders(groups.size()) + u')';
-    const Money price = money(settings.monthlyPrice);
-    const Money quantity = money(settings.monthlyQuantity);
-    const Money vatPercent = money(settings.monthlyVatPercent);
+    const Money price = settingMoney(settings.monthlyPrice);
+    const Money quantity = settingMoney(settings.monthlyQuantity);
+    const Money vatPercent = settingMoney(settings.monthlyVatPercent);
     const Amounts amounts = amountsOf(price, quantity, vatPercent);
     platform::db::Transaction transaction;
     QList<int> customers;
@@ -117,15 +109,20 @@ struct StoredRow {
     bool quantityNull = true;
 };
 
+// The base price of a code's edition; none for a code that names none.
+std::optional<Money> basePrice(const QString& code, const BillingSettings& s) {
+    if (code.startsWith(u"YQ"_s) || code.startsWith(u"YP"_s)) return settingMoney(s.basePriceP);
+    if (code.startsWith(u"YT"_s)) return settingMoney(s.basePriceT);
+    return std::nullopt;
+}
+
+Money letterPrice(const QString& code, const BillingSettings& s) {
+    return settingMoney(s.pricePerLetter) * (code.size() - 3);
+}
+
 Money standardPrice(const QString& code, const BillingSettings& s, Money otherwise) {
-    Money base;
-    if (code.startsWith(u"YQ"_s) || code.startsWith(u"YP"_s))
-        base = money(s.basePriceP);
-    else if (code.startsWith(u"YT"_s))
-        base = money(s.basePriceT);
-    else
-        return otherwise;
-    return base + money(s.pricePerLetter) * (code.size() - 3);
+    const std::optional<Money> base = basePrice(code, s);
+    return base ? *base + letterPrice(code, s) : otherwise;
 }
 
 }  // namespace
@@ -181,7 +178,7 @@ int writeAnnualFeeRows(Database& db, const BillingSettings& s) {
         transaction.commit();
         return 0;
     }
-    const Money vatPercent = money(s.annualVatPercent);
+    const Money vatPercent = settingMoney(s.annualVatPercent);
     int written = 0;
     QList<int> processed;
     for (; !customers.eof(); customers.moveNext()) {
@@ -201,12 +198,8 @@ int writeAnnualFeeRows(Database& db, const BillingSettings& s) {
             code = code.left(blank);
             if (!rest.isEmpty()) minimum = Money::parsePrefix(rest);
         }
-        Money base;
-        if (code.startsWith(u"YQ"_s) || code.startsWith(u"YP"_s))
-            base = money(s.basePriceP);
-        else if (code.startsWith(u"YT"_s))
-            base = money(s.basePriceT);
-        else if (!isSpecialProductCode(code))
+        const std::optional<Money> base = basePrice(code, s);
+        if (!base && !isSpecialProductCode(code))
             platform::ui::MsgBox(u"ASIAKK.Tuotteet -kentässä olevaa tuotekoodia "_s + code +
                                      u" ei tunnistettu.\r\nAsiakas "_s + QString::number(customer) +
                                      u' ' + name,
@@ -214,7 +207,7 @@ int writeAnnualFeeRows(Database& db, const BillingSettings& s) {
         // A bare "YL" would only be added again at every run; its message
         // is all it gets.
         if (code == u"YL") continue;
-        Money computed = base + money(s.pricePerLetter) * (code.size() - 3);
+        Money computed = base.value_or(Money()) + letterPrice(code, s);
         if (minimum > computed) computed = minimum;
         int users = 0;
         if (!code.isEmpty() && code.back() >= u'a' && code.back() <= u'z') {
@@ -226,7 +219,7 @@ int writeAnnualFeeRows(Database& db, const BillingSettings& s) {
         for (int rivi = 1; rivi <= (users > 0 ? 2 : 1); ++rivi) {
             const bool main = rivi == 1;
             const QString rowCode = main ? code : u"YL"_s;
-            const Money p = main ? computed : money(s.extraUserPrice);
+            const Money p = main ? computed : settingMoney(s.extraUserPrice);
             // A "Q" code finds its row stored in the "P" form.
             QString storedCode = rowCode;
             storedCode.replace(u'Q', u'P');
@@ -243,7 +236,7 @@ int writeAnnualFeeRows(Database& db, const BillingSettings& s) {
             if (found) {
                 e = found->price;
                 if (e.isZero())
-                    e = standardPrice(found->code, s, main ? Money() : money(s.extraUserPrice));
+                    e = standardPrice(found->code, s, main ? Money() : settingMoney(s.extraUserPrice));
             }
             Money price = p;
             if (main && e != p) {

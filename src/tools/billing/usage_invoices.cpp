@@ -15,18 +15,12 @@
 #include <QHash>
 #include <QSet>
 
+#include "tools/billing/billing_common.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx::tools::billing {
 
-namespace style = platform::ui::style;
-namespace answer = platform::ui::answer;
-using platform::Money;
-using platform::Rounding;
-using platform::Value;
-using platform::db::Database;
-using platform::db::Recordset;
-using platform::db::RecordsetType;
 
 QDate invoiceDateOf(const QString& text) {
     const QString t = text.trimmed();
@@ -67,8 +61,6 @@ class RunLog {
     QStringList lines_;
 };
 
-Money money(const QString& text) { return Money::parse(text).value_or(Money()); }
-
 // ---- the product step ---------------------------------------------------
 
 int addMissingProducts(Database& db, const UsageGrids& grids, const BillingSettings& settings) {
@@ -76,7 +68,7 @@ int addMissingProducts(Database& db, const UsageGrids& grids, const BillingSetti
     Recordset rs = db.openRecordset(u"SELECT TUOTEKOODI FROM Tuotteet"_s, RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) codes.insert(rs.text(0).toLower());
     rs.close();
-    const Money vat = money(settings.usageVatPercent);
+    const Money vat = settingMoney(settings.usageVatPercent);
     const Money factor = Money::fromUnits(1) + vat.dividedBy(100, Rounding::HalfEven);
     int added = 0;
     platform::db::Transaction transaction;
@@ -252,7 +244,7 @@ int invoicePass(Database& db, UsageGrids& grids, const BillingSettings& settings
     }
     bool rf = false;
     const core::ReferenceSettings reference = referenceSettingsOf(db, rf);
-    const Money vatPercent = money(settings.usageVatPercent);
+    const Money vatPercent = settingMoney(settings.usageVatPercent);
     const int last = g.lastDataRow();
     int invoices = 0;
     QString previous;

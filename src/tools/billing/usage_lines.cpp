@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/spread_grid.h"
+#include "tools/billing/billing_common.h"
 
 #include <QFileInfo>
 
@@ -13,8 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx::tools::billing {
 
-using platform::Money;
-using platform::Rounding;
 
 QString poistaErikoismerkit(QString& text, const QString& characters) {
     for (const QChar c : characters) text.replace(c, u' ');
@@ -99,8 +98,6 @@ QString amountText(Money amount, int fewest) {
 }
 
 namespace {
-
-Money settingMoney(const QString& text) { return Money::parse(text).value_or(Money()); }
 
 // The unit price of price row i (from 0) for a row whose customer group is
 // group: the starter edition has prices of its own for rows 2 and 3.
