@@ -29,8 +29,7 @@ class AnnualFees : public ::testing::Test {
     void SetUp() override {
         kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
         file = folder.file(u"Laskutus_TEST.mdb"_s);
-        QFile::copy(kx::test::dataPath(u"templates/SOPIM.mdb"_s), file);
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        kx::test::billingDatabaseCopy(file).close();
         settings = kx::test::billingTestWords();
         settings.databasePath = file;
         settings.groupVerto = u"RYHMA-A"_s;

@@ -26,10 +26,7 @@ class Fleet : public ::testing::Test {
   protected:
     void SetUp() override {
         kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        const QString file = folder.file(u"Sisar_TEST.mdb"_s);
-        QFile::copy(kx::test::dataPath(u"templates/SOPIM.mdb"_s), file);
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        d = db::Database::open(file);
+        d = kx::test::billingDatabaseCopy(folder.file(u"Sisar_TEST.mdb"_s));
         fleetGrid.setColumnCount(fleet::Columns);
         fleetGrid.setRowCount(30);
         resultGrid.setColumnCount(fleetResult::Columns);

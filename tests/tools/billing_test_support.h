@@ -8,6 +8,9 @@
 #include "platform/db/recordset.h"
 #include "tools/billing/billing_settings.h"
 
+#include "common/test_support.h"
+
+#include <QFile>
 #include <QStringList>
 #include <string>
 
@@ -25,6 +28,14 @@ inline tools::billing::BillingSettings billingTestWords() {
                  {u'O', u"Hanki"_s},      {u'V', u"Hyllyjä"_s},        {u'W', u"Vesilaskutus"_s},
                  {u'J', u"Jäsenluettelot"_s}, {u'S', u"Sopimuslaskenta"_s}};
     return s;
+}
+
+// A contract-billing database of the program's own structure, made as a
+// copy of the shipped template under the given file name.
+inline platform::db::Database billingDatabaseCopy(const QString& file) {
+    QFile::copy(dataPath(QStringLiteral("templates/SOPIM.mdb")), file);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return platform::db::Database::open(file);
 }
 
 // Each row's values as texts joined by "|".

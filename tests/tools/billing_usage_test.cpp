@@ -32,10 +32,7 @@ class UsageBilling : public ::testing::Test {
   protected:
     void SetUp() override {
         kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
-        const QString file = folder.file(u"Laskutus_TEST.mdb"_s);
-        QFile::copy(kx::test::dataPath(u"templates/SOPIM.mdb"_s), file);
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        d = db::Database::open(file);
+        d = kx::test::billingDatabaseCopy(folder.file(u"Laskutus_TEST.mdb"_s));
         d.execute(u"INSERT INTO Yhtio (Nimi, ViiteAlkuosa, ViiteLoppuosa, ViiteLaskuNroPituus, "
                   "RFviite) VALUES ('Testin Laskutus', '', '', 0, '0')"_s);
         const struct {
