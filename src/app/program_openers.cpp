@@ -21,6 +21,7 @@
 #include "payroll/sepa/SEPAPalkat.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
+#include "tools/billing/frm_kx_laskutus.h"
 #include "tools/translation/tools_openers.h"
 
 namespace kx::app {
@@ -38,6 +39,7 @@ void registerProgramOpeners() {
     kx::invoicing::metered::registerVesilaskut();
     kx::admin::installDatabaseServices();
     kx::tools::installTranslationTools();
+    kx::tools::billing::registerBillingWindows();
     kx::bookkeeping::registerBookkeepingOpeners();
     kx::invoicing::imports::registerImportWindows();
     kx::admin::backup::registerBackupWindow();

@@ -108,6 +108,13 @@ class OrderButtonHover : public QObject {
     QPushButton* button_;
 };
 
+// The usage-fee billing is offered in the vendor's own company only; the
+// billing tools, when built in, answer which company that is.
+bool usageBillingOffered() {
+    const dispatch::Opener* check = dispatch::findOpener(u"frmKXLaskutus.tarjolla"_s);
+    return !check || check->open(dispatch::OpenRequest{}).accepted;
+}
+
 void openWindowTarget(const QString& caption, const QString& target) {
     if (const dispatch::Opener* opener = dispatch::findOpener(target)) {
         dispatch::OpenRequest request;
@@ -129,7 +136,9 @@ void wireOrderButton(RegisterWindow& w) {
 
 void openOrderMenu(RegisterWindow& w) {
     const OrderClass c = w.twin() ? OrderClass::None : orderHandlingClass(w.state.YhtionNimi);
-    const QStringList captions = orderMenuCaptions(c, w.twin());
+    QStringList captions = orderMenuCaptions(c, w.twin());
+    if (c == OrderClass::Maker && !usageBillingOffered())
+        captions.removeAll(u"KX-ohjelmien palvelulaskujen muodostus"_s);
     if (captions.isEmpty()) return;
     QStringList shown;
     for (const QString& caption : captions)

@@ -285,3 +285,23 @@ bool saveGridFile(const SpreadGrid& grid, const QString& path) {
 }
 
 }  // namespace kx::tools::billing
+
+namespace kx::tools::billing {
+
+int EtsiSarakkeesta(SpreadGrid& grid, const QString& text, int col) {
+    for (int r = 1; r <= grid.rowCount(); ++r)
+        if (grid.text(col, r).contains(text, Qt::CaseInsensitive)) {
+            grid.setActiveCell(col, r);
+            return r;
+        }
+    return 0;
+}
+
+QString billingPeriodText(const QDate& today) {
+    const QDate thisMonth(today.year(), today.month(), 1);
+    const QDate start = thisMonth.addMonths(-3);
+    const QDate end = thisMonth.addDays(-1);
+    return start.toString(u"dd.MM.yyyy"_s) + u" - "_s + end.toString(u"dd.MM.yyyy"_s);
+}
+
+}  // namespace kx::tools::billing

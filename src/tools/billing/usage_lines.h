@@ -11,6 +11,7 @@
 #include "platform/money.h"
 #include "tools/billing/billing_settings.h"
 
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -103,4 +104,13 @@ namespace kx::tools::billing {
 // cannot be read leaves it empty and gives false.
 bool loadGridFile(SpreadGrid& grid, const QString& path);
 bool saveGridFile(const SpreadGrid& grid, const QString& path);
+}  // namespace kx::tools::billing
+
+namespace kx::tools::billing {
+// The first row from 1 whose cell in col contains text (letter case
+// ignored) becomes the grid's current row and active cell; 0 when none does.
+int EtsiSarakkeesta(SpreadGrid& grid, const QString& text, int col);
+// The billing period offered at opening: the first day of the month three
+// months back to the last day of the previous month, "dd.mm.yyyy - dd.mm.yyyy".
+QString billingPeriodText(const QDate& today);
 }  // namespace kx::tools::billing
