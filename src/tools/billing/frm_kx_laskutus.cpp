@@ -47,16 +47,6 @@ const QStringList kLineHeaders = {
     u"EUR/Lasku"_s, u"Yhtiöryhmä"_s, u"Asnro"_s, u"Lasku Yli10€"_s};
 const QStringList kPriceHeaders = {u"Koodi"_s, u"Selite"_s, u"Yksikkö"_s, u"A-hinta"_s, u"Sarake"_s};
 
-SpreadGrid* makeGrid(const QString& name, const QStringList& headers, int rows) {
-    auto* g = new SpreadGrid;
-    g->setObjectName(name);
-    g->setColumnCount(static_cast<int>(headers.size()));
-    g->setRowCount(rows);
-    for (int c = 0; c < headers.size(); ++c) g->setText(c + 1, 0, headers[c]);
-    g->setProtect(false);
-    return g;
-}
-
 }  // namespace
 
 frmKXLaskutus::frmKXLaskutus(QWidget* parent) : QWidget(parent) {
@@ -102,9 +92,9 @@ frmKXLaskutus::frmKXLaskutus(QWidget* parent) : QWidget(parent) {
     buttons->addStretch();
     cmdYllapito = button("cmdYllapito", u"Ylläpitolaskutus"_s, &frmKXLaskutus::cmdYllapito_Click);
 
-    vaSpreadHinnat = makeGrid(u"vaSpreadHinnat"_s, kPriceHeaders, 12);
-    vaSpreadLaskutettavat2 = makeGrid(u"vaSpreadLaskutettavat2"_s, kUsageHeaders, 200);
-    vaSpread_Input = makeGrid(u"vaSpread_Input"_s, kLineHeaders, 0);
+    vaSpreadHinnat = makeTitledGrid(u"vaSpreadHinnat"_s, kPriceHeaders, 12);
+    vaSpreadLaskutettavat2 = makeTitledGrid(u"vaSpreadLaskutettavat2"_s, kUsageHeaders, 200);
+    vaSpread_Input = makeTitledGrid(u"vaSpread_Input"_s, kLineHeaders, 0);
     lblHinnasto = new QLabel(u"Hinnasto"_s);
     auto* prices = new QVBoxLayout;
     prices->addWidget(lblHinnasto);

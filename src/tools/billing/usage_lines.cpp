@@ -305,3 +305,17 @@ QString billingPeriodText(const QDate& today) {
 }
 
 }  // namespace kx::tools::billing
+
+namespace kx::tools::billing {
+
+SpreadGrid* makeTitledGrid(const QString& name, const QStringList& headers, int rows) {
+    auto* g = new SpreadGrid;
+    g->setObjectName(name);
+    g->setColumnCount(static_cast<int>(headers.size()));
+    g->setRowCount(rows);
+    for (int c = 0; c < headers.size(); ++c) g->setText(c + 1, 0, headers[c]);
+    g->setProtect(false);
+    return g;
+}
+
+}  // namespace kx::tools::billing

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace kx::platform::grid {
@@ -113,4 +114,10 @@ int EtsiSarakkeesta(SpreadGrid& grid, const QString& text, int col);
 // The billing period offered at opening: the first day of the month three
 // months back to the last day of the previous month, "dd.mm.yyyy - dd.mm.yyyy".
 QString billingPeriodText(const QDate& today);
+}  // namespace kx::tools::billing
+
+namespace kx::tools::billing {
+// A grid of the billing windows: its column titles and rows, open for typing
+// and pasting.
+SpreadGrid* makeTitledGrid(const QString& name, const QStringList& headers, int rows);
 }  // namespace kx::tools::billing

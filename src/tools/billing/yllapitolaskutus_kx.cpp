@@ -39,16 +39,6 @@ const QStringList kResultHeaders = {
 const QString kPlacement = u"Ylläpitolaskutus"_s;
 constexpr int kPasteRows = 1000;
 
-SpreadGrid* makeGrid(const QString& name, const QStringList& headers, int rows) {
-    auto* g = new SpreadGrid;
-    g->setObjectName(name);
-    g->setColumnCount(static_cast<int>(headers.size()));
-    g->setRowCount(rows);
-    for (int c = 0; c < headers.size(); ++c) g->setText(c + 1, 0, headers[c]);
-    g->setProtect(false);
-    return g;
-}
-
 // Empties a grid and gives it back its number of rows.
 void emptyGrid(SpreadGrid& g) {
     const int rows = g.rowCount();
@@ -101,8 +91,8 @@ YllapitolaskutusKX::YllapitolaskutusKX(QWidget* parent) : QWidget(parent) {
     txtFileName = new QLineEdit;
     txtFileName->setObjectName(u"txtFileName"_s);
     top->addWidget(txtFileName, 1);
-    vaSpread1 = makeGrid(u"vaSpread1"_s, kFleetHeaders, kPasteRows);
-    vaSpread2 = makeGrid(u"vaSpread2"_s, kResultHeaders, 0);
+    vaSpread1 = makeTitledGrid(u"vaSpread1"_s, kFleetHeaders, kPasteRows);
+    vaSpread2 = makeTitledGrid(u"vaSpread2"_s, kResultHeaders, 0);
     auto* right = new QVBoxLayout;
     right->addLayout(top);
     right->addWidget(vaSpread1, 1);
