@@ -35,9 +35,9 @@ std::int16_t Min3(std::int16_t a, std::int16_t b, std::int16_t c) {
     return m;
 }
 
-std::int16_t LevenshteinDistance(const QString& s, const QString& t) {
-    const qsizetype m = s.size();
-    const qsizetype n = t.size();
+namespace {
+
+std::int16_t distance(const QChar* sp, qsizetype m, const QChar* tp, qsizetype n) {
     if (m == 0) return static_cast<std::int16_t>(n);
     if (n == 0) return static_cast<std::int16_t>(m);
     // Only the previous row of the table is needed for the next one.
@@ -45,8 +45,6 @@ std::int16_t LevenshteinDistance(const QString& s, const QString& t) {
     previous.resize(static_cast<size_t>(n + 1));
     current.resize(static_cast<size_t>(n + 1));
     for (qsizetype j = 0; j <= n; ++j) previous[static_cast<size_t>(j)] = static_cast<std::int16_t>(j);
-    const QChar* sp = s.constData();
-    const QChar* tp = t.constData();
     for (qsizetype i = 1; i <= m; ++i) {
         current[0] = static_cast<std::int16_t>(i);
         const QChar si = sp[i - 1];
@@ -62,35 +60,48 @@ std::int16_t LevenshteinDistance(const QString& s, const QString& t) {
     return previous[static_cast<size_t>(n)];
 }
 
-namespace {
-
-QString similarityForm(const QString& text) {
-    // Only the blank counts as a blank here.
+// The text trimmed of blanks (only the blank counts) and in lower case,
+// written into out, whose storage is reused from call to call.
+void similarityForm(const QString& text, std::vector<QChar>& out) {
+    const QChar* p = text.constData();
     qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == u' ') ++first;
-    while (last > first && text[last - 1] == u' ') --last;
-    return text.mid(first, last - first).toLower();
+    while (first < last && p[first] == u' ') ++first;
+    while (last > first && p[last - 1] == u' ') --last;
+    out.resize(static_cast<size_t>(last - first));
+    for (qsizetype i = first; i < last; ++i) out[static_cast<size_t>(i - first)] = p[i].toLower();
 }
 
-double similarityOfForms(const QString& a, const QString& b) {
-    const qsizetype longer = std::max(a.size(), b.size());
+double similarityOfForms(const std::vector<QChar>& a, const std::vector<QChar>& b) {
+    const size_t longer = std::max(a.size(), b.size());
     if (longer == 0) return 1.0;
-    return 1.0 - static_cast<double>(LevenshteinDistance(a, b)) / static_cast<double>(longer);
+    const std::int16_t d = distance(a.data(), static_cast<qsizetype>(a.size()), b.data(),
+                                    static_cast<qsizetype>(b.size()));
+    return 1.0 - static_cast<double>(d) / static_cast<double>(longer);
 }
 
 }  // namespace
 
+std::int16_t LevenshteinDistance(const QString& s, const QString& t) {
+    return distance(s.constData(), s.size(), t.constData(), t.size());
+}
+
 double SimilarityIndex(const QString& s1, const QString& s2) {
-    return similarityOfForms(similarityForm(s1), similarityForm(s2));
+    std::vector<QChar> a, b;
+    similarityForm(s1, a);
+    similarityForm(s2, b);
+    return similarityOfForms(a, b);
 }
 
 void findSimilarName(QString& name, const QStringList& names, QString& best,
                      double& bestSimilarity, int& bestIndex) {
     name = comparisonForm(name);
-    // The sought name's own similarity form is the same for every candidate.
-    const QString sought = similarityForm(name);
+    // The sought name's own form is the same for every candidate.
+    std::vector<QChar> sought;
+    similarityForm(name, sought);
+    thread_local std::vector<QChar> candidate;
     for (qsizetype i = 1; i < names.size(); ++i) {
-        const double similarity = similarityOfForms(sought, similarityForm(names[i]));
+        similarityForm(names[i], candidate);
+        const double similarity = similarityOfForms(sought, candidate);
         if (similarity > bestSimilarity) {
             bestSimilarity = similarity;
             best = names[i];

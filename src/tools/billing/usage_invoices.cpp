@@ -150,6 +150,8 @@ void walkMissingCustomers(Database& db, UsageGrids& grids, const BillingSettings
     QHash<QString, int> given;  // column-2 text -> number, in this run
     QList<std::pair<int, int>> numbers;  // grid row, customer number
     saved = 0;
+    QHash<QString, QList<int>> rowsOfName;  // every line of each name, for the numbering
+    for (int r = 1; r <= g.rowCount(); ++r) rowsOfName[g.text(lines::Nimi, r)].append(r);
     platform::db::Transaction transaction;
     const auto writeNumbers = [&] {
         transaction.commit();
@@ -189,8 +191,7 @@ void walkMissingCustomers(Database& db, UsageGrids& grids, const BillingSettings
         ++saved;
         given.insert(key, number);
         // Every line of the same name in the run, next to this one or not.
-        for (int r = 1; r <= g.rowCount(); ++r)
-            if (g.text(lines::Nimi, r) == key) numbers.append({r, number});
+        for (const int r : rowsOfName.value(key)) numbers.append({r, number});
     }
     writeNumbers();
 }
