@@ -32,9 +32,6 @@ class AnnualFees : public ::testing::Test {
         kx::test::billingDatabaseCopy(file).close();
         settings = kx::test::billingTestWords();
         settings.databasePath = file;
-        settings.groupVerto = u"RYHMA-A"_s;
-        settings.groupsKr = {u"RYHMA-B"_s, u"RYHMA-C"_s};
-        settings.monthlyGroups = {u"RYHMA-A"_s, u"RYHMA-B"_s, u"RYHMA-A-3 KK"_s};
         settings.extraUserText = u"Lisäkäyttäjä, vuosihinta"_s;
         d = openBillingDatabase(settings);
         ASSERT_TRUE(d.isOpen());
@@ -176,8 +173,8 @@ TEST_F(AnnualFees, MonthlyFeesReplaceOnlyTheSelectedCustomersRows) {
     EXPECT_EQ(replaceMonthlyFees(d, settings), -1);
     EXPECT_EQ(rowsOf(u"SELECT COUNT(*) FROM Laskutusrivit"_s), QStringList{u"6"_s});
 
-    const QString monthly = u"|1|KX-3|Kalvento ohjelmien käyttöoikeus Laskut Kirjanpito Palkat Ostot "
-                            "1-3 käyttäjää|29|e/kk|3|87|24|20.88|107.88|2019-01-01"_s;
+    const QString monthly =
+        u"|1|KX-3|Testiohjelmien käyttöoikeus 1-3 käyttäjää|29|e/kk|3|87|24|20.88|107.88|2019-01-01"_s;
     const QStringList expected = {u"1"_s + monthly, u"2"_s + monthly, u"3"_s + monthly,
                                   u"4|1|VANHA||10||1|||||"_s, u"9|1|MUU||10||1|||||"_s};
     for (int run = 0; run < 2; ++run) {

@@ -97,7 +97,7 @@ TEST(BillingNames, BestMatchKeepsTheFirstOfEqualsAndTheCallersFloor) {
 // fall-backs fall at the same codes.
 BillingSettings testWords() {
     BillingSettings s = kx::test::billingTestWords();
-    const BillingSettings shipped = defaultBillingSettings();
+    const BillingSettings shipped = loadBillingSettings(billingSettingsFile());
     EXPECT_EQ(s.programsWord.size(), shipped.programsWord.size());
     EXPECT_EQ(s.editionP.size(), shipped.editionP.size());
     EXPECT_EQ(s.editionQ.size(), shipped.editionQ.size());
@@ -185,6 +185,14 @@ TEST(BillingCodes, ShippedWordsGiveTheVendorsTexts) {
     EXPECT_EQ(shipped.prices[6].column, u"T"_s);
     EXPECT_EQ(shipped.prices[7].column, u"V"_s);
     EXPECT_FALSE(shipped.vendorBusinessId.isEmpty());
+    // Without the file the program has no company, edition or program names.
+    const BillingSettings bare = loadBillingSettings(u"/ei/ole.ini"_s);
+    EXPECT_TRUE(bare.programsWord.isEmpty());
+    EXPECT_TRUE(bare.editionP.isEmpty());
+    EXPECT_TRUE(bare.modules.isEmpty());
+    EXPECT_TRUE(bare.skipList.isEmpty());
+    EXPECT_TRUE(bare.vendorGenitive.isEmpty());
+    EXPECT_EQ(bare.basePriceP, u"79"_s);
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ inline tools::billing::BillingSettings billingTestWords() {
     tools::billing::BillingSettings s = tools::billing::defaultBillingSettings();
     s.programsWord = u"Mabrinto ohjelmis"_s;
     s.annualFeeWord = u"vuosihinta"_s;
+    s.groupVerto = u"RYHMA-A"_s;
+    s.groupsKr = {u"RYHMA-B"_s, u"RYHMA-C"_s};
+    s.monthlyGroups = {u"RYHMA-A"_s, u"RYHMA-B"_s, u"RYHMA-A-3 KK"_s};
+    s.monthlyText = u"Testiohjelmien käyttöoikeus 1-3 käyttäjää"_s;
+    s.starterGroup = u"ALOITUSRYHMA"_s;
+    s.starterWord = u"ALOITUS"_s;
     s.editionP = u"ALFA-MAXI-painos"_s;
     s.editionQ = u"BETAS-painos"_s;
     s.editionT = u"Toimistopaino"_s;

@@ -57,7 +57,7 @@ class BillingWindows : public ::testing::Test {
             ini, (u"[Company]\nBusinessId=9999999-9\nGenitive=Testin\nDatabase="_s + billing +
                   u"\nUsageFile="_s + folder.file(u"kaytto.csv"_s) +
                   u"\n[Prices]\nRow1=K1;Eka;kpl;0.50;N\nRow2=K2;Toka;kpl;1.25;O\n"
-                  "[Fleet]\nSisterDatabase=Sisar.mdb\nReminder=Valitse ensin sisaryhtiö\n"
+                  "[AnnualFee]\nGroupVerto=RYHMA-A\nGroupsKr=RYHMA-B\n[Fleet]\nSisterDatabase=Sisar.mdb\nReminder=Valitse ensin sisaryhtiö\n"
                   "File=/tmp/Data.Old/Paikat.csv\n"_s)
                      .toUtf8());
         setBillingSettingsFile(ini);
@@ -123,7 +123,7 @@ TEST_F(BillingWindows, TheAnnualFeeWindowWorksOnTheBillingDatabaseOnly) {
     {
         db::Database d = db::Database::open(billing);
         d.execute(u"INSERT INTO Asiakk (Asiakasnum, Nimi, Asiakasryhma, Tuotteet) VALUES "
-                  "(1, 'Alfa', 'OHJELMISTOT-VERTO', 'PLK')"_s);
+                  "(1, 'Alfa', 'RYHMA-A', 'PLK')"_s);
         d.execute(u"INSERT INTO Tuotteet (Tuotekoodi, Nimike) VALUES ('A1', 'Ylläpito')"_s);
         d.execute(u"INSERT INTO Laskut (Laskunro, Paivays) VALUES (1, #2017-03-01#)"_s);
         d.execute(u"INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi) VALUES (1, 1, 'A1')"_s);

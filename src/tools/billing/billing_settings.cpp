@@ -50,19 +50,14 @@ QStringList listOf(const QString& text) {
 
 }  // namespace
 
+// The values the program itself gives: paths, prices, limits, rates and
+// years. Names of companies, editions, programs and customer groups are the
+// vendor's own and come from the settings file only.
 BillingSettings defaultBillingSettings() {
     BillingSettings s;
     s.databasePath = fromWorkingFolder(u"../Sopimuslaskutus/Sopimuslaskut_KX.mdb"_s);
-    s.vendorName = u"Kalvento"_s;
-    s.vendorGenitive = u"Kalventon"_s;
     s.usageFile = fromWorkingFolder(u"../Sopimuslaskutus/KXLaskutus.csv"_s);
     s.fleetFile = fromWorkingFolder(u"../Sopimuslaskutus/Paikantimet.csv"_s);
-    s.sisterDatabaseName = u"Sopimuslaskut_VX002.mdb"_s;
-    s.sisterReminder = u"Valitse ensin yhtiö - Zumra-Kolvina Vexmo Oy"_s;
-    s.fleetCaption = u"Vexmo Oy - Yhtiöt - laskutustiedot ja Yhtiät - Ajoneuvot paikannuksessa"_s;
-    s.skipList = u"*KALVENTO OY*"_s;
-    s.starterGroup = u"KXOHJELMAT-ORSENA"_s;
-    s.starterWord = u"ORSENA"_s;
     s.starterPrice2 = u"2.75"_s;
     s.starterPrice3 = u"1.39"_s;
     s.usageVatPercent = u"25.5"_s;
@@ -70,8 +65,6 @@ BillingSettings defaultBillingSettings() {
     s.minimumInvoice = u"10"_s;
     s.annualYear = u"2018"_s;
     s.previousYear = u"2017"_s;
-    s.groupVerto = u"OHJELMISTOT-VERTO"_s;
-    s.groupsKr = {u"OHJELMISTOT-KR"_s, u"ZAVUDIREZOZU"_s};
     s.limitVerto = 5135;
     s.limitKr = 5160;
     s.basePriceP = u"79"_s;
@@ -80,25 +73,14 @@ BillingSettings defaultBillingSettings() {
     s.extraUserPrice = u"29"_s;
     s.annualVatPercent = u"24"_s;
     s.extraUserText = u"Lisäkäyttöoikeus, vuosimaksu"_s;
-    s.monthlyGroups = {u"OHJELMISTOT-VERTO"_s, u"OHJELMISTOT-KR"_s, u"OHJELMISTOT-VERTO-3 KK"_s,
-                       u"PILVIVERSIO"_s,       u"ZAVUDIREZOZU"_s,   u"ETÄYHTEYS-KX"_s};
     s.monthlyCode = u"KX-3"_s;
-    s.monthlyText =
-        u"Kalvento ohjelmien käyttöoikeus Laskut Kirjanpito Palkat Ostot 1-3 käyttäjää"_s;
     s.monthlyUnit = u"e/kk"_s;
     s.monthlyPrice = u"29"_s;
     s.monthlyQuantity = u"3"_s;
     s.monthlyVatPercent = u"24"_s;
     s.monthlyDate = QDate(2019, 1, 1);
     s.referenceYear = 2017;
-    s.programsWord = u"Kalvento ohjelmat"_s;
     s.annualFeeWord = u"vuosimaksu"_s;
-    s.editionP = u"VERTO-MAX-versio"_s;
-    s.editionQ = u"VERTO-versio"_s;
-    s.editionT = u"Kirjuriversio"_s;
-    s.modules = {{u'K', u"Kirjanpito"_s}, {u'L', u"Laskutus"_s},   {u'P', u"Palkat"_s},
-                 {u'O', u"Ostot"_s},      {u'V', u"Varasto"_s},    {u'W', u"Zavudirezozu"_s},
-                 {u'J', u"Jäsenrekisteri"_s}, {u'S', u"Sopimuslaskutus"_s}};
     s.aliasGroups = {{0, {}, u"12 KK LASKUTUSJAKSO"_s, {}}, {0, {}, u"3 KK LASKUTUSJAKSO"_s, {}}};
     return s;
 }

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -125,7 +126,22 @@ frmKXLaskutus::frmKXLaskutus(QWidget* parent) : QWidget(parent) {
     for (SpreadGrid* g : {vaSpreadLaskutettavat2, vaSpread_Input}) {
         g->setMouseTracking(true);
         g->viewport()->setMouseTracking(true);
+        g->viewport()->installEventFilter(this);
     }
+}
+
+bool frmKXLaskutus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        for (SpreadGrid* g : {vaSpreadLaskutettavat2, vaSpread_Input}) {
+            if (watched != g->viewport()) continue;
+            // The cell under the pointer shows its whole text, which the
+            // narrow columns cut.
+            const auto* move = static_cast<QMouseEvent*>(event);
+            const platform::grid::CellAddress at = g->cellAt(move->position().toPoint());
+            if (at.col > 0 && at.row > 0) g->setToolTip(g->text(at.col, at.row));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmKXLaskutus::fillPriceList(const BillingSettings& settings) {

@@ -53,6 +53,7 @@ class frmKXLaskutus : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fillPriceList(const BillingSettings& settings);
