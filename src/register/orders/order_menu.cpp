@@ -41,6 +41,17 @@ OrderClass orderHandlingClass(const QString& companyName) {
     }
 }
 
+namespace {
+
+// The usage-fee billing is offered in the vendor's own company only; the
+// billing tools, when built in, answer which company that is.
+bool usageBillingOffered() {
+    const dispatch::Opener* check = dispatch::findOpener(u"frmKXLaskutus.tarjolla"_s);
+    return !check || check->open(dispatch::OpenRequest{}).accepted;
+}
+
+}  // namespace
+
 QStringList orderMenuCaptions(OrderClass orderClass, bool twin) {
     const QString shop = u"Lue tilaus verkkokaupasta"_s;
     const QString clipboard = u"Lue tilaus leiketaulusta"_s;
@@ -48,9 +59,12 @@ QStringList orderMenuCaptions(OrderClass orderClass, bool twin) {
     const QString payments = u"Kirjaa verkkokaupan maksut"_s;
     if (twin) return {shop, clipboard, send, u"-"_s, payments};
     switch (orderClass) {
-    case OrderClass::Maker:
-        return {u"KX-ohjelmien palvelulaskujen muodostus"_s, shop, clipboard, send, u"-"_s,
-                payments, u"-"_s, u"Vie toistuvaislaskutukseen - 3kk sopimus"_s};
+    case OrderClass::Maker: {
+        QStringList items{shop, clipboard, send, u"-"_s, payments, u"-"_s,
+                          u"Vie toistuvaislaskutukseen - 3kk sopimus"_s};
+        if (usageBillingOffered()) items.prepend(u"KX-ohjelmien palvelulaskujen muodostus"_s);
+        return items;
+    }
     case OrderClass::Customer:
         return {shop, clipboard};
     case OrderClass::Sister:
@@ -108,13 +122,6 @@ class OrderButtonHover : public QObject {
     QPushButton* button_;
 };
 
-// The usage-fee billing is offered in the vendor's own company only; the
-// billing tools, when built in, answer which company that is.
-bool usageBillingOffered() {
-    const dispatch::Opener* check = dispatch::findOpener(u"frmKXLaskutus.tarjolla"_s);
-    return !check || check->open(dispatch::OpenRequest{}).accepted;
-}
-
 void openWindowTarget(const QString& caption, const QString& target) {
     if (const dispatch::Opener* opener = dispatch::findOpener(target)) {
         dispatch::OpenRequest request;
@@ -136,9 +143,7 @@ void wireOrderButton(RegisterWindow& w) {
 
 void openOrderMenu(RegisterWindow& w) {
     const OrderClass c = w.twin() ? OrderClass::None : orderHandlingClass(w.state.YhtionNimi);
-    QStringList captions = orderMenuCaptions(c, w.twin());
-    if (c == OrderClass::Maker && !usageBillingOffered())
-        captions.removeAll(u"KX-ohjelmien palvelulaskujen muodostus"_s);
+    const QStringList captions = orderMenuCaptions(c, w.twin());
     if (captions.isEmpty()) return;
     QStringList shown;
     for (const QString& caption : captions)
