@@ -267,6 +267,19 @@ TEST_F(UsageBilling, InvoicesAreWrittenWithVatDueDatesAndReferences) {
     EXPECT_EQ(rowsOf(u"SELECT COUNT(*) FROM Laskut"_s), QStringList{u"5"_s});
 }
 
+TEST_F(UsageBilling, APartlyMarkedCustomerIsBilledForItsMarkedLines) {
+    show();
+    lineGrid.setText(lines::Merkki, 8, QString());  // the second line of the new customer's first group
+    prompts.answer(ui::answer::Ok);
+    prompts.type(u"25.12.2026"_s);
+    prompts.answer(ui::answer::Yes);
+    prompts.answer(ui::answer::Yes);
+    ASSERT_TRUE(MuodostaKayttomaksulaskut(d, grids, settings, input()).completed);
+    EXPECT_EQ(rowsOf(u"SELECT Laskunro, As_nro, Yht_mk FROM Laskut WHERE Laskunro > 5002 ORDER BY Laskunro"_s),
+              (QStringList{u"5003|1004|18.83"_s, u"5004|1004|18.83"_s}));
+    EXPECT_EQ(rowsOf(u"SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 5003"_s), QStringList{u"1"_s});
+}
+
 TEST_F(UsageBilling, AMissingProductStopsWithoutOrphanRows) {
     show();
     lineGrid.setText(lines::Tuotekoodi, 8, u"T-XX"_s);  // the second line of the third invoice

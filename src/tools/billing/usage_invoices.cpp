@@ -258,7 +258,11 @@ int invoicePass(Database& db, UsageGrids& grids, const BillingSettings& settings
         g.setActiveCell(lines::Nimi, current);
         if (skipped(settings, g.text(lines::Nimi, current))) continue;
         const QString number = g.text(lines::Asnro, current).toUpper();
-        const bool lastLine = current == last || g.text(lines::Asnro, current + 1).toUpper() != number;
+        // The invoice closes at the customer's last marked line: an unmarked
+        // line of the same customer after it does not keep it open.
+        int next = current + 1;
+        while (next <= last && g.text(lines::Merkki, next) != u"X") ++next;
+        const bool lastLine = next > last || g.text(lines::Asnro, next).toUpper() != number;
         if (number != previous || !invoice) {
             invoiceNumber = nextInvoiceNumber(db);
             previous = number;
