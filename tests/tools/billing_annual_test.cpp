@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
+#include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "tools/billing/annual_fees.h"
 
@@ -199,6 +200,32 @@ TEST_F(AnnualFees, ProductsInvoicedInTheYearAreListedOnce) {
                   {n, code[0] == 'B' ? 2 : 1, QString::fromLatin1(code)});
     EXPECT_EQ(invoicedProductsText(d, 2017), u"TUOTERYHMÄT\r\n\r\nA1\tYlläpito\r\nB2\tKoulutus"_s);
     EXPECT_EQ(invoicedProductsText(d, 2016), u"TUOTERYHMÄT\r\n"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// A refused write part-way leaves the billing rows and the customers as they
+// were: each command is one transaction.
+TEST_F(AnnualFees, ARefusedWriteLeavesEverythingAsItWas) {
+    customer(1, "RYHMA-A", "PLK");
+    customer(2, "RYHMA-A", "YPLK");
+    customer(3, "RYHMA-B", "YTLK");
+    row(1, 1, "YQLK", "100", 1, "Vanha 2017");
+    row(2, 1, "VANHA", "10", 1);
+    const QStringList rowsBefore = billingRows();
+    const QStringList customersBefore = rowsOf(u"SELECT Asiakasnum, Tuotteet FROM Asiakk ORDER BY 1"_s);
+    d.close();
+    kx::test::runInSqliteFile(file, "CREATE TRIGGER no_third BEFORE INSERT ON Laskutusrivit "
+                                    "WHEN NEW.Asiakasnum = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    d = openBillingDatabase(settings);
+    EXPECT_THROW(writeAnnualFeeRows(d, settings), kx::platform::Error);
+    EXPECT_EQ(u8(billingRows()), u8(rowsBefore));
+    EXPECT_EQ(u8(rowsOf(u"SELECT Asiakasnum, Tuotteet FROM Asiakk ORDER BY 1"_s)), u8(customersBefore));
+    prompts.answer(ui::answer::Ok);
+    EXPECT_THROW(replaceMonthlyFees(d, settings), kx::platform::Error);
+    EXPECT_EQ(u8(billingRows()), u8(rowsBefore));
 }
 
 }  // namespace
