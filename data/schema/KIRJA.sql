@@ -18,3 +18,4 @@
 -- include tables/Vientiselitteet.sql
 -- include tables/Titotilit.sql
 -- include tables/Tositetiliote.sql
+-- include tables/Tyvilahetykset.sql

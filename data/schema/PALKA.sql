@@ -12,3 +12,5 @@
 -- include tables/Elaketapahtumat.sql
 -- include tables/Kustannuspaikat_palkka.sql
 -- include tables/KpErittely.sql
+-- include tables/Tyvilahetykset.sql
+-- include tables/TYVI.sql

@@ -5,8 +5,11 @@
 #include "admin/backup/backup_openers.h"
 #include "admin/statistics/statistics_openers.h"
 #include "admin/update/update_openers.h"
+#include "admin/webtransfer/frmConversion.h"
 #include "admin/webtransfer/frmConversionKP.h"
 #include "dispatch/mail_openers.h"
+#include "filings/efiling/efiling_openers.h"
+#include "filings/employer/employer_openers.h"
 #include "filings/filing_openers.h"
 #include "invoicing/bankfiles/direct_debit_openers.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -46,10 +49,13 @@ void registerProgramOpeners() {
     kx::admin::update::registerUpdateWindow();
     kx::admin::statistics::registerStatisticsWindow();
     kx::admin::webtransfer::registerTransferWindow();
+    kx::admin::webtransfer::registerOlderTransferWindow();
     kx::payroll::registerPayrollOpeners();
     kx::payroll::inputs::registerPayrollInputWindows();
     kx::payroll::sepa::registerSepaSalaryWindow();
     kx::filings::registerFilingWindows();
+    kx::filings::efiling::installEfilingWindows();
+    kx::filings::employer::registerEmployerWindows();
 }
 
 }  // namespace kx::app

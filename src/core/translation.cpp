@@ -55,9 +55,35 @@ QString coreOf(const QString& text) {
 QString searchKey(const QString& cell) { return coreOf(trimBlanks(cell).toLower()); }
 QString exactKey(const QString& cell) { return trimBlanks(cell).toLower(); }
 
-template <typename KeyOf>
+// The order of a cell's search key against the wanted (lower-case) key,
+// the same as comparing searchKey(cell), without making the key: the
+// affixes are the same characters in either case, so the core is cut from
+// the cell itself, and a core that lower case leaves as it is compares as
+// it stands. The developers' lookups probe every cell of a long table this
+// way on each call.
+int searchOrder(const QString& cell, const QString& wanted) {
+    QStringView core(cell);
+    while (!core.isEmpty() && core.front() == u' ') core = core.mid(1);
+    while (!core.isEmpty() && core.back() == u' ') core.chop(1);
+    while (!core.isEmpty() && isAffix(core.front())) core = core.mid(1);
+    while (!core.isEmpty() && isAffix(core.back())) core.chop(1);
+    for (const QChar c : core) {
+        const char16_t u = c.unicode();
+        // Capital dotted I lowers to two characters, which its simple mapping
+        // does not tell; every other capital has one.
+        const bool changes = u < 0x80 ? (u >= u'A' && u <= u'Z')
+                                      : (c.isSurrogate() || c.isUpper() || c.toLower() != c);
+        if (changes) return core.toString().toLower().compare(wanted, Qt::CaseSensitive);
+    }
+    return core.compare(QStringView(wanted), Qt::CaseSensitive);
+}
+int exactOrder(const QString& cell, const QString& wanted) {
+    return exactKey(cell).compare(wanted, Qt::CaseSensitive);
+}
+
+template <typename OrderOf>
 int halvingSearch(const QString& text, const CellTexts& grid, int column, int rowCount, int& row,
-                  KeyOf keyOf) {
+                  OrderOf orderOf) {
     const QString wanted = text.toLower();
     int lower = 1, upper = rowCount, position = 0, direction = 1, lastUp = 0, lastDown = 0;
     bool first = true;
@@ -73,7 +99,7 @@ int halvingSearch(const QString& text, const CellTexts& grid, int column, int ro
             position == lastDown)
             return 0;
         row = position;
-        const int order = keyOf(grid.text(column, position)).compare(wanted, Qt::CaseSensitive);
+        const int order = orderOf(grid.text(column, position), wanted);
         if (order == 0) return position;
         if (order < 0) {
             lower = position;
@@ -283,14 +309,14 @@ QString TranslSplitAffixes(const QString& text, QString& prefix, QString& suffix
 }
 
 int TranslFind(const QString& text, const CellTexts& grid, int column, int rowCount, int& row) {
-    return halvingSearch(text, grid, column, rowCount, row, searchKey);
+    return halvingSearch(text, grid, column, rowCount, row, searchOrder);
 }
 
 QString TranslSearchKey(const QString& cell) { return searchKey(cell); }
 
 int TranslFindExact(const QString& text, const CellTexts& grid, int column, int rowCount,
                     int& row) {
-    return halvingSearch(text, grid, column, rowCount, row, exactKey);
+    return halvingSearch(text, grid, column, rowCount, row, exactOrder);
 }
 
 namespace {

@@ -65,6 +65,12 @@ const QStringList& tulolajiLuettelo() {
     return list;
 }
 
+const QStringList& ammattiluokitusLuettelo() {
+    static const QStringList list =
+        readLines(core::shippedDataFolder() + u"payroll/ammattiluokitus.txt"_s);
+    return list;
+}
+
 QString haeTulolaji(const QStringList& luettelo, const QString& code) {
     for (const QString& entry : luettelo)
         if (numbered(entry) && entry.contains(code, Qt::CaseInsensitive)) return entry;

@@ -19,6 +19,12 @@ const QStringList& tulolajiLuettelo();
 // The list from a file of that form (tests and the lazy read above).
 QStringList readTulolajiLuettelo(const QString& path);
 
+// Statistics Finland's Classification of Occupations 2010 as shipped
+// ("payroll/ammattiluokitus.txt"): 502 lines, the title, and for each major
+// group an empty line, the group's line and its five-digit occupations. Read
+// once.
+const QStringList& ammattiluokitusLuettelo();
+
 // The whole entry of the first numbered line that contains code (case
 // ignored); otherwise the code followed by " Määrittelemätön tulolajikoodi".
 QString haeTulolaji(const QStringList& luettelo, const QString& code);

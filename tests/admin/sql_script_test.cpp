@@ -4,6 +4,7 @@
 
 #include "admin/admin_fixture.h"
 #include "admin/server/sql_script.h"
+#include "admin/server_script_helpers.h"
 #include "common/odbc_test_helper.h"
 #include "core/context.h"
 #include "platform/db/database.h"
@@ -153,32 +154,8 @@ const char* const kPayrollScript =
     "ALTER TABLE palkat_palkansaajat CONVERT TO CHARACTER SET 'utf8' COLLATE 'utf8_swedish_ci';\r\n"
     "ALTER TABLE palkat_yhtio CONVERT TO CHARACTER SET 'utf8' COLLATE 'utf8_swedish_ci';\r\n";
 
-// The statements of a script, one per ";" at a line's end; comments and
-// empty lines between statements left out.
-QStringList statementsOf(const QByteArray& script) {
-    QStringList statements;
-    QString current;
-    for (const QString& line : platform::decodeWindows1252(script).split(u"\r\n"_s)) {
-        if (current.isEmpty() && (line.isEmpty() || line.startsWith(u"--"_s))) continue;
-        current += (current.isEmpty() ? QString() : u"\n"_s) + line;
-        if (line.endsWith(u';')) {
-            current.chop(1);
-            statements << current;
-            current.clear();
-        }
-    }
-    return statements;
-}
-
-QStringList rowTexts(test::OdbcConnection& c, const QString& sql) {
-    QStringList rows;
-    for (const test::OdbcRow& row : c.query(sql)) {
-        QStringList cells;
-        for (const test::OdbcValue& v : row) cells << (v ? *v : u"<Null>"_s);
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
+using test::rowTexts;
+using test::statementsOf;
 
 class SqlScriptTest : public test::AdminTest {
   protected:

@@ -18,6 +18,11 @@
 namespace kx::test {
 
 inline const QString kClientId = QStringLiteral("0123456789abcdef0123456789abcdef");
+// A login whose every character needs the form encoding, and its form.
+inline const QString kEmail = QStringLiteral("m&a=x y@kä.fi");
+inline const QString kPassword = QStringLiteral("p&w= ä");
+inline const QString kEmailForm = QStringLiteral("m%26a%3Dx%20y%40k%C3%A4.fi");
+inline const QString kPasswordForm = QStringLiteral("p%26w%3D%20%E4");
 inline const QString kTestCompany = QStringLiteral("fedcba9876543210fedcba9876543210");
 
 // The method a body names: "method=", or the email_check and status_check

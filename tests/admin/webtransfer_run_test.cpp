@@ -12,12 +12,13 @@ using namespace kx::admin::webtransfer;
 using kx::test::ScriptedResponse;
 namespace answer = kx::platform::ui::answer;
 
+using kx::test::kEmail;
+using kx::test::kEmailForm;
+using kx::test::kPassword;
+using kx::test::kPasswordForm;
+
 namespace {
 
-const QString kEmail = QStringLiteral("m&a=x y@kä.fi");
-const QString kPassword = QStringLiteral("p&w= ä");
-const QString kEmailForm = QStringLiteral("m%26a%3Dx%20y%40k%C3%A4.fi");
-const QString kPasswordForm = QStringLiteral("p%26w%3D%20%E4");
 
 class TransferServiceTest : public kx::test::TransferTest {
   protected:

@@ -25,6 +25,8 @@ class LedgerRange : public ::testing::Test {
   protected:
     void SetUp() override {
         kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+        // The window file stands in the working folder, as the program keeps it.
+        kx::core::TyoKansio = folder_.path();
         kx::core::IkkunaTiedosto = folder_.file("kx4700.wnd");
     }
     void TearDown() override {
@@ -94,6 +96,36 @@ TEST_F(LedgerRange, GivesTheBoundRangeAndTheEndDate) {
         d.cmdCancel_Click();
     });
     EXPECT_EQ(button, u"Data transfer"_s);
+}
+
+TEST_F(LedgerRange, EachKindOpensWithTheRangeItLastUsed) {
+    const QString sales = u"Myynnin kirjaus"_s, salesScript = u"SELECTDATE=Laskut.Toimituspv"_s;
+    const QString buys = u"Ostojen kirjaus"_s, buysScript = u"SELECTDATE=Ostolask.Toimituspv"_s;
+    QString voucherDate;
+    run(sales, salesScript, voucherDate, [](RptRajaus& d) {
+        d.Text1[0]->setText(u"01.03.2026"_s);
+        d.Text2[0]->setText(u"31.03.2026"_s);
+        d.CmdToWindow_Click();
+    });
+    QString from, to;
+    const auto shown = [&](RptRajaus& d) {
+        from = d.Text1[0]->text();
+        to = d.Text2[0]->text();
+        d.cmdCancel_Click();
+    };
+    run(sales, salesScript, voucherDate, shown);
+    EXPECT_EQ(from, u"1.3.2026"_s);
+    EXPECT_EQ(to, u"31.3.2026"_s);
+    run(buys, buysScript, voucherDate, shown);
+    EXPECT_EQ(from, QString());
+    EXPECT_EQ(to, QString());
+    // A dialog closed without the transfer keeps what was remembered.
+    run(sales, salesScript, voucherDate, [](RptRajaus& d) {
+        d.Text1[0]->setText(u"01.01.2026"_s);
+        d.cmdCancel_Click();
+    });
+    run(sales, salesScript, voucherDate, shown);
+    EXPECT_EQ(from, u"1.3.2026"_s);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "bookkeeping/journal/voucher_save.h"
 #include "bookkeeping/statements/Kirjaus_eTasku.h"
+#include "core/context.h"
+#include "core/ini_settings.h"
 #include "chart_fixture.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/secrets/secrets.h"
@@ -79,6 +81,20 @@ TEST_F(ReceiptWindow, ReadsTheExportAndPostsItsVouchers) {
 
     w.cmdHelp_Click();
     EXPECT_TRUE(prompts.last().prompt.contains(u"tiedonsiirto KX4700 ohjelmaan"_s));
+}
+
+TEST_F(ReceiptWindow, OpensWhereItWasClosed) {
+    kx::core::IkkunaTiedosto = folder.file(u"kx4700_test.wnd"_s);
+    {
+        bk::statements::Kirjaus_eTasku w(db, u"2370"_s);
+        w.resize(700, 430);
+        w.move(40, 30);
+        w.reject();
+    }
+    QString file = kx::core::IkkunaTiedosto, section = u"[Kirjaus_CSV]"_s;
+    EXPECT_FALSE(kx::core::LueAsetus(file, section, u"WindowWidth"_s).isEmpty());
+    bk::statements::Kirjaus_eTasku again(db, u"2370"_s);
+    EXPECT_EQ(again.size(), QSize(700, 430));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ namespace core = kx::core;
 namespace ui = kx::platform::ui;
 using kx::platform::Error;
 
+#include <algorithm>
+
 namespace {
 
 // A small grid for the searches that run over other sorted grids.
@@ -242,6 +244,26 @@ TEST_F(Translation, SearchEdges) {
     EXPECT_EQ(core::TranslFind("delete", table, 1, 0, probed), 0);
     ListGrid empty({});
     EXPECT_EQ(core::TranslFind("x", empty, 1, 0, probed), 0);
+}
+
+TEST_F(Translation, EveryCellIsFoundByItsSearchKeyWhateverItsCaseAndAffixes) {
+    QStringList cells{" 12. Älä tallenna! ", "BETA", "beta gamma", "İstanbul", "ΩMEGA", "😀 Hymy",
+                      "'quoted'", "CASE Mixed", "tallenna", "ärrä", "Zeta 2."};
+    std::stable_sort(cells.begin(), cells.end(), [](const QString& a, const QString& b) {
+        return core::TranslSearchKey(a) < core::TranslSearchKey(b);
+    });
+    std::vector<QStringList> rows;
+    for (const QString& c : cells) rows.push_back({c});
+    ListGrid grid(rows);
+    for (int r = 1; r <= int(cells.size()); ++r) {
+        int probed = 0;
+        EXPECT_EQ(core::TranslFind(core::TranslSearchKey(cells[r - 1]), grid, 1, grid.rowCount(), probed), r)
+            << cells[r - 1].toStdString();
+    }
+    int probed = 0;
+    EXPECT_EQ(core::TranslFind("istanbul", grid, 1, grid.rowCount(), probed), 0);
+    EXPECT_EQ(core::TranslFind("ÄLÄ TALLENNA", grid, 1, grid.rowCount(), probed),
+              int(cells.indexOf(" 12. Älä tallenna! ")) + 1);
 }
 
 TEST_F(Translation, ExactSearchComparesWholeCells) {

@@ -41,19 +41,14 @@ const QMap<QString, QString> kNotBuilt = {
     {u"frmPalkkaerittelyEM"_s, u"payroll"_s},
     {u"Toistuvaissuoritukset"_s, u"payroll"_s},
     {u"Maksumaar"_s, u"payroll"_s},
-    {u"frmPalkkojenTuonti1"_s, u"payroll"_s},
-    {u"frmPalkkojenTuonti2"_s, u"payroll"_s},
     // filings
     {u"ALV_ilmoitus"_s, u"filings"_s},
     {u"ALV_ilmoitus_VeroAPI"_s, u"filings"_s},
     {u"Kausiveroilmoitus"_s, u"filings"_s},
     {u"KausiveroilmoitusALV_VeroAPI"_s, u"filings"_s},
-    {u"KausiveroilmoitusP"_s, u"filings"_s},
-    {u"PVuosiIlmoitus"_s, u"filings"_s},
     {u"TYELTilitys"_s, u"filings"_s},
     {u"FrmLel"_s, u"filings"_s},
     {u"FrmTel"_s, u"filings"_s},
-    {u"PIlmoitusKatre"_s, u"filings"_s},
     // admin
     {u"frmUserControl"_s, u"admin"_s},
 };

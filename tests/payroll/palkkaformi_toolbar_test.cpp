@@ -1,25 +1,40 @@
 // The pay slip toolbar offscreen on the demo payroll company, with scripted
 // answers: the lock question, a new pay's start data, deleting pays, the
-// orders of the list, the print's date check, and the rows a typed pay type
-// fills by its calculation method, a garnishment among them.
+// orders of the list, the print's date check, the preview of the shown pay
+// and a cancelled printer choice, and the rows a typed pay type fills by its
+// calculation method, a garnishment among them.
 
 #include "common/test_support.h"
+#include "core/files.h"
 #include "demo_company.h"
+#include "dispatch/RptRajaus.h"
+#include "dispatch/dispatcher.h"
+#include "dispatch/openers.h"
+#include "dispatch/report_road.h"
+#include "dispatch/report_runner.h"
 #include "payroll/pay_math.h"
 #include "payroll/window/palkkaformi.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/report/preview_window.h"
+#include "platform/report/report.h"
 #include "platform/ui/prompt.h"
+#include "shell/shell_context.h"
+#include "shell/shell_hooks.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <memory>
 
 using namespace kx::payroll;
@@ -163,6 +178,108 @@ TEST_F(PaySlipToolbar, PrintWithoutAPaymentDateAsksForIt) {
         EXPECT_EQ(prompts.last().prompt, u"Merkitse palkan maksupäivä."_s);
         EXPECT_EQ(prompts.last().title, u"Tulostus"_s);
     }
+}
+
+// The pay slip commands run the payroll menu's "Palkkaerittelyt
+// palkansaajille" through the dispatcher and the report road.
+class PaySlipPrint : public PaySlipToolbar {
+  protected:
+    void SetUp() override {
+        PaySlipToolbar::SetUp();
+        kx::dispatch::resetOpeners();
+        kx::dispatch::installDispatcher();
+        kx::dispatch::registerReportRoad();
+        kx::dispatch::TulostusKopiot = 0;
+        kx::shell::ValikkoTeksti =
+            kx::core::readTextFile(kx::test::dataPath(u"menus/PALKA/Menu1.txt"_s));
+    }
+    void TearDown() override {
+        QList<QPointer<QWidget>> previews;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<kx::platform::report::PreviewWindow*>(w)) previews << w;
+        for (const QPointer<QWidget>& w : previews) delete w.data();
+        kx::dispatch::RptRajaus::unload();
+        kx::dispatch::resetOpeners();
+        kx::shell::resetShellHooks();
+        kx::shell::resetShellContext();
+        PaySlipToolbar::TearDown();
+    }
+    static QList<kx::platform::report::PreviewWindow*> previews() {
+        QList<kx::platform::report::PreviewWindow*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<kx::platform::report::PreviewWindow*>(w); p && p->isVisible())
+                found << p;
+        return found;
+    }
+    // The texts of a document's band rows.
+    static QStringList texts(const kx::platform::report::Document& document) {
+        QStringList all;
+        for (const auto& row : document.rows())
+            for (const auto& cell : row.cells) all << cell.text;
+        return all;
+    }
+};
+
+TEST_F(PaySlipPrint, ThePreviewShowsTheShownPayOnly) {
+    // The demo company's two pays share their payment date: the date alone
+    // would preview both.
+    ASSERT_EQ(count(u"SELECT COUNT(*) FROM Palkat WHERE Maksupv = "
+                    "(SELECT Maksupv FROM Palkat WHERE PalkkaId = 2)"_s),
+              2);
+    openWindow();
+    ASSERT_EQ(shownPay(), 2);
+    // The band rows name the pay by the account it is paid to.
+    const QString name =
+        u"tilille "_s + one(u"SELECT TiliNro FROM Palkat WHERE PalkkaId = 2"_s).toText();
+    const QString other =
+        u"tilille "_s + one(u"SELECT TiliNro FROM Palkat WHERE PalkkaId = 1"_s).toText();
+    ASSERT_NE(name, other);
+    window->Toolbar1_ButtonClick(u"esikatsele"_s);
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
+    ASSERT_EQ(previews().size(), 1);
+    kx::platform::report::PreviewWindow* preview = previews().first();
+    EXPECT_EQ(preview->windowTitle(), Palkkaformi::kPaySlipReport);
+    EXPECT_EQ(preview->document().pageCount(), 1);  // a page a pay
+    const QStringList shown = texts(preview->document());
+    EXPECT_TRUE(shown.contains(name)) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(other)) << shown.join(u'|').toStdString();
+    // The criteria the window prepared are gone with the command.
+    EXPECT_EQ(kx::dispatch::RptRajaus::loaded(), nullptr);
+
+    // The other pay of the same date previews alone too.
+    window->Toolbar1_ButtonClick(u"ensimmainen"_s);
+    ASSERT_EQ(shownPay(), 1);
+    window->Toolbar1_ButtonClick(u"esikatsele"_s);
+    ASSERT_EQ(previews().size(), 2);
+    for (kx::platform::report::PreviewWindow* p : previews()) {
+        if (p == preview) continue;
+        EXPECT_EQ(p->document().pageCount(), 1);
+        EXPECT_TRUE(texts(p->document()).contains(other));
+        EXPECT_FALSE(texts(p->document()).contains(name));
+    }
+}
+
+TEST_F(PaySlipPrint, ACancelledPrinterChoiceRunsNothingAndLeavesNoCriteria) {
+    openWindow();
+    ASSERT_EQ(shownPay(), 2);
+    // The printer dialog is modal: it is cancelled from its own event loop.
+    int dialogs = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&dialogs] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"CMDialog1"_s && w->isVisible()) {
+                ++dialogs;
+                static_cast<QDialog*>(w)->reject();
+            }
+    });
+    poll.start(5);
+    window->Toolbar1_ButtonClick(u"tulosta"_s);
+    poll.stop();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
+    EXPECT_EQ(kx::dispatch::RptRajaus::loaded(), nullptr);
+    EXPECT_TRUE(previews().isEmpty());
+    EXPECT_EQ(kx::dispatch::TulostusKopiot, 0);  // no copies chosen
 }
 
 TEST_F(PaySlipToolbar, TypedPayTypesFillTheRowByTheirMethod) {

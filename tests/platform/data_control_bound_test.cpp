@@ -109,6 +109,12 @@ TEST_F(Bound, NewRecordsFindAndClones) {
     EXPECT_FALSE(dc.find(named("yksi"), DataControl::FindFrom::Next));
     EXPECT_EQ(nimi.text(), "kaksi");  // stays where it was
     EXPECT_TRUE(dc.find(named("yksi"), DataControl::FindFrom::Previous));
+    // From the end of the rows, where no record is current, as after a walk
+    // through them.
+    for (dc.recordset().moveFirst(); !dc.recordset().eof();) dc.recordset().moveNext();
+    ASSERT_TRUE(dc.find(named("kaksi"), DataControl::FindFrom::First));
+    EXPECT_EQ(nimi.text(), "kaksi");
+    EXPECT_TRUE(dc.find(named("yksi"), DataControl::FindFrom::First));
     db::Recordset clone = dc.cloneRecordset();
     clone.moveLast();
     EXPECT_EQ(clone.recordCount(), 4);

@@ -30,6 +30,7 @@ void design(SpreadGrid& grid) {
     grid.setComboCell(6, -1, QStringLiteral("Käteinen\tLasku"), false);
     grid.setDigitsCell(7, -1);
     grid.setButtonCell(2, 6);
+    grid.setTextCell(2, 5, 8, CharSet::Digits);
     ASSERT_TRUE(grid.setFormula(4, QStringLiteral("ROUND(C#*0.255,2)")));
     grid.setColumnWidthChars(2, 20.12);
     grid.setColumnWidthChars(7, 0);

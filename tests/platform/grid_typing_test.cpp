@@ -15,9 +15,9 @@ namespace {
 
 // Column 1 text of at most 8 letters and digits, 2 amounts grouped in
 // thousands, 3 whole numbers 0..999, 4 dates, 5 a check box, 6 a fixed list,
-// 7 a list that takes other texts too, 8 free text.
+// 7 a list that takes other texts too, 8 free text, 9 text of at most 4 digits.
 struct TypingGrid : FinnishGrid {
-    TypingGrid() : FinnishGrid(8, 5) {
+    TypingGrid() : FinnishGrid(9, 5) {
         grid.setTextCell(1, -1, 8, CharSet::LettersAndDigits);
         grid.setNumberCell(2, -1, 2, Money::fromUnits(-99999999), Money::fromUnits(99999999), true);
         grid.setNumberCell(3, -1, 0, Money(), Money::fromUnits(999));
@@ -25,6 +25,7 @@ struct TypingGrid : FinnishGrid {
         grid.setCheckCell(5, -1);
         grid.setComboCell(6, -1, QStringLiteral("Käteinen\tLasku\tKortti"), false);
         grid.setComboCell(7, -1, QStringLiteral("kpl\th"), true);
+        grid.setTextCell(9, -1, 4, CharSet::Digits);
     }
 };
 
@@ -51,6 +52,7 @@ TEST(GridTyping, TypingReplacesAndEnterKeepsTheTextAndValue) {
         {4, "1.2.x24", "1.2.24", "1.2.24"},
         {7, "m2", "m2", "m2"},
         {8, "Vuokra 3/2024", "Vuokra 3/2024", "Vuokra 3/2024"},
+        {9, "1a2-3.4567", "1234", "1234"},  // digits only, and no separators
     };
     for (const Case& c : cases) {
         TypingGrid g;

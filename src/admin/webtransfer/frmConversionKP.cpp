@@ -1,8 +1,10 @@
 #include "admin/webtransfer/frmConversionKP.h"
 
 #include "admin/webtransfer/discovery.h"
+#include "admin/webtransfer/frmConversion.h"
 #include "admin/webtransfer/sql_export.h"
 #include "admin/webtransfer/transfer_settings.h"
+#include "admin/webtransfer/transfer_widgets.h"
 #include "core/context.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -46,26 +48,16 @@ namespace {
 
 const QString kCaption = u"Yhtiöiden ja tietokantojen siirto palvelimelle"_s;
 
-struct Column {
-    QString header;
-    double width;
-};
-const std::array<Column, kGridColumns> kColumns{{{u"Lähetetään"_s, 7.75},
-                                                 {u"Lähetetty"_s, 6.75},
-                                                 {u"Valmis"_s, 5},
-                                                 {u"Viimeisin tarkistus"_s, 13.75},
-                                                 {u"Yhtiön nimi"_s, 20.875},
-                                                 {u"Tietokanta"_s, 11.5},
-                                                 {QString(), 22},
-                                                 {u"Yhtiönro ja nimi nettiohjelmissa"_s, 19},
-                                                 {u"Vastaavuus"_s, 8},
-                                                 {u"Huom"_s, 26}}};
-
-QString workFolder() {
-    QString folder = core::TyoKansio.isEmpty() ? QDir::currentPath() : core::TyoKansio;
-    if (!folder.endsWith(u'/')) folder += u'/';
-    return folder;
-}
+const QList<GridColumn> kColumns{{u"Lähetetään"_s, 7.75},
+                                 {u"Lähetetty"_s, 6.75},
+                                 {u"Valmis"_s, 5},
+                                 {u"Viimeisin tarkistus"_s, 13.75},
+                                 {u"Yhtiön nimi"_s, 20.875},
+                                 {u"Tietokanta"_s, 11.5},
+                                 {QString(), 22},
+                                 {u"Yhtiönro ja nimi nettiohjelmissa"_s, 19},
+                                 {u"Vastaavuus"_s, 8},
+                                 {u"Huom"_s, 26}};
 
 }  // namespace
 
@@ -107,23 +99,23 @@ frmConversionKP::frmConversionKP(QWidget* parent) : QWidget(parent) {
     outer->addWidget(Frame8);
 
     auto* buttons = new QHBoxLayout;
-    cmdNaytaSqlSkripti = new QPushButton(u"Tallenna SQL"_s, this);
-    cmdNaytaSqlSkripti->setToolTip(u"Muodostaa ja tallentaa tietokannan luontilauseet tiedostoon."_s);
-    cmdTarkista = new QPushButton(u"&Tarkista"_s, this);
-    cmdTarkista->setToolTip(u"Tarkista, ovatko tiedot (tietokannat) siirtyneet nettiohjelmaan."_s);
-    cmdCancel = new QPushButton(u"&Keskeytä"_s, this);
-    cmdCancel->setToolTip(u"Kun klikkaat 'Keskeytä', niin odota. Voit vahvistaa keskeytyksen "
-                          "ennen seuraavan tietokannan siirtoa."_s);
-    cmdLaheta = new QPushButton(u"&Lähetä"_s, this);
-    cmdLaheta->setToolTip(u"Lähetä tietokannat nettipalvelimelle."_s);
+    const TransferButtons made = makeTransferButtons(this);
+    cmdNaytaSqlSkripti = made.saveSql;
+    cmdVanhaSiirto = new QPushButton(u"Vanha siirto"_s, this);
+    cmdVanhaSiirto->setToolTip(u"Avaa vanhan siirtoikkunan laskutuksen tietokannoille."_s);
+    cmdTarkista = made.check;
+    cmdCancel = made.cancel;
+    cmdLaheta = made.send;
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);
-    for (QWidget* w : {static_cast<QWidget*>(cmdNaytaSqlSkripti), static_cast<QWidget*>(cmdTarkista),
+    for (QWidget* w : {static_cast<QWidget*>(cmdNaytaSqlSkripti),
+                       static_cast<QWidget*>(cmdVanhaSiirto), static_cast<QWidget*>(cmdTarkista),
                        static_cast<QWidget*>(cmdCancel)})
         buttons->addWidget(w);
     buttons->addWidget(ProgressBar1, 1);
     buttons->addWidget(cmdLaheta);
     connect(cmdNaytaSqlSkripti, &QPushButton::clicked, this, [this] { cmdNaytaSqlSkripti_Click(); });
+    connect(cmdVanhaSiirto, &QPushButton::clicked, this, [] { showOlderTransferWindow(); });
     connect(cmdTarkista, &QPushButton::clicked, this, [this] { cmdTarkista_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdLaheta, &QPushButton::clicked, this, [this] { cmdLaheta_Click(); });
@@ -168,30 +160,16 @@ frmConversionKP::frmConversionKP(QWidget* parent) : QWidget(parent) {
     SSTab1->addTab(Text2, u"Ohje"_s);
     outer->addWidget(SSTab1, 1);
 
-    Frame2 = new QGroupBox(u"Kirjautuminen"_s, this);
-    auto* f2 = new QGridLayout(Frame2);
-    Text0_1 = new QLineEdit(Frame2);
-    Text0_1->setToolTip(u"Ilmoita tunnus (=sähköpostiosoite) kx-ohjelmat -nettipalvelussa. Jos "
-                        "tunnusta ei vielä ole niin ohjelma luo tunnuksen."_s);
-    Text0_2 = new QLineEdit(Frame2);
-    Text0_2->setEchoMode(QLineEdit::Password);
-    CheckNaytaSalasana = new QCheckBox(u"Näytä salasana"_s, Frame2);
-    CheckTallennaSalasana = new QCheckBox(u"Tallenna salasana"_s, Frame2);
-    lblCompanyId = new QLabel(u"Yhtiönumero (CompanyID)"_s, Frame2);
-    txtCompanyID = new QLineEdit(Frame2);
-    f2->addWidget(new QLabel(u"Tunnus"_s, Frame2), 0, 0);
-    f2->addWidget(Text0_1, 0, 1);
-    f2->addWidget(new QLabel(u"Salasana"_s, Frame2), 1, 0);
-    f2->addWidget(Text0_2, 1, 1);
-    f2->addWidget(CheckNaytaSalasana, 1, 2);
-    f2->addWidget(CheckTallennaSalasana, 1, 3);
-    f2->addWidget(lblCompanyId, 2, 0);
-    f2->addWidget(txtCompanyID, 2, 1);
+    const LoginFrame login = makeLoginFrame(this);
+    Frame2 = login.frame;
+    Text0_1 = login.user;
+    Text0_2 = login.password;
+    CheckNaytaSalasana = login.showPassword;
+    CheckTallennaSalasana = login.savePassword;
+    lblCompanyId = login.companyLabel;
+    txtCompanyID = login.companyId;
     outer->addWidget(Frame2);
     outer->addLayout(buttons);
-    connect(CheckNaytaSalasana, &QCheckBox::toggled, this, [this](bool on) {
-        Text0_2->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-    });
     connect(cboVuosi, &QComboBox::activated, this, [this] { cboVuosi_Click(); });
     connect(chkPiilotavanhat, &QCheckBox::clicked, this, [this] { chkPiilotavanhat_Click(); });
     Text0_1->installEventFilter(this);
@@ -267,14 +245,15 @@ void frmConversionKP::setOptionTexts() {
 void frmConversionKP::Form_Load() {
     dispatch::LatausKeskeytetty = false;
     model.kind = core::OhjelmaKoodi;
-    model.workFolder = workFolder();
+    model.workFolder = transferWorkFolder();
     const int year = QDate::currentDate().year();
     cboVuosi->clear();
     cboVuosi->addItems(yearList(year));
     cboVuosi->setCurrentText(defaultStartYear(year));
 
     debugSetup = core::TiedostoOlemassa(core::programFolder() + u"DebugOptions.txt"_s);
-    for (QWidget* w : {static_cast<QWidget*>(cmdNaytaSqlSkripti), static_cast<QWidget*>(Frame8),
+    for (QWidget* w : {static_cast<QWidget*>(cmdNaytaSqlSkripti),
+                       static_cast<QWidget*>(cmdVanhaSiirto), static_cast<QWidget*>(Frame8),
                        static_cast<QWidget*>(lblCompanyId), static_cast<QWidget*>(txtCompanyID)})
         w->setVisible(debugSetup);
     optionTest[debugSetup ? 0 : 2]->setChecked(true);
@@ -282,8 +261,7 @@ void frmConversionKP::Form_Load() {
     model.sendTag.clear();
 
     moveOldPlaceFiles(model.workFolder);
-    const QString user = shell::WindowsKayttaja.isEmpty() ? qEnvironmentVariable("USER")
-                                                          : shell::WindowsKayttaja;
+    const QString user = transferUser();
     model.settingsFile = settingsFilePath(model.workFolder, user);
     if (anotherUserStarted(model.workFolder, user)) {
         platform::ui::MsgBox(u"Toinen käyttäjä on jo aloittanut tietojen siirron palvelimelle. "
@@ -310,11 +288,9 @@ void frmConversionKP::Form_Load() {
             optionTest_Click(option);
         }
     }
-    vaSpread1->setColumnCount(kGridColumns);
-    for (int c = 1; c <= kGridColumns; ++c) {
-        vaSpread1->setText(c, 0, c == 7 ? activityHeader(model.kind) : kColumns[std::size_t(c - 1)].header);
-        vaSpread1->setColumnWidthChars(c, kColumns[std::size_t(c - 1)].width);
-    }
+    QList<GridColumn> columns = kColumns;
+    columns[6].header = activityHeader(model.kind);
+    setGridColumns(vaSpread1, columns);
     vaSpread2->setColumnCount(2);
     vaSpread2->setText(1, 0, u"Yhtiönro"_s);
     vaSpread2->setText(2, 0, u"Yhtiö nettiohjelmissa"_s);
@@ -399,28 +375,12 @@ void frmConversionKP::runLaheta(const QString& mode) {
 }
 
 void frmConversionKP::ForminLukitus(bool lock) {
-    if (lock)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(SSTab1),
-                       static_cast<QWidget*>(Frame2), static_cast<QWidget*>(cmdTarkista),
-                       static_cast<QWidget*>(cmdLaheta)})
-        w->setEnabled(!lock);
+    lockControls({Frame1, SSTab1, Frame2, cmdTarkista, cmdLaheta}, lock);
 }
 
-void frmConversionKP::ShowProgress() {
-    if (ProgressBar1->value() < ProgressBar1->maximum())
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
-    else
-        ProgressBar1->setValue(1);
-}
+void frmConversionKP::ShowProgress() { stepProgress(ProgressBar1); }
 
-void frmConversionKP::TextToLog(const QString& message) {
-    Text1->moveCursor(QTextCursor::End);
-    Text1->insertPlainText(timeStamp() + u" - "_s + message + u"\r\n"_s);
-    Text1->moveCursor(QTextCursor::End);
-}
+void frmConversionKP::TextToLog(const QString& message) { appendLog(Text1, message); }
 
 void frmConversionKP::ruksaaLahetettavat() {
     readGrid();

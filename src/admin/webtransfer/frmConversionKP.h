@@ -67,6 +67,7 @@ class frmConversionKP : public QWidget {
     QLineEdit* txtUrlFile = nullptr;
     QLineEdit* txtDomain = nullptr;
     QPushButton* cmdNaytaSqlSkripti = nullptr;
+    QPushButton* cmdVanhaSiirto = nullptr;  // the older transfer, in the debugging set-up
     QPushButton* cmdTarkista = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdLaheta = nullptr;

@@ -251,16 +251,7 @@ Flow sendPass(TransferWindow& w, const TransferServices& s, bool newAccount, int
                     kCrLf + u"Tietokanta: "_s + file;
                 if (info(question, style::OkCancel) != answer::Ok) return Flow::Stop;
                 // The service mails the new account's password to this address.
-                if (newAccount) {
-                    const auto typed = platform::ui::InputBox(
-                        u"Uusi tunnus avataan sähköpostiosoitteelle "_s + w.email +
-                        u". Palvelin lähettää salasanan tähän osoitteeseen."_s + kCrLf +
-                        kCrLf + u"Kirjoita sähköpostiosoite uudelleen:"_s);
-                    if (!typed || typed->trimmed() != w.email.trimmed()) {
-                        info(u"Sähköpostiosoitteet eivät ole samat. Keskeytys!"_s);
-                        return Flow::Stop;
-                    }
-                }
+                if (newAccount && !newAccountEmailConfirmed(w.email)) return Flow::Stop;
             }
         }
         QString path = w.workFolder + file;
@@ -391,6 +382,16 @@ TransferServices programServices() {
     };
     s.zip = [](const QString& path) { return core::PakkaaTiedosto(path); };
     return s;
+}
+
+bool newAccountEmailConfirmed(const QString& email) {
+    const auto typed = platform::ui::InputBox(
+        u"Uusi tunnus avataan sähköpostiosoitteelle "_s + email +
+        u". Palvelin lähettää salasanan tähän osoitteeseen."_s + kCrLf + kCrLf +
+        u"Kirjoita sähköpostiosoite uudelleen:"_s);
+    if (typed && typed->trimmed() == email.trimmed()) return true;
+    info(u"Sähköpostiosoitteet eivät ole samat. Keskeytys!"_s);
+    return false;
 }
 
 QString timeStamp() {

@@ -50,6 +50,10 @@ struct TransferWindow {
 
 QString timeStamp();  // now as "dd.mm.yyyy hh.mm.ss"
 
+// A new account's e-mail address typed again before its first upload (the
+// service mails the password there); a different one is told and refused.
+bool newAccountEmailConfirmed(const QString& email);
+
 // getCompanyId: txtCompanyID from a "200"; the code and message otherwise.
 QString haeCompanyId(TransferWindow& w);
 bool tarkista_konversio_oikeus(TransferWindow& w);

@@ -19,22 +19,48 @@ using namespace Qt::Literals::StringLiterals;
 namespace kx::bookkeeping {
 
 namespace {
-
 constexpr int kListHeight = 264;  // 2.75 inches at 96 dots an inch
+}  // namespace
 
-QStringList itemsOf(const QListWidget* list) {
+QStringList pickItems(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
 }
 
-void select(QListWidget* list, int index) {
+void selectPickItem(QListWidget* list, int index) {
     list->setCurrentRow(index);
     if (index >= 0) list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
     else list->clearSelection();
 }
 
-}  // namespace
+void placePickList(QListWidget* list, QWidget* window, const QRect& anchor) {
+    int height = kListHeight;
+    int top = anchor.bottom() + 1;
+    if (top + height >= window->height()) {
+        if (anchor.top() - height < 0) height = anchor.top();
+        top = anchor.top() - height;
+    }
+    list->setGeometry(anchor.left() + 2, top, std::max(anchor.width(), 220), height);
+    list->raise();
+    list->show();
+}
+
+bool movePickSelection(QListWidget* list, int key) {
+    const int current = list->currentRow();
+    int index = current;
+    switch (key) {
+        case Qt::Key_PageUp: index = current - 20; break;
+        case Qt::Key_PageDown: index = current + 20; break;
+        case Qt::Key_End: index = list->count() - 1; break;
+        case Qt::Key_Home: index = 0; break;
+        case Qt::Key_Up: index = current - 1; break;
+        case Qt::Key_Down: index = current + 1; break;
+        default: return false;
+    }
+    selectPickItem(list, std::clamp(index, 0, std::max(0, list->count() - 1)));
+    return true;
+}
 
 QListWidget* Kirjaus::gridList(int col) const {
     switch (col) {
@@ -54,22 +80,14 @@ QListWidget* Kirjaus::openGridListOf() const {
 }
 
 void Kirjaus::placeUnder(QListWidget* list, const QRect& anchor) {
-    int height = kListHeight;
-    int top = anchor.bottom() + 1;
-    if (top + height >= this->height()) {
-        if (anchor.top() - height < 0) height = anchor.top();
-        top = anchor.top() - height;
-    }
-    list->setGeometry(anchor.left() + 2, top, std::max(anchor.width(), 220), height);
-    list->raise();
-    list->show();
+    placePickList(list, this, anchor);
 }
 
 void Kirjaus::openGridList(int col, int row, QChar typed) {
     QListWidget* list = gridList(col);
     if (!list || list->count() == 0) return;
     const QString search = (Spread1->text(col, row) + typed).toUpper();
-    select(list, searchPickList(itemsOf(list), search, PickSearch::PrefixThenContains));
+    selectPickItem(list, searchPickList(pickItems(list), search, PickSearch::PrefixThenContains));
     if (list == List1[0]) {
         accountListActive_ = true;
         return;
@@ -84,19 +102,7 @@ void Kirjaus::hideGridLists() {
 }
 
 bool Kirjaus::moveListSelection(QListWidget* list, int key) {
-    const int current = list->currentRow();
-    int index = current;
-    switch (key) {
-        case Qt::Key_PageUp: index = current - 20; break;
-        case Qt::Key_PageDown: index = current + 20; break;
-        case Qt::Key_End: index = list->count() - 1; break;
-        case Qt::Key_Home: index = 0; break;
-        case Qt::Key_Up: index = current - 1; break;
-        case Qt::Key_Down: index = current + 1; break;
-        default: return false;
-    }
-    select(list, std::clamp(index, 0, std::max(0, list->count() - 1)));
-    return true;
+    return movePickSelection(list, key);
 }
 
 void Kirjaus::acceptGridList() {
@@ -147,13 +153,13 @@ void Kirjaus::wireHeaderLists() {
     for (int i : {2, 4}) Text1[i]->installEventFilter(this);
     connect(Text1[2], &QLineEdit::textEdited, this, [this](const QString& text) {
         if (lukittu()) return;
-        List1[0]->setCurrentRow(searchPickList(itemsOf(List1[0]), text.toUpper(),
+        List1[0]->setCurrentRow(searchPickList(pickItems(List1[0]), text.toUpper(),
                                                PickSearch::Contains, List1[0]->currentRow()));
         counterListActive_ = true;
     });
     connect(Text1[4], &QLineEdit::textEdited, this, [this](const QString& text) {
         if (lukittu() || List1[4]->count() == 0) return;
-        select(List1[4], searchPickList(itemsOf(List1[4]), text.toUpper(), PickSearch::Prefix,
+        selectPickItem(List1[4], searchPickList(pickItems(List1[4]), text.toUpper(), PickSearch::Prefix,
                                         List1[4]->currentRow()));
         placeUnder(List1[4], QRect(Text1[4]->mapTo(this, QPoint(0, 0)), Text1[4]->size()));
     });

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+class QListWidget;
+class QRect;
+class QWidget;
+
 namespace kx::bookkeeping {
 
 enum class PickSearch {
@@ -42,5 +46,17 @@ struct AccountPick {
 // A list with no selection keeps the typed text: a code is never replaced by
 // nothing.
 AccountPick acceptAccountPick(const AccountPickInput& in);
+
+// The pop-up lists of the grids that share these rules (the voucher and the
+// bank statement windows): a list opens under its cell, 2.75 inches high, or
+// over the cell when it would reach the window's foot, shortened when even
+// the room above is too small.
+void placePickList(QListWidget* list, QWidget* window, const QRect& anchor);
+QStringList pickItems(const QListWidget* list);
+// Selects the item and scrolls it to the top; -1 clears the selection.
+void selectPickItem(QListWidget* list, int index);
+// Page Up and Down move 20 items, End and Home to the ends, Up and Down one,
+// kept within the list; false for any other key.
+bool movePickSelection(QListWidget* list, int key);
 
 }  // namespace kx::bookkeeping

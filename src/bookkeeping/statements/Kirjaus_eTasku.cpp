@@ -1,5 +1,8 @@
 #include "bookkeeping/statements/Kirjaus_eTasku.h"
 
+#include "core/error_handler.h"
+#include "core/placement.h"
+
 #include "bookkeeping/statements/receipt_csv.h"
 #include "bookkeeping/statements/statement_grid.h"
 #include "core/files.h"
@@ -113,6 +116,8 @@ Kirjaus_eTasku::Kirjaus_eTasku(platform::db::Database db, const QString& tulosTi
     connect(cmdKirjaa, &QPushButton::clicked, this, &Kirjaus_eTasku::cmdKirjaa_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &Kirjaus_eTasku::cmdHelp_Click);
     resize(1000, 500);
+    setMinimumHeight(static_cast<int>(900 * logicalDpiY() / 1440.0));
+    core::LueIkkunanSijainti(u"[Kirjaus_CSV]"_s, this);
 }
 
 void Kirjaus_eTasku::readFile(const QString& path) {
@@ -192,6 +197,11 @@ void Kirjaus_eTasku::done(int result) {
     tallennaKuittiTunnukset(receiptSettingsFile(),
                             {txtUser->text(), txtPassword->text(),
                              CheckTallennaSalasana->isChecked(), false});
+    try {
+        core::TallennaIkkunanSijainti(u"[Kirjaus_CSV]"_s, this);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
     QDialog::done(result);
 }
 

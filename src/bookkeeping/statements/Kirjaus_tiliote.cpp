@@ -4,6 +4,9 @@
 #include "bookkeeping/statements/statement_grid.h"
 
 #include "core/date_entry.h"
+#include "core/error_handler.h"
+#include "core/ini_settings.h"
+#include "core/placement.h"
 #include "core/files.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
@@ -41,11 +44,8 @@ using platform::grid::Block;
 
 namespace {
 const QString kCaption = u"Tositetiliotteen kirjaus"_s;
-enum Col { CId = 1, CDate, CVoucher, CType, CAccount, CName, CText, CCentre, CCostType, CProject,
-           CCode, CDebit, CCredit, CText2, kCols = CText2 };
 // Widths as the grid is built; 0 is a hidden column.
-constexpr double kWidths[kCols] = {0, 10, 0, 0, 6, 17, 20.12, 0, 0, 0, 0, 10, 10, 0};
-constexpr int kToggled[4] = {CCentre, CCostType, CProject, CCode};
+constexpr double kWidths[Kirjaus_tiliote::kCols] = {0, 10, 0, 0, 6, 17, 20.12, 0, 0, 0, 0, 10, 10, 0};
 
 int say(const QString& text, int buttons = style::Information) {
     return platform::ui::MsgBox(text, buttons, kCaption);
@@ -68,7 +68,9 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
     QMenu* file = bar->addMenu(u"&Tiedosto"_s);
     mHaeTiliote = file->addAction(u"&Avaa tiliote..."_s, this, &Kirjaus_tiliote::HaeTiliote);
     file->addSeparator();
-    mTarkista = file->addAction(u"&Tarkista viennit"_s, this, [this] { TarkistaViennit(); });
+    mTarkista = file->addAction(u"&Tarkista viennit"_s, this, [this] {
+        if (TarkistaViennit()) say(u"Viennit tarkistettu. Virheitä ei havaittu."_s);
+    });
     mKirjaa = file->addAction(u"&Kirjaa tiliote päiväkirjaan"_s, this,
                               &Kirjaus_tiliote::KirjaaTiliote);
     mTallenna = file->addAction(u"T&allenna tiliote jatkokäsittelyä varten"_s, this,
@@ -108,11 +110,12 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
         mSarakkeet[i]->setCheckable(true);
     }
     view->addSeparator();
-    view->addAction(u"Palauta alkuperäinen sarakeasettelu"_s, this, [this] {
-        for (int c = 1; c < kCols; ++c)
-            if (kWidths[c - 1] >= 0) Spread1->setColumnWidthChars(c, kWidths[c - 1]);
-        for (QAction* item : mSarakkeet) item->setChecked(false);
-    });
+    mSarPalauta = view->addAction(u"Palauta alkuperäinen sarakeasettelu"_s, this,
+                                  &Kirjaus_tiliote::restoreColumnLayout);
+    view->addSeparator();
+    MnuShowAllAccounts = view->addAction(u"Näytä kaikki tilit"_s, this,
+                                         &Kirjaus_tiliote::TilitHakulistaan);
+    MnuShowAllAccounts->setCheckable(true);
     QMenu* help = bar->addMenu(u"Ohje"_s);
     // The manual of the current program kind, as the main window's help gives it.
     help->addAction(u"Ohje"_s, this, [] {
@@ -120,20 +123,28 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
         })->setShortcut(QKeySequence(Qt::Key_F1));
 
     Toolbar1 = new QToolBar(this);
-    const std::pair<const char16_t*, std::function<void()>> tools[] = {
-        {u"Avaa tiliotetiedosto", [this] { HaeTiliote(); }},
-        {u"Kirjaa / tallenna tiliote tositteiksi", [this] { KirjaaTiliote(); }},
-        {u"Tallenna", [this] { keep(0); }},
-        {u"Esikatsele", {}},
-        {u"Tulosta", {}},
-        {u"Lisää rivi (Alt-Insert)", [this] { LisaaRivi(); }},
-        {u"Poista rivi (Alt-Delete)", [this] { PoistaRivi(); }},
+    const struct {
+        const char16_t* key;
+        const char16_t* tip;
+        std::function<void()> action;
+    } tools[] = {
+        {u"avaa", u"Avaa tiliotetiedosto", [this] { HaeTiliote(); }},
+        {u"kirjaa_ja_tallenna", u"Kirjaa / tallenna tiliote tositteiksi",
+         [this] { KirjaaTiliote(); }},
+        {u"tallenna", u"Tallenna", [this] { keep(0); }},
+        {u"esikatsele", u"Esikatsele", {}},
+        {u"tulosta", u"Tulosta", {}},
+        {u"lisaarivi", u"Lisää rivi (Alt-Insert)", [this] { LisaaRivi(); }},
+        {u"poistarivi", u"Poista rivi (Alt-Delete)", [this] { PoistaRivi(); }},
     };
-    for (const auto& [tip, action] : tools) {
-        QAction* a = Toolbar1->addAction(QString::fromUtf16(tip));
-        a->setToolTip(QString::fromUtf16(tip));
-        if (action) connect(a, &QAction::triggered, this, action);
+    for (const auto& t : tools) {
+        QAction* a = Toolbar1->addAction(QString::fromUtf16(t.tip));
+        a->setObjectName(QString::fromUtf16(t.key));
+        a->setToolTip(QString::fromUtf16(t.tip));
+        if (t.action) connect(a, &QAction::triggered, this, t.action);
     }
+    tbLisaaRivi = Toolbar1->findChild<QAction*>(u"lisaarivi"_s);
+    tbPoistaRivi = Toolbar1->findChild<QAction*>(u"poistarivi"_s);
     layout->addWidget(Toolbar1);
 
     // Two rows of fields, each with its label just above it.
@@ -171,29 +182,26 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
                                  u"Projekti", u"Tilitys", u"Debet e", u"Kredit e", u"Selite2"};
     for (int c = 1; c <= kCols; ++c) {
         Spread1->setText(c, 0, QString::fromUtf16(headers[c - 1]));
-        if (kWidths[c - 1] >= 0) Spread1->setColumnWidthChars(c, kWidths[c - 1]);
+        Spread1->setColumnWidthChars(c, kWidths[c - 1]);
+        Spread1->setColumnVisible(c, kWidths[c - 1] > 0);
     }
     layout->addWidget(Spread1, 1);
-    Spread1->events().editMode = [this](const platform::grid::EditModeEvent& e) {
-        if (e.entering || !e.changeMade) return;
-        if (e.col == CDate) {
-            QString text = Spread1->text(CDate, e.row);
-            Spread1->setText(CDate, e.row, core::TaydennaPvm(text));
-        }
-        if (e.col == CDebit || e.col == CCredit) moveAmount(e.col, e.row);
-        Spread1->setChanged(true);
-    };
-    Spread1->events().keyDown = [this](platform::grid::KeyDownEvent& e) {
-        if (!(e.modifiers & Qt::AltModifier)) return;
-        if (e.keyCode == Qt::Key_Insert) LisaaRivi();
-        else if (e.keyCode == Qt::Key_Delete) PoistaRivi();
-        else return;
-        e.keyCode = 0;
-    };
+    setUpGrid();
+    resize(1000, 600);
+    const double twips = 1440.0 / logicalDpiX();
+    setMinimumSize(static_cast<int>(1000 / twips), static_cast<int>(900 / twips));
+    core::LueIkkunanSijainti(u"[Kirjaus_tiliote]"_s, this);
 
     txtFilename->setText(core::LueTiedostoAsetus(statementSettingsFile(), u"Tiedostonimi"_s));
+    // The voucher window's choice; only "0" limits the list to the accounts in use.
+    {
+        QString file = core::IkkunaTiedosto, section = u"[Kirjaus]"_s;
+        MnuShowAllAccounts->setChecked(
+            file.isEmpty() || core::LueAsetus(file, section, u"AllAccountsInList"_s) != u"0"_s);
+    }
+    TilitHakulistaan();
+    fillCodeLists();
     readAccountingYear();
-    resize(1000, 600);
 }
 
 void Kirjaus_tiliote::moveAmount(int col, int row) {
@@ -230,6 +238,8 @@ void Kirjaus_tiliote::readAccountingYear() {
     if (from >= to) say(message);
     firstMonth_ = from.year() * 100 + from.month();
     lastMonth_ = to.year() * 100 + to.month();
+    Spread1->setTextCell(CType, -1, 60, platform::grid::CharSet::Digits);
+    syncColumnItems();
     // The statement kept for completion comes back; a reload is no change.
     showRows(LueEdellTiliote(db_));
     Spread1->setChanged(false);
@@ -257,11 +267,6 @@ bool Kirjaus_tiliote::keep(int voucher) {
     if (!TallennaTiliote(db_, rows, voucher)) return false;
     Spread1->setChanged(false);
     return true;
-}
-
-void Kirjaus_tiliote::toggleColumn(int index) {
-    // The click has already turned the mark: checked now means shown.
-    Spread1->setColumnWidthChars(kToggled[index], mSarakkeet[index]->isChecked() ? 8 : 0);
 }
 
 void Kirjaus_tiliote::HaeTiliote() {
@@ -426,6 +431,11 @@ void Kirjaus_tiliote::done(int result) {
         const int a = say(u"Tallennetaanko?"_s, style::YesNoCancel | style::Exclamation);
         if (a == answer::Cancel) return;
         if (a == answer::Yes) keep(0);
+    }
+    try {
+        core::TallennaIkkunanSijainti(u"[Kirjaus_tiliote]"_s, this);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
     }
     core::TallennaTiedostoAsetus(statementSettingsFile(), u"Tiedostonimi"_s, txtFilename->text());
     QDialog::done(result);

@@ -15,6 +15,7 @@
 
 class QAction;
 class QLineEdit;
+class QListWidget;
 class QToolBar;
 
 namespace kx::platform::grid {
@@ -48,6 +49,10 @@ class Kirjaus_tiliote : public QDialog {
     // after the mapping upkeep): its name and the bank account as stored.
     void txtPKPTili_LostFocus();
     void mTilinumerot_Click();
+    // Rebuilds the account pick list as "Näytä kaikki tilit" says.
+    void TilitHakulistaan();
+    // The date check of a date cell: the date as accepted, or empty.
+    QString TarkistaPaivays(const QString& pvm);
     void LisaaRivi();
     void PoistaRivi();
     void mTyhjenna_Click();
@@ -73,14 +78,38 @@ class Kirjaus_tiliote : public QDialog {
     QAction* mPoistaRivi = nullptr;
     QAction* mTyhjenna = nullptr;
     std::array<QAction*, 4> mSarakkeet{};  // columns 8, 9, 10 and 11
+    QAction* mSarPalauta = nullptr;
+    QAction* MnuShowAllAccounts = nullptr;
+    QAction* tbLisaaRivi = nullptr;
+    QAction* tbPoistaRivi = nullptr;
+    QListWidget* List1 = nullptr;  // accounts
+    QListWidget* List2 = nullptr;  // cost centres
+    QListWidget* List3 = nullptr;  // projects
+
+    // The grid's columns.
+    enum Col { CId = 1, CDate, CVoucher, CType, CAccount, CName, CText, CCentre, CCostType,
+               CProject, CCode, CDebit, CCredit, CText2, kCols = CText2 };
 
   protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QList<StatementRow> gridRows() const;
     void readAccountingYear();
     void toggleColumn(int index);
+    // The grid's columns, pick lists and editing rules.
+    void setUpGrid();
+    void fillCodeLists();
+    void typed(int charCode, bool* keep);
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void editEnded(int col, int row);
+    void enableRowCommands(int row);
+    void openList(QListWidget* list, int referenceCol, int row);
+    void hideLists();
+    void pick(QListWidget* list, int row);
+    void restoreColumnLayout();
+    void syncColumnItems();
     void moveAmount(int col, int row);
     void showRows(const QList<StatementRow>& rows);
     // Keeps the grid's rows in the company (0: for completion).
@@ -90,6 +119,7 @@ class Kirjaus_tiliote : public QDialog {
     QString tulosTili_;
     QString lastDate_;
     int firstMonth_ = 0, lastMonth_ = 0;
+    std::array<double, 13> initialWidths_{};
     bool added_ = false;
 };
 

@@ -1,33 +1,16 @@
 #include "filings/transport/relay_reply.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <memory>
+#include "filings/transport/xml_document.h"
 
 namespace kx::filings {
 
 namespace {
 
-QString localName(const xmlNode* node) { return QString::fromUtf8(reinterpret_cast<const char*>(node->name)); }
+using DocPtr = XmlDocPtr;
 
-// The element's own text, entity references left out: a declared entity
-// of the answer never becomes part of a value.
-QString textOf(const xmlNode* node) {
-    QByteArray text;
-    for (const xmlNode* child = node->children; child; child = child->next)
-        if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) &&
-            child->content)
-            text += reinterpret_cast<const char*>(child->content);
-    return QString::fromUtf8(text).trimmed();
-}
-
-const xmlNode* firstElement(const xmlNode* node) {
-    for (; node; node = node->next)
-        if (node->type == XML_ELEMENT_NODE)
-            return node;
-    return nullptr;
-}
+QString localName(const xmlNode* node) { return xmlLocalName(node); }
+QString textOf(const xmlNode* node) { return xmlTextOf(node); }
+const xmlNode* firstElement(const xmlNode* node) { return xmlFirstElement(node); }
 
 // Pairs each ErrorCode with the ErrorMessage after it, in document order,
 // under one element.
@@ -120,6 +103,8 @@ struct Walker {
 };
 
 void textLines(const xmlNode* node, QStringList& lines) {
+    // Nothing of an XML signature is shown.
+    if (localName(node) == QStringLiteral("Signature")) return;
     const xmlNode* child = firstElement(node->children);
     if (!child) {
         lines << localName(node) + QStringLiteral(": ") + textOf(node);
@@ -129,15 +114,7 @@ void textLines(const xmlNode* node, QStringList& lines) {
         textLines(child, lines);
 }
 
-using DocPtr = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
-
-// No network, no entity substitution, no DTD loading: an answer is data.
-DocPtr parseReply(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    return DocPtr(xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr,
-                                "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-                  &xmlFreeDoc);
-}
+DocPtr parseReply(const QString& text) { return parseXmlText(text); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "payroll/age.h"
 #include "payroll/imports/import_employees.h"
+#include "payroll/imports/import_links.h"
 #include "payroll/pay_rules.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
@@ -23,11 +24,6 @@ namespace db = kx::platform::db;
 using kx::platform::Money;
 using kx::platform::Rounding;
 using kx::platform::Value;
-
-const std::array<QString, 6> kSlotLabels = {u"RAHAPALKKA"_s, u"MATKAKORVAUS"_s, u"KILOMETRIKORVAUS"_s,
-                                            u"PÄIVÄRAHA"_s, u"OSAPÄIVARAHA"_s, u"ATERIAKORVAUS"_s};
-const std::array<QString, 6> kTaxCodes = {u"RAHAPALKKA"_s, u"MATKAKORVAUS"_s, u"KILOMETRIKORVAUS"_s,
-                                          u"KOKOPÄIVÄRAHA"_s, u"OSAPÄIVÄRAHA"_s, u"ATERIAKORVAUS"_s};
 
 // Window 2's amount columns 14 to 23: the link row (0-based) and the fixed
 // explanation (empty: the match text for the fee, else the pay type's name).
@@ -272,8 +268,8 @@ QString missingImportTaxCodes(db::Database& database)
     db::Recordset rs = database.openRecordset(u"SELECT Verollisuus FROM Palkkalajit"_s, db::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) present << rs.text(0);
     QStringList missing;
-    for (const QString& code : kTaxCodes)
-        if (!present.contains(code)) missing << code;
+    for (const ImportLinkRow& row : importLinkRows())
+        if (!present.contains(row.verollisuus)) missing << row.verollisuus;
     return missing.join(u' ');
 }
 
@@ -281,7 +277,7 @@ QString unlinkedImportSlots(const std::array<PayTypeLink, 6>& links)
 {
     QStringList out;
     for (size_t i = 0; i < links.size(); ++i)
-        if (!links[i].palkkalajiId) out << kSlotLabels[i];
+        if (!links[i].palkkalajiId) out << importLinkRows()[i].label;
     return out.join(u", "_s);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dispatch/openers.h"
 #include "dispatch/single_window_opener.h"
+#include "payroll/imports/pay_import_window.h"
 #include "payroll/inputs/LaskentatietojenHaku.h"
 #include "payroll/inputs/VerokorttienHaku.h"
 #include "payroll/inputs/VeroprosenttiHaku.h"
@@ -29,6 +30,7 @@ void registerPayrollInputWindows() {
         return dispatch::OpenResult{window.tag()};
     };
     dispatch::registerOpener(u"LaskentatietojenHaku"_s, rates);
+    imports::registerPayImportWindows();
 }
 
 }  // namespace kx::payroll::inputs

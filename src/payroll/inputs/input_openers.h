@@ -2,8 +2,8 @@
 
 namespace kx::payroll::inputs {
 
-// Registers the tax-card windows and the yearly rates window with the
-// dispatcher.
+// Registers the tax-card windows, the yearly rates window and the pay
+// import windows with the dispatcher.
 void registerPayrollInputWindows();
 
 }  // namespace kx::payroll::inputs

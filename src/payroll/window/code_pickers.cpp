@@ -3,7 +3,7 @@
 // in one bound to "Ammattikoodi" from the classification of occupations.
 
 #include "payroll/window/code_pickers.h"
-#include "dispatch/command_call.h"
+#include "payroll/window/frm_ammattiluokitus.h"
 #include "payroll/window/frm_tulolajit.h"
 #include "platform/datacontrol/data_control.h"
 #include "register/fields/column_behaviours.h"
@@ -22,22 +22,31 @@ QLineEdit* field(QWidget* window, int index) {
     return w ? w->text1(index) : nullptr;
 }
 
-bool pickIncomeType(QWidget* window, int index) {
+// The picker opens over the field's text (presetWhen says when it is
+// searched for) and writes the first keep characters of the chosen line.
+template <class Picker>
+bool pickInto(QWidget* window, int index, bool (*presetWhen)(const QString&), int keep) {
     QLineEdit* box = field(window, index);
     if (!box) return false;
-    frmTulolajit picker(window);
-    picker.Text1->setText(box->text());
+    Picker picker(window);
+    if (presetWhen(box->text())) picker.Text1->setText(box->text());
     picker.exec();
     if (picker.tag().isEmpty()) return true;
-    box->setText(picker.tag().left(64));
+    box->setText(picker.tag().left(keep));
     platform::DataControl::setDataChanged(box, true);
     return true;
 }
 
-bool pickOccupation(QWidget* window, int) {
-    // The occupation list is not shipped yet: say so rather than do nothing.
-    dispatch::showNotBuilt(window->windowTitle(), u"frmAmmattiluokitus"_s);
-    return true;
+bool pickIncomeType(QWidget* window, int index) {
+    return pickInto<frmTulolajit>(
+        window, index, [](const QString&) { return true; }, 64);
+}
+
+bool pickOccupation(QWidget* window, int index) {
+    // Only a whole five-digit code is searched for: a part of one would
+    // select some other occupation.
+    return pickInto<frmAmmattiluokitus>(
+        window, index, [](const QString& text) { return text.size() == 5; }, 5);
 }
 
 }  // namespace

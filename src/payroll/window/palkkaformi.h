@@ -51,6 +51,9 @@ class Palkkaformi : public QWidget {
 
     void LueComboListat();
     void FormDataRefresh();
+    // Another window has added, computed or deleted pays: the lists and the
+    // pays are read again, the shown pay staying when it still exists.
+    void payListChanged();
     void DataNavigate(const QString& key);
     // Runs the command of the key (any case), also of a hidden or disabled
     // button.

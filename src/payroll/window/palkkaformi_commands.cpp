@@ -93,6 +93,8 @@ void Palkkaformi::refreshCommand() {
     tag.clear();
 }
 
+void Palkkaformi::payListChanged() { refreshCommand(); }
+
 void Palkkaformi::sortCommand() {
     QAction* b = button(u"lajittele"_s);
     const bool byName = b->toolTip() == kSortByName;

@@ -3,6 +3,8 @@
 #include "platform/db/errors.h"
 #include "platform/error.h"
 
+#include <optional>
+
 namespace kx::platform {
 
 namespace {
@@ -44,6 +46,7 @@ void DataControl::refresh() {
 
 // ---- bound controls and actions -------------------------------------------
 
+#include <optional>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -308,7 +311,10 @@ bool DataControl::find(const std::function<bool(const db::Recordset&)>& match, F
         case FindFrom::Next: start = here + 1; break;
         case FindFrom::Previous: start = here < 0 ? count - 1 : here - 1; break;
     }
-    const db::Bookmark saved = recordset_.bookmark();
+    // Without a current record (at the end after a walk through the rows)
+    // there is no place to keep.
+    std::optional<db::Bookmark> saved;
+    if (here >= 0) saved = recordset_.bookmark();
     qint64 found = -1;
     // Positioned once, then stepped: setting each position afresh walks the
     // rows from the start every time.
@@ -325,7 +331,7 @@ bool DataControl::find(const std::function<bool(const db::Recordset&)>& match, F
         else
             recordset_.movePrevious();
     }
-    if (here >= 0) recordset_.setBookmark(saved);
+    if (saved) recordset_.setBookmark(*saved);
     if (found < 0) return false;
     return moveToPosition(found);
 }

@@ -56,6 +56,9 @@ class TextDelegate : public LineDelegate {
         if (format.charSet == CharSet::LettersAndDigits)
             line->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]*")), line));
+        else if (format.charSet == CharSet::Digits)
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]*")), line));
         return line;
     }
 

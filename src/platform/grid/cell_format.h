@@ -12,7 +12,7 @@ namespace kx::platform::grid {
 enum class CellType { Text, Number, Digits, Check, Combo, Button };
 
 // Which characters a text cell takes.
-enum class CharSet { Any, LettersAndDigits };
+enum class CharSet { Any, LettersAndDigits, Digits };
 
 // The type of a cell and the options of that type. A column has one; a cell
 // set on its own keeps its own until its column is set again.
@@ -21,6 +21,9 @@ struct CellFormat {
     // Text cells: at most this many characters, 0 for no limit.
     int maxLength = 0;
     CharSet charSet = CharSet::Any;
+    // Text cells: shown against the right edge, as columns of amounts kept
+    // as texts are.
+    bool alignRight = false;
     // Number cells: shown with this many decimals (0 to 6; the value keeps
     // the four of Money), kept within the bounds, grouped in thousands when
     // asked.

@@ -111,11 +111,12 @@ std::optional<QString> unescaped(const QString& text) {
 
 constexpr int kFormatFields = 9;
 const char* const kTypeNames[] = {"Text", "Number", "Digits", "Check", "Combo", "Button"};
+const char* const kCharSetNames[] = {"Any", "LettersAndDigits", "Digits"};
 
 QStringList formatFields(const CellFormat& f) {
     return {QString::fromLatin1(kTypeNames[static_cast<int>(f.type)]),
             QString::number(f.maxLength),
-            f.charSet == CharSet::Any ? QStringLiteral("Any") : QStringLiteral("LettersAndDigits"),
+            QString::fromLatin1(kCharSetNames[static_cast<int>(f.charSet)]),
             QString::number(f.decimals),
             f.minimum.toText(4),
             f.maximum.toText(4),
@@ -150,13 +151,15 @@ std::optional<CellFormat> readFormat(const QStringList& fields, int at) {
     const std::optional<bool> grouping = flag(fields[at + 6]);
     const std::optional<bool> typing = flag(fields[at + 7]);
     const std::optional<QString> items = unescaped(fields[at + 8]);
-    const bool anyChars = fields[at + 2] == u"Any";
+    int charSet = -1;
+    for (int i = 0; i < 3; ++i)
+        if (fields[at + 2] == QLatin1StringView(kCharSetNames[i])) charSet = i;
     if (type < 0 || !maxLength || !decimals || !minimum || !maximum || !grouping || !typing ||
-        !items || (!anyChars && fields[at + 2] != u"LettersAndDigits"))
+        !items || charSet < 0)
         return std::nullopt;
     f.type = static_cast<CellType>(type);
     f.maxLength = *maxLength;
-    f.charSet = anyChars ? CharSet::Any : CharSet::LettersAndDigits;
+    f.charSet = static_cast<CharSet>(charSet);
     f.decimals = *decimals;
     f.minimum = *minimum;
     f.maximum = *maximum;

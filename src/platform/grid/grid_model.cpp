@@ -257,7 +257,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case Qt::EditRole:
             return editText(col, row);
         case Qt::TextAlignmentRole:
-            if (format.type == CellType::Number)
+            if (format.type == CellType::Number || format.alignRight)
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             if (format.type == CellType::Check || format.type == CellType::Button)
                 return QVariant::fromValue(Qt::AlignCenter);

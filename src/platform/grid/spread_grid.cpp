@@ -205,8 +205,11 @@ void SpreadGrid::applyFormat(int col, int row, const CellFormat& format) {
     model_->cellsChanged(r.col1, r.row1, r.col2, r.row2);
 }
 
-void SpreadGrid::setTextCell(int col, int row, int maxLength, CharSet charSet) {
-    applyFormat(col, row, CellFormat{.maxLength = std::max(0, maxLength), .charSet = charSet});
+void SpreadGrid::setTextCell(int col, int row, int maxLength, CharSet charSet, bool alignRight) {
+    applyFormat(col, row,
+                CellFormat{.maxLength = std::max(0, maxLength),
+                           .charSet = charSet,
+                           .alignRight = alignRight});
 }
 
 void SpreadGrid::setNumberCell(int col, int row, int decimals, Money minimum, Money maximum,

@@ -58,7 +58,8 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     void clearBlock(const Block& block);
 
     // ---- cell types (col or row -1 for a whole column, row or the grid) ----
-    void setTextCell(int col, int row, int maxLength = 0, CharSet charSet = CharSet::Any);
+    void setTextCell(int col, int row, int maxLength = 0, CharSet charSet = CharSet::Any,
+                     bool alignRight = false);
     void setNumberCell(int col, int row, int decimals, Money minimum, Money maximum,
                        bool grouping = false);
     void setDigitsCell(int col, int row);

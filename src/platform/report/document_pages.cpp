@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cmath>
 
 namespace kx::platform::report {
@@ -104,6 +105,11 @@ bool paintPages(const Document& document, QPagedPaintDevice& device, QPainter& p
     return true;
 }
 
+namespace {
+constexpr qsizetype kPdfBytesPerPage = 64 * 1024;
+constexpr qsizetype kPdfReserveLimit = qsizetype(1) << 30;
+}  // namespace
+
 void writePdf(const Document& document, const QString& file) {
     keepWorkingMemory();
     AtomicFile out(file);
@@ -111,6 +117,11 @@ void writePdf(const Document& document, const QString& file) {
     // file's unbuffered device each would be a system call of its own. The
     // document is made in memory and written in one piece.
     QByteArray bytes;
+    // Room for the whole document at once: grown step by step, a long list's
+    // bytes were copied again at every step. Room not written is never
+    // touched, so a generous guess costs nothing.
+    bytes.reserve(std::min<qsizetype>(qsizetype(document.pageCount()) * kPdfBytesPerPage,
+                                      kPdfReserveLimit));
     {
         QBuffer memory(&bytes);
         memory.open(QIODevice::WriteOnly);

@@ -1,12 +1,15 @@
 #include "tools/translation/transl1.h"
 
 #include "core/context.h"
+#include "core/files.h"
 #include "core/translation.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
+#include "tools/translation/data_harvest.h"
 #include "tools/translation/english_branches.h"
 #include "tools/translation/source_scan.h"
 #include "tools/translation/terminology.h"
+#include "tools/translation/tool_settings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +19,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,6 +53,11 @@ Transl1::Transl1(const QString& sourceFolder, QWidget* parent)
     fileMenu->addAction(QStringLiteral("&Tallenna"), this, [this] { saveTable(); });
     fileMenu->addSeparator();
     fileMenu->addAction(QStringLiteral("&Sulje"), this, [this] { close(); });
+    QMenu* editMenu = menu->addMenu(QStringLiteral("&Muokkaa"));
+    enlarge_ = editMenu->addAction(QStringLiteral("&Suurenna taulukko"), this, [this] { setEnlarged(true); });
+    reduce_ = editMenu->addAction(QStringLiteral("&Pienennä taulukko"), this, [this] { setEnlarged(false); });
+    enlarge_->setCheckable(true);
+    reduce_->setCheckable(true);
 
     grid_ = new QTableWidget(0, TranslatorTable::kColumns);
     grid_->setObjectName(QStringLiteral("Spread1"));
@@ -58,6 +67,9 @@ Transl1::Transl1(const QString& sourceFolder, QWidget* parent)
     grid_->setHorizontalHeaderLabels(headers);
     for (int c = 7; c < 10; ++c) grid_->setColumnWidth(c, 20);
     connect(grid_, &QTableWidget::cellChanged, this, &Transl1::gridEdited);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, &Transl1::addToDeleteList);
+    grid_->installEventFilter(this);
+    reportsFolder_ = kx::core::shippedDataFolder() + QStringLiteral("reports");
 
     fileName_ = new QLineEdit;
     fileName_->setObjectName(QStringLiteral("txtFileName"));
@@ -73,6 +85,14 @@ Transl1::Transl1(const QString& sourceFolder, QWidget* parent)
     projects_->setObjectName(QStringLiteral("File1"));
     projects_->addItems(projectFiles(sourceFolder_));
     connect(projects_, &QListWidget::currentRowChanged, this, &Transl1::chooseProject);
+    projectsFolder_ = new QLineEdit(sourceFolder_);
+    projectsFolder_->setObjectName(QStringLiteral("Text1"));
+    connect(projectsFolder_, &QLineEdit::editingFinished, this,
+            [this] { setProjectsFolder(projectsFolder_->text()); });
+    reports_ = new QListWidget;
+    reports_->setObjectName(QStringLiteral("List2"));
+    connect(reports_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { harvestReport(reports_->row(item)); });
     sources_ = new QListWidget;
     sources_->setObjectName(QStringLiteral("List1"));
     listing_ = new QTreeWidget;
@@ -95,12 +115,20 @@ Transl1::Transl1(const QString& sourceFolder, QWidget* parent)
     button(QStringLiteral("Lue englanninkieliset tekstit"), "cmdLueEnglKielisetTekstit", [this] { harvestEnglish(false); });
     button(QStringLiteral("Hae MsgBox -viestit"), "cmdHaeMsgBox", [this] { harvestEnglish(true); });
     button(QStringLiteral("Lue LTrim(, Left(, Mid("), "cmdLueLTrim_Left", &Transl1::listStringFunctions);
-    buttons->addStretch();
+    button(QStringLiteral("Lue kenttien nimet"), "cmdInvoicingTexts", &Transl1::harvestFormDefinitions);
+    button(QStringLiteral("Lue valikon tekstit"), "cmdLueMenu", &Transl1::harvestMenu);
+    button(QStringLiteral("Hae raportit"), "Command5", &Transl1::listReports);
+    buttons->addWidget(new QLabel(QStringLiteral("Raportit")));
+    buttons->addWidget(reports_, 1);
 
-    auto* side = new QVBoxLayout;
+    sidePanel_ = new QWidget;
+    auto* side = new QVBoxLayout(sidePanel_);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(new QLabel(QStringLiteral("Tiedosto")));
     side->addWidget(fileName_);
     side->addWidget(modules_);
+    side->addWidget(new QLabel(QStringLiteral("Projektikansio")));
+    side->addWidget(projectsFolder_);
     side->addWidget(new QLabel(QStringLiteral("Projektit")));
     side->addWidget(projects_);
     side->addWidget(new QLabel(QStringLiteral("Projektin lähdetiedostot")));
@@ -108,12 +136,16 @@ Transl1::Transl1(const QString& sourceFolder, QWidget* parent)
     side->addWidget(new QLabel(QStringLiteral("Käännöstaulukosta pois jätettävä tieto (poista.dat)")));
     side->addWidget(deleteList_);
 
+    buttonPanel_ = new QWidget;
+    buttonPanel_->setLayout(buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+
     auto* layout = new QGridLayout(this);
     layout->setMenuBar(menu);
-    layout->addLayout(side, 0, 0, 2, 1);
+    layout->addWidget(sidePanel_, 0, 0, 2, 1);
     layout->addWidget(grid_, 0, 1);
     layout->addWidget(listing_, 1, 1);
-    layout->addLayout(buttons, 0, 2, 2, 1);
+    layout->addWidget(buttonPanel_, 0, 2, 2, 1);
     layout->addWidget(panel_, 2, 0, 1, 3);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(0, 3);
@@ -123,6 +155,7 @@ Transl1::Transl1(const QString& sourceFolder, QWidget* parent)
     deleteList_->setPlainText(readDeleteList(deleteListPath()));
     table_.setGridRowCount(kEmptyRows);
     refresh();
+    setEnlarged(false);
     kx::core::setDeveloperTranslatorTable(&table_);
 }
 
@@ -170,6 +203,20 @@ void Transl1::gridEdited(int row, int column) {
         QFont font = uk->font();
         font.setBold(cells.ukBold);
         uk->setFont(font);
+    }
+    // An edited cell still holding the Finnish text is bold; a changed one
+    // turns dark blue, so the edits of the session stand out.
+    if (column != TranslatorTable::kFi - 1 && column != TranslatorTable::kUk - 1) {
+        auto* item = grid_->item(row, column);
+        if (!cells.cells[0].isEmpty() && item->text() == cells.cells[0]) {
+            QFont font = item->font();
+            font.setBold(true);
+            item->setFont(font);
+        } else {
+            item->setForeground(QColor(0, 0, 128));
+        }
+    } else if (column == TranslatorTable::kUk - 1 && !cells.ukBold) {
+        grid_->item(row, column)->setForeground(QColor(0, 0, 128));
     }
     filling_ = false;
 }
@@ -293,9 +340,15 @@ void Transl1::listStringFunctions() {
 }
 
 void Transl1::filterModule(const QString& module) {
-    for (int r = 1; r <= table_.gridRowCount(); ++r)
-        grid_->setRowHidden(r - 1, module != kAllModules &&
-                                       table_.text(TranslatorTable::kModul, r).compare(module, Qt::CaseInsensitive) != 0);
+    if (module == kAllModules) {
+        for (int r = 1; r <= table_.gridRowCount(); ++r) grid_->setRowHidden(r - 1, false);
+        return;
+    }
+    // Rows without a module keep the state they have.
+    for (int r = 1; r <= table_.dataRowCount(); ++r) {
+        const QString own = table_.text(TranslatorTable::kModul, r);
+        if (!own.isEmpty()) grid_->setRowHidden(r - 1, own.compare(module, Qt::CaseInsensitive) != 0);
+    }
 }
 
 void Transl1::closeEvent(QCloseEvent* event) {
@@ -313,10 +366,127 @@ void Transl1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void Transl1::harvestFormDefinitions() {
+    harvestFormTitles(table_, englishFormDefinitions());
+    refresh();
+}
+
+void Transl1::harvestMenu() {
+    const QString path = harvestedMenuFile();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+    QString text;
+    try {
+        text = kx::core::readTextFile(path);
+    } catch (const kx::platform::Error&) {
+        return;  // an unreadable menu text gathers nothing
+    }
+    harvestMenuTexts(table_, text);
+    refresh();
+}
+
+void Transl1::listReports() {
+    reports_->clear();
+    reports_->addItems(reportEntries(reportsFolder_));
+}
+
+void Transl1::harvestReport(int row) {
+    if (row < 0 || row >= reports_->count()) return;
+    const QString entry = reports_->item(row)->text();
+    harvestReportTexts(table_, reportsFolder_, entry);
+    refresh();
+    modules_->addItem(entry);
+    // The harvested rows are unsaved work, as a clipboard import is.
+    table_.changed = true;
+}
+
+void Transl1::setProjectsFolder(const QString& folder) {
+    if (folder == sourceFolder_) return;
+    sourceFolder_ = folder;
+    if (projectsFolder_->text() != folder) projectsFolder_->setText(folder);
+    saveProjectsFolderSetting(folder);
+    const QSignalBlocker quiet(projects_);
+    projects_->clear();
+    projects_->addItems(projectFiles(sourceFolder_));
+    sources_->clear();
+}
+
+void Transl1::findInGrid(bool ask) {
+    if (ask || gridSearch_.isEmpty())
+        gridSearch_ = ui::InputBox(QStringLiteral("Etsittävä teksti"), QStringLiteral("Etsi"), gridSearch_)
+                          .value_or(QString());
+    if (gridSearch_.isEmpty()) return;
+    int probed = 0;
+    const int found =
+        kx::core::TranslFind(gridSearch_, table_, TranslatorTable::kFi, table_.dataRowCount(), probed);
+    const int row = found > 0 ? found : probed;
+    if (row >= 1 && row <= table_.gridRowCount()) grid_->setCurrentCell(row - 1, TranslatorTable::kFi - 1);
+}
+
+void Transl1::addToDeleteList(int row, int column) {
+    if (row < 0 || column != TranslatorTable::kFi - 1 || grid_->currentColumn() != column) return;
+    const QString text = table_.text(TranslatorTable::kFi, row + 1);
+    if (text.isEmpty()) return;
+    const QString list = deleteList_->toPlainText();
+    if (list.split(u'\n').contains(text)) {
+        ui::MsgBox(QStringLiteral("Tieto ") + text + QStringLiteral(" on jo kentässä Text3"), style::OkOnly,
+                   QStringLiteral("Info"));
+        return;
+    }
+    deleteList_->setPlainText(list.isEmpty() ? text : list + u'\n' + text);
+}
+
+void Transl1::deleteSelectedRows() {
+    QList<int> selected;
+    for (const QModelIndex& index : grid_->selectionModel()->selectedRows()) selected << index.row() + 1;
+    if (selected.isEmpty()) return;
+    if (ui::MsgBox(QStringLiteral("Poistetaanko valitut rivit.\n\n"), style::OkCancel) != ui::answer::Ok)
+        return;
+    std::sort(selected.begin(), selected.end());
+    for (auto r = selected.rbegin(); r != selected.rend(); ++r) {
+        if (*r < 2 || *r > table_.gridRowCount() || table_.gridRow(*r).hidden ||
+            grid_->isRowHidden(*r - 1))
+            continue;
+        table_.deleteRow(*r);
+        table_.changed = true;
+    }
+    grid_->clearSelection();
+    refresh();
+}
+
+void Transl1::setEnlarged(bool enlarged) {
+    enlarged_ = enlarged;
+    enlarge_->setChecked(enlarged);
+    reduce_->setChecked(!enlarged);
+    // Enlarged, the grid covers the window; the lists, boxes and buttons
+    // wait under it.
+    for (QWidget* w : {sidePanel_, buttonPanel_, static_cast<QWidget*>(listing_),
+                       static_cast<QWidget*>(panel_)})
+        w->setVisible(!enlarged);
+    for (QWidget* w : {static_cast<QWidget*>(projectsFolder_), static_cast<QWidget*>(projects_),
+                       static_cast<QWidget*>(sources_)})
+        w->setEnabled(!enlarged);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->setRowStretch(1, enlarged ? 0 : 1);
+}
+
+bool Transl1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F3) {
+            findInGrid(key->modifiers() == Qt::ShiftModifier);
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete) {
+            deleteSelectedRows();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 Transl1* openTranslatorWindow() {
     static QPointer<Transl1> window;
     if (!window) {
-        window = new Transl1(kx::core::programFolder() + QStringLiteral("src"));
+        window = new Transl1(projectsFolderSetting());
         const QString exe = QCoreApplication::applicationFilePath();
         window->fileNameBox()->setText(exe + QStringLiteral(".TRN"));
         window->LoadTranslateTable(exe + QStringLiteral(".TRN"));

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,8 +47,36 @@ class Transl1 : public QWidget {
     void listStringFunctions();
     void filterModule(const QString& module);
 
+    // The harvests of the data files.
+    void harvestFormDefinitions();
+    void harvestMenu();
+    void listReports();
+    void harvestReport(int row);  // a List2 entry, from 0
+    QListWidget* reportList() const { return reports_; }
+    QComboBox* moduleFilter() const { return modules_; }
+    void setReportsFolder(const QString& folder) { reportsFolder_ = folder; }
+
+    // The projects folder (Text1): the project list refilled from it and the
+    // folder kept as the user's setting.
+    void setProjectsFolder(const QString& folder);
+    QLineEdit* projectsFolderBox() const { return projectsFolder_; }
+    QListWidget* projectList() const { return projects_; }
+
+    // F3 in the grid: the text searched in column FI, asked first with
+    // Shift or when there is none yet; a miss stops next to where it would be.
+    void findInGrid(bool ask);
+    QString gridSearchText() const { return gridSearch_; }
+    // A double-click on a FI cell puts its text on the delete list.
+    void addToDeleteList(int row, int column);  // from 0, as the grid gives them
+    // The Delete key: the selected visible rows, never the first.
+    void deleteSelectedRows();
+    // "&Suurenna taulukko" / "&Pienennä taulukko".
+    void setEnlarged(bool enlarged);
+    bool isEnlarged() const { return enlarged_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void refresh(int fromRow = 1);  // the table into the grid
@@ -65,6 +94,15 @@ class Transl1 : public QWidget {
     QListWidget* projects_;
     QListWidget* sources_;
     QTreeWidget* listing_;
+    QListWidget* reports_;
+    QLineEdit* projectsFolder_;
+    QWidget* sidePanel_;
+    QWidget* buttonPanel_;
+    QAction* enlarge_;
+    QAction* reduce_;
+    QString reportsFolder_;
+    QString gridSearch_;
+    bool enlarged_ = false;
     bool filling_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
+#include "tools/translation/tool_settings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,7 +32,7 @@ Transl2::Transl2(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Transl2"));
     setWindowTitle(QStringLiteral("Translations"));
     setAttribute(Qt::WA_DeleteOnClose);
-    file_ = kx::core::shippedDataFolder() + QStringLiteral("translation/translations.tsv");
+    file_ = terminologyFileSetting();
 
     auto* strip = new QHBoxLayout;
     auto* sourceBox = new QVBoxLayout;
@@ -81,8 +82,21 @@ Transl2::Transl2(QWidget* parent) : QWidget(parent) {
         if (!filling_) changed_ = true;
     });
 
+    // The terminology file is the user's setting; editing the box changes it.
+    fileBox_ = new QLineEdit(file_);
+    fileBox_->setObjectName(QStringLiteral("TextTerminologyFile"));
+    connect(fileBox_, &QLineEdit::editingFinished, this, [this] {
+        if (fileBox_->text() == file_) return;
+        file_ = fileBox_->text();
+        saveTerminologyFileSetting(file_);
+    });
+    auto* fileLine = new QHBoxLayout;
+    fileLine->addWidget(new QLabel(QStringLiteral("Terminology file")));
+    fileLine->addWidget(fileBox_, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(strip);
+    layout->addLayout(fileLine);
     layout->addWidget(grid_, 1);
     resize(1235, 893);
 
@@ -93,6 +107,11 @@ Transl2::Transl2(QWidget* parent) : QWidget(parent) {
 
     loadFromProgram();
     changed_ = false;
+}
+
+void Transl2::setTerminologyFile(const QString& path) {
+    file_ = path;
+    fileBox_->setText(path);
 }
 
 void Transl2::fill(const Terminology& rows) {

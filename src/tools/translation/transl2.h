@@ -19,7 +19,7 @@ class Transl2 : public QWidget {
     explicit Transl2(QWidget* parent = nullptr);
 
     // The terminology file; by default the shipped translation table.
-    void setTerminologyFile(const QString& path) { file_ = path; }
+    void setTerminologyFile(const QString& path);
     QString terminologyFile() const { return file_; }
 
     void loadFromProgram();
@@ -33,6 +33,7 @@ class Transl2 : public QWidget {
     bool changed() const { return changed_; }
     QTableWidget* grid() const { return grid_; }
     QLineEdit* searchBox() const { return search_; }
+    QLineEdit* terminologyFileBox() const { return fileBox_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -43,6 +44,7 @@ class Transl2 : public QWidget {
 
     QTableWidget* grid_;
     QLineEdit* search_;
+    QLineEdit* fileBox_;
     QPushButton* export_;
     std::vector<QCheckBox*> boxes_;
     QString file_;

@@ -1,0 +1,84 @@
+#pragma once
+
+// "Yhtiöiden ja tietokantojen siirto palvelimelle", the older transfer of
+// the invoicing databases: the list of the working folder's databases with
+// their company names, the login, and "Lähetä" / "Tarkista", which send each
+// chosen database's script and check whether the service has loaded it.
+// The developer's "Tallenna SQL" writes the current database's script.
+
+#include "admin/webtransfer/older_transfer.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
+namespace kx::admin::webtransfer {
+
+class frmConversion : public QWidget {
+  public:
+    explicit frmConversion(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void ForminLukitus(bool lock);
+    void ShowProgress();
+    void TextToLog(const QString& message);
+    int TkantaOnTaulukossa_rivi(const QString& file) const;
+
+    void cmdLaheta_Click();
+    void cmdTarkista_Click();
+    void cmdCancel_Click();
+    void cmdNaytaSqlSkripti_Click();
+    void Label1_Click();
+
+    // The run's services; tests replace them.
+    older::Services services = older::programServices();
+    older::Window model;
+    QString settingsFile() const { return model.settingsFile; }
+
+    QTabWidget* SSTab1 = nullptr;
+    QPlainTextEdit* Text2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    platform::grid::SpreadGrid* vaSpread1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLineEdit* Text0_1 = nullptr;  // "Tunnus"
+    QLineEdit* Text0_2 = nullptr;  // "Salasana"
+    QLabel* lblCompanyId = nullptr;
+    QLineEdit* txtCompanyID = nullptr;
+    QCheckBox* CheckNaytaSalasana = nullptr;
+    QCheckBox* CheckTallennaSalasana = nullptr;
+    QPushButton* cmdLaheta = nullptr;
+    QPushButton* cmdTarkista = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdNaytaSqlSkripti = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QString address() const;
+    QString ohjeText() const;
+    void showGrid();
+    void readGrid();
+    void run(const QString& button);
+};
+
+// Shows the window (made and loaded first when it is not open); the newer
+// transfer window's debugging set-up opens it.
+frmConversion* showOlderTransferWindow();
+void registerOlderTransferWindow();
+
+}  // namespace kx::admin::webtransfer

@@ -1,0 +1,114 @@
+#pragma once
+
+// E-filing record text: one record per tax form, one line per field, "code:
+// value", lines joined by CR LF, the record opened by field "000" and closed
+// by "999". The periodic returns hold their record in a record grid laid out
+// from the form's field table (data/efiling/<form>.txt); the readers here turn
+// a grid into record text, give a value the number form of a report formula
+// and save the text as a record file.
+
+#include "platform/db/database.h"
+#include "platform/money.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kx::filings::efiling {
+
+// A field table: entries of a three-digit code, a blank and the description,
+// in record order. Entries after the first rowEntries make no grid row (the
+// correction reasons of a VAT return, inserted only when chosen).
+struct FieldTable {
+    QString form;
+    QStringList entries;
+    int rowEntries = 0;
+};
+
+// A shipped text of data/efiling/ (UTF-8); throws kx::platform::Error 53
+// when the file is missing.
+QString shippedEfilingText(const QString& fileName);
+
+// The shipped table of a form, "data/efiling/<form>.txt": one entry a line,
+// "#" lines are comments, a line "[ei riviä]" starts the entries without a
+// row. Throws kx::platform::Error 53 when the file is missing.
+FieldTable loadFieldTable(const QString& form);
+FieldTable parseFieldTable(const QString& form, const QString& text);
+
+// One row of a record grid: "Tunnus", "Selite", "Tieto".
+struct RecordRow {
+    QString code;
+    QString description;
+    QString value;
+    bool hidden = false;
+};
+using RecordGrid = QList<RecordRow>;
+
+// The grid of a table (AlustaTaulukkoTA_ALV's load): one row per row entry,
+// code and trimmed description, a hidden empty row for an entry without a
+// code, every value empty.
+RecordGrid AlustaTaulukko(const FieldTable& table);
+
+// Empties the value column; codes, descriptions and hidden rows stay.
+void ClearSpread(RecordGrid& grid);
+// Hides each row whose value is empty and shows the others.
+void siistiTaulukko(RecordGrid& grid);
+
+// Which codes a reader writes as amounts: from..to as three-character texts,
+// both ends included, except the codes listed as kept.
+struct AmountCodes {
+    QString from;
+    QString to;
+    QStringList keptAsTyped;
+    bool contains(const QString& code) const;
+};
+
+// The number form of an amount field: "#0.00" with the locale's decimal
+// separator, no grouping, "-" first when negative.
+QString amountText(platform::Money amount);
+
+// The record text of a grid (HaeData): rows in order, hidden ones included;
+// a row with an empty value is skipped (and with skipEmptyCode one with an
+// empty code); an amount row is read with TekstiRahaksi and written in the
+// amount form; every line "code:value", CR LF between lines and none after
+// the last. Empty when the grid does not take part.
+QString HaeData(const RecordGrid& grid, bool takesPart, const AmountCodes& amounts,
+                bool skipEmptyCode = false);
+
+// A record value as a number in a report formula: "0" when it reads as zero,
+// otherwise the value with its commas made full stops.
+QString TyviTieto(const QString& value);
+
+// The company as the report formulas name it.
+struct CompanyIdentity {
+    bool found = false;
+    QString name;
+    QString businessId;
+    QString contact;
+    QString phone;
+};
+
+// The company row of the program kind: "PALKA" Yhtio (Nimi, LYTunnus),
+// "KIRJA" Määrittelyt ("Yhtiön nimi", YTunnus), with Yhteyshenkilo and
+// Puhelin; nothing for another kind or without a row.
+CompanyIdentity lueYhtionTiedot(platform::db::Database& db, const QString& programKind);
+
+// The report formulas of a periodic return's print: four company formulas
+// (empty texts when no company row was found), then, in line order, the
+// formulas of the record text: the letter of the current record ("A"
+// VSRALVKV, "T" VSRTASKV) with the codes 010 and 050-057 as quoted texts,
+// 301-320 of a VAT record and 601-610 (not 604) of an employer's record as
+// numbers (TyviTieto).
+QStringList FillRptFormulas(const CompanyIdentity& company, const QString& recordText);
+
+// Saves record text to a file (TallennaTiedostoTA_JA_ALV): "Tallennettavia
+// tietoja ei löydy." for an empty text; the folder check of the remote
+// service may rewrite the name (fileName gets it); a missing folder is made
+// after "Luodaanko uusi kansio: '...' ?"; an existing non-empty file is
+// replaced after "Poistetaanko entinen tiedosto: ...?". The file holds the
+// text in Windows-1252, written whole or not at all. caption titles the
+// warning, title the two questions. False when nothing was written.
+bool TallennaTiedostoTA_JA_ALV(const QString& text, QString& fileName, const QString& caption,
+                               const QString& title);
+
+}  // namespace kx::filings::efiling
