@@ -25,6 +25,7 @@
 #include "payroll/sepa/SEPAPalkat.h"
 #include "purchases/openers.h"
 #include "register/avaa_lomake.h"
+#include "tools/billing/frm_kx_laskutus.h"
 #include "tools/translation/tools_openers.h"
 
 namespace kx::app {
@@ -42,6 +43,7 @@ void registerProgramOpeners() {
     kx::invoicing::metered::registerVesilaskut();
     kx::admin::installDatabaseServices();
     kx::tools::installTranslationTools();
+    kx::tools::billing::registerBillingWindows();
     kx::bookkeeping::registerBookkeepingOpeners();
     kx::invoicing::imports::registerImportWindows();
     kx::admin::backup::registerBackupWindow();

@@ -41,6 +41,17 @@ OrderClass orderHandlingClass(const QString& companyName) {
     }
 }
 
+namespace {
+
+// The usage-fee billing is offered in the vendor's own company only; the
+// billing tools, when built in, answer which company that is.
+bool usageBillingOffered() {
+    const dispatch::Opener* check = dispatch::findOpener(u"frmKXLaskutus.tarjolla"_s);
+    return !check || check->open(dispatch::OpenRequest{}).accepted;
+}
+
+}  // namespace
+
 QStringList orderMenuCaptions(OrderClass orderClass, bool twin) {
     const QString shop = u"Lue tilaus verkkokaupasta"_s;
     const QString clipboard = u"Lue tilaus leiketaulusta"_s;
@@ -48,9 +59,12 @@ QStringList orderMenuCaptions(OrderClass orderClass, bool twin) {
     const QString payments = u"Kirjaa verkkokaupan maksut"_s;
     if (twin) return {shop, clipboard, send, u"-"_s, payments};
     switch (orderClass) {
-    case OrderClass::Maker:
-        return {u"KX-ohjelmien palvelulaskujen muodostus"_s, shop, clipboard, send, u"-"_s,
-                payments, u"-"_s, u"Vie toistuvaislaskutukseen - 3kk sopimus"_s};
+    case OrderClass::Maker: {
+        QStringList items{shop, clipboard, send, u"-"_s, payments, u"-"_s,
+                          u"Vie toistuvaislaskutukseen - 3kk sopimus"_s};
+        if (usageBillingOffered()) items.prepend(u"KX-ohjelmien palvelulaskujen muodostus"_s);
+        return items;
+    }
     case OrderClass::Customer:
         return {shop, clipboard};
     case OrderClass::Sister:

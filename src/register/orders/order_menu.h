@@ -23,7 +23,9 @@ OrderClass orderClassOfSetting(const QString& value);
 OrderClass orderHandlingClass(const QString& companyName);
 
 // The items of the menu, untranslated, "-" a separator: the twin always has
-// its five; the class None has none.
+// its five; the class None has none. The maker's usage-fee billing is left
+// out where the routine "frmKXLaskutus.tarjolla", when registered, answers
+// that the company is not the vendor's own.
 QStringList orderMenuCaptions(OrderClass orderClass, bool twin);
 
 // Connects the button: it opens the menu on a click and once as the mouse
