@@ -150,14 +150,13 @@ TyelPreparation prepareTyelReport(db::Database& database, TyelKind kind, QDate f
             }
             if (it->age == 0) out.refresh.invalidCodes = true;
             if (it->age != rs.value(3).toInt()) changes.emplace_back(rs.value(0).toInt(), it->age);
-            if (!it->reported || !systems.contains(rs.value(4).toText(), Qt::CaseInsensitive))
-                continue;
+            if (!it->reported || !systems.contains(rs.text(4), Qt::CaseInsensitive)) continue;
             if (!grouped) {
                 grouped = true;
                 out.employees.push_back({rs.value(7).toText(), sotu, rs.value(9).toDate(),
                                          rs.value(10).toDate(), rs.value(11).toText(), {}});
             }
-            out.employees.back().earnings += rs.value(5).toMoney();
+            out.employees.back().earnings += rs.money(5);
         }
     }
     writeAges(database, changes);
