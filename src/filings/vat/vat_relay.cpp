@@ -51,7 +51,9 @@ bool holdsKeyOutsideErrors(const JsonValue& value, const QString& key) {
 // The title of an HTML error page, its tags removed.
 QString htmlTitle(const QString& reply) {
     int start = 1;
-    return core::HaeTagienValista(start, reply, u"<title>"_s, u"</title>"_s, true).trimmed();
+    const QString element = core::HaeTagienValista(start, reply, u"<title>"_s, u"</title>"_s);
+    // The tags are found in any letter case, and taken off the same way.
+    return element.mid(7, element.size() - 15).trimmed();
 }
 
 QString textValue(const JsonValue& dictionary, const QString& key) {
