@@ -243,11 +243,6 @@ QString euSummaryFileText(const RecordRows& rows) {
     return recordText(trimmed, u"\r\n"_s, true);
 }
 
-bool isWholeRecord(const QString& text, const QString& recordId) {
-    QStringList lines = QString(text).remove(u'\r').split(u'\n');
-    return lines.size() >= 2 && lines.first() == u"000:"_s + recordId && lines.last() == u"999:1";
-}
-
 QString haeAlvKoodinSelite(const QString& haettavaKoodi) {
     static const std::pair<const char16_t*, const char16_t*> kDescriptions[] = {
         {u"000", u"Tietuetunnus"},

@@ -56,9 +56,6 @@ QString HaeDataALVYVI(const RecordRows& rows);
 // The file text: every row, code and value trimmed, lines joined by CR LF.
 QString euSummaryFileText(const RecordRows& rows);
 
-// True when the text runs from "000:" + id to "999:1", line by line.
-bool isWholeRecord(const QString& text, const QString& recordId);
-
 // The description of a field code for a sent record's view; "" for an
 // unknown code (haeAlvKoodinSelite).
 QString haeAlvKoodinSelite(const QString& haettavaKoodi);

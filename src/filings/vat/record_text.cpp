@@ -24,6 +24,11 @@ QString recordText(const RecordRows& rows, const QString& lineEnd, bool keepEmpt
     return lines.join(lineEnd);
 }
 
+bool isWholeRecord(const QString& text, const QString& recordId) {
+    QStringList lines = QString(text).remove(u'\r').split(u'\n');
+    return lines.size() >= 2 && lines.first() == u"000:"_s + recordId && lines.last() == u"999:1";
+}
+
 void writeRecordFile(const QString& path, const QString& text) {
     if (text.isEmpty()) {
         platform::writeFileAtomically(path, QByteArray());

@@ -29,6 +29,9 @@ QString recordAmount(platform::Money amount);
 // value unless keepEmptyValues, gives no line.
 QString recordText(const RecordRows& rows, const QString& lineEnd, bool keepEmptyValues = false);
 
+// True when the text runs from "000:" + id to "999:1", line by line.
+bool isWholeRecord(const QString& text, const QString& recordId);
+
 // Writes a record text as a file: Windows-1252, the text's lines ended by
 // CR LF, the last one too (an empty text gives an empty file); the file is
 // replaced whole or left as it was.
