@@ -45,9 +45,7 @@ const QMap<QString, QString> kNotBuilt = {
     {u"frmPalkkojenTuonti2"_s, u"payroll"_s},
     // filings
     {u"ALV_ilmoitus"_s, u"filings"_s},
-    {u"ALV_ilmoitus_VeroAPI"_s, u"filings"_s},
     {u"Kausiveroilmoitus"_s, u"filings"_s},
-    {u"KausiveroilmoitusALV_VeroAPI"_s, u"filings"_s},
     {u"KausiveroilmoitusP"_s, u"filings"_s},
     {u"PVuosiIlmoitus"_s, u"filings"_s},
     {u"TYELTilitys"_s, u"filings"_s},
