@@ -9,6 +9,7 @@
 // the answer the test set for its method.
 
 #include "common/https_test_server.h"
+#include "filings/vat/vat_settings.h"
 #include "runtime/http_client.h"
 
 #include <QByteArray>
@@ -21,6 +22,20 @@
 #include <utility>
 
 namespace kx::test {
+
+// The service addresses and keys the tests run with.
+inline filings::vat::VatSettings standInVatSettings() {
+    using namespace Qt::StringLiterals;
+    filings::vat::VatSettings s;
+    s.productionAddress = u"https://prod.vero.invalid"_s;
+    s.sandboxAddress = u"https://sandbox.vero.invalid"_s;
+    s.surfaceTestAddress = u"https://pinta.vero.invalid"_s;
+    s.subscriptionKey = u"0123456789abcdef0123456789abcdef"_s;
+    s.surfaceTestId = u"1111111-1"_s;
+    s.surfaceTestPassword = u"Pinta2024Salasan"_s;
+    s.producerId = u"2222222-2"_s;
+    return s;
+}
 
 using FormFields = QList<std::pair<QString, QByteArray>>;
 

@@ -25,18 +25,6 @@ namespace {
 using namespace kx::filings::vat;
 namespace db = kx::platform::db;
 
-VatSettings testSettings() {
-    VatSettings s;
-    s.productionAddress = u"https://prod.vero.invalid"_s;
-    s.sandboxAddress = u"https://sandbox.vero.invalid"_s;
-    s.surfaceTestAddress = u"https://pinta.vero.invalid"_s;
-    s.subscriptionKey = u"0123456789abcdef0123456789abcdef"_s;
-    s.surfaceTestId = u"1111111-1"_s;
-    s.surfaceTestPassword = u"Pinta2024Salasan"_s;
-    s.producerId = u"2222222-2"_s;
-    return s;
-}
-
 class VatRelay : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -89,7 +77,7 @@ class VatRelay : public ::testing::Test {
     VatRelayStandIn relay;
     platform::ui::ScriptedPrompts prompts;
     db::Database bookkeeping, sales;
-    const VatSettings settings = testSettings();
+    const VatSettings settings = standInVatSettings();
 };
 
 TEST_F(VatRelay, EachModeSendsItsFieldsInTheRelaysOrder) {

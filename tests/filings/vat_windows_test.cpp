@@ -33,18 +33,6 @@ namespace {
 using namespace kx::filings::vat;
 namespace db = kx::platform::db;
 
-VatSettings windowSettings() {
-    VatSettings s;
-    s.productionAddress = u"https://prod.vero.invalid"_s;
-    s.sandboxAddress = u"https://sandbox.vero.invalid"_s;
-    s.surfaceTestAddress = u"https://pinta.vero.invalid"_s;
-    s.subscriptionKey = u"0123456789abcdef0123456789abcdef"_s;
-    s.surfaceTestId = u"1111111-1"_s;
-    s.surfaceTestPassword = u"Pinta2024Salasan"_s;
-    s.producerId = u"2222222-2"_s;
-    return s;
-}
-
 const char kPeriods[] =
     R"({"FilingPeriod":[)"
     R"({"Period":"2024-03-31","Frequency":"VATQUARTER","StartDate":"2024-01-01","EndDate":"2024-03-31","Status":"Processed","DueDate":"2024-05-12"},)"
@@ -64,7 +52,7 @@ class VatWindows : public ::testing::Test {
         ASSERT_TRUE(folder.isValid());
         core::TyoKansio = folder.path();
         platform::secrets::setKeyFolder(folder.path() + u"keys/"_s);
-        setVatSettings(windowSettings());
+        setVatSettings(standInVatSettings());
     }
     void TearDown() override {
         core::resetContext();
@@ -205,6 +193,7 @@ TEST_F(VatWindows, ThePeriodsAndAFiledReturnFillTheirGrids) {
     ASSERT_EQ(w.vaSpread3->rowCount(), 24);
     EXPECT_EQ(w.vaSpread3->text(2, 1), u"Tila"_s);
     EXPECT_EQ(w.vaSpread3->text(3, 1), u"Käsitelty"_s);
+    EXPECT_EQ(w.vaSpread3->text(2, 2), u"Lähetyspäivä"_s);
     EXPECT_EQ(w.vaSpread3->text(3, 3), QString());  // not on a cash basis
     EXPECT_EQ(w.vaSpread3->text(2, 4), u"Suoritettava vero 24% verokanta"_s);
     const QString grouped = platform::Money::parse(u"21798.61"_s)->format(core::userLocale(), 2, true);
@@ -297,7 +286,7 @@ TEST_F(VatWindows, TheEuSummaryIsBuiltListedAndShown) {
     EXPECT_EQ(w.details->vaSpread3->rowCount(), 4);
     EXPECT_EQ(w.details->vaSpread3->text(2, 2), u"Maatunnus"_s);
     EXPECT_EQ(w.details->Text1->toPlainText(), u"Siirretty käsittelyyn: 2026-06-10T12:00:01"_s);
-    keepPicture(*w.details, "frmAlvilmoitus.png", QSize(460, 420));
+    keepPicture(*w.details, "frmAlvilmoitus.png", QSize(540, 420));
 }
 
 }  // namespace

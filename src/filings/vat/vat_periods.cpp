@@ -1,11 +1,11 @@
 #include "filings/vat/vat_periods.h"
 
 #include "core/context.h"
-#include "core/files.h"
 #include "platform/money.h"
 #include "runtime/json_reader.h"
 
 #include <QDate>
+#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -82,7 +82,10 @@ std::optional<QList<VatPeriodRow>> showVATPeriods(const QString& answer) {
 }
 
 JsonValue readVatReturnLabels(const QString& path) {
-    const JsonValue labels = runtime::ParseJson(core::readTextFile(path));
+    // The table is UTF-8, as JSON is.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const JsonValue labels = runtime::ParseJson(QString::fromUtf8(file.readAll()));
     return labels.isDictionary() ? labels : JsonValue();
 }
 

@@ -169,6 +169,8 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     auto* tab0 = new QWidget;
     auto* t0 = new QGridLayout(tab0);
     auto* left = new QVBoxLayout;
+    frame3->setMaximumWidth(430);
+    frame1->setMaximumWidth(430);
     left->addWidget(frame3);
     left->addWidget(frame1);
     left->addStretch();
@@ -177,7 +179,7 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     t0->addWidget(vaSpread2, 1, 1);
     t0->addWidget(new QLabel(u"Yhteyspäiväkirja"_s), 0, 2);
     t0->addWidget(txtTransferlog, 1, 2);
-    t0->setColumnStretch(1, 3);
+    t0->setColumnStretch(1, 4);
     t0->setColumnStretch(2, 2);
     SSTab1->addTab(tab0, u"Alv-ilmoituksen lähetys"_s);
 
@@ -189,6 +191,7 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     cmdHaekaudet->setToolTip(u"Hae vuoden lähetetyt alv-ilmoitukset"_s);
     vaSpread1 = new platform::grid::SpreadGrid;
     vaSpread3 = new platform::grid::SpreadGrid;
+    vaSpread1->setMinimumWidth(440);
     t1->addWidget(new QLabel(u"Vuosi"_s), 0, 0);
     t1->addWidget(comboVuosiLahetetyt, 0, 1);
     t1->addWidget(cmdHaekaudet, 0, 2);
@@ -290,6 +293,11 @@ void KausiveroilmoitusALV_VeroAPI::Form_Load() {
     vaSpread3->setColumnCount(3);
     vaSpread3->setRowCount(0);
     vaSpread3->setColumnWidthChars(1, 0);
+    vaSpread3->setColumnVisible(1, false);
+    vaSpread3->setText(2, 0, u"Selite"_s);
+    vaSpread3->setText(3, 0, u"Tieto"_s);
+    vaSpread3->setColumnWidthChars(2, 44);
+    vaSpread3->setColumnWidthChars(3, 16);
     Latautuu = true;
     try {
         db::Database database;

@@ -19,6 +19,7 @@ frmAlvilmoitus::frmAlvilmoitus(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     auto* frame = new QGroupBox;
     vaSpread3 = makeRecordGrid();
+    vaSpread3->setColumnWidthChars(2, 28);
     Text1 = new QPlainTextEdit;
     Text1->setReadOnly(true);
     Text1->setFixedHeight(40);
@@ -26,7 +27,7 @@ frmAlvilmoitus::frmAlvilmoitus(QWidget* parent) : QDialog(parent) {
     inner->addWidget(vaSpread3, 1);
     inner->addWidget(Text1);
     (new QVBoxLayout(this))->addWidget(frame);
-    setFixedSize(460, 420);
+    setFixedSize(540, 420);
 }
 
 void frmAlvilmoitus::showRecord(const RecordRows& rows, const QString& state) {

@@ -59,7 +59,7 @@ SpreadGrid* makeRecordGrid() {
     grid->setText(3, 0, u"Tieto"_s);
     grid->setColumnWidthChars(1, 7);
     grid->setColumnWidthChars(2, 38);
-    grid->setColumnWidthChars(3, 14);
+    grid->setColumnWidthChars(3, 18);
     grid->setProtect(true);
     grid->setBlockLocked({1, 1, 3, 1000}, true);
     return grid;
@@ -93,7 +93,7 @@ void layOutPeriodsGrid(SpreadGrid* grid) {
         const char16_t* header;
         double width;
     } columns[] = {{1, u"", 0},        {2, u"", 0},          {3, u"Kausi", 8},
-                   {4, u"", 0},        {5, u"Aikaväli", 14}, {6, u"", 0},
+                   {4, u"", 0},        {5, u"Aikaväli", 20}, {6, u"", 0},
                    {7, u"Alv-ilmoitus", 0}, {8, u"Tila", 12}};
     for (const auto& c : columns) {
         grid->setText(c.col, 0, QString::fromUtf16(c.header));
