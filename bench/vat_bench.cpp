@@ -11,6 +11,7 @@
 #include "filings/vat/eu_summary.h"
 #include "filings/vat/vat_return.h"
 #include "platform/db/database.h"
+#include "platform/db/jet_text.h"
 #include "platform/ui/prompt.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,14 @@ sqlite3* openRaw(const QString& path) {
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                           nullptr),
+          db);
+    // The text columns compare as the data layer compares them, so the raw
+    // sum does the same work on the same rows.
+    check(sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr,
+                                   [](void*, int al, const void* a, int bl, const void* b) {
+                                       return db::jet::compareText(static_cast<const char*>(a), al,
+                                                                   static_cast<const char*>(b), bl);
+                                   }),
           db);
     return db;
 }
