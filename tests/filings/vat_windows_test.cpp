@@ -209,6 +209,24 @@ TEST_F(VatWindows, ThePeriodsAndAFiledReturnFillTheirGrids) {
     keepPicture(w, "KausiveroilmoitusALV_VeroAPI_periods.png", QSize(1280, 760));
 }
 
+// A relief tax whose relief leaves the money range is refused in words, and
+// the relief stays at zero.
+TEST_F(VatWindows, AReliefBeyondTheMoneyRangeIsRefused) {
+    bookkeeping();
+    KausiveroilmoitusALV_VeroAPI w;
+    w.Form_Load();
+    w.InitForm(u"Kausiveroilmoitus"_s);
+    w.txtAlarajaLV->setText(u"20000"_s);
+    w.txtAlarajaVero->setText(u"1000"_s);
+    w.laskeAlarajahuojennus();
+    EXPECT_EQ(w.txtAlarajaMaara->text(),
+              platform::Money::parse(u"666.67"_s)->format(core::userLocale(), 2));
+    w.txtAlarajaVero->setText(u"900000000000000"_s);
+    w.laskeAlarajahuojennus();
+    EXPECT_EQ(prompts.last().prompt, u"Numeroarvo 900000000000000 virheellinen!"_s);
+    EXPECT_EQ(w.txtAlarajaMaara->text(), platform::Money().format(core::userLocale(), 2));
+}
+
 TEST_F(VatWindows, TheStoredPasswordIsKeptProtected) {
     bookkeeping();
     const QString file = core::TyoPolku(core::YhtionTiedosto(u"TyviElma.fld"_s));
