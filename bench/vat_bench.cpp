@@ -14,12 +14,12 @@
 #include "platform/db/jet_text.h"
 #include "platform/ui/prompt.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sqlite3.h>
 #include <vector>
 
 using namespace kx::platform;
@@ -37,8 +37,8 @@ void check(int rc, sqlite3* db) {
 
 sqlite3* openRaw(const QString& path) {
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                          nullptr),
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
           db);
     // The text columns compare as the data layer compares them, so the raw
     // sum does the same work on the same rows.
@@ -62,15 +62,16 @@ void fill(const QString& path, const char* sql) {
 double rawGroupedSum(const QString& path) {
     sqlite3* raw = openRaw(path);
     sqlite3_stmt* s = nullptr;
-    check(sqlite3_prepare_v2(
-              raw,
-              "SELECT P.\"Tyvikoodi\", T.\"Tilikoodi\", SUM(P.\"Vienti mk\") FROM \"Päiväkirja\" P "
-              "JOIN \"Tilit\" T ON P.\"Tili\" = T.\"Tilinumero\" WHERE P.\"Päiväys\" >= '2024-05-01' "
-              "AND P.\"Päiväys\" < '2024-06-01' AND ((P.\"Tyvikoodi\" > '300' AND P.\"Tyvikoodi\" < "
-              "'400') OR substr(T.\"Tilikoodi\", 1, 3) IN ('309', '310', '311', '312', '313', '314', "
-              "'319', '320', '331', '332', '333')) GROUP BY P.\"Tyvikoodi\", T.\"Tilikoodi\"",
-              -1, &s, nullptr),
-          raw);
+    check(
+        sqlite3_prepare_v2(
+            raw,
+            "SELECT P.\"Tyvikoodi\", T.\"Tilikoodi\", SUM(P.\"Vienti mk\") FROM \"Päiväkirja\" P "
+            "JOIN \"Tilit\" T ON P.\"Tili\" = T.\"Tilinumero\" WHERE P.\"Päiväys\" >= '2024-05-01' "
+            "AND P.\"Päiväys\" < '2024-06-01' AND ((P.\"Tyvikoodi\" > '300' AND P.\"Tyvikoodi\" < "
+            "'400') OR substr(T.\"Tilikoodi\", 1, 3) IN ('309', '310', '311', '312', '313', '314', "
+            "'319', '320', '331', '332', '333')) GROUP BY P.\"Tyvikoodi\", T.\"Tilikoodi\"",
+            -1, &s, nullptr),
+        raw);
     const auto start = std::chrono::steady_clock::now();
     int rows = 0;
     while (sqlite3_step(s) == SQLITE_ROW) ++rows;
@@ -91,11 +92,13 @@ Figures vatReturn() {
     {
         db::Database db = db::Database::create(path);
         kx::bench::runStarter(db, QStringLiteral("KIRJA"));
-        db.execute(QStringLiteral("INSERT INTO Tilit (Tilinumero, Tilikoodi) VALUES ('2939', Null), "
-                                  "('2940', Null), ('3360', '311'), ('3000', Null), ('4000', '313')"));
+        db.execute(
+            QStringLiteral("INSERT INTO Tilit (Tilinumero, Tilikoodi) VALUES ('2939', Null), "
+                           "('2940', Null), ('3360', '311'), ('3000', Null), ('4000', '313')"));
     }
     fill(path,
-         "INSERT INTO \"Päiväkirja\" (\"Tosite\", \"Päiväys\", \"Tili\", \"Tyvikoodi\", \"Vienti mk\") "
+         "INSERT INTO \"Päiväkirja\" (\"Tosite\", \"Päiväys\", \"Tili\", \"Tyvikoodi\", \"Vienti "
+         "mk\") "
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
          "SELECT i, date('2024-01-01', '+' || (i % 366) || ' days'), "
          "CASE i % 5 WHEN 0 THEN '2939' WHEN 1 THEN '2940' WHEN 2 THEN '3360' WHEN 3 THEN '3000' "
@@ -124,15 +127,18 @@ double euSummary(int invoices) {
     {
         db::Database db = db::Database::create(path);
         kx::bench::runStarter(db, QStringLiteral("LASKU"));
-        db.execute(QStringLiteral("INSERT INTO Yhtio (Nimi, YTunnus) VALUES ('Myynti Oy', '7654321-0')"));
+        db.execute(
+            QStringLiteral("INSERT INTO Yhtio (Nimi, YTunnus) VALUES ('Myynti Oy', '7654321-0')"));
     }
     const QByteArray sql =
         QStringLiteral(
             "INSERT INTO \"Asiakk\" (\"Asiakasnum\", \"Nimi\", \"YTunnus\") "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-            "SELECT i, 'Asiakas ' || i, CASE i % 4 WHEN 0 THEN 'DE' WHEN 1 THEN 'SE' WHEN 2 THEN 'FR' "
+            "SELECT i, 'Asiakas ' || i, CASE i % 4 WHEN 0 THEN 'DE' WHEN 1 THEN 'SE' WHEN 2 THEN "
+            "'FR' "
             "ELSE 'NO' END || (100000000 + i) FROM n;"
-            "INSERT INTO \"Laskut\" (\"Laskunro\", \"As_nro\", \"Paivays\", \"Laskutyyppi\", \"ALV_netto\") "
+            "INSERT INTO \"Laskut\" (\"Laskunro\", \"As_nro\", \"Paivays\", \"Laskutyyppi\", "
+            "\"ALV_netto\") "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "SELECT i, 1 + i % 1000, date('2026-05-01', '+' || (i % 31) || ' days'), "
             "CASE i % 3 WHEN 0 THEN 'EU-TAVARA' WHEN 1 THEN 'eu-palvelu' ELSE 'EU-KOLMIKANTA' END, "
@@ -146,8 +152,8 @@ double euSummary(int invoices) {
     request.year = QStringLiteral("2026");
     request.fileName = dir.filePath(QStringLiteral("alv.txt"));
     request.clock = QDateTime(QDate(2026, 6, 12), QTime(9, 0));
-    request.memberStates = kx::filings::vat::readMemberStates(QStringLiteral(KX_BENCH_SCHEMA_DIR) +
-                                                              QStringLiteral("/../vat/eu_member_states.txt"));
+    request.memberStates = kx::filings::vat::readMemberStates(
+        QStringLiteral(KX_BENCH_SCHEMA_DIR) + QStringLiteral("/../vat/eu_member_states.txt"));
     std::vector<double> times;
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
@@ -164,13 +170,15 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ui::ScriptedPrompts prompts;
     const Figures f = vatReturn();
-    std::printf("VAT return of May from 10^6 journal rows: %.1f ms, raw grouped SUM %.1f ms, "
-                "%.2fx (aim: at most 1.5x)\n",
-                f.ours, f.raw, f.ours / f.raw);
+    std::printf(
+        "VAT return of May from 10^6 journal rows: %.1f ms, raw grouped SUM %.1f ms, "
+        "%.2fx (aim: at most 1.5x)\n",
+        f.ours, f.raw, f.ours / f.raw);
     const double small = euSummary(10000);
     const double large = euSummary(100000);
-    std::printf("EU sales summary of 10^4 invoices: %.1f ms, of 10^5: %.1f ms, growth %.2fx "
-                "(aim: at most 11x)\n",
-                small, large, large / small);
+    std::printf(
+        "EU sales summary of 10^4 invoices: %.1f ms, of 10^5: %.1f ms, growth %.2fx "
+        "(aim: at most 11x)\n",
+        small, large, large / small);
     return 0;
 }

@@ -22,7 +22,8 @@ TEST(VatReturnReport, TheDemoCompanysReturnPrintsWithItsFormulas) {
     ASSERT_TRUE(QFile::copy(kx::test::demoCompanyPath(u"KIRJA"_s), copy));
     QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db::Database database = db::Database::open(copy);
-    database.execute(u"UPDATE [Määrittelyt] SET [Yhtiön nimi] = 'O''Brien Oy', Puhelin = '+358 9 123'"_s);
+    database.execute(
+        u"UPDATE [Määrittelyt] SET [Yhtiön nimi] = 'O''Brien Oy', Puhelin = '+358 9 123'"_s);
     VatReturnRequest request;
     request.period = 0;
     request.year = u"2026"_s;
@@ -31,17 +32,20 @@ TEST(VatReturnReport, TheDemoCompanysReturnPrintsWithItsFormulas) {
     const VatReturn january = HaeAlvTiedotKirjanpidosta(database, request);
     ASSERT_TRUE(january.complete()) << january.refusal.toStdString();
     QStringList values;
-    for (const RptFormula& f : FillRptFormulas(reportCompany(database, u"KIRJA"_s), HaeDataALV(january.rows)))
+    for (const RptFormula& f :
+         FillRptFormulas(reportCompany(database, u"KIRJA"_s), HaeDataALV(january.rows)))
         values << formulaLine(f);
-    const auto document = kx::test::runToPdf(kx::test::dataPath(u"reports/Kirjanpito/Kausiveroilmoitus.rpt"_s),
-                                             database, QString(), values, folder.file(u"alv.pdf"_s));
+    const auto document =
+        kx::test::runToPdf(kx::test::dataPath(u"reports/Kirjanpito/Kausiveroilmoitus.rpt"_s),
+                           database, QString(), values, folder.file(u"alv.pdf"_s));
     EXPECT_EQ(document->pageCount(), 1);
     bool name = false, tax = false;
     for (const auto& row : document->rows())
         for (const auto& cell : row.cells) {
             name = name || cell.text == u"O'Brien Oy"_s;
-            tax = tax || (cell.value.kind() != kx::platform::Value::Kind::Text && !cell.value.isNull() &&
-                          cell.value.toMoney() == kx::platform::Money::fromUnits(1020));
+            tax = tax ||
+                  (cell.value.kind() != kx::platform::Value::Kind::Text && !cell.value.isNull() &&
+                   cell.value.toMoney() == kx::platform::Money::fromUnits(1020));
         }
     EXPECT_TRUE(name);
     EXPECT_TRUE(tax);

@@ -3,8 +3,8 @@
 // numbered file names, the checks that stop a build, and the reading of the
 // relay's list of sent summaries.
 
-#include "core/context.h"
 #include "filings/vat/eu_summary.h"
+#include "core/context.h"
 #include "filings/vat_company.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,8 @@ TEST_F(EuSummaryBuild, TheMonthsInvoicesGiveTheRecordOfTwoBuyers) {
     EXPECT_TRUE(s.refusal.isEmpty()) << s.refusal.toStdString();
     EXPECT_TRUE(s.complete);
     ASSERT_EQ(s.rows.size(), 22);
-    EXPECT_EQ(s.rows[10], (RecordRow{u"103"_s, u"Ostajan alv-tunniste ilman maatunnusta"_s, u"123456789"_s}));
+    EXPECT_EQ(s.rows[10],
+              (RecordRow{u"103"_s, u"Ostajan alv-tunniste ilman maatunnusta"_s, u"123456789"_s}));
     EXPECT_EQ(HaeDataALVYVI(s.rows), kSent);
     EXPECT_TRUE(isWholeRecord(HaeDataALVYVI(s.rows), u"VSRALVYV"_s));
     const QString path = folder.file(u"alv.txt"_s);
@@ -98,7 +99,8 @@ TEST_F(EuSummaryBuild, AFileNameWithoutExtensionIsNumberedForTheDay) {
     writeFileBytes(folder.file(u"ALV261214.1"_s), "x");
     s = MuodostaYhteenvetoilmoitus(database, request(u"ALV"_s));
     EXPECT_EQ(s.fileName, u"ALV261214.2"_s);
-    for (int n = 2; n <= 9; ++n) writeFileBytes(folder.file(u"ALV261214."_s + QString::number(n)), "x");
+    for (int n = 2; n <= 9; ++n)
+        writeFileBytes(folder.file(u"ALV261214."_s + QString::number(n)), "x");
     s = MuodostaYhteenvetoilmoitus(database, request(u"ALV"_s));
     EXPECT_FALSE(s.complete);
     EXPECT_TRUE(s.refusal.startsWith(u"Tiedoston luontivirhe.  Tarkista tiedostonimet.\n"_s));
@@ -143,7 +145,8 @@ TEST_F(EuSummaryBuild, ChecksStopTheBuildWithTheirMessages) {
     }
     database.execute(u"UPDATE Yhtio SET YTunnus = Null"_s);
     const EuSummary s = MuodostaYhteenvetoilmoitus(database, request());
-    EXPECT_EQ(s.refusal, u"Laskuttajan y-tunnus puuttuu. Tallenna tunnus yhtiötietoihin.\n\nKeskeytys"_s);
+    EXPECT_EQ(s.refusal,
+              u"Laskuttajan y-tunnus puuttuu. Tallenna tunnus yhtiötietoihin.\n\nKeskeytys"_s);
 }
 
 TEST(EuSummaryList, BothBracketFormsOfTheListFillTheRows) {
@@ -152,16 +155,22 @@ TEST(EuSummaryList, BothBracketFormsOfTheListFillTheRows) {
         u"[{\"company_id\":\"7654321-0\",\"report_name\":\"VSRALVYV\",\"period\":\"2026-05\","
         "\"period_length\":\"1\",\"send_timestamp\":\"2026-06-10 12:00:00\",\"contents\":\""_s +
         contents +
-        u"\",\"tamoresult\":\"Siirretty k\\u00e4sittelyyn. {\\\"AcceptedTimestamp\\\":\\\"2026-06-10T12:00:01\\\"}\"},"
-        "{\"company_id\":\"7654321-0\",\"period\":\"2025-12\",\"contents\":\"\",\"tamoresult\":\"\"},"
+        u"\",\"tamoresult\":\"Siirretty k\\u00e4sittelyyn. "
+        u"{\\\"AcceptedTimestamp\\\":\\\"2026-06-10T12:00:01\\\"}\"},"
+        "{\"company_id\":\"7654321-0\",\"period\":\"2025-12\",\"contents\":\"\",\"tamoresult\":"
+        "\"\"},"
         "{\"company_id\":\"7654321-0\",\"period\":\"2026-04\",\"contents\":\"000:VSRALVYV\","
         "\"tamoresult\":\"Hylätty\"}]"_s;
     const QString nested =
         u"[[{\"company_id\":\"7654321-0\",\"report_name\":\"VSRALVYV\",\"period\":\"2026-05\","
         "\"period_length\":\"1\",\"send_timestamp\":\"2026-06-10 12:00:00\",\"contents\":\""_s +
         contents + u"\",\"tamoresult\":{\"AcceptedTimestamp\":\"2026-06-10T12:00:01\"}}]]"_s;
-    const SentSummary may{u"7654321-0"_s, u"VSRALVYV"_s, u"2026-05"_s, u"1"_s,
-                          u"2026-06-10 12:00:00"_s, u"000:VSRALVYV\n103:AB{1}\n999:1"_s,
+    const SentSummary may{u"7654321-0"_s,
+                          u"VSRALVYV"_s,
+                          u"2026-05"_s,
+                          u"1"_s,
+                          u"2026-06-10 12:00:00"_s,
+                          u"000:VSRALVYV\n103:AB{1}\n999:1"_s,
                           u"Siirretty käsittelyyn: 2026-06-10T12:00:01"_s};
     const QList<SentSummary> fromFlat = vieTaulukkoon(flat, u"2026"_s);
     ASSERT_EQ(fromFlat.size(), 2);
@@ -175,12 +184,14 @@ TEST(EuSummaryList, BothBracketFormsOfTheListFillTheRows) {
 }
 
 TEST(EuSummaryList, ASentRecordIsShownLineByLine) {
-    const RecordRows rows = sentRecordRows(u"000:VSRALVYV\r\n198:14122026090507\n103:12:34\nrikki\n999:1"_s);
+    const RecordRows rows =
+        sentRecordRows(u"000:VSRALVYV\r\n198:14122026090507\n103:12:34\nrikki\n999:1"_s);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0], (RecordRow{u"000"_s, u"Tietuetunnus"_s, u"VSRALVYV"_s}));
     EXPECT_EQ(rows[1].description, u"Aikaleima"_s);
     // A value with a colon of its own keeps it.
-    EXPECT_EQ(rows[2], (RecordRow{u"103"_s, u"Ostajan alv-tunniste ilman maatunnusta"_s, u"12:34"_s}));
+    EXPECT_EQ(rows[2],
+              (RecordRow{u"103"_s, u"Ostajan alv-tunniste ilman maatunnusta"_s, u"12:34"_s}));
     EXPECT_EQ(rows[3], RecordRow{});
     EXPECT_EQ(rows[4].code, u"999"_s);
     EXPECT_EQ(haeAlvKoodinSelite(u"048"_s), u"Ohjelmisto"_s);

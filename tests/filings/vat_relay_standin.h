@@ -63,13 +63,14 @@ inline QStringList recordFaults(const QString& text, const QString& form) {
     const QString separator = periodic ? QStringLiteral("\r\n") : QStringLiteral("\n");
     if (!periodic && text.contains(u'\r')) faults << QStringLiteral("CR in the summary");
     const QStringList lines = text.split(separator);
-    if (lines.isEmpty() || lines.first() != QStringLiteral("000:") + form) faults << QStringLiteral("000 is not first");
+    if (lines.isEmpty() || lines.first() != QStringLiteral("000:") + form)
+        faults << QStringLiteral("000 is not first");
     if (lines.isEmpty() || lines.last() != u"999:1") faults << QStringLiteral("999 is not last");
     // The periodic return's fields in order; the correction reasons stand before 999.
-    const QStringList order = {
-        "000", "198", "014", "048", "049", "010", "050", "052", "053", "056", "301", "302",
-        "303", "304", "305", "306", "307", "308", "309", "310", "311", "312", "313", "314",
-        "315", "316", "317", "336", "318", "319", "320", "337", "332", "333", "334", "335", "999"};
+    const QStringList order = {"000", "198", "014", "048", "049", "010", "050", "052", "053", "056",
+                               "301", "302", "303", "304", "305", "306", "307", "308", "309", "310",
+                               "311", "312", "313", "314", "315", "316", "317", "336", "318", "319",
+                               "320", "337", "332", "333", "334", "335", "999"};
     const QStringList header = {"000", "198", "048", "014", "049", "010", "052", "053", "001"};
     const QStringList group = {"102", "103", "210", "211", "212", "009"};
     qsizetype last = -1;
@@ -86,22 +87,29 @@ inline QStringList recordFaults(const QString& text, const QString& form) {
             const qsizetype at = order.indexOf(code);
             if (at <= last) faults << QStringLiteral("%1 out of order").arg(code);
             last = at;
-            const bool isAmount = code >= u"301" && code <= u"320" && code != u"336" && code != u"337";
-            if (isAmount && !amount.match(value).hasMatch()) faults << code + QStringLiteral(" is no amount");
-            if (code == u"198" && !QRegularExpression(QStringLiteral("^[0-9]{14}$")).match(value).hasMatch())
+            const bool isAmount =
+                code >= u"301" && code <= u"320" && code != u"336" && code != u"337";
+            if (isAmount && !amount.match(value).hasMatch())
+                faults << code + QStringLiteral(" is no amount");
+            if (code == u"198" &&
+                !QRegularExpression(QStringLiteral("^[0-9]{14}$")).match(value).hasMatch())
                 faults << QStringLiteral("198 is not 14 digits");
-            if (code == u"336" && !QRegularExpression(QStringLiteral("^[123]$")).match(value).hasMatch())
+            if (code == u"336" &&
+                !QRegularExpression(QStringLiteral("^[123]$")).match(value).hasMatch())
                 faults << QStringLiteral("336 is no reason digit");
         } else if (i < header.size()) {
             if (code != header[i]) faults << QStringLiteral("%1 out of order").arg(code);
         } else if (code != u"999") {
             const qsizetype at = (i - header.size()) % group.size();
             if (code != group[at]) faults << QStringLiteral("%1 out of order").arg(code);
-            if (at >= 2 && at <= 4 && !amount.match(value).hasMatch()) faults << code + QStringLiteral(" is no amount");
-            if (at == 5 && value != QString::number(++groups)) faults << QStringLiteral("009 miscounted");
+            if (at >= 2 && at <= 4 && !amount.match(value).hasMatch())
+                faults << code + QStringLiteral(" is no amount");
+            if (at == 5 && value != QString::number(++groups))
+                faults << QStringLiteral("009 miscounted");
         }
     }
-    if (!periodic && lines.size() > 9 && lines[8] != QStringLiteral("001:") + QString::number(groups))
+    if (!periodic && lines.size() > 9 &&
+        lines[8] != QStringLiteral("001:") + QString::number(groups))
         faults << QStringLiteral("001 does not count the groups");
     return faults;
 }
@@ -134,19 +142,23 @@ class VatRelayStandIn {
   private:
     ScriptedResponse answer(const RecordedRequest& r) {
         if (r.target != "/katre/xmlseclibs-master/veroapi_alv.php")
-            return ScriptedResponse::text(404, "<html><title>404 Not Found</title></html>", "text/html");
+            return ScriptedResponse::text(404, "<html><title>404 Not Found</title></html>",
+                                          "text/html");
         const FormFields fields = formFieldsOf(r.body);
         const QString url = QString::fromUtf8(fieldOf(fields, QStringLiteral("serviceurl")));
         const QString method = url.section(u'/', -2, -2);
         const QString record = QString::fromUtf8(fieldOf(fields, QStringLiteral("alvilm")));
         if (method == u"FileVATReturn" || method == u"FileECSalesList") {
-            const QString form = method == u"FileVATReturn" ? QStringLiteral("VSRALVKV")
-                                                            : QString::fromUtf8(fieldOf(fields, QStringLiteral("form")));
+            const QString form = method == u"FileVATReturn"
+                                     ? QStringLiteral("VSRALVKV")
+                                     : QString::fromUtf8(fieldOf(fields, QStringLiteral("form")));
             const QStringList faults = recordFaults(record, form);
             if (!faults.isEmpty())
                 return ScriptedResponse::text(
-                    400, "<html><head><title>400 Bad Request</title></head><body>" +
-                             faults.join(QStringLiteral("; ")).toUtf8() + "</body></html>", "text/html");
+                    400,
+                    "<html><head><title>400 Bad Request</title></head><body>" +
+                        faults.join(QStringLiteral("; ")).toUtf8() + "</body></html>",
+                    "text/html");
             return ScriptedResponse::text(
                 200, "{\"AcceptedTimestamp\":\"2024-06-12T09:05:07Z\",\"ReceiptId\":\"R1\"}",
                 "application/json");

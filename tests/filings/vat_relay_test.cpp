@@ -3,10 +3,10 @@
 // as the stand-in checks them, the reading of every kind of answer, and the
 // keys and passwords kept out of logs and messages.
 
+#include "filings/vat/vat_relay.h"
 #include "core/context.h"
 #include "core/ini_settings.h"
 #include "filings/vat/eu_summary.h"
-#include "filings/vat/vat_relay.h"
 #include "filings/vat/vat_return.h"
 #include "filings/vat_company.h"
 #include "filings/vat_relay_standin.h"
@@ -57,8 +57,9 @@ class VatRelay : public ::testing::Test {
         r.clock = QDateTime(QDate(2024, 6, 12), QTime(9, 5, 7));
         r.producerId = u"2222222-2"_s;
         r.correctionReason = u"332 Laskuvirhe/Ilmoituksen täyttövirhe"_s;
-        r.relief = VatRelief{*platform::Money::parse(u"20000"_s), *platform::Money::parse(u"1000"_s),
-                             *platform::Money::parse(u"666.67"_s), u"3 Alv-velvollisuus päättynyt"_s};
+        r.relief =
+            VatRelief{*platform::Money::parse(u"20000"_s), *platform::Money::parse(u"1000"_s),
+                      *platform::Money::parse(u"666.67"_s), u"3 Alv-velvollisuus päättynyt"_s};
         r.cashBasis = true;
         return HaeDataALV(HaeAlvTiedotKirjanpidosta(bookkeeping, r).rows);
     }
@@ -81,11 +82,19 @@ class VatRelay : public ::testing::Test {
 };
 
 TEST_F(VatRelay, EachModeSendsItsFieldsInTheRelaysOrder) {
-    const QStringList periodicNames = {
-        u"username"_s, u"password"_s,       u"dataowner"_s, u"vuosi"_s,
-        u"kausi"_s,    u"alvilm"_s,         u"contactperson"_s, u"contactphone"_s,
-        u"serviceurl"_s, u"client_version"_s, u"test"_s, u"verosoftwareid"_s,
-        u"ocpapimsubscriptionkey"_s};
+    const QStringList periodicNames = {u"username"_s,
+                                       u"password"_s,
+                                       u"dataowner"_s,
+                                       u"vuosi"_s,
+                                       u"kausi"_s,
+                                       u"alvilm"_s,
+                                       u"contactperson"_s,
+                                       u"contactphone"_s,
+                                       u"serviceurl"_s,
+                                       u"client_version"_s,
+                                       u"test"_s,
+                                       u"verosoftwareid"_s,
+                                       u"ocpapimsubscriptionkey"_s};
     const struct Case {
         const char* name;
         VatWindow window;
@@ -163,15 +172,16 @@ TEST_F(VatRelay, EachModeSendsItsFieldsInTheRelaysOrder) {
         const QString done = periodic ? u"Alv-ilmoitus 2024-05 lähetetty."_s
                                       : u"Alv-yhteenvetoilmoitus 2024-05 lähetetty."_s;
         const QString prefix = testing ? u"Testi - "_s : QString();
-        const QStringList expected = {
-            prefix + (periodic ? u"Alv-ilmoituksen lähetys"_s : u"Alv-yhteenvetoilmoituksen lähetys"_s),
-            QString::fromUtf8(c.modeLine), prefix + done};
+        const QStringList expected = {prefix + (periodic ? u"Alv-ilmoituksen lähetys"_s
+                                                         : u"Alv-yhteenvetoilmoituksen lähetys"_s),
+                                      QString::fromUtf8(c.modeLine), prefix + done};
         EXPECT_EQ(x.reply.logLines, expected);
         EXPECT_EQ(x.reply.message, prefix + done);
         EXPECT_TRUE(x.reply.confirmation);
         // The key and the passwords are handed on, never told.
         for (const QString& line : x.reply.logLines + QStringList{x.reply.message})
-            for (const QString& secret : {settings.subscriptionKey, settings.surfaceTestPassword, login.password})
+            for (const QString& secret :
+                 {settings.subscriptionKey, settings.surfaceTestPassword, login.password})
                 EXPECT_FALSE(line.contains(secret));
     }
 }
@@ -187,8 +197,9 @@ TEST_F(VatRelay, TheStandInRefusesARecordThatBreaksTheFieldTable) {
                                         VatLogin{u"7654321-0"_s, u"s"_s, u"7654321-0"_s},
                                         u"2024-05"_s, broken, u"FileVATReturn"_s);
     EXPECT_FALSE(x.reply.accepted);
-    EXPECT_EQ(x.reply.message,
-              u"Virhekoodi - Vero API: 400. Haku epäonnistui, tietopyyntö palvelimelle virheellinen."_s);
+    EXPECT_EQ(
+        x.reply.message,
+        u"Virhekoodi - Vero API: 400. Haku epäonnistui, tietopyyntö palvelimelle virheellinen."_s);
 }
 
 TEST_F(VatRelay, MissingContactDataOrLoginStopsBeforeAnythingIsSent) {
@@ -196,8 +207,9 @@ TEST_F(VatRelay, MissingContactDataOrLoginStopsBeforeAnythingIsSent) {
     VatExchange x = sendByVeroAPI(VatWindow::PeriodicReturn, bookkeeping, settings,
                                   VatLogin{u"7654321-0"_s, u"s"_s, u"7654321-0"_s}, u"2024-05"_s,
                                   u"0"_s, u"GETVATPeriods"_s);
-    EXPECT_EQ(x.reply.message, u"Yhteyshenkilö ja/tai puhelinnumero puuttuu. Merkitse yhteyshenkilön "
-                               "nimi ja puhelinnumero yhtiön tietoihin."_s);
+    EXPECT_EQ(x.reply.message,
+              u"Yhteyshenkilö ja/tai puhelinnumero puuttuu. Merkitse yhteyshenkilön "
+              "nimi ja puhelinnumero yhtiön tietoihin."_s);
     EXPECT_TRUE(x.reply.logLines.isEmpty());
     x = sendByVeroAPI(VatWindow::EuSummary, sales, settings, VatLogin{{}, u"s"_s, u"1"_s},
                       u"2024-05"_s, u"0"_s, u"getdata"_s);
@@ -216,10 +228,11 @@ TEST_F(VatRelay, QueriesAndTheListOfSentSummariesComeBack) {
                                   u"0"_s, u"GETVATPeriods"_s);
     EXPECT_TRUE(x.reply.accepted);
     EXPECT_EQ(x.answer, uR"({"FilingPeriod":[{"Period":"2024-03-31"}]})"_s);
-    EXPECT_EQ(x.reply.logLines, (QStringList{u"Alv-ilmoitus, vuoden verokaudet"_s, u"VeroAPI - GETVATPeriods"_s,
-                                             u"Lista vuoden alv-ilmoituksista haettiin"_s}));
-    x = sendByVeroAPI(VatWindow::EuSummary, sales, settings, VatLogin{u"7654321-0"_s, u"s"_s, u"1"_s},
-                      u"2024-05"_s, u"0"_s, u"getdata"_s);
+    EXPECT_EQ(x.reply.logLines,
+              (QStringList{u"Alv-ilmoitus, vuoden verokaudet"_s, u"VeroAPI - GETVATPeriods"_s,
+                           u"Lista vuoden alv-ilmoituksista haettiin"_s}));
+    x = sendByVeroAPI(VatWindow::EuSummary, sales, settings,
+                      VatLogin{u"7654321-0"_s, u"s"_s, u"1"_s}, u"2024-05"_s, u"0"_s, u"getdata"_s);
     EXPECT_EQ(x.answer, QString());
     EXPECT_EQ(x.raw, uR"([{"period":"2024-05"}])"_s);
     EXPECT_EQ(fieldOf(relay.lastFields(), u"getdata"_s), "1");
@@ -240,14 +253,18 @@ TEST_F(VatRelay, ATransportFailureTellsThatTheConnectionIsMissing) {
 
 TEST(VatReplies, EveryAnswerHasItsLogLineMessageAndResult) {
     const QString long600 = QString(600, u'x');
-    const QString unexpected = u"Palvelimen virheilmoitus: 'An unexpected error occurred'. Jos varmenne "
-                               "on uusi, niin se ei ole välttämättä vielä käytettävissä. Yritä siinä "
-                               "tapauksessa myöhemmin uudelleen."_s;
-    const QString e1040 = u"Virhetilanne: 1040 - Toiminta ei sallittu. Yrityksen vastuuhenkilön on "
-                          "lisättävä lähettävälle yritykselle valtuus hoitaa veroasiointia. Valtuus "
-                          "lisätään Suomi.fi-valtuuksien verkkosivuilla."_s;
-    const QString page400 = u"Virhekoodi - Vero API: 400. Haku epäonnistui, tietopyyntö palvelimelle virheellinen."_s;
-    const QString page403 = u"Virhekoodi - Vero API: 403. Haku epäonnistui, yhteys palvelimelle estetty."_s;
+    const QString unexpected =
+        u"Palvelimen virheilmoitus: 'An unexpected error occurred'. Jos varmenne "
+        "on uusi, niin se ei ole välttämättä vielä käytettävissä. Yritä siinä "
+        "tapauksessa myöhemmin uudelleen."_s;
+    const QString e1040 =
+        u"Virhetilanne: 1040 - Toiminta ei sallittu. Yrityksen vastuuhenkilön on "
+        "lisättävä lähettävälle yritykselle valtuus hoitaa veroasiointia. Valtuus "
+        "lisätään Suomi.fi-valtuuksien verkkosivuilla."_s;
+    const QString page400 =
+        u"Virhekoodi - Vero API: 400. Haku epäonnistui, tietopyyntö palvelimelle virheellinen."_s;
+    const QString page403 =
+        u"Virhekoodi - Vero API: 403. Haku epäonnistui, yhteys palvelimelle estetty."_s;
     const QString page500 = u"<html><head><title>500 Internal</title></head></html>"_s;
     const auto title = [](const char* t) {
         return u"<html><head><TITLE>"_s + QString::fromLatin1(t) + u"</TITLE></head></html>"_s;
@@ -262,25 +279,30 @@ TEST(VatReplies, EveryAnswerHasItsLogLineMessageAndResult) {
         QString message;
     } cases[] = {
         {"accepted return", VatWindow::PeriodicReturn, u"FileVATReturn"_s,
-         uR"({"AcceptedTimestamp":"2024-06-12T09:05:07Z"})"_s, true, u"Alv-ilmoitus 2024-05 lähetetty."_s,
-         u"Alv-ilmoitus 2024-05 lähetetty."_s},
+         uR"({"AcceptedTimestamp":"2024-06-12T09:05:07Z"})"_s, true,
+         u"Alv-ilmoitus 2024-05 lähetetty."_s, u"Alv-ilmoitus 2024-05 lähetetty."_s},
         // An error that mentions the key is no acceptance.
         {"error text naming AcceptedTimestamp", VatWindow::PeriodicReturn, u"FileVATReturn"_s,
          uR"({"statusCode":400,"message":"AcceptedTimestamp missing"})"_s, false,
-         u"Virhetilanne: 400 - AcceptedTimestamp missing"_s, u"Virhetilanne: 400 - AcceptedTimestamp missing"_s},
+         u"Virhetilanne: 400 - AcceptedTimestamp missing"_s,
+         u"Virhetilanne: 400 - AcceptedTimestamp missing"_s},
         {"error object holding AcceptedTimestamp", VatWindow::EuSummary, u"FileECSalesList"_s,
          uR"({"ErrorCode":"E1","ErrorText":"Hylätty","AcceptedTimestamp":"x"})"_s, false,
          u"Virhetilanne: E1 - Hylätty"_s, u"Virhetilanne: E1 - Hylätty"_s},
         {"accepted summary", VatWindow::EuSummary, u"FileECSalesList"_s,
          uR"({"Receipt":{"AcceptedTimestamp":"2024-06-12"}})"_s, true,
-         u"Alv-yhteenvetoilmoitus 2024-05 lähetetty."_s, u"Alv-yhteenvetoilmoitus 2024-05 lähetetty."_s},
+         u"Alv-yhteenvetoilmoitus 2024-05 lähetetty."_s,
+         u"Alv-yhteenvetoilmoitus 2024-05 lähetetty."_s},
         {"1040 periodic", VatWindow::PeriodicReturn, u"FileVATReturn"_s,
-         uR"({"ErrorCode":1040,"ErrorText":"Not allowed","ErrorDescriptionFI":"Ei valtuutta"})"_s, false,
+         uR"({"ErrorCode":1040,"ErrorText":"Not allowed","ErrorDescriptionFI":"Ei valtuutta"})"_s,
+         false,
          u"Virhekoodi: 1040\r\nSelite: Not allowed\r\nLisäkoodi: \r\nLisätieto: \r\nEi valtuutta"_s,
          u"Virhekoodi: 1040\r\nSelite: Not allowed\r\nLisäkoodi: \r\nLisätieto: \r\nEi valtuutta"_s},
         {"1040 EU", VatWindow::EuSummary, u"FileECSalesList"_s,
-         uR"({"ErrorCode":1040,"ErrorText":"Not allowed"})"_s, false, u"Virhetilanne: 1040 - Not allowed"_s, e1040},
-        {"title 204 periodic", VatWindow::PeriodicReturn, u"GETVATPeriods"_s, title("204 No Content"), false,
+         uR"({"ErrorCode":1040,"ErrorText":"Not allowed"})"_s, false,
+         u"Virhetilanne: 1040 - Not allowed"_s, e1040},
+        {"title 204 periodic", VatWindow::PeriodicReturn, u"GETVATPeriods"_s,
+         title("204 No Content"), false,
          u"Virhekoodi - Vero API: 204. Haku epäonnistui, palvelimen vastaus tyhjä."_s,
          u"Virhekoodi - Vero API: 204. Haku epäonnistui, palvelimen vastaus tyhjä."_s},
         {"title 204 EU", VatWindow::EuSummary, u"FileECSalesList"_s, title("204 No Content"), false,
@@ -289,10 +311,12 @@ TEST(VatReplies, EveryAnswerHasItsLogLineMessageAndResult) {
         {"title 301 EU", VatWindow::EuSummary, u"FileECSalesList"_s, title("301 Moved"), false,
          u"Virhekoodi - Vero API: 301. Toiminta epäonnistui, palvelimen vastaus tyhjä."_s,
          u"Virhekoodi - Vero API: 301. Toiminta epäonnistui, palvelimen vastaus tyhjä."_s},
-        {"title 301 periodic", VatWindow::PeriodicReturn, u"FileVATReturn"_s, title("301 Moved"), false,
-         u"Virhetilanne: "_s + title("301 Moved"), u"Virhetilanne: "_s + title("301 Moved")},
-        {"title 400", VatWindow::PeriodicReturn, u"FileVATReturn"_s, title("400 Bad"), false, page400, page400},
-        {"title 403", VatWindow::EuSummary, u"FileECSalesList"_s, title("403 Forbidden"), false, page403, page403},
+        {"title 301 periodic", VatWindow::PeriodicReturn, u"FileVATReturn"_s, title("301 Moved"),
+         false, u"Virhetilanne: "_s + title("301 Moved"), u"Virhetilanne: "_s + title("301 Moved")},
+        {"title 400", VatWindow::PeriodicReturn, u"FileVATReturn"_s, title("400 Bad"), false,
+         page400, page400},
+        {"title 403", VatWindow::EuSummary, u"FileECSalesList"_s, title("403 Forbidden"), false,
+         page403, page403},
         {"title 500", VatWindow::PeriodicReturn, u"FileVATReturn"_s, page500, false,
          u"Virhetilanne: "_s + page500, u"Virhetilanne: "_s + page500},
         {"{} periodic", VatWindow::PeriodicReturn, u"GETFiledVATReturn"_s, u"{}"_s, false,
@@ -301,27 +325,31 @@ TEST(VatReplies, EveryAnswerHasItsLogLineMessageAndResult) {
          u"Tietoja ei löydy"_s},
         {"missing periodic", VatWindow::PeriodicReturn, u"GETFiledVATReturn"_s,
          uR"({"Status":"Missing"})"_s, false, u"Tietoja ei löydy"_s, u"Tietoja ei löydy"_s},
-        {"missing EU", VatWindow::EuSummary, u"FileECSalesList"_s, uR"({"Status":"Missing"})"_s, false,
-         uR"({"Status":"Missing"})"_s, uR"({"Status":"Missing"})"_s},
+        {"missing EU", VatWindow::EuSummary, u"FileECSalesList"_s, uR"({"Status":"Missing"})"_s,
+         false, uR"({"Status":"Missing"})"_s, uR"({"Status":"Missing"})"_s},
         {"unexpected periodic", VatWindow::PeriodicReturn, u"FileVATReturn"_s,
          u"An unexpected error occurred."_s, false, unexpected, unexpected},
-        {"unexpected EU", VatWindow::EuSummary, u"FileECSalesList"_s, u"An unexpected error occurred."_s,
-         false, u"An unexpected error occurred."_s, u"An unexpected error occurred."_s},
+        {"unexpected EU", VatWindow::EuSummary, u"FileECSalesList"_s,
+         u"An unexpected error occurred."_s, false, u"An unexpected error occurred."_s,
+         u"An unexpected error occurred."_s},
         {"600 characters periodic", VatWindow::PeriodicReturn, u"FileVATReturn"_s, long600, false,
          long600.left(512), long600.left(512)},
-        {"600 characters EU", VatWindow::EuSummary, u"FileECSalesList"_s, long600, false, long600, long600},
+        {"600 characters EU", VatWindow::EuSummary, u"FileECSalesList"_s, long600, false, long600,
+         long600},
         {"empty periodic", VatWindow::PeriodicReturn, u"FileVATReturn"_s, QString(), false,
          u"Tietoja ei löydy / palvelin palautti tyhjän vastauksen."_s,
          u"Tietoja ei löydy / palvelin palautti tyhjän vastauksen."_s},
-        {"empty EU", VatWindow::EuSummary, u"FileECSalesList"_s, QString(), false, QString(), QString()},
+        {"empty EU", VatWindow::EuSummary, u"FileECSalesList"_s, QString(), false, QString(),
+         QString()},
         // The service's template answer is no list of periods.
         {"periods template", VatWindow::PeriodicReturn, u"GETVATPeriods"_s,
          uR"({"FilingPeriod":"string"})"_s, false, uR"({"FilingPeriod":"string"})"_s,
          uR"({"FilingPeriod":"string"})"_s},
-        {"periods", VatWindow::PeriodicReturn, u"GETVATPeriods"_s, uR"({"FilingPeriod":[]})"_s, true,
-         u"Lista vuoden alv-ilmoituksista haettiin"_s, QString()},
+        {"periods", VatWindow::PeriodicReturn, u"GETVATPeriods"_s, uR"({"FilingPeriod":[]})"_s,
+         true, u"Lista vuoden alv-ilmoituksista haettiin"_s, QString()},
         {"filed return", VatWindow::PeriodicReturn, u"GETFiledVATReturn"_s,
-         uR"({"Status":"Processed","SubmittedDate":"2024-04-12"})"_s, true, u"Alv-ilmoitus haettiin"_s, QString()},
+         uR"({"Status":"Processed","SubmittedDate":"2024-04-12"})"_s, true,
+         u"Alv-ilmoitus haettiin"_s, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,7 +380,8 @@ TEST(VatSettingsStore, APlainSecretIsReadAndRewrittenProtected) {
     core::OhjelmaKoodi = u"TESTI-VatSettings"_s;
     platform::secrets::setKeyFolder(folder.path() + u"keys/"_s);
     QFile::remove(core::registryStoreFile());
-    core::WriteSetting(u"HKCU"_s, u"Alv"_s, u"Tilausavain"_s, u"S"_s, u"abcdef0123456789abcdef0123456789"_s);
+    core::WriteSetting(u"HKCU"_s, u"Alv"_s, u"Tilausavain"_s, u"S"_s,
+                       u"abcdef0123456789abcdef0123456789"_s);
     EXPECT_EQ(readProtectedVatSetting(u"Tilausavain"_s), u"abcdef0123456789abcdef0123456789"_s);
     const QString stored = core::ReadUserSettingText(u"Alv"_s, u"Tilausavain"_s);
     EXPECT_TRUE(platform::secrets::isProtected(stored)) << stored.toStdString();

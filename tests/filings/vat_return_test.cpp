@@ -2,8 +2,8 @@
 // of a month, a quarter and a year, the options of the return, the relief,
 // the report formulas made from the same records.
 
-#include "filings/vat/vat_formulas.h"
 #include "filings/vat/vat_return.h"
+#include "filings/vat/vat_formulas.h"
 #include "filings/vat_company.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ const QStringList kJournal = {
     // the months around May
     "(8, #04/30/2024#, '2939', '301', -999.00), (9, #06/01/2024#, '2939', '301', -888.00), "
     // the third quarter: 301 1024,00, 307 1059,50, 308 -35,50, 309 300,00
-    "(10, #07/01/2024#, '2939', '301', -1000.00), (11, #09/30/2024 23:15:00#, '2939', '301', -24.00), "
+    "(10, #07/01/2024#, '2939', '301', -1000.00), (11, #09/30/2024 23:15:00#, '2939', '301', "
+    "-24.00), "
     "(12, #08/15/2024#, '2940', '307', 1059.50), (13, #08/01/2024#, '3380', Null, -300.00), "
     "(14, #10/01/2024#, '2939', '301', -50.00), "
     // March: a negative margin-scheme tax under 332
@@ -91,9 +92,11 @@ TEST_F(VatReturnFigures, TheRecordTextsOfTheCasesAreTheGoldenOnes) {
         bool negativeMargin;
     } cases[] = {
         {"May", request(PeriodLength::Month, 4),
-         header("K", "5") + u"301:250,00\r\n307:120,00\r\n308:130,00\r\n311:500,00\r\n999:1"_s, false},
+         header("K", "5") + u"301:250,00\r\n307:120,00\r\n308:130,00\r\n311:500,00\r\n999:1"_s,
+         false},
         {"third quarter", request(PeriodLength::Quarter, 2),
-         header("Q", "3") + u"301:1024,00\r\n307:1059,50\r\n308:-35,50\r\n309:300,00\r\n999:1"_s, false},
+         header("Q", "3") + u"301:1024,00\r\n307:1059,50\r\n308:-35,50\r\n309:300,00\r\n999:1"_s,
+         false},
         // A yearly return is period 1; every month of the year counts.
         {"year", request(PeriodLength::Year, -1),
          header("V", "1") +
@@ -181,12 +184,18 @@ TEST_F(VatReturnFigures, TheReportFormulasComeFromTheSameRecords) {
     const VatReturn may = HaeAlvTiedotKirjanpidosta(database, request(PeriodLength::Month, 4));
     const QList<RptFormula> f = FillRptFormulas(company, HaeDataALV(may.rows));
     const QList<RptFormula> expected = {
-        {u"Yhtionimi"_s, u"O'Brien & Pojat Oy"_s}, {u"Ytunnus"_s, u"7654321-0"_s},
-        {u"Yhteyshenkilo"_s, u"Maija O'Brien"_s},  {u"Puhelin"_s, u"0401234567"_s},
-        {u"A010"_s, u"7654321-0"_s},               {u"A050"_s, u"K"_s},
-        {u"A052"_s, u"5"_s},                       {u"A053"_s, u"2024"_s},
-        {u"A301"_s, m("250")},                     {u"A307"_s, m("120")},
-        {u"A308"_s, m("130")},                     {u"A311"_s, m("500")},
+        {u"Yhtionimi"_s, u"O'Brien & Pojat Oy"_s},
+        {u"Ytunnus"_s, u"7654321-0"_s},
+        {u"Yhteyshenkilo"_s, u"Maija O'Brien"_s},
+        {u"Puhelin"_s, u"0401234567"_s},
+        {u"A010"_s, u"7654321-0"_s},
+        {u"A050"_s, u"K"_s},
+        {u"A052"_s, u"5"_s},
+        {u"A053"_s, u"2024"_s},
+        {u"A301"_s, m("250")},
+        {u"A307"_s, m("120")},
+        {u"A308"_s, m("130")},
+        {u"A311"_s, m("500")},
     };
     EXPECT_EQ(f, expected);
     // The apostrophe stays, as a doubled quote inside the formula's text.
@@ -205,17 +214,18 @@ TEST_F(VatReturnFigures, TheReportFormulasComeFromTheSameRecords) {
     all.cashBasis = true;
     all.correctionReason = u"335 Laintulkintavirhe"_s;
     QStringList names;
-    for (const RptFormula& x : FillRptFormulas(company, HaeDataALV(HaeAlvTiedotKirjanpidosta(database, all).rows)))
+    for (const RptFormula& x :
+         FillRptFormulas(company, HaeDataALV(HaeAlvTiedotKirjanpidosta(database, all).rows)))
         names << x.name;
-    EXPECT_EQ(names.mid(4).join(u' '),
-              u"A010 A050 A052 A053 A301 A307 A308 A311 A315 A316 A317"_s);
+    EXPECT_EQ(names.mid(4).join(u' '), u"A010 A050 A052 A053 A301 A307 A308 A311 A315 A316 A317"_s);
     EXPECT_EQ(FillRptFormulas(std::nullopt, QString()).size(), 4);
 }
 
 TEST(VatReturnRecord, TheTableIsLaidOutWithEmptyValues) {
     const RecordRows rows = AlustaTaulukkoTA_ALV(vatReturnFieldTable());
     ASSERT_EQ(rows.size(), 33);
-    EXPECT_EQ(rows[17], (RecordRow{u"308"_s, u"Maksettava vero / palautukseen oikeuttava vero (-)"_s, {}}));
+    EXPECT_EQ(rows[17],
+              (RecordRow{u"308"_s, u"Maksettava vero / palautukseen oikeuttava vero (-)"_s, {}}));
     EXPECT_EQ(rows.first().code, u"000"_s);
     EXPECT_EQ(rows.last().code, u"999"_s);
     for (const RecordRow& r : rows) EXPECT_TRUE(r.value.isEmpty());
@@ -227,8 +237,8 @@ TEST(VatReturnRecord, TheReliefFollowsTheTurnoverBands) {
         const char* tax;
         const char* relief;
     } cases[] = {
-        {"12000", "2880", "2880"}, {"15000", "1000", "1000"}, {"30000", "1000", "0"},
-        {"22500", "1000", "500"},  {"20000", "1000", "666.6667"}, {"-5", "100", "100"},
+        {"12000", "2880", "2880"}, {"15000", "1000", "1000"},      {"30000", "1000", "0"},
+        {"22500", "1000", "500"},  {"20000", "1000", "666.6667"},  {"-5", "100", "100"},
         {"0", "100", "100"},       {"29999.99", "1000", "0.0007"},
     };
     for (const Case& c : cases) {

@@ -62,10 +62,12 @@ class VatWindows : public ::testing::Test {
         const QString path = folder.file(u"KP012024.mdb"_s);
         companyFromTemplate(
             u"KIRJA"_s, path,
-            {u"INSERT INTO [Määrittelyt] ([Yhtiön nimi], [YTunnus], [Yhteyshenkilo], [Puhelin], [Saldoreskontra]) "
+            {u"INSERT INTO [Määrittelyt] ([Yhtiön nimi], [YTunnus], [Yhteyshenkilo], [Puhelin], "
+             u"[Saldoreskontra]) "
              "VALUES ('Testi Oy', '7654321-0', 'Maija', '0401234567', 0)"_s,
              u"INSERT INTO Tilit (Tilinumero, Tilikoodi) VALUES ('2939', Null), ('2940', Null)"_s,
-             u"INSERT INTO [Päiväkirja] ([Tosite], [Päiväys], [Tili], [Tyvikoodi], [Vienti mk]) VALUES "
+             u"INSERT INTO [Päiväkirja] ([Tosite], [Päiväys], [Tili], [Tyvikoodi], [Vienti mk]) "
+             u"VALUES "
              "(1, #05/10/2024#, '2939', '301', -240.00), (2, #05/12/2024#, '2940', '307', 100.00)"_s});
         core::TietokantaPolku = path;
         core::OhjelmaKoodi = u"KIRJA"_s;
@@ -77,7 +79,8 @@ class VatWindows : public ::testing::Test {
             {u"DELETE FROM Yhtio"_s,
              u"INSERT INTO Yhtio (Nimi, YTunnus, Yhteyshenkilo, Puhelin) VALUES "
              "('Myynti Oy', '7654321-0', 'Liisa', '0401234567')"_s,
-             u"INSERT INTO Asiakk (Asiakasnum, Nimi, YTunnus) VALUES (1, 'Käufer GmbH', 'DE123456789'), "
+             u"INSERT INTO Asiakk (Asiakasnum, Nimi, YTunnus) VALUES (1, 'Käufer GmbH', "
+             u"'DE123456789'), "
              "(2, 'Belfast Ltd', 'XI123456789')"_s,
              u"INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi, ALV_netto) VALUES "
              "(1, 1, #05/03/2026#, 'EU-TAVARA', 1000.00), (2, 2, #05/04/2026#, 'EU-PALVELU', 250.00)"_s});
@@ -142,8 +145,8 @@ TEST_F(VatWindows, TheReturnIsFetchedSavedAndSent) {
     const QByteArray bytes = readFileBytes(folder.file(u"Kausiveroilmoitus.txt"_s));
     EXPECT_TRUE(bytes.startsWith("000:VSRALVKV\r\n198:"));
     EXPECT_TRUE(bytes.endsWith("\r\n308:140,00\r\n999:1\r\n"));
-    EXPECT_EQ(prompts.last().prompt,
-              u"Alv-ilmoitus - tiedosto muodostettu.\n\nTiedostonimi "_s + folder.file(u"Kausiveroilmoitus.txt"_s));
+    EXPECT_EQ(prompts.last().prompt, u"Alv-ilmoitus - tiedosto muodostettu.\n\nTiedostonimi "_s +
+                                         folder.file(u"Kausiveroilmoitus.txt"_s));
     // An existing file is replaced only when the user agrees.
     prompts.answer(platform::ui::answer::No);
     writeFileBytes(folder.file(u"Kausiveroilmoitus.txt"_s), "entinen");
@@ -196,7 +199,8 @@ TEST_F(VatWindows, ThePeriodsAndAFiledReturnFillTheirGrids) {
     EXPECT_EQ(w.vaSpread3->text(2, 2), u"Lähetyspäivä"_s);
     EXPECT_EQ(w.vaSpread3->text(3, 3), QString());  // not on a cash basis
     EXPECT_EQ(w.vaSpread3->text(2, 4), u"Suoritettava vero 24% verokanta"_s);
-    const QString grouped = platform::Money::parse(u"21798.61"_s)->format(core::userLocale(), 2, true);
+    const QString grouped =
+        platform::Money::parse(u"21798.61"_s)->format(core::userLocale(), 2, true);
     EXPECT_EQ(w.vaSpread3->text(3, 4), grouped);
     EXPECT_EQ(w.vaSpread3->text(2, 18), u"Tavaran myynti muihin EU-maihin"_s);
     // The same period again is read from the kept answer.
@@ -204,7 +208,8 @@ TEST_F(VatWindows, ThePeriodsAndAFiledReturnFillTheirGrids) {
     w.vaSpread1_Row(1);
     EXPECT_EQ(relay.server.requests().size(), requests);
     w.vaSpread1_Row(5);
-    EXPECT_EQ(prompts.last().prompt, u"Tämän kuukauden ilmoitusta ei ole vielä lähetetty tai tietoa ei löydy."_s);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tämän kuukauden ilmoitusta ei ole vielä lähetetty tai tietoa ei löydy."_s);
     w.SSTab1->setCurrentIndex(1);
     keepPicture(w, "KausiveroilmoitusALV_VeroAPI_periods.png", QSize(1280, 760));
 }
@@ -245,7 +250,9 @@ TEST_F(VatWindows, TheStoredPasswordIsKeptProtected) {
     }
     EXPECT_EQ(readVatAccount(file).password, u"vanha"_s);
     db::Database database = db::Database::open(core::TietokantaPolku);
-    EXPECT_EQ(database.openRecordset(u"SELECT Saldoreskontra FROM [Määrittelyt]"_s).value(0).toText(), u"1"_s);
+    EXPECT_EQ(
+        database.openRecordset(u"SELECT Saldoreskontra FROM [Määrittelyt]"_s).value(0).toText(),
+        u"1"_s);
 }
 
 TEST_F(VatWindows, TheEuSummaryIsBuiltListedAndShown) {
@@ -285,7 +292,8 @@ TEST_F(VatWindows, TheEuSummaryIsBuiltListedAndShown) {
     EXPECT_EQ(readFileBytes(folder.file(u"Alv_ilmoitus.txt"_s)), "entinen");
     prompts.answer(platform::ui::answer::Ok);
     w.cmdTallenna->click();
-    EXPECT_TRUE(readFileBytes(folder.file(u"Alv_ilmoitus.txt"_s)).endsWith("\r\n009:2\r\n999:1\r\n"));
+    EXPECT_TRUE(
+        readFileBytes(folder.file(u"Alv_ilmoitus.txt"_s)).endsWith("\r\n009:2\r\n999:1\r\n"));
 
     w.txtPassword->setText(u"salainen"_s);
     w.cmdLaheta->click();

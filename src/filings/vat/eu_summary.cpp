@@ -66,8 +66,7 @@ QString scalarText(const JsonValue& v) {
 QString transferState(const JsonValue& tamoresult) {
     if (tamoresult.isDictionary()) {
         const JsonValue ts = tamoresult[u"AcceptedTimestamp"_s];
-        return ts.isEmpty() ? tamoresult.describe()
-                            : u"Siirretty käsittelyyn: "_s + scalarText(ts);
+        return ts.isEmpty() ? tamoresult.describe() : u"Siirretty käsittelyyn: "_s + scalarText(ts);
     }
     QString text = tamoresult.toText();
     core::KorjaaSkandit(text);
@@ -155,9 +154,10 @@ EuSummary MuodostaYhteenvetoilmoitus(db::Database& database, const EuSummaryRequ
     if (!QFileInfo(result.fileName).fileName().contains(u'.')) {
         const std::optional<QString> name = numberedFileName(result.fileName, request.clock.date());
         if (!name) {
-            result.refusal = u"Tiedoston luontivirhe.  Tarkista tiedostonimet.\n"
-                             "Tarkista onko samalle päivälle jo 9 tiedostoa\n"
-                             "samaan pankkiin.  Poista saman päivän muut\ntiedostot."_s;
+            result.refusal =
+                u"Tiedoston luontivirhe.  Tarkista tiedostonimet.\n"
+                "Tarkista onko samalle päivälle jo 9 tiedostoa\n"
+                "samaan pankkiin.  Poista saman päivän muut\ntiedostot."_s;
             result.warning = true;
             return result;
         }
@@ -193,19 +193,25 @@ EuSummary MuodostaYhteenvetoilmoitus(db::Database& database, const EuSummaryRequ
     }
     QList<Buyer> buyers;
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (buyers.isEmpty() || buyers.last().vatId != keys[i].first) buyers << Buyer{keys[i].first, {}, {}, {}};
+        if (buyers.isEmpty() || buyers.last().vatId != keys[i].first)
+            buyers << Buyer{keys[i].first, {}, {}, {}};
         Buyer& b = buyers.last();
-        if (keys[i].second == u"EU-TAVARA") b.goods += sums[i];
-        else if (keys[i].second == u"EU-PALVELU") b.services += sums[i];
-        else b.triangular += sums[i];
+        if (keys[i].second == u"EU-TAVARA")
+            b.goods += sums[i];
+        else if (keys[i].second == u"EU-PALVELU")
+            b.services += sums[i];
+        else
+            b.triangular += sums[i];
     }
     QString seller;
     {
-        db::Recordset rs = database.openRecordset(u"SELECT YTunnus FROM Yhtio"_s, db::RecordsetType::Snapshot);
+        db::Recordset rs =
+            database.openRecordset(u"SELECT YTunnus FROM Yhtio"_s, db::RecordsetType::Snapshot);
         if (!rs.eof() && !rs.value(0).isNull()) seller = rs.value(0).toText();
     }
     if (seller.isEmpty()) {
-        result.refusal = u"Laskuttajan y-tunnus puuttuu. Tallenna tunnus yhtiötietoihin.\n\nKeskeytys"_s;
+        result.refusal =
+            u"Laskuttajan y-tunnus puuttuu. Tallenna tunnus yhtiötietoihin.\n\nKeskeytys"_s;
         result.warning = true;
         return result;
     }
@@ -223,10 +229,11 @@ EuSummary MuodostaYhteenvetoilmoitus(db::Database& database, const EuSummaryRequ
     int group = 0;
     for (const Buyer& b : buyers) {
         ++group;
-        const QStringList values = {b.vatId.left(2), core::SiistiTeksti(b.vatId.mid(2)),
-                                    recordAmount(b.goods), recordAmount(b.services),
-                                    recordAmount(b.triangular), QString::number(group)};
-        for (int f = 0; f < 6; ++f) rows << RecordRow{templ[9 + f].code, templ[9 + f].description, values[f]};
+        const QStringList values = {
+            b.vatId.left(2),          core::SiistiTeksti(b.vatId.mid(2)), recordAmount(b.goods),
+            recordAmount(b.services), recordAmount(b.triangular),         QString::number(group)};
+        for (int f = 0; f < 6; ++f)
+            rows << RecordRow{templ[9 + f].code, templ[9 + f].description, values[f]};
     }
     rows << RecordRow{templ[15].code, templ[15].description, u"1"_s};
     result.rows = rows;
@@ -234,12 +241,15 @@ EuSummary MuodostaYhteenvetoilmoitus(db::Database& database, const EuSummaryRequ
     return result;
 }
 
-QString HaeDataALVYVI(const RecordRows& rows) { return core::SiistiTeksti(recordText(rows, u"\n"_s)); }
+QString HaeDataALVYVI(const RecordRows& rows) {
+    return core::SiistiTeksti(recordText(rows, u"\n"_s));
+}
 
 QString euSummaryFileText(const RecordRows& rows) {
     RecordRows trimmed;
     for (const RecordRow& r : rows)
-        trimmed << RecordRow{core::SiistiTeksti(r.code), r.description, core::SiistiTeksti(r.value)};
+        trimmed << RecordRow{core::SiistiTeksti(r.code), r.description,
+                             core::SiistiTeksti(r.value)};
     return recordText(trimmed, u"\r\n"_s, true);
 }
 
@@ -276,9 +286,12 @@ QList<SentSummary> vieTaulukkoon(const QString& sData, const QString& year) {
     for (const JsonValue& r : records) {
         const QString period = scalarText(r[u"period"_s]);
         if (period.left(4) != wanted) continue;
-        list << SentSummary{scalarText(r[u"company_id"_s]),   scalarText(r[u"report_name"_s]),
-                            period,                           scalarText(r[u"period_length"_s]),
-                            scalarText(r[u"send_timestamp"_s]), scalarText(r[u"contents"_s]),
+        list << SentSummary{scalarText(r[u"company_id"_s]),
+                            scalarText(r[u"report_name"_s]),
+                            period,
+                            scalarText(r[u"period_length"_s]),
+                            scalarText(r[u"send_timestamp"_s]),
+                            scalarText(r[u"contents"_s]),
                             transferState(r[u"tamoresult"_s])};
     }
     return list;

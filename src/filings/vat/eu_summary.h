@@ -28,17 +28,17 @@ RecordRows euSummaryTemplate();
 struct EuSummaryRequest {
     QString month;  // "1" to "12"
     QString year;
-    QString fileName;  // the output file as the window holds it
-    QDateTime clock;   // 198, 049 and the date of a generated file name
+    QString fileName;    // the output file as the window holds it
+    QDateTime clock;     // 198, 049 and the date of a generated file name
     QString producerId;  // 014 is this and "_LA"
     QString software = QStringLiteral("KALVENTO LASKUT4700");  // 048
     QSet<QString> memberStates;
 };
 
 struct EuSummary {
-    RecordRows rows;   // the grid: the record, the template after a refusal, or none
-    QString fileName;  // the output file, a generated one when the name had no "."
-    QString refusal;   // the message of a stopped build (title "Alv yhteenvetoilmoitus")
+    RecordRows rows;       // the grid: the record, the template after a refusal, or none
+    QString fileName;      // the output file, a generated one when the name had no "."
+    QString refusal;       // the message of a stopped build (title "Alv yhteenvetoilmoitus")
     bool warning = false;  // the refusal is a warning, else an information message
     bool complete = false;
 };

@@ -15,8 +15,8 @@ const QString kPassword = u"Salasana"_s;
 
 void writePassword(const QString& path, const QString& password) {
     runtime::restrictToOwner(path);
-    core::TallennaTiedostoAsetus(path, kPassword,
-                                 password.isEmpty() ? QString() : platform::secrets::protect(password));
+    core::TallennaTiedostoAsetus(
+        path, kPassword, password.isEmpty() ? QString() : platform::secrets::protect(password));
     runtime::restrictToOwner(path);
 }
 }  // namespace

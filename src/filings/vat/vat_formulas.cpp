@@ -66,8 +66,7 @@ QList<RptFormula> FillRptFormulas(const std::optional<ReportCompany>& company,
         if (code == u"010" || code == u"050" || code == u"052" || code == u"053" || code == u"056")
             formulas << RptFormula{u"A"_s + code, value};
         else if (code >= u"301" && code <= u"320" && code.size() == 3)
-            formulas << RptFormula{u"A"_s + code,
-                                   Money::parse(value.trimmed()).value_or(Money())};
+            formulas << RptFormula{u"A"_s + code, Money::parse(value.trimmed()).value_or(Money())};
     }
     return formulas;
 }

@@ -7,8 +7,8 @@
 
 #include "runtime/json_value.h"
 
-#include <QLocale>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <optional>
 

@@ -88,13 +88,15 @@ VatReply periodicFailure(const QString& reply) {
                       textValue(json, u"message"_s));
     if (reply.contains(u"ErrorCode"_s) && reply.contains(u"ErrorText"_s))
         return logged(getJSONText(reply));
-    if (reply.toLower().contains(u"<title>"_s)) return logged(errorPageText(VatWindow::PeriodicReturn, reply));
+    if (reply.toLower().contains(u"<title>"_s))
+        return logged(errorPageText(VatWindow::PeriodicReturn, reply));
     if (reply == u"{}") return logged(kNotFound, false);
     if (reply == u"{\"Status\":\"Missing\"}") return logged(kNotFound);
     if (reply == u"An unexpected error occurred.")
-        return logged(u"Palvelimen virheilmoitus: 'An unexpected error occurred'. Jos varmenne on "
-                      "uusi, niin se ei ole välttämättä vielä käytettävissä. Yritä siinä "
-                      "tapauksessa myöhemmin uudelleen."_s);
+        return logged(
+            u"Palvelimen virheilmoitus: 'An unexpected error occurred'. Jos varmenne on "
+            "uusi, niin se ei ole välttämättä vielä käytettävissä. Yritä siinä "
+            "tapauksessa myöhemmin uudelleen."_s);
     if (!reply.isEmpty()) return logged(reply.left(512));
     return logged(u"Tietoja ei löydy / palvelin palautti tyhjän vastauksen."_s);
 }
@@ -106,7 +108,8 @@ VatReply euFailure(const QString& reply) {
                       textValue(json, u"message"_s));
     if (reply.contains(u"ErrorCode"_s) && reply.contains(u"ErrorText"_s) && json.isDictionary()) {
         const QString code = textValue(json, u"ErrorCode"_s);
-        VatReply r = logged(u"Virhetilanne: "_s + code + u" - "_s + textValue(json, u"ErrorText"_s));
+        VatReply r =
+            logged(u"Virhetilanne: "_s + code + u" - "_s + textValue(json, u"ErrorText"_s));
         if (code.trimmed() == u"1040")
             r.message = u"Virhetilanne: "_s + code + u" - "_s +
                         u"Toiminta ei sallittu. Yrityksen vastuuhenkilön on lisättävä lähettävälle "
@@ -114,7 +117,8 @@ VatReply euFailure(const QString& reply) {
                         "valtuuksien verkkosivuilla."_s;
         return r;
     }
-    if (reply.toLower().contains(u"<title>"_s)) return logged(errorPageText(VatWindow::EuSummary, reply));
+    if (reply.toLower().contains(u"<title>"_s))
+        return logged(errorPageText(VatWindow::EuSummary, reply));
     if (reply == u"{}") return logged(kNotFound);
     return logged(reply, !reply.isEmpty());
 }
@@ -178,15 +182,32 @@ QString vatFormBody(VatWindow window, const VatSettings& settings, const VatLogi
         serviceUrl = (login.test ? settings.sandboxAddress : settings.productionAddress) +
                      u"/Return/SAT/"_s + sMethod + u"/v1"_s;
     }
-    QStringList names = {u"username"_s,      u"password"_s,   u"dataowner"_s,      u"vuosi"_s,
-                         u"kausi"_s,         u"alvilm"_s,     u"contactperson"_s,  u"contactphone"_s,
-                         u"serviceurl"_s,    u"client_version"_s, u"test"_s,       u"verosoftwareid"_s,
+    QStringList names = {u"username"_s,
+                         u"password"_s,
+                         u"dataowner"_s,
+                         u"vuosi"_s,
+                         u"kausi"_s,
+                         u"alvilm"_s,
+                         u"contactperson"_s,
+                         u"contactphone"_s,
+                         u"serviceurl"_s,
+                         u"client_version"_s,
+                         u"test"_s,
+                         u"verosoftwareid"_s,
                          u"ocpapimsubscriptionkey"_s};
-    QList<runtime::FormValue> values = {
-        user,        runtime::UrlEncodeAnsi(password), owner,       sKausi.mid(0, 4),
-        sKausi.mid(5, 2), sPostdata,                   contactPerson, telephone,
-        serviceUrl,  core::programVersion(),           login.test ? u"1"_s : u"0"_s,
-        software,    settings.subscriptionKey};
+    QList<runtime::FormValue> values = {user,
+                                        runtime::UrlEncodeAnsi(password),
+                                        owner,
+                                        sKausi.mid(0, 4),
+                                        sKausi.mid(5, 2),
+                                        sPostdata,
+                                        contactPerson,
+                                        telephone,
+                                        serviceUrl,
+                                        core::programVersion(),
+                                        login.test ? u"1"_s : u"0"_s,
+                                        software,
+                                        settings.subscriptionKey};
     if (!periodic) {
         names << u"getdata"_s << u"form"_s;
         values << (sMethod == u"getdata" ? u"1"_s : u"0"_s) << u"VSRALVYV"_s;
@@ -232,16 +253,19 @@ VatExchange sendByVeroAPI(VatWindow window, db::Database& database, const VatSet
         const QString user = login.surfaceTest ? settings.surfaceTestId : login.sender;
         const QString password = login.surfaceTest ? settings.surfaceTestPassword : login.password;
         QString missing;
-        if (user.isEmpty()) missing = u"Lähettäjän y-tunnus puuttuu."_s;
-        else if (password.isEmpty()) missing = u"Salasana puuttuu."_s;
+        if (user.isEmpty())
+            missing = u"Lähettäjän y-tunnus puuttuu."_s;
+        else if (password.isEmpty())
+            missing = u"Salasana puuttuu."_s;
         if (!missing.isEmpty()) {
-            for (const QString& l : lines) exchange.reply.logLines << (testing ? testPrefixed(l) : l);
+            for (const QString& l : lines)
+                exchange.reply.logLines << (testing ? testPrefixed(l) : l);
             exchange.reply.message = missing;
             return exchange;
         }
     }
-    const QString body = vatFormBody(window, settings, login, contact, telephone, sKausi,
-                                     sPostdata, sMethod);
+    const QString body =
+        vatFormBody(window, settings, login, contact, telephone, sKausi, sPostdata, sMethod);
     int httpStatus = 0;
     exchange.raw = runtime::WebRequest(
         runtime::httpClientConfig().relayHost, u"https"_s, kVatRelayPath, body,

@@ -22,9 +22,9 @@ inline const QString kVatRelayPath = QStringLiteral("/katre/xmlseclibs-master/ve
 
 // What the window's controls give the call.
 struct VatLogin {
-    QString sender;     // txtLahettajanY: the login user
-    QString password;   // txtPassword
-    QString dataOwner;  // txtAineistonY
+    QString sender;            // txtLahettajanY: the login user
+    QString password;          // txtPassword
+    QString dataOwner;         // txtAineistonY
     bool test = false;         // "Testilähetys"
     bool surfaceTest = false;  // "Pintatesti"
 };

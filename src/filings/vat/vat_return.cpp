@@ -25,13 +25,12 @@ struct TotalCode {
     bool credit;
 };
 constexpr std::array<TotalCode, 21> kTotals = {{
-    {u"301", true, true},   {u"302", true, true},   {u"303", true, true},
-    {u"304", true, true},   {u"305", true, true},   {u"306", true, true},
-    {u"307", true, false},  {u"3072", true, false}, {u"3073", true, false},
-    {u"318", true, true},   {u"331", true, true},   {u"332", true, true},
-    {u"333", true, true},   {u"309", false, true},  {u"310", false, false},
-    {u"311", false, true},  {u"312", false, true},  {u"313", false, false},
-    {u"314", false, false}, {u"319", false, true},  {u"320", false, false},
+    {u"301", true, true},   {u"302", true, true},   {u"303", true, true},   {u"304", true, true},
+    {u"305", true, true},   {u"306", true, true},   {u"307", true, false},  {u"3072", true, false},
+    {u"3073", true, false}, {u"318", true, true},   {u"331", true, true},   {u"332", true, true},
+    {u"333", true, true},   {u"309", false, true},  {u"310", false, false}, {u"311", false, true},
+    {u"312", false, true},  {u"313", false, false}, {u"314", false, false}, {u"319", false, true},
+    {u"320", false, false},
 }};
 
 class Totals {
@@ -64,9 +63,12 @@ const QString kFiguresSql =
 
 QString periodLengthCode(PeriodLength length) {
     switch (length) {
-        case PeriodLength::Month: return u"K"_s;
-        case PeriodLength::Quarter: return u"Q"_s;
-        case PeriodLength::Year: return u"V"_s;
+        case PeriodLength::Month:
+            return u"K"_s;
+        case PeriodLength::Quarter:
+            return u"Q"_s;
+        case PeriodLength::Year:
+            return u"V"_s;
     }
     return {};
 }
@@ -154,7 +156,8 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
             result.refusal = u"Valitse ensin verokausi, jolta alv-ilmoitus muodostetaan."_s;
             return result;
         }
-        firstMonth = request.length == PeriodLength::Month ? request.period + 1 : request.period * 3 + 1;
+        firstMonth =
+            request.length == PeriodLength::Month ? request.period + 1 : request.period * 3 + 1;
         lastMonth = request.length == PeriodLength::Month ? firstMonth : firstMonth + 2;
     }
 
@@ -228,11 +231,12 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
     }
     v[33] = u"1"_s;
     for (int row = 1; row <= kGridRows && row <= result.rows.size(); ++row)
-        if (!v[row].isEmpty()) result.rows[row - 1].value = result.rows[row - 1].code.isEmpty() ? QString() : v[row];
+        if (!v[row].isEmpty())
+            result.rows[row - 1].value = result.rows[row - 1].code.isEmpty() ? QString() : v[row];
     if (!request.correctionReason.isEmpty()) {
-        result.rows.insert(result.rows.size() - 1,
-                           RecordRow{request.correctionReason.left(3),
-                                     request.correctionReason.mid(4), u"1"_s});
+        result.rows.insert(
+            result.rows.size() - 1,
+            RecordRow{request.correctionReason.left(3), request.correctionReason.mid(4), u"1"_s});
     }
     return result;
 }
@@ -241,8 +245,8 @@ QString HaeDataALV(const RecordRows& rows) {
     RecordRows written = rows;
     for (RecordRow& row : written) {
         if (row.code.isEmpty() || row.value.isEmpty()) continue;
-        const bool amount = row.code >= u"301" && row.code <= u"399" &&
-                            !(row.code >= u"332" && row.code <= u"337");
+        const bool amount =
+            row.code >= u"301" && row.code <= u"399" && !(row.code >= u"332" && row.code <= u"337");
         if (amount) row.value = recordAmount(Money::parse(row.value.trimmed()).value_or(Money()));
     }
     return recordText(written, u"\r\n"_s).trimmed();

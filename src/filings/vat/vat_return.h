@@ -39,9 +39,9 @@ struct VatReturnRequest {
     QString correctionReason;  // "333 Verotarkastuksessa saatu ohjaus"; empty: no correction
     bool cashBasis = false;
     std::optional<VatRelief> relief;
-    QString businessId;  // 010
-    QDateTime clock;     // 198 and 049
-    QString producerId;  // 014 is this and "_KP"
+    QString businessId;                                        // 010
+    QDateTime clock;                                           // 198 and 049
+    QString producerId;                                        // 014 is this and "_KP"
     QString software = QStringLiteral("KALVENTO KIRJANPITO");  // 048
     QStringList fieldTable = vatReturnFieldTable();
 };
@@ -55,7 +55,9 @@ struct VatReturn {
     // rows are then the laid-out table with empty values.
     QString refusal;
     bool negativeMargin = false;  // show negativeMarginMessage() after the grid
-    bool complete() const { return refusal.isEmpty() && !rows.isEmpty() && rows.first().value == u"VSRALVKV"; }
+    bool complete() const {
+        return refusal.isEmpty() && !rows.isEmpty() && rows.first().value == u"VSRALVKV";
+    }
 };
 
 // The return of the chosen period (HaeAlvTiedotKirjanpidosta). The journal

@@ -63,9 +63,11 @@ ALV_ilmoitus_VeroAPI::ALV_ilmoitus_VeroAPI(QWidget* parent) : QWidget(parent) {
     CheckTallennaSalasana = login.savePassword;
     CheckNaytaSalasana = login.showPassword;
     cmdOhje = login.help;
-    txtLahettajanY->setToolTip(u"Ilmoitusten lähettäjäyhtiön y-tunnus, jolle on haettu varmenne "
-                               "(esim. yritys itse tai tilitoimisto)"_s);
-    txtPassword->setToolTip(u"Salasana, jolla kirjaudutaan Kalventon alv-ilmoitusten lähetyspalveluun"_s);
+    txtLahettajanY->setToolTip(
+        u"Ilmoitusten lähettäjäyhtiön y-tunnus, jolle on haettu varmenne "
+        "(esim. yritys itse tai tilitoimisto)"_s);
+    txtPassword->setToolTip(
+        u"Salasana, jolla kirjaudutaan Kalventon alv-ilmoitusten lähetyspalveluun"_s);
 
     auto* frame5 = new QGroupBox;
     auto* f5 = new QGridLayout(frame5);
@@ -74,8 +76,9 @@ ALV_ilmoitus_VeroAPI::ALV_ilmoitus_VeroAPI(QWidget* parent) : QWidget(parent) {
     cmdOpenFile = new QPushButton(u"..."_s);
     cmdOpenFile->setToolTip(u"Hae tuotetiedosto"_s);
     cmdTallenna = new QPushButton(u"&Tallenna"_s);
-    cmdTallenna->setToolTip(u"Vaihtoehtoinen tapa: tallenna ilmoitus tiedostoksi ja lähetä tiedosto "
-                            "Verohallinnon sähköisessä asiointipalvelussa."_s);
+    cmdTallenna->setToolTip(
+        u"Vaihtoehtoinen tapa: tallenna ilmoitus tiedostoksi ja lähetä tiedosto "
+        "Verohallinnon sähköisessä asiointipalvelussa."_s);
     f5->addWidget(new QLabel(u"Kansio ja tiedostonimi"_s), 0, 0);
     f5->addWidget(Text0, 1, 0);
     f5->addWidget(cmdOpenFile, 1, 1);
@@ -92,7 +95,8 @@ ALV_ilmoitus_VeroAPI::ALV_ilmoitus_VeroAPI(QWidget* parent) : QWidget(parent) {
     cmdNayta = new QPushButton(u"&Hae laskuista"_s);
     cmdNayta->setToolTip(u"Hae ja näytä kuukauden alv-yhteenvetoilmoituksen tiedot"_s);
     cmdLaheta = new QPushButton(u"Lähetä"_s);
-    cmdLaheta->setToolTip(u"Lähettää alv-yhteenvetoilmoituksen Verohallinnon sähköiseen asiointipalveluun"_s);
+    cmdLaheta->setToolTip(
+        u"Lähettää alv-yhteenvetoilmoituksen Verohallinnon sähköiseen asiointipalveluun"_s);
     cmdHaeIlmoitukset = new QPushButton(u"Näytä lähetetyt"_s);
     cmdHaeIlmoitukset->setToolTip(u"Näytä aiemmat lähetetyt alv-yhteenvetoilmoitukset"_s);
     cmdTulosta = new QPushButton(u"&Tulosta erittely"_s);
@@ -103,7 +107,8 @@ ALV_ilmoitus_VeroAPI::ALV_ilmoitus_VeroAPI(QWidget* parent) : QWidget(parent) {
     f1->addWidget(new QLabel(u"Veron maksukk ja vuosi"_s), 1, 0);
     f1->addWidget(Text1, 1, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdNayta, cmdLaheta, cmdHaeIlmoitukset, cmdTulosta}) buttons->addWidget(b);
+    for (QPushButton* b : {cmdNayta, cmdLaheta, cmdHaeIlmoitukset, cmdTulosta})
+        buttons->addWidget(b);
     f1->addLayout(buttons, 2, 0, 1, 3);
 
     SSTab1 = new QTabWidget;
@@ -136,12 +141,15 @@ ALV_ilmoitus_VeroAPI::ALV_ilmoitus_VeroAPI(QWidget* parent) : QWidget(parent) {
     connect(Combo2, &QComboBox::currentTextChanged, this, &ALV_ilmoitus_VeroAPI::NaytaKkVVVV);
     connect(cmdNayta, &QPushButton::clicked, this, &ALV_ilmoitus_VeroAPI::cmdNayta_Click);
     connect(cmdLaheta, &QPushButton::clicked, this, &ALV_ilmoitus_VeroAPI::cmdLaheta_Click);
-    connect(cmdHaeIlmoitukset, &QPushButton::clicked, this, &ALV_ilmoitus_VeroAPI::cmdHaeIlmoitukset_Click);
+    connect(cmdHaeIlmoitukset, &QPushButton::clicked, this,
+            &ALV_ilmoitus_VeroAPI::cmdHaeIlmoitukset_Click);
     connect(cmdTallenna, &QPushButton::clicked, this, &ALV_ilmoitus_VeroAPI::cmdTallenna_Click);
     connect(cmdTulosta, &QPushButton::clicked, this, &ALV_ilmoitus_VeroAPI::cmdTulosta_Click);
     connect(cmdOpenFile, &QPushButton::clicked, this, &ALV_ilmoitus_VeroAPI::cmdOpenFile_Click);
     connect(cmdOhje, &QPushButton::clicked, this, &ALV_ilmoitus_VeroAPI::cmdOhje_Click);
-    vaSpread1->events().buttonClicked = [this](const platform::grid::ClickEvent& e) { showSentRecord(e.row); };
+    vaSpread1->events().buttonClicked = [this](const platform::grid::ClickEvent& e) {
+        showSentRecord(e.row);
+    };
     updateCaption();
 }
 
@@ -187,7 +195,8 @@ void ALV_ilmoitus_VeroAPI::InitForm() {
     Combo1->setCurrentText(QString::number(previous.month()));
     Combo2->setCurrentText(QString::number(previous.year()));
     NaytaKkVVVV();
-    Text0->setText(recordFilePath(core::LueTiedostoAsetus(settingsFile(), u"Tiedostonimi"_s), u"Alv_ilmoitus.txt"_s));
+    Text0->setText(recordFilePath(core::LueTiedostoAsetus(settingsFile(), u"Tiedostonimi"_s),
+                                  u"Alv_ilmoitus.txt"_s));
 }
 
 void ALV_ilmoitus_VeroAPI::NaytaKkVVVV() {
@@ -201,7 +210,8 @@ void ALV_ilmoitus_VeroAPI::NaytaKkVVVV() {
 }
 
 QString ALV_ilmoitus_VeroAPI::sKausi() const {
-    return Combo2->currentText().trimmed() + u'-' + (u"0"_s + Combo1->currentText().trimmed()).right(2);
+    return Combo2->currentText().trimmed() + u'-' +
+           (u"0"_s + Combo1->currentText().trimmed()).right(2);
 }
 
 void ALV_ilmoitus_VeroAPI::TextToLog(const QString& text) { appendLogLine(txtTransferlog, text); }
@@ -223,7 +233,8 @@ void ALV_ilmoitus_VeroAPI::cmdNayta_Click() {
         Text0->setText(s.fileName);
         setRecordComplete(s.complete);
         if (!s.refusal.isEmpty())
-            ui::MsgBox(s.refusal, s.warning ? ui::style::Exclamation : ui::style::Information, kTitle);
+            ui::MsgBox(s.refusal, s.warning ? ui::style::Exclamation : ui::style::Information,
+                       kTitle);
     } catch (const platform::Error& e) {
         setRecordComplete(false);
         ui::MsgBox(e.text(), ui::style::Exclamation, kTitle);
@@ -281,9 +292,15 @@ void ALV_ilmoitus_VeroAPI::vieTaulukkoon(const QString& sData) {
     const struct {
         const char16_t* header;
         double width;
-    } columns[] = {{u"Y-tunnus", 0},      {u"Ilmoituksen tyyppi", 0}, {u"Kuukausi", 7},
-                   {u"Jakson pituus", 0}, {u"Lähetysaika", 14},      {u"Tyyppi", 0},
-                   {u"Ilmoituksen sisältö", 0}, {u"Lisätiedot", 30}, {u"", 10}};
+    } columns[] = {{u"Y-tunnus", 0},
+                   {u"Ilmoituksen tyyppi", 0},
+                   {u"Kuukausi", 7},
+                   {u"Jakson pituus", 0},
+                   {u"Lähetysaika", 14},
+                   {u"Tyyppi", 0},
+                   {u"Ilmoituksen sisältö", 0},
+                   {u"Lisätiedot", 30},
+                   {u"", 10}};
     for (int c = 0; c < 9; ++c) {
         vaSpread1->setText(c + 1, 0, QString::fromUtf16(columns[c].header));
         vaSpread1->setColumnWidthChars(c + 1, columns[c].width);
@@ -292,8 +309,9 @@ void ALV_ilmoitus_VeroAPI::vieTaulukkoon(const QString& sData) {
     vaSpread1->setRowCount(int(list.size()));
     for (int i = 0; i < list.size(); ++i) {
         const SentSummary& s = list[i];
-        const QStringList cells = {s.companyId, s.reportName, s.period, s.periodLength,
-                                   s.sendTimestamp, QString(), s.contents.left(512), s.state.left(512)};
+        const QStringList cells = {s.companyId,          s.reportName,     s.period,
+                                   s.periodLength,       s.sendTimestamp,  QString(),
+                                   s.contents.left(512), s.state.left(512)};
         for (int c = 0; c < cells.size(); ++c) vaSpread1->setText(c + 1, i + 1, cells[c]);
         vaSpread1->setButtonCell(9, i + 1);
         vaSpread1->setText(9, i + 1, u"Näytä"_s);
@@ -310,8 +328,8 @@ void ALV_ilmoitus_VeroAPI::showSentRecord(int row) {
 void ALV_ilmoitus_VeroAPI::cmdTallenna_Click() {
     if (!recordComplete_) return;
     const QString path = Text0->text();
-    if (!prepareRecordFile(path, SaveQuestions{false, ui::style::OkCancel | ui::style::Exclamation, kTitle,
-                                               u"Tallennus"_s}))
+    if (!prepareRecordFile(path, SaveQuestions{false, ui::style::OkCancel | ui::style::Exclamation,
+                                               kTitle, u"Tallennus"_s}))
         return;
     try {
         writeRecordFile(path, euSummaryFileText(recordRowsOf(vaSpread1)));
@@ -319,14 +337,14 @@ void ALV_ilmoitus_VeroAPI::cmdTallenna_Click() {
         ui::MsgBox(e.text(), ui::style::Exclamation, kTitle);
         return;
     }
-    ui::MsgBox(u"Alv:n yhteenvetoilmoitus muodostettu.\n\nTiedostonimi "_s + path, ui::style::Exclamation,
-               windowTitle());
+    ui::MsgBox(u"Alv:n yhteenvetoilmoitus muodostettu.\n\nTiedostonimi "_s + path,
+               ui::style::Exclamation, windowTitle());
 }
 
 void ALV_ilmoitus_VeroAPI::cmdTulosta_Click() {
-    const QDate first = QDate::fromString(u"1."_s + Combo1->currentText().trimmed() + u'.' +
-                                              Combo2->currentText().trimmed(),
-                                          u"d.M.yyyy"_s);
+    const QDate first = QDate::fromString(
+        u"1."_s + Combo1->currentText().trimmed() + u'.' + Combo2->currentText().trimmed(),
+        u"d.M.yyyy"_s);
     if (!first.isValid()) return;
     const QString last = core::KuunViimeinenPaiva(first.toString(u"dd.MM.yyyy"_s));
     dispatch::RptRajaus& dialog = dispatch::RptRajaus::load();

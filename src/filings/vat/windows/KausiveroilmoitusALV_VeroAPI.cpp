@@ -46,8 +46,9 @@ using platform::Money;
 namespace {
 
 const QString kSection = u"[Kausiveroilmoitus]"_s;
-const QStringList kMonths = u"Tammikuu Helmikuu Maaliskuu Huhtikuu Toukokuu Kesäkuu Heinäkuu Elokuu "
-                            "Syyskuu Lokakuu Marraskuu Joulukuu"_s.split(u' ');
+const QStringList kMonths =
+    u"Tammikuu Helmikuu Maaliskuu Huhtikuu Toukokuu Kesäkuu Heinäkuu Elokuu "
+    "Syyskuu Lokakuu Marraskuu Joulukuu"_s.split(u' ');
 const QStringList kQuarters =
     u"Tammi-Maaliskuu Huhti-Kesäkuu Heinä-Syyskuu Loka-Joulukuu"_s.split(u' ');
 
@@ -78,7 +79,8 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     CheckTallennaSalasana = login.savePassword;
     CheckNaytaSalasana = login.showPassword;
     cmdOhje = login.help;
-    txtLahettajanY->setToolTip(u"Ilmoitusten lähettäjäyhtiön y-tunnus, esim. yritys itse tai tilitoimisto."_s);
+    txtLahettajanY->setToolTip(
+        u"Ilmoitusten lähettäjäyhtiön y-tunnus, esim. yritys itse tai tilitoimisto."_s);
 
     auto* frame5 = new QGroupBox(u"Tallennuskansio- ja tiedostonimi"_s);
     Text0 = new QLineEdit;
@@ -101,14 +103,15 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     ComboVuosiALV = new QComboBox;
     ComboVuosiALV->setEditable(true);
     CheckEiALVToimintaa = new QCheckBox(u"Ei ALV-toimintaa"_s);
-    CheckEiALVToimintaa->setToolTip(u"Lähetetään valitulta kaudelta 'Ei alv-toimintaa' ilmoitus."_s);
+    CheckEiALVToimintaa->setToolTip(
+        u"Lähetetään valitulta kaudelta 'Ei alv-toimintaa' ilmoitus."_s);
     chkKorjausilmoitus = new QCheckBox(u"Korjausilmoitus"_s);
     chkKorjausilmoitus->setToolTip(
         u"Lähetetään kaudelta korjausilmoitus. Se korvaa entisen ilmoituksen kokonaan"_s);
     cboKorjausSyy = new QComboBox;
     cboKorjausSyy->addItems({u"332 Laskuvirhe/Ilmoituksen täyttövirhe"_s,
-                             u"333 Verotarkastuksessa saatu ohjaus"_s, u"334 Oikeuskäytännön muutos"_s,
-                             u"335 Laintulkintavirhe"_s});
+                             u"333 Verotarkastuksessa saatu ohjaus"_s,
+                             u"334 Oikeuskäytännön muutos"_s, u"335 Laintulkintavirhe"_s});
     cboKorjausSyy->setCurrentIndex(-1);
     cboKorjausSyy->setEnabled(false);
     chkMaksuperusteinen = new QCheckBox(u"Maksuperusteinen"_s);
@@ -116,8 +119,9 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     cmdNayta = new QPushButton(u"&Hae kirjanpidosta"_s);
     cmdNayta->setToolTip(u"Hakee tiedot kirjanpidosta valitulta kaudelta"_s);
     cmdTallenna = new QPushButton(u"&Tallenna"_s);
-    cmdTallenna->setToolTip(u"Vaihtoehtoinen tapa: tallenna ilmoitus omalle koneelle ja lähetä "
-                            "tiedosto Verohallinnon sähköisessä asiointipalvelussa."_s);
+    cmdTallenna->setToolTip(
+        u"Vaihtoehtoinen tapa: tallenna ilmoitus omalle koneelle ja lähetä "
+        "tiedosto Verohallinnon sähköisessä asiointipalvelussa."_s);
     cmdTulosta = new QPushButton(u"T&ulosta"_s);
     f3->addWidget(chkALV, 0, 0, 1, 2);
     f3->addWidget(new QLabel(u"Verokauden pituus"_s), 1, 0);
@@ -141,16 +145,19 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     chkAlarajahuojennus = new QCheckBox(u"Alarajahuojennus ilmoitetaan, syy"_s);
     cboAlarajasyy = new QComboBox;
     cboAlarajasyy->addItems({u"1 Tilikauden viimeinen verokausi"_s,
-                             u"2 Kalenterivuoden viimeinen neljännes"_s, u"3 Alv-velvollisuus päättynyt"_s});
+                             u"2 Kalenterivuoden viimeinen neljännes"_s,
+                             u"3 Alv-velvollisuus päättynyt"_s});
     cboAlarajasyy->setCurrentIndex(-1);
     txtAlarajaLV = new QLineEdit(u"0,00"_s);
     txtAlarajaVero = new QLineEdit(u"0,00"_s);
     txtAlarajaMaara = new QLineEdit(u"0,00"_s);
-    for (QWidget* w : {static_cast<QWidget*>(cboAlarajasyy), static_cast<QWidget*>(txtAlarajaLV),
-                       static_cast<QWidget*>(txtAlarajaVero), static_cast<QWidget*>(txtAlarajaMaara)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cboAlarajasyy), static_cast<QWidget*>(txtAlarajaLV),
+          static_cast<QWidget*>(txtAlarajaVero), static_cast<QWidget*>(txtAlarajaMaara)})
         w->setEnabled(false);
     cmdAlarajahuojennus = new QPushButton(u"&Merkitse alarajahuojennus alv-ilmoitukseen"_s);
-    cmdAlarajahuojennus->setToolTip(u"Hakee tiedot kirjanpidosta ja merkitsee alarajahuojennuksen"_s);
+    cmdAlarajahuojennus->setToolTip(
+        u"Hakee tiedot kirjanpidosta ja merkitsee alarajahuojennuksen"_s);
     f1->addWidget(chkAlarajahuojennus, 0, 0);
     f1->addWidget(cboAlarajasyy, 0, 1);
     f1->addWidget(new QLabel(u"Alarajahuoj. liikevaihto"_s), 1, 0);
@@ -226,7 +233,8 @@ void KausiveroilmoitusALV_VeroAPI::connectHandlers() {
         Text0->setText(core::LisaaPaivaysTiedostonimeen(
             Text0->text(), on ? tanaan.toString(u"yyMMdd"_s) : QString()));
     });
-    connect(cmdSendByVeroAPI, &QPushButton::clicked, this, &KausiveroilmoitusALV_VeroAPI::cmdSendByVeroAPI_Click);
+    connect(cmdSendByVeroAPI, &QPushButton::clicked, this,
+            &KausiveroilmoitusALV_VeroAPI::cmdSendByVeroAPI_Click);
     connect(ComboIlmoitusjakso, &QComboBox::currentIndexChanged, this,
             &KausiveroilmoitusALV_VeroAPI::ComboIlmoitusjakso_Click);
     connect(ComboKohdekausiALV, &QComboBox::currentIndexChanged, this, [this] { clearValues(); });
@@ -252,8 +260,9 @@ void KausiveroilmoitusALV_VeroAPI::connectHandlers() {
         fetch();
     });
     connect(chkAlarajahuojennus, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget* w : {static_cast<QWidget*>(cboAlarajasyy), static_cast<QWidget*>(txtAlarajaLV),
-                           static_cast<QWidget*>(txtAlarajaVero), static_cast<QWidget*>(txtAlarajaMaara)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(cboAlarajasyy), static_cast<QWidget*>(txtAlarajaLV),
+              static_cast<QWidget*>(txtAlarajaVero), static_cast<QWidget*>(txtAlarajaMaara)})
             w->setEnabled(on);
         if (cboAlarajasyy->currentIndex() < 0) cboAlarajasyy->setCurrentIndex(0);
         fetch();
@@ -269,16 +278,23 @@ void KausiveroilmoitusALV_VeroAPI::connectHandlers() {
         reformatAmount(txtAlarajaVero);
         laskeAlarajahuojennus();
     });
-    connect(txtAlarajaMaara, &QLineEdit::editingFinished, this, [this] { reformatAmount(txtAlarajaMaara); });
+    connect(txtAlarajaMaara, &QLineEdit::editingFinished, this,
+            [this] { reformatAmount(txtAlarajaMaara); });
     connect(cmdNayta, &QPushButton::clicked, this, &KausiveroilmoitusALV_VeroAPI::cmdNayta_Click);
-    connect(cmdTallenna, &QPushButton::clicked, this, &KausiveroilmoitusALV_VeroAPI::cmdTallenna_Click);
-    connect(cmdTulosta, &QPushButton::clicked, this, &KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click);
-    connect(cmdHaekaudet, &QPushButton::clicked, this, &KausiveroilmoitusALV_VeroAPI::cmdHaekaudet_Click);
-    vaSpread1->events().click = [this](const platform::grid::ClickEvent& e) { vaSpread1_Row(e.row); };
+    connect(cmdTallenna, &QPushButton::clicked, this,
+            &KausiveroilmoitusALV_VeroAPI::cmdTallenna_Click);
+    connect(cmdTulosta, &QPushButton::clicked, this,
+            &KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click);
+    connect(cmdHaekaudet, &QPushButton::clicked, this,
+            &KausiveroilmoitusALV_VeroAPI::cmdHaekaudet_Click);
+    vaSpread1->events().click = [this](const platform::grid::ClickEvent& e) {
+        vaSpread1_Row(e.row);
+    };
 }
 
 void KausiveroilmoitusALV_VeroAPI::updateCaption() {
-    setWindowTitle(testCaption(u"Omavero, alv-ilmoitus"_s, chkTest->isChecked() || chkPintatesti->isChecked()));
+    setWindowTitle(testCaption(u"Omavero, alv-ilmoitus"_s,
+                               chkTest->isChecked() || chkPintatesti->isChecked()));
 }
 
 void KausiveroilmoitusALV_VeroAPI::Form_Load() {
@@ -305,9 +321,11 @@ void KausiveroilmoitusALV_VeroAPI::Form_Load() {
         db::Recordset rs = database.openRecordset(u"SELECT * FROM [Määrittelyt] ORDER BY [ID]"_s,
                                                   db::RecordsetType::Snapshot);
         if (!rs.eof()) {
-            txtAineistonY->setText(rs.isNull(u"YTunnus"_s) ? QString() : rs.value(u"YTunnus"_s).toText());
+            txtAineistonY->setText(rs.isNull(u"YTunnus"_s) ? QString()
+                                                           : rs.value(u"YTunnus"_s).toText());
             chkMaksuperusteinen->setChecked(!rs.isNull(u"Saldoreskontra"_s) &&
-                                            rs.value(u"Saldoreskontra"_s).toMoney() == Money::fromUnits(1));
+                                            rs.value(u"Saldoreskontra"_s).toMoney() ==
+                                                Money::fromUnits(1));
         }
     } catch (const platform::Error&) {
         // A missing company row or field leaves the boxes as they were.
@@ -368,13 +386,14 @@ void KausiveroilmoitusALV_VeroAPI::AlustaTaulukkoTA_ALV(const QString& kind) {
     showRows(filings::vat::AlustaTaulukkoTA_ALV(vatReturnFieldTable()));
 }
 
-void KausiveroilmoitusALV_VeroAPI::showRows(const RecordRows& rows) { showRecordRows(vaSpread2, rows); }
+void KausiveroilmoitusALV_VeroAPI::showRows(const RecordRows& rows) {
+    showRecordRows(vaSpread2, rows);
+}
 
 RecordRows KausiveroilmoitusALV_VeroAPI::gridRows() const { return recordRowsOf(vaSpread2); }
 
 void KausiveroilmoitusALV_VeroAPI::clearValues() {
-    if (vaSpread2->rowCount() > 0)
-        vaSpread2->clearBlock({3, 1, 3, vaSpread2->rowCount()});
+    if (vaSpread2->rowCount() > 0) vaSpread2->clearBlock({3, 1, 3, vaSpread2->rowCount()});
 }
 
 void KausiveroilmoitusALV_VeroAPI::reformatAmount(QLineEdit* box) {
@@ -386,7 +405,8 @@ void KausiveroilmoitusALV_VeroAPI::laskeAlarajahuojennus() {
     const Money tax = core::TekstiRahaksi(txtAlarajaVero->text());
     const std::optional<Money> relief = filings::vat::laskeAlarajahuojennus(turnover, tax);
     if (!relief) {
-        ui::MsgBox(u"Numeroarvo "_s + txtAlarajaVero->text() + u" virheellinen!"_s, ui::style::Exclamation);
+        ui::MsgBox(u"Numeroarvo "_s + txtAlarajaVero->text() + u" virheellinen!"_s,
+                   ui::style::Exclamation);
         txtAlarajaMaara->setText(Money().format(core::userLocale(), 2));
         return;
     }
@@ -405,8 +425,9 @@ void KausiveroilmoitusALV_VeroAPI::cmdNayta_Click() {
     if (chkKorjausilmoitus->isChecked()) r.correctionReason = cboKorjausSyy->currentText();
     r.cashBasis = chkMaksuperusteinen->isChecked();
     if (chkAlarajahuojennus->isChecked())
-        r.relief = VatRelief{core::TekstiRahaksi(txtAlarajaLV->text()), core::TekstiRahaksi(txtAlarajaVero->text()),
-                             core::TekstiRahaksi(txtAlarajaMaara->text()), cboAlarajasyy->currentText()};
+        r.relief = VatRelief{
+            core::TekstiRahaksi(txtAlarajaLV->text()), core::TekstiRahaksi(txtAlarajaVero->text()),
+            core::TekstiRahaksi(txtAlarajaMaara->text()), cboAlarajasyy->currentText()};
     r.businessId = txtAineistonY->text();
     r.clock = QDateTime::currentDateTime();
     r.producerId = vatSettings().producerId;
@@ -461,8 +482,8 @@ QString KausiveroilmoitusALV_VeroAPI::sendQuery(const QString& sKausi, const QSt
         core::AvaaTietokanta(database);
         const VatLogin login{txtLahettajanY->text(), txtPassword->text(), txtAineistonY->text(),
                              chkTest->isChecked(), chkPintatesti->isChecked()};
-        const VatExchange x =
-            sendByVeroAPI(VatWindow::PeriodicReturn, database, vatSettings(), login, sKausi, data, method);
+        const VatExchange x = sendByVeroAPI(VatWindow::PeriodicReturn, database, vatSettings(),
+                                            login, sKausi, data, method);
         showExchange(this, x.reply, [this](const QString& l) { TextToLog(l); });
         return x.answer;
     } catch (const platform::Error& e) {
@@ -477,7 +498,8 @@ bool KausiveroilmoitusALV_VeroAPI::TallennaTiedostoTA_JA_ALV() {
         ui::MsgBox(u"Tallennettavia tietoja ei löydy."_s, ui::style::Exclamation, windowTitle());
         return false;
     }
-    if (!prepareRecordFile(Text0->text(), SaveQuestions{true, ui::style::YesNo, IlmoitusTyyppi, IlmoitusTyyppi}))
+    if (!prepareRecordFile(Text0->text(),
+                           SaveQuestions{true, ui::style::YesNo, IlmoitusTyyppi, IlmoitusTyyppi}))
         return false;
     try {
         writeRecordFile(Text0->text(), text);
@@ -492,8 +514,8 @@ void KausiveroilmoitusALV_VeroAPI::cmdTallenna_Click() {
     SSTab1->setCurrentIndex(0);
     Text0->setText(Text0->text().trimmed());
     if (Text0->text().isEmpty()) {
-        ui::MsgBox(u"Merkitse kansio ja tiedostonimi, mihin tiedot tallennetaan."_s, ui::style::Information,
-                   IlmoitusTyyppi);
+        ui::MsgBox(u"Merkitse kansio ja tiedostonimi, mihin tiedot tallennetaan."_s,
+                   ui::style::Information, IlmoitusTyyppi);
         return;
     }
     if (TallennaTiedostoTA_JA_ALV())
@@ -509,7 +531,8 @@ void KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click() {
     try {
         db::Database database;
         core::AvaaTietokanta(database);
-        for (const RptFormula& f : FillRptFormulas(reportCompany(database, core::OhjelmaKoodi), HaeDataALV(gridRows())))
+        for (const RptFormula& f :
+             FillRptFormulas(reportCompany(database, core::OhjelmaKoodi), HaeDataALV(gridRows())))
             command += u"FORMULA="_s + formulaLine(f) + u"\r\n"_s;
     } catch (const platform::Error& e) {
         ui::MsgBox(e.text(), ui::style::Exclamation, IlmoitusTyyppi);
@@ -524,7 +547,8 @@ void KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click() {
 }
 
 void KausiveroilmoitusALV_VeroAPI::cmdHaekaudet_Click() {
-    const QString answer = sendQuery(comboVuosiLahetetyt->currentText() + u"-01"_s, u"GETVATPeriods"_s);
+    const QString answer =
+        sendQuery(comboVuosiLahetetyt->currentText() + u"-01"_s, u"GETVATPeriods"_s);
     const std::optional<QList<VatPeriodRow>> periods = showVATPeriods(answer);
     if (!periods) {
         vaSpread1->setRowCount(0);
@@ -558,7 +582,8 @@ void KausiveroilmoitusALV_VeroAPI::vaSpread1_Row(int row) {
         }
         vaSpread1->setText(7, row, answer);
     }
-    const QList<FiledReturnRow> rows = filedReturnRows(answer, vatReturnLabels(), core::userLocale());
+    const QList<FiledReturnRow> rows =
+        filedReturnRows(answer, vatReturnLabels(), core::userLocale());
     vaSpread3->setRowCount(0);
     vaSpread3->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
@@ -575,13 +600,15 @@ void KausiveroilmoitusALV_VeroAPI::closeEvent(QCloseEvent* event) {
     try {
         db::Database database;
         core::AvaaTietokanta(database);
-        database.execute(u"UPDATE [Määrittelyt] SET [Saldoreskontra] = ? WHERE [ID] = (SELECT Min([ID]) FROM [Määrittelyt])"_s,
-                         {chkMaksuperusteinen->isChecked() ? 1 : 0});
+        database.execute(
+            u"UPDATE [Määrittelyt] SET [Saldoreskontra] = ? WHERE [ID] = (SELECT Min([ID]) FROM [Määrittelyt])"_s,
+            {chkMaksuperusteinen->isChecked() ? 1 : 0});
     } catch (const platform::Error&) {
         // The window closes even when the company record cannot be written.
     }
     core::TallennaTiedostoAsetus(AsetusTiedosto, u"Tiedostonimi"_s, Text0->text());
-    core::TallennaTiedostoAsetus(AsetusTiedosto, u"TNPaivays"_s, CheckLisaaPaivays->isChecked() ? u"1"_s : u"0"_s);
+    core::TallennaTiedostoAsetus(AsetusTiedosto, u"TNPaivays"_s,
+                                 CheckLisaaPaivays->isChecked() ? u"1"_s : u"0"_s);
     writeVatAccount(accountFile(), VatAccount{txtLahettajanY->text(), txtPassword->text(),
                                               CheckTallennaSalasana->isChecked()});
     core::TallennaIkkunanSijainti(kSection, this);

@@ -106,7 +106,8 @@ class KausiveroilmoitusALV_VeroAPI : public QWidget {
     void fetch();
     void reformatAmount(QLineEdit* box);
     bool TallennaTiedostoTA_JA_ALV();
-    QString sendQuery(const QString& sKausi, const QString& method, const QString& data = QStringLiteral("0"));
+    QString sendQuery(const QString& sKausi, const QString& method,
+                      const QString& data = QStringLiteral("0"));
     QString tag_;
 };
 

@@ -45,13 +45,14 @@ dispatch::Opener vatWindowOpener(QPointer<Window>& window, Prepare prepare) {
 void registerVatWindows() {
     static QPointer<KausiveroilmoitusALV_VeroAPI> periodic;
     static QPointer<ALV_ilmoitus_VeroAPI> summary;
+    dispatch::registerOpener(u"KausiveroilmoitusALV_VeroAPI"_s,
+                             vatWindowOpener(periodic, [](KausiveroilmoitusALV_VeroAPI& w,
+                                                          const dispatch::OpenRequest& r) {
+                                 w.InitForm(r.initForm.value_or(u"Kausiveroilmoitus"_s));
+                             }));
     dispatch::registerOpener(
-        u"KausiveroilmoitusALV_VeroAPI"_s,
-        vatWindowOpener(periodic, [](KausiveroilmoitusALV_VeroAPI& w, const dispatch::OpenRequest& r) {
-            w.InitForm(r.initForm.value_or(u"Kausiveroilmoitus"_s));
-        }));
-    dispatch::registerOpener(u"ALV_ilmoitus_VeroAPI"_s,
-                             vatWindowOpener(summary, [](ALV_ilmoitus_VeroAPI&, const dispatch::OpenRequest&) {}));
+        u"ALV_ilmoitus_VeroAPI"_s,
+        vatWindowOpener(summary, [](ALV_ilmoitus_VeroAPI&, const dispatch::OpenRequest&) {}));
 }
 
 }  // namespace kx::filings::vat

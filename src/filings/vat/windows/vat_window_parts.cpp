@@ -26,8 +26,9 @@ LoginBoxes makeLoginBoxes(const QString& ownerLabel, const QString& senderLabel)
     b.frame = new QGroupBox(u"Kirjautuminen, tunnus ja salasana"_s);
     auto* grid = new QGridLayout(b.frame);
     b.dataOwner = new QLineEdit;
-    b.dataOwner->setToolTip(u"Yhtiön y-tunnus, jonka aineisto lähetetään (tarkista kohdassa "
-                            "Yhtiöt/Yhtiön nimi ja tilikausitiedot)"_s);
+    b.dataOwner->setToolTip(
+        u"Yhtiön y-tunnus, jonka aineisto lähetetään (tarkista kohdassa "
+        "Yhtiöt/Yhtiön nimi ja tilikausitiedot)"_s);
     b.sender = new QLineEdit;
     b.password = new QLineEdit;
     b.password->setEchoMode(QLineEdit::Password);
@@ -92,9 +93,8 @@ void layOutPeriodsGrid(SpreadGrid* grid) {
         int col;
         const char16_t* header;
         double width;
-    } columns[] = {{1, u"", 0},        {2, u"", 0},          {3, u"Kausi", 8},
-                   {4, u"", 0},        {5, u"Aikaväli", 20}, {6, u"", 0},
-                   {7, u"Alv-ilmoitus", 0}, {8, u"Tila", 12}};
+    } columns[] = {{1, u"", 0},          {2, u"", 0}, {3, u"Kausi", 8},        {4, u"", 0},
+                   {5, u"Aikaväli", 20}, {6, u"", 0}, {7, u"Alv-ilmoitus", 0}, {8, u"Tila", 12}};
     for (const auto& c : columns) {
         grid->setText(c.col, 0, QString::fromUtf16(c.header));
         grid->setColumnWidthChars(c.col, c.width);
@@ -113,7 +113,8 @@ void appendLogLine(QPlainTextEdit* log, const QString& text) {
     log->repaint();
 }
 
-void showExchange(QWidget* window, const VatReply& reply, const std::function<void(const QString&)>& log) {
+void showExchange(QWidget* window, const VatReply& reply,
+                  const std::function<void(const QString&)>& log) {
     Q_UNUSED(window);
     for (const QString& line : reply.logLines) log(line);
     if (reply.message.isEmpty()) return;

@@ -47,10 +47,11 @@ QString testCaption(const QString& caption, bool testing);
 void appendLogLine(QPlainTextEdit* log, const QString& text);
 // The exchange's log lines and its message: a filing confirmation in a plain
 // OK box, anything else as an information message.
-void showExchange(QWidget* window, const VatReply& reply, const std::function<void(const QString&)>& log);
+void showExchange(QWidget* window, const VatReply& reply,
+                  const std::function<void(const QString&)>& log);
 
 struct SaveQuestions {
-    bool askFolder = true;  // ask before a missing folder is made
+    bool askFolder = true;   // ask before a missing folder is made
     int overwriteStyle = 0;  // the buttons of "Poistetaanko entinen tiedosto"
     QString folderTitle;
     QString overwriteTitle;
