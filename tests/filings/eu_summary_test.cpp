@@ -200,3 +200,25 @@ TEST(EuSummaryList, ASentRecordIsShownLineByLine) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// Record files are the program's own text files: Windows-1252 with CR LF,
+// found in the working folder, a stored Windows path read with "/".
+TEST(RecordFiles, TheyAreWindows1252WithCrLfInTheWorkingFolder) {
+    TempFolder folder;
+    core::TyoKansio = folder.path();
+    EXPECT_EQ(recordFilePath(QString(), u"Kausiveroilmoitus.txt"_s),
+              folder.file(u"Kausiveroilmoitus.txt"_s));
+    EXPECT_EQ(recordFilePath(u"alv\\toukokuu.txt"_s, u"x.txt"_s), u"alv/toukokuu.txt"_s);
+    EXPECT_EQ(recordFilePath(u"oma.txt"_s, u"x.txt"_s), folder.file(u"oma.txt"_s));
+    writeRecordFile(folder.file(u"k.txt"_s), u"000:VSRALVYV\n010:Ä\n999:1"_s);
+    EXPECT_EQ(readFileBytes(folder.file(u"k.txt"_s)), "000:VSRALVYV\r\n010:\xC4\r\n999:1\r\n");
+    writeRecordFile(folder.file(u"tyhja.txt"_s), QString());
+    EXPECT_EQ(readFileBytes(folder.file(u"tyhja.txt"_s)), QByteArray());
+    core::TyoKansio.clear();
+}
+
+}  // namespace
+}  // namespace kx::test

@@ -7,6 +7,8 @@
 #include "core/files.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
+#include "dispatch/openers.h"
+#include "filings/filing_openers.h"
 #include "filings/vat/vat_account.h"
 #include "filings/vat/vat_settings.h"
 #include "filings/vat/windows/ALV_ilmoitus_VeroAPI.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -92,6 +95,31 @@ class VatWindows : public ::testing::Test {
     VatRelayStandIn relay;
     platform::ui::ScriptedPrompts prompts;
 };
+
+// The dispatcher's rows reach the windows: the periodic return prepared with
+// the command's InitForm text.
+TEST_F(VatWindows, TheCommandsOpenTheirWindows) {
+    bookkeeping();
+    dispatch::resetOpeners();
+    filings::registerFilingWindows();
+    for (const QString target : {u"KausiveroilmoitusALV_VeroAPI"_s, u"ALV_ilmoitus_VeroAPI"_s}) {
+        SCOPED_TRACE(target.toStdString());
+        const dispatch::Opener* opener = dispatch::findOpener(target);
+        ASSERT_TRUE(opener);
+        dispatch::OpenRequest request;
+        request.target = target;
+        if (target.startsWith(u"Kausivero"_s)) request.initForm = u"Kausiveroilmoitus"_s;
+        opener->open(request);
+        QWidget* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == target && w->isVisible()) shown = w;
+        ASSERT_TRUE(shown);
+        if (auto* periodic = qobject_cast<KausiveroilmoitusALV_VeroAPI*>(shown))
+            EXPECT_EQ(periodic->IlmoitusTyyppi, u"Kausiveroilmoitus"_s);
+        opener->unload();
+    }
+    dispatch::resetOpeners();
+}
 
 TEST_F(VatWindows, ThePeriodListsStartFromToday) {
     bookkeeping();
