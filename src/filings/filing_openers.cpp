@@ -1,6 +1,7 @@
 #include "filings/filing_openers.h"
 
 #include "dispatch/single_window_opener.h"
+#include "filings/vat/windows/vat_openers.h"
 #include "filings/windows/PIlmoitusKatre.h"
 #include "filings/windows/PIlmoitusKatreVarmenne.h"
 #include "filings/windows/PIlmoitusKatreVarmenneUusi.h"
@@ -53,6 +54,7 @@ void registerFilingWindows() {
     static QPointer<PIlmoitusKatreVarmenneUusi> renewal;
     dispatch::registerOpener(u"PIlmoitusKatreVarmenne"_s, dispatch::singleWindowOpener(retrieval));
     dispatch::registerOpener(u"PIlmoitusKatreVarmenneUusi"_s, dispatch::singleWindowOpener(renewal));
+    vat::registerVatWindows();
 }
 
 }  // namespace kx::filings

@@ -1,6 +1,6 @@
 #pragma once
 
-// The income-register windows, registered with the dispatcher.
+// The income-register and VAT windows, registered with the dispatcher.
 
 namespace kx::filings {
 

@@ -39,9 +39,7 @@ namespace {
 const QMap<QString, QString> kNotBuilt = {
     // filings
     {u"ALV_ilmoitus"_s, u"filings"_s},
-    {u"ALV_ilmoitus_VeroAPI"_s, u"filings"_s},
     {u"Kausiveroilmoitus"_s, u"filings"_s},
-    {u"KausiveroilmoitusALV_VeroAPI"_s, u"filings"_s},
     // admin
     {u"frmUserControl"_s, u"admin"_s},
 };

@@ -14,5 +14,8 @@ CREATE TABLE [Määrittelyt] (
   [KpPvm2] DATETIME,
   [Jakson alkupv] TEXT(20),
   [Jakson loppupv] TEXT(20),
-  [Versio] TEXT(20)
+  [Versio] TEXT(20),
+  [Yhteyshenkilo] TEXT(60),
+  [Puhelin] TEXT(60),
+  [Saldoreskontra] INTEGER  -- 1: VAT on a cash basis
 );

@@ -1,0 +1,65 @@
+#include "filings/vat/vat_settings.h"
+
+#include "core/ini_settings.h"
+#include "platform/error.h"
+#include "platform/secrets/secrets.h"
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::filings::vat {
+
+namespace {
+
+const QString kSection = u"Alv"_s;
+
+std::optional<VatSettings>& current() {
+    static std::optional<VatSettings> settings;
+    return settings;
+}
+
+QString textOr(const QString& key, const QString& fallback) {
+    const QString value = core::ReadUserSettingText(kSection, key);
+    return value.isEmpty() ? fallback : value;
+}
+
+}  // namespace
+
+const VatSettings& vatSettings() {
+    static const VatSettings none;
+    return current() ? *current() : none;
+}
+
+void setVatSettings(const VatSettings& settings) { current() = settings; }
+
+QString readProtectedVatSetting(const QString& key) {
+    const QString stored = core::ReadUserSettingText(kSection, key);
+    if (stored.isEmpty()) return {};
+    if (platform::secrets::isProtected(stored)) {
+        try {
+            return platform::secrets::unprotect(stored);
+        } catch (const platform::Error&) {
+            return {};
+        }
+    }
+    core::WriteSetting(u"HKCU"_s, kSection, key, u"S"_s, platform::secrets::protect(stored));
+    return stored;
+}
+
+void loadVatSettings() {
+    if (current()) return;
+    VatSettings s;
+    s.productionAddress = core::ReadUserSettingText(kSection, u"Tuotantopalvelu"_s);
+    s.sandboxAddress = core::ReadUserSettingText(kSection, u"Hiekkalaatikko"_s);
+    s.surfaceTestAddress = core::ReadUserSettingText(kSection, u"Pintatestipalvelu"_s);
+    s.subscriptionKey = readProtectedVatSetting(u"Tilausavain"_s);
+    s.surfaceTestId = core::ReadUserSettingText(kSection, u"PintatestiYtunnus"_s);
+    s.surfaceTestPassword = readProtectedVatSetting(u"PintatestiSalasana"_s);
+    s.producerId = core::ReadUserSettingText(kSection, u"OhjelmistonTuottaja"_s);
+    s.softwareBookkeeping = textOr(u"OhjelmistoKirjanpito"_s, s.softwareBookkeeping);
+    s.softwareInvoicing = textOr(u"OhjelmistoLaskutus"_s, s.softwareInvoicing);
+    current() = s;
+}
+
+}  // namespace kx::filings::vat

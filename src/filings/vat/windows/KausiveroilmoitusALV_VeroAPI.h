@@ -1,0 +1,114 @@
+#pragma once
+
+// "Omavero, alv-ilmoitus": the periodic VAT return of a month, quarter or
+// year, fetched from the journal into the record grid, filed through the
+// VAT REST relay, saved as a record file and printed; the second tab lists
+// the year's VAT periods and shows a filed return.
+
+#include "filings/vat/record_text.h"
+
+#include <QDate>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
+namespace kx::filings::vat {
+
+class KausiveroilmoitusALV_VeroAPI : public QWidget {
+    Q_OBJECT
+  public:
+    explicit KausiveroilmoitusALV_VeroAPI(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void InitForm(const QString& tyyppi);
+
+    // Commands.
+    void cmdNayta_Click();
+    void cmdSendByVeroAPI_Click();
+    void cmdTallenna_Click();
+    void cmdTulosta_Click();
+    void cmdHaekaudet_Click();
+    void cmdOhje_Click();
+    // The periods grid's row: shows that period's filed return.
+    void vaSpread1_Row(int row);
+
+    void ComboIlmoitusjakso_Click();
+    void AlustaTaulukkoTA_ALV(const QString& kind);
+    void laskeAlarajahuojennus();
+    // The record grid as rows, and back.
+    RecordRows gridRows() const;
+    void showRows(const RecordRows& rows);
+    void TextToLog(const QString& text);
+
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+    QString IlmoitusTyyppi;
+    QString AsetusTiedosto;
+    bool Latautuu = false;
+    QDate tanaan = QDate::currentDate();  // the day the period lists start from
+
+    QGroupBox* frameTestitila = nullptr;
+    QCheckBox* chkTest = nullptr;
+    QCheckBox* chkPintatesti = nullptr;
+    QLineEdit* txtAineistonY = nullptr;
+    QLineEdit* txtLahettajanY = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QCheckBox* CheckTallennaSalasana = nullptr;
+    QCheckBox* CheckNaytaSalasana = nullptr;
+    QPushButton* cmdOhje = nullptr;
+    QLineEdit* Text0 = nullptr;
+    QCheckBox* CheckLisaaPaivays = nullptr;
+    QPushButton* cmdSendByVeroAPI = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    QCheckBox* chkALV = nullptr;
+    QComboBox* ComboIlmoitusjakso = nullptr;
+    QComboBox* ComboKohdekausiALV = nullptr;
+    QComboBox* ComboVuosiALV = nullptr;
+    QCheckBox* CheckEiALVToimintaa = nullptr;
+    QCheckBox* chkKorjausilmoitus = nullptr;
+    QComboBox* cboKorjausSyy = nullptr;
+    QCheckBox* chkMaksuperusteinen = nullptr;
+    QPushButton* cmdNayta = nullptr;
+    QPushButton* cmdTallenna = nullptr;
+    QPushButton* cmdTulosta = nullptr;
+    QCheckBox* chkAlarajahuojennus = nullptr;
+    QComboBox* cboAlarajasyy = nullptr;
+    QLineEdit* txtAlarajaLV = nullptr;
+    QLineEdit* txtAlarajaVero = nullptr;
+    QLineEdit* txtAlarajaMaara = nullptr;
+    QPushButton* cmdAlarajahuojennus = nullptr;
+    platform::grid::SpreadGrid* vaSpread2 = nullptr;
+    QPlainTextEdit* txtTransferlog = nullptr;
+    QComboBox* comboVuosiLahetetyt = nullptr;
+    QPushButton* cmdHaekaudet = nullptr;
+    platform::grid::SpreadGrid* vaSpread1 = nullptr;
+    platform::grid::SpreadGrid* vaSpread3 = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildLayout();
+    void connectHandlers();
+    void updateCaption();
+    void clearValues();
+    void fetch();
+    void reformatAmount(QLineEdit* box);
+    bool TallennaTiedostoTA_JA_ALV();
+    QString sendQuery(const QString& sKausi, const QString& method,
+                      const QString& data = QStringLiteral("0"));
+    QString tag_;
+};
+
+}  // namespace kx::filings::vat

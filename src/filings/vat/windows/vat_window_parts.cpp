@@ -1,0 +1,157 @@
+#include "filings/vat/windows/vat_window_parts.h"
+
+#include "core/files.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::filings::vat {
+
+namespace ui = platform::ui;
+using platform::grid::SpreadGrid;
+
+LoginBoxes makeLoginBoxes(const QString& ownerLabel, const QString& senderLabel) {
+    LoginBoxes b;
+    b.frame = new QGroupBox(u"Kirjautuminen, tunnus ja salasana"_s);
+    auto* grid = new QGridLayout(b.frame);
+    b.dataOwner = new QLineEdit;
+    b.dataOwner->setToolTip(
+        u"Yhtiön y-tunnus, jonka aineisto lähetetään (tarkista kohdassa "
+        "Yhtiöt/Yhtiön nimi ja tilikausitiedot)"_s);
+    b.sender = new QLineEdit;
+    b.password = new QLineEdit;
+    b.password->setEchoMode(QLineEdit::Password);
+    b.savePassword = new QCheckBox(u"Tallenna salasana"_s);
+    b.showPassword = new QCheckBox(u"Näytä salasana"_s);
+    b.help = new QPushButton(u"Kirjautumisohje"_s);
+    auto* owner = new QLabel(ownerLabel);
+    auto* sender = new QLabel(senderLabel);
+    for (QLabel* l : {owner, sender})
+        l->setToolTip(u"Ilmoituksen lähettäjäyhtiön y-tunnus, jolle on haettu varmenne"_s);
+    grid->addWidget(owner, 0, 0);
+    grid->addWidget(b.dataOwner, 0, 1);
+    grid->addWidget(sender, 1, 0);
+    grid->addWidget(b.sender, 1, 1);
+    grid->addWidget(new QLabel(u"Salasana"_s), 2, 0);
+    grid->addWidget(b.password, 2, 1);
+    grid->addWidget(b.savePassword, 0, 2);
+    grid->addWidget(b.showPassword, 1, 2);
+    grid->addWidget(b.help, 2, 2);
+    return b;
+}
+
+SpreadGrid* makeRecordGrid() {
+    auto* grid = new SpreadGrid;
+    grid->setColumnCount(3);
+    grid->setRowCount(0);
+    grid->setText(1, 0, u"Tunnus"_s);
+    grid->setText(2, 0, u"Selite"_s);
+    grid->setText(3, 0, u"Tieto"_s);
+    grid->setColumnWidthChars(1, 7);
+    grid->setColumnWidthChars(2, 38);
+    grid->setColumnWidthChars(3, 18);
+    grid->setProtect(true);
+    grid->setBlockLocked({1, 1, 3, 1000}, true);
+    return grid;
+}
+
+void showRecordRows(SpreadGrid* grid, const RecordRows& rows) {
+    grid->setRedraw(false);
+    grid->setRowCount(0);
+    grid->setColumnCount(3);
+    grid->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        grid->setText(1, i + 1, rows[i].code);
+        grid->setText(2, i + 1, rows[i].description);
+        grid->setText(3, i + 1, rows[i].value);
+    }
+    grid->setRedraw(true);
+}
+
+RecordRows recordRowsOf(const SpreadGrid* grid) {
+    RecordRows rows;
+    for (int r = 1; r <= grid->rowCount(); ++r)
+        rows << RecordRow{grid->text(1, r), grid->text(2, r), grid->text(3, r)};
+    return rows;
+}
+
+void layOutPeriodsGrid(SpreadGrid* grid) {
+    grid->setRowCount(0);
+    grid->setColumnCount(9);
+    const struct {
+        int col;
+        const char16_t* header;
+        double width;
+    } columns[] = {{1, u"", 0},          {2, u"", 0}, {3, u"Kausi", 8},        {4, u"", 0},
+                   {5, u"Aikaväli", 20}, {6, u"", 0}, {7, u"Alv-ilmoitus", 0}, {8, u"Tila", 12}};
+    for (const auto& c : columns) {
+        grid->setText(c.col, 0, QString::fromUtf16(c.header));
+        grid->setColumnWidthChars(c.col, c.width);
+        grid->setColumnVisible(c.col, c.width > 0);
+    }
+}
+
+QString testCaption(const QString& caption, bool testing) {
+    return testing ? caption + u" - TESTI"_s : caption;
+}
+
+void appendLogLine(QPlainTextEdit* log, const QString& text) {
+    log->moveCursor(QTextCursor::End);
+    log->insertPlainText(textToLogLine(QDateTime::currentDateTime(), text) + u"\n"_s);
+    log->moveCursor(QTextCursor::End);
+    log->repaint();
+}
+
+void showExchange(QWidget* window, const VatReply& reply,
+                  const std::function<void(const QString&)>& log) {
+    Q_UNUSED(window);
+    for (const QString& line : reply.logLines) log(line);
+    if (reply.message.isEmpty()) return;
+    if (reply.confirmation)
+        ui::MsgBox(reply.message, ui::style::OkOnly);
+    else
+        ui::MsgBox(reply.message, ui::style::Information);
+}
+
+bool prepareRecordFile(const QString& path, const SaveQuestions& questions) {
+    const QString folder = core::KansioPolusta(path);
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        if (questions.askFolder &&
+            ui::MsgBox(u"Luodaanko uusi kansio: '"_s + folder + u"' ?"_s, ui::style::YesNo,
+                       questions.folderTitle) != ui::answer::Yes)
+            return false;
+        core::LuoKansio(folder);
+    }
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() > 0) {
+        const int answer = ui::MsgBox(u"Poistetaanko entinen tiedosto: "_s + path + u'?',
+                                      questions.overwriteStyle, questions.overwriteTitle);
+        if (answer != ui::answer::Yes && answer != ui::answer::Ok) return false;
+    }
+    return true;
+}
+
+QString vatLoginHelp() {
+    return u"Alv-ilmoitusten lähetyspalveluun kirjaudutaan samalla y-tunnuksella ja salasanalla "
+           "kuin palkkaohjelman tulorekisteri-ilmoituksissa.\n\n"
+           "Yritys tai tilitoimisto voi lähettää myös muiden yhtiöiden alv-ilmoitukset omalla "
+           "y-tunnuksellaan, kun sen varmenne on haettu toimimaan niiden puolesta.\n\n"
+           "Toisin kuin tulorekisterissä, toisen yhtiön vastuuhenkilön on lisäksi annettava "
+           "lähettävälle yritykselle Suomi.fi-valtuuksissa valtuus hoitaa veroasioita, "
+           "lähettävän yrityksen y-tunnukselle. Henkilökohtainen valtuus ei riitä.\n\n"
+           "Jos lähettäjällä ei ole varmennetta, se haetaan tulorekisterin asiointipalvelussa ja "
+           "tallennetaan palkkaohjelmassa."_s;
+}
+
+}  // namespace kx::filings::vat

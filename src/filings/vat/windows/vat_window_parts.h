@@ -1,0 +1,66 @@
+#pragma once
+
+// What the two VAT windows share: the login frame, the record grid and the
+// periods grid, the connection log box, the test caption, the showing of a
+// relay exchange and the folder and overwrite questions before a save.
+
+#include "filings/vat/record_text.h"
+#include "filings/vat/vat_relay.h"
+
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
+namespace kx::filings::vat {
+
+struct LoginBoxes {
+    QGroupBox* frame = nullptr;  // "Kirjautuminen, tunnus ja salasana"
+    QLineEdit* dataOwner = nullptr;
+    QLineEdit* sender = nullptr;
+    QLineEdit* password = nullptr;  // masked
+    QCheckBox* savePassword = nullptr;
+    QCheckBox* showPassword = nullptr;
+    QPushButton* help = nullptr;
+};
+LoginBoxes makeLoginBoxes(const QString& ownerLabel, const QString& senderLabel);
+
+// The three columns "Tunnus", "Selite", "Tieto".
+platform::grid::SpreadGrid* makeRecordGrid();
+void showRecordRows(platform::grid::SpreadGrid* grid, const RecordRows& rows);
+RecordRows recordRowsOf(const platform::grid::SpreadGrid* grid);
+// The nine columns of the year's VAT periods, no rows.
+void layOutPeriodsGrid(platform::grid::SpreadGrid* grid);
+
+// The caption, with " - TESTI" while a test box is ticked.
+QString testCaption(const QString& caption, bool testing);
+// One line of the connection log, the newest in view (TextToLog).
+void appendLogLine(QPlainTextEdit* log, const QString& text);
+// The exchange's log lines and its message: a filing confirmation in a plain
+// OK box, anything else as an information message.
+void showExchange(QWidget* window, const VatReply& reply,
+                  const std::function<void(const QString&)>& log);
+
+struct SaveQuestions {
+    bool askFolder = true;   // ask before a missing folder is made
+    int overwriteStyle = 0;  // the buttons of "Poistetaanko entinen tiedosto"
+    QString folderTitle;
+    QString overwriteTitle;
+};
+// The folder made and an existing file's replacement agreed; false when the
+// user declined (nothing changed).
+bool prepareRecordFile(const QString& path, const SaveQuestions& questions);
+
+// The login help of the VAT filing service.
+QString vatLoginHelp();
+
+}  // namespace kx::filings::vat

@@ -1,0 +1,347 @@
+// The two VAT windows offscreen: what they gather from their boxes and show
+// from the builders and the stand-in relay, the periods and a filed return,
+// the saves and their questions, the test caption, the kept password.
+
+#include "common/screenshot.h"
+#include "core/context.h"
+#include "core/files.h"
+#include "core/locale_settings.h"
+#include "core/settings_texts.h"
+#include "dispatch/openers.h"
+#include "filings/filing_openers.h"
+#include "filings/vat/vat_account.h"
+#include "filings/vat/vat_settings.h"
+#include "filings/vat/windows/ALV_ilmoitus_VeroAPI.h"
+#include "filings/vat/windows/KausiveroilmoitusALV_VeroAPI.h"
+#include "filings/vat/windows/frmAlvilmoitus.h"
+#include "filings/vat_company.h"
+#include "filings/vat_relay_standin.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/secrets/secrets.h"
+#include "platform/ui/prompt.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::test {
+namespace {
+
+using namespace kx::filings::vat;
+namespace db = kx::platform::db;
+
+const char kPeriods[] =
+    R"({"FilingPeriod":[)"
+    R"({"Period":"2024-03-31","Frequency":"VATQUARTER","StartDate":"2024-01-01","EndDate":"2024-03-31","Status":"Processed","DueDate":"2024-05-12"},)"
+    R"({"Period":"2024-06-30","Frequency":"VATQUARTER","StartDate":"2024-04-01","EndDate":"2024-06-30","Status":"Processed"},)"
+    R"({"Period":"2024-09-30","Frequency":"VATQUARTER","StartDate":"2024-07-01","EndDate":"2024-09-30","Status":"Open"},)"
+    R"({"Period":"2024-12-31","Frequency":"VATQUARTER","StartDate":"2024-10-01","EndDate":"2024-12-31","Status":"Open"}]})";
+const char kFiled[] =
+    R"({"Status":"Processed","SubmittedDate":"2024-04-12","VATOnCashBasis":false,)"
+    R"("VATOnDomesticSales":{"24Percent":21798.61,"14Percent":0},)"
+    R"("DeductibleTax":{"DeductibleVAT":1059.5,"FileVATRelief":false},)"
+    R"("TaxPayableOrNegativeTaxThatQualifiesForRefund":20739.11,)"
+    R"("SalesPurchasesImports":{"SalesOfGoodsToEUMemberStates":500}})";
+
+class VatWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        core::TyoKansio = folder.path();
+        platform::secrets::setKeyFolder(folder.path() + u"keys/"_s);
+        setVatSettings(standInVatSettings());
+    }
+    void TearDown() override {
+        core::resetContext();
+        platform::secrets::setKeyFolder(QString());
+    }
+    void bookkeeping() {
+        const QString path = folder.file(u"KP012024.mdb"_s);
+        companyFromTemplate(
+            u"KIRJA"_s, path,
+            {u"INSERT INTO [Määrittelyt] ([Yhtiön nimi], [YTunnus], [Yhteyshenkilo], [Puhelin], "
+             u"[Saldoreskontra]) "
+             "VALUES ('Testi Oy', '7654321-0', 'Maija', '0401234567', 0)"_s,
+             u"INSERT INTO Tilit (Tilinumero, Tilikoodi) VALUES ('2939', Null), ('2940', Null)"_s,
+             u"INSERT INTO [Päiväkirja] ([Tosite], [Päiväys], [Tili], [Tyvikoodi], [Vienti mk]) "
+             u"VALUES "
+             "(1, #05/10/2024#, '2939', '301', -240.00), (2, #05/12/2024#, '2940', '307', 100.00)"_s});
+        core::TietokantaPolku = path;
+        core::OhjelmaKoodi = u"KIRJA"_s;
+    }
+    void sales() {
+        const QString path = folder.file(u"Laskut001.mdb"_s);
+        companyFromTemplate(
+            u"LASKU"_s, path,
+            {u"DELETE FROM Yhtio"_s,
+             u"INSERT INTO Yhtio (Nimi, YTunnus, Yhteyshenkilo, Puhelin) VALUES "
+             "('Myynti Oy', '7654321-0', 'Liisa', '0401234567')"_s,
+             u"INSERT INTO Asiakk (Asiakasnum, Nimi, YTunnus) VALUES (1, 'Käufer GmbH', "
+             u"'DE123456789'), "
+             "(2, 'Belfast Ltd', 'XI123456789')"_s,
+             u"INSERT INTO Laskut (Laskunro, As_nro, Paivays, Laskutyyppi, ALV_netto) VALUES "
+             "(1, 1, #05/03/2026#, 'EU-TAVARA', 1000.00), (2, 2, #05/04/2026#, 'EU-PALVELU', 250.00)"_s});
+        core::TietokantaPolku = path;
+        core::OhjelmaKoodi = u"LASKU"_s;
+    }
+
+    TempFolder folder;
+    VatRelayStandIn relay;
+    platform::ui::ScriptedPrompts prompts;
+};
+
+// The dispatcher's rows reach the windows: the periodic return prepared with
+// the command's InitForm text.
+TEST_F(VatWindows, TheCommandsOpenTheirWindows) {
+    bookkeeping();
+    dispatch::resetOpeners();
+    filings::registerFilingWindows();
+    for (const QString target : {u"KausiveroilmoitusALV_VeroAPI"_s, u"ALV_ilmoitus_VeroAPI"_s}) {
+        SCOPED_TRACE(target.toStdString());
+        const dispatch::Opener* opener = dispatch::findOpener(target);
+        ASSERT_TRUE(opener);
+        dispatch::OpenRequest request;
+        request.target = target;
+        if (target.startsWith(u"Kausivero"_s)) request.initForm = u"Kausiveroilmoitus"_s;
+        opener->open(request);
+        QWidget* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == target && w->isVisible()) shown = w;
+        ASSERT_TRUE(shown);
+        if (auto* periodic = qobject_cast<KausiveroilmoitusALV_VeroAPI*>(shown))
+            EXPECT_EQ(periodic->IlmoitusTyyppi, u"Kausiveroilmoitus"_s);
+        opener->unload();
+    }
+    dispatch::resetOpeners();
+}
+
+TEST_F(VatWindows, ThePeriodListsStartFromToday) {
+    bookkeeping();
+    const struct Case {
+        QDate today;
+        int length;
+        QString period;
+        QStringList years;
+        QString shown;
+    } cases[] = {
+        {QDate(2025, 1, 15), 0, u"Marraskuu"_s, {u"2023"_s, u"2024"_s, u"2025"_s}, u"2024"_s},
+        {QDate(2025, 3, 15), 0, u"Tammikuu"_s, {u"2023"_s, u"2024"_s, u"2025"_s}, u"2025"_s},
+        {QDate(2025, 1, 15), 1, u"Loka-Joulukuu"_s, {u"2023"_s, u"2024"_s}, u"2024"_s},
+        {QDate(2025, 1, 15), 2, QString(), {u"2023"_s, u"2024"_s}, u"2024"_s},
+        {QDate(2025, 2, 15), 2, QString(), {u"2024"_s, u"2025"_s}, u"2025"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today.toString().toStdString() + " " + std::to_string(c.length));
+        KausiveroilmoitusALV_VeroAPI w;
+        w.tanaan = c.today;
+        w.Form_Load();
+        w.InitForm(u"Kausiveroilmoitus"_s);
+        w.ComboIlmoitusjakso->setCurrentIndex(c.length);
+        EXPECT_EQ(w.ComboKohdekausiALV->currentText(), c.period);
+        QStringList years;
+        for (int i = 0; i < w.ComboVuosiALV->count(); ++i) years << w.ComboVuosiALV->itemText(i);
+        EXPECT_EQ(years, c.years);
+        EXPECT_EQ(w.ComboVuosiALV->currentText(), c.shown);
+    }
+}
+
+TEST_F(VatWindows, TheReturnIsFetchedSavedAndSent) {
+    bookkeeping();
+    KausiveroilmoitusALV_VeroAPI w;
+    w.tanaan = QDate(2024, 6, 15);
+    w.Form_Load();
+    w.InitForm(u"Kausiveroilmoitus"_s);
+    EXPECT_EQ(w.windowTitle(), u"Omavero, alv-ilmoitus"_s);
+    EXPECT_EQ(w.txtAineistonY->text(), u"7654321-0"_s);
+    EXPECT_EQ(w.txtLahettajanY->text(), u"7654321-0"_s);
+    // The default file lies in the working folder.
+    EXPECT_EQ(w.Text0->text(), folder.file(u"Kausiveroilmoitus.txt"_s));
+    EXPECT_EQ(w.vaSpread2->rowCount(), 33);
+    w.ComboKohdekausiALV->setCurrentIndex(4);
+    w.cmdNayta->click();
+    EXPECT_EQ(w.vaSpread2->text(3, 1), u"VSRALVKV"_s);
+    EXPECT_EQ(w.vaSpread2->text(3, 8), u"5"_s);
+    EXPECT_EQ(w.vaSpread2->text(3, 18), u"140,00"_s);
+
+    w.cmdTallenna->click();
+    const QByteArray bytes = readFileBytes(folder.file(u"Kausiveroilmoitus.txt"_s));
+    EXPECT_TRUE(bytes.startsWith("000:VSRALVKV\r\n198:"));
+    EXPECT_TRUE(bytes.endsWith("\r\n308:140,00\r\n999:1\r\n"));
+    EXPECT_EQ(prompts.last().prompt, u"Alv-ilmoitus - tiedosto muodostettu.\n\nTiedostonimi "_s +
+                                         folder.file(u"Kausiveroilmoitus.txt"_s));
+    // An existing file is replaced only when the user agrees.
+    prompts.answer(platform::ui::answer::No);
+    writeFileBytes(folder.file(u"Kausiveroilmoitus.txt"_s), "entinen");
+    w.cmdTallenna->click();
+    EXPECT_EQ(readFileBytes(folder.file(u"Kausiveroilmoitus.txt"_s)), "entinen");
+
+    w.txtPassword->setText(u"salainen"_s);
+    w.cmdSendByVeroAPI->click();
+    EXPECT_EQ(prompts.last().prompt, u"Alv-ilmoitus 2024-05 lähetetty."_s);
+    EXPECT_TRUE(w.txtTransferlog->toPlainText().contains(u" - VeroAPI - FileVATReturn\n"_s));
+    EXPECT_EQ(fieldOf(relay.lastFields(), u"kausi"_s), "05");
+
+    // A record cut short is not sent.
+    const auto requests = relay.server.requests().size();
+    w.vaSpread2->setText(3, 33, QString());
+    w.cmdSendByVeroAPI->click();
+    EXPECT_EQ(prompts.last().prompt, u"Lähettäviä tietoja ei löydy."_s);
+    EXPECT_EQ(relay.server.requests().size(), requests);
+
+    // While a test box is ticked the caption says so, and so does every line.
+    w.chkTest->setChecked(true);
+    EXPECT_EQ(w.windowTitle(), u"Omavero, alv-ilmoitus - TESTI"_s);
+    w.cmdNayta->click();
+    w.cmdSendByVeroAPI->click();
+    EXPECT_EQ(prompts.last().prompt, u"Testi - Alv-ilmoitus 2024-05 lähetetty."_s);
+    keepPicture(w, "KausiveroilmoitusALV_VeroAPI.png", QSize(1280, 760));
+}
+
+TEST_F(VatWindows, ThePeriodsAndAFiledReturnFillTheirGrids) {
+    bookkeeping();
+    relay.setQueryAnswer(u"GETVATPeriods"_s, kPeriods);
+    relay.setQueryAnswer(u"GETFiledVATReturn"_s, kFiled);
+    KausiveroilmoitusALV_VeroAPI w;
+    w.tanaan = QDate(2025, 1, 15);
+    w.Form_Load();
+    w.InitForm(u"Kausiveroilmoitus"_s);
+    w.comboVuosiLahetetyt->setCurrentText(u"2024"_s);
+    w.cmdHaekaudet->click();
+    ASSERT_EQ(w.vaSpread1->rowCount(), 12);
+    EXPECT_EQ(w.vaSpread1->text(3, 1), u"2024-03"_s);
+    EXPECT_EQ(w.vaSpread1->text(4, 1), u"VATQUARTER"_s);
+    EXPECT_EQ(w.vaSpread1->text(5, 1), u"01.01. - 31.03.2024"_s);
+    EXPECT_EQ(w.vaSpread1->text(8, 1), u"Käsitelty"_s);
+    EXPECT_EQ(w.vaSpread1->text(8, 3), u"Open"_s);
+    EXPECT_TRUE(w.vaSpread1->text(3, 5).isEmpty());
+    w.vaSpread1_Row(1);
+    ASSERT_EQ(w.vaSpread3->rowCount(), 24);
+    EXPECT_EQ(w.vaSpread3->text(2, 1), u"Tila"_s);
+    EXPECT_EQ(w.vaSpread3->text(3, 1), u"Käsitelty"_s);
+    EXPECT_EQ(w.vaSpread3->text(2, 2), u"Lähetyspäivä"_s);
+    EXPECT_EQ(w.vaSpread3->text(3, 3), QString());  // not on a cash basis
+    EXPECT_EQ(w.vaSpread3->text(2, 4), u"Suoritettava vero 24% verokanta"_s);
+    const QString grouped =
+        platform::Money::parse(u"21798.61"_s)->format(core::userLocale(), 2, true);
+    EXPECT_EQ(w.vaSpread3->text(3, 4), grouped);
+    EXPECT_EQ(w.vaSpread3->text(2, 18), u"Tavaran myynti muihin EU-maihin"_s);
+    // The same period again is read from the kept answer.
+    const auto requests = relay.server.requests().size();
+    w.vaSpread1_Row(1);
+    EXPECT_EQ(relay.server.requests().size(), requests);
+    w.vaSpread1_Row(5);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tämän kuukauden ilmoitusta ei ole vielä lähetetty tai tietoa ei löydy."_s);
+    w.SSTab1->setCurrentIndex(1);
+    keepPicture(w, "KausiveroilmoitusALV_VeroAPI_periods.png", QSize(1280, 760));
+}
+
+// A relief tax whose relief leaves the money range is refused in words, and
+// the relief stays at zero.
+TEST_F(VatWindows, AReliefBeyondTheMoneyRangeIsRefused) {
+    bookkeeping();
+    KausiveroilmoitusALV_VeroAPI w;
+    w.Form_Load();
+    w.InitForm(u"Kausiveroilmoitus"_s);
+    w.txtAlarajaLV->setText(u"20000"_s);
+    w.txtAlarajaVero->setText(u"1000"_s);
+    w.laskeAlarajahuojennus();
+    EXPECT_EQ(w.txtAlarajaMaara->text(),
+              platform::Money::parse(u"666.67"_s)->format(core::userLocale(), 2));
+    w.txtAlarajaVero->setText(u"900000000000000"_s);
+    w.laskeAlarajahuojennus();
+    EXPECT_EQ(prompts.last().prompt, u"Numeroarvo 900000000000000 virheellinen!"_s);
+    EXPECT_EQ(w.txtAlarajaMaara->text(), platform::Money().format(core::userLocale(), 2));
+}
+
+TEST_F(VatWindows, TheStoredPasswordIsKeptProtected) {
+    bookkeeping();
+    const QString file = core::TyoPolku(core::YhtionTiedosto(u"TyviElma.fld"_s));
+    writeFileBytes(file, "K\xE4ytt\xE4j\xE4tunnus=1234567-1\r\nSalasana=vanha\r\n");
+    {
+        KausiveroilmoitusALV_VeroAPI w;
+        w.Form_Load();
+        w.InitForm(u"Kausiveroilmoitus"_s);
+        EXPECT_EQ(w.txtLahettajanY->text(), u"1234567-1"_s);
+        EXPECT_EQ(w.txtPassword->text(), u"vanha"_s);
+        EXPECT_TRUE(w.CheckTallennaSalasana->isChecked());
+        // The plain value is gone from the file at once.
+        EXPECT_FALSE(readFileBytes(file).contains("vanha"));
+        w.chkMaksuperusteinen->setChecked(true);
+        w.close();
+    }
+    EXPECT_EQ(readVatAccount(file).password, u"vanha"_s);
+    db::Database database = db::Database::open(core::TietokantaPolku);
+    EXPECT_EQ(
+        database.openRecordset(u"SELECT Saldoreskontra FROM [Määrittelyt]"_s).value(0).toText(),
+        u"1"_s);
+}
+
+TEST_F(VatWindows, TheEuSummaryIsBuiltListedAndShown) {
+    sales();
+    writeFileBytes(folder.file(u"test.cnf"_s), "1");
+    relay.setQueryAnswer(
+        u"getdata"_s,
+        R"([[{"company_id":"7654321-0","report_name":"VSRALVYV","period":"2026-05","period_length":"1",)"
+        R"("send_timestamp":"2026-06-10 12:00:00","contents":"000:VSRALVYV\n102:DE\n210:1000,00\n999:1",)"
+        R"("tamoresult":{"AcceptedTimestamp":"2026-06-10T12:00:01"}}]])");
+    ALV_ilmoitus_VeroAPI w;
+    w.tanaan = QDate(2026, 6, 15);
+    w.Form_Load();
+    // The test box is ticked on load, and the window says so.
+    EXPECT_TRUE(w.chkTest->isChecked());
+    EXPECT_EQ(w.windowTitle(), u"ALV-yhteenvetoilmoitus (VeroAPI) - TESTI"_s);
+    EXPECT_TRUE(w.txtTransferlog->toPlainText().contains(u"Testi - Testilähetys on valittu"_s));
+    w.chkTest->setChecked(false);
+    EXPECT_EQ(w.Combo1->currentText(), u"5"_s);
+    EXPECT_EQ(w.Combo2->currentText(), u"2026"_s);
+    EXPECT_EQ(w.Text1->text(), u"07/2026"_s);
+    w.Combo1->setCurrentText(u"12"_s);
+    EXPECT_EQ(w.Text1->text(), u"02/2027"_s);
+    w.Combo1->setCurrentText(u"11"_s);
+    EXPECT_EQ(w.Text1->text(), u"01/2027"_s);
+    w.Combo1->setCurrentText(u"5"_s);
+    EXPECT_EQ(w.Text0->text(), folder.file(u"Alv_ilmoitus.txt"_s));
+    EXPECT_FALSE(w.cmdTallenna->isEnabled());
+
+    w.cmdNayta->click();
+    EXPECT_EQ(w.vaSpread1->rowCount(), 22);
+    EXPECT_TRUE(w.cmdTallenna->isEnabled());
+    writeFileBytes(folder.file(u"Alv_ilmoitus.txt"_s), "entinen");
+    prompts.answer(platform::ui::answer::Cancel);
+    w.cmdTallenna->click();
+    EXPECT_EQ(prompts.last().title, u"Tallennus"_s);
+    EXPECT_EQ(readFileBytes(folder.file(u"Alv_ilmoitus.txt"_s)), "entinen");
+    prompts.answer(platform::ui::answer::Ok);
+    w.cmdTallenna->click();
+    EXPECT_TRUE(
+        readFileBytes(folder.file(u"Alv_ilmoitus.txt"_s)).endsWith("\r\n009:2\r\n999:1\r\n"));
+
+    w.txtPassword->setText(u"salainen"_s);
+    w.cmdLaheta->click();
+    EXPECT_EQ(prompts.last().prompt, u"Alv-yhteenvetoilmoitus 2026-05 lähetetty."_s);
+    keepPicture(w, "ALV_ilmoitus_VeroAPI.png", QSize(900, 800));
+
+    w.cmdHaeIlmoitukset->click();
+    ASSERT_EQ(w.vaSpread1->rowCount(), 1);
+    EXPECT_EQ(w.vaSpread1->text(3, 1), u"2026-05"_s);
+    EXPECT_EQ(w.vaSpread1->text(8, 1), u"Siirretty käsittelyyn: 2026-06-10T12:00:01"_s);
+    // The list is no record: nothing to save until the next build.
+    EXPECT_FALSE(w.cmdTallenna->isEnabled());
+    w.showSentRecord(1);
+    ASSERT_TRUE(w.details);
+    EXPECT_TRUE(w.details->isVisible());
+    EXPECT_EQ(w.details->vaSpread3->rowCount(), 4);
+    EXPECT_EQ(w.details->vaSpread3->text(2, 2), u"Maatunnus"_s);
+    EXPECT_EQ(w.details->Text1->toPlainText(), u"Siirretty käsittelyyn: 2026-06-10T12:00:01"_s);
+    keepPicture(*w.details, "frmAlvilmoitus.png", QSize(540, 420));
+}
+
+}  // namespace
+}  // namespace kx::test
