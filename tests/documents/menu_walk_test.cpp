@@ -61,7 +61,6 @@ const QMap<QString, QString> kNotBuilt = {
 // The report folders of the subsystems not built yet: their files come with
 // their subsystems.
 const QMap<QString, QString> kNotBuiltReportFolders = {
-    {u"Kirjanpito"_s, u"bookkeeping"_s},
     {u"Bookkeeping"_s, u"bookkeeping"_s},
 };
 
