@@ -53,4 +53,27 @@ INSERT INTO journal (receipt, account, department, transactiondate, debit_credit
               QStringList{u"1"_s});
 }
 
+// The progress window's abort between two rows: the message, and the file
+// byte-identical, the recorded range included.
+TEST_F(CostCentreFigures, ACancelLeavesTheFileAsItWas) {
+    open(u"KIRJA"_s, u"DEMO2025.mdb"_s);
+    run(uR"(INSERT INTO KpTilit VALUES (1, 'K1', '3000', 'Myynti', Null, 5, 99);
+INSERT INTO KpTilit VALUES (2, 'K1', '4000', 'Ostot', Null, 5, 99);
+INSERT INTO Päiväkirja (Tosite, Tili, Kustannuspaikka, Päiväys, [Vienti mk]) VALUES (1, '3000', 'K1', #03/01/2025#, -1000))"_s);
+    db.close();
+    const QByteArray before = digest(path);
+    db = kx::platform::db::Database::open(path);
+    QStringList asked;
+    EXPECT_EQ(bk::LaskeKustannuspaikat(db, false, kStart, kEnd,
+                                       [&](const QString& account) {
+                                           asked << account;
+                                           return asked.size() == 2;  // the second row stops
+                                       }),
+              -1);
+    EXPECT_EQ(asked, (QStringList{u"3000"_s, u"4000"_s}));
+    EXPECT_EQ(promptTexts(), QStringList{u"Laskenta keskeytetty."_s});
+    db.close();
+    EXPECT_EQ(digest(path), before);
+}
+
 }  // namespace
