@@ -44,7 +44,10 @@ INSERT INTO journal (receipt, account, department, transactiondate, debit_credit
 INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (2, '3000', '', #03/10/2025#, -7);
 INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (3, '3000', Null, #03/10/2025#, -1000);
 INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (4, '4000', Null, #03/10/2025#, 12);
-INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (5, '4000', 'D1', #04/10/2025#, 12))"_s);
+INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (5, '4000', 'D1', #04/10/2025#, 12);
+INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (6, '4000', '', #04/20/2025#, 99))"_s);
+    // An empty department with entries only after the range leaves the row
+    // to the Null ones of the range.
     EXPECT_EQ(bk::LaskeKustannuspaikat(db, true, kStart, kEnd), 4);
     EXPECT_EQ(rows(u"SELECT department, account, current_amount FROM depaccounts ORDER BY "
                    "department, account"_s),

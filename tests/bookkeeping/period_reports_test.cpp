@@ -117,6 +117,24 @@ TEST_F(PeriodReports, TheTrialBalanceAndTheLedgerAgree) {
     EXPECT_EQ(after(ledger, u"27.2.2026|12|Palkat helmikuu"_s).value(2), n("6 097,10"));
 }
 
+TEST_F(PeriodReports, TheComparisonWithThePreviousPeriodTotalsEachAccountOnce) {
+    const QStringList rows = rowsOf(u"TILIT7.RPT"_s, period);
+    // Every open income account is listed, its previous figure counted once
+    // in its group (on its marker row), however many entries it has.
+    EXPECT_EQ(after(rows, u"3000|Myynti 25,5 %"_s),
+              (QStringList{n("9 000,00"), n("127 000,00"), n("-118 000,00")}));
+    // An account without entries of the period keeps its previous figure.
+    EXPECT_EQ(after(rows, u"3010|Myynti 14 %"_s),
+              (QStringList{n("0,00"), n("9 600,00"), n("-9 600,00")}));
+    EXPECT_EQ(after(rows, u"Liikevaihto yhteensä"_s),
+              (QStringList{n("9 000,00"), n("136 600,00"), n("-127 600,00")}));
+    EXPECT_EQ(after(rows, u"Henkilöstökulut yhteensä"_s),
+              (QStringList{n("-6 000,00"), n("-42 240,00"), n("36 240,00")}));
+    // 136 600 - 49 100 - 42 240 - 14 400 last period; 907.50 this one.
+    EXPECT_EQ(after(rows, u"Tilikauden tulos"_s),
+              (QStringList{u"907,50"_s, n("30 860,00"), n("-29 952,50")}));
+}
+
 TEST_F(PeriodReports, TheVatReportsCountEachEntryOnce) {
     for (const QString& file : {u"ALV1.RPT"_s, u"ALV2010.RPT"_s}) {
         SCOPED_TRACE(file.toStdString());
