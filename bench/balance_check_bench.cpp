@@ -5,7 +5,7 @@
 // ratio to a raw "SELECT Tili, SUM([Vienti mk]) ... GROUP BY Tili" of the
 // same run (aim at most 3x).
 
-#include "bench_starter.h"
+#include "bench_bookkeeping.h"
 #include "bench_timing.h"
 #include "bookkeeping/companies/balance_check.h"
 #include "core/context.h"
@@ -36,44 +36,12 @@ struct Times {
     double clean = 0, stale = 0, raw = 0;
 };
 
-QString account(int a) { return QString::number(10000 + a); }
-
-void fill(db::Database& db, int rows) {
-    db::Transaction tx;
-    for (int a = 0; a < kAccounts; ++a) {
-        const bool pl = a >= kAccounts / 2;
-        db.execute(QStringLiteral("INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], "
-                                  "Avaussaldo, Debet, Kredit, Saldo, Käyttökoodi, Pääryhmä) "
-                                  "VALUES (?, ?, ?, 0, 0, 0, 0, ?, ?)"),
-                   {account(a), QStringLiteral("Tili %1").arg(a),
-                    pl ? QStringLiteral("2") : QStringLiteral("1"),
-                    a == 10 ? QStringLiteral("T") : QStringLiteral("0"),
-                    pl ? QStringLiteral("3") : QString::number(1 + a % 2)});
-    }
-    const QDate day(2024, 1, 1);
-    for (int i = 0; i < rows; ++i) {
-        int a = i * 7 % kAccounts;
-        if (a == 10) a = 11;
-        const int amount = (i % 2 == 0 ? 1 : -1) * (100 + (i / 2) % 97);
-        db.execute(QStringLiteral("INSERT INTO Päiväkirja (Rivi, Tosite, Päiväys, Tili, "
-                                  "[Vienti mk]) VALUES (?, ?, ?, ?, ?)"),
-                   {i % 2 + 1, i / 2 + 1, day.addDays(i % 360), account(a),
-                    Money::fromUnits(amount)});
-    }
-    tx.commit();
-}
+using kx::bench::finnishAccount;
 
 Times run(int rows) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("KP012024.mdb"));
-    {
-        db::Database db = db::Database::create(path);
-        kx::bench::runStarter(db, QStringLiteral("KIRJA"));
-        fill(db, rows);
-    }
-    kx::core::TietokantaPolku = path;
-    kx::core::OhjelmaKoodi = QStringLiteral("KIRJA");
-    kx::core::setEdition(QStringLiteral("FI"));
+    const QString path = kx::bench::finnishCompany(
+        dir, [rows](db::Database& db) { kx::bench::fillFinnishJournal(db, kAccounts, rows); });
     db::Database db = db::Database::open(path);
     ui::ScriptedPrompts prompts;
     bk::Saldotarkistus(db, true);  // the first run writes the totals
@@ -85,7 +53,7 @@ Times run(int rows) {
 
         for (int a = r; a < kAccounts; a += 100)
             db.execute(QStringLiteral("UPDATE Tilit SET Saldo = Saldo + 1 WHERE Tilinumero = ?"),
-                       {account(a)});
+                       {finnishAccount(a)});
         start = std::chrono::steady_clock::now();
         const bk::BalanceFindings f = bk::Saldotarkistus(db, true);
         stale.push_back(msSince(start));

@@ -23,7 +23,8 @@ bash "$here/scripts/setup.sh"
 # The programs in the order they run; the data layer takes the options.
 benches=(kx_bench_grid kx_bench_db kx_bench_finvoice kx_bench_contract kx_bench_reference
   kx_bench_invoice_check kx_bench_chart kx_bench_order_import kx_bench_statistics
-  kx_bench_payroll kx_bench_report kx_bench_taxcard kx_bench_journal kx_bench_sql_script
+  kx_bench_payroll kx_bench_report kx_bench_taxcard kx_bench_journal kx_bench_period_figures
+  kx_bench_sql_script
   kx_bench_cash_payments kx_bench_voucher kx_bench_base64 kx_bench_cost_centres
   kx_bench_earnings_report kx_bench_balance_check kx_bench_statement kx_bench_payslip_browse
   kx_bench_translator kx_bench_tyel_report kx_bench_message_display kx_bench_pay_import

@@ -3,7 +3,7 @@
 -- every VAT rate, invoices paid, part-paid and unpaid, and a credit note.
 -- Every name, address, business ID, account and e-mail address is invented.
 -- include ../schema/LASKU.sql
-INSERT INTO [Yhtio] ([Nimi], [Katuosoite], [Postinro], [Postitmp], [YTunnus], [Sahkoposti], [ALV_Laskenta], [Toimitusosoitteet], [RFviite], [P_tili_1], [BIC1], [MaksujenKPTili], [Maksuehto], [Viivastyskorko], [Versio]) VALUES ('Demo Oy', 'Esimerkkikatu 1', '00100', 'HELSINKI', '0737546-2', 'laskutus@demo.invalid', '1', '1', '0', 'FI2112345600000785', 'NDEAFIHH', '1900', '14 pv netto', 8, '0.1.0');
+INSERT INTO [Yhtio] ([Nimi], [Katuosoite], [Postinro], [Postitmp], [YTunnus], [Sahkoposti], [ALV_Laskenta], [Toimitusosoitteet], [RFviite], [P_tili_1], [BIC1], [MaksujenKPTili], [Myyntisaatavatili], [Maksuehto], [Viivastyskorko], [Versio]) VALUES ('Demo Oy', 'Esimerkkikatu 1', '00100', 'HELSINKI', '0737546-2', 'laskutus@demo.invalid', '1', '1', '0', 'FI2112345600000785', 'NDEAFIHH', '1900', '1700', '14 pv netto', 8, '0.1.0');
 INSERT INTO [Koodit] ([KoodiNimi], [KoodiTeksti]) VALUES ('ASIAKASRYHMA', 'Yritykset' & Chr(13) & Chr(10) & 'Yksityiset' & Chr(13) & Chr(10) & 'Yhdistykset' & Chr(13) & Chr(10) & '12 KK LASKUTUSJAKSO');
 INSERT INTO [Koodit] ([KoodiNimi], [KoodiTeksti]) VALUES ('LASKUTUSTAPA', 'PAPERILASKU' & Chr(13) & Chr(10) & 'SÄHKÖPOSTI' & Chr(13) & Chr(10) & 'VERKKOLASKU' & Chr(13) & Chr(10) & 'SUORAMAKSU');
 INSERT INTO [Koodit] ([KoodiNimi], [KoodiTeksti]) VALUES ('MAKSUEHTO', '7 pv netto' & Chr(13) & Chr(10) & '14 pv netto' & Chr(13) & Chr(10) & '30 pv netto' & Chr(13) & Chr(10) & '0 käteinen');

@@ -226,8 +226,9 @@ void rulesByFile(ReportRun& run) {
                      "päiväys, mihin saakka raportti lasketaan ja tulostetaan."_s);
         const QStringList dates{rowText(0, false), rowText(0, true)};
         {
+            // A cancelled or refused computation prints nothing.
             RunningFlagGuard guard;
-            runRoutine(run, u"LaskeKustannuspaikat"_s, dates);
+            if (!runRoutine(run, u"LaskeKustannuspaikat"_s, dates).accepted) stopReport();
         }
         RptRajaus& dialog = *RptRajaus::loaded();
         // The period reaches the report through the row's pair of formula

@@ -192,4 +192,54 @@ TEST_F(ChartChecksTest, OrphanCheckAnswersFalseOnADatabaseError) {
     EXPECT_FALSE(TarkistaOrpotilit(path, true));
 }
 
+// A chart with a heading: every account holds the heading's key "0" at level
+// 6, and the level-6 table is empty. Each check passes over it.
+TEST_F(ChartChecksTest, AHeadingsKeyAtLevelSixIsNoGroup) {
+    chart({{"1000", {"1", "10", "", "", "", "0"}},
+           {"1100", {"1", "11", "", "", "", "0"}},
+           {"3000", {"3", "30", "", "", "", "0"}}},
+          {QStringLiteral("6:0")});
+    const QStringList six = level(6);
+    db.close();
+    EXPECT_TRUE(TarkistaTiliryhmienJarjestys(path));
+    EXPECT_TRUE(TilikartanTarkistus(path, true));
+    EXPECT_TRUE(TarkistaOrpotilit(path, false));
+    EXPECT_TRUE(TarkistaOrpotilit(path, true));
+    EXPECT_TRUE(prompts.shown().empty());
+    db = kx::platform::db::Database::open(path);
+    EXPECT_EQ(level(6), six);  // still "0" everywhere
+    EXPECT_TRUE(groups(6).isEmpty());
+}
+
+TEST_F(ChartChecksTest, OneNumberOnTwoRunsIsLeftAfterTheQuestion) {
+    struct Case {
+        const char* what;
+        int answer;
+        bool result;
+        QStringList level2After;
+    };
+    const Case cases[] = {
+        // 1050's run becomes 105; the second run of 10 would become 1100.
+        {"go on", kx::platform::ui::answer::Yes, true, {"1000|10", "1050|105", "1100|10"}},
+        {"stop", kx::platform::ui::answer::No, false, {"1000|10", "1050|11", "1100|10"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(++n);
+        chart({{"1000", {"1", "10"}}, {"1050", {"1", "11"}}, {"1100", {"1", "10"}}});
+        db.close();
+        prompts.clear();
+        prompts.answer(c.answer);
+        EXPECT_EQ(TilikartanTarkistus(path, true), c.result);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().prompt.startsWith(QStringLiteral("Virhetilanne 3022: ")));
+        EXPECT_TRUE(prompts.last().prompt.contains(
+            QStringLiteral("1100 Tili Tiliryhmä2 R2 10 Tiliryhmän numero: 10")));
+        db = kx::platform::db::Database::open(path);
+        EXPECT_EQ(level(2), c.level2After);
+        EXPECT_TRUE(groups(2).contains(QStringLiteral("10|R2 10|1")));
+    }
+}
+
 }  // namespace

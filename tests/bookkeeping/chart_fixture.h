@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -103,6 +104,18 @@ class ChartCompany : public ::testing::Test {
                                       "(?, ?, ?, 0, 0, 0, 0, ?)"),
                        {QString::fromLatin1(a[0]), QString::fromUtf8(a[1]),
                         QString::fromLatin1(a[2]), QString::fromLatin1(a[3])});
+    }
+
+    // The file's SHA-256: the same digest, the same bytes.
+    static QByteArray digest(const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    QStringList promptTexts() const {
+        QStringList out;
+        for (const auto& s : prompts.shown()) out << s.prompt;
+        return out;
     }
 
     TempFolder folder;

@@ -53,16 +53,6 @@ class CompanyFolder : public ChartCompany {
                            account + QStringLiteral("'"))
             .value(0);
     }
-    static QByteArray digest(const QString& path) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-    }
-    QStringList promptTexts() const {
-        QStringList out;
-        for (const auto& s : prompts.shown()) out << s.prompt;
-        return out;
-    }
 };
 
 }  // namespace kx::test

@@ -44,13 +44,39 @@ INSERT INTO journal (receipt, account, department, transactiondate, debit_credit
 INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (2, '3000', '', #03/10/2025#, -7);
 INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (3, '3000', Null, #03/10/2025#, -1000);
 INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (4, '4000', Null, #03/10/2025#, 12);
-INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (5, '4000', 'D1', #04/10/2025#, 12))"_s);
+INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (5, '4000', 'D1', #04/10/2025#, 12);
+INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) VALUES (6, '4000', '', #04/20/2025#, 99))"_s);
+    // An empty department with entries only after the range leaves the row
+    // to the Null ones of the range.
     EXPECT_EQ(bk::LaskeKustannuspaikat(db, true, kStart, kEnd), 4);
     EXPECT_EQ(rows(u"SELECT department, account, current_amount FROM depaccounts ORDER BY "
                    "department, account"_s),
               (QStringList{u"|3000|7"_s, u"|4000|-12"_s, u"D1|3000|40"_s, u"D1|4000|0"_s}));
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM company WHERE PeriodDate1 IS NOT NULL"_s),
               QStringList{u"1"_s});
+}
+
+// The progress window's abort between two rows: the message, and the file
+// byte-identical, the recorded range included.
+TEST_F(CostCentreFigures, ACancelLeavesTheFileAsItWas) {
+    open(u"KIRJA"_s, u"DEMO2025.mdb"_s);
+    run(uR"(INSERT INTO KpTilit VALUES (1, 'K1', '3000', 'Myynti', Null, 5, 99);
+INSERT INTO KpTilit VALUES (2, 'K1', '4000', 'Ostot', Null, 5, 99);
+INSERT INTO Päiväkirja (Tosite, Tili, Kustannuspaikka, Päiväys, [Vienti mk]) VALUES (1, '3000', 'K1', #03/01/2025#, -1000))"_s);
+    db.close();
+    const QByteArray before = digest(path);
+    db = kx::platform::db::Database::open(path);
+    QStringList asked;
+    EXPECT_EQ(bk::LaskeKustannuspaikat(db, false, kStart, kEnd,
+                                       [&](const QString& account) {
+                                           asked << account;
+                                           return asked.size() == 2;  // the second row stops
+                                       }),
+              -1);
+    EXPECT_EQ(asked, (QStringList{u"3000"_s, u"4000"_s}));
+    EXPECT_EQ(promptTexts(), QStringList{u"Laskenta keskeytetty."_s});
+    db.close();
+    EXPECT_EQ(digest(path), before);
 }
 
 }  // namespace

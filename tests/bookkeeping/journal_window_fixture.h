@@ -3,11 +3,13 @@
 // A bookkeeping company with the bookkeeping openers and the dispatcher
 // installed, for the tests that open the voucher window as the menu does.
 
+#include "bookkeeping/journal/Kirjaus.h"
 #include "bookkeeping/openers.h"
 #include "chart_fixture.h"
 #include "core/context.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/openers.h"
+#include "shell/shell_hooks.h"
 
 namespace kx::test {
 
@@ -19,6 +21,17 @@ class JournalWindowCompany : public ChartCompany {
         dispatch::resetOpeners();
         bookkeeping::registerBookkeepingOpeners();
         dispatch::installDispatcher();
+    }
+    // "Kirjaus" from the menu: the voucher window it shows, nullptr for none.
+    static bookkeeping::Kirjaus* openVoucherWindow() {
+        shell::CommandArguments a;
+        a.otsikko = QStringLiteral("Kirjaus");
+        a.commandText = QStringLiteral("FUNCTION=KIRJAUS");
+        dispatch::SuoritaToiminto(a);
+        bookkeeping::Kirjaus* shown = nullptr;
+        for (QWidget* x : QApplication::topLevelWidgets())
+            if (auto* k = qobject_cast<bookkeeping::Kirjaus*>(x); k && k->isVisible()) shown = k;
+        return shown;
     }
 };
 

@@ -307,11 +307,18 @@ TEST_F(JournalWindow, TheMenusRunTheirCommandsOnTheVoucher) {
     EXPECT_EQ(w->mKirjaaKuukaudenAlv->text(), u"Kirjaa kuukauden arvonlisävero"_s);
     EXPECT_EQ(w->mKirjaaTositeTiliote->text(), u"Kirjaa tositetiliote"_s);
     EXPECT_EQ(w->Mnu22->title(), u"eTasku"_s);
-    ASSERT_EQ(w->mnuUlkoinen->actions().size(), 8);
+    // The six summaries, a separator, the two that post VAT rows too.
+    QStringList others;
+    for (QAction* a : w->mnuUlkoinen->actions()) others << (a->isSeparator() ? u"-"_s : a->text());
+    EXPECT_EQ(others, (QStringList{u"Myynti"_s, u"Myyntireskontran maksut"_s, u"Ostot"_s,
+                                   u"Ostoreskontran maksut"_s, u"Palkat"_s, u"Palkkojen maksut"_s,
+                                   u"-"_s, u"Myynti - kirjataan myös alv"_s,
+                                   u"Ostot - kirjataan myös alv"_s}));
+    // No invoicing database beside this working folder.
+    kx::core::TyoKansio = folder.path() + u"KIRJA"_s;
     prompts.clear();
     w->mnuUlkoinen->actions().first()->trigger();
-    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Myynti\n\n"_s));
-    EXPECT_TRUE(prompts.last().prompt.contains(u"KirjausReskontrasta"_s));
+    EXPECT_EQ(prompts.last().prompt, u"Tietokantaa tai taulua ei löydy. Tarkista yritysnimet."_s);
 
     // The save-messages pair: the checked item stays checked when clicked.
     EXPECT_TRUE(w->MnuMessagesOff->isChecked());

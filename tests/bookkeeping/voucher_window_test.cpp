@@ -55,14 +55,7 @@ class VoucherWindow : public kx::test::JournalWindowCompany {
         ASSERT_NE(w, nullptr);
     }
     // "Kirjaus" from the menu; w is the window it shows.
-    void openWindow() {
-        kx::shell::CommandArguments a;
-        a.otsikko = u"Kirjaus"_s;
-        a.commandText = u"FUNCTION=KIRJAUS"_s;
-        kx::dispatch::SuoritaToiminto(a);
-        for (QWidget* x : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<bk::Kirjaus*>(x); k && k->isVisible()) w = k;
-    }
+    void openWindow() { w = openVoucherWindow(); }
     void TearDown() override {
         if (w) {
             w->Spread1->setChanged(false);

@@ -46,10 +46,8 @@ const QMap<QString, QString> kNotBuilt = {
 
 // The report folders of the subsystems not built yet: their files come with
 // their subsystems.
-const QMap<QString, QString> kNotBuiltReportFolders = {
-    {u"Kirjanpito"_s, u"bookkeeping"_s},
-    {u"Bookkeeping"_s, u"bookkeeping"_s},
-};
+// Every report folder is built now.
+const QMap<QString, QString> kNotBuiltReportFolders = {};
 
 // The routines a report command word runs before its report.
 const QMap<QString, QStringList> kWordRoutines = {

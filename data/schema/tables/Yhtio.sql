@@ -17,6 +17,9 @@ CREATE TABLE [Yhtio] (
   [ViiteLaskuNroPituus] INTEGER,
   [P_tili_1] TEXT(50),
   [MaksujenKPTili] TEXT(16),  -- bookkeeping account of cash payments; empty: not set
+  -- The bookkeeping account of the sales receivables: the counter account of
+  -- the sales and their payments posted into bookkeeping. Empty: not set.
+  [Myyntisaatavatili] TEXT(16),
   [Maksuehto] TEXT(28),
   -- The penalty interest of the company's invoices, a percentage; new
   -- invoices and batches start with it. Null: none set.

@@ -159,7 +159,7 @@ int fillPreviousAmounts(Database& current, Database& previous, bool english) {
 }
 
 int fillCostCentreAmounts(Database& current, Database& source, bool english, const QDate& start,
-                          const QDate& end) {
+                          const QDate& end, const std::function<bool(const QString&)>& beforeRow) {
     const Names& n = names(english);
     const bool period = start.isValid() && end.isValid();
     const QString field = period ? n.current : n.previous;
@@ -201,6 +201,7 @@ int fillCostCentreAmounts(Database& current, Database& source, bool english, con
     const QString update =
         u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(b(n.table), b(field), b(n.id));
     for (const auto& [id, key] : std::as_const(rows)) {
+        if (beforeRow && beforeRow(key.second)) return -1;  // the transaction rolls back
         Money sum;
         if (key.second.isEmpty()) {
             sum = Money();

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kx::bookkeeping {
 
@@ -36,8 +37,11 @@ int fillPreviousAmounts(platform::db::Database& current, platform::db::Database&
 // The same for this period's amounts (Viennit, English current_amount): the
 // source's journal rows dated start..end, both days included. Without
 // valid dates it fills the previous-period amounts from the whole journal.
+// beforeRow, when given, is asked before each row with the row's account;
+// true stops the fill: nothing of it is written and the answer is -1.
 int fillCostCentreAmounts(platform::db::Database& current, platform::db::Database& source,
-                          bool english, const QDate& start, const QDate& end);
+                          bool english, const QDate& start, const QDate& end,
+                          const std::function<bool(const QString&)>& beforeRow = {});
 
 // The ledger computations' entry points on the current database
 // (TietokantaPolku): the flag is set first and cleared when the amounts were

@@ -36,6 +36,10 @@ struct Account {
 
 QString levelName(int level) { return u"Tiliryhmä"_s + QString::number(level); }
 
+// A chart with a heading keeps the heading's main-group key "0" in every
+// account's level-6 column. Unless the level-6 table holds a group "0", that
+// value is the heading and no group: the checks read it as no group, so they
+// neither look for its row nor give it a number.
 std::vector<Account> readChart(db::Database& database) {
     std::vector<Account> chart;
     db::Recordset rs = database.openRecordset(kChartQuery, db::RecordsetType::Snapshot);
@@ -48,7 +52,31 @@ std::vector<Account> readChart(db::Database& database) {
         rs.moveNext();
     }
     rs.close();
+    const QString heading = u"0"_s;
+    db::Recordset six = database.openRecordset(
+        u"SELECT Tiliryhmä FROM ["_s + levelName(kLevels) + u"] WHERE Tiliryhmä = ?"_s,
+        db::RecordsetType::Snapshot, {platform::Value(heading)});
+    const bool headingIsAGroup = !six.eof();
+    six.close();
+    if (!headingIsAGroup)
+        for (Account& a : chart)
+            if (a.group[kLevels] == heading) a.group[kLevels].clear();
     return chart;
+}
+
+// The groups that label more than one run of accounts at the level.
+QSet<QString> groupsOnSeveralRuns(const std::vector<Account>& chart, int level) {
+    QSet<QString> seen, repeated;
+    QString previous;
+    for (const Account& a : chart) {
+        const QString& g = a.group[level];
+        if (!g.isEmpty() && g != previous) {
+            if (seen.contains(g)) repeated.insert(g);
+            seen.insert(g);
+        }
+        previous = g;
+    }
+    return repeated;
 }
 
 // The group's row: its name, or nullopt-like empty with found false.
@@ -140,6 +168,11 @@ bool TilikartanTarkistus(const QString& databasePath, bool fix) {
     };
     for (int level = kLevels; level >= 1; --level) {
         QString previousAccount;
+        // One number on two runs would be renumbered at each run and leave
+        // the other run's accounts without their row: such a group is left
+        // for manual correction after the duplicate question.
+        const QSet<QString> repeated = groupsOnSeveralRuns(chart, level);
+        QSet<QString> leftAlone;
         QSet<QString> existing;
         if (core::runStep([&] { existing = groupNumbers(database, level); }) ==
             StepResult::Abandoned)
@@ -174,6 +207,15 @@ bool TilikartanTarkistus(const QString& databasePath, bool fix) {
             }
             if (proposal != group && existing.contains(proposal)) proposal = first.number;
             bool renumber = fix && proposal != group;
+            if (renumber && repeated.contains(group)) {
+                if (!leftAlone.contains(group)) {
+                    restorePointer();
+                    if (!continueAfterDuplicate(db::daoerr::DuplicateKey, description))
+                        return stop();
+                    leftAlone.insert(group);
+                }
+                renumber = false;
+            }
             if (renumber && rowExists) {
                 try {
                     database.execute(u"UPDATE ["_s + levelName(level) +

@@ -7,7 +7,9 @@
 // path (a bare name lies in the current folder), opens it itself and closes
 // it when done; the chart is the Finnish one, "Tilit" with the group columns
 // "Tiliryhmä1" (top) to "Tiliryhmä6" and a group table of the same name per
-// level. Numbers are compared as texts, character by character.
+// level. Numbers are compared as texts, character by character. A level-6
+// value "0" is a chart heading's key, not a group, unless the level-6 table
+// holds a group "0": all three checks pass over it.
 
 #include <QString>
 
@@ -25,7 +27,9 @@ bool TarkistaTiliryhmienJarjestys(const QString& databasePath);
 // it sorts before the previous account, the whole account number when the
 // level already has that group) and, with fix, renumbers the group row and
 // the run's accounts. A new number that another group already has asks
-// "Jatketaanko tilikartan tarkistusta?": Yes leaves that run, No stops. True
+// "Jatketaanko tilikartan tarkistusta?": Yes leaves that run, No stops; so
+// does a group number that labels two runs of one level, whose runs are then
+// all left as they are. True
 // when every level was walked; False when the user stopped, here or in the
 // central error handler. The writes of one correction are one transaction:
 // a stopped correction leaves the database as it was.

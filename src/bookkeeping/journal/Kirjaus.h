@@ -88,6 +88,12 @@ class Kirjaus : public QWidget {
     void MnuEtsiTosite_Click();
     // ---- automatic postings and row commands (Kirjaus_postings.cpp) ------------
     void KirjaaKuukaudenAlv();
+    // ---- postings from the other programs (Kirjaus_other_programs.cpp) --------
+    // The summary of a sister program's material for a date range, previewed
+    // and on Ok saved as the voucher on screen (gross amounts), or with VAT
+    // rows left unsaved in the grid for the user to check and save.
+    void KirjausReskontrasta(const QString& key);
+    void KirjausReskontrasta_Alv_Kirjataan(const QString& key);
     void mKirjaaTositeTiliote_Click();
     void meTasku_Click();
     void mnuGetPreviousText_Click();
@@ -212,6 +218,7 @@ class Kirjaus : public QWidget {
     void buildMenus();
     void buildPostingMenus();
     void buildMessagesOffItem();
+    void postFromOtherProgram(const QString& key, bool withVat);
     void setPostingEnglishTexts();
     // True on an empty voucher; otherwise the message, titled title.
     bool emptyVoucherFor(const QString& title);

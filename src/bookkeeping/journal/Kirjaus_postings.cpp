@@ -9,7 +9,6 @@
 #include "bookkeeping/statements/Kirjaus_tiliote.h"
 #include "bookkeeping/vat/month_vat.h"
 #include "core/translation.h"
-#include "dispatch/command_call.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 
@@ -93,26 +92,35 @@ void Kirjaus::buildPostingMenus() {
                              QKeySequence(Qt::SHIFT | Qt::Key_F3));
     MnuFindNext = browse(u"Etsi Se&uraava"_s, u"MnuFindNext"_s, 1, true,
                          QKeySequence(Qt::CTRL | Qt::Key_F3));
-    // The postings from the sister programs' databases: not built here.
+    // The postings from the sister programs' databases: the six plain
+    // summaries, then the two that post the VAT rows too.
     mnuUlkoinen = new QMenu(u"Kirjaus &toisesta ohjelmasta"_s, Mnu1);
     mnuUlkoinen->setObjectName(u"mnuUlkoinen"_s);
     Mnu1->insertMenu(MnuEnd, mnuUlkoinen);
     mnuUlkoinen->menuAction()->setEnabled(!lukittu());
-    const std::pair<const char16_t*, const char16_t*> others[] = {
-        {u"Myynti", u"KirjausReskontrasta"},
-        {u"Myyntireskontran maksut", u"KirjausReskontrasta"},
-        {u"Ostot", u"KirjausReskontrasta"},
-        {u"Ostoreskontran maksut", u"KirjausReskontrasta"},
-        {u"Palkat", u"KirjausReskontrasta"},
-        {u"Palkkojen maksut", u"KirjausReskontrasta"},
-        {u"Myynti - kirjataan myös alv", u"KirjausReskontrasta_Alv_Kirjataan"},
-        {u"Ostot - kirjataan myös alv", u"KirjausReskontrasta_Alv_Kirjataan"},
+    struct Other {
+        const char16_t* name;
+        const char16_t* caption;
+        const char16_t* key;
+        bool vat;
     };
-    for (const auto& [caption, routine] : others) {
-        QAction* a = mnuUlkoinen->addAction(QString::fromUtf16(caption));
-        connect(a, &QAction::triggered, this, [c = QString::fromUtf16(caption),
-                                               r = QString::fromUtf16(routine)] {
-            dispatch::showNotBuilt(c, r);
+    const Other others[] = {
+        {u"mMyynti", u"Myynti", u"Myyntitiedosto", false},
+        {u"mMMaksut", u"Myyntireskontran maksut", u"MMaksutiedosto", false},
+        {u"mOstot", u"Ostot", u"Ostotiedosto", false},
+        {u"mOMaksut", u"Ostoreskontran maksut", u"OMaksutiedosto", false},
+        {u"mPalkat", u"Palkat", u"Palkattiedosto", false},
+        {u"mPalkkojenMaksut", u"Palkkojen maksut", u"PMaksutiedosto", false},
+        {u"mMyyntiAlv", u"Myynti - kirjataan myös alv", u"Myyntitiedosto", true},
+        {u"mOstotAlv", u"Ostot - kirjataan myös alv", u"Ostotiedosto", true},
+    };
+    for (const Other& o : others) {
+        if (o.vat && mnuUlkoinen->actions().size() == 6) mnuUlkoinen->addSeparator();
+        QAction* a = mnuUlkoinen->addAction(QString::fromUtf16(o.caption));
+        a->setObjectName(QString::fromUtf16(o.name));
+        connect(a, &QAction::triggered, this, [this, key = QString::fromUtf16(o.key), vat = o.vat] {
+            if (vat) KirjausReskontrasta_Alv_Kirjataan(key);
+            else KirjausReskontrasta(key);
         });
     }
     mKirjaaTositeTiliote = add(u"Kirjaa tositetiliote"_s, u"mKirjaaTositeTiliote"_s, MnuEnd);

@@ -1,5 +1,7 @@
 #include "bookkeeping/journal/voucher_layout.h"
 
+#include <QStringList>
+
 #include "bookkeeping/journal/journal_names.h"
 #include "core/files.h"
 #include "platform/grid/spread_grid.h"
@@ -32,6 +34,17 @@ void designVoucherGrid(SpreadGrid& grid) {
     grid.setNumberCell(VcVoucher, -1, 0, Money::fromUnits(-99999999), Money::fromUnits(99999999));
     amountCells(grid, VcDebit);
     amountCells(grid, VcCredit);
+}
+
+QStringList voucherGridHeadings(bool english) {
+    static const QStringList fi = {u"Vienti nro"_s, u"Päiväys"_s,     u"Tosite"_s,
+                                   u"Tositelaji"_s, u"Tili"_s,        u"Selite"_s,
+                                   u"Kust.paikka"_s, u"Kust.laji"_s,  u"Projekti"_s,
+                                   u"Tilitys"_s,    u"Debet e"_s,     u"Kredit e"_s};
+    static const QStringList en = {u"Entry no"_s, u"Date"_s,       u"No"_s,   u"Type"_s,
+                                   u"Account"_s,  u"Description"_s, u"Department"_s, QString(),
+                                   QString(),     u"VAT Code"_s,   u"Debit"_s, u"Credit"_s};
+    return english ? en : fi;
 }
 
 ColumnWidthArray defaultWidths(const SpreadGrid& grid) {
@@ -72,14 +85,7 @@ bool applyVoucherLayout(SpreadGrid& grid, const QString& path, bool english,
     grid.setTextCell(VcDescription, -1, 70);
     amountCells(grid, VcDebit);
     amountCells(grid, VcCredit);
-    static const QStringList fi = {u"Vienti nro"_s, u"Päiväys"_s,     u"Tosite"_s,
-                                   u"Tositelaji"_s, u"Tili"_s,        u"Selite"_s,
-                                   u"Kust.paikka"_s, u"Kust.laji"_s,  u"Projekti"_s,
-                                   u"Tilitys"_s,    u"Debet e"_s,     u"Kredit e"_s};
-    static const QStringList en = {u"Entry no"_s, u"Date"_s,       u"No"_s,   u"Type"_s,
-                                   u"Account"_s,  u"Description"_s, u"Department"_s, QString(),
-                                   QString(),     u"VAT Code"_s,   u"Debit"_s, u"Credit"_s};
-    const QStringList& headers = english ? en : fi;
+    const QStringList headers = voucherGridHeadings(english);
     for (int c = 1; c <= kVoucherColumns; ++c) grid.setText(c, 0, headers.at(c - 1));
     grid.setColumnVisible(VcCostType, !english);
     grid.setColumnVisible(VcProject, !english);

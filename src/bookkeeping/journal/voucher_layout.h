@@ -6,7 +6,7 @@
 
 #include <array>
 
-class QString;
+#include <QStringList>
 
 namespace kx::platform::grid {
 class SpreadGrid;
@@ -18,6 +18,9 @@ using ColumnWidthArray = std::array<double, 13>;  // by column, index 0 unused
 
 // Gives the grid its twelve columns with the designed widths and formats.
 void designVoucherGrid(platform::grid::SpreadGrid& grid);
+
+// The twelve column headings of the edition.
+QStringList voucherGridHeadings(bool english);
 
 // OletusLeveydet: the designed widths of columns 5, 6, 7, 10, 11 and 12, 0
 // for the others.
