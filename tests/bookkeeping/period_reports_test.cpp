@@ -9,7 +9,11 @@
 #include "bookkeeping/precompute/period_balances.h"
 #include "bookkeeping/precompute/vat_rates.h"
 #include "chart_fixture.h"
+#include "core/files.h"
+#include "platform/error.h"
 #include "platform/report/report.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;
@@ -273,6 +277,29 @@ TEST_F(EnglishReports, VatDepartmentsAndBudget) {
     EXPECT_EQ(after(budget, u"4000|Purchases"_s),
               (QStringList{n("-1 200,00"), n("-300,00"), n("-310,00"), n("-10,00")}));
     EXPECT_EQ(after(budget, u"Budget total"_s), (QStringList{n("4 800,00"), n("1 200,00")}));
+}
+
+// Every field the English edition's built-in report items select or sort on
+// is a field of the edition's tables: a selection on a field that is not
+// there would pick nothing.
+TEST_F(EnglishReports, TheBuiltInReportItemsSelectOnFieldsThatExist) {
+    const QString menu = kx::core::readTextFile(kx::test::dataPath(u"builtin/menus/bookkeeping/Menu1.txt"_s));
+    ASSERT_FALSE(menu.isEmpty());
+    static const QRegularExpression row(
+        u"^\\s*(Select\\w*|SORTFIELD\\d*)=[+-]?(\\w+)\\.(\\w+)"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    int fields = 0;
+    for (auto m = row.globalMatch(menu); m.hasNext();) {
+        const auto hit = m.next();
+        ++fields;
+        const QString sql = u"SELECT [%1] FROM [%2] WHERE 1 = 0"_s.arg(hit.captured(3), hit.captured(2));
+        try {
+            db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
+        } catch (const kx::platform::Error& e) {
+            ADD_FAILURE() << hit.captured(0).trimmed().toStdString() << ": " << e.text().toStdString();
+        }
+    }
+    EXPECT_GT(fields, 10);
 }
 
 }  // namespace
