@@ -279,6 +279,39 @@ TEST_F(EnglishReports, VatDepartmentsAndBudget) {
     EXPECT_EQ(after(budget, u"Budget total"_s), (QStringList{n("4 800,00"), n("1 200,00")}));
 }
 
+// The department chosen in the criteria of the department statement is the
+// one printed: its built-in items select on the department accounts the
+// report reads (a condition on the journal, which the report joins to no
+// row, would print no department at all).
+TEST_F(EnglishReports, TheDepartmentStatementPrintsTheChosenDepartmentOnly) {
+    run(u"INSERT INTO departments (dep_no, name) VALUES ('D2', 'Office');\n"
+        "INSERT INTO depaccounts (id, department, account, budget) VALUES (99, 'D2', '4000', -50)"_s);
+    db.execute(u"UPDATE journal SET department = 'D2' WHERE receipt = 2"_s);
+    bk::LaskeKustannuspaikat(db, true, from, to);
+    const QString menu = kx::core::readTextFile(kx::test::dataPath(u"builtin/menus/bookkeeping/Menu1.txt"_s));
+    static const QRegularExpression item(
+        u"^(PL Statement by Department[^\\r\\n]*)\\r?\\n(?:[ \\t]+[^\\r\\n]*\\r?\\n)*?"
+        "[ \\t]+SelectString=(\\w+\\.\\w+) ALIAS=Department"_s,
+        QRegularExpression::MultilineOption);
+    int items = 0;
+    for (auto m = item.globalMatch(menu); m.hasNext();) {
+        const auto hit = m.next();
+        ++items;
+        SCOPED_TRACE(hit.captured(1).toStdString());
+        const QString field = u"{"_s + hit.captured(2) + u'}';
+        const QStringList office =
+            rowsOf(u"Departments_PL1.rpt"_s, field + u" = 'D2'"_s,
+                   {u"Report name="_s + report::formulaText(hit.captured(1))}, u"Bookkeeping"_s);
+        EXPECT_EQ(after(office, u"Department D2 result"_s).value(0), n("-310,00"));
+        EXPECT_FALSE(office.join(u'\n').contains(u"Department D1"_s));
+        const QStringList none = rowsOf(u"Departments_PL1.rpt"_s, field + u" = 'D9'"_s,
+                                        {u"Report name="_s + report::formulaText(hit.captured(1))},
+                                        u"Bookkeeping"_s);
+        EXPECT_FALSE(none.join(u'\n').contains(u"result"_s));
+    }
+    EXPECT_EQ(items, 3);
+}
+
 // Every field the English edition's built-in report items select or sort on
 // is a field of the edition's tables: a selection on a field that is not
 // there would pick nothing.
