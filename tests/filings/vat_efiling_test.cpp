@@ -47,13 +47,7 @@ class VatEfilingReturn : public ::testing::Test {
         database = db::Database();
     }
     VatReturnRequest request(PeriodLength length, int period) const {
-        VatReturnRequest r;
-        r.length = length;
-        r.period = period;
-        r.year = u"2024"_s;
-        r.businessId = u"7654321-0"_s;
-        r.clock = QDateTime(QDate(2024, 6, 12), QTime(9, 5, 7));
-        r.producerId = u"1234567-8"_s;
+        VatReturnRequest r = journalRequest(length, period);
         r.fieldTable = vsralvkvFieldTable();
         return r;
     }

@@ -3,6 +3,8 @@
 // The journal the VAT return tests sum: a bookkeeping company with its VAT
 // codes on postings and accounts, months of 2024 each making one case.
 
+#include "filings/vat/vat_return.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +44,19 @@ inline QString vatHeader(const char* length, const char* period, bool activity =
            (activity ? u"049:12090507\r\n"_s : QString()) + u"010:7654321-0\r\n050:"_s +
            QString::fromLatin1(length) + u"\r\n052:"_s + QString::fromLatin1(period) +
            u"\r\n053:2024\r\n"_s;
+}
+
+// A return of 2024 of the journal's company, built at the same moment.
+inline filings::vat::VatReturnRequest journalRequest(filings::vat::PeriodLength length,
+                                                     int period) {
+    filings::vat::VatReturnRequest r;
+    r.length = length;
+    r.period = period;
+    r.year = u"2024"_s;
+    r.businessId = u"7654321-0"_s;
+    r.clock = QDateTime(QDate(2024, 6, 12), QTime(9, 5, 7));
+    r.producerId = u"1234567-8"_s;
+    return r;
 }
 
 }  // namespace kx::test
