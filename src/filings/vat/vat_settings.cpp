@@ -64,6 +64,7 @@ void loadVatSettings() {
     s.apiTestId = core::ReadUserSettingText(kSection, u"ApiTestiYtunnus"_s);
     s.apiTestPassword = readProtectedVatSetting(u"ApiTestiSalasana"_s);
     s.developerRelayHost = core::ReadUserSettingText(kSection, u"KehittajanValityspalvelin"_s);
+    s.efilingServiceName = core::ReadUserSettingText(kSection, u"Asiointipalvelu"_s);
     s.authorisationService = core::ReadUserSettingText(kSection, u"Valtuutuspalvelu"_s);
     s.makerWebAddress = core::ReadUserSettingText(kSection, u"Verkkosivu"_s);
     s.supportEmail = core::ReadUserSettingText(kSection, u"Tukisahkoposti"_s);

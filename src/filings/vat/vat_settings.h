@@ -33,6 +33,7 @@ struct VatSettings {
     QString apiTestId;
     QString apiTestPassword;
     QString developerRelayHost;
+    QString efilingServiceName;  // the authority's e-filing service, for captions
     // The login help: the e-authorisation service's name, the maker's web
     // address and support e-mail.
     QString authorisationService;

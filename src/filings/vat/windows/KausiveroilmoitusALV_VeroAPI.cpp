@@ -89,6 +89,7 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     fileRow->addWidget(Text0);
     fileRow->addWidget(CheckLisaaPaivays);
     auto* frame6 = new QGroupBox;
+    frameLahetys = frame6;
     cmdSendByVeroAPI = new QPushButton(u"Lähetä"_s);
     (new QVBoxLayout(frame6))->addWidget(cmdSendByVeroAPI);
 
@@ -141,6 +142,7 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     f3->addLayout(commands, 7, 0, 1, 2);
 
     auto* frame1 = new QGroupBox(u"Alarajahuojennus"_s);
+    frameAlarajahuojennus = frame1;
     auto* f1 = new QGridLayout(frame1);
     chkAlarajahuojennus = new QCheckBox(u"Alarajahuojennus ilmoitetaan, syy"_s);
     cboAlarajasyy = new QComboBox;
@@ -383,7 +385,7 @@ void KausiveroilmoitusALV_VeroAPI::ComboIlmoitusjakso_Click() {
 void KausiveroilmoitusALV_VeroAPI::AlustaTaulukkoTA_ALV(const QString& kind) {
     SSTab1->setCurrentIndex(0);
     if (!kind.contains(u"ALV"_s)) return;
-    showRows(filings::vat::AlustaTaulukkoTA_ALV(vatReturnFieldTable()));
+    showRows(filings::vat::AlustaTaulukkoTA_ALV(fieldTable()));
 }
 
 void KausiveroilmoitusALV_VeroAPI::showRows(const RecordRows& rows) {
@@ -432,6 +434,8 @@ void KausiveroilmoitusALV_VeroAPI::cmdNayta_Click() {
     r.clock = QDateTime::currentDateTime();
     r.producerId = vatSettings().producerId;
     r.software = vatSettings().softwareBookkeeping;
+    r.fieldTable = fieldTable();
+    adjustRequest(r);
     try {
         db::Database database;
         core::AvaaTietokanta(database);
@@ -439,6 +443,7 @@ void KausiveroilmoitusALV_VeroAPI::cmdNayta_Click() {
         showRows(result.rows);
         if (!result.refusal.isEmpty())
             ui::MsgBox(result.refusal, ui::style::Information, IlmoitusTyyppi);
+        afterFetch(result);
         if (result.negativeMargin)
             ui::MsgBox(negativeMarginMessage(), ui::style::Information, IlmoitusTyyppi);
     } catch (const platform::Error& e) {
@@ -531,9 +536,8 @@ void KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click() {
     try {
         db::Database database;
         core::AvaaTietokanta(database);
-        for (const RptFormula& f :
-             FillRptFormulas(reportCompany(database, core::OhjelmaKoodi), HaeDataALV(gridRows())))
-            command += u"FORMULA="_s + formulaLine(f) + u"\r\n"_s;
+        for (const QString& f : reportFormulas(database, HaeDataALV(gridRows())))
+            command += u"FORMULA="_s + f + u"\r\n"_s;
     } catch (const platform::Error& e) {
         ui::MsgBox(e.text(), ui::style::Exclamation, IlmoitusTyyppi);
         return;
@@ -544,6 +548,14 @@ void KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click() {
     arguments.commandText = command;
     shell::SuoritaToiminto(arguments);
     dispatch::RptRajaus::unload();
+}
+
+QStringList KausiveroilmoitusALV_VeroAPI::reportFormulas(db::Database& database,
+                                                         const QString& text) {
+    QStringList lines;
+    for (const RptFormula& f : FillRptFormulas(reportCompany(database, core::OhjelmaKoodi), text))
+        lines << formulaLine(f);
+    return lines;
 }
 
 void KausiveroilmoitusALV_VeroAPI::cmdHaekaudet_Click() {
