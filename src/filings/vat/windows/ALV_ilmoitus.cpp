@@ -58,7 +58,7 @@ void ALV_ilmoitus::cmdLaheta_Click() {
     cmdNayta_Click();
     const QString data = HaeDataALVYVI();
     if (!isWholeRecord(data, kForm)) {
-        ui::MsgBox(u"Lähettäviä tietoja ei löydy."_s, ui::style::Information, kTitle);
+        ui::MsgBox(u"Lähetettäviä tietoja ei löydy."_s, ui::style::Information, kTitle);
         return;
     }
     SSTab1->setCurrentIndex(1);

@@ -9,6 +9,7 @@
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "dispatch/RptRajaus.h"
+#include "filings/employer/period_lists.h"
 #include "filings/vat/vat_account.h"
 #include "filings/vat/vat_formulas.h"
 #include "filings/vat/vat_periods.h"
@@ -46,11 +47,6 @@ using platform::Money;
 namespace {
 
 const QString kSection = u"[Kausiveroilmoitus]"_s;
-const QStringList kMonths =
-    u"Tammikuu Helmikuu Maaliskuu Huhtikuu Toukokuu Kesäkuu Heinäkuu Elokuu "
-    "Syyskuu Lokakuu Marraskuu Joulukuu"_s.split(u' ');
-const QStringList kQuarters =
-    u"Tammi-Maaliskuu Huhti-Kesäkuu Heinä-Syyskuu Loka-Joulukuu"_s.split(u' ');
 
 QString accountFile() { return core::TyoPolku(core::YhtionTiedosto(u"TyviElma.fld"_s)); }
 
@@ -354,31 +350,18 @@ void KausiveroilmoitusALV_VeroAPI::InitForm(const QString& tyyppi) {
 void KausiveroilmoitusALV_VeroAPI::ComboIlmoitusjakso_Click() {
     const int length = ComboIlmoitusjakso->currentIndex();
     if (length < 0) return;
-    const QDate first(tanaan.year(), tanaan.month(), 1);
-    const QDate d = first.addMonths(length == 0 ? -2 : length == 1 ? -3 : -1);
+    // The VAT pair of the periodic returns' shared defaults.
+    const employer::KausiPari vat = employer::kausiOletukset(length, tanaan).alv;
     QSignalBlocker blockPeriod(ComboKohdekausiALV);
     ComboKohdekausiALV->clear();
-    QList<int> years;
-    if (length == 0) {
-        ComboKohdekausiALV->addItems(kMonths);
-        ComboKohdekausiALV->setCurrentIndex(d.month() - 1);
-        years = d.month() >= 11 ? QList<int>{d.year() - 1, d.year(), d.year() + 1}
-                                : QList<int>{d.year() - 2, d.year() - 1, d.year()};
-    } else if (length == 1) {
-        ComboKohdekausiALV->addItems(kQuarters);
-        ComboKohdekausiALV->setCurrentIndex((d.month() - 1) / 3);
-        years = {d.year() - 1, d.year()};
-    } else {
-        ComboKohdekausiALV->addItem(QString());
-        ComboKohdekausiALV->setCurrentIndex(-1);
-        years = {d.year() - 1, d.year()};
-    }
+    ComboKohdekausiALV->addItems(employer::kausiluettelo(length));
+    ComboKohdekausiALV->setCurrentIndex(vat.kausi);
     ComboVuosiALV->clear();
-    for (int y : years) ComboVuosiALV->addItem(QString::number(y));
-    ComboVuosiALV->setCurrentText(QString::number(d.year()));
+    ComboVuosiALV->addItems(vat.vuodet);
+    ComboVuosiALV->setCurrentText(vat.vuosi);
     comboVuosiLahetetyt->clear();
-    for (int y : years) comboVuosiLahetetyt->addItem(QString::number(y));
-    comboVuosiLahetetyt->setCurrentText(QString::number(d.year()));
+    comboVuosiLahetetyt->addItems(vat.vuodet);
+    comboVuosiLahetetyt->setCurrentText(vat.vuosi);
     clearValues();
 }
 
