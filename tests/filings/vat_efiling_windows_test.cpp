@@ -203,7 +203,8 @@ TEST_F(EfilingApiWindows, TheListingFillsTheSentReturnsAndTheViewer) {
     w.naytaLahetetty(2);
     EXPECT_EQ(w.details->vaSpread3->rowCount(), 2);
     keepPicture(*w.details, "frmAlvilmoitus_api.png", QSize(520, 420));
-    w.SSTab1->setCurrentIndex(0);
+    w.ComboKohdekausiALV->setCurrentIndex(4);
+    w.cmdNayta->click();
     keepPicture(w, "Kausiveroilmoitus.png", QSize(1280, 760));
 }
 

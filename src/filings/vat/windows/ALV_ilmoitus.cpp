@@ -25,7 +25,7 @@ const QString kTitle = u"Alv yhteenvetoilmoitus"_s;
 constexpr SentColumn kSentColumns[9] = {
     {u"Y-tunnus", 0},   {u"Ilmoituksen tyyppi", 0},  {u"Jakso", 8},
     {u"Jakson pituus", 10}, {u"Lähetysaika", 15},    {u"Tyyppi", 6},
-    {u"Ilmoituksen sisältö", 0}, {u"Lisätiedot", 12}, {u"", 10}};
+    {u"Ilmoituksen sisältö", 0}, {u"Lisätiedot", 12}, {u" ", 10}};
 
 }  // namespace
 

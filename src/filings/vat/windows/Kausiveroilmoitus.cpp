@@ -33,10 +33,10 @@ const QString kForm = u"VSRALVKV"_s;
 
 // The sent returns, columns 1-9; width 0 hides a column.
 constexpr SentColumn kSentColumns[9] = {{u"Y-tunnus", 0},   {u"Ilmoituksen tyyppi", 0},
-                                   {u"Kausi", 8},      {u"", 4},
+                                   {u"Kausi", 8},      {u" ", 4},
                                    {u"Lähetysaika", 14}, {u"Tyyppi", 0},
                                    {u"Ilmoituksen sisältö", 0}, {u"Lisätiedot", 12},
-                                   {u"", 8}};
+                                   {u" ", 8}};
 
 }  // namespace
 
