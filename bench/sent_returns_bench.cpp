@@ -3,10 +3,11 @@
 // rows of the grid of sent returns, against a raw parse of the same JSON by
 // Qt's own reader in the same run. Prints the times, the growth between the
 // sizes (linear is 10; the aim is at most 11) and the ratio to the raw parse
-// (the aim is at most 3). Each time is the median of five runs.
+// (the aim is at most 3). Each time is the median of nine runs.
 
 #include "bench_timing.h"
 #include "filings/vat/apitamopki.h"
+#include "runtime/json_reader.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -44,12 +45,13 @@ QString listing(int count) {
 struct Times {
     double ours = 0;
     double raw = 0;
+    double reader = 0;  // the runtime's JSON reader alone
 };
 
 Times measure(int count) {
     const QString text = listing(count);
-    std::vector<double> ours, raw;
-    for (int run = 0; run < 5; ++run) {
+    std::vector<double> ours, raw, reader;
+    for (int run = 0; run < 9; ++run) {
         auto start = std::chrono::steady_clock::now();
         const QList<kx::filings::vat::SentReturn> rows = kx::filings::vat::readSentReturns(text);
         ours.push_back(msSince(start));
@@ -58,8 +60,12 @@ Times measure(int count) {
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
         raw.push_back(msSince(start));
         if (doc.array().size() != count) std::fprintf(stderr, "raw parse failed\n");
+        start = std::chrono::steady_clock::now();
+        const kx::runtime::JsonValue json = kx::runtime::ParseJson(text);
+        reader.push_back(msSince(start));
+        if (!json.isCollection()) std::fprintf(stderr, "reader failed\n");
     }
-    return {median(ours), median(raw)};
+    return {median(ours), median(raw), median(reader)};
 }
 
 }  // namespace
@@ -72,6 +78,8 @@ int main(int argc, char** argv) {
                 small.ours / small.raw);
     std::printf("sent returns 10000: %.1f ms (raw parse %.1f ms, %.2fx)\n", large.ours, large.raw,
                 large.ours / large.raw);
+    std::printf("of which the runtime's JSON reader: %.1f ms and %.1f ms\n", small.reader,
+                large.reader);
     std::printf("growth 10000/1000: %.2fx (aim <= 11x); ratio to raw parse %.2fx (aim <= 3x)\n",
                 large.ours / small.ours, large.ours / large.raw);
     return 0;

@@ -230,5 +230,23 @@ TEST_F(ApiTamoCalls, TestModeAsksFirstAndAListingFillsTheRows) {
     EXPECT_EQ(e.reply.logLines, QStringList{u"Vastaussanoma on tyhjä."_s});
 }
 
+// The developer's relay is an HTTPS host of its own, trusted through the
+// client's CA setting; the real relay's domain is the page's first folder.
+TEST_F(ApiTamoCalls, TheDevelopersRelayIsReachedOverHttps) {
+    runtime::HttpClientConfig config = runtime::httpClientConfig();
+    VatSettings settings = standInApiSettings();
+    settings.developerRelayHost = config.relayHost;
+    config.relayHost = u"relay.invalid"_s;
+    runtime::setHttpClientConfig(config);
+    ApiTamoLogin developer = login();
+    developer.developer = true;
+    SendApiTamoPKI(VatWindow::EuSummary, settings, developer,
+                   {u"2024-05"_s, u"1"_s, u"VSRALVYV"_s, u"0"_s, u"getdata"_s});
+    const auto requests = relay.server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.back().target,
+              "/relay.invalid/katre/xmlseclibs-master/apitamopki_send_alv.php");
+}
+
 }  // namespace
 }  // namespace kx::test
