@@ -5,6 +5,8 @@
 #include "common/screenshot.h"
 #include "core/context.h"
 #include "core/files.h"
+#include "core/company.h"
+#include "core/settings_texts.h"
 #include "dispatch/openers.h"
 #include "filings/apitamo_standin.h"
 #include "filings/filing_openers.h"
@@ -156,6 +158,14 @@ TEST_F(EfilingApiWindows, TheReturnIsFetchedWithEmptyRowsHiddenSavedAndSent) {
     w.cmdSendApiTamoPKI_Click();
     EXPECT_EQ(prompts.last().prompt, u"Lähetettäviä tietoja ei löydy."_s);
     EXPECT_EQ(relay.server.requests().size(), requests);
+
+    // Closing keeps the login and the file name; the password only when asked.
+    w.CheckTallennaSalasana->setChecked(false);
+    w.close();
+    const QString login = folder.file(core::YhtionTiedosto(u"TyviElma.fld"_s));
+    EXPECT_EQ(core::LueTiedostoAsetus(login, u"Käyttäjätunnus"_s), u"7654321-0"_s);
+    EXPECT_EQ(core::LueTiedostoAsetus(login, u"Salasana"_s), QString());
+    EXPECT_EQ(core::LueTiedostoAsetus(login, u"Tiedostonimi"_s), w.Text0->text());
 }
 
 TEST_F(EfilingApiWindows, ANegativeAmountIsWarnedAfterTheFetch) {

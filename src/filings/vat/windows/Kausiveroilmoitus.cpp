@@ -1,6 +1,8 @@
 #include "filings/vat/windows/Kausiveroilmoitus.h"
 
 #include "core/files.h"
+#include "core/company.h"
+#include "core/settings_texts.h"
 #include "filings/efiling/frmTyvi.h"
 #include "filings/efiling/record_text.h"
 #include "filings/vat/eu_summary.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/prompt.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -206,6 +209,15 @@ void Kausiveroilmoitus::naytaLahetetty(int row) {
     if (!details) details = new frmAlvilmoitus(this);
     details->showRecord(vatSentRecordRows(vaSpreadLahetetyt->text(7, row)),
                         vaSpreadLahetetyt->text(8, row));
+}
+
+void Kausiveroilmoitus::closeEvent(QCloseEvent* event) {
+    KausiveroilmoitusALV_VeroAPI::closeEvent(event);
+    // The login file keeps the file name and its date switch as well.
+    const QString file = core::TyoPolku(core::YhtionTiedosto(u"TyviElma.fld"_s));
+    core::TallennaTiedostoAsetus(file, u"Tiedostonimi"_s, Text0->text());
+    core::TallennaTiedostoAsetus(file, u"TNPaivays"_s,
+                                 CheckLisaaPaivays->isChecked() ? u"1"_s : u"0"_s);
 }
 
 void Kausiveroilmoitus::cmdLahetetyt_Click() { efiling::avaaTyviLahetetyt(); }

@@ -46,6 +46,7 @@ class Kausiveroilmoitus : public KausiveroilmoitusALV_VeroAPI {
     std::function<bool(const QString&)> confirmTest;
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     FieldTable fieldTable() const override { return vsralvkvFieldTable(); }
     void adjustRequest(VatReturnRequest& request) const override;
     void afterFetch(const VatReturn& result) override;
