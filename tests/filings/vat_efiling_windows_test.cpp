@@ -9,6 +9,7 @@
 #include "core/settings_texts.h"
 #include "dispatch/openers.h"
 #include "filings/apitamo_standin.h"
+#include "filings/efiling/stored_password.h"
 #include "filings/filing_openers.h"
 #include "filings/vat/windows/ALV_ilmoitus.h"
 #include "filings/vat/windows/Kausiveroilmoitus.h"
@@ -216,6 +217,29 @@ TEST_F(EfilingApiWindows, TheListingFillsTheSentReturnsAndTheViewer) {
     w.ComboKohdekausiALV->setCurrentIndex(4);
     w.cmdNayta->click();
     keepPicture(w, "Kausiveroilmoitus.png", QSize(1280, 760));
+}
+
+// The one password reader of both settings files: a plain value left by an
+// earlier version is read and at once written back protected.
+TEST_F(EfilingApiWindows, APlainStoredPasswordIsReadAndRewrittenProtected) {
+    for (const QString name : {u"TyviElma.fld"_s, u"Alv_ilmoitus.fld"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = folder.file(core::YhtionTiedosto(name));
+        core::TallennaTiedostoAsetus(file, u"Salasana"_s, u"p&ss+wörd"_s);
+        EXPECT_EQ(filings::efiling::lueSalasana(file), u"p&ss+wörd"_s);
+        const QString stored = core::LueTiedostoAsetus(file, u"Salasana"_s);
+        EXPECT_TRUE(platform::secrets::isProtected(stored));
+        EXPECT_FALSE(stored.contains(u"p&ss"_s));
+        EXPECT_EQ(filings::efiling::lueSalasana(file), u"p&ss+wörd"_s);
+    }
+    // Both windows' captions say when the test box is ticked.
+    Kausiveroilmoitus vat;
+    open(vat);
+    vat.chkTest->setChecked(true);
+    EXPECT_TRUE(vat.windowTitle().endsWith(u" - TESTI"_s));
+    ALV_ilmoitus eu;
+    eu.chkTest->setChecked(true);
+    EXPECT_EQ(eu.windowTitle(), u"ALV-yhteenvetoilmoitus - TESTI"_s);
 }
 
 TEST_F(EfilingApiWindows, TheLoginHelpNamesTheSettings) {
