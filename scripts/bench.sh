@@ -28,7 +28,7 @@ benches=(kx_bench_grid kx_bench_db kx_bench_finvoice kx_bench_contract kx_bench_
   kx_bench_cash_payments kx_bench_voucher kx_bench_base64 kx_bench_cost_centres
   kx_bench_earnings_report kx_bench_balance_check kx_bench_statement kx_bench_payslip_browse
   kx_bench_translator kx_bench_tyel_report kx_bench_message_display kx_bench_pay_import
-  kx_bench_annual_return kx_bench_billing kx_bench_vat)
+  kx_bench_annual_return kx_bench_billing kx_bench_vat kx_bench_sent_returns)
 
 build="${KX_BENCH_BUILD:-$here/build-bench}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_SANITIZE=OFF -DKX_BUILD_TESTS=OFF \

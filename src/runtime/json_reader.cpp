@@ -1,6 +1,5 @@
 #include "runtime/json_reader.h"
 
-#include "runtime/string_builder.h"
 
 #include <optional>
 
@@ -276,7 +275,7 @@ class Reader {
         const QChar first = text_[pos_];
         if (first == u'"' || first == u'\'') {
             ++pos_;
-            cStringBuilder builder;
+            QString builder;
             bool closed = false;
             while (pos_ < n_) {
                 const QChar c = text_[pos_];
@@ -289,10 +288,10 @@ class Reader {
                     readEscape(builder);
                     continue;
                 }
-                if (!isBlank(c)) builder.Append(c);
+                if (!isBlank(c)) builder.append(c);
                 ++pos_;
             }
-            key = builder.toString();
+            key = builder;
             // Cut off by the end of the text: the object reports its end.
             if (!closed) return key;
         } else {
@@ -317,44 +316,46 @@ class Reader {
 
     JsonValue readString() {
         const QChar quote = text_[pos_++];
-        cStringBuilder builder;
+        // A plain QString: the fixed-chunk string builder would allocate and
+        // fill a whole chunk for every short key and value of a listing.
+        QString builder;
         while (pos_ < n_) {
             // Plain characters are taken as one run.
             qsizetype runEnd = pos_;
             while (runEnd < n_ && text_[runEnd] != quote && text_[runEnd] != u'\\') ++runEnd;
-            if (runEnd > pos_) builder.Append(QStringView(text_).mid(pos_, runEnd - pos_));
+            if (runEnd > pos_) builder.append(QStringView(text_).mid(pos_, runEnd - pos_));
             pos_ = runEnd;
             if (pos_ >= n_) break;
             if (text_[pos_] == quote) {
                 ++pos_;
-                return JsonValue(builder.toString());
+                return JsonValue(builder);
             }
             readEscape(builder);
         }
         // Cut off by the end of the text: what was read so far. The container
         // around it reports the missing end.
-        return JsonValue(builder.toString());
+        return JsonValue(builder);
     }
 
-    void readEscape(cStringBuilder& builder) {
+    void readEscape(QString& builder) {
         const qsizetype backslash = pos_++;
         if (pos_ >= n_) return;
         const QChar e = text_[pos_++];
         switch (e.unicode()) {
             case u'b':
-                builder.Append(QChar(u'\b'));
+                builder.append(QChar(u'\b'));
                 return;
             case u'f':
-                builder.Append(QChar(u'\f'));
+                builder.append(QChar(u'\f'));
                 return;
             case u'n':
-                builder.Append(QChar(u'\n'));
+                builder.append(QChar(u'\n'));
                 return;
             case u'r':
-                builder.Append(QChar(u'\r'));
+                builder.append(QChar(u'\r'));
                 return;
             case u't':
-                builder.Append(QChar(u'\t'));
+                builder.append(QChar(u'\t'));
                 return;
             case u'u': {
                 int value = 0;
@@ -369,7 +370,7 @@ class Reader {
                 if (digits < 4)
                     addError(QStringLiteral("Invalid escape at position ") + position(backslash) +
                              QStringLiteral(" : ") + excerpt(backslash, 6));
-                builder.Append(QChar(static_cast<char16_t>(value)));
+                builder.append(QChar(static_cast<char16_t>(value)));
                 return;
             }
             case u'"':
@@ -379,14 +380,14 @@ class Reader {
             case u' ':
                 // The quotes, backslash and slash stand for themselves, and
                 // so does a blank, which a key keeps only escaped.
-                builder.Append(e);
+                builder.append(e);
                 return;
             default:
                 // "\a", "\0", "\e": no escape of JSON, and no character is
                 // guessed for it.
                 addError(QStringLiteral("Invalid escape at position ") + position(backslash) +
                          QStringLiteral(" : ") + excerpt(backslash, 2));
-                builder.Append(e);
+                builder.append(e);
                 return;
         }
     }

@@ -37,9 +37,6 @@ namespace {
 // answer with the dispatcher's not-built message. Each must really be
 // missing, so the list shrinks as the program grows.
 const QMap<QString, QString> kNotBuilt = {
-    // filings
-    {u"ALV_ilmoitus"_s, u"filings"_s},
-    {u"Kausiveroilmoitus"_s, u"filings"_s},
     // admin
     {u"frmUserControl"_s, u"admin"_s},
 };

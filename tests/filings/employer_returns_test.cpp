@@ -14,7 +14,7 @@ namespace kx::test {
 namespace {
 
 using namespace kx::filings::employer;
-using kx::filings::efiling::AlustaTaulukko;
+using kx::filings::efiling::AlustaTaulukkoTA_ALV;
 using kx::filings::efiling::FillRptFormulas;
 using kx::filings::efiling::HaeData;
 using kx::filings::efiling::loadFieldTable;
@@ -218,7 +218,7 @@ class PeriodicReturnFigures : public EmployerCompany {
         const auto values = MuodostaKausiveroilmoitus(database, kausi, u"T"_s, kNow);
         std::map<QString, QString> byCode;
         if (!values) return byCode;
-        auto grid = AlustaTaulukko(loadFieldTable(u"VSRTASKV"_s));
+        auto grid = AlustaTaulukkoTA_ALV(loadFieldTable(u"VSRTASKV"_s));
         kirjoitaArvot(grid, *values);
         for (const auto& r : grid) byCode[r.code] = r.value;
         return byCode;
@@ -284,7 +284,7 @@ TEST_F(PeriodicReturnFigures, QuarterAndYearReadTheirMonthsAndTheYearUpdatesOnly
               u"Null"_s);
 
     // The print's formulas of the record.
-    auto grid = AlustaTaulukko(loadFieldTable(u"VSRTASKV"_s));
+    auto grid = AlustaTaulukkoTA_ALV(loadFieldTable(u"VSRTASKV"_s));
     kirjoitaArvot(grid, *MuodostaKausiveroilmoitus(database, {0, 2, u"2025"_s}, u"T"_s, kNow));
     const QStringList formulas =
         FillRptFormulas({true, u"Kahvila Oy"_s, kEmployerId, QString(), QString()},

@@ -26,7 +26,7 @@ RecordGrid gridOf(const QList<std::pair<QString, QString>>& rows) {
 }
 
 TEST(FieldTable, EmployerTableGivesEighteenRowsInRecordOrder) {
-    const RecordGrid grid = AlustaTaulukko(loadFieldTable(u"VSRTASKV"_s));
+    const RecordGrid grid = AlustaTaulukkoTA_ALV(loadFieldTable(u"VSRTASKV"_s));
     ASSERT_EQ(grid.size(), 18);
     EXPECT_EQ(grid[0].code, u"000"_s);
     EXPECT_EQ(grid[0].description, u"Tietuetunnus (VSRTASKV)"_s);
@@ -46,7 +46,7 @@ TEST(FieldTable, EntriesWithoutCodeAreHiddenAndTheRestMakeNoRow) {
                 "[ei riviä]\r\n332 Laskuvirhe\r\n"_s);
     EXPECT_EQ(table.entries.size(), 4);
     EXPECT_EQ(table.rowEntries, 3);
-    const RecordGrid grid = AlustaTaulukko(table);
+    const RecordGrid grid = AlustaTaulukkoTA_ALV(table);
     ASSERT_EQ(grid.size(), 3);
     EXPECT_TRUE(grid[1].hidden);
     EXPECT_TRUE(grid[1].code.isEmpty());

@@ -114,13 +114,18 @@ inline QStringList recordFaults(const QString& text, const QString& form) {
     return faults;
 }
 
+// Points the HTTP client at the loopback server as the relay host.
+inline void useAsRelay(const HttpsTestServer& server) {
+    runtime::HttpClientConfig config;
+    config.caBundlePath = TestCertificates::instance().caFile();
+    config.relayHost = server.hostAndPort();
+    runtime::setHttpClientConfig(config);
+}
+
 class VatRelayStandIn {
   public:
     VatRelayStandIn() {
-        runtime::HttpClientConfig config;
-        config.caBundlePath = TestCertificates::instance().caFile();
-        config.relayHost = server.hostAndPort();
-        runtime::setHttpClientConfig(config);
+        useAsRelay(server);
         server.setHandler([this](const RecordedRequest& r) { return answer(r); });
     }
     ~VatRelayStandIn() { runtime::setHttpClientConfig({}); }

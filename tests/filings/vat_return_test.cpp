@@ -5,6 +5,7 @@
 #include "filings/vat/vat_return.h"
 #include "filings/vat/vat_formulas.h"
 #include "filings/vat_company.h"
+#include "filings/vat_journal.h"
 
 #include <gtest/gtest.h>
 #include <QLocale>
@@ -21,32 +22,6 @@ namespace db = kx::platform::db;
 
 Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
-// Accounts: 2939 VAT payable, 2940 VAT deductible, 3360 EU sales of goods
-// (311), 3380 zero-rated sales (309); 9999 is missing from the chart.
-const QStringList kJournal = {
-    u"INSERT INTO [Määrittelyt] ([Yhtiön nimi], [YTunnus], [Yhteyshenkilo], [Puhelin]) "
-    "VALUES ('O''Brien & Pojat Oy', '7654321-0', 'Maija O''Brien', '0401234567')"_s,
-    u"INSERT INTO Tilit (Tilinumero, [Tilin nimi], Tilikoodi) VALUES ('2939', 'Alv velka', Null), "
-    "('2940', 'Alv saatava', Null), ('3360', 'EU-myynti', '311'), ('3380', 'Nollamyynti', '309')"_s,
-    u"INSERT INTO [Päiväkirja] ([Tosite], [Päiväys], [Tili], [Tyvikoodi], [Vienti mk]) VALUES "
-    // May: 301 250,00, 307 120,00, 308 130,00, 311 500,00
-    "(1, #05/10/2024#, '2939', '301', -240.00), (2, #05/12/2024#, '2940', '307', 100.00), "
-    "(3, #05/20/2024#, '2940', '3072', 20.00), (4, #05/15/2024#, '3360', Null, -500.00), "
-    "(5, #05/16/2024#, '3360', '301', -10.00), (6, #05/05/2024#, '2939', '391', -5.00), "
-    "(7, #05/06/2024#, '9999', '301', -777.00), "
-    // the months around May
-    "(8, #04/30/2024#, '2939', '301', -999.00), (9, #06/01/2024#, '2939', '301', -888.00), "
-    // the third quarter: 301 1024,00, 307 1059,50, 308 -35,50, 309 300,00
-    "(10, #07/01/2024#, '2939', '301', -1000.00), (11, #09/30/2024 23:15:00#, '2939', '301', "
-    "-24.00), "
-    "(12, #08/15/2024#, '2940', '307', 1059.50), (13, #08/01/2024#, '3380', Null, -300.00), "
-    "(14, #10/01/2024#, '2939', '301', -50.00), "
-    // March: a negative margin-scheme tax under 332
-    "(15, #03/10/2024#, '2939', '332', 50.00), (16, #03/10/2024#, '2939', '301', -100.00), "
-    // February: the payable tax is zero
-    "(17, #02/10/2024#, '2939', '301', -60.00), (18, #02/11/2024#, '2940', '307', 60.00)"_s,
-};
-
 class VatReturnFigures : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,26 +36,12 @@ class VatReturnFigures : public ::testing::Test {
         database = db::Database();
     }
     VatReturnRequest request(PeriodLength length, int period) const {
-        VatReturnRequest r;
-        r.length = length;
-        r.period = period;
-        r.year = u"2024"_s;
-        r.businessId = u"7654321-0"_s;
-        r.clock = QDateTime(QDate(2024, 6, 12), QTime(9, 5, 7));
-        r.producerId = u"1234567-8"_s;
-        return r;
+        return journalRequest(length, period);
     }
 
     TempFolder folder;
     db::Database database;
 };
-
-QString header(const char* length, const char* period, bool activity = true) {
-    return u"000:VSRALVKV\r\n198:12062024090507\r\n014:1234567-8_KP\r\n048:KALVENTO KIRJANPITO\r\n"_s +
-           (activity ? u"049:12090507\r\n"_s : QString()) + u"010:7654321-0\r\n050:"_s +
-           QString::fromLatin1(length) + u"\r\n052:"_s + QString::fromLatin1(period) +
-           u"\r\n053:2024\r\n"_s;
-}
 
 TEST_F(VatReturnFigures, TheRecordTextsOfTheCasesAreTheGoldenOnes) {
     VatRelief relief{m("20000"), m("1000"), *laskeAlarajahuojennus(m("20000"), m("1000")),
@@ -92,21 +53,21 @@ TEST_F(VatReturnFigures, TheRecordTextsOfTheCasesAreTheGoldenOnes) {
         bool negativeMargin;
     } cases[] = {
         {"May", request(PeriodLength::Month, 4),
-         header("K", "5") + u"301:250,00\r\n307:120,00\r\n308:130,00\r\n311:500,00\r\n999:1"_s,
+         vatHeader("K", "5") + u"301:250,00\r\n307:120,00\r\n308:130,00\r\n311:500,00\r\n999:1"_s,
          false},
         {"third quarter", request(PeriodLength::Quarter, 2),
-         header("Q", "3") + u"301:1024,00\r\n307:1059,50\r\n308:-35,50\r\n309:300,00\r\n999:1"_s,
+         vatHeader("Q", "3") + u"301:1024,00\r\n307:1059,50\r\n308:-35,50\r\n309:300,00\r\n999:1"_s,
          false},
         // A yearly return is period 1; every month of the year counts.
         {"year", request(PeriodLength::Year, -1),
-         header("V", "1") +
+         vatHeader("V", "1") +
              u"301:3371,00\r\n307:1239,50\r\n308:2131,50\r\n309:300,00\r\n311:500,00\r\n999:1"_s,
          true},
         // The margin tax of -50,00 is not deducted: 302 stays out, 308 is 301's.
         {"negative margin", request(PeriodLength::Month, 2),
-         header("K", "3") + u"301:100,00\r\n308:100,00\r\n999:1"_s, true},
+         vatHeader("K", "3") + u"301:100,00\r\n308:100,00\r\n999:1"_s, true},
         {"zero payable tax", request(PeriodLength::Month, 1),
-         header("K", "2") + u"301:60,00\r\n307:60,00\r\n999:1"_s, false},
+         vatHeader("K", "2") + u"301:60,00\r\n307:60,00\r\n999:1"_s, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,11 +94,11 @@ TEST_F(VatReturnFigures, TheRecordTextsOfTheCasesAreTheGoldenOnes) {
     } options[] = {
         // The relief reason is written as its digit.
         {"relief", withRelief,
-         header("K", "5") + may + u"315:20000,00\r\n316:1000,00\r\n317:666,67\r\n336:2\r\n999:1"_s},
-        {"correction", corrected, header("K", "5") + may + u"333:1\r\n999:1"_s},
-        {"cash basis", cash, header("K", "5") + may + u"337:1\r\n999:1"_s},
+         vatHeader("K", "5") + may + u"315:20000,00\r\n316:1000,00\r\n317:666,67\r\n336:2\r\n999:1"_s},
+        {"correction", corrected, vatHeader("K", "5") + may + u"333:1\r\n999:1"_s},
+        {"cash basis", cash, vatHeader("K", "5") + may + u"337:1\r\n999:1"_s},
         // Fourteen digits in 198 here too, no 049, the journal not read.
-        {"no activity", idle, header("K", "5", false) + u"056:1\r\n999:1"_s},
+        {"no activity", idle, vatHeader("K", "5", false) + u"056:1\r\n999:1"_s},
     };
     for (const Option& o : options) {
         SCOPED_TRACE(o.name);

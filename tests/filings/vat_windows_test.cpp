@@ -15,6 +15,7 @@
 #include "filings/vat/windows/KausiveroilmoitusALV_VeroAPI.h"
 #include "filings/vat/windows/frmAlvilmoitus.h"
 #include "filings/vat_company.h"
+#include "filings/vat_period_cases.h"
 #include "filings/vat_relay_standin.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/secrets/secrets.h"
@@ -123,32 +124,14 @@ TEST_F(VatWindows, TheCommandsOpenTheirWindows) {
 
 TEST_F(VatWindows, ThePeriodListsStartFromToday) {
     bookkeeping();
-    const struct Case {
-        QDate today;
-        int length;
-        QString period;
-        QStringList years;
-        QString shown;
-    } cases[] = {
+    const VatPeriodCase cases[] = {
         {QDate(2025, 1, 15), 0, u"Marraskuu"_s, {u"2023"_s, u"2024"_s, u"2025"_s}, u"2024"_s},
         {QDate(2025, 3, 15), 0, u"Tammikuu"_s, {u"2023"_s, u"2024"_s, u"2025"_s}, u"2025"_s},
         {QDate(2025, 1, 15), 1, u"Loka-Joulukuu"_s, {u"2023"_s, u"2024"_s}, u"2024"_s},
         {QDate(2025, 1, 15), 2, QString(), {u"2023"_s, u"2024"_s}, u"2024"_s},
         {QDate(2025, 2, 15), 2, QString(), {u"2024"_s, u"2025"_s}, u"2025"_s},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.today.toString().toStdString() + " " + std::to_string(c.length));
-        KausiveroilmoitusALV_VeroAPI w;
-        w.tanaan = c.today;
-        w.Form_Load();
-        w.InitForm(u"Kausiveroilmoitus"_s);
-        w.ComboIlmoitusjakso->setCurrentIndex(c.length);
-        EXPECT_EQ(w.ComboKohdekausiALV->currentText(), c.period);
-        QStringList years;
-        for (int i = 0; i < w.ComboVuosiALV->count(); ++i) years << w.ComboVuosiALV->itemText(i);
-        EXPECT_EQ(years, c.years);
-        EXPECT_EQ(w.ComboVuosiALV->currentText(), c.shown);
-    }
+    for (const VatPeriodCase& c : cases) expectVatPeriodDefaults<KausiveroilmoitusALV_VeroAPI>(c);
 }
 
 TEST_F(VatWindows, TheReturnIsFetchedSavedAndSent) {

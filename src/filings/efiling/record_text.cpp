@@ -53,7 +53,7 @@ FieldTable loadFieldTable(const QString& form) {
     return parseFieldTable(form, shippedEfilingText(form + u".txt"_s));
 }
 
-RecordGrid AlustaTaulukko(const FieldTable& table) {
+RecordGrid AlustaTaulukkoTA_ALV(const FieldTable& table) {
     RecordGrid grid;
     for (int i = 0; i < table.rowEntries && i < table.entries.size(); ++i) {
         const QString& entry = table.entries[i];
@@ -81,9 +81,55 @@ bool AmountCodes::contains(const QString& code) const {
     return code.size() == 3 && code >= from && code <= to;
 }
 
-QString amountText(Money amount) {
-    QString text = amount.rounded(2, platform::Rounding::HalfEven).toText(2);
-    return text.replace(u'.', core::GetDecimalSeparator());
+QString recordAmount(Money amount) {
+    // toText is locale-free ("-1234.50"); the tax administration reads a comma.
+    return amount.rounded(2, platform::Rounding::HalfEven).toText(2).replace(u'.', u',');
+}
+
+Money recordValueAmount(const QString& value) {
+    QString plain = value;
+    plain.remove(u' ').remove(QChar(0x00A0));
+    if (!plain.contains(u'.'))
+        if (const std::optional<Money> own = Money::parse(plain.replace(u',', u'.'))) return *own;
+    return core::TekstiRahaksi(value);
+}
+
+const AmountCodes& vatAmountCodes() {
+    static const AmountCodes codes{
+        u"301"_s, u"399"_s, {u"332"_s, u"333"_s, u"334"_s, u"335"_s, u"336"_s, u"337"_s}};
+    return codes;
+}
+
+QString HaeDataALV(const RecordGrid& grid) { return HaeData(grid, true, vatAmountCodes(), true); }
+
+QString recordText(const RecordGrid& rows, const QString& lineEnd, bool keepEmptyValues) {
+    QStringList lines;
+    for (const RecordRow& row : rows) {
+        if (row.code.isEmpty() || (row.value.isEmpty() && !keepEmptyValues)) continue;
+        lines << row.code + u':' + row.value;
+    }
+    return lines.join(lineEnd);
+}
+
+bool isWholeRecord(const QString& text, const QString& recordId) {
+    QStringList lines = QString(text).remove(u'\r').split(u'\n');
+    return lines.size() >= 2 && lines.first() == u"000:"_s + recordId && lines.last() == u"999:1";
+}
+
+void writeRecordFile(const QString& path, const QString& text) {
+    if (text.isEmpty()) {
+        platform::writeFileAtomically(path, QByteArray());
+        return;
+    }
+    QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
+    platform::writeFileAtomically(path, platform::encodeWindows1252(lines + u"\r\n"_s));
+}
+
+QString recordFilePath(const QString& stored, const QString& defaultName) {
+    QString name = stored.trimmed();
+    name.replace(u'\\', u'/');
+    return core::TyoPolku(name.isEmpty() ? defaultName : name);
 }
 
 QString HaeData(const RecordGrid& grid, bool takesPart, const AmountCodes& amounts,
@@ -94,14 +140,14 @@ QString HaeData(const RecordGrid& grid, bool takesPart, const AmountCodes& amoun
         if (row.value.isEmpty()) continue;
         if (skipEmptyCode && row.code.isEmpty()) continue;
         const QString value =
-            amounts.contains(row.code) ? amountText(core::TekstiRahaksi(row.value)) : row.value;
+            amounts.contains(row.code) ? recordAmount(recordValueAmount(row.value)) : row.value;
         text += row.code + u':' + value + u"\r\n"_s;
     }
     return core::SiistiTeksti(text);
 }
 
 QString TyviTieto(const QString& value) {
-    if (core::TekstiRahaksi(value).isZero()) return u"0"_s;
+    if (recordValueAmount(value).isZero()) return u"0"_s;
     QString number = value;
     return number.replace(u',', u'.');
 }

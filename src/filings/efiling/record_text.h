@@ -41,13 +41,14 @@ struct RecordRow {
     QString description;
     QString value;
     bool hidden = false;
+    bool operator==(const RecordRow&) const = default;
 };
 using RecordGrid = QList<RecordRow>;
+using RecordRows = RecordGrid;
 
-// The grid of a table (AlustaTaulukkoTA_ALV's load): one row per row entry,
-// code and trimmed description, a hidden empty row for an entry without a
-// code, every value empty.
-RecordGrid AlustaTaulukko(const FieldTable& table);
+// The grid of a table: one row per row entry, code and trimmed description,
+// a hidden empty row for an entry without a code, every value empty.
+RecordGrid AlustaTaulukkoTA_ALV(const FieldTable& table);
 
 // Empties the value column; codes, descriptions and hidden rows stay.
 void ClearSpread(RecordGrid& grid);
@@ -63,9 +64,40 @@ struct AmountCodes {
     bool contains(const QString& code) const;
 };
 
-// The number form of an amount field: "#0.00" with the locale's decimal
-// separator, no grouping, "-" first when negative.
-QString amountText(platform::Money amount);
+// The number form of an amount field: "#0.00" with a decimal comma, no
+// grouping, "-" first when negative, whatever the user's locale (the tax
+// administration reads the Finnish form only).
+QString recordAmount(platform::Money amount);
+// A value of an amount row as an amount: the record's own form ("-1250,50")
+// is read whatever the locale, anything else as the user types amounts
+// (TekstiRahaksi); a text that is no number is zero.
+platform::Money recordValueAmount(const QString& value);
+
+// The codes a VAT return writes as amounts: 301-399 except the correction
+// reasons 332-335, the relief reason 336 and the cash-basis mark 337, which
+// are flags written "1" both in the file and in the text sent.
+const AmountCodes& vatAmountCodes();
+// The record text of a VAT return grid for the file, the send and the print
+// alike (HaeData and HaeDataALV of the VAT window): rows with a code and a
+// value, amounts in the record form.
+QString HaeDataALV(const RecordGrid& grid);
+
+// The plain record text of rows: "code:value" for each row in order, lines
+// joined by lineEnd, no line break after the last. A row without a code, or
+// without a value unless keepEmptyValues, gives no line.
+QString recordText(const RecordGrid& rows, const QString& lineEnd, bool keepEmptyValues = false);
+
+// True when the text runs from "000:" + id to "999:1", line by line.
+bool isWholeRecord(const QString& text, const QString& recordId);
+
+// Writes a record text as a file: Windows-1252, the text's lines ended by
+// CR LF, the last one too (an empty text gives an empty file); the file is
+// replaced whole or left as it was.
+void writeRecordFile(const QString& path, const QString& text);
+
+// The file a window starts with: the stored name with "\" read as "/", or
+// the default name; a bare name lies in the working folder.
+QString recordFilePath(const QString& stored, const QString& defaultName);
 
 // The record text of a grid (HaeData): rows in order, hidden ones included;
 // a row with an empty value is skipped (and with skipEmptyCode one with an

@@ -1,5 +1,7 @@
 #include "filings/efiling/tyvi_transfer.h"
 
+#include "filings/efiling/stored_password.h"
+
 #include "core/error_handler.h"
 #include "core/files.h"
 #include "core/ini_settings.h"
@@ -9,7 +11,6 @@
 #include "core/xml_text.h"
 #include "filings/efiling/tyvi_log.h"
 #include "platform/error.h"
-#include "platform/secrets/secrets.h"
 #include "platform/ui/prompt.h"
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
@@ -92,17 +93,7 @@ TyviLogin lueTyviKirjautuminen() {
     login.ytunnus = core::LueTiedostoAsetus(file, u"Ytunnus"_s);
     login.katsotunnus = core::LueTiedostoAsetus(file, u"Katsotunnus"_s);
     login.kayttajatunnus = core::LueTiedostoAsetus(file, u"Käyttäjätunnus"_s);
-    const QString stored = core::LueTiedostoAsetus(file, u"Salasana"_s);
-    if (platform::secrets::isProtected(stored)) {
-        try {
-            login.salasana = platform::secrets::unprotect(stored);
-        } catch (const platform::Error&) {
-            // Protected under another user's key: asked again.
-            login.salasana.clear();
-        }
-    } else {
-        login.salasana = stored;
-    }
+    login.salasana = lueSalasana(file);
     login.tallennaSalasana = !login.salasana.isEmpty();
     return login;
 }
@@ -112,9 +103,7 @@ void tallennaTyviKirjautuminen(const TyviLogin& login) {
     core::TallennaTiedostoAsetus(file, u"Ytunnus"_s, login.ytunnus);
     core::TallennaTiedostoAsetus(file, u"Katsotunnus"_s, login.katsotunnus);
     core::TallennaTiedostoAsetus(file, u"Käyttäjätunnus"_s, login.kayttajatunnus);
-    const bool keep = login.tallennaSalasana && !login.salasana.isEmpty();
-    core::TallennaTiedostoAsetus(file, u"Salasana"_s,
-                                 keep ? platform::secrets::protect(login.salasana) : QString());
+    tallennaSalasana(file, login.tallennaSalasana ? login.salasana : QString());
 }
 
 QString puuttuvatLahetykselta(const TyviLogin& login) {

@@ -108,7 +108,7 @@ void KausiveroilmoitusP::InitForm(const QString& tyyppi) {
 void KausiveroilmoitusP::lataaTaulukko() {
     // The table is that of the tax years from 2016 on.
     if (ComboVuosiTAS->currentText() < u"2016") return;
-    vaSpread1_ = efiling::AlustaTaulukko(efiling::loadFieldTable(u"VSRTASKV"_s));
+    vaSpread1_ = efiling::AlustaTaulukkoTA_ALV(efiling::loadFieldTable(u"VSRTASKV"_s));
 }
 
 void KausiveroilmoitusP::ComboIlmoitusjakso_Click() {

@@ -25,7 +25,7 @@ namespace kx::filings::employer {
 
 namespace db = kx::platform::db;
 namespace ui = kx::platform::ui;
-using efiling::amountText;
+using efiling::recordAmount;
 using platform::Money;
 using platform::Value;
 
@@ -47,7 +47,7 @@ QStringList dataLines(const QString& text) {
 QString textOf(const Value& v) { return v.isNull() ? QString() : v.toText(); }
 
 // An amount field: empty for zero.
-QString amountOrEmpty(Money amount) { return amount.isZero() ? QString() : amountText(amount); }
+QString amountOrEmpty(Money amount) { return amount.isZero() ? QString() : recordAmount(amount); }
 // A quantity field ("#"): a whole number, empty for zero.
 QString quantityOrEmpty(double quantity) {
     const qint64 whole = std::llround(quantity);
@@ -333,7 +333,7 @@ VuosiIlmoitus MuodostaVuosiIlmoitus(db::Database& database, int year, const QDat
         built.names << e.name;
         if (e.brutto.isNegative() || e.ennakko.isNegative() || e.elTyott.isNegative()) {
             const QString question =
-                u"Palkansaaja "_s + amountText(e.ennakko) + u" "_s + e.name +
+                u"Palkansaaja "_s + recordAmount(e.ennakko) + u" "_s + e.name +
                 u"\r\n\r\nNegatiivinen palkka, ennakonpidätys tai työntekijän eläke tai "
                 "työttömyysvakuutusmaksu.\r\n\r\nVuosi-ilmoitus tallentuu virheellisenä.\r\n\r\n"
                 "Jatketaanko?"_s;

@@ -15,7 +15,7 @@ namespace kx::filings::employer {
 
 namespace db = kx::platform::db;
 namespace ui = kx::platform::ui;
-using efiling::amountText;
+using efiling::recordAmount;
 using platform::Money;
 using platform::Value;
 
@@ -130,7 +130,7 @@ std::optional<QStringList> MuodostaKausiveroilmoitus(db::Database& database,
     const Money f609 = liable, f610 = ordinaryFee + sourceFee - reductions;
     const std::pair<int, Money> amounts[] = {{11, f601}, {12, f602}, {13, f605},
                                              {14, f606}, {15, f609}, {16, f610}};
-    for (const auto& [row, amount] : amounts) v[row] = amountText(amount);
+    for (const auto& [row, amount] : amounts) v[row] = recordAmount(amount);
     const bool source = !f605.isZero() || !f606.isZero();
     for (const auto& [a, b] : {std::pair{11, 12}, std::pair{13, 14}, std::pair{15, 16}}) {
         if (core::TekstiRahaksi(v[a]).isZero() && core::TekstiRahaksi(v[b]).isZero()) {
@@ -139,7 +139,7 @@ std::optional<QStringList> MuodostaKausiveroilmoitus(db::Database& database,
         }
     }
     if (source)
-        for (int row : {11, 12, 15, 16}) v[row] = amountText(core::TekstiRahaksi(v[row]));
+        for (int row : {11, 12, 15, 16}) v[row] = recordAmount(efiling::recordValueAmount(v[row]));
     v[17] = u"1"_s;
     return v;
 }

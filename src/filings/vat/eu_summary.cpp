@@ -1,5 +1,7 @@
 #include "filings/vat/eu_summary.h"
 
+#include "filings/vat/vat_return.h"
+
 #include "core/context.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -277,11 +279,16 @@ QString haeAlvKoodinSelite(const QString& haettavaKoodi) {
     return {};
 }
 
+QList<JsonValue> jsonObjectsOf(const QString& answer) {
+    QList<JsonValue> records;
+    collectRecords(runtime::ParseJson(answer), records);
+    return records;
+}
+
 QList<SentSummary> vieTaulukkoon(const QString& sData, const QString& year) {
     QList<SentSummary> list;
     if (sData.trimmed().isEmpty()) return list;
-    QList<JsonValue> records;
-    collectRecords(runtime::ParseJson(sData), records);
+    const QList<JsonValue> records = jsonObjectsOf(sData);
     const QString wanted = year.trimmed().left(4);
     for (const JsonValue& r : records) {
         const QString period = scalarText(r[u"period"_s]);
@@ -297,7 +304,8 @@ QList<SentSummary> vieTaulukkoon(const QString& sData, const QString& year) {
     return list;
 }
 
-RecordRows sentRecordRows(const QString& contents) {
+RecordRows sentRecordRows(const QString& contents,
+                          const std::function<QString(const QString&)>& describe) {
     RecordRows rows;
     const QStringList lines = contents.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -306,9 +314,22 @@ RecordRows sentRecordRows(const QString& contents) {
         if (colon < 0) continue;
         while (rows.size() < i) rows << RecordRow{};
         const QString code = line.left(colon);
-        rows << RecordRow{code, haeAlvKoodinSelite(code), line.mid(colon + 1)};
+        rows << RecordRow{code, describe(code), line.mid(colon + 1)};
     }
     return rows;
+}
+
+}  // namespace kx::filings::vat
+
+namespace kx::filings::vat {
+
+RecordRows vatSentRecordRows(const QString& contents) {
+    const FieldTable table = vsralvkvFieldTable();
+    return sentRecordRows(contents, [&table](const QString& code) {
+        for (const QString& entry : table.entries)
+            if (entry.left(3) == code) return entry.mid(4).trimmed();
+        return QString();
+    });
 }
 
 }  // namespace kx::filings::vat

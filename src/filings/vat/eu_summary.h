@@ -6,11 +6,13 @@
 // rows of one sent record. The window gathers the boxes and shows the rows.
 
 #include "filings/vat/record_text.h"
+#include "runtime/json_reader.h"
 #include "platform/db/database.h"
 
 #include <QDateTime>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kx::filings::vat {
@@ -60,6 +62,11 @@ QString euSummaryFileText(const RecordRows& rows);
 // unknown code (haeAlvKoodinSelite).
 QString haeAlvKoodinSelite(const QString& haettavaKoodi);
 
+// The objects of a listing read whole as JSON, in order: an object, an
+// array of objects or arrays of them; braces or brackets inside a value stay
+// in that value.
+QList<runtime::JsonValue> jsonObjectsOf(const QString& answer);
+
 // One sent summary of the relay's list.
 struct SentSummary {
     QString companyId, reportName, period, periodLength, sendTimestamp, contents, state;
@@ -70,7 +77,13 @@ struct SentSummary {
 QList<SentSummary> vieTaulukkoon(const QString& sData, const QString& year);
 
 // The rows of a sent record: line i (LF between lines, CR ignored) is row i,
-// split at its first ":"; a line without ":" leaves its row empty.
-RecordRows sentRecordRows(const QString& contents);
+// split at its first ":"; a line without ":" leaves its row empty. describe
+// gives a code's description.
+RecordRows sentRecordRows(const QString& contents,
+                          const std::function<QString(const QString&)>& describe =
+                              haeAlvKoodinSelite);
+// The same with the descriptions of the VSRALVKV table (the VAT return's
+// viewer): a code outside the table has none.
+RecordRows vatSentRecordRows(const QString& contents);
 
 }  // namespace kx::filings::vat

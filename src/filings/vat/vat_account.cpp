@@ -1,8 +1,7 @@
 #include "filings/vat/vat_account.h"
 
 #include "core/settings_texts.h"
-#include "platform/error.h"
-#include "platform/secrets/secrets.h"
+#include "filings/efiling/stored_password.h"
 #include "runtime/katre_account.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,30 +10,12 @@ namespace kx::filings::vat {
 
 namespace {
 const QString kUser = u"Käyttäjätunnus"_s;
-const QString kPassword = u"Salasana"_s;
-
-void writePassword(const QString& path, const QString& password) {
-    runtime::restrictToOwner(path);
-    core::TallennaTiedostoAsetus(
-        path, kPassword, password.isEmpty() ? QString() : platform::secrets::protect(password));
-    runtime::restrictToOwner(path);
-}
 }  // namespace
 
 VatAccount readVatAccount(const QString& path) {
     VatAccount account;
     account.user = core::LueTiedostoAsetus(path, kUser);
-    const QString stored = core::LueTiedostoAsetus(path, kPassword);
-    if (platform::secrets::isProtected(stored)) {
-        try {
-            account.password = platform::secrets::unprotect(stored);
-        } catch (const platform::Error&) {
-            account.password.clear();  // another user's or damaged: an empty box
-        }
-    } else if (!stored.isEmpty()) {
-        account.password = stored;
-        writePassword(path, stored);
-    }
+    account.password = efiling::lueSalasana(path);
     account.savePassword = !account.password.isEmpty();
     return account;
 }
@@ -43,7 +24,7 @@ void writeVatAccount(const QString& path, const VatAccount& account) {
     if (path.isEmpty()) return;
     runtime::restrictToOwner(path);
     core::TallennaTiedostoAsetus(path, kUser, account.user);
-    writePassword(path, account.savePassword ? account.password : QString());
+    efiling::tallennaSalasana(path, account.savePassword ? account.password : QString());
 }
 
 }  // namespace kx::filings::vat

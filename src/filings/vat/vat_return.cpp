@@ -1,5 +1,8 @@
 #include "filings/vat/vat_return.h"
 
+#include "core/text.h"
+#include <QHash>
+
 #include "platform/db/recordset.h"
 #include "platform/error.h"
 
@@ -13,8 +16,6 @@ namespace db = platform::db;
 using platform::Money;
 
 namespace {
-
-constexpr int kGridRows = 33;
 
 // The reporting codes whose journal sums make up the return: the code, whether
 // it is the posting's own code (Tyvikoodi) or the account's (Tilikoodi), and
@@ -73,15 +74,13 @@ QString periodLengthCode(PeriodLength length) {
     return {};
 }
 
-bool amountIsZero(const QString& value) {
-    const std::optional<Money> amount = Money::parse(value.trimmed());
-    return !amount || amount->isZero();
-}
+bool amountIsZero(const QString& value) { return recordValueAmount(value).isZero(); }
 
 }  // namespace
 
-QStringList vatReturnFieldTable() {
-    return {
+FieldTable vatReturnFieldTable() {
+    FieldTable table{u"VSRALVKV"_s, {}, 33};
+    table.entries = QStringList{
         u"000 Tietuetunnus (VSRALVKV)"_s,
         u"198 Lähetyspäivä ja aika"_s,
         u"014 Ohjelmiston koodi"_s,
@@ -120,13 +119,16 @@ QStringList vatReturnFieldTable() {
         u"334 Oikeuskäytännön muutos"_s,
         u"335 Laintulkintavirhe"_s,
     };
+    return table;
 }
 
-RecordRows AlustaTaulukkoTA_ALV(const QStringList& fieldTable) {
-    RecordRows rows;
-    for (int i = 0; i < kGridRows && i < fieldTable.size(); ++i)
-        rows << RecordRow{fieldTable[i].left(3), fieldTable[i].mid(4).trimmed(), QString()};
-    return rows;
+FieldTable vsralvkvFieldTable() { return efiling::loadFieldTable(u"VSRALVKV"_s); }
+
+QString negativeAmountMessage(const QString& description, const QString& value) {
+    return u"Arvonlisävero - "_s + description +
+           u": Tarkista raportista 'Alv-laskelma - erittely' ovatko kirjaukset oikein. "
+           "Ilmoitukseen tulee negatiivinen määrä ("_s +
+           recordAmount(recordValueAmount(value)) + u")."_s;
 }
 
 QString negativeMarginMessage() {
@@ -161,23 +163,23 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
         lastMonth = request.length == PeriodLength::Month ? firstMonth : firstMonth + 2;
     }
 
-    // Values by grid row 1-33.
-    std::array<QString, kGridRows + 1> v{};
-    v[1] = u"VSRALVKV"_s;
+    // Values by field code; the table decides which of them make rows.
+    QHash<QString, QString> v;
+    v[u"000"_s] = u"VSRALVKV"_s;
     // Fourteen digits with or without activity: the service refuses the blank.
-    v[2] = request.clock.toString(u"ddMMyyyyHHmmss"_s);
-    v[3] = request.producerId + u"_KP"_s;
-    v[4] = request.software;
-    v[6] = request.businessId;
-    v[7] = periodLengthCode(request.length);
+    v[u"198"_s] = request.clock.toString(u"ddMMyyyyHHmmss"_s);
+    v[u"014"_s] = request.producerId + u"_KP"_s;
+    v[u"048"_s] = request.software;
+    v[u"010"_s] = request.businessId;
+    v[u"050"_s] = periodLengthCode(request.length);
     // A yearly return is period 1 of its year.
-    v[8] = periods > 0 ? QString::number(request.period + 1) : u"1"_s;
-    v[9] = request.year;
+    v[u"052"_s] = periods > 0 ? QString::number(request.period + 1) : u"1"_s;
+    v[u"053"_s] = request.year;
 
     if (request.noActivity) {
-        v[10] = u"1"_s;
+        v[u"056"_s] = u"1"_s;
     } else {
-        v[5] = request.clock.toString(u"ddHHmmss"_s);
+        v[u"049"_s] = request.clock.toString(u"ddHHmmss"_s);
         Totals t;
         bool any = false;
         db::Recordset rs = db.openRecordset(kFiguresSql, db::RecordsetType::Snapshot,
@@ -206,55 +208,40 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
         const Money payable = t[u"301"] + t[u"302"] + t[u"303"] + t[u"304"] + t[u"305"] +
                               t[u"306"] + t[u"318"] + t[u"331"] + t[u"332"] + t[u"333"] -
                               deductible;
-        v[11] = recordAmount(t[u"301"] + t[u"331"]);
-        v[12] = recordAmount(t[u"302"] + t[u"332"]);
-        v[13] = recordAmount(t[u"303"] + t[u"333"]);
-        v[14] = recordAmount(t[u"304"]);
-        v[15] = recordAmount(t[u"305"]);
-        v[16] = recordAmount(t[u"306"]);
-        v[17] = recordAmount(deductible);
-        v[18] = recordAmount(payable);
-        const char16_t* byAccount[] = {u"309", u"310", u"311", u"312", u"313", u"314"};
-        for (int i = 0; i < 6; ++i) v[19 + i] = recordAmount(t[byAccount[i]]);
+        v[u"301"_s] = recordAmount(t[u"301"] + t[u"331"]);
+        v[u"302"_s] = recordAmount(t[u"302"] + t[u"332"]);
+        v[u"303"_s] = recordAmount(t[u"303"] + t[u"333"]);
+        v[u"307"_s] = recordAmount(deductible);
+        v[u"308"_s] = recordAmount(payable);
+        for (const char16_t* code : {u"304", u"305", u"306", u"309", u"310", u"311", u"312",
+                                     u"313", u"314", u"318", u"319", u"320"})
+            v[QStringView(code).toString()] = recordAmount(t[code]);
         if (request.relief && !request.relief->amount.isZero()) {
-            v[25] = recordAmount(request.relief->turnover);
-            v[26] = recordAmount(request.relief->tax);
-            v[27] = recordAmount(request.relief->amount);
-            v[28] = request.relief->reason.left(1);
+            v[u"315"_s] = recordAmount(request.relief->turnover);
+            v[u"316"_s] = recordAmount(request.relief->tax);
+            v[u"317"_s] = recordAmount(request.relief->amount);
+            v[u"336"_s] = request.relief->reason.left(1);
         }
-        v[29] = recordAmount(t[u"318"]);
-        v[30] = recordAmount(t[u"319"]);
-        v[31] = recordAmount(t[u"320"]);
-        v[32] = request.cashBasis ? u"1"_s : u"0"_s;
-        for (int row = 10; row <= 32; ++row)
-            if (!v[row].isEmpty() && amountIsZero(v[row])) v[row].clear();
+        v[u"337"_s] = request.cashBasis ? u"1"_s : u"0"_s;
+        // Zero amounts and the cleared cash-basis mark give no line.
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it.key() >= u"301" && it.key() <= u"399" && amountIsZero(it.value()))
+                it.value().clear();
     }
-    v[33] = u"1"_s;
-    for (int row = 1; row <= kGridRows && row <= result.rows.size(); ++row)
-        if (!v[row].isEmpty())
-            result.rows[row - 1].value = result.rows[row - 1].code.isEmpty() ? QString() : v[row];
+    v[u"999"_s] = u"1"_s;
+    for (RecordRow& row : result.rows) {
+        if (row.code.isEmpty()) continue;
+        row.value = v.value(row.code);
+        if (row.value.startsWith(u'-') && row.code >= u"301" && row.code <= u"399" &&
+            row.code != u"308")
+            result.negativeAmounts << negativeAmountMessage(row.description, row.value);
+    }
     if (!request.correctionReason.isEmpty()) {
         result.rows.insert(
             result.rows.size() - 1,
             RecordRow{request.correctionReason.left(3), request.correctionReason.mid(4), u"1"_s});
     }
     return result;
-}
-
-QString HaeDataALV(const RecordRows& rows) {
-    RecordRows written = rows;
-    for (RecordRow& row : written) {
-        if (row.code.isEmpty() || row.value.isEmpty()) continue;
-        const bool amount =
-            row.code >= u"301" && row.code <= u"399" && !(row.code >= u"332" && row.code <= u"337");
-        if (amount) row.value = recordAmount(Money::parse(row.value.trimmed()).value_or(Money()));
-    }
-    return recordText(written, u"\r\n"_s).trimmed();
-}
-
-QString TyviTieto(const QString& amountText) {
-    if (amountIsZero(amountText)) return u"0"_s;
-    return QString(amountText).replace(u',', u'.');
 }
 
 std::optional<Money> laskeAlarajahuojennus(Money turnover, Money tax) {

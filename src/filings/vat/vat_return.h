@@ -15,12 +15,13 @@
 
 namespace kx::filings::vat {
 
-// The 37 entries "code description": the 33 fields in grid order, then the
-// four reasons of a correction return.
-QStringList vatReturnFieldTable();
-// The grid laid out from a field table: one row per field (33), code and
-// description, every value empty (AlustaTaulukkoTA_ALV).
-RecordRows AlustaTaulukkoTA_ALV(const QStringList& fieldTable);
+// The table of the VAT REST window, 37 entries "code description": the 33
+// fields in grid order (the relief and its reason 336 among them), then the
+// four reasons of a correction return, which make no row.
+FieldTable vatReturnFieldTable();
+// The table of the e-filing API window, shipped as data/efiling/VSRALVKV.txt:
+// 36 entries, 32 rows, no relief reason 336.
+FieldTable vsralvkvFieldTable();
 
 enum class PeriodLength { Month, Quarter, Year };  // positions of "Verokauden pituus"
 
@@ -43,7 +44,7 @@ struct VatReturnRequest {
     QDateTime clock;                                           // 198 and 049
     QString producerId;                                        // 014 is this and "_KP"
     QString software = QStringLiteral("KALVENTO KIRJANPITO");  // 048
-    QStringList fieldTable = vatReturnFieldTable();
+    FieldTable fieldTable = vatReturnFieldTable();
 };
 
 inline const QString kNoVatData = QStringLiteral("Alv-tietoja ei löydy valitulta kaudelta.");
@@ -55,6 +56,9 @@ struct VatReturn {
     // rows are then the laid-out table with empty values.
     QString refusal;
     bool negativeMargin = false;  // show negativeMarginMessage() after the grid
+    // One message per negative amount of the grid, in row order: a refund in
+    // 308 is what the return is for and raises none.
+    QStringList negativeAmounts;
     bool complete() const {
         return refusal.isEmpty() && !rows.isEmpty() && rows.first().value == u"VSRALVKV";
     }
@@ -66,15 +70,8 @@ struct VatReturn {
 // and a year that is not a whole number, are refused.
 VatReturn HaeAlvTiedotKirjanpidosta(platform::db::Database& db, const VatReturnRequest& request);
 
-// The rows as the record text, lines joined by CR LF (HaeDataALV): the amounts
-// of 301-331 and 338-399 written "#0.00", every other value (the correction
-// reasons 332-335, the relief reason 336, the cash-basis mark 337, the
-// header fields) as it stands.
-QString HaeDataALV(const RecordRows& rows);
-
-// An amount of the record as a report formula number: "0" for a zero or empty
-// amount, otherwise the text with "," made "." (TyviTieto).
-QString TyviTieto(const QString& amountText);
+// The warning of a negative amount in a row of the return.
+QString negativeAmountMessage(const QString& description, const QString& value);
 
 // The small-business relief from the relief turnover and tax
 // (laskeAlarajahuojennus); nullopt when the figures leave the money range.

@@ -59,6 +59,15 @@ void loadVatSettings() {
     s.producerId = core::ReadUserSettingText(kSection, u"OhjelmistonTuottaja"_s);
     s.softwareBookkeeping = textOr(u"OhjelmistoKirjanpito"_s, s.softwareBookkeeping);
     s.softwareInvoicing = textOr(u"OhjelmistoLaskutus"_s, s.softwareInvoicing);
+    s.apiProductionHost = core::ReadUserSettingText(kSection, u"ApiTuotantopalvelu"_s);
+    s.apiTestHost = core::ReadUserSettingText(kSection, u"ApiTestipalvelu"_s);
+    s.apiTestId = core::ReadUserSettingText(kSection, u"ApiTestiYtunnus"_s);
+    s.apiTestPassword = readProtectedVatSetting(u"ApiTestiSalasana"_s);
+    s.developerRelayHost = core::ReadUserSettingText(kSection, u"KehittajanValityspalvelin"_s);
+    s.efilingServiceName = core::ReadUserSettingText(kSection, u"Asiointipalvelu"_s);
+    s.authorisationService = core::ReadUserSettingText(kSection, u"Valtuutuspalvelu"_s);
+    s.makerWebAddress = core::ReadUserSettingText(kSection, u"Verkkosivu"_s);
+    s.supportEmail = core::ReadUserSettingText(kSection, u"Tukisahkoposti"_s);
     current() = s;
 }
 

@@ -23,6 +23,22 @@ struct VatSettings {
     // Field 048 of the two records.
     QString softwareBookkeeping = QStringLiteral("KALVENTO KIRJANPITO");
     QString softwareInvoicing = QStringLiteral("KALVENTO LASKUT4700");
+
+    // The e-filing API page: the hosts of the authority's e-filing interface
+    // in production and in test, the business id and placeholder password the
+    // test mode logs in with (test configuration only), and the HTTPS host of
+    // a relay on the developer's own machine.
+    QString apiProductionHost;
+    QString apiTestHost;
+    QString apiTestId;
+    QString apiTestPassword;
+    QString developerRelayHost;
+    QString efilingServiceName;  // the authority's e-filing service, for captions
+    // The login help: the e-authorisation service's name, the maker's web
+    // address and support e-mail.
+    QString authorisationService;
+    QString makerWebAddress;
+    QString supportEmail;
 };
 
 const VatSettings& vatSettings();

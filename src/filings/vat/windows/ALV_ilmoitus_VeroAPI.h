@@ -38,8 +38,8 @@ class ALV_ilmoitus_VeroAPI : public QWidget {
     void NaytaKkVVVV();
 
     void cmdNayta_Click();
-    void cmdLaheta_Click();
-    void cmdHaeIlmoitukset_Click();
+    virtual void cmdLaheta_Click();
+    virtual void cmdHaeIlmoitukset_Click();
     void cmdTallenna_Click();
     void cmdTulosta_Click();
     void cmdOpenFile_Click();
@@ -84,11 +84,12 @@ class ALV_ilmoitus_VeroAPI : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-
-  private:
-    void updateCaption();
+    // The caption; the e-filing API twin of this window names its service.
+    virtual void updateCaption();
     void setRecordComplete(bool complete);
     QString sKausi() const;
+
+  private:
     bool recordComplete_ = false;
     QString tag_;
 };

@@ -9,6 +9,7 @@
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "dispatch/RptRajaus.h"
+#include "filings/employer/period_lists.h"
 #include "filings/vat/vat_account.h"
 #include "filings/vat/vat_formulas.h"
 #include "filings/vat/vat_periods.h"
@@ -46,11 +47,6 @@ using platform::Money;
 namespace {
 
 const QString kSection = u"[Kausiveroilmoitus]"_s;
-const QStringList kMonths =
-    u"Tammikuu Helmikuu Maaliskuu Huhtikuu Toukokuu Kesäkuu Heinäkuu Elokuu "
-    "Syyskuu Lokakuu Marraskuu Joulukuu"_s.split(u' ');
-const QStringList kQuarters =
-    u"Tammi-Maaliskuu Huhti-Kesäkuu Heinä-Syyskuu Loka-Joulukuu"_s.split(u' ');
 
 QString accountFile() { return core::TyoPolku(core::YhtionTiedosto(u"TyviElma.fld"_s)); }
 
@@ -89,6 +85,7 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     fileRow->addWidget(Text0);
     fileRow->addWidget(CheckLisaaPaivays);
     auto* frame6 = new QGroupBox;
+    frameLahetys = frame6;
     cmdSendByVeroAPI = new QPushButton(u"Lähetä"_s);
     (new QVBoxLayout(frame6))->addWidget(cmdSendByVeroAPI);
 
@@ -141,6 +138,7 @@ void KausiveroilmoitusALV_VeroAPI::buildLayout() {
     f3->addLayout(commands, 7, 0, 1, 2);
 
     auto* frame1 = new QGroupBox(u"Alarajahuojennus"_s);
+    frameAlarajahuojennus = frame1;
     auto* f1 = new QGridLayout(frame1);
     chkAlarajahuojennus = new QCheckBox(u"Alarajahuojennus ilmoitetaan, syy"_s);
     cboAlarajasyy = new QComboBox;
@@ -352,38 +350,25 @@ void KausiveroilmoitusALV_VeroAPI::InitForm(const QString& tyyppi) {
 void KausiveroilmoitusALV_VeroAPI::ComboIlmoitusjakso_Click() {
     const int length = ComboIlmoitusjakso->currentIndex();
     if (length < 0) return;
-    const QDate first(tanaan.year(), tanaan.month(), 1);
-    const QDate d = first.addMonths(length == 0 ? -2 : length == 1 ? -3 : -1);
+    // The VAT pair of the periodic returns' shared defaults.
+    const employer::KausiPari vat = employer::kausiOletukset(length, tanaan).alv;
     QSignalBlocker blockPeriod(ComboKohdekausiALV);
     ComboKohdekausiALV->clear();
-    QList<int> years;
-    if (length == 0) {
-        ComboKohdekausiALV->addItems(kMonths);
-        ComboKohdekausiALV->setCurrentIndex(d.month() - 1);
-        years = d.month() >= 11 ? QList<int>{d.year() - 1, d.year(), d.year() + 1}
-                                : QList<int>{d.year() - 2, d.year() - 1, d.year()};
-    } else if (length == 1) {
-        ComboKohdekausiALV->addItems(kQuarters);
-        ComboKohdekausiALV->setCurrentIndex((d.month() - 1) / 3);
-        years = {d.year() - 1, d.year()};
-    } else {
-        ComboKohdekausiALV->addItem(QString());
-        ComboKohdekausiALV->setCurrentIndex(-1);
-        years = {d.year() - 1, d.year()};
-    }
+    ComboKohdekausiALV->addItems(employer::kausiluettelo(length));
+    ComboKohdekausiALV->setCurrentIndex(vat.kausi);
     ComboVuosiALV->clear();
-    for (int y : years) ComboVuosiALV->addItem(QString::number(y));
-    ComboVuosiALV->setCurrentText(QString::number(d.year()));
+    ComboVuosiALV->addItems(vat.vuodet);
+    ComboVuosiALV->setCurrentText(vat.vuosi);
     comboVuosiLahetetyt->clear();
-    for (int y : years) comboVuosiLahetetyt->addItem(QString::number(y));
-    comboVuosiLahetetyt->setCurrentText(QString::number(d.year()));
+    comboVuosiLahetetyt->addItems(vat.vuodet);
+    comboVuosiLahetetyt->setCurrentText(vat.vuosi);
     clearValues();
 }
 
 void KausiveroilmoitusALV_VeroAPI::AlustaTaulukkoTA_ALV(const QString& kind) {
     SSTab1->setCurrentIndex(0);
     if (!kind.contains(u"ALV"_s)) return;
-    showRows(filings::vat::AlustaTaulukkoTA_ALV(vatReturnFieldTable()));
+    showRows(filings::vat::AlustaTaulukkoTA_ALV(fieldTable()));
 }
 
 void KausiveroilmoitusALV_VeroAPI::showRows(const RecordRows& rows) {
@@ -432,6 +417,8 @@ void KausiveroilmoitusALV_VeroAPI::cmdNayta_Click() {
     r.clock = QDateTime::currentDateTime();
     r.producerId = vatSettings().producerId;
     r.software = vatSettings().softwareBookkeeping;
+    r.fieldTable = fieldTable();
+    adjustRequest(r);
     try {
         db::Database database;
         core::AvaaTietokanta(database);
@@ -439,6 +426,7 @@ void KausiveroilmoitusALV_VeroAPI::cmdNayta_Click() {
         showRows(result.rows);
         if (!result.refusal.isEmpty())
             ui::MsgBox(result.refusal, ui::style::Information, IlmoitusTyyppi);
+        afterFetch(result);
         if (result.negativeMargin)
             ui::MsgBox(negativeMarginMessage(), ui::style::Information, IlmoitusTyyppi);
     } catch (const platform::Error& e) {
@@ -531,9 +519,8 @@ void KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click() {
     try {
         db::Database database;
         core::AvaaTietokanta(database);
-        for (const RptFormula& f :
-             FillRptFormulas(reportCompany(database, core::OhjelmaKoodi), HaeDataALV(gridRows())))
-            command += u"FORMULA="_s + formulaLine(f) + u"\r\n"_s;
+        for (const QString& f : reportFormulas(database, HaeDataALV(gridRows())))
+            command += u"FORMULA="_s + f + u"\r\n"_s;
     } catch (const platform::Error& e) {
         ui::MsgBox(e.text(), ui::style::Exclamation, IlmoitusTyyppi);
         return;
@@ -544,6 +531,14 @@ void KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click() {
     arguments.commandText = command;
     shell::SuoritaToiminto(arguments);
     dispatch::RptRajaus::unload();
+}
+
+QStringList KausiveroilmoitusALV_VeroAPI::reportFormulas(db::Database& database,
+                                                         const QString& text) {
+    QStringList lines;
+    for (const RptFormula& f : FillRptFormulas(reportCompany(database, core::OhjelmaKoodi), text))
+        lines << formulaLine(f);
+    return lines;
 }
 
 void KausiveroilmoitusALV_VeroAPI::cmdHaekaudet_Click() {

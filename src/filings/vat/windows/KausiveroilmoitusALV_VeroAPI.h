@@ -6,6 +6,7 @@
 // the year's VAT periods and shows a filed return.
 
 #include "filings/vat/record_text.h"
+#include "filings/vat/vat_return.h"
 
 #include <QDate>
 #include <QWidget>
@@ -17,6 +18,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace kx::platform::db {
+class Database;
+}
 
 namespace kx::platform::grid {
 class SpreadGrid;
@@ -38,7 +43,7 @@ class KausiveroilmoitusALV_VeroAPI : public QWidget {
     void cmdTallenna_Click();
     void cmdTulosta_Click();
     void cmdHaekaudet_Click();
-    void cmdOhje_Click();
+    virtual void cmdOhje_Click();
     // The periods grid's row: shows that period's filed return.
     void vaSpread1_Row(int row);
 
@@ -95,17 +100,27 @@ class KausiveroilmoitusALV_VeroAPI : public QWidget {
     platform::grid::SpreadGrid* vaSpread1 = nullptr;
     platform::grid::SpreadGrid* vaSpread3 = nullptr;
 
+    QGroupBox* frameAlarajahuojennus = nullptr;
+    QGroupBox* frameLahetys = nullptr;  // the send button's frame
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // What the e-filing API twin of this window does differently: its field
+    // table, the request of a fetch, what follows a fetch, the caption, the
+    // save and the print's formulas.
+    virtual FieldTable fieldTable() const { return vatReturnFieldTable(); }
+    virtual void adjustRequest(VatReturnRequest&) const {}
+    virtual void afterFetch(const VatReturn&) {}
+    virtual void updateCaption();
+    virtual bool TallennaTiedostoTA_JA_ALV();
+    virtual QStringList reportFormulas(platform::db::Database& database, const QString& text);
+    void clearValues();
 
   private:
     void buildLayout();
     void connectHandlers();
-    void updateCaption();
-    void clearValues();
     void fetch();
     void reformatAmount(QLineEdit* box);
-    bool TallennaTiedostoTA_JA_ALV();
     QString sendQuery(const QString& sKausi, const QString& method,
                       const QString& data = QStringLiteral("0"));
     QString tag_;

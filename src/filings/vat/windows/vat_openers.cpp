@@ -1,7 +1,9 @@
 #include "filings/vat/windows/vat_openers.h"
 
 #include "dispatch/openers.h"
+#include "filings/vat/windows/ALV_ilmoitus.h"
 #include "filings/vat/windows/ALV_ilmoitus_VeroAPI.h"
+#include "filings/vat/windows/Kausiveroilmoitus.h"
 #include "filings/vat/windows/KausiveroilmoitusALV_VeroAPI.h"
 #include "shell/MDIForm1.h"
 
@@ -45,6 +47,16 @@ dispatch::Opener vatWindowOpener(QPointer<Window>& window, Prepare prepare) {
 void registerVatWindows() {
     static QPointer<KausiveroilmoitusALV_VeroAPI> periodic;
     static QPointer<ALV_ilmoitus_VeroAPI> summary;
+    static QPointer<Kausiveroilmoitus> apiPeriodic;
+    static QPointer<ALV_ilmoitus> apiSummary;
+    dispatch::registerOpener(
+        u"Kausiveroilmoitus"_s,
+        vatWindowOpener(apiPeriodic, [](Kausiveroilmoitus& w, const dispatch::OpenRequest& r) {
+            w.InitForm(r.initForm.value_or(u"Kausiveroilmoitus"_s));
+        }));
+    dispatch::registerOpener(
+        u"ALV_ilmoitus"_s,
+        vatWindowOpener(apiSummary, [](ALV_ilmoitus&, const dispatch::OpenRequest&) {}));
     dispatch::registerOpener(u"KausiveroilmoitusALV_VeroAPI"_s,
                              vatWindowOpener(periodic, [](KausiveroilmoitusALV_VeroAPI& w,
                                                           const dispatch::OpenRequest& r) {

@@ -79,6 +79,31 @@ void showRecordRows(SpreadGrid* grid, const RecordRows& rows) {
     grid->setRedraw(true);
 }
 
+void layOutSentReturns(SpreadGrid* grid, const SentColumn (&columns)[9]) {
+    grid->setRowCount(0);
+    grid->setColumnCount(9);
+    for (int c = 0; c < 9; ++c) {
+        grid->setText(c + 1, 0, QString::fromUtf16(columns[c].header));
+        grid->setColumnWidthChars(c + 1, columns[c].width);
+        grid->setColumnVisible(c + 1, columns[c].width > 0);
+    }
+}
+
+void fillSentReturns(SpreadGrid* grid, const QList<SentReturn>& returns) {
+    grid->setRedraw(false);
+    grid->setRowCount(0);
+    grid->setRowCount(int(returns.size()));
+    for (int i = 0; i < returns.size(); ++i) {
+        const SentReturn& s = returns[i];
+        const QStringList cells = {s.companyId,     s.reportName, s.period,   s.periodLength,
+                                   s.sendTimestamp, s.type,       s.contents, s.tamoresult};
+        for (int c = 0; c < cells.size(); ++c) grid->setText(c + 1, i + 1, cells[c]);
+        grid->setButtonCell(9, i + 1);
+        grid->setText(9, i + 1, u"Näytä"_s);
+    }
+    grid->setRedraw(true);
+}
+
 RecordRows recordRowsOf(const SpreadGrid* grid) {
     RecordRows rows;
     for (int r = 1; r <= grid->rowCount(); ++r)

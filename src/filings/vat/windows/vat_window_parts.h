@@ -5,6 +5,7 @@
 // relay exchange and the folder and overwrite questions before a save.
 
 #include "filings/vat/record_text.h"
+#include "filings/vat/apitamopki.h"
 #include "filings/vat/vat_relay.h"
 
 #include <QString>
@@ -40,6 +41,16 @@ void showRecordRows(platform::grid::SpreadGrid* grid, const RecordRows& rows);
 RecordRows recordRowsOf(const platform::grid::SpreadGrid* grid);
 // The nine columns of the year's VAT periods, no rows.
 void layOutPeriodsGrid(platform::grid::SpreadGrid* grid);
+
+// The nine columns of a grid of returns sent through the e-filing API page:
+// headers in row 0, widths in characters (0 hides a column), no rows.
+struct SentColumn {
+    const char16_t* header;
+    double width;
+};
+void layOutSentReturns(platform::grid::SpreadGrid* grid, const SentColumn (&columns)[9]);
+// One row a return, columns 1-8, and a "Näytä" button in column 9.
+void fillSentReturns(platform::grid::SpreadGrid* grid, const QList<SentReturn>& returns);
 
 // The caption, with " - TESTI" while a test box is ticked.
 QString testCaption(const QString& caption, bool testing);

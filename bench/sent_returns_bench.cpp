@@ -1,0 +1,86 @@
+// Reading the relay's listing of sent VAT returns (vieTaulukkoon's reading):
+// listings of 1,000 and 10,000 returns, each read whole as JSON into the
+// rows of the grid of sent returns, against a raw parse of the same JSON by
+// Qt's own reader in the same run. Prints the times, the growth between the
+// sizes (linear is 10; the aim is at most 11) and the ratio to the raw parse
+// (the aim is at most 3). Each time is the median of nine runs.
+
+#include "bench_timing.h"
+#include "filings/vat/apitamopki.h"
+#include "runtime/json_reader.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using kx::bench::median;
+using kx::bench::msSince;
+
+namespace {
+
+QString listing(int count) {
+    QString text = QStringLiteral("[");
+    for (int i = 0; i < count; ++i) {
+        if (i) text += u',';
+        const int month = i % 12 + 1;
+        text += QStringLiteral(
+                    R"({"company_id":"7654321-0","report_name":"VSRALVKV","period":"%1-%2",)"
+                    R"("period_length":"K","send_timestamp":"%1-%2-12 09:05:07",)"
+                    R"("contents":"000:VSRALVKV\r\n198:12062024090507\r\n010:7654321-0\r\n)"
+                    R"(050:K\r\n052:%3\r\n053:%1\r\n301:%4,00\r\n308:%4,00\r\n%5999:1",)"
+                    R"("tamoresult":"Vastaanotettu {%6} [ok]"})")
+                    .arg(2000 + i / 12)
+                    .arg(month, 2, 10, QChar(u'0'))
+                    .arg(month)
+                    .arg(100 + i)
+                    .arg(i % 7 == 0 ? QStringLiteral("333:1\\r\\n") : QString())
+                    .arg(i);
+    }
+    return text + u']';
+}
+
+struct Times {
+    double ours = 0;
+    double raw = 0;
+    double reader = 0;  // the runtime's JSON reader alone
+};
+
+Times measure(int count) {
+    const QString text = listing(count);
+    std::vector<double> ours, raw, reader;
+    for (int run = 0; run < 9; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        const QList<kx::filings::vat::SentReturn> rows = kx::filings::vat::readSentReturns(text);
+        ours.push_back(msSince(start));
+        if (rows.size() != count) std::fprintf(stderr, "read %lld rows\n", qlonglong(rows.size()));
+        start = std::chrono::steady_clock::now();
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        raw.push_back(msSince(start));
+        if (doc.array().size() != count) std::fprintf(stderr, "raw parse failed\n");
+        start = std::chrono::steady_clock::now();
+        const kx::runtime::JsonValue json = kx::runtime::ParseJson(text);
+        reader.push_back(msSince(start));
+        if (!json.isCollection()) std::fprintf(stderr, "reader failed\n");
+    }
+    return {median(ours), median(raw), median(reader)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const Times small = measure(1000);
+    const Times large = measure(10000);
+    std::printf("sent returns 1000: %.1f ms (raw parse %.1f ms, %.2fx)\n", small.ours, small.raw,
+                small.ours / small.raw);
+    std::printf("sent returns 10000: %.1f ms (raw parse %.1f ms, %.2fx)\n", large.ours, large.raw,
+                large.ours / large.raw);
+    std::printf("of which the runtime's JSON reader: %.1f ms and %.1f ms\n", small.reader,
+                large.reader);
+    std::printf("growth 10000/1000: %.2fx (aim <= 11x); ratio to raw parse %.2fx (aim <= 3x)\n",
+                large.ours / small.ours, large.ours / large.raw);
+    return 0;
+}
