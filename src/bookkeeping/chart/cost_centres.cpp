@@ -164,9 +164,15 @@ int fillCostCentreAmounts(Database& current, Database& source, bool english, con
     const bool period = start.isValid() && end.isValid();
     const QString field = period ? n.current : n.previous;
     // Entry dates may carry a time of day: the end bound is the next midnight.
-    const QString dates = period ? u" AND %1 >= ? AND %1 < ?"_s.arg(b(english ? u"transactiondate"_s
-                                                                             : u"Päiväys"_s))
-                                 : QString();
+    // The range is a condition no index serves, and the groups are made by
+    // centre first, a column no index orders: the engine then reads the
+    // journal once in its stored order and sorts. Through the date or the
+    // account index it would fetch each entry from its own place in a file
+    // larger than its cache.
+    const QString dates =
+        period ? u" AND IIf(%1 >= ? AND %1 < ?, True, False)"_s.arg(
+                     b(english ? u"transactiondate"_s : u"Päiväys"_s))
+               : QString();
     const QList<Value> bounds = period ? QList<Value>{start, end.addDays(1)} : QList<Value>{};
     // Sums by account and cost centre; a Null centre kept apart from an
     // empty one, for the rows without a department to prefer the empty one.
@@ -174,7 +180,7 @@ int fillCostCentreAmounts(Database& current, Database& source, bool english, con
     QHash<QString, Money> nullCentre;
     {
         Recordset rs = source.openRecordset(
-            u"SELECT %1, %2, SUM(%3) AS Summa FROM %4 WHERE %3 IS NOT NULL%5 GROUP BY %1, %2"_s.arg(
+            u"SELECT %1, %2, SUM(%3) AS Summa FROM %4 WHERE %3 IS NOT NULL%5 GROUP BY %2, %1"_s.arg(
                 b(n.journalAccount), b(n.journalCentre), b(n.journalAmount), b(n.journal), dates),
             RecordsetType::Snapshot, bounds);
         for (; !rs.eof(); rs.moveNext()) {

@@ -117,12 +117,19 @@ PeriodComputation KaudenLaskenta(Database& db, bool english, const QDate& start,
 
     // One grouped pass: an entry before the start counts in both sums, one
     // on or before the end only in the end sum. Entry dates may carry a time
-    // of day, so the end bound is the next day's midnight.
+    // of day, so the end bound is the next day's midnight. The journal is
+    // grouped by cost centre and account, a pair no index orders, so the
+    // engine reads the table once in its stored order and sorts; grouped by
+    // the account alone it would follow the account index and fetch every
+    // entry from its own place in a file larger than its cache. Each account
+    // then adds up its centres' exact sums.
     Recordset rs = db.openRecordset(
-        u"SELECT c.%1, c.%2, c.%3, SUM(IIf(j.%4 < ?, j.%5, 0)), SUM(IIf(j.%4 < ?, j.%5, 0)) "
-        "FROM %6 AS c LEFT JOIN %7 AS j ON j.%8 = c.%1 GROUP BY c.%1, c.%2, c.%3"_s.arg(
+        u"SELECT c.%1, c.%2, c.%3, SUM(s.b), SUM(s.t) FROM %6 AS c LEFT JOIN (SELECT %8, "
+        "SUM(IIf(%4 < ?, %5, 0)) AS b, SUM(IIf(%4 < ?, %5, 0)) AS t FROM %7 GROUP BY %9, %8) "
+        "AS s ON s.%8 = c.%1 GROUP BY c.%1, c.%2, c.%3"_s.arg(
             sqlName(n.account), sqlName(n.balanceOrPl), sqlName(n.opening), sqlName(n.date),
-            sqlName(n.amount), sqlName(n.chart), sqlName(n.journal), sqlName(n.jAccount)),
+            sqlName(n.amount), sqlName(n.chart), sqlName(n.journal), sqlName(n.jAccount),
+            sqlName(n.costCentre)),
         RecordsetType::Snapshot, {start, end.addDays(1)});
     QList<std::pair<QString, Sums>> figures;
     Money resultBefore, resultThrough;
