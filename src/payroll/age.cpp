@@ -25,6 +25,29 @@ int ageFrom(int paymentMonthKey, int birthMonthKey) {
 
 }  // namespace
 
+AgeByMonth::AgeByMonth(const QString& sotu) : upper_(TyELYlaIkaraja(sotu)) {
+    if (sotu.isEmpty()) return;
+    const std::optional<int> yy = twoDigits(sotu, 4);
+    const std::optional<int> mm = twoDigits(sotu, 2);
+    if (!yy || !mm) return;
+    known_ = true;
+    yy_ = *yy;
+    mm_ = *mm;
+    century_ = sotu.size() > 6 ? core::hetuCentury(sotu.at(6)) : 0;
+}
+
+int AgeByMonth::at(int paymentMonthKey) const {
+    if (!known_) return 0;
+    int century = century_;
+    if (century == 0) {
+        // A birth date alone: the 1900s unless that makes the person older
+        // than anyone still paid.
+        century = 1900;
+        if (ageFrom(paymentMonthKey, (century + yy_) * 100 + mm_) > 70) century = 2000;
+    }
+    return ageFrom(paymentMonthKey, (century + yy_) * 100 + mm_);
+}
+
 int IkaMaksupaivana(const QString& sotu, int paymentMonthKey, bool paymentDateValid,
                     std::vector<PayMessage>& messages, bool silent) {
     if (!paymentDateValid) {
@@ -33,44 +56,29 @@ int IkaMaksupaivana(const QString& sotu, int paymentMonthKey, bool paymentDateVa
              Icon::Exclamation});
         return 0;
     }
-    const QString invalid =
-        QStringLiteral(
-            "Palkansaajan henkilötunnus %1 on virheellinen. Tarkista, että eläkemaksut ja "
-            "muut ikään perustuva maksut tulevat oikein.")
-            .arg(sotu);
-    bool warned = false;
-    if (sotu.size() != 6 && sotu.size() != 7) {
-        if (sotu.isEmpty()) {
-            if (!silent)
-                messages.push_back(
-                    {QStringLiteral("Palkansaajan henkilötunnus puuttuu. Työtekijän "
-                                    "eläkemaksua ja muita ikään perustuvia maksuja ei voi "
-                                    "laskea."),
-                     kTitle, Icon::Exclamation});
-            return 0;
-        }
-        if (!core::HetuOk(sotu)) {
-            if (!silent) messages.push_back({invalid, kTitle, Icon::Exclamation});
-            warned = true;
-        }
-    }
-    const std::optional<int> yy = twoDigits(sotu, 4);
-    const std::optional<int> mm = twoDigits(sotu, 2);
-    if (!yy || !mm) {
-        // No birth month to work from: the age is unknown, said once.
-        if (!silent && !warned) messages.push_back({invalid, kTitle, Icon::Exclamation});
+    if (sotu.isEmpty()) {
+        if (!silent)
+            messages.push_back({QStringLiteral("Palkansaajan henkilötunnus puuttuu. Työtekijän "
+                                               "eläkemaksua ja muita ikään perustuvia maksuja "
+                                               "ei voi laskea."),
+                                kTitle, Icon::Exclamation});
         return 0;
     }
-    int century = sotu.size() > 6 ? core::hetuCentury(sotu.at(6)) : 0;
-    if (century == 0) {
-        if (sotu.size() != 6 && !silent && !warned)
-            messages.push_back({invalid, kTitle, Icon::Exclamation});
-        // A birth date alone: the 1900s unless that makes the person older
-        // than anyone still paid.
-        century = 1900;
-        if (ageFrom(paymentMonthKey, (century + *yy) * 100 + *mm) > 70) century = 2000;
+    const AgeByMonth ages(sotu);
+    if (!silent) {
+        // The code is said to be invalid once at most.
+        const bool wrongLength = sotu.size() != 6 && sotu.size() != 7;
+        const bool noBirthMonth = !twoDigits(sotu, 4) || !twoDigits(sotu, 2);
+        const bool noCentury = !noBirthMonth && sotu.size() != 6 &&
+                               (sotu.size() <= 6 || core::hetuCentury(sotu.at(6)) == 0);
+        if ((wrongLength && !core::HetuOk(sotu)) || noBirthMonth || noCentury)
+            messages.push_back(
+                {QStringLiteral("Palkansaajan henkilötunnus %1 on virheellinen. Tarkista, että "
+                                "eläkemaksut ja muut ikään perustuva maksut tulevat oikein.")
+                     .arg(sotu),
+                 kTitle, Icon::Exclamation});
     }
-    return ageFrom(paymentMonthKey, (century + *yy) * 100 + *mm);
+    return ages.at(paymentMonthKey);
 }
 
 std::optional<int> TyELYlaIkaraja(const QString& sotu) {

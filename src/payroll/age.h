@@ -17,6 +17,22 @@ namespace kx::payroll {
 int IkaMaksupaivana(const QString& sotu, int paymentMonthKey, bool paymentDateValid,
                     std::vector<PayMessage>& messages, bool silent = false);
 
+// The ages of one identity code over many payment months, read from the
+// code once: at(key) is IkaMaksupaivana(sotu, key, true, ..., true) and
+// upperAge() is TyELYlaIkaraja(sotu), for loops over an earner's pays.
+class AgeByMonth {
+  public:
+    explicit AgeByMonth(const QString& sotu);
+    int at(int paymentMonthKey) const;
+    std::optional<int> upperAge() const { return upper_; }
+
+  private:
+    bool known_ = false;  // a code with a birth year and month
+    int yy_ = 0, mm_ = 0;
+    int century_ = 0;     // 0: from the birth date alone
+    std::optional<int> upper_;
+};
+
 // 68, 69 or 70 by the birth year; nullopt when the code gives no birth year
 // (empty, too short, or no number in the year digits), so that no limit and
 // no pension contribution follow from it.

@@ -5,6 +5,7 @@
 #include "platform/db/workspace.h"
 
 #include <QHash>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -105,56 +106,77 @@ std::vector<TyelEmployee> selectTyelEmployees(db::Database& database, TyelKind k
     return out;
 }
 
+namespace {
+
+// An earner of the register, as the report's records take it.
+struct Earner {
+    std::int64_t id;
+    TyelEmployee fields;  // without earnings
+};
+
+// Every earner in ascending HenkiloId.
+std::vector<Earner> readEarners(db::Database& database) {
+    std::vector<Earner> out;
+    db::Recordset rs = database.openRecordset(
+        u"SELECT HenkiloId, Nimi, Sotu, TyosuhteenAlku, TyosuhteenPaatt, PaattSyy FROM "
+        u"Palkansaajat ORDER BY HenkiloId"_s,
+        db::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back({rs.value(0).toInt(),
+                       {rs.value(1).toText(), rs.value(2).toText(), rs.value(3).toDate(),
+                        rs.value(4).toDate(), rs.value(5).toText(), {}}});
+    return out;
+}
+
+// The earner whose HenkiloId a pay's equals, as the join of the two tables
+// finds it: only a whole number matches.
+const Earner* earnerOf(const std::vector<Earner>& earners, const Value& id) {
+    if (id.kind() != Value::Kind::Int) return nullptr;
+    const std::int64_t key = id.toInt();
+    const auto it = std::lower_bound(earners.begin(), earners.end(), key,
+                                     [](const Earner& e, std::int64_t k) { return e.id < k; });
+    return it != earners.end() && it->id == key ? &*it : nullptr;
+}
+
+}  // namespace
+
 TyelPreparation prepareTyelReport(db::Database& database, TyelKind kind, QDate first,
                                   QDate last) {
     const QStringList systems = systemsOf(kind);
     TyelPreparation out;
     std::vector<std::pair<std::int64_t, int>> changes;
+    // The register is read apart from the pays: joined, each pay row would
+    // carry its earner's texts again.
+    const std::vector<Earner> earners = readEarners(database);
     {
         db::Recordset rs = database.openRecordset(
-            u"SELECT Palkat.PalkkaId, Palkat.HenkiloId, Palkat.Maksupv, Palkat.Palkansaajan_ika, "
-            u"Palkat.ElmPerinta, Palkat.Verollinen, Palkansaajat.HenkiloId, Palkansaajat.Nimi, "
-            u"Palkansaajat.Sotu, Palkansaajat.TyosuhteenAlku, Palkansaajat.TyosuhteenPaatt, "
-            u"Palkansaajat.PaattSyy FROM Palkat LEFT JOIN Palkansaajat ON Palkat.HenkiloId = "
-            u"Palkansaajat.HenkiloId WHERE Palkat.Maksupv >= ? AND Palkat.Maksupv <= ? "
-            u"ORDER BY Palkat.HenkiloId"_s,
+            u"SELECT PalkkaId, HenkiloId, Maksupv, Palkansaajan_ika, ElmPerinta, Verollinen "
+            u"FROM Palkat WHERE Maksupv >= ? AND Maksupv <= ? ORDER BY HenkiloId"_s,
             db::RecordsetType::Snapshot, {Value(first), Value(last)});
-        std::vector<PayMessage> ignored;
         std::int64_t current = -1;
-        bool known = false;    // the current earner has a row
-        QString sotu;          // and this identity code
-        bool grouped = false;  // and a reported pay already
-        // The age, and whether a pay counts, change only with the month, so
-        // one computation serves every pay of an earner's month.
-        struct Month {
-            int age;
-            bool reported;
-        };
-        QHash<int, Month> months;
+        const Earner* earner = nullptr;  // the current earner's row, if there is one
+        AgeByMonth ages{QString()};      // and the ages by the identity code
+        bool grouped = false;            // and a reported pay already
         for (; !rs.eof(); rs.moveNext()) {
             const QDate paid = rs.value(2).toDate();
             if (!paid.isValid()) continue;
-            const std::int64_t henkilo = rs.value(1).toInt();
+            const Value id = rs.value(1);
+            const std::int64_t henkilo = id.toInt();
             if (henkilo != current) {
                 current = henkilo;
-                known = !rs.value(6).isNull();
-                sotu = known ? rs.value(8).toText() : QString();
+                earner = earnerOf(earners, id);
+                ages = AgeByMonth(earner ? earner->fields.identityCode : QString());
                 grouped = false;
-                months.clear();
             }
-            const int month = paid.year() * 100 + paid.month();
-            auto it = months.constFind(month);
-            if (it == months.constEnd()) {
-                const int age = IkaMaksupaivana(sotu, month, true, ignored, true);
-                it = months.insert(month, {age, known && reportedUnderTyel(age, sotu, paid)});
-            }
-            if (it->age == 0) out.refresh.invalidCodes = true;
-            if (it->age != rs.value(3).toInt()) changes.emplace_back(rs.value(0).toInt(), it->age);
-            if (!it->reported || !systems.contains(rs.text(4), Qt::CaseInsensitive)) continue;
+            const int age = ages.at(paid.year() * 100 + paid.month());
+            if (age == 0) out.refresh.invalidCodes = true;
+            if (age != rs.value(3).toInt()) changes.emplace_back(rs.value(0).toInt(), age);
+            if (!earner || !reportedUnderTyel(age, ages.upperAge(), paid) ||
+                !systems.contains(rs.text(4), Qt::CaseInsensitive))
+                continue;
             if (!grouped) {
                 grouped = true;
-                out.employees.push_back({rs.value(7).toText(), sotu, rs.value(9).toDate(),
-                                         rs.value(10).toDate(), rs.value(11).toText(), {}});
+                out.employees.push_back(earner->fields);
             }
             out.employees.back().earnings += rs.money(5);
         }

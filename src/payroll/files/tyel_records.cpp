@@ -104,8 +104,11 @@ TyelReport buildTyelReport(const TyelInput& input, const std::vector<TyelEmploye
 }
 
 bool reportedUnderTyel(int age, const QString& sotu, const QDate& maksupv) {
-    const auto upper = TyELYlaIkaraja(sotu);
-    return age != 0 && upper && age >= payRulesOn(maksupv).pensionMinAge && age < *upper;
+    return reportedUnderTyel(age, TyELYlaIkaraja(sotu), maksupv);
+}
+
+bool reportedUnderTyel(int age, std::optional<int> upperAge, const QDate& maksupv) {
+    return age != 0 && upperAge && age >= payRulesOn(maksupv).pensionMinAge && age < *upperAge;
 }
 
 QString tyelCaption(const TyelInput& input) {

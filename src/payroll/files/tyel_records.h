@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kx::payroll::files {
@@ -66,6 +67,8 @@ TyelReport buildTyelReport(const TyelInput& input, const std::vector<TyelEmploye
 // identity code (68, 69 or 70 by the birth year). An unknown age or upper
 // age reports nothing, as it charges nothing.
 bool reportedUnderTyel(int age, const QString& sotu, const QDate& maksupv);
+// The same with the upper age already read from the code (TyELYlaIkaraja).
+bool reportedUnderTyel(int age, std::optional<int> upperAge, const QDate& maksupv);
 
 // The first tab's caption for the report.
 QString tyelCaption(const TyelInput& input);
