@@ -2,9 +2,12 @@
 // employees on the SQLite kind: the age refresh, the selection and the
 // records. Prints milliseconds per employee, the ratio of a build to the raw
 // grouped selection in the same run (target: at most 3 times) and the growth
-// from 1,000 to 10,000 employees (target: at most 11 times).
+// from 1,000 to 10,000 employees (target: at most 11 times), each the median
+// of five runs: a single build of 1,000 employees takes a few milliseconds,
+// within the reach of one scheduling hiccup.
 
 #include "bench_starter.h"
+#include "bench_timing.h"
 #include "payroll/files/tyel_ages.h"
 #include "payroll/files/tyel_records.h"
 #include "platform/db/database.h"
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 using namespace kx::platform;
 namespace files = kx::payroll::files;
@@ -28,6 +32,7 @@ double seconds(Clock::time_point from) {
 
 const QDate kFirst(2024, 1, 1);
 const QDate kLast(2024, 12, 31);
+constexpr int kRuns = 5;
 
 struct Company {
     QTemporaryDir dir;
@@ -90,8 +95,13 @@ int main() {
     for (int i = 0; i < 2; ++i) {
         Company company(sizes[i]);
         const double first = company.build();  // writes every age once
-        const double raw = company.rawRead();
-        const double built = company.build();
+        std::vector<double> raws, builds;
+        for (int r = 0; r < kRuns; ++r) {
+            raws.push_back(company.rawRead());
+            builds.push_back(company.build());
+        }
+        const double raw = kx::bench::median(raws);
+        const double built = kx::bench::median(builds);
         perEmployee[i] = built * 1000.0 / sizes[i];
         std::printf(
             "%d employees: %.3f ms per employee, raw grouped selection %.3f ms, build / raw %.1f "
