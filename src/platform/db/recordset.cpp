@@ -149,25 +149,10 @@ void RecordsetCore::appendRowCells(Statement* stmt, int first) {
     for (int c = 0; c < ncols_; ++c) cells_.push_back(stmt->readCell(first + c, arena_));
 }
 
-bool RecordsetCore::stepLazily() {
-    if (finished_ || !stmt_) return false;
-    bool row = false;
-    try {
-        row = stmt_->step();
-    } catch (...) {
-        connection_->checkin(stmt_);
-        stmt_ = nullptr;
-        finished_ = true;
-        throw;
-    }
-    if (row) {
-        ++fetched_;
-        return true;
-    }
+void RecordsetCore::endLazyRead() {
     connection_->checkin(stmt_);
     stmt_ = nullptr;
     finished_ = true;  // stays registered: a later write of ours makes it keep its rows first
-    return false;
 }
 
 void RecordsetCore::materialize() {
@@ -614,7 +599,10 @@ Money Recordset::money(int index, bool* null) const {
 }
 
 Money Recordset::money(const QString& name, bool* null) const {
-    return money(core().requireColumn(name), null);
+    detail::RecordsetCore& c = core();
+    return readCurrent(
+        c, c.requireColumn(name), null, [](const Value& v) { return v.toMoney(); },
+        detail::cellToMoney);
 }
 
 QString Recordset::text(int index, bool* null) const {

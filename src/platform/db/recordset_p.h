@@ -29,6 +29,7 @@
 
 #include <QHash>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kx::platform::db::detail {
@@ -100,7 +101,24 @@ class RecordsetCore {
             noCurrentRow();
     }
     void leaveEdit() { mode_ = EditMode::None; }
-    bool stepLazily();
+    // One step of a snapshot read straight through: true with a row. Every
+    // row of such a read passes here, so the step is taken in the caller.
+    bool stepLazily() {
+        if (finished_ || !stmt_) return false;
+        bool row = false;
+        try {
+            row = stmt_->step();
+        } catch (...) {
+            endLazyRead();
+            throw;
+        }
+        if (row) [[likely]] {
+            ++fetched_;
+            return true;
+        }
+        endLazyRead();
+        return false;
+    }
 
     // Editing (recordset_edit.cpp).
     void beginEdit();
@@ -149,6 +167,7 @@ class RecordsetCore {
     [[noreturn]] void missingColumn(int index) const;
     [[noreturn]] void noCurrentRow();
     void describeColumns();
+    void endLazyRead();  // the statement given back, after its last row or a failure
     bool fetchRow();
     void finishStatement();
     void refreshRow(qint64 row);
@@ -208,8 +227,37 @@ class RecordsetCore {
 // (value_codec.cpp).
 Value cellToValue(const Cell& cell, const char* arena, const ColumnInfo& column);
 // The same as cellToValue(...).toMoney() and .toText(), without the Value.
-Money cellToMoney(const Cell& cell, const char* arena, const ColumnInfo& column);
-QString cellToText(const Cell& cell, const char* arena, const ColumnInfo& column);
+// The kinds an amount or a text column holds are converted here, in the
+// caller's loop; the rest as cellToValue gives them.
+Money cellToMoneyAsValue(const Cell& cell, const char* arena, const ColumnInfo& column);
+QString cellToTextAsValue(const Cell& cell, const char* arena, const ColumnInfo& column);
+QString cellText(const Cell& cell, const char* arena);
+inline Money cellToMoney(const Cell& cell, const char* arena, const ColumnInfo& column) {
+    if (column.typed && column.type.type == FieldType::Currency) {
+        switch (cell.kind) {
+            case cellkind::Float: {
+                double d;
+                std::memcpy(&d, &cell.a, sizeof d);
+                return Money::fromReal(d);
+            }
+            case cellkind::Integer:
+                return Money::fromUnits(cell.a);
+            case cellkind::Money:
+                return Money::fromRaw(cell.a);
+            case cellkind::Null:
+                return Money();
+            default:
+                break;
+        }
+    }
+    return cellToMoneyAsValue(cell, arena, column);
+}
+inline QString cellToText(const Cell& cell, const char* arena, const ColumnInfo& column) {
+    if (column.typed && cell.kind == cellkind::Text &&
+        (column.type.type == FieldType::Text || column.type.type == FieldType::Memo))
+        return cellText(cell, arena);
+    return cellToTextAsValue(cell, arena, column);
+}
 // The value in the field's own kind; Errors 3421, 3163 and 3349 for values
 // the field cannot hold.
 Value valueForField(const Value& value, const ColumnInfo& column);

@@ -101,6 +101,8 @@ class SqliteStatement final : public Statement {
     void rewind() override;
 
   private:
+    [[gnu::noinline]] bool finishStep(int rc);
+
     SqliteConnection& connection_;
     sqlite3_stmt* stmt_;
     bool running_ = false;

@@ -123,13 +123,20 @@ void SqliteStatement::bindCell(int index, const Cell& c, const char* arena, cons
 }
 
 bool SqliteStatement::step() {
-    sqlite3* db = connection_.handle();
-    if (!running_) {
+    if (!running_) [[unlikely]] {
         running_ = true;
-        totalBefore_ = sqlite3_total_changes64(db);
+        totalBefore_ = sqlite3_total_changes64(connection_.handle());
     }
     const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_ROW) [[likely]]
+        return true;
+    return finishStep(rc);
+}
+
+// The last step of a run, or a failure: kept out of step(), which every row
+// passes through.
+bool SqliteStatement::finishStep(int rc) {
+    sqlite3* db = connection_.handle();
     if (rc == SQLITE_DONE) {
         // DDL leaves the engine's count of the last statement as it was.
         changes_ = sqlite3_total_changes64(db) != totalBefore_ ? sqlite3_changes64(db) : 0;
@@ -140,6 +147,24 @@ bool SqliteStatement::step() {
     running_ = false;
     connection_.raise(rc, sql_, message);
 }
+
+namespace {
+
+// A text or blob value into the arena: kept out of readCell, whose numbers
+// then need no saved registers of their own.
+[[gnu::noinline]] Cell arenaCell(sqlite3_value* v, bool text, std::vector<char>& arena) {
+    const char* p = text ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                         : static_cast<const char*>(sqlite3_value_blob(v));
+    const int n = sqlite3_value_bytes(v);
+    Cell c;
+    c.kind = text ? cellkind::Text : cellkind::Blob;
+    c.a = std::int64_t(arena.size());
+    c.len = std::uint32_t(n);
+    if (n > 0) arena.insert(arena.end(), p, p + n);
+    return c;
+}
+
+}  // namespace
 
 Cell SqliteStatement::readCell(int column, std::vector<char>& arena) {
     // One call into the statement, then the value's own accessors, which
@@ -152,29 +177,20 @@ Cell SqliteStatement::readCell(int column, std::vector<char>& arena) {
         case SQLITE_INTEGER:
             c.kind = cellkind::Integer;
             c.a = sqlite3_value_int64(v);
-            break;
+            return c;
         case SQLITE_FLOAT: {
             c.kind = cellkind::Float;
             const double d = sqlite3_value_double(v);
             std::memcpy(&c.a, &d, sizeof d);
-            break;
+            return c;
         }
         case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const bool text = sqlite3_value_type(v) == SQLITE_TEXT;
-            const char* p = text ? reinterpret_cast<const char*>(sqlite3_value_text(v))
-                                 : static_cast<const char*>(sqlite3_value_blob(v));
-            const int n = sqlite3_value_bytes(v);
-            c.kind = text ? cellkind::Text : cellkind::Blob;
-            c.a = std::int64_t(arena.size());
-            c.len = std::uint32_t(n);
-            if (n > 0) arena.insert(arena.end(), p, p + n);
-            break;
-        }
+            return arenaCell(v, true, arena);
+        case SQLITE_BLOB:
+            return arenaCell(v, false, arena);
         default:
-            break;
+            return c;
     }
-    return c;
 }
 
 qint64 SqliteStatement::changes() { return changes_; }

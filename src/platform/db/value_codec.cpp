@@ -67,9 +67,13 @@ std::optional<QDateTime> parseDateText(const QString& text) {
     return QDateTime(d, time, Qt::UTC);
 }
 
+}  // namespace
+
 QString cellText(const Cell& c, const char* arena) {
     return c.len ? QString::fromUtf8(arena + c.a, qsizetype(c.len)) : QStringLiteral("");
 }
+
+namespace {
 
 double cellDouble(const Cell& c) {
     double d;
@@ -271,22 +275,11 @@ Value cellToValue(const Cell& c, const char* arena, const ColumnInfo& col) {
     }
 }
 
-Money cellToMoney(const Cell& c, const char* arena, const ColumnInfo& col) {
-    // The kinds an amount column holds, as cellToValue gives them.
-    if (col.typed && col.type.type == FieldType::Currency) {
-        if (c.kind == cellkind::Float) return Money::fromReal(cellDouble(c));
-        if (c.kind == cellkind::Integer) return Money::fromUnits(c.a);
-        if (c.kind == cellkind::Money) return Money::fromRaw(c.a);
-        if (c.kind == cellkind::Null) return Money();
-    }
+Money cellToMoneyAsValue(const Cell& c, const char* arena, const ColumnInfo& col) {
     return cellToValue(c, arena, col).toMoney();
 }
 
-QString cellToText(const Cell& c, const char* arena, const ColumnInfo& col) {
-    // A text column's text, as cellToValue gives it.
-    if (col.typed && c.kind == cellkind::Text &&
-        (col.type.type == FieldType::Text || col.type.type == FieldType::Memo))
-        return cellText(c, arena);
+QString cellToTextAsValue(const Cell& c, const char* arena, const ColumnInfo& col) {
     return cellToValue(c, arena, col).toText();
 }
 
