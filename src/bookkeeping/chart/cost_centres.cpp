@@ -1,6 +1,7 @@
 #include "bookkeeping/chart/cost_centres.h"
 
 #include "bookkeeping/chart/month_figures.h"
+#include "bookkeeping/precompute/journal_sums.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/error_handler.h"
@@ -163,37 +164,24 @@ int fillCostCentreAmounts(Database& current, Database& source, bool english, con
     const Names& n = names(english);
     const bool period = start.isValid() && end.isValid();
     const QString field = period ? n.current : n.previous;
-    // Entry dates may carry a time of day: the end bound is the next midnight.
-    // The range is a condition no index serves, and the groups are made by
-    // centre first, a column no index orders: the engine then reads the
-    // journal once in its stored order and sorts. Through the date or the
-    // account index it would fetch each entry from its own place in a file
-    // larger than its cache.
-    const QString dates =
-        period ? u" AND IIf(%1 >= ? AND %1 < ?, True, False)"_s.arg(
-                     b(english ? u"transactiondate"_s : u"Päiväys"_s))
-               : QString();
-    const QList<Value> bounds = period ? QList<Value>{start, end.addDays(1)} : QList<Value>{};
     // Sums by account and cost centre; a Null centre kept apart from an
     // empty one, for the rows without a department to prefer the empty one.
+    // Entry dates may carry a time of day: the range ends at the next midnight.
     QHash<Key, Money> sums;
     QHash<QString, Money> nullCentre;
-    {
-        Recordset rs = source.openRecordset(
-            u"SELECT %1, %2, SUM(%3) AS Summa FROM %4 WHERE %3 IS NOT NULL%5 GROUP BY %2, %1"_s.arg(
-                b(n.journalAccount), b(n.journalCentre), b(n.journalAmount), b(n.journal), dates),
-            RecordsetType::Snapshot, bounds);
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString account = text(rs.value(0));
-            const Money sum = rs.value(2).isNull() ? Money() : rs.value(2).toMoney();
-            if (rs.value(1).isNull()) {
-                // The Finnish journal's rows without a centre belong to no
-                // cost-centre account.
-                if (english) nullCentre[account] += sum;
-            }
-            else
-                sums[{rs.value(1).toText(), account}] += sum;
+    const JournalSumNames journal{{}, {}, {}, {}, n.journal, n.journalAccount, n.journalCentre,
+                                  english ? u"transactiondate"_s : u"Päiväys"_s,
+                                  n.journalAmount};
+    for (const CentreSum& s :
+         centreSums(source, journal, period ? start : QDate(), period ? end : QDate())) {
+        const QString account = text(s.account);
+        if (s.centre.isNull()) {
+            // The Finnish journal's rows without a centre belong to no
+            // cost-centre account.
+            if (english) nullCentre[account] += s.sum;
         }
+        else
+            sums[{s.centre.toText(), account}] += s.sum;
     }
     QList<std::pair<std::int64_t, Key>> rows;
     {

@@ -2,6 +2,7 @@
 
 #include "bookkeeping/chart/chart_names.h"
 #include "bookkeeping/journal/journal_names.h"
+#include "bookkeeping/precompute/journal_sums.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "core/translation.h"
@@ -58,11 +59,6 @@ void markerRows(Database& db, const QDate& start) {
                {start});
 }
 
-struct Sums {
-    Money opening, before, through;
-    bool balanceSheet = false;
-};
-
 }  // namespace
 
 bool kaudenLaskentaKaynnissa() { return running; }
@@ -115,41 +111,23 @@ PeriodComputation KaudenLaskenta(Database& db, bool english, const QDate& start,
     platform::db::Transaction transaction;
     if (!english) markerRows(db, start);
 
-    // One grouped pass: an entry before the start counts in both sums, one
-    // on or before the end only in the end sum. Entry dates may carry a time
-    // of day, so the end bound is the next day's midnight. The journal is
-    // grouped by cost centre and account, a pair no index orders, so the
-    // engine reads the table once in its stored order and sorts; grouped by
-    // the account alone it would follow the account index and fetch every
-    // entry from its own place in a file larger than its cache. Each account
-    // then adds up its centres' exact sums.
-    Recordset rs = db.openRecordset(
-        u"SELECT c.%1, c.%2, c.%3, SUM(s.b), SUM(s.t) FROM %6 AS c LEFT JOIN (SELECT %8, "
-        "SUM(IIf(%4 < ?, %5, 0)) AS b, SUM(IIf(%4 < ?, %5, 0)) AS t FROM %7 GROUP BY %9, %8) "
-        "AS s ON s.%8 = c.%1 GROUP BY c.%1, c.%2, c.%3"_s.arg(
-            sqlName(n.account), sqlName(n.balanceOrPl), sqlName(n.opening), sqlName(n.date),
-            sqlName(n.amount), sqlName(n.chart), sqlName(n.journal), sqlName(n.jAccount),
-            sqlName(n.costCentre)),
-        RecordsetType::Snapshot, {start, end.addDays(1)});
-    QList<std::pair<QString, Sums>> figures;
+    // An entry before the start counts in both sums, one on or before the
+    // end only in the end sum.
+    const QList<AccountSums> figures = accountSums(
+        db, {n.chart, n.account, n.balanceOrPl, n.opening, n.journal, n.jAccount, n.costCentre,
+             n.date, n.amount},
+        start, end);
     Money resultBefore, resultThrough;
-    for (; !rs.eof(); rs.moveNext()) {
-        Sums s;
-        s.balanceSheet = rs.value(1).toText() == u"1";
-        s.opening = rs.money(2);
-        s.before = rs.money(3);
-        s.through = rs.money(4);
+    for (const AccountSums& s : figures) {
         if (!s.balanceSheet) {
             resultBefore = resultBefore + s.before;
             resultThrough = resultThrough + s.through;
         }
-        figures.append({rs.value(0).toText(), s});
     }
-    rs = Recordset();
 
     const QString write = u"UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?"_s.arg(
         sqlName(n.chart), sqlName(first), sqlName(last), sqlName(n.account));
-    for (const auto& [account, s] : figures) {
+    for (const AccountSums& s : figures) {
         if (stop && stop()) {
             say(english, u"Laskenta keskeytetty."_s, u"Action cancelled."_s, style::Information);
             transaction.rollback();
@@ -157,7 +135,7 @@ PeriodComputation KaudenLaskenta(Database& db, bool english, const QDate& start,
             return out;
         }
         const Money base = s.balanceSheet ? s.opening : Money();
-        db.execute(write, {base + s.before, base + s.through, account});
+        db.execute(write, {base + s.before, base + s.through, s.account});
         ++out.accounts;
     }
 
