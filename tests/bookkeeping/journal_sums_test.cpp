@@ -6,6 +6,7 @@
 #include "bookkeeping/journal/journal_names.h"
 #include "bookkeeping/precompute/journal_sums.h"
 #include "chart_fixture.h"
+#include "platform/error.h"
 
 #include <algorithm>
 
@@ -125,7 +126,9 @@ TEST_F(JournalSums, OneReadInStoredOrderGivesTheGroupedFigures) {
         run(QString::fromUtf8(c.setup));
         const bk::JournalSumNames n = sumNames(c.english);
         const QStringList grouped = texts(bk::groupedAccountSums(db, n, kStart, kEnd));
-        EXPECT_EQ(texts(bk::scannedAccountSums(db, n, kStart, kEnd)), grouped);
+        const auto scannedAccounts = bk::scannedAccountSums(db, n, kStart, kEnd);
+        ASSERT_TRUE(scannedAccounts.has_value());
+        EXPECT_EQ(texts(*scannedAccounts), grouped);
         EXPECT_TRUE(grouped.contains(QString::fromUtf8(c.account))) << grouped.join(u' ').toStdString();
         const auto scanned = bk::scannedCentreSums(db, n, kStart, kEnd);
         ASSERT_TRUE(scanned.has_value());
@@ -155,3 +158,17 @@ INSERT INTO Päiväkirja (Tosite, Tili, Kustannuspaikka, Päiväys, [Vienti mk])
 }
 
 }  // namespace
+
+// An amount stored as text (by another program) is the engine's SUM's to read
+// or refuse, as before.
+TEST_F(JournalSums, AnAmountStoredAsTextIsLeftToTheEngine) {
+    open(u"KIRJA"_s);
+    run(uR"(INSERT INTO Tilit (Tilinumero, [Tase/tulos], Avaussaldo) VALUES ('3000', '2', 0);
+INSERT INTO Päiväkirja (Tosite, Tili, Kustannuspaikka, Päiväys, [Vienti mk]) VALUES (1, '3000', 'K1', #03/01/2025#, -10))"_s);
+    db.execute(u"UPDATE Päiväkirja SET [Vienti mk] = 'kymmenen'"_s);
+    const bk::JournalSumNames n = sumNames(false);
+    EXPECT_FALSE(bk::scannedAccountSums(db, n, kStart, kEnd).has_value());
+    EXPECT_FALSE(bk::scannedCentreSums(db, n, kStart, kEnd).has_value());
+    EXPECT_THROW(bk::accountSums(db, n, kStart, kEnd), kx::platform::Error);
+    EXPECT_THROW(bk::centreSums(db, n, kStart, kEnd), kx::platform::Error);
+}

@@ -34,12 +34,30 @@ int compareGroupPart(const Value& a, const Value& b) {
     return platform::db::jet::compareText(a.toText(), b.toText());
 }
 
+// Adds an entry's amount as the engine's SUM adds it: a whole number as it
+// is, a REAL to the ten-thousandth; a Null adds nothing. False for a value
+// SUM would read as text (or refuse), which only the engine can add.
+bool addAmount(Money& sum, const Value& amount) {
+    switch (amount.kind()) {
+        case Value::Kind::Null:
+            return true;
+        case Value::Kind::Int:
+        case Value::Kind::Double:
+        case Value::Kind::Money:
+            sum += amount.toMoney();
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 QList<AccountSums> accountSums(Database& db, const JournalSumNames& n, const QDate& start,
                                const QDate& end) {
-    return db.isServer() ? groupedAccountSums(db, n, start, end)
-                         : scannedAccountSums(db, n, start, end);
+    if (!db.isServer())
+        if (auto scanned = scannedAccountSums(db, n, start, end)) return std::move(*scanned);
+    return groupedAccountSums(db, n, start, end);
 }
 
 QList<AccountSums> groupedAccountSums(Database& db, const JournalSumNames& n, const QDate& start,
@@ -63,8 +81,8 @@ QList<AccountSums> groupedAccountSums(Database& db, const JournalSumNames& n, co
     return out;
 }
 
-QList<AccountSums> scannedAccountSums(Database& db, const JournalSumNames& n, const QDate& start,
-                                      const QDate& end) {
+std::optional<QList<AccountSums>> scannedAccountSums(Database& db, const JournalSumNames& n,
+                                                    const QDate& start, const QDate& end) {
     QList<AccountSums> out;
     QHash<QString, qsizetype> rowOf;  // an entry's account text: its row of out, -1 for none
     {
@@ -99,8 +117,8 @@ QList<AccountSums> scannedAccountSums(Database& db, const JournalSumNames& n, co
         }
         if (*it < 0) continue;
         AccountSums& s = out[*it];
-        s.before += rs.money(1);
-        s.through += rs.money(2);
+        if (!addAmount(s.before, rs.value(1)) || !addAmount(s.through, rs.value(2)))
+            return std::nullopt;
     }
     return out;
 }
@@ -158,9 +176,10 @@ std::optional<std::vector<CentreSum>> scannedCentreSums(Database& db, const Jour
     std::unordered_map<Stored, size_t, StoredHash> groupOf;
     std::vector<CentreSum> out;
     for (; !rs.eof(); rs.moveNext()) {
-        bool noAmount = false;
-        const Money sum = rs.money(2, &noAmount);
-        if (noAmount) continue;  // no amount, or dated outside the range
+        const Value amount = rs.value(2);
+        if (amount.isNull()) continue;  // no amount, or dated outside the range
+        Money sum;
+        if (!addAmount(sum, amount)) return std::nullopt;
         Stored key;
         key.account = rs.text(0, &key.accountNull);
         key.centre = rs.text(1, &key.centreNull);

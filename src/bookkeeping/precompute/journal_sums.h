@@ -43,8 +43,10 @@ QList<AccountSums> accountSums(platform::db::Database& db, const JournalSumNames
                                const QDate& start, const QDate& end);
 QList<AccountSums> groupedAccountSums(platform::db::Database& db, const JournalSumNames& n,
                                       const QDate& start, const QDate& end);
-QList<AccountSums> scannedAccountSums(platform::db::Database& db, const JournalSumNames& n,
-                                      const QDate& start, const QDate& end);
+// nullopt when an amount is stored as text, which only the engine's SUM reads.
+std::optional<QList<AccountSums>> scannedAccountSums(platform::db::Database& db,
+                                                    const JournalSumNames& n, const QDate& start,
+                                                    const QDate& end);
 
 // The entries with an amount of one account and cost centre (either may be
 // Null, apart from an empty text), dated start..end when both are valid, and
@@ -58,8 +60,9 @@ std::vector<CentreSum> centreSums(platform::db::Database& db, const JournalSumNa
                                   const QDate& start, const QDate& end);
 std::vector<CentreSum> groupedCentreSums(platform::db::Database& db, const JournalSumNames& n,
                                          const QDate& start, const QDate& end);
-// nullopt when two groups differ only in letter case: the engine's GROUP BY
-// makes them one under a spelling of its own choice, so only it can say.
+// nullopt when two groups differ only in letter case (the engine's GROUP BY
+// makes them one under a spelling of its own choice, so only it can say), or
+// when an amount is stored as text.
 std::optional<std::vector<CentreSum>> scannedCentreSums(platform::db::Database& db,
                                                         const JournalSumNames& n,
                                                         const QDate& start, const QDate& end);
