@@ -62,17 +62,11 @@ QList<AccountSums> accountSums(Database& db, const JournalSumNames& n, const QDa
 
 QList<AccountSums> groupedAccountSums(Database& db, const JournalSumNames& n, const QDate& start,
                                       const QDate& end) {
-    // The journal is grouped by cost centre and account, a pair no index
-    // orders, so the file engine reads the table once in its stored order and
-    // sorts; grouped by the account alone it would follow the account index.
-    // Each account then adds up its centres' exact sums.
     Recordset rs = db.openRecordset(
-        u"SELECT c.%1, c.%2, c.%3, SUM(s.b), SUM(s.t) FROM %6 AS c LEFT JOIN (SELECT %8, "
-        "SUM(IIf(%4 < ?, %5, 0)) AS b, SUM(IIf(%4 < ?, %5, 0)) AS t FROM %7 GROUP BY %9, %8) "
-        "AS s ON s.%8 = c.%1 GROUP BY c.%1, c.%2, c.%3"_s.arg(
+        u"SELECT c.%1, c.%2, c.%3, SUM(IIf(j.%4 < ?, j.%5, 0)), SUM(IIf(j.%4 < ?, j.%5, 0)) "
+        "FROM %6 AS c LEFT JOIN %7 AS j ON j.%8 = c.%1 GROUP BY c.%1, c.%2, c.%3"_s.arg(
             sqlName(n.account), sqlName(n.balanceOrPl), sqlName(n.opening), sqlName(n.jDate),
-            sqlName(n.jAmount), sqlName(n.chart), sqlName(n.journal), sqlName(n.jAccount),
-            sqlName(n.jCentre)),
+            sqlName(n.jAmount), sqlName(n.chart), sqlName(n.journal), sqlName(n.jAccount)),
         RecordsetType::Snapshot, periodBounds(start, end));
     QList<AccountSums> out;
     for (; !rs.eof(); rs.moveNext())
@@ -132,16 +126,13 @@ std::vector<CentreSum> centreSums(Database& db, const JournalSumNames& n, const 
 
 std::vector<CentreSum> groupedCentreSums(Database& db, const JournalSumNames& n,
                                          const QDate& start, const QDate& end) {
-    // The range is a condition no index serves, and the groups are made by
-    // centre first, a column no index orders: the file engine then reads the
-    // journal once in its stored order and sorts, where through the date or
-    // the account index it would fetch each entry from its own place.
+    // Where two groups differ only in letter case, which spelling the
+    // engine gives the one group depends on how it reads the journal: this
+    // query keeps the one it has always given.
     const bool whole = wholeJournal(start, end);
-    const QString dates =
-        whole ? QString()
-              : u" AND IIf(%1 >= ? AND %1 < ?, True, False)"_s.arg(sqlName(n.jDate));
+    const QString dates = whole ? QString() : u" AND %1 >= ? AND %1 < ?"_s.arg(sqlName(n.jDate));
     Recordset rs = db.openRecordset(
-        u"SELECT %1, %2, SUM(%3) AS Summa FROM %4 WHERE %3 IS NOT NULL%5 GROUP BY %2, %1"_s.arg(
+        u"SELECT %1, %2, SUM(%3) AS Summa FROM %4 WHERE %3 IS NOT NULL%5 GROUP BY %1, %2"_s.arg(
             sqlName(n.jAccount), sqlName(n.jCentre), sqlName(n.jAmount), sqlName(n.journal),
             dates),
         RecordsetType::Snapshot, whole ? QList<Value>{} : periodBounds(start, end));
