@@ -3,8 +3,8 @@
 // case by case in both editions; two centres that differ only in letter case
 // are left to the engine's GROUP BY.
 
-#include "bookkeeping/journal/journal_names.h"
 #include "bookkeeping/precompute/journal_sums.h"
+#include "bookkeeping/journal/journal_names.h"
 #include "chart_fixture.h"
 #include "platform/error.h"
 
@@ -23,8 +23,8 @@ const QDate kEnd(2025, 3, 31);
 
 bk::JournalSumNames sumNames(bool english) {
     const bk::JournalNames& n = bk::journalNames(english);
-    return {n.chart,   n.account,  n.balanceOrPl, n.opening, n.journal,
-            n.jAccount, n.costCentre, n.date,     n.amount};
+    return {n.chart,    n.account,    n.balanceOrPl, n.opening, n.journal,
+            n.jAccount, n.costCentre, n.date,        n.amount};
 }
 
 // Account sums as texts, in account order.
@@ -53,9 +53,9 @@ QStringList texts(const std::vector<bk::CentreSum>& sums) {
 struct SumCase {
     const char* name;
     bool english;
-    const char* setup;  // SQL after the starter, ";\n" between statements
-    const char* account;             // one account's sums, as texts() gives them
-    const char* centres;             // the centre sums of the range, as texts() gives them
+    const char* setup;    // SQL after the starter, ";\n" between statements
+    const char* account;  // one account's sums, as texts() gives them
+    const char* centres;  // the centre sums of the range, as texts() gives them
 };
 
 TEST_F(JournalSums, OneReadInStoredOrderGivesTheGroupedFigures) {
@@ -77,10 +77,8 @@ TEST_F(JournalSums, OneReadInStoredOrderGivesTheGroupedFigures) {
          "INSERT INTO Päiväkirja (Tosite, Päiväys, [Vienti mk]) VALUES (6, #03/02/2025#, 9);\n"
          "INSERT INTO Päiväkirja (Tosite, Tili, Päiväys, [Vienti mk]) VALUES (7, '9999', "
          "#03/02/2025#, 11)",
-         "1910|B|1000.00|50.0000|151.4845",
-         "'1910'|~|101.4845;'9999'|~|11.0000;~|~|9.0000"},
-        {"an account written in other letter case counts for the chart's account",
-         false,
+         "1910|B|1000.00|50.0000|151.4845", "'1910'|~|101.4845;'9999'|~|11.0000;~|~|9.0000"},
+        {"an account written in other letter case counts for the chart's account", false,
          "INSERT INTO Tilit (Tilinumero, [Tase/tulos], Avaussaldo) VALUES ('ÄB10', '2', 0);\n"
          "INSERT INTO Päiväkirja (Tosite, Tili, Päiväys, [Vienti mk]) VALUES (1, 'äb10', "
          "#02/01/2025#, -20);\n"
@@ -88,10 +86,8 @@ TEST_F(JournalSums, OneReadInStoredOrderGivesTheGroupedFigures) {
          "(2, 'ÄB10', 'K1', #03/03/2025#, -5);\n"
          "INSERT INTO Päiväkirja (Tosite, Tili, Kustannuspaikka, Päiväys, [Vienti mk]) VALUES "
          "(3, 'Äb10', 'K2', #03/04/2025#, -1)",
-         "ÄB10|P|0.00|-20.0000|-26.0000",
-         "'ÄB10'|'K1'|-5.0000;'Äb10'|'K2'|-1.0000"},
-        {"Null, empty and named centres apart",
-         false,
+         "ÄB10|P|0.00|-20.0000|-26.0000", "'ÄB10'|'K1'|-5.0000;'Äb10'|'K2'|-1.0000"},
+        {"Null, empty and named centres apart", false,
          "INSERT INTO Tilit (Tilinumero, [Tase/tulos], Avaussaldo) VALUES ('3000', '2', 0);\n"
          "INSERT INTO Päiväkirja (Tosite, Tili, Kustannuspaikka, Päiväys, [Vienti mk]) VALUES "
          "(1, '3000', 'K1', #03/01/2025#, -1000);\n"
@@ -105,8 +101,7 @@ TEST_F(JournalSums, OneReadInStoredOrderGivesTheGroupedFigures) {
          "(5, '3000', 'K2', #04/05/2025#, 4)",
          "3000|P|0.00|0.0000|-873.0000",
          "'3000'|''|-3.0000;'3000'|'K1'|-800.0000;'3000'|~|-70.0000"},
-        {"the English tables",
-         true,
+        {"the English tables", true,
          "INSERT INTO accounts (account, balance_or_pl, openingbalance) VALUES ('1000', '1', "
          "10);\n"
          "INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) "
@@ -115,8 +110,7 @@ TEST_F(JournalSums, OneReadInStoredOrderGivesTheGroupedFigures) {
          "VALUES (2, '1000', '', #03/10/2025#, -7.5);\n"
          "INSERT INTO journal (receipt, account, department, transactiondate, debit_credit) "
          "VALUES (3, '1000', Null, #03/10/2025#, 12)",
-         "1000|B|10.00|40.0000|44.5000",
-         "'1000'|''|-7.5000;'1000'|~|12.0000"},
+         "1000|B|10.00|40.0000|44.5000", "'1000'|''|-7.5000;'1000'|~|12.0000"},
     };
     for (const SumCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +123,8 @@ TEST_F(JournalSums, OneReadInStoredOrderGivesTheGroupedFigures) {
         const auto scannedAccounts = bk::scannedAccountSums(db, n, kStart, kEnd);
         ASSERT_TRUE(scannedAccounts.has_value());
         EXPECT_EQ(texts(*scannedAccounts), grouped);
-        EXPECT_TRUE(grouped.contains(QString::fromUtf8(c.account))) << grouped.join(u' ').toStdString();
+        EXPECT_TRUE(grouped.contains(QString::fromUtf8(c.account)))
+            << grouped.join(u' ').toStdString();
         const auto scanned = bk::scannedCentreSums(db, n, kStart, kEnd);
         ASSERT_TRUE(scanned.has_value());
         EXPECT_EQ(texts(*scanned), texts(bk::groupedCentreSums(db, n, kStart, kEnd)));

@@ -19,9 +19,7 @@ namespace kx::bookkeeping {
 
 namespace {
 
-QList<Value> periodBounds(const QDate& start, const QDate& end) {
-    return {start, end.addDays(1)};
-}
+QList<Value> periodBounds(const QDate& start, const QDate& end) { return {start, end.addDays(1)}; }
 
 bool wholeJournal(const QDate& start, const QDate& end) {
     return !start.isValid() || !end.isValid();
@@ -76,13 +74,13 @@ QList<AccountSums> groupedAccountSums(Database& db, const JournalSumNames& n, co
 }
 
 std::optional<QList<AccountSums>> scannedAccountSums(Database& db, const JournalSumNames& n,
-                                                    const QDate& start, const QDate& end) {
+                                                     const QDate& start, const QDate& end) {
     QList<AccountSums> out;
     QHash<QString, qsizetype> rowOf;  // an entry's account text: its row of out, -1 for none
     {
         Recordset rs = db.openRecordset(
             u"SELECT %1, %2, %3 FROM %4"_s.arg(sqlName(n.account), sqlName(n.balanceOrPl),
-                                              sqlName(n.opening), sqlName(n.chart)),
+                                               sqlName(n.opening), sqlName(n.chart)),
             RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const QString account = rs.value(0).toText();
@@ -124,8 +122,8 @@ std::vector<CentreSum> centreSums(Database& db, const JournalSumNames& n, const 
     return groupedCentreSums(db, n, start, end);
 }
 
-std::vector<CentreSum> groupedCentreSums(Database& db, const JournalSumNames& n,
-                                         const QDate& start, const QDate& end) {
+std::vector<CentreSum> groupedCentreSums(Database& db, const JournalSumNames& n, const QDate& start,
+                                         const QDate& end) {
     // Where two groups differ only in letter case, which spelling the
     // engine gives the one group depends on how it reads the journal: this
     // query keeps the one it has always given.
@@ -133,13 +131,12 @@ std::vector<CentreSum> groupedCentreSums(Database& db, const JournalSumNames& n,
     const QString dates = whole ? QString() : u" AND %1 >= ? AND %1 < ?"_s.arg(sqlName(n.jDate));
     Recordset rs = db.openRecordset(
         u"SELECT %1, %2, SUM(%3) AS Summa FROM %4 WHERE %3 IS NOT NULL%5 GROUP BY %1, %2"_s.arg(
-            sqlName(n.jAccount), sqlName(n.jCentre), sqlName(n.jAmount), sqlName(n.journal),
-            dates),
+            sqlName(n.jAccount), sqlName(n.jCentre), sqlName(n.jAmount), sqlName(n.journal), dates),
         RecordsetType::Snapshot, whole ? QList<Value>{} : periodBounds(start, end));
     std::vector<CentreSum> out;
     for (; !rs.eof(); rs.moveNext())
-        out.push_back({rs.value(0), rs.value(1),
-                       rs.value(2).isNull() ? Money() : rs.value(2).toMoney()});
+        out.push_back(
+            {rs.value(0), rs.value(1), rs.value(2).isNull() ? Money() : rs.value(2).toMoney()});
     return out;
 }
 
@@ -151,7 +148,7 @@ std::optional<std::vector<CentreSum>> scannedCentreSums(Database& db, const Jour
               : u"IIf(%1 >= ? AND %1 < ?, %2, Null)"_s.arg(sqlName(n.jDate), sqlName(n.jAmount));
     Recordset rs = db.openRecordset(
         u"SELECT %1, %2, %3 FROM %4"_s.arg(sqlName(n.jAccount), sqlName(n.jCentre), amount,
-                                          sqlName(n.journal)),
+                                           sqlName(n.journal)),
         RecordsetType::Snapshot, whole ? QList<Value>{} : periodBounds(start, end));
     // The groups by the stored texts first.
     struct Stored {

@@ -24,8 +24,8 @@ namespace kx::bookkeeping {
 
 // The tables and fields the sums read, in the edition's names.
 struct JournalSumNames {
-    QString chart, account, balanceOrPl, opening;              // the chart of accounts
-    QString journal, jAccount, jCentre, jDate, jAmount;        // the journal
+    QString chart, account, balanceOrPl, opening;        // the chart of accounts
+    QString journal, jAccount, jCentre, jDate, jAmount;  // the journal
 };
 
 // A chart account: its opening, and the amounts of its entries dated before
@@ -45,8 +45,8 @@ QList<AccountSums> groupedAccountSums(platform::db::Database& db, const JournalS
                                       const QDate& start, const QDate& end);
 // nullopt when an amount is stored as text, which only the engine's SUM reads.
 std::optional<QList<AccountSums>> scannedAccountSums(platform::db::Database& db,
-                                                    const JournalSumNames& n, const QDate& start,
-                                                    const QDate& end);
+                                                     const JournalSumNames& n, const QDate& start,
+                                                     const QDate& end);
 
 // The entries with an amount of one account and cost centre (either may be
 // Null, apart from an empty text), dated start..end when both are valid, and
