@@ -35,10 +35,17 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_SANITIZE=O
   -DKX_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target "${benches[@]}" -- -j"${KX_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
+# A benchmark that misses its target or fails says so with its exit status;
+# the others still run, and the run ends by naming it.
+failed=()
 for bench in "${benches[@]}"; do
   if [[ $bench == kx_bench_db ]]; then
-    "$build/bin/$bench" "$@"
+    "$build/bin/$bench" "$@" || failed+=("$bench")
   else
-    "$build/bin/$bench"
+    "$build/bin/$bench" || failed+=("$bench")
   fi
 done
+if ((${#failed[@]})); then
+  echo "missed a target or failed: ${failed[*]}" >&2
+  exit 1
+fi
