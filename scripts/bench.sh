@@ -12,10 +12,12 @@
 # calculation per pay, its batch growth and against a raw indexed sum; last
 # the report engine against reading the same rows, the growth of a list to PDF
 # and the one-page invoice form against the raw painter. Google Benchmark's own
-# options pass through to the data layer's run, e.g. --benchmark_repetitions=5
-# --benchmark_report_aggregates_only=true for medians on a busy machine.
+# options pass through to the data layer's and the report engine's runs, e.g.
+# --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for
+# medians on a busy machine.
 #   KX_BENCH_ROWS  rows per pass (default 1,000,000)
 #   KX_BENCH_BUILD build folder (default build-bench)
+#   KX_BENCHES     the programs to run, by name (default all of them)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
@@ -30,6 +32,14 @@ benches=(kx_bench_grid kx_bench_db kx_bench_finvoice kx_bench_contract kx_bench_
   kx_bench_translator kx_bench_tyel_report kx_bench_message_display kx_bench_pay_import
   kx_bench_annual_return kx_bench_billing kx_bench_vat kx_bench_sent_returns)
 
+if [[ -n ${KX_BENCHES:-} ]]; then
+  read -r -a chosen <<<"$KX_BENCHES"
+  for bench in "${chosen[@]}"; do
+    [[ " ${benches[*]} " == *" $bench "* ]] || { echo "no such benchmark: $bench" >&2; exit 2; }
+  done
+  benches=("${chosen[@]}")
+fi
+
 build="${KX_BENCH_BUILD:-$here/build-bench}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_SANITIZE=OFF -DKX_BUILD_TESTS=OFF \
   -DKX_BUILD_BENCH=ON >/dev/null
@@ -39,7 +49,7 @@ export QT_QPA_PLATFORM=offscreen
 # the others still run, and the run ends by naming it.
 failed=()
 for bench in "${benches[@]}"; do
-  if [[ $bench == kx_bench_db ]]; then
+  if [[ $bench == kx_bench_db || $bench == kx_bench_report ]]; then
     "$build/bin/$bench" "$@" || failed+=("$bench")
   else
     "$build/bin/$bench" || failed+=("$bench")
