@@ -2,25 +2,30 @@
 
 // The opener of a window that the program keeps once: a modeless top-level
 // window over the main window, made and loaded (Form_Load) on first use and
-// again after it was closed. Window has Form_Load, tag and setTag.
+// again after it was closed. Window has Form_Load, tag and setTag; prepare,
+// when given, readies a newly made window from the request that made it.
 
 #include "dispatch/openers.h"
 #include "shell/MDIForm1.h"
 
 #include <QPointer>
 
+#include <functional>
+
 namespace kx::dispatch {
 
 template <class Window>
-Opener singleWindowOpener(QPointer<Window>& window) {
+Opener singleWindowOpener(QPointer<Window>& window,
+                          std::function<void(Window&, const OpenRequest&)> prepare = {}) {
     Opener opener;
-    opener.open = [&window](const OpenRequest& request) {
+    opener.open = [&window, prepare](const OpenRequest& request) {
         if (!window || !window->isVisible()) {
             delete window.data();
             window = new Window(shell::MDIForm1::instance());
             window->setWindowFlag(Qt::Window);
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->Form_Load();
+            if (prepare) prepare(*window, request);
         }
         if (request.tag) window->setTag(*request.tag);
         if (request.show != ShowKind::Load) {

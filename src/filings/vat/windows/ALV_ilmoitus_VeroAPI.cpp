@@ -48,13 +48,10 @@ QString settingsFile() { return core::TyoPolku(core::YhtionTiedosto(u"Alv_ilmoit
 
 ALV_ilmoitus_VeroAPI::ALV_ilmoitus_VeroAPI(QWidget* parent) : QWidget(parent) {
     setObjectName(u"ALV_ilmoitus_VeroAPI"_s);
-    frameTestitila = new QGroupBox(u"Testitila"_s);
-    chkTest = new QCheckBox(u"Testilähetys"_s);
-    chkPintatesti = new QCheckBox(u"Pintatesti"_s);
-    auto* testRow = new QHBoxLayout(frameTestitila);
-    testRow->addWidget(chkTest);
-    testRow->addWidget(chkPintatesti);
-    frameTestitila->setVisible(false);
+    const TestBoxes test = makeTestBoxes();
+    frameTestitila = test.frame;
+    chkTest = test.test;
+    chkPintatesti = test.surfaceTest;
 
     LoginBoxes login = makeLoginBoxes(u"Alv-ilmoituksen Y-tunnus"_s, u"Lähettäjän y-tunnus"_s);
     txtAineistonY = login.dataOwner;

@@ -60,13 +60,10 @@ KausiveroilmoitusALV_VeroAPI::KausiveroilmoitusALV_VeroAPI(QWidget* parent) : QW
 }
 
 void KausiveroilmoitusALV_VeroAPI::buildLayout() {
-    frameTestitila = new QGroupBox(u"Testitila"_s);
-    chkTest = new QCheckBox(u"Testilähetys"_s);
-    chkPintatesti = new QCheckBox(u"Pintatesti"_s);
-    auto* testRow = new QHBoxLayout(frameTestitila);
-    testRow->addWidget(chkTest);
-    testRow->addWidget(chkPintatesti);
-    frameTestitila->setVisible(false);
+    const TestBoxes test = makeTestBoxes();
+    frameTestitila = test.frame;
+    chkTest = test.test;
+    chkPintatesti = test.surfaceTest;
 
     LoginBoxes login = makeLoginBoxes(u"Alv-ilmoituksen Y-tunnus"_s, u"Lähettäjän Y-tunnus"_s);
     txtAineistonY = login.dataOwner;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,18 @@ namespace kx::filings::vat {
 
 namespace ui = platform::ui;
 using platform::grid::SpreadGrid;
+
+TestBoxes makeTestBoxes() {
+    TestBoxes boxes;
+    boxes.frame = new QGroupBox(u"Testitila"_s);
+    boxes.test = new QCheckBox(u"Testilähetys"_s);
+    boxes.surfaceTest = new QCheckBox(u"Pintatesti"_s);
+    auto* row = new QHBoxLayout(boxes.frame);
+    row->addWidget(boxes.test);
+    row->addWidget(boxes.surfaceTest);
+    boxes.frame->setVisible(false);
+    return boxes;
+}
 
 LoginBoxes makeLoginBoxes(const QString& ownerLabel, const QString& senderLabel) {
     LoginBoxes b;

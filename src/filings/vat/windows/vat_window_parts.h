@@ -35,6 +35,15 @@ struct LoginBoxes {
 };
 LoginBoxes makeLoginBoxes(const QString& ownerLabel, const QString& senderLabel);
 
+// The hidden "Testitila" frame with "Testilähetys" and "Pintatesti" in a row;
+// the windows show it when the settings ask for the test mode.
+struct TestBoxes {
+    QGroupBox* frame = nullptr;
+    QCheckBox* test = nullptr;
+    QCheckBox* surfaceTest = nullptr;
+};
+TestBoxes makeTestBoxes();
+
 // The three columns "Tunnus", "Selite", "Tieto".
 platform::grid::SpreadGrid* makeRecordGrid();
 void showRecordRows(platform::grid::SpreadGrid* grid, const RecordRows& rows);
