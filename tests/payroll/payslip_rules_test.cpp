@@ -192,12 +192,15 @@ TEST(HeaderFields, SumsKeepTheDecimalComma) {
         {u"3,5e", "3.5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sumFromText(QString::fromUtf16(c.typed)), eur(c.value))
+        EXPECT_EQ(sumFromText(QString::fromUtf16(c.typed)), std::optional(eur(c.value)))
             << QString::fromUtf16(c.typed).toStdString();
     const QString group = kFi.groupSeparator();
     EXPECT_EQ(normaliseSum(u"1.234,56", kFi), u"1"_s + group + u"234,56"_s);
     EXPECT_EQ(normaliseSum(u"12.5", kFi), u"12,50"_s);
     EXPECT_EQ(normaliseSum(u"", kFi), u"0,00"_s);
+    // A number no amount holds is not read as nothing.
+    EXPECT_EQ(sumFromText(u"99999999999999999999"), std::nullopt);
+    EXPECT_EQ(normaliseSum(u"99999999999999999999", kFi), u"99999999999999999999"_s);
 }
 
 TEST(HeaderFields, SocialSecurityReductionOfTheAllowance) {

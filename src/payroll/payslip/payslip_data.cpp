@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
+#include "platform/error.h"
 #include "platform/value.h"
 
 using namespace Qt::StringLiterals;
@@ -70,7 +71,7 @@ bool keyAccepted(QStringView tag, QChar ch) {
     return true;
 }
 
-Money sumFromText(QStringView text) {
+std::optional<Money> sumFromText(QStringView text) {
     QString clean;
     const bool comma = text.contains(u',');
     for (QChar ch : text) {
@@ -80,13 +81,14 @@ Money sumFromText(QStringView text) {
     }
     try {
         return Money::parsePrefix(clean);
-    } catch (...) {
-        return Money();
+    } catch (const platform::Error&) {
+        return std::nullopt;  // beyond what an amount holds
     }
 }
 
 QString normaliseSum(QStringView text, const QLocale& locale) {
-    return sumFromText(text).format(locale, 2, true);
+    const std::optional<Money> sum = sumFromText(text);
+    return sum ? sum->format(locale, 2, true) : text.toString();
 }
 
 }  // namespace kx::payroll::payslip

@@ -57,8 +57,10 @@ bool keyAccepted(QStringView tag, QChar ch);
 // A sum field's text as it is written back on leaving: with a "," in it the
 // "," is the decimal point and "." and blanks are group marks; without one a
 // "." is the decimal point. The value in the regional format with groups and
-// two decimals; an empty or unreadable text gives 0,00.
-Money sumFromText(QStringView text);
+// two decimals; an empty text or one without a number gives 0,00. A number
+// too large for an amount gives nothing, and the text stays as typed for the
+// record's own check to refuse, rather than turning into 0,00.
+std::optional<Money> sumFromText(QStringView text);
 QString normaliseSum(QStringView text, const QLocale& locale);
 
 }  // namespace kx::payroll::payslip

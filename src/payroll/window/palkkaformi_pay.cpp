@@ -607,7 +607,7 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
         // A sum keeps its decimal comma; the rewrite counts as a change.
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && !e->isReadOnly() && std::find(Text2.begin(), Text2.end(), e) != Text2.end()) {
-            e->setText(formatSum(payslip::sumFromText(e->text())));
+            if (const auto sum = payslip::sumFromText(e->text())) e->setText(formatSum(*sum));
             DataControl::setDataChanged(e, true);
         }
     }
