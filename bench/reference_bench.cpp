@@ -1,14 +1,16 @@
 // Reading a camt.054 notification and booking its payments against as many
 // open invoices, at 10,000 and 100,000 payments on a file database: µs per
 // payment at both sizes, their ratio (linear is 10; the aim is at most 11),
-// and 2,200 payments read and matched against the 0.2 s goal. The small mode
-// runs 100, 100 and 300 payments.
+// and 2,200 payments read and matched against the 0.2 s goal. Each size runs
+// three times, in turn with the other, after one large run that is not
+// counted, and its median run counts. The small
+// mode runs 100, 100 and 300 payments once each.
 
+#include "bench_mode.h"
+#include "bench_starter.h"
 #include "core/viite.h"
 #include "invoicing/bankfiles/camt054.h"
 #include "invoicing/bankfiles/reference_booking.h"
-#include "bench_mode.h"
-#include "bench_starter.h"
 #include "platform/db/database.h"
 #include "platform/db/schema_script.h"
 #include "platform/db/workspace.h"
@@ -19,8 +21,10 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 using namespace kx::platform;
 using namespace kx::invoicing::bankfiles;
@@ -109,14 +113,32 @@ int main(int argc, char** argv) {
     const int largeCount = kx::bench::sized(100000, 300);
     const std::string s = grouped(smallCount), l = grouped(largeCount);
     const Times goal = run(goalCount);
-    const Times small = run(smallCount);
-    const Times large = run(largeCount);
+    // Each size three times, taken in turn, and the median of each: one run
+    // of a size on its own takes whatever spell the machine is in. A large
+    // run first, not counted, has the process take from the system the
+    // memory the large runs need, which it would otherwise pay for in the
+    // first large run alone, page by page.
+    if (!kx::bench::smallMode()) run(largeCount);
+    std::vector<Times> smalls, larges;
+    for (int k = 0; k < kx::bench::sized(3, 1); ++k) {
+        smalls.push_back(run(smallCount));
+        larges.push_back(run(largeCount));
+    }
+    const auto median = [](std::vector<Times> v) {
+        std::sort(v.begin(), v.end(),
+                  [](const Times& a, const Times& b) { return a.total < b.total; });
+        return v[v.size() / 2];
+    };
+    const Times small = median(smalls);
+    const Times large = median(larges);
     std::printf(
-        "camt.054 read + KirjaaViitemaksut, %s payments: %9.1f ms, %7.1f µs per payment\n",
-        s.c_str(), small.total, small.total * 1000 / smallCount);
+        "camt.054 read + KirjaaViitemaksut, %s payments: %9.1f ms, %7.1f µs per payment (read %.1f "
+        "ms)\n",
+        s.c_str(), small.total, small.total * 1000 / smallCount, small.read);
     std::printf(
-        "camt.054 read + KirjaaViitemaksut, %s payments: %9.1f ms, %7.1f µs per payment\n",
-        l.c_str(), large.total, large.total * 1000 / largeCount);
+        "camt.054 read + KirjaaViitemaksut, %s payments: %9.1f ms, %7.1f µs per payment (read %.1f "
+        "ms)\n",
+        l.c_str(), large.total, large.total * 1000 / largeCount, large.read);
     std::printf("%s / %s ratio: %.2f (linear %g, at most %g)\n", l.c_str(), s.c_str(),
                 large.total / small.total, double(largeCount) / smallCount,
                 1.1 * largeCount / smallCount);

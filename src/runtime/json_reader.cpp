@@ -50,7 +50,8 @@ int hexDigit(QChar c) {
 
 class Reader {
   public:
-    explicit Reader(const QString& text) : text_(text), n_(text.size()) {}
+    explicit Reader(const QString& text, const JsonRecordSink* sink = nullptr)
+        : text_(text), n_(text.size()), sink_(sink) {}
 
     JsonReadResult run() {
         JsonReadResult result;
@@ -60,7 +61,7 @@ class Reader {
             result.refused = true;
             return result;
         }
-        result.value = readValue(0);
+        result.value = readValue(0, sink_ != nullptr);
         // Only blanks and comments may follow the value: anything else is a
         // corruption, such as a "}" or "]" that closed the value too early.
         if (!aborted_) {
@@ -133,7 +134,9 @@ class Reader {
         return text_.mid(from, std::min(length, kMaxExcerpt));
     }
 
-    JsonValue readValue(int depth) {
+    // recordLevel: the value stands at the top or inside collections only, where
+    // a dictionary is a record that goes to the sink instead of the tree.
+    JsonValue readValue(int depth, bool recordLevel = false) {
         skipGap();
         if (aborted_) return JsonValue();
         // Nothing left where a value should be: what a number cut off by the
@@ -141,9 +144,9 @@ class Reader {
         if (pos_ >= n_) return JsonValue();
         switch (text_[pos_].unicode()) {
             case u'{':
-                return readObject(depth + 1);
+                return readObject(depth + 1, recordLevel);
             case u'[':
-                return readArray(depth + 1);
+                return readArray(depth + 1, recordLevel);
             case u'"':
             case u'\'':
                 return readString();
@@ -164,7 +167,7 @@ class Reader {
         return true;
     }
 
-    JsonValue readObject(int depth) {
+    JsonValue readObject(int depth, bool recordLevel) {
         if (tooDeep(depth)) return JsonValue();
         JsonDictionary dictionary;
         ++pos_;  // "{"
@@ -213,10 +216,16 @@ class Reader {
                 addError(kRepeatedKey + QStringLiteral(": ") + *key, false);
             }
         }
+        if (recordLevel && sink_) {
+            // Handed on whole and not kept: a listing's records never all
+            // stand in memory as a tree beside what the caller makes of them.
+            if (!aborted_) (*sink_)(JsonValue(std::move(dictionary)));
+            return JsonValue();
+        }
         return JsonValue(std::move(dictionary));
     }
 
-    JsonValue readArray(int depth) {
+    JsonValue readArray(int depth, bool recordLevel) {
         if (tooDeep(depth)) return JsonValue();
         JsonCollection collection;
         ++pos_;  // "["
@@ -253,9 +262,9 @@ class Reader {
                 break;
             }
             afterElement = true;
-            JsonValue value = readValue(depth);
+            JsonValue value = readValue(depth, recordLevel);
             if (aborted_) break;
-            collection.append(std::move(value));
+            if (!(recordLevel && sink_)) collection.append(std::move(value));
         }
         return JsonValue(std::move(collection));
     }
@@ -506,6 +515,7 @@ class Reader {
     QHash<QStringView, QString> keys_;  // views into the values' own texts
     const QString& text_;
     const qsizetype n_;
+    const JsonRecordSink* sink_;
     qsizetype pos_ = 0;
     QString errors_;
     int entries_ = 0;
@@ -531,5 +541,13 @@ JsonValue ParseJson(const QString& text) {
 }
 
 QString JsonParseErrors() { return lastErrors(); }
+
+bool readJsonRecords(const QString& text, const JsonRecordSink& record) {
+    JsonReadResult result = Reader(text, &record).run();
+    lastErrors() = result.errors;
+    // The top-level value was a dictionary or a collection unless the text
+    // was refused as "Invalid JSON", which refusal covers.
+    return !result.refused;
+}
 
 }  // namespace kx::runtime

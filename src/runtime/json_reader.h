@@ -3,6 +3,7 @@
 #include "runtime/json_value.h"
 
 #include <QString>
+#include <functional>
 
 namespace kx::runtime {
 
@@ -44,6 +45,15 @@ JsonValue ParseJson(const QString& text);
 // text was read without problems; the note of a repeated key stands here
 // although the tree was given.
 QString JsonParseErrors();
+
+// The records of a text, as a listing holds them: every dictionary that
+// stands at the top or inside collections only (not inside another
+// dictionary), in text order, each handed to `record` as soon as it is read
+// and then dropped. False when ParseJson would give Empty for the text: the
+// records already handed on are then to be thrown away. The error text is
+// left for JsonParseErrors() as by ParseJson.
+using JsonRecordSink = std::function<void(JsonValue&&)>;
+bool readJsonRecords(const QString& text, const JsonRecordSink& record);
 
 // Texts as deep as this are refused instead of exhausting the stack.
 inline constexpr int kJsonMaxNesting = 512;

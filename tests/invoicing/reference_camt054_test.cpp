@@ -220,10 +220,11 @@ TEST(Camt054Reader, FixturesTable) {
         // reference) reads as the whole of it.
         {"texts in parts",
          Version::V02,
-         document(Version::V02,
-                  {{kIban,
-                    {Entry{{{Tx{QStringLiteral(" 0000<!-- viite -->0100<![CDATA[16]]> ")},
-                             Tx{QStringLiteral("RF18&#53;39007547034"), QStringLiteral("5.00")}}}}}}}),
+         document(
+             Version::V02,
+             {{kIban,
+               {Entry{{{Tx{QStringLiteral(" 0000<!-- viite -->0100<![CDATA[16]]> ")},
+                        Tx{QStringLiteral("RF18&#53;39007547034"), QStringLiteral("5.00")}}}}}}}),
          {"10016", "RF18539007547034"},
          {kIban, kIban},
          0},
@@ -278,6 +279,27 @@ TEST(Camt054Reader, BrokenFileIsOneProblemWithItsLine) {
     EXPECT_EQ(read.ongelmat[0].rivi, at);
     EXPECT_EQ(read.ongelmat[0].raakaRivi, "</Ntr>");
     EXPECT_TRUE(read.ongelmat[0].odotettiin.startsWith("hyvin muodostettu XML"));
+}
+
+// The file is read entry by entry: a fault far after entries that read well
+// still gives none of them, only the fault, so that half a file is never
+// booked as if it were the whole.
+TEST(Camt054Reader, AFaultAfterGoodEntriesGivesNoneOfThem) {
+    QByteArray bytes = document(
+        Version::V02, {{kIban, {Entry{{{Tx{QStringLiteral("10016")}}}}}},
+                       {kIban2, {Entry{{{Tx{QStringLiteral("10029")}}}}, Entry{{{Tx{}}}}}}});
+    const LukuTulos good = lueCamt054Tiedosto(bytes, "/p/good.xml");
+    ASSERT_EQ(refs(good), (QStringList{"10016", "10029"}));
+    EXPECT_EQ(good.rivit[0].solu(sarake::Pankkitili), kIban);
+    EXPECT_EQ(good.rivit[1].solu(sarake::Pankkitili), kIban2);
+
+    const qsizetype cut = bytes.lastIndexOf("</Ntfctn>");
+    bytes.truncate(cut);
+    const LukuTulos cutOff = lueCamt054Tiedosto(bytes, "/p/cut.xml");
+    EXPECT_TRUE(cutOff.rivit.empty());
+    ASSERT_EQ(cutOff.ongelmat.size(), 1u);
+    EXPECT_TRUE(cutOff.ongelmat[0].odotettiin.startsWith("hyvin muodostettu XML"));
+    EXPECT_GT(cutOff.ongelmat[0].rivi, 0);
 }
 
 TEST(Camt054Reader, DeclaredEncodingAndNoDocumentType) {

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 using kx::runtime::JsonParseErrors;
 using kx::runtime::JsonValue;
 using kx::runtime::ParseJson;
+using kx::runtime::readJsonRecords;
 using kx::runtime::readJsonText;
 
 namespace {
@@ -25,6 +27,23 @@ int errorNumberOf(const std::function<void()>& f) {
 }
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// The records of a tree as a listing holds them: every dictionary at the top
+// or inside collections only, in order.
+void recordsOf(const JsonValue& v, QStringList& out) {
+    if (v.isDictionary()) {
+        out << v.describe();
+    } else if (v.isCollection()) {
+        for (const JsonValue& e : v.collection()) recordsOf(e, out);
+    }
+}
+
+// The records read one by one from the text, or nothing when it was refused.
+std::optional<QStringList> streamedRecords(const QString& text) {
+    QStringList out;
+    if (!readJsonRecords(text, [&](JsonValue&& r) { out << r.describe(); })) return std::nullopt;
+    return out;
+}
 
 // Texts the reader accepts: the tree it gives, in the compact form of
 // JsonValue::describe().
@@ -44,6 +63,9 @@ const Accepted kAccepted[] = {
     {"numbers stay as written", "{'n': 12.50, 'm': -3, 'e': 1e5, 'z': 0, 'x': -0.5E-3}",
      R"({"n":"12.50","m":"-3","e":"1e5","z":"0","x":"-0.5E-3"})"},
     {"literals", "[true, false, null]", "[true,false,null]"},
+    {"a listing in a listing, with a dictionary inside a record",
+     R"([[{"a":1},{"b":2}],3,{"c":[{"d":3}]}])",
+     R"([[{"a":"1"},{"b":"2"}],"3",{"c":[{"d":"3"}]}])"},
     {"nested objects and arrays", R"({"a":{"b":[1,{"c":true}],"d":null},"e":[]})",
      R"({"a":{"b":["1",{"c":true}],"d":null},"e":[]})"},
     {"keys keep the order of the text", "{'z':1,'a':2,'m':3}", R"({"z":"1","a":"2","m":"3"})"},
@@ -93,6 +115,12 @@ TEST_P(JsonAccepted, GivesTheExpectedTreeAndNoErrors) {
     const JsonValue value = ParseJson(u8(c.json));
     EXPECT_EQ(JsonParseErrors(), QString()) << c.json;
     EXPECT_EQ(value.describe(), u8(c.tree)) << c.json;
+
+    // Read record by record, the text gives the records of the whole tree.
+    QStringList records;
+    recordsOf(value, records);
+    EXPECT_EQ(streamedRecords(u8(c.json)), std::optional<QStringList>(records)) << c.json;
+    EXPECT_EQ(JsonParseErrors(), QString()) << c.json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JsonAccepted, ::testing::ValuesIn(kAccepted));
@@ -194,6 +222,11 @@ TEST_P(JsonRefused, GivesNoTreeButTheErrors) {
     EXPECT_FALSE(read.complete());
     EXPECT_EQ(read.errors, u8(c.errors)) << c.json;
     EXPECT_EQ(read.value.describe(), u8(c.partialTree)) << c.json;
+
+    // Read record by record it is refused as a whole, with the same reasons,
+    // whatever records came before the fault.
+    EXPECT_EQ(streamedRecords(u8(c.json)), std::nullopt) << c.json;
+    EXPECT_EQ(JsonParseErrors(), u8(c.errors)) << c.json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JsonRefused, ::testing::ValuesIn(kRefused));

@@ -40,10 +40,9 @@ QString apiTamoServiceAddress(const QString& host) {
 }
 
 QStringList apiTamoNames() {
-    return {u"username"_s, u"password"_s,       u"dataowner"_s, u"xml"_s,
-            u"serviceurl"_s, u"software"_s,     u"email"_s,     u"client_version"_s,
-            u"period"_s,   u"period_length"_s, u"form"_s,      u"add"_s,
-            u"getdata"_s,  u"test"_s};
+    return {u"username"_s, u"password"_s, u"dataowner"_s,      u"xml"_s,    u"serviceurl"_s,
+            u"software"_s, u"email"_s,    u"client_version"_s, u"period"_s, u"period_length"_s,
+            u"form"_s,     u"add"_s,      u"getdata"_s,        u"test"_s};
 }
 
 QString apiTamoBody(VatWindow window, const VatSettings& settings, const ApiTamoLogin& login,
@@ -51,17 +50,16 @@ QString apiTamoBody(VatWindow window, const VatSettings& settings, const ApiTamo
     const bool eu = window == VatWindow::EuSummary;
     const QString user = login.test ? settings.apiTestId : login.sender;
     const QString password = login.test ? settings.apiTestPassword : login.password;
-    const QString service = apiTamoServiceAddress(login.test ? settings.apiTestHost
-                                                             : settings.apiProductionHost);
+    const QString service =
+        apiTamoServiceAddress(login.test ? settings.apiTestHost : settings.apiProductionHost);
     const QString version =
         QStringLiteral("%1.%2").arg(core::kVersionMajor).arg(core::kVersionMinor);
     return runtime::BuildQuery(
-        apiTamoNames(),
-        {user, runtime::UrlEncodeAnsi(password), login.dataOwner,
-         call.isListing() ? u"0"_s : call.records, service, settings.softwareBookkeeping,
-         QString(), version, call.period, call.periodLength, call.form,
-         eu || login.correction ? u"1"_s : u"0"_s, call.isListing() ? u"1"_s : u"0"_s,
-         login.test ? u"1"_s : u"0"_s});
+        apiTamoNames(), {user, runtime::UrlEncodeAnsi(password), login.dataOwner,
+                         call.isListing() ? u"0"_s : call.records, service,
+                         settings.softwareBookkeeping, QString(), version, call.period,
+                         call.periodLength, call.form, eu || login.correction ? u"1"_s : u"0"_s,
+                         call.isListing() ? u"1"_s : u"0"_s, login.test ? u"1"_s : u"0"_s});
 }
 
 ApiTamoReply readApiTamoReply(const QString& answer, const QString& relayHost,
@@ -108,16 +106,19 @@ ApiTamoReply readApiTamoReply(const QString& answer, const QString& relayHost,
 
 QList<SentReturn> readSentReturns(const QString& answer) {
     QList<SentReturn> list;
-    for (const runtime::JsonValue& r : jsonObjectsOf(answer)) {
-        SentReturn s{cellText(r[u"company_id"_s]),    cellText(r[u"report_name"_s]),
-                     cellText(r[u"period"_s]),        cellText(r[u"period_length"_s]),
+    // Each record becomes its row as it is read, so a long listing is never
+    // held twice, as a tree and as rows.
+    const bool read = runtime::readJsonRecords(answer, [&](runtime::JsonValue&& r) {
+        SentReturn s{cellText(r[u"company_id"_s]),     cellText(r[u"report_name"_s]),
+                     cellText(r[u"period"_s]),         cellText(r[u"period_length"_s]),
                      cellText(r[u"send_timestamp"_s]), QString(),
-                     cellText(r[u"contents"_s]),      cellText(r[u"tamoresult"_s])};
+                     cellText(r[u"contents"_s]),       cellText(r[u"tamoresult"_s])};
         for (const char16_t* reason : {u"332:", u"333:", u"334:", u"335:"})
             if (s.contents.contains(QStringView(reason))) s.type = u"Korjaus"_s;
         core::KorjaaSkandit(s.tamoresult);
-        list << s;
-    }
+        list << std::move(s);
+    });
+    if (!read) list.clear();
     return list;
 }
 

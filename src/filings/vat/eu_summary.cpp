@@ -80,14 +80,6 @@ QString transferState(const JsonValue& tamoresult) {
     return u"Siirretty käsittelyyn: "_s + scalarText(json[u"AcceptedTimestamp"_s]);
 }
 
-void collectRecords(const JsonValue& value, QList<JsonValue>& out) {
-    if (value.isDictionary()) {
-        out << value;
-    } else if (value.isCollection()) {
-        for (const JsonValue& v : value.collection()) collectRecords(v, out);
-    }
-}
-
 }  // namespace
 
 QSet<QString> readMemberStates(const QString& path) {
@@ -281,7 +273,8 @@ QString haeAlvKoodinSelite(const QString& haettavaKoodi) {
 
 QList<JsonValue> jsonObjectsOf(const QString& answer) {
     QList<JsonValue> records;
-    collectRecords(runtime::ParseJson(answer), records);
+    if (!runtime::readJsonRecords(answer, [&](JsonValue&& r) { records << std::move(r); }))
+        records.clear();
     return records;
 }
 

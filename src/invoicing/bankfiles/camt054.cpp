@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <QRegularExpression>
 #include <cstring>
@@ -56,17 +57,6 @@ QString attribuutti(const xmlNode* node, const char* name) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(value)).trimmed();
     xmlFree(value);
     return text;
-}
-
-// Every element of the name in the tree, not looking inside one found.
-void etsi(const xmlNode* node, const char* name, std::vector<const xmlNode*>& out) {
-    for (const xmlNode* c = node; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        if (onNimi(c, name))
-            out.push_back(c);
-        else
-            etsi(c->children, name, out);
-    }
 }
 
 // Year-month-day (with or without a time) as day.month.year.
@@ -280,49 +270,135 @@ void lueMerkinta(const xmlNode* entry, const QString& iban, const Lahde& lahde, 
     }
 }
 
-struct DocFree {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+struct ReaderFree {
+    void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
 };
-struct CtxtFree {
-    void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
+
+// The last error the parser reported; the one that stopped it when the file
+// is not well formed.
+struct Jasennysvirhe {
+    int line = 0;
+    QString why;
 };
+
+#if LIBXML_VERSION >= 21200
+void muistaVirhe(void* arg, const xmlError* e) {
+#else
+void muistaVirhe(void* arg, xmlErrorPtr e) {
+#endif
+    if (!e || e->level < XML_ERR_ERROR) return;
+    auto* virhe = static_cast<Jasennysvirhe*>(arg);
+    virhe->line = e->line;
+    virhe->why = e->message ? QString::fromUtf8(e->message).trimmed() : QString();
+}
+
+// About as many payments as the file has transactions: each transaction
+// element ends in "TxDtls>" twice, at its start and its end tag, whatever its
+// prefix. Only room is made by it, so a count that is off costs nothing.
+std::size_t tapahtumiaArviolta(const QByteArray& bytes) {
+    static constexpr char kTag[] = "TxDtls>";
+    std::size_t count = 0;
+    const char* at = bytes.constData();
+    const char* const end = at + bytes.size();
+    while (const void* found = memmem(at, std::size_t(end - at), kTag, sizeof kTag - 1)) {
+        ++count;
+        at = static_cast<const char*>(found) + sizeof kTag - 1;
+    }
+    return (count + 1) / 2;
+}
+
+bool onNimi(const xmlChar* name, const char* wanted) {
+    return name && std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
+}
 
 }  // namespace
 
+// The file is read as a stream: each entry is taken whole from the parser,
+// read, and let go before the next, so a bank's notification of a hundred
+// thousand payments never stands in memory as one tree. An entry takes the
+// account given before it in its notification, where the schema puts it.
 LukuTulos lueCamt054Tiedosto(const QByteArray& bytes, const QString& path) {
     LukuTulos tulos;
     Lahde lahde{bytes, path, std::nullopt};
-    std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
-    std::unique_ptr<xmlDoc, DocFree> doc(
-        xmlCtxtReadMemory(ctxt.get(), bytes.constData(), static_cast<int>(bytes.size()), nullptr,
-                          nullptr,
-                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                              XML_PARSE_COMPACT));
-    if (!doc) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt.get());
-        const int line = e ? e->line : 0;
-        const QString why = e && e->message ? QString::fromUtf8(e->message).trimmed() : QString();
-        tulos.ongelmat.push_back({path, line, lahde.rivi(line).trimmed(),
-                                  QStringLiteral("hyvin muodostettu XML (%1)").arg(why)});
+    Jasennysvirhe virhe;
+    std::unique_ptr<xmlTextReader, ReaderFree> reader(xmlReaderForMemory(
+        bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
+    const auto eiMuodostettu = [&] {
+        tulos = LukuTulos();
+        tulos.ongelmat.push_back({path, virhe.line, lahde.rivi(virhe.line).trimmed(),
+                                  QStringLiteral("hyvin muodostettu XML (%1)").arg(virhe.why)});
         return tulos;
-    }
-    // A notification has no use for a document type; refusing one keeps
-    // entity declarations, and what they could expand to, out.
-    if (doc->intSubset) {
-        const int line = static_cast<int>(bytes.left(bytes.indexOf("<!DOCTYPE")).count('\n')) + 1;
-        tulos.ongelmat.push_back({path, line, lahde.rivi(line).trimmed(),
-                                  QStringLiteral("XML ilman DOCTYPE-määrittelyä")});
-        return tulos;
-    }
-    std::vector<const xmlNode*> documents;
-    etsi(xmlDocGetRootElement(doc.get()), "BkToCstmrDbtCdtNtfctn", documents);
-    for (const xmlNode* document : documents) {
-        for (const xmlNode* ntfctn : lapset(document, "Ntfctn")) {
-            const QString iban = teksti(polku(ntfctn, {"Acct", "Id", "IBAN"}));
-            for (const xmlNode* entry : lapset(ntfctn, "Ntry"))
-                lueMerkinta(entry, iban, lahde, tulos);
+    };
+    if (!reader) return eiMuodostettu();
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), muistaVirhe, &virhe);
+    // The rows have their room from the start rather than moving, all of
+    // them, each time the list outgrows its room; the booking adds its two
+    // total rows after them.
+    tulos.rivit.reserve(tapahtumiaArviolta(bytes) + 2);
+    xmlTextReader* r = reader.get();
+    int documentDepth = -1;      // inside a BkToCstmrDbtCdtNtfctn at this depth
+    int notificationDepth = -1;  // inside its Ntfctn at this depth
+    QString iban;
+    bool ibanRead = false;
+    int step = xmlTextReaderRead(r);
+    while (step == 1) {
+        const int type = xmlTextReaderNodeType(r);
+        // A notification has no use for a document type; refusing one keeps
+        // entity declarations, and what they could expand to, out.
+        if (type == XML_READER_TYPE_DOCUMENT_TYPE) {
+            const int line =
+                static_cast<int>(bytes.left(bytes.indexOf("<!DOCTYPE")).count('\n')) + 1;
+            tulos = LukuTulos();
+            tulos.ongelmat.push_back({path, line, lahde.rivi(line).trimmed(),
+                                      QStringLiteral("XML ilman DOCTYPE-määrittelyä")});
+            return tulos;
         }
+        const int depth = xmlTextReaderDepth(r);
+        if (type == XML_READER_TYPE_END_ELEMENT) {
+            if (depth == notificationDepth) notificationDepth = -1;
+            if (depth == documentDepth) documentDepth = -1;
+            step = xmlTextReaderRead(r);
+            continue;
+        }
+        if (type != XML_READER_TYPE_ELEMENT) {
+            step = xmlTextReaderRead(r);
+            continue;
+        }
+        const xmlChar* name = xmlTextReaderConstLocalName(r);
+        const bool empty = xmlTextReaderIsEmptyElement(r) == 1;
+        if (documentDepth < 0) {
+            // The document may stand anywhere; one is not looked for inside another.
+            if (onNimi(name, "BkToCstmrDbtCdtNtfctn") && !empty) documentDepth = depth;
+            step = xmlTextReaderRead(r);
+            continue;
+        }
+        if (notificationDepth < 0) {
+            if (depth == documentDepth + 1 && onNimi(name, "Ntfctn") && !empty) {
+                notificationDepth = depth;
+                iban.clear();
+                ibanRead = false;
+                step = xmlTextReaderRead(r);
+            } else {
+                step = xmlTextReaderNext(r);
+            }
+            continue;
+        }
+        if (depth == notificationDepth + 1 && onNimi(name, "Acct")) {
+            const xmlNode* acct = xmlTextReaderExpand(r);
+            if (!acct) break;
+            if (!ibanRead) iban = teksti(polku(acct, {"Id", "IBAN"}));
+            ibanRead = true;
+        } else if (depth == notificationDepth + 1 && onNimi(name, "Ntry")) {
+            const xmlNode* entry = xmlTextReaderExpand(r);
+            if (!entry) break;
+            lueMerkinta(entry, iban, lahde, tulos);
+        }
+        step = xmlTextReaderNext(r);
     }
+    // A file that is not well formed gives nothing but that problem, however
+    // far it could be read.
+    if (step != 0) return eiMuodostettu();
     return tulos;
 }
 

@@ -118,6 +118,12 @@ Laskuhaku lueLaskut(Database& db, const MaksuSkeema& s) {
     platform::db::Recordset rs =
         db.openRecordset(laskuSarakkeet(s) + QStringLiteral(" WHERE %1 <> 0").arg(q(s.maksamatta)),
                          RecordsetType::Snapshot);
+    // Room for every open invoice at once: growing the tables on the way
+    // would go through all of them again at each doubling.
+    const qint64 avoimia = rs.recordCount();
+    haku.laskut.reserve(std::size_t(avoimia));
+    haku.numerolla.reserve(avoimia);
+    haku.viitteella.reserve(avoimia);
     for (; !rs.eof(); rs.moveNext()) {
         AvoinLasku l = lueLasku(rs);
         l.avoinAlussa = true;
@@ -160,11 +166,13 @@ MaksuAvain maksuAvain(std::int64_t laskunro, const QDate& pvm) {
     return {laskunro, paiva ? pvm.toJulianDay() : std::numeric_limits<qint64>::min()};
 }
 
-QSet<MaksuAvain> lueMaksut(Database& db, const MaksuSkeema& s) {
+// Room is kept for `lisaa` more, the payments the run may add.
+QSet<MaksuAvain> lueMaksut(Database& db, const MaksuSkeema& s, qsizetype lisaa) {
     QSet<MaksuAvain> out;
     platform::db::Recordset rs = db.openRecordset(
         QStringLiteral("SELECT %1, %2 FROM %3").arg(q(s.maksunLasku), q(s.maksupv), q(s.maksut)),
         RecordsetType::Snapshot);
+    out.reserve(rs.recordCount() + lisaa);
     for (; !rs.eof(); rs.moveNext())
         out.insert(maksuAvain(rs.value(0).toInt(), rs.value(1).toDate()));
     return out;
@@ -172,12 +180,13 @@ QSet<MaksuAvain> lueMaksut(Database& db, const MaksuSkeema& s) {
 
 // The bank identities of the payments booked from bank files, with the
 // invoice each was booked to.
-QHash<QString, std::int64_t> lueTunnukset(Database& db, const MaksuSkeema& s) {
+QHash<QString, std::int64_t> lueTunnukset(Database& db, const MaksuSkeema& s, qsizetype lisaa) {
     QHash<QString, std::int64_t> out;
     platform::db::Recordset rs =
         db.openRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 > ''")
                              .arg(q(kPankkitunnus), q(s.maksunLasku), q(s.maksut)),
                          RecordsetType::Snapshot);
+    out.reserve(rs.recordCount() + lisaa);
     for (; !rs.eof(); rs.moveNext()) out.insert(rs.value(0).toText(), rs.value(1).toInt());
     return out;
 }
@@ -305,9 +314,10 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
         // shows the number the payments get.
         if (vastaus->trimmed() == ehdotus) tulos.tosite = suurinTosite(db, s) + 1;
         Laskuhaku laskut = lueLaskut(db, s);
-        QSet<MaksuAvain> maksut = lueMaksut(db, s);
+        const qsizetype riveja = qsizetype(rivit.size());
+        QSet<MaksuAvain> maksut = lueMaksut(db, s, riveja);
         QHash<QString, std::int64_t> tunnukset =
-            tunnusSarake ? lueTunnukset(db, s) : QHash<QString, std::int64_t>();
+            tunnusSarake ? lueTunnukset(db, s, riveja) : QHash<QString, std::int64_t>();
 
         for (Viitemaksu& rivi : rivit) {
             QString& huomautus = rivi.solu(sarake::Huomautukset);
@@ -402,7 +412,8 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
                 // Nothing left to pay (paid in full in this run, a credit
                 // note): the whole payment is booked, and the invoice's open
                 // amount shows what was paid over, to be paid back.
-                kirjataan = lasku->maksamatta > Money() ? std::min(maksu, lasku->maksamatta) : maksu;
+                kirjataan =
+                    lasku->maksamatta > Money() ? std::min(maksu, lasku->maksamatta) : maksu;
             } else if (hyvitys) {
                 kirjataan = std::max(maksu, lasku->maksamatta);
             } else {
