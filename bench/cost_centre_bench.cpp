@@ -6,7 +6,9 @@
 // ratios: to a raw read of the same join on the same file, and to the raw
 // work the spread needs at the least, that read and a prepared insert of
 // each work row in one transaction (into an empty table of the same shape
-// beside the work table), with the engine's own calls. The small mode
+// beside the work table), with the engine's own calls; and, as the floor of
+// any spread that stores its rows, the engine's own INSERT ... SELECT of the
+// same rows against the join read. The small mode
 // spreads 200 and 600 pay rows; it fails only when rows are not written, and
 // in full mode a missed growth target is the exit status.
 
@@ -171,6 +173,45 @@ double rawSpreadMillis(const QString& path) {
     return ms;
 }
 
+// The least the engine itself needs to write the same work rows: one
+// INSERT ... SELECT of the spread, computed inside the engine without a row
+// coming out of it (the parts unrounded), in one transaction. No program that
+// stores a row per pay row and cost centre gets below it.
+double rawInEngineMillis(const QString& path) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
+        kx::bench::fail("raw: %s", sqlite3_errmsg(raw));
+    kx::bench::addPlainTextOrder(raw);
+    kx::bench::likeTheDataLayer(raw);
+    const auto must = [raw](int rc) {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) kx::bench::fail("raw: %s", sqlite3_errmsg(raw));
+    };
+    must(sqlite3_exec(raw, "CREATE TABLE RawWork AS SELECT * FROM KpErittely WHERE 0", nullptr,
+                      nullptr, nullptr));
+    const auto start = Clock::now();
+    must(sqlite3_exec(
+        raw,
+        "BEGIN IMMEDIATE; "
+        "INSERT INTO RawWork (PalkkaId, PalkkalajiId, Selitys, Tili, Kustpaikka, Mk) "
+        "SELECT e.PalkkaId, e.PalkkalajiId, e.Selitys, e.Tili, e.Kp, e.Mk FROM Erittely e, Palkat "
+        "p WHERE e.PalkkaId = p.PalkkaId AND e.Mk <> 0 AND e.Kp NOT IN ('91', '92', '93', '94') "
+        "UNION ALL "
+        "SELECT e.PalkkaId, e.PalkkalajiId, e.Selitys, e.Tili, k.KpNro, e.Mk * CASE e.Kp "
+        "WHEN '91' THEN k.JakoOsuus91 / t.s1 WHEN '92' THEN k.JakoOsuus92 / t.s2 "
+        "WHEN '93' THEN k.JakoOsuus93 / t.s3 ELSE k.JakoOsuus94 / t.s4 END "
+        "FROM Erittely e, Palkat p, Kustannuspaikat k, (SELECT Sum(JakoOsuus91) AS s1, "
+        "Sum(JakoOsuus92) AS s2, Sum(JakoOsuus93) AS s3, Sum(JakoOsuus94) AS s4 FROM "
+        "Kustannuspaikat) t WHERE e.PalkkaId = p.PalkkaId AND e.Mk <> 0 AND e.Kp IN ('91', '92', "
+        "'93', '94'); "
+        "COMMIT",
+        nullptr, nullptr, nullptr));
+    const double ms = millis(start);
+    must(sqlite3_exec(raw, "DROP TABLE RawWork", nullptr, nullptr, nullptr));
+    sqlite3_close(raw);
+    return ms;
+}
+
 double spread(int rows) {
     Company c(rows);
     const auto start = Clock::now();
@@ -186,10 +227,15 @@ double spread(int rows) {
     written.close();
     const double raw = rawJoinMillis(c.path);
     const double rawWork = rawSpreadMillis(c.path);
+    const double inEngine = rawInEngineMillis(c.path);
     std::printf(
         "JaaKustannuspaikoille, %8d pay rows: %10.0f ms; raw join read %8.0f ms; ratio %.1f; raw "
         "read and inserts %8.0f ms; ratio %.1f\n",
         rows, ms, raw, ms / raw, rawWork, ms / rawWork);
+    std::printf(
+        "  the engine's own INSERT ... SELECT of the same work rows: %8.0f ms, %.1f times the raw "
+        "join read (the least any spread that stores them can take)\n",
+        inEngine, inEngine / raw);
     return ms;
 }
 
