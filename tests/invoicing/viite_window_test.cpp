@@ -108,6 +108,37 @@ TEST_F(ReferenceWindow, OpeningReadsTheFirstAccountsFileAndBooksIt) {
     EXPECT_EQ(ledger.one("SELECT Sum(Maksut_mk) FROM Maksut WHERE Ark_tunnus = 3"), "150.5");
 }
 
+// A camt.054 notification writes its dates with four-digit years, which the
+// date columns, made for a KTL file's two-digit years, cut to "19.12....". The
+// columns shown widen to their texts; the hidden archive column stays hidden.
+TEST_F(ReferenceWindow, ANotificationsDatesAreShownWhole) {
+    account("FI2112345600000785", bank + "camt.xml");
+    writeFileBytes(
+        bank + "camt.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\"><BkToCstmrDbtCdtNtfctn>"
+        "<GrpHdr><MsgId>M</MsgId><CreDtTm>2024-01-02T10:00:00</CreDtTm></GrpHdr><Ntfctn><Id>N</Id>"
+        "<CreDtTm>2024-01-02T10:00:00</CreDtTm><Acct><Id><IBAN>FI2112345600000785</IBAN></Id></"
+        "Acct>"
+        "<Ntry><Amt Ccy=\"EUR\">100.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts>"
+        "<BookgDt><Dt>2024-01-02</Dt></BookgDt><BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>RCDT</Cd>"
+        "<SubFmlyCd>ESCT</SubFmlyCd></Fmly></Domn></BkTxCd><NtryDtls><TxDtls><Refs><AcctSvcrRef>"
+        "ARK1</AcctSvcrRef></Refs><AmtDtls><TxAmt><Amt Ccy=\"EUR\">100.00</Amt></TxAmt></AmtDtls>"
+        "<RltdPties><Dbtr><Nm>Maksaja "
+        "Oy</Nm></Dbtr></RltdPties><RmtInf><Strd><CdtrRefInf><Ref>10016"
+        "</Ref></CdtrRefInf></Strd></RmtInf><RltdDts><AccptncDtTm>2024-01-01T09:00:00</AccptncDtTm>"
+        "</RltdDts></TxDtls></NtryDtls></Ntry></Ntfctn></BkToCstmrDbtCdtNtfctn></Document>\n");
+    FrmViite w;
+    w.Form_Load();
+    ASSERT_EQ(w.vaSpread1->rowCount(), 1) << ledger.prompts.last().prompt.toStdString();
+    EXPECT_EQ(w.vaSpread1->text(sarake::Kirjauspv, 1), "02.01.2024");
+    EXPECT_EQ(w.vaSpread1->text(sarake::Maksupv, 1), "01.01.2024");
+    EXPECT_GE(w.vaSpread1->columnWidthChars(sarake::Kirjauspv), 10.0);
+    EXPECT_GE(w.vaSpread1->columnWidthChars(sarake::Maksupv), 10.0);
+    EXPECT_GE(w.vaSpread1->columnWidthChars(sarake::Pankkitili), 18.0);
+    EXPECT_EQ(w.vaSpread1->columnWidthChars(sarake::ArkTunnus), 0.0);
+}
+
 // The file choice used to delete a bank file it found empty; now the file
 // stays and only the message is shown.
 TEST_F(ReferenceWindow, AnEmptyBankFileIsReportedAndKept) {

@@ -324,10 +324,11 @@ void FrmViite::naytaRivit(const LukuTulos& tulos, const QString& path, Leveys le
     QApplication::setOverrideCursor(Qt::WaitCursor);
     rivit_ = tulos.rivit;
     kirjoitaGridiin();
-    if (leveys == Leveys::Aina ||
+    if (leveys == Leveys::Aina || leveys == Leveys::Naytetyt ||
         (leveys == Leveys::Kerran && !ktlLevennetty_ && !rivit_.empty())) {
         if (leveys == Leveys::Kerran) ktlLevennetty_ = true;
         for (int c = 1; c <= sarake::Palaute; ++c) {
+            if (leveys == Leveys::Naytetyt && vaSpread1->columnWidthChars(c) <= 0) continue;
             qsizetype longest = 0;
             for (const Viitemaksu& rivi : rivit_) longest = std::max(longest, rivi.solu(c).size());
             if (vaSpread1->columnWidthChars(c) < double(longest))
@@ -361,7 +362,9 @@ void FrmViite::lueSEPA(const QString& path) {
     QByteArray bytes;
     if (!lueTavut(path, bytes)) return;
     const LukuTulos tulos = lueCamt054Tiedosto(bytes, path);
-    naytaRivit(tulos, path, Leveys::Ei, !tulos.rivit.empty());
+    // A notification's dates have four-digit years, longer than the date
+    // columns are made for: the columns shown are widened to what they hold.
+    naytaRivit(tulos, path, Leveys::Naytetyt, !tulos.rivit.empty());
 }
 
 void FrmViite::lueKTL(const QString& path) {

@@ -65,7 +65,10 @@ class FrmViite : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    enum class Leveys { Ei, Kerran, Aina };
+    // Ei: the widths stay; Kerran: the first file of the window widens the
+    // columns; Aina: every file does; Naytetyt: every file widens the columns
+    // already shown, and the hidden ones stay hidden.
+    enum class Leveys { Ei, Kerran, Aina, Naytetyt };
     bool lueTavut(const QString& path, QByteArray& bytes);
     void naytaRivit(const LukuTulos& tulos, const QString& path, Leveys leveys, bool loytyi);
     void kirjoitaGridiin();
