@@ -3,6 +3,7 @@
 // The raw engine's side of the benchmarks that compare the program's work
 // with the same work done through the engine's own calls.
 
+#include "bench_mode.h"
 #include "platform/db/sqlite_settings.h"
 
 #include <sqlite3.h>
@@ -27,6 +28,25 @@ inline void addPlainTextOrder(sqlite3* raw) {
 // figures compare the layer's work and not the engine's settings.
 inline void likeTheDataLayer(sqlite3* db) {
     sqlite3_exec(db, kx::platform::db::kPageCacheStatement, nullptr, nullptr, nullptr);
+}
+
+// A raw connection that writes to a company file the program made: its text
+// order and the data layer's settings given, and a file that does not open
+// ending the benchmark.
+inline sqlite3* openRawForWriting(const char* path) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path, &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fail("raw: %s", sqlite3_errmsg(raw));
+    addPlainTextOrder(raw);
+    likeTheDataLayer(raw);
+    return raw;
+}
+
+// A raw engine call that must succeed: a failure ends the benchmark with the
+// engine's own message.
+inline void mustSucceed(sqlite3* raw, int rc) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fail("raw: %s", sqlite3_errmsg(raw));
 }
 
 }  // namespace kx::bench

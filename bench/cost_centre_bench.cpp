@@ -92,21 +92,33 @@ double rawJoinMillis(const QString& path) {
     return sum > 0 ? ms : ms;
 }
 
+// A raw connection of the company file with an empty table RawWork of the
+// work table's shape beside the work table, dropped again at the end.
+struct RawWork {
+    sqlite3* raw;
+    explicit RawWork(const QString& path)
+        : raw(kx::bench::openRawForWriting(path.toUtf8().constData())) {
+        kx::bench::mustSucceed(raw, sqlite3_exec(raw,
+                                                 "CREATE TABLE RawWork AS SELECT * FROM "
+                                                 "KpErittely WHERE 0",
+                                                 nullptr, nullptr, nullptr));
+    }
+    ~RawWork() {
+        kx::bench::mustSucceed(raw,
+                               sqlite3_exec(raw, "DROP TABLE RawWork", nullptr, nullptr, nullptr));
+        sqlite3_close(raw);
+    }
+    RawWork(const RawWork&) = delete;
+    RawWork& operator=(const RawWork&) = delete;
+};
+
 // The raw work of the spread: the join read once, every work row inserted
 // with a prepared statement, all in one transaction; the parts are the
 // row's amount times the share, as computed.
 double rawSpreadMillis(const QString& path) {
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
-        kx::bench::fail("raw: %s", sqlite3_errmsg(raw));
-    kx::bench::addPlainTextOrder(raw);
-    kx::bench::likeTheDataLayer(raw);
-    const auto must = [raw](int rc) {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) kx::bench::fail("raw: %s", sqlite3_errmsg(raw));
-    };
-    must(sqlite3_exec(raw, "CREATE TABLE RawWork AS SELECT * FROM KpErittely WHERE 0", nullptr,
-                      nullptr, nullptr));
+    RawWork work(path);
+    sqlite3* raw = work.raw;
+    const auto must = [raw](int rc) { kx::bench::mustSucceed(raw, rc); };
     const auto start = Clock::now();
     must(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
     struct Centre {
@@ -168,8 +180,6 @@ double rawSpreadMillis(const QString& path) {
     sqlite3_finalize(insert);
     must(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr));
     const double ms = millis(start);
-    must(sqlite3_exec(raw, "DROP TABLE RawWork", nullptr, nullptr, nullptr));
-    sqlite3_close(raw);
     return ms;
 }
 
@@ -178,17 +188,9 @@ double rawSpreadMillis(const QString& path) {
 // coming out of it (the parts unrounded), in one transaction. No program that
 // stores a row per pay row and cost centre gets below it.
 double rawInEngineMillis(const QString& path) {
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
-        kx::bench::fail("raw: %s", sqlite3_errmsg(raw));
-    kx::bench::addPlainTextOrder(raw);
-    kx::bench::likeTheDataLayer(raw);
-    const auto must = [raw](int rc) {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) kx::bench::fail("raw: %s", sqlite3_errmsg(raw));
-    };
-    must(sqlite3_exec(raw, "CREATE TABLE RawWork AS SELECT * FROM KpErittely WHERE 0", nullptr,
-                      nullptr, nullptr));
+    RawWork work(path);
+    sqlite3* raw = work.raw;
+    const auto must = [raw](int rc) { kx::bench::mustSucceed(raw, rc); };
     const auto start = Clock::now();
     must(sqlite3_exec(
         raw,
@@ -207,8 +209,6 @@ double rawInEngineMillis(const QString& path) {
         "COMMIT",
         nullptr, nullptr, nullptr));
     const double ms = millis(start);
-    must(sqlite3_exec(raw, "DROP TABLE RawWork", nullptr, nullptr, nullptr));
-    sqlite3_close(raw);
     return ms;
 }
 

@@ -120,11 +120,7 @@ double rawBatchMicros(int pays) {
     Company c(100);
     const QByteArray path = c.path.toUtf8();
     c.db.close();
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        kx::bench::fail("raw: %s", sqlite3_errmsg(raw));
-    kx::bench::addPlainTextOrder(raw);
-    kx::bench::likeTheDataLayer(raw);
+    sqlite3* raw = kx::bench::openRawForWriting(path.constData());
     const auto exec = [raw](const char* sql) {
         if (sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             kx::bench::fail("raw %s: %s", sql, sqlite3_errmsg(raw));
