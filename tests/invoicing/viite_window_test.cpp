@@ -4,6 +4,7 @@
 // the window with a file read is saved as an image.
 
 #include "invoicing/bankfiles/viite_window.h"
+#include "common/schema_check.h"
 #include "dispatch/handover.h"
 #include "dispatch/openers.h"
 #include "ledger_fixture.h"
@@ -113,8 +114,7 @@ TEST_F(ReferenceWindow, OpeningReadsTheFirstAccountsFileAndBooksIt) {
 // columns shown widen to their texts; the hidden archive column stays hidden.
 TEST_F(ReferenceWindow, ANotificationsDatesAreShownWhole) {
     account("FI2112345600000785", bank + "camt.xml");
-    writeFileBytes(
-        bank + "camt.xml",
+    const QByteArray notification =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\"><BkToCstmrDbtCdtNtfctn>"
         "<GrpHdr><MsgId>M</MsgId><CreDtTm>2024-01-02T10:00:00</CreDtTm></GrpHdr><Ntfctn><Id>N</Id>"
@@ -127,7 +127,9 @@ TEST_F(ReferenceWindow, ANotificationsDatesAreShownWhole) {
         "<RltdPties><Dbtr><Nm>Maksaja "
         "Oy</Nm></Dbtr></RltdPties><RmtInf><Strd><CdtrRefInf><Ref>10016"
         "</Ref></CdtrRefInf></Strd></RmtInf><RltdDts><AccptncDtTm>2024-01-01T09:00:00</AccptncDtTm>"
-        "</RltdDts></TxDtls></NtryDtls></Ntry></Ntfctn></BkToCstmrDbtCdtNtfctn></Document>\n");
+        "</RltdDts></TxDtls></NtryDtls></Ntry></Ntfctn></BkToCstmrDbtCdtNtfctn></Document>\n";
+    ASSERT_EQ(schemaProblems(notification, "iso20022/camt.054.001.02.xsd"), QString());
+    writeFileBytes(bank + "camt.xml", notification);
     FrmViite w;
     w.Form_Load();
     ASSERT_EQ(w.vaSpread1->rowCount(), 1) << ledger.prompts.last().prompt.toStdString();
