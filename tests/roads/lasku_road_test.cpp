@@ -359,7 +359,7 @@ TEST_F(LaskuRoad, AnEInvoiceSendWhoseCriteriaMatchNoInvoiceSaysSoAndWritesNothin
         bool asked = false;
         onWindow<RptRajaus>(
             [from, to](RptRajaus& d) {
-                activate(d);
+                kx::test::activate(d);
                 for (auto [box, number] : {std::pair{d.Text1[0], from}, std::pair{d.Text2[0], to}}) {
                     click(box);
                     press(Qt::Key_A, Qt::ControlModifier);

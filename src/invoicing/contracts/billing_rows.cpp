@@ -251,7 +251,10 @@ MaintenanceOutcome PaivitaLaskutustiedot(Database& db, const QString& toiminto,
                 const Money maara = maaraById.value(id);
                 const Money alvPros = round4(pr->alv);
                 const Money hinta = round4(netPricing ? pr->netto : pr->hinta);
-                const auto [net, vat, total] = billingAmounts(maara, hinta, alvPros, netPricing);
+                // Plain names, not structured bindings: Clang 14 does not let the
+                // lambda below capture those.
+                const BillingAmounts amounts = billingAmounts(maara, hinta, alvPros, netPricing);
+                const Money net = amounts.net, vat = amounts.vat, total = amounts.total;
                 ok = guardedStatement([&] {
                     db.execute(
                         u"UPDATE Laskutusrivit SET Alvprosentti = ?, Yksikkohinta = ?, "
