@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QPlainTextEdit>
 
 using namespace kx::admin;
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <QFileInfo>
 #include <filesystem>
+#include "platform/db/recordset.h"
 
 using namespace kx::admin::backup;
 using kx::test::TempFolder;

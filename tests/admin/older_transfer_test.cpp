@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCheckBox>
 
 using namespace kx::admin::webtransfer;
 using kx::test::ScriptedResponse;

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace kx;
 using namespace Qt::Literals::StringLiterals;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QRadioButton>
+#include <QLineEdit>
 
 using namespace kx::admin::statistics;
 using kx::test::TempFolder;

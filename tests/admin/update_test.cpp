@@ -18,6 +18,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include "platform/error.h"
 
 using namespace kx::admin::update;
 using kx::test::HttpsTestServer;

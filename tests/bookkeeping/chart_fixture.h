@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <array>
 #include <initializer_list>
+#include <QWidget>
 
 namespace kx::test {
 

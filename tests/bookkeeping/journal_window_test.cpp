@@ -24,6 +24,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTimer>
+#include <QLabel>
+#include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;

@@ -16,6 +16,7 @@
 #include "platform/windows1252.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;

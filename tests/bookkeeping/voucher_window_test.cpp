@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;

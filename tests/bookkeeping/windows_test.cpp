@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QTest>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;

@@ -6,6 +6,7 @@
 #include "companies_fixture.h"
 
 #include <QFileInfo>
+#include "platform/error.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;

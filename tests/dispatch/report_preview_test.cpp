@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 
 using namespace kx;
 using dispatch::RptRajaus;

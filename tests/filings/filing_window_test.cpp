@@ -31,6 +31,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QGroupBox>
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 

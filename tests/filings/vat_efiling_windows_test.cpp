@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QGroupBox>
 
 using namespace Qt::StringLiterals;
 

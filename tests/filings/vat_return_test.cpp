@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QLocale>
 #include <clocale>
+#include "platform/db/recordset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -158,6 +158,7 @@ TEST(PickerSearch, TheOccupationListHoldsTheClassificationsCodesAtTheirLines) {
 #include "register/fields/column_behaviours.h"
 
 #include <QWidget>
+#include <QLabel>
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QToolBar>
 
 using namespace kx;
 using kx::test::RegisterWindowTest;

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
+#include <QKeyEvent>
 
 using namespace kx;
 using kx::test::Engine;

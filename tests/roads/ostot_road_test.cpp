@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::purchases::SEPAOstolaskut;

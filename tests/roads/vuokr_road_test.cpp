@@ -11,6 +11,7 @@
 #include "road_outputs.h"
 
 #include <QDate>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
+#include <QPushButton>
 
 using namespace kx::tools::billing;
 using namespace Qt::Literals::StringLiterals;

@@ -11,6 +11,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include "platform/error.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "platform/error.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include "platform/error.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "platform/error.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 

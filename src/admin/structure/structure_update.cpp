@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <memory>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 

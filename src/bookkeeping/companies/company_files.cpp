@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/ini_settings.h"
 #include "core/text.h"
+#include "platform/error.h"
 #include "platform/db/database.h"
 #include "platform/db/database_file.h"
 #include "platform/db/recordset.h"

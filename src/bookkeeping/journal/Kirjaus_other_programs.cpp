@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolBar>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::platform::Money;

@@ -10,6 +10,7 @@
 #include "runtime/wait_form1.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::platform::db::Database;

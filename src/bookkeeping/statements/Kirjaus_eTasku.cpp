@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "platform/error.h"
 
 using namespace Qt::Literals::StringLiterals;
 

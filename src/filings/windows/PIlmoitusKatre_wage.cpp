@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 

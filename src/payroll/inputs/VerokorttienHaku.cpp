@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QCheckBox>
 
 using namespace Qt::Literals::StringLiterals;
 

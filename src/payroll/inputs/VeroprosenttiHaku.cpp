@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QCheckBox>
 
 using namespace Qt::Literals::StringLiterals;
 

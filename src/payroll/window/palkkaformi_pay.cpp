@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QGroupBox>
 
 using namespace Qt::StringLiterals;
 

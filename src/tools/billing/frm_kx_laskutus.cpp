@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "platform/error.h"
+#include <QApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
