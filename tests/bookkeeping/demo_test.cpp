@@ -18,6 +18,16 @@ using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;
 
 namespace {
+// The chart carries, account by account, the totals its journal gives.
+void expectTotalsOfTheJournal(kx::platform::db::Database& db, const bk::JournalNames& n,
+                              const QString& tulosTili) {
+    const QMap<QString, bk::AccountTotals> stored = bk::storedTotals(db, n);
+    const QMap<QString, bk::AccountTotals> computed = bk::recomputeTotals(db, n, tulosTili);
+    ASSERT_EQ(stored.keys(), computed.keys());
+    for (auto it = computed.cbegin(); it != computed.cend(); ++it)
+        EXPECT_TRUE(stored.value(it.key()) == it.value()) << it.key().toStdString();
+}
+
 class KirjaDemo : public kx::test::ChartCompany {
   protected:
     void SetUp() override {
@@ -96,10 +106,7 @@ TEST_F(KirjaDemo, TheJournalBalancesAndTheChartCarriesItsTotals) {
     const QString tulosTili = bk::TulosTili(db, n);
     ASSERT_EQ(tulosTili, u"2370"_s);
     const QMap<QString, bk::AccountTotals> stored = bk::storedTotals(db, n);
-    const QMap<QString, bk::AccountTotals> computed = bk::recomputeTotals(db, n, tulosTili);
-    ASSERT_EQ(stored.keys(), computed.keys());
-    for (auto it = computed.cbegin(); it != computed.cend(); ++it)
-        EXPECT_TRUE(stored.value(it.key()) == it.value()) << it.key().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectTotalsOfTheJournal(db, n, tulosTili));
     // The period shows a profit: the result account's balance is the credit
     // sum of the profit-and-loss accounts' balances.
     Money result;
@@ -172,10 +179,6 @@ TEST_F(BookkDemo, ItsVouchersBalanceInItsYearAndTheChartCarriesTheirTotals) {
     const bk::JournalNames& n = bk::journalNames(true);
     const QString tulosTili = bk::TulosTili(db, n);
     ASSERT_EQ(tulosTili, u"2370"_s);
-    const QMap<QString, bk::AccountTotals> stored = bk::storedTotals(db, n);
-    const QMap<QString, bk::AccountTotals> computed = bk::recomputeTotals(db, n, tulosTili);
-    ASSERT_EQ(stored.keys(), computed.keys());
-    for (auto it = computed.cbegin(); it != computed.cend(); ++it)
-        EXPECT_TRUE(stored.value(it.key()) == it.value()) << it.key().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectTotalsOfTheJournal(db, n, tulosTili));
     EXPECT_EQ(bk::LaskeSaldotUudelleen(db, n, tulosTili), 0);
 }
