@@ -20,6 +20,7 @@
 #include "shell_fixture.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -297,6 +298,46 @@ TEST_F(StartupTest, TheEnglishEditionShowsTheBuiltInEnglishMenu) {
     EXPECT_EQ(itemTexts(window->companyMenu), QStringList{QStringLiteral("1. Company 001")});
     EXPECT_EQ(ValikonOhje(QString(), QStringLiteral("Payment entry")),
               QStringLiteral("    Function=InvPayments"));
+}
+
+// The kind and the edition come from the working folder's own name: a
+// Finnish kind's folder under a parent named "invoicing" used to start the
+// English menus on its Finnish database, whose first register then failed.
+TEST_F(StartupTest, TheWorkingFoldersOwnNameDecidesTheKindAndTheEdition) {
+    const QString year = QString::number(QDate::currentDate().year());
+    struct Case {
+        const char* folder;
+        const char* kind;
+        const char* edition;
+        int builtIn;
+        const char* database;
+    } cases[] = {
+        {"invoicing-work/MYYNTI_oma", "LASKU", "FI", -1, "Laskut001.mdb"},
+        {"Invoicing/JASEN_seura", "JASEN", "FI", -1, "Jasenrekisteri001.mdb"},
+        {"bookkeeping/KIRJA_oma", "KIRJA", "FI", -1, "KP01%1.mdb"},
+        {"Bookkeeping/PALKA_oma", "PALKA", "FI", -1, "Palkat001.mdb"},
+        {"tyot/SOPIM_invoicing", "SOPIM", "FI", -1, "Sopimuslaskut001.mdb"},
+        {"MYYNTI/Invoicing", "INVOI", "UK", 0, "Invoice001.mdb"},
+        {"KIRJA/Bookkeeping_2027", "BOOKK", "UK", 1, "BK01%1.mdb"},
+        {"tyot/my_invoicing", "INVOI", "UK", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        window.reset();
+        core::resetContext();
+        resetShellContext();
+        const QString folder = newFolderPath(QString::fromLatin1(c.folder));
+        ASSERT_TRUE(start({QStringLiteral("-USERPATH"), folder}))
+            << (prompts().shown().empty() ? std::string() : prompts().last().prompt.toStdString());
+        EXPECT_EQ(core::OhjelmaKoodi, QString::fromLatin1(c.kind));
+        EXPECT_EQ(core::KieliKoodi, QString::fromLatin1(c.edition));
+        EXPECT_EQ(startup->builtInMenu(), c.builtIn);
+        if (c.database) {
+            const QString database = QString::fromLatin1(c.database).arg(year);
+            EXPECT_TRUE(QFileInfo(folder + database).isFile()) << database.toStdString();
+            EXPECT_EQ(core::TietokantaPolku, folder + database);
+        }
+    }
 }
 
 TEST_F(StartupTest, VorlundSelectsTheVariantEnglishMenu) {
