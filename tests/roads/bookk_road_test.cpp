@@ -6,6 +6,7 @@
 // P&L statement to PDF.
 
 #include "bookkeeping_road.h"
+#include "invariants.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -136,6 +137,7 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
           u"PROFIT AND LOSS total 0,00 -1 500,00 -1 500,00"_s})
         EXPECT_TRUE(statements.contains(line)) << line.toStdString() << " not in:\n"
                                                << statements.toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // an invoice, previews the invoice and saves it as PDF.
 
 #include "platform/grid/spread_grid.h"
+#include "invariants.h"
 #include "platform/report/preview_window.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
@@ -274,6 +275,7 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
     EXPECT_FALSE(
         queryText(second, u"SELECT code_text FROM codes WHERE code_name = 'Country'"_s).isEmpty());
     EXPECT_EQ(queryText(second, u"SELECT COUNT(*) FROM currencies"_s), u"5"_s);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // The company's list of bank reference methods offered "2 None", which the
@@ -306,6 +308,7 @@ TEST_F(InvoiRoad, TheBankReferenceChosenForTheCompanyIsTheOneItsInvoicesGet) {
                   QStringList{u"1001.00|"_s + QString::fromLatin1(c.reference)})
             << toldSoFar().toStdString();
     }
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

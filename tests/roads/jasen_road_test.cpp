@@ -9,6 +9,7 @@
 // invoices and the payments received from the reports.
 
 #include "batch_invoicing_road.h"
+#include "invariants.h"
 
 #include <QDate>
 
@@ -101,6 +102,7 @@ TEST_F(JasenRoad, MembershipFeesAreBilledInOneRunPrintedSentAndPaid) {
     receivablesReports(u"jasen"_s, {u"Virtanen Ville"_s, u"40,00"_s, u"30,00"_s},
                        {u"Mäkinen Maija"_s},
                        {u"1001"_s, u"10,00"_s, u"1002"_s, u"40,00"_s, u"Mäkinen Maija"_s});
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // the VAT return and the next year's opening.
 
 #include "bookkeeping/statements/Kirjaus_tiliote.h"
+#include "invariants.h"
 #include "bookkeeping/tito_records.h"
 #include "filings/vat/windows/Kausiveroilmoitus.h"
 #include "bookkeeping_road.h"
@@ -400,6 +401,7 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
                            u"2250|-6387.50"_s, u"2939|-2550.00"_s}))
         << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT Sum(Avaussaldo) FROM Tilit"_s), u"0.00"_s);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // The books of a year that is not this one: the new voucher used to offer
@@ -436,6 +438,7 @@ TEST_F(KirjaRoad, ANewVoucherOfLastYearsBooksIsDatedInsideTheirPeriod) {
     EXPECT_EQ(toldSoFar(), QString());
     EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
     EXPECT_EQ(w->Text1[0]->text(), u"15.3.%1"_s.arg(year));
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

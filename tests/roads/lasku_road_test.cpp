@@ -5,6 +5,7 @@
 // bank's reference payment file, and reads the open amounts after each.
 
 #include "common/schema_check.h"
+#include "invariants.h"
 #include "dispatch/RptRajaus.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
@@ -345,6 +346,7 @@ TEST_F(LaskuRoad, ANewSellerInvoicesTwoCustomersAndBooksTheirPayments) {
                u"laskuluettelo.pdf"_s, "lasku_road_list.png",
                {u"Laskuluettelo"_s, u"Asiakas Aalto Oy"_s, u"Berg Rakennus Oy"_s,
                 u"Yhteensä 2 laskua"_s, u"351,40"_s, u"200,40"_s, u"151,00"_s});
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // An e-invoice send whose criteria match no invoice used to end without a
@@ -389,6 +391,7 @@ TEST_F(LaskuRoad, AnEInvoiceSendWhoseCriteriaMatchNoInvoiceSaysSoAndWritesNothin
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->objectName() == u"frmVerkkolaskut"_s) top->close();
     kx::test::activate(main());
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // A barcode print whose criteria matched no invoice used to end without a
@@ -421,6 +424,7 @@ TEST_F(LaskuRoad, ABarcodePrintWhoseCriteriaMatchNoInvoiceSaysSoAndPrintsNothing
             EXPECT_EQ(barcode, before);
         if (preview) closeWindow(preview);
     }
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // The reference payments of a bank's camt.054 notification, read and booked
@@ -453,6 +457,7 @@ TEST_F(LaskuRoad, AReferencePaymentFromACamt054NotificationIsBookedToItsInvoice)
               QStringList{u"1001.00|100.40|150.60"_s})
         << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut"_s), QStringList{u"1001.00|100.40"_s});
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // An invoice whose first grid row was left empty used to store an empty
@@ -500,6 +505,7 @@ TEST_F(LaskuRoad, AnInvoiceRowLeftEmptyIsNotStored) {
     EXPECT_EQ(rows(u"SELECT Rivi, Nimike FROM Ajorivit ORDER BY Rivi"_s),
               (QStringList{u"1.00|Suunnittelu"_s, u"2.00|Asennus"_s, u"3.00|Matkat"_s}))
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

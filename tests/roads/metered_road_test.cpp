@@ -10,6 +10,7 @@
 // it; the invoice is then paid in full.
 
 #include "common/schema_check.h"
+#include "invariants.h"
 #include "dispatch/RptRajaus.h"
 #include "documents/document_support.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -393,10 +394,12 @@ class MeteredRoad : public kx::test::Road {
 
 TEST_F(MeteredRoad, WaterFromAnEmptyFolderToAPaidInvoice) {
     walk(u"VESIL"_s, u"Vesiosuuskunta Lähde"_s, u"VESI"_s, u"m3"_s);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 TEST_F(MeteredRoad, HeatFromAnEmptyFolderToAPaidInvoice) {
     walk(u"KAUKO"_s, u"Lämpö Oy Kaukonen"_s, u"LAMPO"_s, u"MWh"_s);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

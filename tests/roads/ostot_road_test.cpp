@@ -5,6 +5,7 @@
 // left open.
 
 #include "common/schema_check.h"
+#include "invariants.h"
 #include "platform/grid/spread_grid.h"
 #include "purchases/SEPAOstolaskut.h"
 #include "register/register_window.h"
@@ -207,6 +208,7 @@ TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
         {u"Ostolaskujen maksut"_s, u"K-778"_s, u"S-2026-15"_s, u"Kivi & Puu Oy"_s,
          u"Sähkö Salo Oy"_s, u"86,80"_s, u"Maksut yhteensä (2)"_s});
     EXPECT_EQ(paid.count(u"S-2026-15"_s), 1) << paid.toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // PDF, the SEPA salary file, the earnings payment report and the TyEL file.
 
 #include "common/grid_typing.h"
+#include "invariants.h"
 #include "common/key_steps.h"
 #include "common/schema_check.h"
 #include "filings/windows/PIlmoitusKatre.h"
@@ -371,6 +372,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                            earnings("000250000")}))
         << tyelText.toStdString();
     EXPECT_TRUE(wasTold(u"Tyvi -tiedosto muodostettu."_s)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // A payroll company made later with "Uusi yhtiö" used to start without the
@@ -428,6 +430,7 @@ TEST_F(PalkaRoad, ACompanyMadeLaterStartsWithTheRecordAndRatesOfTheFirst) {
     ASSERT_EQ(secondShown.size(), firstShown.size());
     EXPECT_EQ(secondShown.takeFirst(), u"Toinen Oy"_s);
     EXPECT_EQ(secondShown, firstShown.mid(1));
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

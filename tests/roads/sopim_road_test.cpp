@@ -6,6 +6,7 @@
 // reference payment file, and reads the open amount from two reports.
 
 #include "batch_invoicing_road.h"
+#include "invariants.h"
 
 #include <QDate>
 
@@ -88,6 +89,7 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
     receivablesReports(u"sopim"_s,
                        {u"Kiinteistö Koivu Oy"_s, u"55,50"_s, u"Asunto Oy Lehmus"_s, u"125,50"_s},
                        {}, {u"1001"_s, u"20,00"_s, u"50,00"_s});
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

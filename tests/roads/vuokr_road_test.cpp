@@ -7,6 +7,7 @@
 // and the payments received from the reports.
 
 #include "platform/grid/spread_grid.h"
+#include "invariants.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
 
@@ -144,6 +145,7 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
     for (const QString& word : {u"Liisa Lahtinen"_s, u"1001"_s, u"750,12"_s, u"650,12"_s})
         EXPECT_FALSE(paid.contains(word)) << word.toStdString() << " is paid:\n"
                                           << paid.toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace
