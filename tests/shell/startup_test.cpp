@@ -344,7 +344,12 @@ TEST_F(StartupTest, VorlundSelectsTheVariantEnglishMenu) {
     const QString folder = workingFolder(QStringLiteral("Invoicing"));
     ASSERT_TRUE(start({QStringLiteral("vorlund")}, folder));
     EXPECT_EQ(startup->builtInMenu(), 2);
-    EXPECT_EQ(itemTexts(menuTitled("Invoicing")), QStringList({"Import data", "Invoices"}));
+    // The variant's "Import data" named a command nothing runs, so the item
+    // only ever said "Undefined action.": the variant no longer offers it.
+    // Its import definitions stay in Basic data.
+    EXPECT_EQ(itemTexts(menuTitled("Invoicing")), QStringList({"Invoices"}));
+    EXPECT_EQ(itemTexts(menuTitled("Basic data")).mid(5, 2),
+              QStringList({"Import To Data Fields", "Import Data definitions"}));
 }
 
 TEST_F(StartupTest, TheEnglishMenusFollowTheUsersLanguage) {
