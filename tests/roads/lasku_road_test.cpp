@@ -6,6 +6,7 @@
 
 #include "common/schema_check.h"
 #include "invariants.h"
+#include "month.h"
 #include "dispatch/RptRajaus.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
@@ -504,6 +505,65 @@ TEST_F(LaskuRoad, AnInvoiceRowLeftEmptyIsNotStored) {
     closeFront();
     EXPECT_EQ(rows(u"SELECT Rivi, Nimike FROM Ajorivit ORDER BY Rivi"_s),
               (QStringList{u"1.00|Suunnittelu"_s, u"2.00|Asennus"_s, u"3.00|Matkat"_s}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: what a month brings beside the first day -----------------
+using LaskuMonth = kx::test::AMonth<LaskuRoad>;
+
+TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeftUntouched) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    const QString dayText = QDate::currentDate().toString(u"d.M.yyyy"_s);
+
+    SCOPED_TRACE("windows opened and closed untouched");
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Perustiedot"_s, u"Tuotteet"_s}));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Maksut"_s}));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Laskut"_s}));
+
+    SCOPED_TRACE("an invoice typed with a wrong price, saved");
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    bool fresh = false;
+    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    ASSERT_TRUE(fresh);
+    typeAll(w, {{"Paivays", dayText}, {"As_nro", u"2"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Asennus"_s, u"800"_s, u"1"_s, u"25,5"_s));
+    closeFront();
+    ASSERT_EQ(one(u"SELECT Laskunro, ALV_netto, Yht_mk FROM Laskut WHERE As_nro = 2"_s),
+              u"1002.00|800.00|1004.00"_s)
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the price corrected when the invoice is shown again");
+    w = openOn({u"Myynti"_s, u"Laskut"_s}, u"Laskunro"_s, u"1002"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInColumn(w->grid1(), u"Yks_hinta"_s, 1, u"80\t"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT ALV_netto, Alv_mk, Yht_mk, Maksamatta FROM Laskut WHERE Laskunro = "
+                  "1002"_s),
+              u"80.00|20.40|100.40|100.40"_s)
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Rivi, Yks_hinta, Maara, Yht_mk FROM Ajorivit WHERE Lasku_nro = 1002"_s),
+              QStringList{u"1.00|80.00|1.00|100.40"_s});
+
+    SCOPED_TRACE("a credit note for one of the two items of invoice 1001");
+    w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    fresh = false;
+    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    ASSERT_TRUE(fresh);
+    typeAll(w, {{"Paivays", dayText}, {"As_nro", u"1"_s}});
+    ASSERT_NO_FATAL_FAILURE(
+        typeItem(w->grid1(), 1, u"Suunnittelu, hyvitys"_s, u"100"_s, u"-1"_s, u"25,5"_s));
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro, ALV_netto, Yht_mk, Maksamatta FROM Laskut ORDER BY "
+                   "Laskunro"_s),
+              (QStringList{u"1001.00|1.00|200.00|251.00|251.00"_s,
+                           u"1002.00|2.00|80.00|100.40|100.40"_s,
+                           u"1003.00|1.00|-100.00|-125.50|-125.50"_s}))
         << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }

@@ -7,6 +7,7 @@
 #include "common/test_support.h"
 #include "core/files.h"
 #include "platform/db/recordset.h"
+#include "company_content.h"
 #include "road.h"
 #include "shell/command_dispatch.h"
 #include "shell/shell_context.h"
@@ -65,46 +66,9 @@ bool fromTheErrorHandler(const QString& message) {
     return message.contains(u"Virhetilanne"_s) || english.match(message).hasMatch();
 }
 
-// Every row of every table, as text: what a walk must leave as it was.
-using Content = QMap<QString, QStringList>;
-Content contentOf(const QString& path) {
-    kx::platform::db::Database db = kx::platform::db::Database::open(path, {.readOnly = true});
-    QStringList tables;
-    {
-        kx::platform::db::Recordset rs = db.openRecordset(
-            u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-            "ORDER BY name"_s,
-            kx::platform::db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) tables << rs.value(0).toText();
-    }
-    Content out;
-    for (const QString& table : tables) {
-        kx::platform::db::Recordset rs = db.openRecordset(
-            u"SELECT * FROM ["_s + table + u']', kx::platform::db::RecordsetType::Snapshot);
-        QStringList rows;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.value(i).toText();
-            rows << cells.join(u'|');
-        }
-        rows.sort();
-        out.insert(table, rows);
-    }
-    return out;
-}
-
-// The rows a walk added to or took from each table.
-QString changesBetween(const Content& before, const Content& after) {
-    QStringList out;
-    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
-        const QStringList old = before.value(it.key());
-        for (const QString& row : it.value())
-            if (!old.contains(row)) out << it.key() + u" + "_s + row;
-        for (const QString& row : old)
-            if (!it.value().contains(row)) out << it.key() + u" - "_s + row;
-    }
-    return out.join(u'\n');
-}
+using kx::test::changesBetween;
+using kx::test::Content;
+using kx::test::contentOf;
 
 struct Kind {
     const char* folder;  // the working folder's name, which names the kind
