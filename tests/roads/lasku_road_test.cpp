@@ -120,42 +120,18 @@ class LaskuRoad : public kx::test::RoadOutputs {
         criteriaTo({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s},
                    {{0, false, from}, {0, true, to}}, u"CmdToWindow"_s);
     }
-    // A click on the grid's cell of the column bound to the field, the keys.
     static void typeInCell(kx::platform::grid::SpreadGrid* grid, const QString& column, int row,
                            const QString& keys) {
-        const QStringList fields = grid->property("columnFields").toStringList();
-        int col = 0;
-        for (int i = 0; i < fields.size(); ++i)
-            if (fields.at(i).compare(column, Qt::CaseInsensitive) == 0) col = i + 1;
-        ASSERT_GT(col, 0) << column.toStdString() << " not in " << fields.join(u',').toStdString();
-        reach(grid);
-        kx::test::clickCell(*grid, col, row);
-        typeText(keys);
+        kx::test::typeInGridColumn(grid, column, row, keys);
     }
-    // An invoice row typed into the grid's row: the item, its unit price and
-    // quantity, and the VAT rate when one is given.
     static void typeItem(kx::platform::grid::SpreadGrid* grid, int row, const QString& item,
                          const QString& price, const QString& quantity,
                          const QString& vat = {}) {
-        ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Nimike"_s, row, item + u'\t'));
-        ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Yks_hinta"_s, row, price + u'\t'));
-        ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Maara"_s, row, quantity + u'\t'));
-        if (!vat.isEmpty())
-            ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Alv_pros"_s, row, vat + u'\t'));
+        kx::test::typeInvoiceRow(grid, row, item, price, quantity, vat);
     }
     // The item of the popup menu the next click opens, chosen by caption.
     void choosePopupItem(const QString& caption, bool* chosen) {
-        onWindow(u"MnuPopUp"_s, [caption, chosen](QWidget* w) {
-            auto* menu = static_cast<QMenu*>(w);
-            for (QAction* a : menu->actions())
-                if (a->text().remove(u'&') == caption) {
-                    *chosen = true;
-                    menu->setActiveAction(a);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            menu->close();
-        });
+        onWindow(u"MnuPopUp"_s, kx::test::popupChooser(caption, chosen));
     }
 };
 
@@ -515,7 +491,6 @@ using LaskuMonth = kx::test::AMonth<LaskuRoad>;
 TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeftUntouched) {
     ASSERT_NO_FATAL_FAILURE(startWithCustomers());
     ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
-    const QString dayText = QDate::currentDate().toString(u"d.M.yyyy"_s);
 
     SCOPED_TRACE("windows opened and closed untouched");
     ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Perustiedot"_s, u"Tuotteet"_s}));
@@ -523,44 +498,24 @@ TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Laskut"_s}));
 
     SCOPED_TRACE("an invoice typed with a wrong price, saved");
-    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Laskut"_s});
-    ASSERT_NE(w, nullptr);
-    bool fresh = false;
-    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
-    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    ASSERT_TRUE(fresh);
-    typeAll(w, {{"Paivays", dayText}, {"As_nro", u"2"_s}});
-    ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Asennus"_s, u"800"_s, u"1"_s, u"25,5"_s));
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(
+        typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"2"_s, u"Asennus"_s, u"800"_s, u"1"_s, u"25,5"_s));
     ASSERT_EQ(one(u"SELECT Laskunro, ALV_netto, Yht_mk FROM Laskut WHERE As_nro = 2"_s),
               u"1002.00|800.00|1004.00"_s)
         << toldSoFar().toStdString();
 
     SCOPED_TRACE("the price corrected when the invoice is shown again");
-    w = openOn({u"Myynti"_s, u"Laskut"_s}, u"Laskunro"_s, u"1002"_s);
-    ASSERT_NE(w, nullptr);
-    ASSERT_NO_FATAL_FAILURE(typeInColumn(w->grid1(), u"Yks_hinta"_s, 1, u"80\t"_s));
-    closeFront();
-    EXPECT_EQ(one(u"SELECT ALV_netto, Alv_mk, Yht_mk, Maksamatta FROM Laskut WHERE Laskunro = "
-                  "1002"_s),
-              u"80.00|20.40|100.40|100.40"_s)
+    ASSERT_NO_FATAL_FAILURE(
+        correctInvoiceRow({u"Myynti"_s, u"Laskut"_s}, u"1002"_s, u"Yks_hinta"_s, u"80\t"_s));
+    EXPECT_EQ(invoiceAmounts(u"1002"_s), u"80.00|20.40|100.40|100.40"_s)
         << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT Rivi, Yks_hinta, Maara, Yht_mk FROM Ajorivit WHERE Lasku_nro = 1002"_s),
               QStringList{u"1.00|80.00|1.00|100.40"_s});
 
     SCOPED_TRACE("a credit note for one of the two items of invoice 1001");
-    w = openRegister({u"Myynti"_s, u"Laskut"_s});
-    ASSERT_NE(w, nullptr);
-    fresh = false;
-    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
-    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    ASSERT_TRUE(fresh);
-    typeAll(w, {{"Paivays", dayText}, {"As_nro", u"1"_s}});
-    ASSERT_NO_FATAL_FAILURE(
-        typeItem(w->grid1(), 1, u"Suunnittelu, hyvitys"_s, u"100"_s, u"-1"_s, u"25,5"_s));
-    closeFront();
-    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro, ALV_netto, Yht_mk, Maksamatta FROM Laskut ORDER BY "
-                   "Laskunro"_s),
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1"_s,
+                                           u"Suunnittelu, hyvitys"_s, u"100"_s, u"-1"_s, u"25,5"_s));
+    EXPECT_EQ(invoiceTotals(),
               (QStringList{u"1001.00|1.00|200.00|251.00|251.00"_s,
                            u"1002.00|2.00|80.00|100.40|100.40"_s,
                            u"1003.00|1.00|-100.00|-125.50|-125.50"_s}))
