@@ -6,6 +6,7 @@
 
 #include "bookkeeping/statements/Kirjaus_tiliote.h"
 #include "invariants.h"
+#include "month.h"
 #include "bookkeeping/tito_records.h"
 #include "filings/vat/windows/Kausiveroilmoitus.h"
 #include "bookkeeping_road.h"
@@ -438,6 +439,19 @@ TEST_F(KirjaRoad, ANewVoucherOfLastYearsBooksIsDatedInsideTheirPeriod) {
     EXPECT_EQ(toldSoFar(), QString());
     EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
     EXPECT_EQ(w->Text1[0]->text(), u"15.3.%1"_s.arg(year));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: windows a user opens to look and closes again ----------------
+using KirjaMonth = kx::test::AMonth<KirjaRoad>;
+
+TEST_F(KirjaMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
+    ASSERT_TRUE(start(u"KIRJA_kuukausi"_s)) << toldSoFar().toStdString();
+    for (const QStringList& menu :
+         {QStringList{u"Tilit"_s, u"Kirjaus"_s},
+         QStringList{u"Tilit"_s, u"Kustannuspaikat"_s},
+         QStringList{u"Yhtiöt"_s, u"Yhtiön nimi- ja tilikausitiedot"_s}})
+        ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
     kx::test::expectRoadInvariants(prompts());
 }
 
