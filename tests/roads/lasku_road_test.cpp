@@ -520,6 +520,9 @@ TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
                            u"1002.00|2.00|80.00|100.40|100.40"_s,
                            u"1003.00|1.00|-100.00|-125.50|-125.50"_s}))
         << toldSoFar().toStdString();
+    // Each invoice, the credit note too, has the bank reference of its own number.
+    EXPECT_EQ(rows(u"SELECT Laskunro, Pankkiviite FROM Laskut ORDER BY Laskunro"_s),
+              (QStringList{u"1001.00|10016"_s, u"1002.00|10029"_s, u"1003.00|10032"_s}));
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -8,12 +8,14 @@
 
 #include "company_content.h"
 #include "common/grid_typing.h"
+#include "common/screenshot.h"
 #include "common/typing.h"
 #include "platform/grid/spread_grid.h"
 #include "register/register_window.h"
 
 #include <QDate>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <functional>
@@ -68,6 +70,13 @@ inline std::function<void(QWidget*)> popupChooser(const QString& caption, bool* 
 template <class RoadKind>
 class AMonth : public RoadKind {
   protected:
+    // The main window as it stands, kept under the kind's name and the step's.
+    void keepStep(const QString& step) {
+        QString name = core::OhjelmaKoodi.toLower() + QStringLiteral("_month_") + step + QStringLiteral(".png");
+        name.replace(QRegularExpression(QStringLiteral("[^a-z0-9_.]+")), QStringLiteral("_"));
+        keepPicture(this->main(), name.toLatin1().constData(), QSize(1280, 900));
+    }
+
     // The window an item opens, closed as its close button closes it with
     // nothing typed: the company is as it was, and nothing was asked.
     void openAndCloseUntouched(const QStringList& menu) {
@@ -76,6 +85,7 @@ class AMonth : public RoadKind {
         const std::size_t told = this->prompts().shown().size();
         ASSERT_NO_FATAL_FAILURE(this->choose(menu));
         ASSERT_NE(this->frontWindow(), nullptr) << this->toldSoFar().toStdString();
+        keepStep(QStringLiteral("untouched_") + menu.last().toLower());
         ASSERT_NO_FATAL_FAILURE(this->closeFront());
         EXPECT_EQ(this->prompts().shown().size(), told) << this->toldSoFar().toStdString();
         EXPECT_EQ(changesBetween(before, contentOf(core::TietokantaPolku)), QString());
@@ -116,6 +126,7 @@ class AMonth : public RoadKind {
             w, {{"Paivays", QDate::currentDate().toString(QStringLiteral("d.M.yyyy"))},
                 {"As_nro", customer}});
         ASSERT_NO_FATAL_FAILURE(typeInvoiceRow(w->grid1(), 1, item, price, quantity, vat));
+        keepStep(QStringLiteral("invoice_") + item.toLower());
         ASSERT_NO_FATAL_FAILURE(this->closeFront());
     }
 
@@ -126,6 +137,7 @@ class AMonth : public RoadKind {
         reg::RegisterWindow* w = openOn(menu, QStringLiteral("Laskunro"), number);
         ASSERT_NE(w, nullptr);
         ASSERT_NO_FATAL_FAILURE(typeInGridColumn(w->grid1(), field, 1, keys));
+        keepStep(QStringLiteral("corrected_") + number);
         ASSERT_NO_FATAL_FAILURE(this->closeFront());
     }
 
