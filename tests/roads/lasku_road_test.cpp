@@ -485,6 +485,23 @@ TEST_F(LaskuRoad, AnInvoiceRowLeftEmptyIsNotStored) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A sales folder kept under a folder named "invoicing" started the English
+// menus on its Finnish database, and the first register failed with error
+// 3078 on the table "company": the folder's own name decides the program.
+TEST_F(LaskuRoad, ASalesFolderInsideAnInvoicingFolderStartsTheFinnishProgram) {
+    ASSERT_TRUE(start(u"invoicing-work/MYYNTI_oma"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(main().windowTitle(), u"Laskutus"_s);
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Asiakasnum", u"1"_s}, {"Nimi", u"Asiakas Aalto Oy"_s}});
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Asiakasnum, Nimi FROM Asiakk"_s),
+              QStringList{u"1.00|Asiakas Aalto Oy"_s})
+        << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"3078"_s)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // ---- a month of work: what a month brings beside the first day -----------------
 using LaskuMonth = kx::test::AMonth<LaskuRoad>;
 
