@@ -239,11 +239,11 @@ inline QStringList programsOwnChecks(const QString& kind, platform::ui::Scripted
 
 }  // namespace invariants
 
-// Every fact above, told as a failure of the road that left it.
-inline void expectRoadInvariants(platform::ui::ScriptedPrompts& roadPrompts) {
-    SCOPED_TRACE("the company the road leaves");
+// What the company the road left breaks of the above: the facts read, then
+// the program's own checks' findings; empty for a whole company.
+inline QStringList roadInvariantFaults(platform::ui::ScriptedPrompts& roadPrompts) {
     // A road that ends with the program closed leaves no company to read.
-    if (!QFileInfo(core::TietokantaPolku).isFile()) return;
+    if (!QFileInfo(core::TietokantaPolku).isFile()) return {};
     const QString kind = core::OhjelmaKoodi;
     QStringList faults;
     {
@@ -261,10 +261,16 @@ inline void expectRoadInvariants(platform::ui::ScriptedPrompts& roadPrompts) {
         else
             invariants::checkInvoices(db, invariants::finnishInvoices(), faults);
     }
+    for (const QString& finding : invariants::programsOwnChecks(kind, roadPrompts))
+        faults << QStringLiteral("the program's own check: ") + finding;
+    return faults;
+}
+
+// Every fact above, told as a failure of the road that left it.
+inline void expectRoadInvariants(platform::ui::ScriptedPrompts& roadPrompts) {
+    SCOPED_TRACE("the company the road leaves");
+    const QStringList faults = roadInvariantFaults(roadPrompts);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
-    const QStringList findings = invariants::programsOwnChecks(kind, roadPrompts);
-    EXPECT_TRUE(findings.isEmpty()) << "the program's own checks: "
-                                    << findings.join(QStringLiteral("\n | ")).toStdString();
 }
 
 }  // namespace kx::test
