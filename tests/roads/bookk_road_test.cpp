@@ -144,12 +144,17 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
 // ---- a month of work: windows a user opens to look and closes again ----------------
 using BookkMonth = kx::test::AMonth<BookkRoad>;
 
-TEST_F(BookkMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
+TEST_F(BookkMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheckFindsNothing) {
     ASSERT_TRUE(start(u"BOOKK_month"_s)) << toldSoFar().toStdString();
     for (const QStringList& menu :
          {QStringList{u"Journal entry and accounts"_s, u"Record Journal entries"_s},
          QStringList{u"Journal entry and accounts"_s, u"Edit transaction types"_s}})
         ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+    // The books' own balance check from its menu item.
+    prompts().clear();
+    choose({u"Journal entry and accounts"_s, u"Verify journal entries and balance"_s});
+    EXPECT_TRUE(wasTold(u"Accounts and account balances checked."_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"Journal unbalanced"_s)) << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 
