@@ -5,6 +5,8 @@
 // left open.
 
 #include "common/schema_check.h"
+#include "invariants.h"
+#include "month.h"
 #include "platform/grid/spread_grid.h"
 #include "purchases/SEPAOstolaskut.h"
 #include "register/register_window.h"
@@ -207,6 +209,20 @@ TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
         {u"Ostolaskujen maksut"_s, u"K-778"_s, u"S-2026-15"_s, u"Kivi & Puu Oy"_s,
          u"Sähkö Salo Oy"_s, u"86,80"_s, u"Maksut yhteensä (2)"_s});
     EXPECT_EQ(paid.count(u"S-2026-15"_s), 1) << paid.toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: windows a user opens to look and closes again ----------------
+using OstotMonth = kx::test::AMonth<OstotRoad>;
+
+TEST_F(OstotMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
+    ASSERT_TRUE(start(u"OSTOT_kuukausi"_s)) << toldSoFar().toStdString();
+    for (const QStringList& menu :
+         {QStringList{u"Perustiedot"_s, u"Laskuttajat"_s},
+         QStringList{u"Perustiedot"_s, u"Maksutilit"_s},
+         QStringList{u"Ostoreskontra"_s, u"Ostolaskut"_s}})
+        ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace
