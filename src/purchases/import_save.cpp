@@ -102,7 +102,7 @@ void linkBiller(platform::db::Database& db, qint64 hakunro, ImportInvoice& invoi
         const QString value = target == u"OASIAKK.PANKKITILI"_s ? account : text;
         // A business ID the biller has is never replaced by a VAT number
         // ("FI66666665") or any other text that is no business ID.
-        if (target == u"OASIAKK.YTUNNUS"_s && !core::YtunnusOk(value.trimmed()) &&
+        if (target == u"OASIAKK.YTUNNUS"_s && !core::businessIdValid(value.trimmed()) &&
             !biller.isNull(field.name()) && !biller.value(field.name()).toText().trimmed().isEmpty())
             continue;
         if (field.type() == FieldType::Text) biller.setValue(field.name(), value.left(field.size()));

@@ -3,13 +3,16 @@
 #include "register/fields/field_exit_events.h"
 
 #include "core/company.h"
+#include "core/context.h"
 #include "core/date_entry.h"
 #include "core/hetu_ytunnus.h"
 #include "core/iban.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
+#include "core/viite.h"
 #include "platform/datacontrol/data_control.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
 #include "register/fields/column_behaviours.h"
 #include "register/fields/field_events.h"
 #include "register/fields/field_exit.h"
@@ -201,6 +204,32 @@ void registerFieldExitBehaviours() {
     }
     refuse(u"Liiketunnus"_s, u"MAKSUTILIT.FLD"_s, badBusinessId);
     refuse(u"Pankkitili"_s, u"MAKSUTILIT.FLD"_s, badAccount);
+
+    // The payment run sends the biller's account and the invoice's reference
+    // to the bank as they are stored, so a wrong one is refused where it is
+    // typed, not found out in the run. The biller's account field has told
+    // its own warning already (its type checks the account): the refusal
+    // repeats no message, except for a text that check lets pass unsaid.
+    const auto badBillerAccount = [](const QString& text) {
+        const QString account = QString(text).remove(u' ');
+        if (account.isEmpty() || core::englishEdition()) return false;
+        if (account.size() > 4 && core::looksLikeIban(account)) return !core::IBANOk(account);
+        const QString machine = core::TilinumeroKonekieliseksi(account);
+        if (!machine.isEmpty() && machine != core::kAccountError) return false;
+        const bool toldAlready = account.size() < 8 || machine == core::kAccountError;
+        if (!toldAlready)
+            platform::ui::MsgBox(u"Pankkitili "_s + account + u" virheellinen"_s,
+                                 platform::ui::style::Exclamation, u"Tarkistus"_s);
+        return true;
+    };
+    refuse(u"PANKKITILI"_s, u"OASIAKK.FLD"_s, badBillerAccount);
+    const auto badReference = [](const QString& text) {
+        if (QString(text).remove(u' ').isEmpty() || core::ViiteOk(text)) return false;
+        platform::ui::MsgBox(u"Pankkiviite virheellinen"_s, platform::ui::style::Exclamation,
+                             u"Pankkiviitteen tarkistus"_s);
+        return true;
+    };
+    refuse(u"VIITENRO"_s, u"OSTOLASK.FLD"_s, badReference);
 }
 
 }  // namespace kx::reg
