@@ -8,6 +8,7 @@
 #include "invoicing/einvoice/finvoice_check.h"
 #include "invoicing/einvoice/finvoice_split.h"
 #include "invoicing/einvoice/finvoice_writer.h"
+#include "invoicing/einvoice/schema_lengths.h"
 #include "platform/db/recordset.h"
 
 #include <QDir>
@@ -143,4 +144,30 @@ TEST_F(FinvoiceWriter, ASchemaFaultIsToldInFinnishNamingTheField) {
         << problems.toStdString();
     EXPECT_TRUE(problems.endsWith(u"teksti on 41 merkkiä, enintään 35 sallitaan."_s))
         << problems.toStdString();
+}
+
+TEST_F(FinvoiceWriter, EveryTextIsFittedToTheLengthItsElementAllows) {
+    // A delivery name of 50 characters (the register takes 60) used to go
+    // whole into DeliveryOrganisationName, which takes 35, and the message
+    // failed the schema.
+    const QString name = u"Alfa & Omega, keskusvarasto ja lähettämö Ylöjärvi"_s;
+    ASSERT_EQ(name.size(), 49);
+    db.execute(u"UPDATE Toimitusosoitteet SET Nimi = ? WHERE Asiakasnumero = 201"_s, {name});
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    const QStringList messages = finvoiceMessages(batchText(result.filePath));
+    ASSERT_EQ(messages.size(), 5);
+    int delivered = 0;
+    for (const QString& message : messages) {
+        EXPECT_EQ(schemaProblems(singleByteBytes(finvoiceDocumentHeader() + message)), QString());
+        if (!message.contains(u"<DeliveryOrganisationName>Alfa"_s)) continue;
+        ++delivered;
+        // The cut counts "&" as the one character it is.
+        EXPECT_TRUE(message.contains(u"<DeliveryOrganisationName>Alfa &amp; Omega, "
+                                     u"keskusvarasto ja lähe</DeliveryOrganisationName>"_s))
+            << message.toStdString();
+    }
+    EXPECT_GT(delivered, 0);
+    EXPECT_EQ(schemaLengthOf(u"EpiPaymentInstructionId"_s), 35);
+    EXPECT_EQ(schemaLengthOf(u"InvoiceNumber"_s), 20);
+    EXPECT_EQ(schemaLengthOf(u"EpiInstructedAmount"_s), 0);
 }

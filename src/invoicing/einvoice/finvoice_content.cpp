@@ -6,6 +6,7 @@
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "core/xml_text.h"
+#include "invoicing/einvoice/schema_lengths.h"
 #include "invoicing/einvoice/vat_breakdown.h"
 
 #include <QRegularExpression>
@@ -642,7 +643,9 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
         from = m.capturedEnd(1);
     }
     swept += QStringView(message).mid(from);
-    return withoutPartialDeliveryParty(core::PoistaTyhjatXmlKentat(swept));
+    // Every text fits its element: a text longer than the schema allows
+    // would make the receiver refuse the whole message.
+    return withoutPartialDeliveryParty(core::PoistaTyhjatXmlKentat(fittedToSchemaLengths(swept)));
 }
 
 QStringList zeroVatRefusals(const FieldRow& invoice, const std::vector<FieldRow>& rows) {
