@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QLabel>
@@ -68,13 +69,16 @@ class OstotRoad : public kx::test::RoadOutputs {
         EXPECT_TRUE(QFile::copy(kx::test::fixturePath(u"purchases/finvoice/"_s + fixture), path));
         return path;
     }
-    // "Tuo tiedostosta" with the file chosen in the file dialog.
-    void importFile(frmTuoOstolaskuja* import, const QString& path) {
+    // "Tuo tiedostosta" with the files chosen together in the file dialog,
+    // as its name box takes them: each name in quotes.
+    void importFiles(frmTuoOstolaskuja* import, const QStringList& paths) {
         QTabBar* tabs = import->SSTab1->tabBar();
         for (int i = 0; i < tabs->count(); ++i)
             if (tabs->tabText(i) == u"Tuo tiedostosta"_s)
                 click(tabs, tabs->tabRect(i).center());
-        auto answer = answerFileDialogs(path);
+        QStringList quoted;
+        for (const QString& path : paths) quoted << u'"' + QFileInfo(path).fileName() + u'"';
+        auto answer = answerFileDialogs(paths.size() == 1 ? paths.front() : quoted.join(u' '));
         click(import->cmdOpenFile);
     }
 };
@@ -341,40 +345,35 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
               u"258.90|248.90|10.00"_s)
         << toldSoFar().toStdString();
 
-    // ---- an operator's batch holding one invoice twice --------------------------------
-    SCOPED_TRACE("one e-invoice twice in a batch");
+    // ---- an operator's batch holding one invoice twice, and a consumer invoice ---------
+    // The batch and a consumer invoice whose rows give only their totals (an
+    // advance among them), chosen together in the file dialog.
+    SCOPED_TRACE("one e-invoice twice in a batch, and a consumer invoice");
     choose({u"Ostoreskontra"_s, u"Ostolaskujen tuonti (Finvoice)"_s});
     auto* import = front<frmTuoOstolaskuja>();
     ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
-    importFile(import, received(u"operaattorin_erakansio_30.xml"_s));
-    ASSERT_EQ(import->vaSpread1->lastDataRow(), 2) << toldSoFar().toStdString();
+    importFiles(import, {received(u"operaattorin_erakansio_30.xml"_s),
+                         received(u"kulutuslasku_ennakkorivi_30.xml"_s)});
+    ASSERT_EQ(import->vaSpread1->lastDataRow(), 3) << toldSoFar().toStdString();
     EXPECT_EQ(import->vaSpread1->text(kx::purchases::kColInvoiceNo, 2), u"123456"_s);
+    EXPECT_EQ(import->vaSpread1->text(kx::purchases::kColInvoiceNo, 3), u"778899"_s);
     kx::test::keepPicture(*import, "ostot_road_import_twice.png", QSize(1280, 720));
     prompts().answer(answer::No);  // the second copy is not stored
     prompts().answer(answer::Ok);
     click(import->cmdSave);
+    closeWindow(import);
     EXPECT_TRUE(wasTold(u"on tässä tuonnissa useammin kuin kerran"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT LASKUNRO, LASKU_MK, KIRJAUS_MK, KIRJAUSERO FROM OSTOLASK "
-                   u"WHERE NRO > 2"_s),
-              QStringList{u"123456|124.00|124.00|0.00"_s})
+                   u"WHERE NRO > 2 ORDER BY NRO"_s),
+              (QStringList{u"123456|124.00|124.00|0.00"_s, u"778899|200.00|200.00|0.00"_s}))
         << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT YTUNNUS FROM OASIAKK WHERE PANKKITILI = 'FI7429501800000014'"_s),
               u"6666666-5"_s);
-
-    // ---- a consumer invoice: rows with their totals only, an advance among them --------
-    SCOPED_TRACE("a consumer invoice");
-    importFile(import, received(u"kulutuslasku_ennakkorivi_30.xml"_s));
-    prompts().answer(answer::Yes);
-    prompts().answer(answer::Ok);
-    click(import->cmdSave);
-    closeWindow(import);
     EXPECT_EQ(rows(u"SELECT R.NIMIKE, R.KIRJAUS_MK, R.ALV, R.YHTEENSA FROM ORIVIT R, OSTOLASK O "
                    u"WHERE R.LASKU_NRO = O.NRO AND O.LASKUNRO = '778899' ORDER BY R.RIVI"_s),
               (QStringList{u"Sähkön myynti 1.11.-30.11.2018|241.94|58.06|300.00"_s,
                            u"Ennakkomaksu|-80.65|-19.35|-100.00"_s}))
         << toldSoFar().toStdString();
-    EXPECT_EQ(one(u"SELECT LASKU_MK, KIRJAUS_MK, KIRJAUSERO FROM OSTOLASK WHERE LASKUNRO = '778899'"_s),
-              u"200.00|200.00|0.00"_s);
 }
 
 }  // namespace
