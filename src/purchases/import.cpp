@@ -74,7 +74,7 @@ const std::array<const char*, 22> kHeaderTags = {
     "SellerFaxNumber",            // 20
     // The business ID: the writer of every version puts it here; the tax
     // code beside it is the VAT number ("FI66666665"), taken only when the
-    // message has no identifier (see businessIdOfTaxCode).
+    // message has no identifier (see sellerBusinessId).
     "SellerPartyIdentifier",      // 21
 };
 constexpr int kBusinessIdTag = 21;
@@ -262,15 +262,25 @@ void completeRowAmounts(ImportLine& line) {
 }
 
 // The business ID that a Finnish VAT number is made of ("FI66666665" gives
-// "6666666-5"), for a message that names its biller only by the VAT number;
-// empty for any other text.
-QString businessIdOfTaxCode(const xmlNode* invoiceElement) {
-    const xmlNode* e = firstElement(invoiceElement, "SellerOrganisationTaxCode");
-    if (!e) return {};
+// "6666666-5"); empty for any other text.
+QString businessIdOfVatNumber(const QString& text) {
     static const QRegularExpression finnish(u"^FI([0-9]{7})([0-9])$"_s);
     const QRegularExpressionMatch m =
-        finnish.match(nodeText(e).remove(u' ').remove(u'-').toUpper());
+        finnish.match(QString(text).remove(u' ').remove(u'-').toUpper());
     return m.hasMatch() ? m.captured(1) + u'-' + m.captured(2) : QString();
+}
+
+// The biller's business ID as the grid shows it: the identifier as given,
+// unless it is a Finnish VAT number (some senders put one there), which
+// gives its ID; a message without an identifier takes the ID its
+// SellerOrganisationTaxCode is made of.
+QString sellerBusinessId(const QString& identifier, const xmlNode* invoiceElement) {
+    if (!identifier.isEmpty()) {
+        const QString fromVat = businessIdOfVatNumber(identifier);
+        return fromVat.isEmpty() ? identifier : fromVat;
+    }
+    const xmlNode* e = firstElement(invoiceElement, "SellerOrganisationTaxCode");
+    return e ? businessIdOfVatNumber(nodeText(e)) : QString();
 }
 
 // The summary row of an invoice left without rows, from its own message:
@@ -549,9 +559,8 @@ ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid, const QStrin
             completeRowAmounts(read.lines[l]);
     for (std::size_t i = before; i < read.invoices.size(); ++i) {
         ImportInvoice& invoice = read.invoices[i];
-        if (invoice.cell[kBusinessIdTag + 2].isEmpty())
-            invoice.cell[kBusinessIdTag + 2] = businessIdOfTaxCode(
-                walk.invoiceElements()[i - before]);
+        invoice.cell[kBusinessIdTag + 2] = sellerBusinessId(
+            invoice.cell[kBusinessIdTag + 2].trimmed(), walk.invoiceElements()[i - before]);
         const QString row = QString::number(i + 1);
         bool hasLine = false;
         Money booked;

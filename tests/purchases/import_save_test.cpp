@@ -254,8 +254,10 @@ TEST_F(ImportSave, TheBillersBusinessIdComesFromItsIdentifierNeverFromItsVatNumb
         {"the VAT number alone names the ID", seller(u"<SellerOrganisationTaxCode>FI66666665"
                                                      u"</SellerOrganisationTaxCode>"_s),
          "", "6666666-5"},
-        {"a VAT number as identifier keeps the stored ID",
-         seller(u"<SellerPartyIdentifier>FI66666665</SellerPartyIdentifier>"_s), "6666666-5",
+        {"a VAT number as identifier gives its ID",
+         seller(u"<SellerPartyIdentifier>FI66666665</SellerPartyIdentifier>"_s), "", "6666666-5"},
+        {"a foreign VAT number as identifier keeps the stored ID",
+         seller(u"<SellerPartyIdentifier>SE556677889901</SellerPartyIdentifier>"_s), "6666666-5",
          "6666666-5"},
         {"a foreign VAT number keeps the stored ID",
          seller(u"<SellerOrganisationTaxCode>SE556677889901</SellerOrganisationTaxCode>"_s),
