@@ -389,6 +389,16 @@ bool decodePart(const QByteArray& name, const QByteArray& bytes, QString& text, 
     return false;
 }
 
+// Where the next XML declaration starts, from the position on; -1 for none.
+// A processing instruction such as "<?xml-stylesheet" is no declaration.
+qsizetype declarationAt(const QByteArray& bytes, qsizetype from) {
+    for (qsizetype at = bytes.indexOf("<?xml", from); at >= 0; at = bytes.indexOf("<?xml", at + 5)) {
+        const char next = at + 5 < bytes.size() ? bytes.at(at + 5) : '\0';
+        if (next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '?') return at;
+    }
+    return -1;
+}
+
 // A batch of messages, each behind its own XML declaration, with something
 // else first (the SOAP envelope of an operator's batch): every message is
 // read in the encoding its own declaration names, up to the next one. What
@@ -398,7 +408,7 @@ bool decodeByEachDeclaration(const QByteArray& bytes, QString& text, QString* wh
     static const QRegularExpression named(
         uR"(^<\?xml[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"_s);
     std::vector<qsizetype> starts;
-    for (qsizetype at = bytes.indexOf("<?xml"); at >= 0; at = bytes.indexOf("<?xml", at + 5))
+    for (qsizetype at = declarationAt(bytes, 0); at >= 0; at = declarationAt(bytes, at + 5))
         starts.push_back(at);
     QByteArray firstNamed;
     std::vector<QByteArray> names;
@@ -444,7 +454,7 @@ bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why) {
         uR"(^\s*<\?xml[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"_s);
     const QRegularExpressionMatch match =
         declaration.match(QString::fromLatin1(bytes.left(400)));
-    if (!match.hasMatch() && bytes.indexOf("<?xml", 1) > 0)
+    if (!match.hasMatch() && declarationAt(bytes, 1) > 0)
         return decodeByEachDeclaration(bytes, text, why);
     const QByteArray name = match.hasMatch() ? match.captured(1).toLatin1().toUpper() : "UTF-8";
     return decodePart(name, bytes, text, why);

@@ -333,13 +333,21 @@ TEST_F(FinvoiceReader, ABatchOfMessagesEachBehindItsOwnDeclarationIsRead) {
     EXPECT_EQ(kx::test::schemaProblems(bytes.mid(firstMessage, secondEnvelope - firstMessage),
                                        u"finvoice/Finvoice3.0.xsd"_s),
               QString());
-    ImportGrid grid;
-    const p::ReadOutcome outcome = readFinvoiceBytes(bytes, grid);
-    EXPECT_EQ(outcome.problem, QString());
-    ASSERT_EQ(outcome.invoicesAdded, 2);
-    for (const auto& invoice : grid.invoices) {
-        EXPECT_EQ(invoice.cell[p::kColInvoiceNo], u"123456"_s);
-        EXPECT_EQ(invoice.cell[20], u"Jyväskylä"_s);  // "Laskuttajan postitoimip."
-        EXPECT_TRUE(invoice.message.startsWith(u"<Finvoice "_s));
+    // The same with the style-sheet line the published messages carry
+    // after their declaration: it names no encoding and cuts nothing.
+    QByteArray styled = bytes;
+    styled.replace("encoding=\"ISO-8859-15\"?>\n",
+                   "encoding=\"ISO-8859-15\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"Finvoice.xsl\"?>\n");
+    ASSERT_NE(styled, bytes);
+    for (const QByteArray& file : {bytes, styled}) {
+        ImportGrid grid;
+        const p::ReadOutcome outcome = readFinvoiceBytes(file, grid);
+        EXPECT_EQ(outcome.problem, QString());
+        ASSERT_EQ(outcome.invoicesAdded, 2);
+        for (const auto& invoice : grid.invoices) {
+            EXPECT_EQ(invoice.cell[p::kColInvoiceNo], u"123456"_s);
+            EXPECT_EQ(invoice.cell[20], u"Jyväskylä"_s);  // "Laskuttajan postitoimip."
+            EXPECT_TRUE(invoice.message.startsWith(u"<Finvoice "_s));
+        }
     }
 }
