@@ -126,10 +126,19 @@ FieldValidation checkedBusinessId(const QString& text) {
 }
 
 FieldValidation checkedAccount(const QString& text, bool machineForm) {
-    // The check tells the user itself what is wrong with the account.
+    // The check tells the user itself what is wrong with the account, except
+    // for a domestic one with other characters than digits and dashes,
+    // which it refuses without a word.
     const QString account = core::TarkistaPankkitili(text);
-    if (account == core::kAccountError) return {Outcome::Refused, text};
-    return normalised(machineForm ? account : text);
+    if (account != core::kAccountError) return normalised(machineForm ? account : text);
+    const QString compact = QString(text).remove(u' ');
+    const bool toldAlready = core::looksLikeIban(compact) || compact.size() < 8 ||
+                             std::all_of(compact.begin(), compact.end(),
+                                         [](QChar c) { return c.isDigit() || c == u'-'; });
+    if (!toldAlready)
+        ui::MsgBox(QStringLiteral("Pankkitili ") + compact + QStringLiteral(" virheellinen"),
+                   ui::style::Exclamation, QStringLiteral("Tarkistus"));
+    return {Outcome::Refused, text};
 }
 
 }  // namespace
