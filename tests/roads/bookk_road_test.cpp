@@ -141,6 +141,40 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// ---- an EU purchase: the buyer's tax and its deduction --------------------------
+// An EU purchase (PEU) was taken as a gross sale: the month's VAT split the
+// supplier's VAT-free sum and posted a deduction of tax never paid, and no
+// tax on the acquisition.
+TEST_F(BookkRoad, AnEuPurchaseIsTaxedAndDeductedByTheBuyer) {
+    ASSERT_TRUE(start(u"BOOKK_eu"_s)) << toldSoFar().toStdString();
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Importbooks Ltd"_s);
+    EXPECT_EQ(rows(u"SELECT Account, AccountCode, VATRate FROM accounts WHERE Account IN "
+                   "('1763', '2941', '4100') ORDER BY Account"_s),
+              (QStringList{u"1763|VI1|25.50"_s, u"2941|VOE|25.50"_s, u"4100|PEU|25.50"_s}))
+        << toldSoFar().toStdString();
+    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, u"10.2.2025"_s);
+    typeRow(w, 1, {u"4100", u"1000", u""});
+    typeRow(w, 2, {u"1910", u"", u"1000"});
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+
+    // 25,5 % of 1 000,00 is 255,00, owed on the acquisition and deducted.
+    prompts().answer(answer::Ok);
+    chooseIn(w, {u"Tools"_s, u"Calculate and post VAT of this month"_s});
+    EXPECT_TRUE(wasTold(u"VAT calculation. Month 2/2025"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT account, vatcode, Sum(debit_credit) FROM journal WHERE receipt = 2 "
+                   "GROUP BY account, vatcode ORDER BY account"_s),
+              (QStringList{u"1763|VI1|255.00"_s, u"2941|VOE|-255.00"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Sum(debit_credit) FROM journal WHERE account = '4100'"_s),
+              u"1000.00"_s);
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // ---- a month of work: windows a user opens to look and closes again ----------------
 using BookkMonth = kx::test::AMonth<BookkRoad>;
 
