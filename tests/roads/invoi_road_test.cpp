@@ -11,7 +11,9 @@
 #include "road_outputs.h"
 #include "runtime/pdf_viewer_x_form.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -310,6 +312,38 @@ TEST_F(InvoiRoad, TheBankReferenceChosenForTheCompanyIsTheOneItsInvoicesGet) {
                   QStringList{u"1001.00|"_s + QString::fromLatin1(c.reference)})
             << toldSoFar().toStdString();
     }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- the report export dialog speaks English -----------------------------------------
+// "To file" of an English report opened "Raportin vienti" with "Vie
+// tiedostoon" and Finnish captions and file types.
+TEST_F(InvoiRoad, AReportSavedToFileIsAskedForInEnglish) {
+    ASSERT_TRUE(start(u"Invoicing_export"_s)) << toldSoFar().toStdString();
+    QStringList shown;
+    bool asked = false;
+    onWindow(u"RptRajaus"_s, [&](QWidget* criteria) {
+        onWindow(u"rptExport"_s, [&](QWidget* w) {
+            asked = true;
+            shown << w->windowTitle();
+            for (auto* l : w->findChildren<QLabel*>()) shown << l->text();
+            for (auto* b : w->findChildren<QAbstractButton*>()) shown << b->text() << b->toolTip();
+            for (auto* c : w->findChildren<QComboBox*>())
+                for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+            static_cast<QDialog*>(w)->reject();
+        });
+        for (auto* b : criteria->findChildren<QPushButton*>())
+            if (b->objectName() == u"CmdToFile") click(b);
+        for (auto* b : criteria->findChildren<QPushButton*>())
+            if (b->objectName() == u"cmdCancel") click(b);
+    });
+    choose({u"Reports"_s, u"Invoices"_s, u"Invoice form1"_s});
+    expectAllWindowsHandled();
+    ASSERT_TRUE(asked) << toldSoFar().toStdString();
+    shown.removeAll(QString());
+    EXPECT_EQ(shown, (QStringList{u"Export report"_s, u"Folder and file name"_s, u"File type"_s,
+                                  u"Change folder"_s, u"&Export to file"_s, u"PDF file (.pdf)"_s,
+                                  u"Excel file (.xlsx)"_s}));
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -10,6 +10,7 @@
 #include "bookkeeping/tito_records.h"
 #include "filings/vat/windows/Kausiveroilmoitus.h"
 #include "bookkeeping_road.h"
+#include "core/locale_settings.h"
 
 #include <QDate>
 #include <QFile>
@@ -221,14 +222,16 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     typeDate(w, u"2.1.2025"_s);
     typeRow(w, 1, {u"1910", u"10000", u""});
     typeRow(w, 2, {u"2000", u"", u"1000"});
-    EXPECT_EQ(totals(w), u"10000,00/1000,00/9000,00"_s);
+    // The totals group their digits as the grid's amounts do.
+    const QString group = kx::core::userLocale().groupSeparator();
+    EXPECT_EQ(totals(w), u"10 000,00/1 000,00/9 000,00"_s.replace(u' ', group));
     prompts().clear();
     clickTool(w, u"uusi"_s);
     EXPECT_TRUE(wasTold(u"Tositeessa on kirjausero. Tarkista viennit"_s))
         << toldSoFar().toStdString();
     EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
     typeRow(w, 2, {u"2000", u"", u"10000"});
-    EXPECT_EQ(totals(w), u"10000,00/10000,00/0,00"_s);
+    EXPECT_EQ(totals(w), u"10 000,00/10 000,00/0,00"_s.replace(u' ', group));
     clickTool(w, u"uusi"_s);
     // An account the chart lacks is not saved.
     prompts().clear();
