@@ -196,6 +196,7 @@ TEST_F(BookkRoad, TheVatReportAndTheEntriesSpeakTheUsersFormats) {
     // The grid and its totals write the amount alike.
     EXPECT_EQ(w->Spread1->text(bk::VcDebit, 1), u"1,255.50"_s);
     EXPECT_EQ(totals(w), u"1,255.50/1,255.50/0.00"_s);
+    kx::test::keepPicture(main(), "bookk_road_british_entry.png", QSize(1280, 900));
     clickTool(w, u"uusi"_s);
     EXPECT_EQ(toldSoFar(), QString());
     EXPECT_EQ(one(u"SELECT Format(transactiondate, 'yyyy-mm-dd'), debit_credit FROM journal "

@@ -325,6 +325,7 @@ TEST_F(InvoiRoad, AReportSavedToFileIsAskedForInEnglish) {
     onWindow(u"RptRajaus"_s, [&](QWidget* criteria) {
         onWindow(u"rptExport"_s, [&](QWidget* w) {
             asked = true;
+            kx::test::keepPicture(*w, "invoi_road_export_dialog.png", w->size());
             shown << w->windowTitle();
             for (auto* l : w->findChildren<QLabel*>()) shown << l->text();
             for (auto* b : w->findChildren<QAbstractButton*>()) shown << b->text() << b->toolTip();
@@ -454,6 +455,7 @@ TEST_F(InvoiMonth, AForeignCustomersInvoiceTakesTheStoredRateAndTheCompanysInter
     ASSERT_NO_FATAL_FAILURE(
         typeInto(invoices, u"date"_s, QDate::currentDate().toString(u"d.M.yyyy"_s)));
     ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1"_s));
+    kx::test::keepPicture(main(), "invoi_road_foreign_invoice.png", QSize(1280, 900));
     EXPECT_EQ(text(invoices, u"currency_code"_s), u"USD"_s);
     // Both shown in the user's number format.
     const QString point = kx::core::GetDecimalSeparator();

@@ -547,6 +547,7 @@ TEST_F(KirjaRoad, EuAcquisitionsAreTaxedAndDeductedAtTheFinnishRate) {
           u"\r\n313:1000,00\r\n"_s, u"\r\n314:400,00\r\n"_s})
         EXPECT_TRUE(filed.contains(record)) << record.toStdString() << " not in:\n"
                                             << filed.toStdString();
+    kx::test::keepPicture(*vat, "kirja_road_eu_return.png", vat->size());
     closeWindow(vat);
     kx::test::expectRoadInvariants(prompts());
 }

@@ -251,6 +251,7 @@ TEST_F(VuokrMonth, ARentInvoiceTakesTheCompanysTermAndItsPeriodAsADate) {
     prompts().answer(kx::platform::ui::answer::Ok);
     ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"Toimituspv"_s, u"helmikuu\t"_s));
     EXPECT_TRUE(wasTold(u"virheellinen"_s)) << toldSoFar().toStdString();
+    kx::test::keepPicture(main(), "vuokr_road_period_refused.png", QSize(1280, 900));
     EXPECT_EQ(QApplication::focusWidget(), period);
     kx::test::press(Qt::Key_A, Qt::ControlModifier);
     kx::test::typeText(u"1.2.2026\t"_s);
