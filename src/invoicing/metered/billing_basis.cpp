@@ -122,8 +122,10 @@ void feeTypeLeft(QWidget* window, int field) {
 
 void amountsLeft(QWidget* window, int) { computeAmounts(windowOf(window)); }
 
-// The meter typed: its customer is the one billed and the row comes after
-// the meter's other rows, unless they are typed.
+// The meter typed: its customer is the one billed, and the row comes after
+// the meter's other rows unless its number is typed. A meter chosen anew
+// brings its own customer: the one shown came with the record before it
+// (rows of meters 1002 and 1003 were once stored for 1001's customer).
 void meterLeft(QWidget* window, int field) {
     reg::RegisterWindow& w = windowOf(window);
     const Value meter(std::int64_t(w.text1(field)->text().trimmed().toLongLong()));
@@ -131,7 +133,7 @@ void meterLeft(QWidget* window, int field) {
     QLineEdit* row = boxOf(w, u"Rivi"_s);
     try {
         db::Database& database = w.Data1.database();
-        if (customer && core::TekstiRahaksi(customer->text()) == Money()) {
+        if (customer && (typedAnew(w, field) || core::TekstiRahaksi(customer->text()) == Money())) {
             db::Recordset rs =
                 database.openRecordset(u"SELECT Asiakasnumero FROM Mittarit WHERE MittariID = ?"_s,
                                        db::RecordsetType::Snapshot, {meter});
