@@ -203,6 +203,28 @@ TEST_F(CompanyCommands, ANewPayrollCompanyKeepsTheNameTypedAndTheCurrentYear) {
     EXPECT_EQ(companyName(created, "Yhtio", "COUNT(*)"), QStringLiteral("1"));
 }
 
+// The water kind's company files were named with a word that means nothing
+// to anyone ("Zavudirezozu001.mdb"); they are named for the kind now. A
+// folder of older files still lists and opens them, and a new company is
+// numbered after them.
+TEST_F(CompanyCommands, WaterCompaniesAreNamedForTheKindAndOlderFilesStillOpen) {
+    core::OhjelmaKoodi = QStringLiteral("VESIL");
+    for (const char* f : {"Zavudirezozu001.mdb", "Zavudirezozu002.mdb"})
+        makeCompany(folder + f, QStringLiteral("VESIL"), QString::fromLatin1(f).left(15) + " Oy");
+    window->setCompanyFiles({"Zavudirezozu001.mdb", "Zavudirezozu002.mdb"});
+    core::TietokantaPolku = folder + "Zavudirezozu001.mdb";
+    click("2. Zavudirezozu002 Oy");
+    EXPECT_EQ(core::TietokantaPolku, folder + "Zavudirezozu002.mdb");
+    prompts().clear();
+    prompts().answer(answer::Yes);
+    runText("Uusi yhtiö", "UUSIYHTIÖ");
+    EXPECT_TRUE(QFileInfo(folder + "Vesilaskut003.mdb").isFile())
+        << messages().join("\n").toStdString();
+    EXPECT_EQ(window->companyFiles().last(), QStringLiteral("Vesilaskut003.mdb"));
+    EXPECT_EQ(companyName(folder + "Vesilaskut003.mdb", "Yhtio", "Nimi"),
+              QStringLiteral("Yhtiö 003"));
+}
+
 TEST_F(CompanyCommands, ExistingFileOfTheFamilyIsRefused) {
     companies({"Laskut001.mdb", "Laskut002.mdb"});
     makeCompany(folder + "LASKUT003.MDB", QStringLiteral("LASKU"), QStringLiteral("Piilossa"));
