@@ -9,8 +9,8 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/report/report.h"
 
-#include <QPushButton>
 #include <QCheckBox>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 
