@@ -90,4 +90,30 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
                        {}, {u"1001"_s, u"20,00"_s, u"50,00"_s});
 }
 
+// A contract's quantity and price typed in the billing rows, a second row
+// added there, and the batch bills them.
+TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
+    ASSERT_TRUE(start(u"SOPIM_rivit"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
+                                       u"TAMPERE"_s, "sopim_rows_company.png"));
+    ASSERT_NO_FATAL_FAILURE(typeBuyers(
+        u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"},
+                         {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
+    typeFeeType(u"HUOLTO"_s, u"Huoltosopimus, kuukausimaksu"_s, u"100"_s, u"25,5"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 2, "sopim_rows_billing.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBillingRows(u"HUOLTO"_s, u"3"_s, u"80"_s, u"0,5"_s, "sopim_rows_typed.png"));
+    // 3 × 80,00 = 240,00 + 61,20; 0,5 × 100,00 = 50,00 + 12,75.
+    EXPECT_EQ(rows(u"SELECT Asiakasnum, Rivi, Tuotekoodi, Maara, Yksikkohinta, Al_veroton, Alv, "
+                   "Yhteensa FROM Laskutusrivit ORDER BY Asiakasnum, Rivi"_s),
+              (QStringList{u"1001.00|1.00|HUOLTO|3.00|80.00|240.00|61.20|301.20"_s,
+                           u"1001.00|2.00|HUOLTO|0.50|100.00|50.00|12.75|62.75"_s,
+                           u"1002.00|1.00|HUOLTO|1.00|100.00|100.00|25.50|125.50"_s}))
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Helmikuu 2027"_s, QString(), 2, "sopim_rows_batch.png"));
+    EXPECT_EQ(rows(u"SELECT As_nro, ALV_netto, Alv_mk, Yht_mk FROM Laskut ORDER BY Laskunro"_s),
+              (QStringList{u"1001.00|290.00|73.95|363.95"_s, u"1002.00|100.00|25.50|125.50"_s}))
+        << toldSoFar().toStdString();
+}
+
 }  // namespace
