@@ -178,8 +178,14 @@ TEST_F(CompanyCommands, ANewCompanyOfEachKindGetsItsRecordWithTheKindsDefaults) 
                 companyName(created, "Koodit WHERE KoodiNimi = '" + list + "'", "KoodiTeksti")
                     .isEmpty())
                 << list.toStdString();
-        EXPECT_TRUE(companyName(created, "Koodit WHERE KoodiNimi = 'LASKUTUSTAPA'", "KoodiTeksti")
-                        .contains(u"VERKKOLASKU"));
+        // The methods "Laskujen postitus" and "Laskujen lähetys Apixiin" send
+        // by are offered too: no list had them, so those commands found nothing.
+        for (const char* method : {"VERKKOLASKU", "POSTITUSPALVELU", "APIX"})
+            EXPECT_TRUE(
+                companyName(created, "Koodit WHERE KoodiNimi = 'LASKUTUSTAPA'", "KoodiTeksti")
+                    .split(QStringLiteral("\r\n"))
+                    .contains(QString::fromLatin1(method)))
+                << method;
         if (QByteArray(c.kind) == "VESIL")
             EXPECT_TRUE(
                 companyName(created, "Koodit WHERE KoodiNimi = 'MAKSULAJIRYHMA'", "KoodiTeksti")
