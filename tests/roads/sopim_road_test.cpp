@@ -7,7 +7,10 @@
 
 #include "batch_invoicing_road.h"
 
+#include "invoicing/einvoice/frm_verkkolaskut.h"
+
 #include <QDate>
+#include <QDir>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -97,8 +100,9 @@ TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
     ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
                                        u"TAMPERE"_s, "sopim_rows_company.png"));
     ASSERT_NO_FATAL_FAILURE(typeBuyers(
-        u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"},
-                         {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
+        u"Asiakkaat"_s,
+        {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE", "003701234567", "003723327487"},
+         {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
     typeFeeType(u"HUOLTO"_s, u"Huoltosopimus, kuukausimaksu"_s, u"100"_s, u"25,5"_s);
     ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 2, "sopim_rows_billing.png"));
     ASSERT_NO_FATAL_FAILURE(
@@ -114,6 +118,39 @@ TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
     EXPECT_EQ(rows(u"SELECT As_nro, ALV_netto, Alv_mk, Yht_mk FROM Laskut ORDER BY Laskunro"_s),
               (QStringList{u"1001.00|290.00|73.95|363.95"_s, u"1002.00|100.00|25.50|125.50"_s}))
         << toldSoFar().toStdString();
+
+    // The e-invoice batch of both invoices: the customer without an
+    // e-invoice address is named and, answered so, left out (its invoice
+    // once went into the batch with an empty receiver).
+    prompts().answer(kx::platform::ui::answer::No);
+    ASSERT_NO_FATAL_FAILURE(criteriaTo(
+        {u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+        {{0, false, u"1001"_s}, {0, true, u"1002"_s}}, u"CmdToWindow"_s));
+    EXPECT_TRUE(wasTold(u"Näiltä asiakkailta puuttuu verkkolaskuosoite"_s))
+        << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"1002 Asunto Oy Lehmus (lasku 1002)"_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"1001 Kiinteistö Koivu Oy"_s)) << toldSoFar().toStdString();
+    const QStringList batches =
+        QDir(einvoiceFolder()).entryList({u"*.xml"_s}, QDir::Files);
+    ASSERT_EQ(batches.size(), 1) << toldSoFar().toStdString();
+    const QByteArray finvoice = fileBytes(einvoiceFolder() + u'/' + batches.first());
+    EXPECT_TRUE(finvoice.contains("<InvoiceNumber>1001</InvoiceNumber>"));
+    EXPECT_FALSE(finvoice.contains("<InvoiceNumber>1002</InvoiceNumber>"));
+    EXPECT_EQ(finvoiceProblems(finvoice), QString());
+    if (auto* batch = front<kx::invoicing::frmVerkkolaskut>()) closeWindow(batch);
+
+    // The barcode form's criteria next offer every way out again (after an
+    // e-invoice batch they offered only Esikatsele and Peruuta).
+    bool offered = false;
+    onWindow<kx::dispatch::RptRajaus>(
+        [&offered](kx::dispatch::RptRajaus& d) {
+            offered = d.CmdToPrinter->isVisible() && d.CmdToFile->isVisible() &&
+                      d.cmdToEmail->isVisible() && d.CmdToWindow->isVisible();
+            kx::test::click(d.cmdCancel);
+        },
+        nullptr);
+    choose({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s});
+    EXPECT_TRUE(offered) << toldSoFar().toStdString();
 }
 
 }  // namespace
