@@ -531,8 +531,10 @@ TEST_F(MeteredMonthRoad, TwoRunsOnOneDayAMeterLeftUnreadALowerReadingAndAWrongDa
     ASSERT_NE(w, nullptr);
     typeAll(w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"100"_s}});
     typeInto(w, u"Paivays"_s, u"31.13.2026\t"_s);
+    // Refused as in every date box: told, and the box keeps the focus to be
+    // corrected; nothing of it is stored (checked below).
     EXPECT_TRUE(wasTold(u"virheellinen."_s)) << toldSoFar().toStdString();
-    EXPECT_NE(text(w, u"Paivays"_s), u"31.13.2026"_s);
+    EXPECT_EQ(QApplication::focusWidget(), field(w, u"Paivays"_s));
     typeInto(w, u"Paivays"_s, u"31.12.2026\t"_s);
     prompts().answer(answer::No);  // not a changed meter: a mistyped reading
     typeInto(w, u"Lukema"_s, u"95\t"_s);
