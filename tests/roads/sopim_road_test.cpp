@@ -193,6 +193,26 @@ TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
         nullptr);
     choose({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s});
     EXPECT_TRUE(offered) << toldSoFar().toStdString();
+
+    // Two refusals for a missing e-invoice folder leave nothing behind: the
+    // folder made again, the next batch finds the e-invoice (once every
+    // sending path said "Verkkolaskuja ei löydy." until a restart).
+    ASSERT_TRUE(QDir(einvoiceFolder()).removeRecursively());
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        ASSERT_NO_FATAL_FAILURE(criteriaTo(
+            {u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+            {{0, false, u"1001"_s}, {0, true, u"1001"_s}}, u"CmdToWindow"_s));
+    }
+    EXPECT_TRUE(wasTold(u"Verkkolaskukansiota "_s)) << toldSoFar().toStdString();
+    ASSERT_TRUE(QDir().mkpath(einvoiceFolder()));
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(criteriaTo(
+        {u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+        {{0, false, u"1001"_s}, {0, true, u"1001"_s}}, u"CmdToWindow"_s));
+    EXPECT_FALSE(wasTold(u"Verkkolaskuja ei löydy"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(QDir(einvoiceFolder()).entryList({u"*.xml"_s}, QDir::Files).size(), 1)
+        << toldSoFar().toStdString();
+    if (auto* batch = front<kx::invoicing::frmVerkkolaskut>()) closeWindow(batch);
 }
 
 }  // namespace
