@@ -51,6 +51,16 @@ TEST_F(BankFileBooking, Camt054Table) {
          {"Kirjattu", "Hyvityslasku. Kirjattu -40,00", ""},
          {"1001|100", "1002|0", "1003|0", "1005|0"},
          {}},
+        // A credit note named only by its document number used to drop the
+        // whole transfer as references that do not add up; it is paid less
+        // on the reference.
+        {"invoice less a credit note named by its number",
+         "camt_invoice_less_credit_note_number.xml",
+         "camt.054.001.02.xsd",
+         std::nullopt,
+         {"Alisuoritus. Kirjattu 160,00 / 200,00", ""},
+         {"1001|100", "1002|40", "1003|0", "1005|-40"},
+         {}},
         // The second payment of a day used to be refused as a duplicate.
         {"two payments on one day",
          "camt_two_on_one_day.xml",
