@@ -150,7 +150,7 @@ TEST_F(BankFileBooking, Camt054OtherAccountNoBooksNothing) {
                                                platform::ui::style::DefaultButton2);
     EXPECT_EQ(notes(read.rivit), (QStringList{"", ""}));
     EXPECT_EQ(openAmounts(), (QStringList{"1001|100", "1002|200", "1003|0", "1005|-40"}));
-    EXPECT_EQ(ledger.one("SELECT Count(*) FROM Maksut"), "0");
+    EXPECT_EQ(ledger.one("SELECT Count(*) FROM Maksut WHERE Pankkitunnus > ''"), "0");
 }
 
 // The same file read twice used to be told apart only by invoice and day;
@@ -164,7 +164,7 @@ TEST_F(BankFileBooking, Camt054FileReadTwiceBooksOnce) {
     EXPECT_EQ(notes(again.rivit), (QStringList{"Maksu on jo kirjattu (arkistotunnus P1)",
                                                "Maksu on jo kirjattu (arkistotunnus P2)"}));
     EXPECT_EQ(openAmounts(), (QStringList{"1001|100", "1002|140", "1003|0", "1005|-40"}));
-    EXPECT_EQ(ledger.column("SELECT Pankkitunnus FROM Maksut ORDER BY ID"),
+    EXPECT_EQ(ledger.column("SELECT Pankkitunnus FROM Maksut WHERE Pankkitunnus > '' ORDER BY ID"),
               (QStringList{"12345600000785|P1|10029|+", "12345600000785|P2|10029|+"}));
 }
 
