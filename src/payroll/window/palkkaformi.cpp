@@ -943,8 +943,10 @@ void Palkkaformi::moveTo(const QString& key) {
         tag = saved;
         db::Recordset& left = Data2.recordset();
         if (left.isOpen() && left.recordCount() > 0) {
-            if (key == u"ensimmainen") Data2.moveFirst();
-            else Data2.moveLast();
+            if (key == u"ensimmainen")
+                Data2.moveFirst();
+            else
+                Data2.moveLast();
         }
         return;
     }
