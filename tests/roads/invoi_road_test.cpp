@@ -423,6 +423,7 @@ TEST_F(InvoiRoad, AnUntouchedCustomerWindowAndAnUnknownCustomerStoreNothing) {
               QStringList{u"1001.00|1.00"_s})
         << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM customers"_s), u"1.00"_s);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -658,6 +658,7 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     reportSays({u"Raportit"_s, u"Avoimet laskut"_s}, {{1, true, today}}, u"avoimet_kk.pdf"_s,
                "lasku_road_month_open.png",
                {u"Avoimet laskut"_s, u"1001"_s, u"1002"_s, u"1003"_s, u"-20,00"_s});
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace
