@@ -230,14 +230,8 @@ class BarcodeWindow : public RegisterWindowTest {
   protected:
     void SetUp() override {
         RegisterWindowTest::SetUp();
-        shell::ValikkoTeksti = core::decodeTextBytes(
-            readFileBytes(QStringLiteral(KX_SOURCE_DATA_DIR "/menus/OSTOT/Menu1.txt")));
-        path = dbFolder.file("Ostot001" + platform::db::databaseExtension());
-        ASSERT_TRUE(QFile::copy(dataPath("templates/OSTOT" + platform::db::databaseExtension()), path));
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        core::TietokantaTyyppi = 0;
-        core::TietokantaPolku = path;
-        core::OhjelmaKoodi = "OSTOT";
+        path = usePurchaseCompany(dbFolder);
+        ASSERT_FALSE(path.isEmpty());
         platform::db::Database db = platform::db::Database::open(path);
         db.execute("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, MAKSUEHTO) VALUES (7, 'Sähkö Oy', "
                    "'FI7944052020036082', 21)");

@@ -7,11 +7,15 @@
 
 #include "common/typing.h"
 
+#include "core/files.h"
+#include "platform/db/database_file.h"
+
 namespace kx::test {
 namespace {
 
 class UnknownRelationKey : public RegisterWindowTest {
   protected:
+    TempFolder dbFolder;
     void SetUp() override {
         RegisterWindowTest::SetUp();
         ASSERT_TRUE(useCompany(Engine::SQLite));
@@ -66,6 +70,32 @@ TEST_F(UnknownRelationKey, TheSaveRefusesAnInvoiceOfAnUnknownCustomer) {
         << messages().join("\n").toStdString();
     EXPECT_EQ(count("SELECT As_nro FROM Laskut WHERE Laskunro = " + invoice), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE As_nro = 9999"), 0);
+}
+
+// The purchase ledger's invoice window takes the same rule from the same
+// layer: a biller number that names no biller is told and not stored.
+TEST_F(UnknownRelationKey, AnUnknownBillerIsToldInThePurchaseInvoice) {
+    const QString path = usePurchaseCompany(dbFolder);
+    ASSERT_FALSE(path.isEmpty());
+    {
+        platform::db::Database db = platform::db::Database::open(path);
+        db.execute("INSERT INTO OASIAKK (HAKUNRO, NIMI) VALUES (7, 'Sähkö Oy')");
+        db.execute("INSERT INTO OSTOLASK (NRO) VALUES (1)");
+    }
+    reg::RegisterWindow* w = unlockedInvoice("Ostolaskut", "AS_NRO_HAK");
+    ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, "AS_NRO_HAK", "9999\t"));
+    EXPECT_EQ(messages(), QStringList{"Laskuttaja 9999 ei löydy."});
+    EXPECT_EQ(QApplication::focusWidget(), field(w, "AS_NRO_HAK"));
+    w->Toolbar1_ButtonClick("tallenna");
+    platform::db::Database db = platform::db::Database::open(path);
+    auto rs = db.openRecordset("SELECT COUNT(*) FROM OSTOLASK WHERE AS_NRO_HAK = 9999",
+                               platform::db::RecordsetType::Snapshot);
+    EXPECT_EQ(rs.value(0).toInt(), 0);
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, "AS_NRO_HAK", "7\t"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    EXPECT_EQ(display(w, "NIMI", "R 1")->text(), "Sähkö Oy");
 }
 
 }  // namespace
