@@ -24,5 +24,8 @@ int hetuCentury(QChar sign);
 // a leading zero are read as the ID of the last eight. Every rejection
 // shows a message titled "Y-tunnuksen tarkistus"; acceptance shows nothing.
 bool YtunnusOk(const QString& businessId);
+// The same check without a message: what is wrong with the ID, empty when
+// nothing is.
+QString businessIdProblem(const QString& businessId);
 
 }  // namespace kx::core

@@ -34,6 +34,8 @@ QList<ServiceSetting> serviceSettings() {
         row(kRelaySection, u"KotipalvelimenMuutNimet"_s,
             "Kotipalvelimen muut nimet (;-eroteltuna)", "Other names of the own server (;)"),
         row(u"Verotiedot"_s, u"TestiValityspalvelin"_s, "Testivälityspalvelin", "Test relay host"),
+        row(u"Verotiedot"_s, u"OhjelmistonTuottaja"_s, "Ohjelmiston tuottajan y-tunnus",
+            "Software producer's business ID"),
         row(u"Tulorekisteri"_s, u"Tuotantopalvelu"_s, "Tulorekisteri, tuotantopalvelu",
             "Income register, production service"),
         row(u"Tulorekisteri"_s, u"Testipalvelu"_s, "Tulorekisteri, testipalvelu",
@@ -53,6 +55,30 @@ QList<ServiceSetting> serviceSettings() {
         row(u"Paivitys"_s, u"Palvelin"_s, "Päivityspalvelin", "Update host"),
         row(u"Paivitys"_s, u"Portti"_s, "Päivityspalvelimen portti", "Update host's port"),
     };
+}
+
+QString softwareProducerId() {
+    const QString own = core::ReadUserSettingText(u"Verotiedot"_s, u"OhjelmistonTuottaja"_s);
+    if (!own.trimmed().isEmpty()) return own.trimmed();
+    return core::ReadUserSettingText(u"Alv"_s, u"OhjelmistonTuottaja"_s).trimmed();
+}
+
+QString serviceSettingPlace(const QString& section, const QString& key) {
+    const bool english = platform::englishTexts();
+    QString place = english ? u"Settings › Web service settings"_s
+                            : u"Asetukset › Verkkopalvelujen asetukset"_s;
+    for (const ServiceSetting& setting : serviceSettings())
+        if (setting.section == section && setting.key == key)
+            return place + u" › "_s + setting.caption;
+    return place;
+}
+
+QString softwareProducerRefusal(const QString& producerId) {
+    if (!producerId.trimmed().isEmpty()) return {};
+    const QString place = serviceSettingPlace(u"Verotiedot"_s, u"OhjelmistonTuottaja"_s);
+    if (platform::englishTexts())
+        return u"The software producer's business ID is missing. Enter it in "_s + place + u"."_s;
+    return u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan "_s + place + u"."_s;
 }
 
 QString storedRelayHost() {

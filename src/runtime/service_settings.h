@@ -25,6 +25,18 @@ QList<ServiceSetting> serviceSettings();
 // settings have always kept it in.
 QString storedRelayHost();
 
+// The business ID of the software's producer that begins field 014 of every
+// e-filing record ("<ID>_KP", "_PA", "_LA"): the one setting of the settings
+// window, else where the VAT settings kept it.
+QString softwareProducerId();
+// The refusal of a filing without the producer ID, naming the settings
+// window and its row; empty when the ID is there.
+QString softwareProducerRefusal(const QString& producerId);
+
+// Where a setting of serviceSettings() is set, in the user's words:
+// "Asetukset › Verkkopalvelujen asetukset › <row caption>".
+QString serviceSettingPlace(const QString& section, const QString& key);
+
 // Reads the relay host and the own server's names into the HTTP client's
 // settings, so the next request of every kind uses what the user set.
 // Start-up calls it in every kind.
