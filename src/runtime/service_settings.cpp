@@ -52,6 +52,9 @@ QList<ServiceSetting> serviceSettings() {
             "Tax card interface"),
         row(u"Verotiedot"_s, u"VeroApiTestipalvelin"_s, "Verokorttien testipalvelu",
             "Tax card test service"),
+        row(u"Web"_s, u"WebHost"_s, "Nettiohjelmien palvelin", "Web programs host"),
+        row(u"Software\\KX4700\\Services"_s, u"BusinessRegisterAddress"_s,
+            "Yritysrekisterin palvelu (osoite)", "Business register service (address)"),
         row(u"Paivitys"_s, u"Palvelin"_s, "Päivityspalvelin", "Update host"),
         row(u"Paivitys"_s, u"Portti"_s, "Päivityspalvelimen portti", "Update host's port"),
     };
@@ -79,6 +82,16 @@ QString softwareProducerRefusal(const QString& producerId) {
     if (platform::englishTexts())
         return u"The software producer's business ID is missing. Enter it in "_s + place + u"."_s;
     return u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan "_s + place + u"."_s;
+}
+
+QString relayHostRefusal(const QString& host, bool test) {
+    if (!host.trimmed().isEmpty()) return {};
+    const QString place = test ? serviceSettingPlace(u"Verotiedot"_s, u"TestiValityspalvelin"_s)
+                               : serviceSettingPlace(kRelaySection, u"Valityspalvelin"_s);
+    if (platform::englishTexts())
+        return u"The relay host is not set, and nothing was sent. Enter it in "_s + place + u"."_s;
+    return u"Välityspalvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "_s +
+           place + u"."_s;
 }
 
 QString storedRelayHost() {

@@ -37,6 +37,11 @@ QString softwareProducerRefusal(const QString& producerId);
 // "Asetukset › Verkkopalvelujen asetukset › <row caption>".
 QString serviceSettingPlace(const QString& section, const QString& key);
 
+// The refusal of a request through the relay whose host (the relay's, or
+// the test relay's for a test request) is empty, naming the settings row;
+// empty when the host is set.
+QString relayHostRefusal(const QString& host, bool test = false);
+
 // Reads the relay host and the own server's names into the HTTP client's
 // settings, so the next request of every kind uses what the user set.
 // Start-up calls it in every kind.

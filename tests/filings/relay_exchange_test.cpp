@@ -183,8 +183,10 @@ TEST_F(RelayExchange, WithoutARelayHostNothingIsSentAndTheUserIsToldWhereToSetIt
     config.relayHost.clear();
     runtime::setHttpClientConfig(config);
     const FilingResult result = LahetaXML(database, env, request);
-    EXPECT_EQ(result.shown, u"Välityspalvelinta ei ole asetettu. Merkitse se kohdassa Asetukset / "
-                            "Verkkopalvelujen asetukset."_s);
+    // The message names the settings window's row as well as the window.
+    EXPECT_EQ(result.shown, u"Välityspalvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse "
+                            "se kohtaan Asetukset › Verkkopalvelujen asetukset › "
+                            "Välityspalvelin."_s);
     EXPECT_TRUE(certificateChecks.isEmpty());
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(states(), u"/ /"_s);
