@@ -140,7 +140,8 @@ TEST_F(AdminWindows, TheUpdateAndStatisticsCommandsOpenTheirWindows) {
         w->cmdCheckUpdates_Click();
         EXPECT_EQ(w->lblMessage->text(),
                   QStringLiteral(
-                      "Päivityksen tarkistus ei onnistunut: päivityspalvelinta ei ole asetettu."));
+                      "Päivityksen tarkistus ei onnistunut: päivityspalvelinta ei ole asetettu. Merkitse se "
+                      "kohtaan Asetukset › Verkkopalvelujen asetukset › Päivityspalvelin."));
         w->close();
     });
     click(QStringLiteral("Ohjelman päivitys"));
