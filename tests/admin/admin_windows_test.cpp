@@ -7,6 +7,7 @@
 #include "admin/update/update_openers.h"
 #include "admin/update/update_settings.h"
 #include "admin/users/frmUserControl.h"
+#include "common/screenshot.h"
 #include "common/typing.h"
 #include "core/files.h"
 #include "core/ini_settings.h"
@@ -250,6 +251,7 @@ TEST_F(AdminWindows, TheUserRightsWindowSetsEachUsersDatabases) {
     EXPECT_EQ(grid->item(1, 1)->checkState(), Qt::Checked);
     kx::test::click(rights->cmdTallenna);
     EXPECT_EQ(prompts().last().prompt, QStringLiteral("Käyttöoikeudet tallennettu."));
+    kx::test::keepPicture(*rights, "user_rights.png", QSize(900, 480));
 
     // What start-up reads for each user.
     const QStringList files{QStringLiteral("LASKU001.mdb"), QStringLiteral("LASKU002.mdb")};

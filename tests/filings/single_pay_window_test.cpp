@@ -5,6 +5,7 @@
 // benefits in kind, and one pay sent new, replaced and checked on its own.
 
 #include "filings/relay_standin.h"
+#include "common/screenshot.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "filings/payroll_template.h"
@@ -277,6 +278,7 @@ TEST_F(SinglePayWindow, OnePayIsSentNewReplacedAndCheckedOnItsOwn) {
                                           "</ReportId>"_s));
     EXPECT_EQ(storedDeliveries(), (std::vector<QString>{u" "_s, u"20240328_1_2 2"_s}));
     EXPECT_TRUE(QFile::exists(folder.path() + u"Tulorekisteri/20240328_1_2.xml"_s));
+    keepPicture(window, "katre_single_pay.png", QSize(1280, 780));
 }
 
 }  // namespace

@@ -344,6 +344,7 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     click(producer);
     press(Qt::Key_A, Qt::ControlModifier);
     typeText(u"2345678-0"_s);
+    kx::test::keepPicture(*services, "kirja_road_service_settings.png", services->size());
     click(services->cmdTallenna);
     EXPECT_FALSE(services->isVisible());
 
