@@ -7,6 +7,7 @@
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
 #include "runtime/json_reader.h"
+#include "runtime/service_settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -266,6 +267,13 @@ VatExchange sendByVeroAPI(VatWindow window, db::Database& database, const VatSet
             exchange.reply.message = missing;
             return exchange;
         }
+    }
+    // The login and the return go nowhere the user has not set.
+    if (const QString refusal = runtime::relayHostRefusal(runtime::httpClientConfig().relayHost);
+        !refusal.isEmpty()) {
+        for (const QString& l : lines) exchange.reply.logLines << (testing ? testPrefixed(l) : l);
+        exchange.reply.message = refusal;
+        return exchange;
     }
     const QString body =
         vatFormBody(window, settings, login, contact, telephone, sKausi, sPostdata, sMethod);
