@@ -4,7 +4,7 @@
 // report is built, the shown report kept as a file, the net pay without the
 // benefits in kind, and one pay sent new, replaced and checked on its own.
 
-#include "filings/relay_standin.h"
+#include "filings/filing_company.h"
 #include "common/screenshot.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
@@ -71,12 +71,6 @@ const char* const kCompany[] = {
     "(1, 11, 1, '201', 1, 2000)",
 };
 
-QByteArray status(const char* code) {
-    return QByteArray("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-                      "<r><DeliveryDataStatus>") +
-           code + "</DeliveryDataStatus></r></s:Body></s:Envelope>";
-}
-
 // The amount of the income type's transaction in a report's lines.
 QString amountOf(const QString& xml, const QString& code) {
     const QString tag = u"<TransactionCode>"_s + code + u"</TransactionCode>"_s;
@@ -86,29 +80,9 @@ QString amountOf(const QString& xml, const QString& code) {
     return xml.mid(start, xml.indexOf(u"</Amount>"_s, start) - start);
 }
 
-class SinglePayWindow : public ::testing::Test {
+class SinglePayWindow : public FilingCompany {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
-        const QString path = folder.file("Palkat001" + platform::db::databaseExtension());
-        {
-            platform::db::Database database = emptyPayrollCompany(path);
-            for (const char* sql : kCompany) database.execute(QString::fromUtf8(sql));
-        }
-        core::TietokantaPolku = path;
-        core::TyoKansio = folder.path();
-        platform::secrets::setKeyFolder(folder.path() + u"keys/"_s);
-        filings::setRegisterSettings({u"https://prod.ir.invalid/20170526/"_s,
-                                      u"https://test.ir.invalid/20170526/"_s, {},
-                                      u"0000000-0"_s});
-    }
-    void TearDown() override {
-        core::TietokantaPolku.clear();
-        core::TyoKansio.clear();
-        platform::secrets::setKeyFolder(QString());
-        core::setUserLocale(std::nullopt);
-    }
+    void SetUp() override { makeCompany(kCompany); }
     void open(PIlmoitusKatre& window, const QString& sender) {
         runtime::writeKatreAccount(runtime::katreAccountFile(),
                                    {sender, u"salasana"_s, true, false});
@@ -160,9 +134,6 @@ class SinglePayWindow : public ::testing::Test {
         return rows;
     }
 
-    TempFolder folder;
-    ui::ScriptedPrompts prompts;
-    RelayStandIn relay;
 };
 
 // A report built with the sender's box empty lacked the delivery's creator and
@@ -235,7 +206,7 @@ TEST_F(SinglePayWindow, OnePayIsSentNewReplacedAndCheckedOnItsOwn) {
     const size_t opened = relay.calls().size();
 
     // Bertta's pay alone, as a new report.
-    relay.answer(status("2"));
+    relay.answer(relayStatusAnswer("2"));
     pickForPay(window, 1, u"Lähetä uusi ilmoitus"_s);
     std::vector<RelayCall> calls = relay.calls();
     ASSERT_EQ(calls.size(), opened + 1) << prompts.last().prompt.toStdString();
@@ -249,7 +220,7 @@ TEST_F(SinglePayWindow, OnePayIsSentNewReplacedAndCheckedOnItsOwn) {
     EXPECT_EQ(storedDeliveries(), (std::vector<QString>{u" "_s, u"20240328_1_1 2"_s}));
 
     // Its state asked on its own: only that pay takes the answer.
-    relay.answer(status("3"));
+    relay.answer(relayStatusAnswer("3"));
     pickForPay(window, 1, u"Tarkista tila"_s);
     calls = relay.calls();
     ASSERT_EQ(calls.size(), opened + 2);
@@ -267,7 +238,7 @@ TEST_F(SinglePayWindow, OnePayIsSentNewReplacedAndCheckedOnItsOwn) {
 
     // Bertta's valid report replaced under a new delivery id.
     prompts.answer(ui::answer::Ok);
-    relay.answer(status("2"));
+    relay.answer(relayStatusAnswer("2"));
     pickForPay(window, 1, u"Lähetä korvaava ilmoitus"_s);
     calls = relay.calls();
     ASSERT_EQ(calls.size(), opened + 3) << prompts.last().prompt.toStdString();
