@@ -142,3 +142,25 @@ TEST_F(DirectTransfer, AWrongBusinessIdSendsNothing) {
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().title, u"Y-tunnuksen tarkistus"_s);
 }
+
+namespace {
+
+// Without the producer's ID the request's producer field was "_PA" alone;
+// the request now stops before anything is sent and names the setting.
+TEST_F(DirectTransfer, WithoutTheProducerIdNothingIsSent) {
+    HttpsTestServer server;
+    useRelay(server);
+    in::TaxServiceSettings s = in::taxServiceSettings();
+    s.producerBusinessId.clear();
+    in::setTaxServiceSettings(s);
+    ui::ScriptedPrompts prompts;
+    const in::DirectTransferOutcome out = in::hae_verokortit(exchange(QString()), log);
+    EXPECT_EQ(out.kind, in::DirectTransferOutcome::Kind::NotSent);
+    EXPECT_TRUE(server.requests().empty());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+              "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s);
+}
+
+}  // namespace

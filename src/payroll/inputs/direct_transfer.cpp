@@ -88,8 +88,12 @@ DirectTransferOutcome hae_verokortit(const DirectTransferExchange& in, runtime::
     // The sender's and the company's business IDs go into every record: a
     // wrong one is shown (by the check) before anything leaves.
     if (!retrieval && (!core::YtunnusOk(in.user) || !core::YtunnusOk(in.companyId))) return outcome;
-    // Nor do the identity codes go anywhere the user has not set.
-    if (const QString refusal = runtime::relayHostRefusal(runtime::httpClientConfig().relayHost); !refusal.isEmpty()) {
+    // Nor do the identity codes go anywhere the user has not set, nor a
+    // request whose producer field would be "_PA" alone.
+    QString refusal = runtime::relayHostRefusal(runtime::httpClientConfig().relayHost);
+    if (refusal.isEmpty() && !retrieval)
+        refusal = runtime::softwareProducerRefusal(taxServiceSettings().producerBusinessId);
+    if (!refusal.isEmpty()) {
         ui::MsgBox(refusal, ui::style::Exclamation);
         return outcome;
     }
