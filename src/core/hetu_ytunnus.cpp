@@ -75,7 +75,10 @@ bool HetuOk(const QString& code) {
     return hetuAlphabet()[number.toInt() % 31] == code[10];
 }
 
-QString businessIdProblem(const QString& businessId) {
+namespace {
+
+// Why the text is no business ID, in the check's own words; empty for one.
+QString businessIdRefusal(const QString& businessId) {
     QString id = businessId;
     if (id.size() != 9 && id.size() != 13) {
         return QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen.");
@@ -124,11 +127,25 @@ QString businessIdProblem(const QString& businessId) {
     return {};
 }
 
+}  // namespace
+
 bool YtunnusOk(const QString& businessId) {
-    const QString problem = businessIdProblem(businessId);
-    if (problem.isEmpty()) return true;
-    rejectBusinessId(problem);
+    const QString refusal = businessIdRefusal(businessId);
+    if (refusal.isEmpty()) return true;
+    rejectBusinessId(refusal);
     return false;
+}
+
+bool businessIdValid(const QString& businessId) { return businessIdRefusal(businessId).isEmpty(); }
+
+QString vatNumberOfBusinessId(const QString& businessId) {
+    const QString id = businessId.trimmed();
+    if (!businessIdValid(id)) return {};
+    // The VAT number is "FI" and the eight digits of the ID itself; an
+    // establishment suffix is no part of it.
+    QString digits = id.size() == 9 && !id.contains(u'-') ? id.right(8) : id.left(9);
+    digits.remove(u'-');
+    return QStringLiteral("FI") + digits;
 }
 
 }  // namespace kx::core

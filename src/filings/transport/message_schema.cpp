@@ -102,7 +102,7 @@ QString senderIdRefusal(const QString& senderId) {
     const QString id = senderId.trimmed();
     const QString where = u"Kirjoita lähettäjän y-tunnus kohtaan Lähettäjä › Y-tunnus."_s;
     if (id.isEmpty()) return u"Lähettäjän y-tunnus puuttuu. "_s + where;
-    if (!core::businessIdProblem(id).isEmpty()) return u"Lähettäjän y-tunnus "_s + id + u" on virheellinen. "_s + where;
+    if (!core::businessIdValid(id)) return u"Lähettäjän y-tunnus "_s + id + u" on virheellinen. "_s + where;
     return {};
 }
 
