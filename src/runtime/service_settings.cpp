@@ -48,10 +48,18 @@ QList<ServiceSetting> serviceSettings() {
             "VAT return, interface"),
         row(u"Alv"_s, u"ApiTestipalvelu"_s, "Arvonlisäveroilmoitus, rajapinnan testipalvelu",
             "VAT return, interface test service"),
+        row(u"Alv"_s, u"Pintatestipalvelu"_s, "Arvonlisäveroilmoitus, pintatestipalvelu",
+            "VAT return, surface test service"),
         row(u"Verotiedot"_s, u"VeroApiPalvelin"_s, "Verokorttien rajapinta",
             "Tax card interface"),
         row(u"Verotiedot"_s, u"VeroApiTestipalvelin"_s, "Verokorttien testipalvelu",
             "Tax card test service"),
+        row(u"Verotiedot"_s, u"SuorasiirtoOsoite"_s, "Verokorttien suorasiirto",
+            "Tax card direct transfer"),
+        row(u"Verotiedot"_s, u"SuorasiirtoTestiosoite"_s, "Verokorttien suorasiirron testipalvelu",
+            "Tax card direct transfer, test service"),
+        row(u"Verotiedot"_s, u"Laskentatietopalvelin"_s, "Palkanlaskennan laskentatiedot",
+            "Payroll rates server"),
         row(u"Web"_s, u"WebHost"_s, "Nettiohjelmien palvelin", "Web programs host"),
         row(u"Software\\KX4700\\Services"_s, u"BusinessRegisterAddress"_s,
             "Yritysrekisterin palvelu (osoite)", "Business register service (address)"),
@@ -82,6 +90,16 @@ QString softwareProducerRefusal(const QString& producerId) {
     if (platform::englishTexts())
         return u"The software producer's business ID is missing. Enter it in "_s + place + u"."_s;
     return u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan "_s + place + u"."_s;
+}
+
+QString serviceAddressRefusal(const QString& address, const QString& section, const QString& key) {
+    if (!address.trimmed().isEmpty()) return {};
+    const QString place = serviceSettingPlace(section, key);
+    if (platform::englishTexts())
+        return u"The service's address is not set, and nothing was sent. Enter it in "_s + place +
+               u"."_s;
+    return u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "_s +
+           place + u"."_s;
 }
 
 QString relayHostRefusal(const QString& host, bool test) {

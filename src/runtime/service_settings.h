@@ -37,6 +37,11 @@ QString softwareProducerRefusal(const QString& producerId);
 // "Asetukset › Verkkopalvelujen asetukset › <row caption>".
 QString serviceSettingPlace(const QString& section, const QString& key);
 
+// The refusal of a request whose service address (the setting of section
+// and key, read by the caller) is empty, naming the settings row; empty when
+// the address is set.
+QString serviceAddressRefusal(const QString& address, const QString& section, const QString& key);
+
 // The refusal of a request through the relay whose host (the relay's, or
 // the test relay's for a test request) is empty, naming the settings row;
 // empty when the host is set.

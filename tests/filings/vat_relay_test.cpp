@@ -241,6 +241,31 @@ TEST_F(VatRelay, WithoutARelayHostNothingIsSentAndTheSettingIsNamed) {
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+// Nor does a return go to a tax service whose address nobody set.
+TEST_F(VatRelay, WithoutTheServiceAddressNothingIsSentAndTheSettingIsNamed) {
+    const struct {
+        bool test, surface;
+        const char* row;
+    } cases[] = {{false, false, "Arvonlisäveroilmoitus, tuotantopalvelu"},
+                 {true, false, "Arvonlisäveroilmoitus, testipalvelu"},
+                 {false, true, "Arvonlisäveroilmoitus, pintatestipalvelu"}};
+    VatSettings unset = settings;
+    unset.productionAddress.clear();
+    unset.sandboxAddress.clear();
+    unset.surfaceTestAddress.clear();
+    for (const auto& c : cases) {
+        VatLogin login{u"7654321-0"_s, u"s"_s, u"7654321-0"_s};
+        login.test = c.test;
+        login.surfaceTest = c.surface;
+        const VatExchange x = sendByVeroAPI(VatWindow::PeriodicReturn, bookkeeping, unset, login,
+                                            u"2024-05"_s, u"0"_s, u"GETVATPeriods"_s);
+        EXPECT_EQ(x.reply.message, u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. "
+                                   "Merkitse se kohtaan Asetukset › Verkkopalvelujen asetukset › "_s +
+                                       QString::fromUtf8(c.row) + u'.');
+    }
+    EXPECT_TRUE(relay.server.requests().empty());
+}
+
 TEST_F(VatRelay, QueriesAndTheListOfSentSummariesComeBack) {
     relay.setQueryAnswer(u"GETVATPeriods"_s, R"({"FilingPeriod":[{"Period":"2024-03-31"}]})");
     relay.setQueryAnswer(u"getdata"_s, R"([{"period":"2024-05"}])");

@@ -164,3 +164,24 @@ TEST_F(DirectTransfer, WithoutTheProducerIdNothingIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nor when the direct transfer's service address is not set.
+TEST_F(DirectTransfer, WithoutTheServiceAddressNothingIsSent) {
+    HttpsTestServer server;
+    useRelay(server);
+    in::TaxServiceSettings s = in::taxServiceSettings();
+    s.efilingAddress.clear();
+    in::setTaxServiceSettings(s);
+    ui::ScriptedPrompts prompts;
+    const in::DirectTransferOutcome out = in::hae_verokortit(exchange(QString()), log);
+    EXPECT_EQ(out.kind, in::DirectTransferOutcome::Kind::NotSent);
+    EXPECT_TRUE(server.requests().empty());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "
+              "Asetukset › Verkkopalvelujen asetukset › Verokorttien suorasiirto."_s);
+}
+
+}  // namespace

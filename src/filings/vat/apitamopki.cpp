@@ -160,8 +160,11 @@ ApiTamoExchange SendApiTamoPKI(VatWindow window, const VatSettings& settings,
     const QString path = login.developer ? u'/' + hostOf(relay) + kApiTamoPath : kApiTamoPath;
     const QString serviceHost = login.test ? settings.apiTestHost : settings.apiProductionHost;
     // Nothing goes to a relay the user has not set.
-    if (const QString refusal = runtime::relayHostRefusal(login.developer ? host : relay);
-        !refusal.isEmpty()) {
+    QString refusal = runtime::relayHostRefusal(login.developer ? host : relay);
+    if (refusal.isEmpty())
+        refusal = runtime::serviceAddressRefusal(
+            serviceHost, u"Alv"_s, login.test ? u"ApiTestipalvelu"_s : u"ApiTuotantopalvelu"_s);
+    if (!refusal.isEmpty()) {
         exchange.reply.message = refusal;
         exchange.reply.logLines << refusal;
         return exchange;

@@ -269,8 +269,16 @@ VatExchange sendByVeroAPI(VatWindow window, db::Database& database, const VatSet
         }
     }
     // The login and the return go nowhere the user has not set.
-    if (const QString refusal = runtime::relayHostRefusal(runtime::httpClientConfig().relayHost);
-        !refusal.isEmpty()) {
+    QString refusal = runtime::relayHostRefusal(runtime::httpClientConfig().relayHost);
+    if (refusal.isEmpty())
+        refusal = login.surfaceTest
+                      ? runtime::serviceAddressRefusal(settings.surfaceTestAddress, u"Alv"_s,
+                                                       u"Pintatestipalvelu"_s)
+                  : login.test ? runtime::serviceAddressRefusal(settings.sandboxAddress, u"Alv"_s,
+                                                                u"Hiekkalaatikko"_s)
+                               : runtime::serviceAddressRefusal(settings.productionAddress,
+                                                                u"Alv"_s, u"Tuotantopalvelu"_s);
+    if (!refusal.isEmpty()) {
         for (const QString& l : lines) exchange.reply.logLines << (testing ? testPrefixed(l) : l);
         exchange.reply.message = refusal;
         return exchange;

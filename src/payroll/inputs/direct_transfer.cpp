@@ -93,6 +93,10 @@ DirectTransferOutcome hae_verokortit(const DirectTransferExchange& in, runtime::
     QString refusal = runtime::relayHostRefusal(runtime::httpClientConfig().relayHost);
     if (refusal.isEmpty() && !retrieval)
         refusal = runtime::softwareProducerRefusal(taxServiceSettings().producerBusinessId);
+    if (refusal.isEmpty())
+        refusal = runtime::serviceAddressRefusal(
+            in.test ? taxServiceSettings().efilingTestAddress : taxServiceSettings().efilingAddress,
+            u"Verotiedot"_s, in.test ? u"SuorasiirtoTestiosoite"_s : u"SuorasiirtoOsoite"_s);
     if (!refusal.isEmpty()) {
         ui::MsgBox(refusal, ui::style::Exclamation);
         return outcome;

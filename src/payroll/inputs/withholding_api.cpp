@@ -222,9 +222,14 @@ WithholdingRunResult runWithholdingFetch(TaxCardTable& table, const WithholdingR
     // by the check before anything is sent.
     if (!core::YtunnusOk(run.payerId)) return result;
     // The identity codes go nowhere the user has not set.
-    if (const QString refusal = runtime::relayHostRefusal(
-            run.test ? taxServiceSettings().testRelayHost : runtime::httpClientConfig().relayHost,
-            run.test); !refusal.isEmpty()) {
+    const TaxServiceSettings& services = taxServiceSettings();
+    QString refusal = runtime::relayHostRefusal(
+        run.test ? services.testRelayHost : runtime::httpClientConfig().relayHost, run.test);
+    if (refusal.isEmpty())
+        refusal = runtime::serviceAddressRefusal(
+            run.test ? services.withholdingSandboxHost : services.withholdingHost, u"Verotiedot"_s,
+            run.test ? u"VeroApiTestipalvelin"_s : u"VeroApiPalvelin"_s);
+    if (!refusal.isEmpty()) {
         ui::MsgBox(refusal, ui::style::Exclamation);
         return result;
     }
