@@ -146,42 +146,34 @@ TEST_F(DirectTransfer, AWrongBusinessIdSendsNothing) {
 namespace {
 
 // Without the producer's ID the request's producer field was "_PA" alone;
-// the request now stops before anything is sent and names the setting.
-TEST_F(DirectTransfer, WithoutTheProducerIdNothingIsSent) {
+// without the service's address it went to no host. Either now stops the
+// request before anything is sent and names the setting.
+TEST_F(DirectTransfer, WithoutTheProducerIdOrTheServiceAddressNothingIsSent) {
+    const struct {
+        void (*unset)(in::TaxServiceSettings&);
+        QString told;
+    } cases[] = {
+        {[](in::TaxServiceSettings& s) { s.producerBusinessId.clear(); },
+         u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+         "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s},
+        {[](in::TaxServiceSettings& s) { s.efilingAddress.clear(); },
+         u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "
+         "Asetukset › Verkkopalvelujen asetukset › Verokorttien suorasiirto."_s},
+    };
     HttpsTestServer server;
     useRelay(server);
-    in::TaxServiceSettings s = in::taxServiceSettings();
-    s.producerBusinessId.clear();
-    in::setTaxServiceSettings(s);
-    ui::ScriptedPrompts prompts;
-    const in::DirectTransferOutcome out = in::hae_verokortit(exchange(QString()), log);
-    EXPECT_EQ(out.kind, in::DirectTransferOutcome::Kind::NotSent);
+    const in::TaxServiceSettings complete = in::taxServiceSettings();
+    for (const auto& c : cases) {
+        in::TaxServiceSettings s = complete;
+        c.unset(s);
+        in::setTaxServiceSettings(s);
+        ui::ScriptedPrompts prompts;
+        const in::DirectTransferOutcome out = in::hae_verokortit(exchange(QString()), log);
+        EXPECT_EQ(out.kind, in::DirectTransferOutcome::Kind::NotSent);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().prompt, c.told);
+    }
     EXPECT_TRUE(server.requests().empty());
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.last().prompt,
-              u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
-              "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s);
-}
-
-}  // namespace
-
-namespace {
-
-// Nor when the direct transfer's service address is not set.
-TEST_F(DirectTransfer, WithoutTheServiceAddressNothingIsSent) {
-    HttpsTestServer server;
-    useRelay(server);
-    in::TaxServiceSettings s = in::taxServiceSettings();
-    s.efilingAddress.clear();
-    in::setTaxServiceSettings(s);
-    ui::ScriptedPrompts prompts;
-    const in::DirectTransferOutcome out = in::hae_verokortit(exchange(QString()), log);
-    EXPECT_EQ(out.kind, in::DirectTransferOutcome::Kind::NotSent);
-    EXPECT_TRUE(server.requests().empty());
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.last().prompt,
-              u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "
-              "Asetukset › Verkkopalvelujen asetukset › Verokorttien suorasiirto."_s);
 }
 
 }  // namespace
