@@ -73,6 +73,15 @@ class AdminWindows : public kx::test::DispatchTest {
             QStringLiteral("fixture"));
         db.close();
     }
+    // The settings window as its menu item opens it; null when none shows.
+    services::frmPalveluasetukset* openServiceSettings() {
+        click(QStringLiteral("Verkkopalvelujen asetukset"));
+        services::frmPalveluasetukset* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<services::frmPalveluasetukset*>(w); found && w->isVisible())
+                window = found;
+        return window;
+    }
     // Runs inspect on the modal window the command shows, then closes it.
 };
 
@@ -172,11 +181,7 @@ TEST_F(AdminWindows, TheServiceSettingsWindowSetsTheRelayForTheNextRequest) {
     static int told = 0;
     told = 0;
     kx::runtime::addServiceSettingsListener([] { ++told; });
-    click(QStringLiteral("Verkkopalvelujen asetukset"));
-    services::frmPalveluasetukset* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<services::frmPalveluasetukset*>(w); found && w->isVisible())
-            window = found;
+    services::frmPalveluasetukset* window = openServiceSettings();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Verkkopalvelujen asetukset"));
     ASSERT_EQ(window->boxes.size(), kx::runtime::serviceSettings().size());
@@ -258,4 +263,27 @@ TEST_F(AdminWindows, TheUserRightsWindowSetsEachUsersDatabases) {
     EXPECT_EQ(kx::shell::databasesOpenToUser(files, QStringLiteral("anna")), QStringList{files[0]});
     EXPECT_EQ(kx::shell::databasesOpenToUser(files, QStringLiteral("Bertta")), QStringList{files[1]});
     rights->close();
+}
+
+// The producer's business ID of the settings window goes into field 014 of
+// every e-filing record: one with a wrong check digit is refused at saving,
+// nothing is saved and the box keeps the focus for the correction.
+TEST_F(AdminWindows, TheProducersBusinessIdIsCheckedWhenSaved) {
+    services::frmPalveluasetukset* window = openServiceSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(kx::test::activate(*window));
+    auto* producer = window->findChild<QLineEdit*>(QStringLiteral("Verotiedot_OhjelmistonTuottaja"));
+    ASSERT_NE(producer, nullptr);
+    kx::test::click(producer);
+    kx::test::typeText(QStringLiteral("2345678-1"));
+    prompts().clear();
+    kx::test::click(window->cmdTallenna);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Ohjelmiston tuottajan y-tunnus 2345678-1 on virheellinen.")});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(producer->hasFocus());
+    EXPECT_EQ(kx::runtime::softwareProducerId(), QString());
+    kx::test::press(Qt::Key_Backspace);
+    kx::test::typeText(QStringLiteral("2345678-0"));
+    kx::test::click(window->cmdTallenna);
+    EXPECT_EQ(kx::runtime::softwareProducerId(), QStringLiteral("2345678-0"));
 }
