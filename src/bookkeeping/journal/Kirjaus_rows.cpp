@@ -191,9 +191,30 @@ QString Kirjaus::TallennaVienti(int& Rivi) {
     TositeNro = saved.tositeNro;
     if (saved.written) takeSavedNumber(saved.tositeNro);
     if (saved.written) Spread1->setText(VcId, Rivi, row[VcId]);
-    Spread1->setChanged(false);
+    // The grid counts as saved only when every row that posts something is
+    // in the journal: a row the journal refused (an account the chart
+    // lacks) keeps it changed, so the voucher's own save checks it again
+    // and nothing moves on as if the voucher were whole.
+    Spread1->setChanged(!unwrittenRows().isEmpty());
     tbTallenna->setEnabled(Spread1->isChanged());
+    if (!saved.written && postsSomething(row)) return kRowRefused;
     return {};
+}
+
+bool Kirjaus::postsSomething(const VoucherRow& row) const {
+    return !row[VcAccount].trimmed().isEmpty() && !rowAmount(row).isZero();
+}
+
+QList<int> Kirjaus::unwrittenRows() const {
+    QList<int> out;
+    const int last = Spread1->lastDataRow();
+    for (int r = 1; r <= last; ++r) {
+        const VoucherRow row = gridRow(r);
+        if (!postsSomething(row)) continue;
+        if (row[VcId].trimmed().toInt() <= 0 || !chart_.count(row[VcAccount].trimmed()))
+            out << r;
+    }
+    return out;
 }
 
 void Kirjaus::PaivitaMuutosTilille(int& Rivi) {
@@ -288,12 +309,17 @@ void Kirjaus::List1_Pick(int line) {
     const QListWidgetItem* item = List1[0]->item(line);
     if (!item) return;
     const QString text = item->text();
-    Spread1->setText(VcAccount, row, pickCode(text));
+    // The pick writes as typing does, so a protected voucher (or any cell
+    // typing may not change) refuses it alike and nothing moves.
+    if (!Spread1->enterText(VcAccount, row, pickCode(text))) {
+        hideGridLists();
+        return;
+    }
     Spread1->setChanged(true);
     tbTallenna->setEnabled(true);
     // The name is written whatever the description held and whichever
     // description option is checked.
-    Spread1->setText(VcDescription, row, pickName(text));
+    Spread1->enterText(VcDescription, row, pickName(text));
     hideGridLists();
     rowEdited(VcAccount, row);
 }
