@@ -22,6 +22,8 @@ struct StatementRow {
     QString voucher, type, account, accountName, description, costCentre, costType, project,
         code;
     platform::Money amount;
+    QString archiveRef;     // the bank's archive reference of the transaction
+    int bookedVoucher = 0;  // the voucher that booked it already (0: none)
 };
 
 struct Statement {
