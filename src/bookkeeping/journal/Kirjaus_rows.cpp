@@ -7,6 +7,7 @@
 #include "bookkeeping/companies/balance_check.h"
 #include "bookkeeping/journal/pick_lists.h"
 #include "bookkeeping/journal/recurring.h"
+#include "bookkeeping/journal/vat_accounts.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -136,6 +137,12 @@ void Kirjaus::keepOneSide(int col, int row) {
 
 void Kirjaus::rowEdited(int col, int row) {
     try {
+        // A VAT row typed without a code gets its VAT account's code, so the
+        // voucher counts as one with its VAT on a row of its own.
+        if (col == VcAccount && Spread1->text(VcCode, row).trimmed().isEmpty()) {
+            const QString code = vatRowCodeOf(KirjausKanta, *names, Spread1->text(VcAccount, row));
+            if (!code.isEmpty()) Spread1->setText(VcCode, row, code);
+        }
         if (amountColumn(col)) {
             PaivitaMuutosTilille(row);
             LaskeSummat();
