@@ -520,6 +520,18 @@ TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
         << toldSoFar().toStdString();
     EXPECT_EQ(rows(journalSql), booked);
     EXPECT_EQ(one(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s), u"1487.50"_s);
+    closeFront();
+
+    // The general ledger lists the accounts without entries too, and the
+    // print leaves no rows of its own in the journal (it used to leave a
+    // row of voucher -1 for every account of the chart).
+    const QString ledger =
+        reportText({u"Raportit"_s, u"Pääkirja"_s}, u"1.1.2025"_s, u"31.1.2025"_s);
+    EXPECT_TRUE(ledger.contains(u"1763 Alv-saamiset"_s)) << ledger.toStdString();
+    EXPECT_TRUE(ledger.contains(u"31.1.2025 3 PALVELUMAKSU Pankki 12,50 1 487,50"_s))
+        << ledger.toStdString();
+    EXPECT_EQ(one(u"SELECT Count(*) FROM Päiväkirja WHERE Tosite < 1"_s), u"0.00"_s);
+    EXPECT_EQ(rows(journalSql), booked);
 }
 
 // The books of a year that is not this one: the new voucher used to offer
