@@ -159,6 +159,7 @@ TEST_F(BookkRoad, VatRowsTypedWithoutACodeReachTheVatReportApart) {
     typeRow(w, 2, {u"3000", u"", u"1000"});
     typeRow(w, 3, {u"2939", u"", u"255"});
     EXPECT_EQ(w->Spread1->text(bk::VcCode, 3), u"VO1"_s);
+    kx::test::keepPicture(main(), "bookk_road_vat_row.png", QSize(1280, 900));
     clickTool(w, u"uusi"_s);
     typeDate(w, u"12.3.2025"_s);
     typeRow(w, 1, {u"4000", u"400", u""});

@@ -461,6 +461,7 @@ TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
     click(list->viewport(), list->visualItemRect(other).center());
     EXPECT_EQ(w->Spread1->text(bk::VcAccount, 1), u"1910"_s);
     EXPECT_EQ(rows(journalSql), firstVoucher);
+    kx::test::keepPicture(main(), "kirja_road_protected_click.png", QSize(1280, 900));
     clickTool(w, u"uusi"_s);
 
     // January's statement, booked once and then read again: the second
