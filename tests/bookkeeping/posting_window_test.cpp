@@ -161,6 +161,22 @@ TEST_F(PostingWindow, APostingOnAccountsTheChartLacksIsNotWrittenInPart) {
     EXPECT_TRUE(promptTexts().first().startsWith(u"Tiliä 30"_s)) << promptTexts().join(u'\n').toStdString();
     EXPECT_TRUE(journal().isEmpty());
     EXPECT_EQ(grid().size(), 4);
+
+    // The missing accounts typed over with one of the chart: "Uusi" then
+    // saves the whole voucher, balanced.
+    prompts.clear();
+    for (int r = 1; r <= w->Spread1->lastDataRow(); ++r) {
+        const QString account = w->Spread1->text(bk::VcAccount, r);
+        if (account != u"3010"_s && account != u"3020"_s) continue;
+        kx::test::clickCell(*w->Spread1, bk::VcAccount, r);
+        kx::test::typeText(u"3000\t"_s);
+    }
+    kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+    EXPECT_EQ(rows(u"SELECT Count(*), Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite > 0"_s),
+              QStringList{u"4|0"_s})
+        << promptTexts().join(u'\n').toStdString();
+    EXPECT_EQ(rows(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '3000'"_s),
+              QStringList{u"-204"_s});
 }
 
 TEST_F(PostingWindow, TheVatItemLeavesNetAndVatRowsUnsaved) {
