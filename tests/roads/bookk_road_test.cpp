@@ -158,10 +158,6 @@ TEST_F(BookkMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheck
     kx::test::expectRoadInvariants(prompts());
 }
 
-}  // namespace
-
-namespace {
-
 // A sale and a purchase typed net with their VAT on rows of their own, the
 // VAT rows typed without a code as a newcomer types them: each VAT row
 // takes its VAT account's code, and the VAT report shows the output and the
@@ -205,6 +201,7 @@ TEST_F(BookkRoad, VatRowsTypedWithoutACodeReachTheVatReportApart) {
         EXPECT_GE(found, 0) << line.toStdString() << " not in order in:\n" << vat.toStdString();
         if (found >= 0) at = found + line.size() - 1;
     }
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -537,6 +537,7 @@ TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
         << ledger.toStdString();
     EXPECT_EQ(one(u"SELECT Count(*) FROM Päiväkirja WHERE Tosite < 1"_s), u"0.00"_s);
     EXPECT_EQ(rows(journalSql), booked);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // The books of a year that is not this one: the new voucher used to offer
