@@ -276,7 +276,7 @@ TEST_F(StatementTyping, AnOpeningBalanceTheBooksDoNotHoldIsTold) {
     ASSERT_TRUE(openStatement(statement));
     EXPECT_EQ(promptTexts().filter(u"alkusaldo"_s),
               QStringList{u"Tiliotteen alkusaldo 100,00 ei täsmää kirjanpitoon: tilin 1910 "
-                          u"saldo ennen 04.03.2024 on 0,00."_s});
+                          u"saldo ennen 01.03.2024 on 0,00."_s});
     EXPECT_EQ(w->Spread1->lastDataRow(), 2);
 }
 

@@ -475,7 +475,7 @@ TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
     {
         QFile f(statementFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(tito::file({tito::t00(u"12345600000785"_s, u"250102"_s, u"250131"_s, 100000),
+        f.write(tito::file({tito::t00(u"12345600000785"_s, u"250103"_s, u"250131"_s, 100000),
                             tito::t10(1, u"250110"_s, u"VIITESIIRTO"_s, 50000, u"Asiakas Oy"_s),
                             tito::t10(2, u"250131"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s),
                             tito::t40(u"250131"_s, 148750)}));

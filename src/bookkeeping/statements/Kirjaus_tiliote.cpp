@@ -320,10 +320,12 @@ void Kirjaus_tiliote::tellWhatTheBooksHold(const Statement& s, QList<StatementRo
         findBookedRows(db_, s.ledgerAccount, rows);
         const QString note = bookedRowsNote(rows);
         if (!note.isEmpty()) say(note);
-        const QDate first = rows.isEmpty() ? QDate() : core::parseDateText(rows.first().date);
+        // The books' bank balance when the statement begins: its first day,
+        // or the day of its first transaction when the basic record gives
+        // none, so rows booked from that day on do not count.
+        QDate first = s.periodStart;
+        if (!first.isValid() && !rows.isEmpty()) first = core::parseDateText(rows.first().date);
         if (!first.isValid()) return;
-        // The books' bank balance when the statement begins: the day of its
-        // first transaction, so rows booked on that day do not count.
         const Money books = bookBalanceBefore(db_, s.ledgerAccount, first);
         if (books == s.opening) return;
         const QLocale locale = core::userLocale();

@@ -264,6 +264,7 @@ Statement LueTiliote(platform::db::Database& db, const QByteArray& bytes) {
                 return st;
             }
             balance = BalanceCheck{r.amount[Alkusaldo]};
+            if (!mapped) st.periodStart = QDate::fromString(r.text[AlkuPv], u"dd.MM.yyyy"_s);
             mapped = true;
             st.bankAccount = account;
             st.ledgerAccount = ledger;

@@ -10,6 +10,7 @@
 #include "bookkeeping/journal/journal.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,7 @@ struct Statement {
     QString ledgerAccount;  // its ledger account by Titotilit
     QString ledgerName;
     platform::Money opening, moneyIn, moneyOut;
+    QDate periodStart;      // the first statement's first day, as its basic record says
     QList<StatementRow> rows;
     int firstVoucher = 1;  // the journal's highest number plus one
     int lastVoucher = 0;   // the last number a row took
