@@ -131,6 +131,11 @@ TEST_F(VatReturnFigures, TheTaxOnEuAcquisitionsStandsBesideThem) {
                   u"305:0,00\r\n306:51,00\r\n307:51,00\r\n313:800,00\r\n314:200,00\r\n999:1"_s);
 }
 
+VatReturnRequest withoutProducer(VatReturnRequest r) {
+    r.producerId.clear();
+    return r;
+}
+
 TEST_F(VatReturnFigures, ThePeriodAndTheYearAreCheckedBeforeTheJournalIsRead) {
     const struct Case {
         const char* name;
@@ -144,6 +149,10 @@ TEST_F(VatReturnFigures, ThePeriodAndTheYearAreCheckedBeforeTheJournalIsRead) {
         {"quarter five", request(PeriodLength::Quarter, 4),
          u"Valitse ensin verokausi, jolta alv-ilmoitus muodostetaan."_s},
         {"no postings", request(PeriodLength::Month, 11), kNoVatData},
+        // Field 014 carried "_KP" alone when no producer ID was set.
+        {"no producer ID", withoutProducer(request(PeriodLength::Month, 4)),
+         u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+         "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

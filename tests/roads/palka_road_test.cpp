@@ -20,9 +20,11 @@
 #include "runtime/frm_editor.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::payroll::Palkkaformi;
@@ -313,6 +315,13 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         if (auto* k = qobject_cast<kx::filings::PIlmoitusKatre*>(top); k && k->isVisible())
             katre = k;
     ASSERT_NE(katre, nullptr) << toldSoFar().toStdString();
+    // Shown before the sender is typed: refused, naming the box, with
+    // nothing shown or kept.
+    click(katre->cmdMuodostaXML);
+    EXPECT_TRUE(wasTold(u"Lähettäjän y-tunnus puuttuu. Kirjoita lähettäjän y-tunnus kohtaan "
+                        "Lähettäjä › Y-tunnus."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(katre->vaSpread5[0]->rowCount(), 0);
     // The sender: the payer itself, with the password of its certificate.
     typeIntoBox(katre->Text0[1], u"1572860-0\t"_s);
     typeIntoBox(katre->Text0[2], u"salasana\t"_s);
@@ -330,6 +339,12 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         << report.toStdString() << toldSoFar().toStdString();
     EXPECT_TRUE(report.contains(u"010190-123M"_s));
     EXPECT_TRUE(report.contains(u"150285-456X"_s));
+    // The report shown is kept in the working folder as well.
+    const QStringList kept =
+        QDir(folder() + u"Tulorekisteri"_s).entryList({u"*.xml"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << toldSoFar().toStdString();
+    QString keptText = QString::fromUtf8(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()));
+    EXPECT_TRUE(keptText.remove(u'\r').contains(QString(report).remove(u'\r').trimmed()));
     katre->close();
 
     // ---- the TyEL file --------------------------------------------------------------
@@ -443,6 +458,32 @@ TEST_F(PalkaMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
          {QStringList{u"Perustiedot"_s, u"Palkansaajat"_s},
          QStringList{u"Perustiedot"_s, u"Palkkalajit"_s}})
         ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// "uusi" after the last employee used to leave an empty employee behind when
+// the window was closed; an employee without a name is stored only when the
+// user says so.
+TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
+    ASSERT_TRUE(start(u"PALKA_uusi"_s)) << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"HenkiloNro", u"1"_s}, {"Nimi", u"Aalto Aino"_s}});
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi FROM Palkansaajat"_s),
+              QStringList{u"1.00|Aalto Aino"_s})
+        << toldSoFar().toStdString();
+
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Lahiosoite", u"Esimerkkikatu 1"_s}});
+    prompts().answer(answer::No);   // not stored without a name
+    prompts().answer(answer::Yes);  // closed unsaved
+    closeFront();
+    EXPECT_TRUE(wasTold(u"puuttuu.\n\nTallennetaanko tiedot silti?"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 
