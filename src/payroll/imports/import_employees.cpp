@@ -51,6 +51,10 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
     QHash<QString, StoredEmployee> byCode;
     std::int64_t lastNumber = 0;
     std::int64_t lastId = 0;
+    // The numbers are read under the write lock: another workstation
+    // importing into the same company meanwhile waits, and then numbers its
+    // employees after these.
+    platform::db::WriteTransaction transaction(db);
     {
         platform::db::Recordset rs = db.openRecordset(
             u"SELECT HenkiloId, HenkiloNro, Sotu, Nimi, Lahiosoite, Posti, Pankkitili, Veromuoto "
@@ -65,7 +69,6 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
             rs.moveNext();
         }
     }
-    platform::db::Transaction transaction;
     const int last = importRowsWithData(rows);
     for (int r = 1; r <= last; ++r) {
         const QStringList& row = rows[static_cast<size_t>(r - 1)];
