@@ -245,6 +245,8 @@ void Palkkaformi::buildLayout() {
     f4->setToolTip(u"Klikkaa tästä, niin näet ohjeen maksuerästä ja takaisinperinnästä"_s);
     Text3[0] = boxIn(f4, 6, 16, 80, u"&Maksupv"_s, u"Text3_0"_s, u"date pakollinen"_s, 10);
     Text3[1] = boxIn(f4, 92, 16, 30, u"Eränro"_s, u"Text3_1"_s, u"num"_s, 2);
+    Text3[1]->setToolTip(u"Merkitse 1 ensimmäiselle saman maksupäivän erälle ja 2 toiselle tämän "
+                         "saman maksupäivän maksuerälle"_s);
     Text3[2] = boxIn(f4, 128, 16, 35, u"Veropvt"_s, u"Text3_2"_s, u"num"_s, 7);
     Text3[3] = boxIn(f4, 168, 16, 30, u"Työpvt"_s, u"Text3_3"_s, u"num"_s, 3);
     Text3[7] = boxIn(f4, 6, 54, 80, u"Palkanmaksukausi"_s, u"Text3_7"_s, u"date"_s, 10);
@@ -256,6 +258,10 @@ void Palkkaformi::buildLayout() {
     chkAlkupalkka->setGeometry(6, 170, 90, 18);
     chkLoppupalkka = new QCheckBox(u"Työ päättyy"_s, f4);
     chkLoppupalkka->setGeometry(100, 170, 100, 18);
+    chkAlkupalkka->setToolTip(u"Merkitse ruksi työsuhteen 1. palkkaan ja merkitse kohtaan "
+                              "'Ajalta - alkupv' työsuhteen alkamispäivä."_s);
+    chkLoppupalkka->setToolTip(u"Merkitse ruksi työsuhteen viimeiseen palkkaan ja merkitse "
+                               "työsuhteen päättymispäivä kohtaan 'Ansaintakauden päättymispäivä'."_s);
     txtAlkupalkka = new QLineEdit(f4);
     txtAlkupalkka->setObjectName(u"txtAlkupalkka"_s);
     txtAlkupalkka->hide();
