@@ -199,6 +199,19 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                            "FI2112345600000785|TYEL"_s}))
         << toldSoFar().toStdString();
 
+    // ---- the employees' tax-calculation start dates ---------------------------
+    SCOPED_TRACE("the employees' tax-calculation start dates");
+    // Opened again, the employee register dates each tax card from its start
+    // month (January) of this year.
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    closeFront();
+    const QString january = QString::number(today.year()) + u".00|1.00|1.00"_s;
+    EXPECT_EQ(rows(u"SELECT Year(VerolaskAlkPv), Month(VerolaskAlkPv), Day(VerolaskAlkPv) FROM "
+                   "Palkansaajat ORDER BY HenkiloNro"_s),
+              (QStringList{january, january}))
+        << toldSoFar().toStdString();
+
     // ---- the start data -----------------------------------------------------
     SCOPED_TRACE("the start data");
     w = openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
