@@ -526,6 +526,15 @@ TEST_F(PaySlipWindow, TheFirstPayIsStoredOnlyWhenTheUserChangesIt) {
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_TRUE(prompts.shown()[0].prompt.startsWith(
         QString::fromUtf8("Palkanmaksun aloitustiedoista puuttuu maksupäivä.")));
+    // Regression: the window told it twice, and neither time where the date
+    // is entered.
+    int told = 0;
+    for (const auto& shown : prompts.shown())
+        if (shown.prompt.contains(u"puuttuu maksupäivä"_s)) ++told;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(prompts.shown()[0].prompt,
+              u"Palkanmaksun aloitustiedoista puuttuu maksupäivä. Merkitse maksupäivä kohdassa "
+              "'Perustiedot' / 'Palkanmaksun aloitustiedot'.\r\n\r\nKeskeytys!"_s);
     window.reset();
     EXPECT_EQ(one("SELECT COUNT(*) FROM Palkat").toInt(), 0);
 }

@@ -1,5 +1,7 @@
 #include "payroll/window/palkkaformi.h"
 
+#include "payroll/help_texts.h"
+
 #include "runtime/standard_icons.h"
 
 #include "core/context.h"
@@ -52,8 +54,6 @@ constexpr int px(int twips) { return twips / 15; }
 
 const QString kSection = u"[Palkkalaskenta]"_s;
 const QString kEmployeesAll = u"Select * From Palkansaajat Order By Nimi"_s;
-const QString kNoStartDate =
-    u"Palkanmaksun aloitustiedoista puuttuu maksupäivä.\r\n\r\nKeskeytys!"_s;
 
 // A box under its caption at (x, y) of its frame, w pixels wide.
 QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
@@ -581,6 +581,14 @@ bool Palkkaformi::openingChecks() {
     Data6.refresh();
     db::Recordset& start = Data3.recordset();
     firstPay_.reset();
+    // The missing payment date is told once, naming where it is entered,
+    // though both the first pay and the shown years need it.
+    bool toldNoStartDate = false;
+    const auto tellNoStartDate = [&toldNoStartDate] {
+        if (toldNoStartDate) return;
+        toldNoStartDate = true;
+        ui::MsgBox(startDataPaymentDateMissing(), ui::style::Information, u"Palkanlaskenta"_s);
+    };
     if (Data2.recordset().recordCount() < 1) {
         FirstPay first;
         if (!start.eof()) {
@@ -591,7 +599,7 @@ bool Palkkaformi::openingChecks() {
             first.ajalta = start.value(u"Ajalta"_s).toText();
         }
         if (!first.maksupv.isValid()) {
-            ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
+            tellNoStartDate();
             first.maksupv = QDate::currentDate();
         }
         firstPay_ = first;
@@ -612,7 +620,7 @@ bool Palkkaformi::openingChecks() {
         if (startDate.isValid())
             startYear = startDate.year();
         else
-            ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
+            tellNoStartDate();
     }
     if (startYear > 0 && startYear < firstYear) {
         ui::MsgBox(
