@@ -147,7 +147,7 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
             return true;
     }
     if (locked && editingKeyAsksUnlock(keyCode, tag)) {
-        if (!askUnlock(host.modal)) return false;
+        if (!askUnlock()) return false;
         if (host.unlock) host.unlock();
         return true;  // the key itself is dropped; the user types it again
     }
@@ -178,9 +178,9 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
 
 bool Text1_KeyPress(FieldHost& host, int field, int character) {
     QLineEdit* box = text1(host, field);
-    if (!box || host.modal || !box->isReadOnly()) return false;
+    if (!box || !box->isReadOnly()) return false;
     if (!typedCharacterAsksUnlock(character, runtime::tagOf(box))) return false;
-    if (!askUnlock(host.modal)) return false;
+    if (!askUnlock()) return false;
     if (host.unlock) host.unlock();
     return true;
 }
