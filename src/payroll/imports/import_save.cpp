@@ -409,7 +409,11 @@ ImportSaveResult saveImport(db::Database& database, const ImportSaveInput& input
                       "palkansaajien tiedot."_s))
             return result;
     }
-    if (!addImportEmployees(database, input.kind, input.rows).ready) return result;
+    const ImportEmployeesResult employees = addImportEmployees(database, input.kind, input.rows);
+    if (!employees.ready) {
+        result.missingTaxCards = employees.missingCodes;
+        return result;
+    }
     ImportSaveResult counts;
     {
         db::WriteTransaction transaction(database);
