@@ -10,6 +10,7 @@
 #include "common/key_steps.h"
 #include "common/schema_check.h"
 #include "filings/windows/PIlmoitusKatre.h"
+#include "payroll/imports/pay_import_window.h"
 #include "payroll/outputs/tyel_tilitys.h"
 #include "payroll/sepa/SEPAPalkat.h"
 #include "payroll/window/palkkaformi.h"
@@ -401,6 +402,49 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                            earnings("000250000")}))
         << tyelText.toStdString();
     EXPECT_TRUE(wasTold(u"Tyvi -tiedosto muodostettu."_s)) << toldSoFar().toStdString();
+
+    // ---- a second batch imported while a pay slip is open -------------------------
+    SCOPED_TRACE("a second batch imported while a pay slip is open");
+    // The start data's batch 2 of the same day: Aalto Aino's extra hours.
+    w = openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Kuukausi", u"2"_s}});
+    closeFront();
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    slip = front<Palkkaformi>();
+    ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
+    const QString shownPay = slip->Text1[0]->text();
+    ASSERT_EQ(slip->Text3[1]->text(), u"1"_s);
+    const QString importFile = folder() + u"lisatunnit.csv"_s;
+    {
+        QFile f(importFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kx::platform::encodeWindows1252(payDayText +
+                                                u";010190-123M;Aalto Aino;110;Tuntipalkka;;;5;20\r\n"_s));
+    }
+    choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
+    kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* i = qobject_cast<kx::payroll::imports::frmPalkkojenTuonti1*>(top); i && i->isVisible())
+            import = i;
+    ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    typeIntoBox(import->txtFilename, importFile);
+    click(import->cmdImport);
+    click(import->cmdSaveToDB);
+    click(import->cmdLaske);
+    kx::test::keepPicture(*import, "palka_road_import.png", QSize(1100, 600));
+    EXPECT_TRUE(wasTold(u"Palkkojen laskenta valmis."_s)) << toldSoFar().toStdString();
+    import->close();
+    // The open slip still shows its own pay of batch 1, and closing it
+    // leaves that pay where it was.
+    EXPECT_EQ(slip->Text1[0]->text(), shownPay);
+    EXPECT_EQ(slip->Text3[0]->text(), payDayText);
+    EXPECT_EQ(slip->Text3[1]->text(), u"1"_s);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Nimi, Kuukausi, Brutto FROM Palkat ORDER BY PalkkaId"_s),
+              (QStringList{u"Aalto Aino|1.00|3200.00"_s, u"Berg Bertta|1.00|2500.00"_s,
+                           u"Aalto Aino|2.00|100.00"_s}))
+        << toldSoFar().toStdString();
 }
 
 // A payroll company made later with "Uusi yhtiö" used to start without the
