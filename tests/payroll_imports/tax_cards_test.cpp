@@ -5,6 +5,7 @@
 
 #include "payroll/imports/tax_cards.h"
 #include "common/grid_typing.h"
+#include "common/screenshot.h"
 #include "dispatch/openers.h"
 #include "payroll/demo_company.h"
 #include "payroll/imports/VerokorttienTaydennys.h"
@@ -144,6 +145,7 @@ TEST_F(TaxCards, TwoHundredNewPersonsGetTheirPaysWithTheMissingCardsTypedInOneGr
             typeText((r == 4 && tries == 0 ? u"150"_s : u"18"_s) + u"\t38\t30000\n"_s);
         }
         ++tries;
+        if (tries == 1) kx::test::keepPicture(*grid, "tax_card_grid.png", QSize(900, 420));
         click(grid->cmdTallenna);
         if (grid->isVisible()) {
             EXPECT_TRUE(prompts.last().prompt.startsWith(u"Verokortteja ei tallennettu."_s));

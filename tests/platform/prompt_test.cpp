@@ -1,6 +1,7 @@
 #include "platform/ui/prompt.h"
 
 #include "platform/ui/long_message.h"
+#include "common/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -66,6 +67,7 @@ TEST(QtPrompts, ALongListFitsTheScreenAndScrolls) {
             EXPECT_TRUE(shown->toPlainText().endsWith(QStringLiteral("Tekijä 200")));
             EXPECT_TRUE(shown->verticalScrollBar()->maximum() > 0);
             seen = true;
+            if (c.style == ui::style::Information) kx::test::keepPicture(*dialog, "long_message.png", dialog->size());
             QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
             QTest::keyClick(focus, c.key);
         });

@@ -133,6 +133,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     // pay type is added with them.
     w = openRegister({u"Perustiedot"_s, u"Palkkalajit"_s});
     ASSERT_NE(w, nullptr);
+    kx::test::keepPicture(main(), "palka_road_paytypes.png", QSize(1280, 900));
     auto* taxability = qobject_cast<QComboBox*>(field(w, u"Verollisuus"_s));
     auto* method = qobject_cast<QComboBox*>(field(w, u"Laskentatapa"_s));
     ASSERT_TRUE(taxability && method);
