@@ -53,10 +53,6 @@ namespace style = platform::ui::style;
 
 namespace {
 
-bool greyField(const QWidget* w) {
-    return w->palette().color(QPalette::Base) == design::LightGrey;
-}
-
 QString firstWord(const QString& text, QChar separator) {
     return text.section(separator, 0, 0).trimmed().toUpper();
 }

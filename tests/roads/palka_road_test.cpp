@@ -7,6 +7,8 @@
 // and the TyEL file.
 
 #include "common/grid_typing.h"
+#include "invariants.h"
+#include "month.h"
 #include "common/key_steps.h"
 #include "common/schema_check.h"
 #include "filings/windows/PIlmoitusKatre.h"
@@ -446,6 +448,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
               (QStringList{u"Aalto Aino|1.00|3200.00"_s, u"Berg Bertta|1.00|2500.00"_s,
                            u"Aalto Aino|2.00|100.00"_s}))
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // A payroll company made later with "Uusi yhtiö" used to start without the
@@ -503,6 +506,19 @@ TEST_F(PalkaRoad, ACompanyMadeLaterStartsWithTheRecordAndRatesOfTheFirst) {
     ASSERT_EQ(secondShown.size(), firstShown.size());
     EXPECT_EQ(secondShown.takeFirst(), u"Toinen Oy"_s);
     EXPECT_EQ(secondShown, firstShown.mid(1));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: windows a user opens to look and closes again ----------------
+using PalkaMonth = kx::test::AMonth<PalkaRoad>;
+
+TEST_F(PalkaMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
+    ASSERT_TRUE(start(u"PALKA_kuukausi"_s)) << toldSoFar().toStdString();
+    for (const QStringList& menu :
+         {QStringList{u"Perustiedot"_s, u"Palkansaajat"_s},
+         QStringList{u"Perustiedot"_s, u"Palkkalajit"_s}})
+        ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -38,10 +38,6 @@ QString tagWord(const QString& tag, QChar separator) {
     return tag.section(separator, 0, 0).trimmed().toUpper();
 }
 
-bool greyField(const QWidget* w) {
-    return w->palette().color(QPalette::Base) == design::LightGrey;
-}
-
 }  // namespace
 
 void RegisterWindow::newCommand() {
