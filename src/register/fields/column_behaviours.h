@@ -46,6 +46,9 @@ struct ColumnBehaviour {
     // company's database): shown on the new record and stored with it, so
     // the user sees and may change it; nullopt leaves the column empty.
     std::function<std::optional<platform::Value>(platform::db::Database& db)> newRecordValue;
+    // The record is not stored with the field empty unless the user says
+    // so (a customer's or an employee's name).
+    bool required = false;
 };
 
 // Registers (or replaces) the entry of a column for its definition.

@@ -233,6 +233,15 @@ bool Text1_Validate(FieldHost& host, int field) {
         return true;
     }
     if (host.checkField) host.checkField(field, cancel);
+    // A customer or biller number that names nobody is told as it is left,
+    // as an unknown product or account is: the focus stays for the right
+    // one (Escape brings the earlier back).
+    if (cancel == 0 && field == host.relation1KeyField && host.unknownKey) {
+        if (const QString refusal = host.unknownKey(field); !refusal.isEmpty()) {
+            platform::ui::MsgBox(refusal, platform::ui::style::Exclamation);
+            return true;
+        }
+    }
     if (host.isChanged(field) && host.evaluate) host.evaluate(field);
     return cancel != 0;
 }
