@@ -444,9 +444,13 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     EXPECT_EQ(slip->Text3[0]->text(), payDayText);
     EXPECT_EQ(slip->Text3[1]->text(), u"1"_s);
     closeFront();
-    EXPECT_EQ(rows(u"SELECT Nimi, Kuukausi, Brutto FROM Palkat ORDER BY PalkkaId"_s),
-              (QStringList{u"Aalto Aino|1.00|3200.00"_s, u"Berg Bertta|1.00|2500.00"_s,
-                           u"Aalto Aino|2.00|100.00"_s}))
+    // Every pay, the imported one too, takes the pension system from the
+    // employee, and with it the TyEL and unemployment contributions.
+    EXPECT_EQ(rows(u"SELECT Nimi, Kuukausi, Brutto, ElmPerinta, Elakevakuutus, TyottVakuutus "
+                   "FROM Palkat ORDER BY PalkkaId"_s),
+              (QStringList{u"Aalto Aino|1.00|3200.00|TYEL|235.06|28.66"_s,
+                           u"Berg Bertta|1.00|2500.00|TYEL|182.50|22.25"_s,
+                           u"Aalto Aino|2.00|100.00|TYEL|7.30|0.89"_s}))
         << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
