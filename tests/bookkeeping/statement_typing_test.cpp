@@ -104,7 +104,7 @@ struct StatementCase {
 
 constexpr int kAccount = Window::CAccount, kDebit = Window::CDebit, kCredit = Window::CCredit;
 
-const StatementCase kCases[] = {
+const StatementCase kStatementCases[] = {
     {"4200+Tab keeps the typed account when the list shows only 2000 of the accounts in use",
      false,
      {{kAccount, 1, u"20\t"}, {kAccount, 2, u"4200\t"}},
@@ -155,11 +155,11 @@ TEST_P(StatementTypingTable, TypedAsABookkeeperTypes) {
     EXPECT_EQ(shownRows(), expected);
     EXPECT_EQ(w->txtDebet->text() + u'/' + w->txtKredit->text(), QString::fromUtf16(c.totals));
     for (const auto& shown : prompts.shown()) ADD_FAILURE() << shown.prompt.toStdString();
-    if (c.name == kCases[0].name)
+    if (c.name == kStatementCases[0].name)
         kx::test::keepPicture(*w, "Kirjaus_tiliote_typed.png", QSize(1000, 600));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StatementTypingTable, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, StatementTypingTable, ::testing::ValuesIn(kStatementCases),
                          [](const ::testing::TestParamInfo<StatementCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
