@@ -12,6 +12,7 @@
 #include "bench_timing.h"
 #include "core/context.h"
 #include "filings/employer/annual_return.h"
+#include "payroll/inputs/tax_service_settings.h"
 #include "platform/db/database.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kx::core::SovellusKansio = QStringLiteral(KX_BENCH_SCHEMA_DIR "/../../");
     ui::ScriptedPrompts prompts;  // no question is asked of these pays
+    // Field 014 of every record names the software's producer.
+    kx::payroll::inputs::TaxServiceSettings settings;
+    settings.producerBusinessId = QStringLiteral("2345678-0");
+    kx::payroll::inputs::setTaxServiceSettings(settings);
     double perEarner[2] = {0, 0};
     const int sizes[2] = {kx::bench::sized(100, 10), kx::bench::sized(1000, 30)};
     for (int i = 0; i < 2; ++i) {

@@ -120,6 +120,7 @@ Figures vatReturn() {
     request.period = 4;
     request.year = QStringLiteral("2024");
     request.businessId = QStringLiteral("7654321-0");
+    request.producerId = QStringLiteral("2345678-0");  // field 014 of the record
     request.clock = QDateTime(QDate(2024, 6, 12), QTime(9, 0));
     std::vector<double> ours, raw;
     for (int run = 0; run < kRuns; ++run) {
@@ -163,6 +164,7 @@ double euSummary(int invoices) {
     request.month = QStringLiteral("5");
     request.year = QStringLiteral("2026");
     request.fileName = dir.filePath(QStringLiteral("alv.txt"));
+    request.producerId = QStringLiteral("2345678-0");  // field 014 of every record
     request.clock = QDateTime(QDate(2026, 6, 12), QTime(9, 0));
     request.memberStates = kx::filings::vat::readMemberStates(
         QStringLiteral(KX_BENCH_SCHEMA_DIR) + QStringLiteral("/../vat/eu_member_states.txt"));

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -89,8 +90,10 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(businessId);
         kx::test::keepPicture(*services, "kirja_road_service_settings.png", services->size());
+        // Saved, the window closes and goes.
+        const QPointer<QWidget> window(services);
         click(services->cmdTallenna);
-        EXPECT_FALSE(services->isVisible());
+        EXPECT_TRUE(!window || !window->isVisible());
     }
     // The VAT return window from the menu, the year typed and the first
     // period of the list chosen with Home and Enter.
