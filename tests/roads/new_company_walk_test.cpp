@@ -4,6 +4,7 @@
 // No, every window it opened closed again untouched. No item may reach the
 // central error handler, and the company's database is the same afterwards.
 
+#include "common/layout_check.h"
 #include "platform/db/recordset.h"
 #include "road.h"
 #include "shell/command_dispatch.h"
@@ -133,6 +134,24 @@ bool theUndefinedAction(const QString& message) {
            message.contains(u"Undefined action."_s);
 }
 
+// What the layout check finds in a window that is by design, each with why.
+const std::vector<kx::test::layout::Exception> kByDesign = {
+    {"*", "and QToolButton cmdDatePicker",
+     "a date box's calendar button sits inside the right end of its box, as the box's own button"},
+};
+
+// Every window an item opens is measured as it first shows: findings by
+// window class, each class measured once per kind.
+struct Measured {
+    QMap<QString, QStringList> findings;
+    void measure(QWidget& window) {
+        const QString name = QString::fromLatin1(window.metaObject()->className());
+        if (findings.contains(name)) return;
+        findings.insert(name, kx::test::layout::faults(kx::test::layout::problemsOf(window), name,
+                                                       kByDesign));
+    }
+};
+
 class NewCompanyWalk : public kx::test::Road, public ::testing::WithParamInterface<Kind> {
   protected:
     void SetUp() override {
@@ -180,6 +199,11 @@ class NewCompanyWalk : public kx::test::Road, public ::testing::WithParamInterfa
 TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
     const Kind kind = GetParam();
     ASSERT_TRUE(start(QString::fromLatin1(kind.folder))) << toldSoFar().toStdString();
+    // The walk measures its windows on the main window at a 1280x720
+    // screen's free area.
+    main().showNormal();
+    main().setGeometry(main().screen()->availableGeometry());
+    QApplication::processEvents();
     ASSERT_EQ(kx::core::OhjelmaKoodi, QString::fromLatin1(kind.code));
     ASSERT_FALSE(kx::core::TietokantaPolku.isEmpty()) << "no starter database";
     const QString database = kx::core::TietokantaPolku;
@@ -188,11 +212,13 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
     // A modal window an item opens (a criteria dialog, a file dialog, a
     // window of its own) is closed as its Cancel button closes it.
     QStringList modals;
+    Measured measured;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) return;
         modals << modal->windowTitle();
+        measured.measure(*modal);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
@@ -224,6 +250,11 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
         else
             kx::shell::SuoritaToiminto(chosen);
         QApplication::processEvents();
+        for (QMdiSubWindow* sub : main().mdiArea->subWindowList())
+            if (QWidget* w = sub->widget(); w && sub->isVisible()) measured.measure(*w);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &main() && !open.contains(w) && w->isVisible() && !qobject_cast<QMenu*>(w))
+                measured.measure(*w);
         closeWhatOpened(open);
         ++walked;
         for (const QString& message : decline.shown)
@@ -253,6 +284,14 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
     }
     closer.stop();
     EXPECT_GT(walked, 10);
+    // Every window fits a 1280x720 screen and shows its texts whole, its
+    // controls apart.
+    QStringList layout;
+    for (auto it = measured.findings.constBegin(); it != measured.findings.constEnd(); ++it)
+        layout << it.value();
+    EXPECT_GT(measured.findings.size(), 5);
+    EXPECT_TRUE(layout.isEmpty()) << measured.findings.size() << " windows measured:\n"
+                                  << layout.join(u'\n').toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
