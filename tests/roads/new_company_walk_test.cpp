@@ -10,6 +10,7 @@
 #include "shell/command_dispatch.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -149,6 +150,13 @@ struct Measured {
         if (findings.contains(name)) return;
         findings.insert(name, kx::test::layout::faults(kx::test::layout::problemsOf(window), name,
                                                        kByDesign));
+        // Under xvfb-run with KX_SCREENSHOT_DIR set, each window as it
+        // opened, for a person to look at.
+        if (const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QWidget* framed = window.isWindow() ? &window : window.window();
+            framed->grab().save(QDir(dir).filePath(QString(name).replace(u"::"_s, u"_"_s) +
+                                                   u".png"_s));
+        }
     }
 };
 
