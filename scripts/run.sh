@@ -9,22 +9,16 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUI
 cmake --build "$build" -- -j"$(nproc)"
 
 demo="${KX_DEMO_FOLDER:-$HOME/KX4700/MYYNTI_demo}"
-mkdir -p "$demo"
-# A new demo folder gets the demo company as its first company; an existing
-# one keeps its data. (A new folder without it would get an empty starter
-# company of the kind its name gives, "MYYNTI" the invoicing one.)
-# A folder named for the English invoicing program ("Invoicing_demo") gets
-# the English demo company and opens in the English edition.
-case "$(basename "$demo" | tr '[:upper:]' '[:lower:]')" in
-  *invoicing*) company=INVOI_demo.mdb; first=Invoice001.mdb; locale=en_GB.UTF-8 ;;
-  *) company=LASKU_demo.mdb; first=Laskut001.mdb; locale=fi_FI.UTF-8 ;;
+# A new demo folder gets the demo company of the kind its name gives (the
+# first five letters: KIRJA, BOOKK, MYYNT, ... INVOI), under the name the
+# program looks for; an existing company is kept. The tool tells the kind's
+# edition: the Finnish one expects Finnish regional settings (dates
+# 31.12.2003, decimal comma), the English one British ones, and the demo runs
+# with them unless told otherwise.
+edition=$("$build/bin/kx_demo_folder" "$demo" "$build/bin/data")
+case "$edition" in
+  UK) locale=en_GB.UTF-8 ;;
+  *) locale=fi_FI.UTF-8 ;;
 esac
-if ! ls "$demo"/*.mdb >/dev/null 2>&1; then
-  cp "$build/bin/data/demo/$company" "$demo/$first"
-  chmod u+w "$demo/$first"
-fi
 cd "$demo"
-# The Finnish edition expects Finnish regional settings (dates 31.12.2003,
-# decimal comma), the English one British ones; the demo runs with them
-# unless told otherwise.
 exec env LC_ALL="${KX_DEMO_LOCALE:-$locale}" "$build/bin/kx4700" "$@"

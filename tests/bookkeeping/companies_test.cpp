@@ -158,7 +158,7 @@ TEST_F(CompanyFiles, PeriodListOfTheCurrentCompanyOldestFirst) {
     EXPECT_TRUE(bk::tilikaudet(folder.file(u"TEMPLATE001.MDB"_s), true).isEmpty());
 }
 
-TEST_F(CompanyFiles, TheShippedDemoFolderListsDemoOyAndTheTemplates) {
+TEST_F(CompanyFiles, TheShippedDemoFolderListsDemoOyDemoLtdAndTheTemplates) {
     const QDir shipped(dataPath(u"demo/bookkeeping"_s));
     for (const QString& f : shipped.entryList({u"*.MDB"_s}, QDir::Files))
         ASSERT_TRUE(QFile::copy(shipped.filePath(f), folder.file(f)));
@@ -168,8 +168,10 @@ TEST_F(CompanyFiles, TheShippedDemoFolderListsDemoOyAndTheTemplates) {
     EXPECT_EQ(fi[1].file, u"KP012025.MDB"_s);
     EXPECT_EQ(fi[2], (bk::CompanyRow{u"MALLI001.MDB"_s, {}, {}, {}, u"Malliyhtiö 001"_s}));
     const QList<bk::CompanyRow> en = bk::HaeYhtiolista(folder.path(), true);
-    ASSERT_EQ(en.size(), 1);
-    EXPECT_EQ(en[0].name, u"Template 001"_s);
+    ASSERT_EQ(en.size(), 2);
+    EXPECT_EQ(en[0].file, u"BK012026.MDB"_s);
+    EXPECT_EQ(en[0].name, u"Demo Ltd"_s);
+    EXPECT_EQ(en[1].name, u"Template 001"_s);
     auto d = kx::platform::db::Database::open(folder.file(u"MALLI001.MDB"_s));
     EXPECT_EQ(rows(d, u"SELECT SUM(Avaussaldo), SUM(Saldo) FROM Tilit"_s), QStringList{u"0|0"_s});
     EXPECT_GT(rows(d, u"SELECT Tilinumero FROM Tilit"_s).size(), 30);

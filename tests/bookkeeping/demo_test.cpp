@@ -18,6 +18,16 @@ using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;
 
 namespace {
+// The chart carries, account by account, the totals its journal gives.
+void expectTotalsOfTheJournal(kx::platform::db::Database& db, const bk::JournalNames& n,
+                              const QString& tulosTili) {
+    const QMap<QString, bk::AccountTotals> stored = bk::storedTotals(db, n);
+    const QMap<QString, bk::AccountTotals> computed = bk::recomputeTotals(db, n, tulosTili);
+    ASSERT_EQ(stored.keys(), computed.keys());
+    for (auto it = computed.cbegin(); it != computed.cend(); ++it)
+        EXPECT_TRUE(stored.value(it.key()) == it.value()) << it.key().toStdString();
+}
+
 class KirjaDemo : public kx::test::ChartCompany {
   protected:
     void SetUp() override {
@@ -96,10 +106,7 @@ TEST_F(KirjaDemo, TheJournalBalancesAndTheChartCarriesItsTotals) {
     const QString tulosTili = bk::TulosTili(db, n);
     ASSERT_EQ(tulosTili, u"2370"_s);
     const QMap<QString, bk::AccountTotals> stored = bk::storedTotals(db, n);
-    const QMap<QString, bk::AccountTotals> computed = bk::recomputeTotals(db, n, tulosTili);
-    ASSERT_EQ(stored.keys(), computed.keys());
-    for (auto it = computed.cbegin(); it != computed.cend(); ++it)
-        EXPECT_TRUE(stored.value(it.key()) == it.value()) << it.key().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectTotalsOfTheJournal(db, n, tulosTili));
     // The period shows a profit: the result account's balance is the credit
     // sum of the profit-and-loss accounts' balances.
     Money result;
@@ -129,4 +136,49 @@ TEST_F(KirjaDemo, LoadedAndSavedUnchangedItStaysAsItWas) {
     prompts.answer(kx::platform::ui::answer::Ok);
     ASSERT_EQ(bk::TallennaTilit(db, chart, false, true), bk::ChartSave::Committed);
     EXPECT_EQ(rows(sql), before);
+}
+
+namespace {
+// The English edition's demo company, as the run command copies it into a
+// BOOKK working folder.
+class BookkDemo : public kx::test::ChartCompany {
+  protected:
+    void SetUp() override {
+        ChartCompany::SetUp();
+        const QString target = folder.file(u"BK012026.MDB"_s);
+        ASSERT_TRUE(QFile::copy(kx::test::dataPath(u"demo/bookkeeping/BK012026.MDB"_s), target));
+        QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        kx::core::TietokantaPolku = target;
+        kx::core::OhjelmaKoodi = u"BOOKK"_s;
+        kx::core::KieliKoodi = u"UK"_s;
+        path = target;
+        db = kx::platform::db::Database::open(target);
+    }
+};
+}  // namespace
+
+TEST_F(BookkDemo, ItsVouchersBalanceInItsYearAndTheChartCarriesTheirTotals) {
+    using kx::platform::Money;
+    EXPECT_EQ(rows(u"SELECT CompanyName, Format(PeriodDate1, 'yyyy-mm-dd'), "
+                   "Format(PeriodDate2, 'yyyy-mm-dd') FROM Company"_s),
+              QStringList{u"Demo Ltd|2026-01-01|2026-12-31"_s});
+    std::map<int, Money> vouchers;
+    kx::platform::db::Recordset rs =
+        db.openRecordset(u"SELECT receipt, debit_credit, transactiondate, account FROM journal"_s,
+                         kx::platform::db::RecordsetType::Snapshot);
+    const QStringList accounts = rows(u"SELECT Account FROM Accounts"_s);
+    for (; !rs.eof(); rs.moveNext()) {
+        const int voucher = static_cast<int>(rs.value(0).toInt());
+        vouchers[voucher] += rs.money(1);
+        EXPECT_EQ(rs.value(2).toDate().year(), 2026) << voucher;
+        EXPECT_TRUE(accounts.contains(rs.text(3))) << voucher;
+    }
+    EXPECT_EQ(vouchers.size(), 8u);
+    for (const auto& [voucher, sum] : vouchers) EXPECT_TRUE(sum.isZero()) << voucher;
+
+    const bk::JournalNames& n = bk::journalNames(true);
+    const QString tulosTili = bk::TulosTili(db, n);
+    ASSERT_EQ(tulosTili, u"2370"_s);
+    ASSERT_NO_FATAL_FAILURE(expectTotalsOfTheJournal(db, n, tulosTili));
+    EXPECT_EQ(bk::LaskeSaldotUudelleen(db, n, tulosTili), 0);
 }

@@ -12,6 +12,7 @@
 #include "platform/grid/spread_grid.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +84,18 @@ TEST_F(EmployerWindows, PeriodicReturnKeepsItsSettingsAndComputesOnlyForThePrint
     window.InitForm(u"Kausiveroilmoitus - Työnantajasuoritukset"_s);
     EXPECT_EQ(window.Text0->text(),
               u"ilmoitus"_s + QDate::currentDate().toString(u"yyMMdd"_s) + u".txt"_s);
+}
+
+// The proposed file's path used to be cut at 50 characters, so a working
+// folder a few levels deep (or a long temporary folder) lost the file name.
+TEST_F(EmployerWindows, TheProposedFileKeepsAWorkingFolderOfAnyLength) {
+    const QString deep = folder.path() + QString(120, u'k') + u'/';
+    ASSERT_TRUE(QDir().mkpath(deep));
+    core::TyoKansio = deep;
+    KausiveroilmoitusP window;
+    window.Form_Load();
+    window.InitForm(u"Kausiveroilmoitus - Työnantajasuoritukset"_s);
+    EXPECT_EQ(window.Text0->text(), deep + u"Kausiveroilmoitus.txt"_s);
 }
 
 TEST_F(EmployerWindows, PrintOfAPeriodWithoutPaysSaysSoAndOfOneWithPaysCarriesItsFormulas) {

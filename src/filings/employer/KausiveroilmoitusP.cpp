@@ -49,8 +49,10 @@ KausiveroilmoitusP::KausiveroilmoitusP(QWidget* parent) : QWidget(parent) {
     cmdTulosta = new QPushButton(u"T&ulosta"_s, this);
     cmdTulosta->setToolTip(u"Hakee tiedot ja tulostaa kausiveroilmoituksen"_s);
     cmdTulosta->setDefault(true);
+    // The box holds the whole path of the file to write: a working folder
+    // deeper than a few levels is longer than any fixed length, and a cut path
+    // would write the return somewhere else.
     Text0 = new QLineEdit(this);
-    Text0->setMaxLength(50);
     Text0->hide();
     CheckLisaaPaivays = new QCheckBox(u"Lisää tiedoston nimeen päiväys (vvkkpp)"_s, this);
     CheckLisaaPaivays->setChecked(true);
