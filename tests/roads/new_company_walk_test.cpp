@@ -142,20 +142,23 @@ const std::vector<kx::test::layout::Exception> kByDesign = {
 };
 
 // Every window an item opens is measured as it first shows: findings by
-// window class, each class measured once per kind.
+// window class and caption (the register window shows each register under
+// its own), each measured once per kind.
 struct Measured {
     QMap<QString, QStringList> findings;
     void measure(QWidget& window) {
         const QString name = QString::fromLatin1(window.metaObject()->className());
-        if (findings.contains(name)) return;
-        findings.insert(name, kx::test::layout::faults(kx::test::layout::problemsOf(window), name,
+        const QString key = name + u" "_s + window.windowTitle();
+        if (findings.contains(key)) return;
+        findings.insert(key, kx::test::layout::faults(kx::test::layout::problemsOf(window), name,
                                                        kByDesign));
         // Under xvfb-run with KX_SCREENSHOT_DIR set, each window as it
         // opened, for a person to look at.
         if (const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR"); !dir.isEmpty()) {
             QWidget* framed = window.isWindow() ? &window : window.window();
-            framed->grab().save(QDir(dir).filePath(QString(name).replace(u"::"_s, u"_"_s) +
-                                                   u".png"_s));
+            QString file = key;
+            file.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
+            framed->grab().save(QDir(dir).filePath(file + u".png"_s));
         }
     }
 };

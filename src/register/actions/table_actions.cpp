@@ -160,10 +160,36 @@ void paymentEntryCommand(RegisterWindow& w, bool english) {
 
 // ---- bank barcode ----------------------------------------------------------------------
 
+namespace {
+
+// The barcode box goes on the tenth field's row, in the free room right of
+// that field and before whatever the row shows next: placed at the field's
+// left edge it lay over the fields of the row.
+void placeBarcodeBox(QLineEdit* box, const QLineEdit* tenth) {
+    QWidget* parent = box->parentWidget();
+    const QRect row = tenth->geometry();
+    const int left = row.right() + 1 + 8;
+    // The window widens to what its fields reach when it shows.
+    int right = left + box->sizeHint().width() + 8;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == box || !child->isVisibleTo(parent)) continue;
+        const QRect at = child->geometry();
+        if (at.bottom() < row.top() || at.top() > row.bottom() || at.left() < left) continue;
+        right = std::min(right, at.left());
+    }
+    const int width = std::min(box->sizeHint().width(), right - 8 - left);
+    if (width >= box->fontMetrics().horizontalAdvance(u"Viivakoodi"_s) + 12)
+        box->setGeometry(left, row.top(), width, row.height());
+    else
+        box->move(tenth->x(), box->y());
+}
+
+}  // namespace
+
 void showBarcodeBox(RegisterWindow& w) {
     if (!core::OhjelmaKoodi.toUpper().startsWith(u"OSTOT"_s)) return;
     QLineEdit* box = w.Viivakoodi;
-    if (QLineEdit* tenth = w.text1(9)) box->move(tenth->x(), box->y());
+    if (QLineEdit* tenth = w.text1(9)) placeBarcodeBox(box, tenth);
     box->setStyleSheet(u"background-color: rgb(240, 240, 240);"_s);
     box->setToolTip(u"Käytä viivakoodinlukijaa tai liitä virtuaaliviivakoodi ja paina 'Enter'."_s);
     box->setVisible(true);
