@@ -289,6 +289,8 @@ void fitIntoWorkArea(QWidget* window) {
         }
         lacking = std::max(lacking, right - inner->width());
         lackingHeight = std::max(lackingHeight, bottom - inner->height());
+        // A list squeezed to a row or two gets the height for a few.
+        lackingHeight = std::max(lackingHeight, heightLackingForRows(inner, kListRowsShown));
     }
     if (lacking > 0) size.setWidth(size.width() + lacking);
     if (lackingHeight > 0) size.setHeight(size.height() + lackingHeight);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -66,6 +68,19 @@ class ScreenFitter : public QObject {
 };
 
 }  // namespace
+
+int heightLackingForRows(const QWidget* window, int rows) {
+    int lacking = 0;
+    for (const QTableView* table : window->findChildren<QTableView*>()) {
+        if (!table->isVisibleTo(window) || table->maximumHeight() < QWIDGETSIZE_MAX) continue;
+        const QSizePolicy::Policy policy = table->sizePolicy().verticalPolicy();
+        if (!(policy & QSizePolicy::GrowFlag)) continue;
+        const int row = table->verticalHeader()->defaultSectionSize();
+        const int shown = table->viewport()->height();
+        if (row > 0 && shown < rows * row) lacking = std::max(lacking, rows * row - shown);
+    }
+    return lacking;
+}
 
 QSize neededSize(const QWidget* window) {
     QSize least = window->minimumSize();
@@ -138,7 +153,10 @@ void fitIntoScreen(QWidget* window, const QWidget* over) {
         if (window->minimumWidth() > free.width() || window->minimumHeight() > free.height())
             window->setMinimumSize(window->minimumSize().boundedTo(free));
     }
-    const QSize size = window->size().boundedTo(free);
+    QSize size = window->size();
+    if (window->maximumHeight() >= QWIDGETSIZE_MAX)
+        size.rheight() += heightLackingForRows(window, kListRowsShown);
+    size = size.boundedTo(free);
     if (size != window->size()) window->resize(size);
 
     // Where the program did not place the window, it comes over the middle

@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
@@ -274,6 +275,18 @@ inline QStringList problemsOf(QWidget& window) {
                            .arg(need.what)
                            .arg(need.room)
                            .arg(need.needed);
+        if (const auto* table = qobject_cast<const QTableView*>(w)) {
+            // A list squeezed to a row or two shows nothing of what it is for.
+            // A totals strip made as high as its rows shows them all.
+            const int row = table->verticalHeader()->defaultSectionSize();
+            const bool allShown =
+                table->model() && table->model()->rowCount() * row <= table->viewport()->height();
+            const bool strip = table->maximumHeight() < QWIDGETSIZE_MAX && allShown;
+            if (row > 0 && !strip && table->viewport()->height() < 3 * row)
+                out << name + QStringLiteral(": ") + describe(w) +
+                           QStringLiteral(" shows %1 rows")
+                               .arg(double(table->viewport()->height()) / row, 0, 'f', 1);
+        }
         if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) {
             for (const QHeaderView* header : view->findChildren<QHeaderView*>())
                 if (header->orientation() == Qt::Horizontal && header->parentWidget() == view)

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using kx::core::fitEveryWindowIntoScreen;
@@ -91,4 +93,28 @@ TEST_F(WindowFit, AWindowComesOverTheMainWindowAndStaysOnTheScreen) {
         QApplication::processEvents();
         EXPECT_EQ(d.dialog.pos(), QPoint(20, 30));
     }
+}
+
+// The water invoice run opened with its meter list squeezed to two and a
+// half rows: a window whose list grows with it opens tall enough for the
+// list to show a few rows, where the screen has the room; a strip of fixed
+// height is left as it is.
+TEST_F(WindowFit, AListSqueezedToARowOrTwoGetsRoomForAFew) {
+    QDialog dialog(&main_);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fields = new QLabel(QStringLiteral("Laskujen tiedot"), &dialog);
+    fields->setMinimumHeight(300);
+    auto* list = new QTableWidget(20, 3, &dialog);
+    auto* strip = new QTableWidget(1, 3, &dialog);
+    strip->setMaximumHeight(40);
+    layout->addWidget(fields);
+    layout->addWidget(list);
+    layout->addWidget(strip);
+    dialog.resize(500, 340);
+    dialog.show();
+    QApplication::processEvents();
+    const int row = list->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(list->viewport()->height(), kx::core::kListRowsShown * row);
+    EXPECT_LE(strip->height(), 40);
+    EXPECT_TRUE(screen().contains(dialog.frameGeometry()));
 }

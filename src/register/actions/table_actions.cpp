@@ -33,8 +33,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <cstring>
@@ -79,7 +79,6 @@ void fillField(RegisterWindow& w, int index, const QString& text, bool validate)
     if (validate)
         if (FieldHost* host = fieldHostOf(w)) Text1_Validate(*host, index);
 }
-
 
 QString shortDate(const QDate& d) {
     return d.isValid() ? d.toString(core::GetShortDateFormat()) : QString();
@@ -336,7 +335,8 @@ void setUpTemplateButtons(RegisterWindow& w) {
         const QString tip = core::englishEdition() ? core::TranslText(b.toolTip) : b.toolTip;
         button->setToolTip(tip);
         button->setAccessibleName(tip);
-        button->setIcon(runtime::standardIcon(QLatin1String(icons[n].theme), icons[n].fallback, button));
+        button->setIcon(
+            runtime::standardIcon(QLatin1String(icons[n].theme), icons[n].fallback, button));
         ++n;
         button->setGeometry(x, y, std::max(23, height), height);
         x += std::max(23, height) + 2;
@@ -471,9 +471,8 @@ void addTableDefinitionActions() {
                                    [](RegisterWindow& w) { paymentEntryCommand(w, false); });
         else
             finnish.buttons.insert(u"paivita"_s, [](RegisterWindow& w) { writeCurrentRecord(w); });
-        finnish.onOpen << [](RegisterWindow& w) {
-            showPaymentButton(w, u"Maksusuorituksen kirjaus"_s);
-        };
+        finnish.onOpen <<
+            [](RegisterWindow& w) { showPaymentButton(w, u"Maksusuorituksen kirjaus"_s); };
         addDefinitionActions(name, std::move(finnish));
     }
 
