@@ -310,6 +310,19 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
     QWidget* target = placed(window);
     const double perPixel = twipsPerPixel(target);
     const bool fixed = isFixedSize(window);
+    // A window of its own whose fields need more than its screen's free
+    // area shows them through a scroll area, so that the size restored
+    // below can keep it on the screen.
+    if (target->isWindow() && !fixed) {
+        if (const QScreen* screen = target->screen()) {
+            const QMargins frame = frameMargins(target);
+            const QSize free = screen->availableGeometry().size() -
+                               QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+            const QSize needed = neededSize(target);
+            if (needed.width() > free.width() || needed.height() > free.height())
+                showThroughScrollArea(target);
+        }
+    }
 
     long state = 0, width = 0, height = 0, left = 0, top = 0;
     skipOnError([&] { state = placementNumber(name, QStringLiteral("WindowState"), 0); });

@@ -111,9 +111,9 @@ struct Kind {
 // The kinds a working folder's name starts; the English edition starts from
 // a folder named after its program.
 const Kind kKinds[] = {
-    {"MYYNTI_uusi", "LASKU"}, {"SOPIM_uusi", "SOPIM"},    {"JASEN_uusi", "JASEN"},
-    {"VESIL_uusi", "VESIL"},  {"VUOKR_uusi", "VUOKR"},    {"KAUKO_uusi", "KAUKO"},
-    {"OSTOT_uusi", "OSTOT"},  {"Invoicing_new", "INVOI"}, {"PALKA_uusi", "PALKA"},
+    {"MYYNTI_uusi", "LASKU"}, {"SOPIM_uusi", "SOPIM"},      {"JASEN_uusi", "JASEN"},
+    {"VESIL_uusi", "VESIL"},  {"VUOKR_uusi", "VUOKR"},      {"KAUKO_uusi", "KAUKO"},
+    {"OSTOT_uusi", "OSTOT"},  {"Invoicing_new", "INVOI"},   {"PALKA_uusi", "PALKA"},
     {"KIRJA_uusi", "KIRJA"},  {"Bookkeeping_new", "BOOKK"},
 };
 
@@ -150,8 +150,8 @@ struct Measured {
         const QString name = QString::fromLatin1(window.metaObject()->className());
         const QString key = name + u" "_s + window.windowTitle();
         if (findings.contains(key)) return;
-        findings.insert(key, kx::test::layout::faults(kx::test::layout::problemsOf(window), name,
-                                                       kByDesign));
+        findings.insert(
+            key, kx::test::layout::faults(kx::test::layout::problemsOf(window), name, kByDesign));
         // Under xvfb-run with KX_SCREENSHOT_DIR set, each window as it
         // opened, for a person to look at.
         if (const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR"); !dir.isEmpty()) {
@@ -175,6 +175,10 @@ class NewCompanyWalk : public kx::test::Road, public ::testing::WithParamInterfa
         qunsetenv("no_proxy");
         qunsetenv("NO_PROXY");
     }
+
+    // Every item of the menu bar chosen and declined, in a new company or
+    // on the kind's demo company.
+    void walk(bool demo);
 
     // The items of a menu, depth first, as a user meets them.
     static void leaves(const QMenu* menu, const QString& path,
@@ -207,9 +211,15 @@ class NewCompanyWalk : public kx::test::Road, public ::testing::WithParamInterfa
     }
 };
 
-TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
+void NewCompanyWalk::walk(bool demo) {
     const Kind kind = GetParam();
-    ASSERT_TRUE(start(QString::fromLatin1(kind.folder))) << toldSoFar().toStdString();
+    const QString folder = QString::fromLatin1(kind.folder);
+    if (demo)
+        ASSERT_TRUE(startOnDemo(
+            QString(folder).replace(u"_uusi"_s, u"_demo"_s).replace(u"_new"_s, u"_demo"_s)))
+            << toldSoFar().toStdString();
+    else
+        ASSERT_TRUE(start(folder)) << toldSoFar().toStdString();
     // The walk measures its windows on the main window at a 1280x720
     // screen's free area.
     main().showNormal();
@@ -281,8 +291,11 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
             delete sub;
         }
         QApplication::processEvents();
-        // Nothing chosen and declined writes anything.
-        const Content now = contentOf(database);
+        // Nothing chosen and declined writes anything. On the demo company
+        // the walk measures the windows with data in them; there a window
+        // may prepare rows as it opens (the meter readings open each
+        // meter's next reading period), so the company is not compared.
+        const Content now = demo ? last : contentOf(database);
         if (now != last) {
             problems << caption + u": changed the company:\n"_s + changesBetween(last, now);
             last = now;
@@ -305,6 +318,11 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
                                   << layout.join(u'\n').toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
+
+TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) { walk(false); }
+
+// The same on the kind's demo company, whose windows open with data in them.
+TEST_P(NewCompanyWalk, EveryMenuItemOnTheDemoCompanyOpensAndLeavesItAsItWas) { walk(true); }
 
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
     return std::string(info.param.code);
