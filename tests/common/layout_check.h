@@ -242,6 +242,32 @@ inline QStringList headingProblems(const QHeaderView* header, const QString& own
     return out;
 }
 
+// The cells of a grid's first rows whose texts are wider than their columns.
+inline QStringList cellProblems(const QTableView* view, const QString& owner) {
+    QStringList out;
+    const QAbstractItemModel* model = view->model();
+    if (!model) return out;
+    const QFontMetrics fm = view->fontMetrics();
+    const int rows = std::min(model->rowCount(), 20);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (view->isColumnHidden(column) || view->columnWidth(column) <= 0) continue;
+        for (int row = 0; row < rows; ++row) {
+            if (view->isRowHidden(row)) continue;
+            const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
+            if (text.isEmpty() || text.size() > 40) continue;
+            const int needed = textWidth(fm, text) + 4;
+            if (view->columnWidth(column) < needed) {
+                out << owner + QStringLiteral(": cell \"%1\" is %2 px wide, its text needs %3")
+                                   .arg(text)
+                                   .arg(view->columnWidth(column))
+                                   .arg(needed);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 // The findings of one window as it is shown.
 inline QStringList problemsOf(QWidget& window) {
     QStringList out;
@@ -287,6 +313,8 @@ inline QStringList problemsOf(QWidget& window) {
                            QStringLiteral(" shows %1 rows")
                                .arg(double(table->viewport()->height()) / row, 0, 'f', 1);
         }
+        if (const auto* table = qobject_cast<const QTableView*>(w))
+            out << cellProblems(table, name + QStringLiteral(": ") + describe(w));
         if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) {
             for (const QHeaderView* header : view->findChildren<QHeaderView*>())
                 if (header->orientation() == Qt::Horizontal && header->parentWidget() == view)
