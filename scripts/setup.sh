@@ -16,7 +16,7 @@ packages=(
   libxlsxwriter-dev libzint-dev
   xvfb xauth imagemagick fonts-dejavu-core
   poppler-utils qpdf zbar-tools qt6-image-formats-plugins
-  python3-aiosmtpd xdg-utils
+  python3-aiosmtpd xdg-utils desktop-file-utils
   qt6-translations-l10n adwaita-icon-theme
 )
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UBSan, and runs
-# every test. ctest's summary comes last, then the time the build and the
-# tests took.
-# KX_BUILD_DIR names another build folder than build-test; KX_UNITY=OFF
-# compiles every file on its own.
+# Installs what is missing, builds with Clang, AddressSanitizer and UBSan,
+# compiling every file on its own, checks that GCC compiles the same code in
+# unity batches, and runs every test. ctest's summary comes last, then the
+# time each step took.
+# KX_BUILD_DIR names another build folder than build-test; KX_UNITY=ON
+# batches the test build's files (faster, but a file that leans on its
+# neighbour in a batch goes unnoticed); KX_TEST_CC and KX_TEST_CXX name
+# another compiler for the test build; KX_CHECK=OFF skips GCC's check.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
@@ -44,12 +47,15 @@ print_budget() {
 }
 
 build="${KX_BUILD_DIR:-$here/build-test}"
-# Unity batches: a run builds everything once, so fewer and larger
-# translation units cost less than one per file. The benchmarks are built
+# Clang builds the tests: the sanitizers are at home there, and with the
+# shared precompiled header it compiles every file on its own for less than
+# GCC's unity batches cost; scripts/compile-check.sh then has GCC compile the
+# same code, so both compilers see every change. The benchmarks are built
 # too: each runs as a test in its small mode (label "bench"), so a benchmark
 # whose work breaks fails the run; their timings stay with scripts/bench.sh.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_BUILD_TESTS=ON \
-  -DKX_BUILD_BENCH=ON -DKX_UNITY="${KX_UNITY:-ON}" >/dev/null
+  -DCMAKE_C_COMPILER="${KX_TEST_CC:-clang}" -DCMAKE_CXX_COMPILER="${KX_TEST_CXX:-clang++}" \
+  -DKX_BUILD_BENCH=ON -DKX_UNITY="${KX_UNITY:-OFF}" >/dev/null
 # The sanitizer build takes about 9 GB; a disk nearer full than that fails at
 # some link with only "Disk full?", so the space is told before the build and
 # what the build took after it.
@@ -60,6 +66,9 @@ if ((free_kb < 10 * 1024 * 1024)); then
 fi
 timed build cmake --build "$build" -- -j"${KX_JOBS:-$(nproc)}"
 budget+=("disk   build folder $(du -sh "$build" | cut -f1)")
+if [ "${KX_CHECK:-ON}" != OFF ]; then
+  KX_CHECK_DIR="${KX_CHECK_DIR:-$build-check}" timed check bash "$here/scripts/compile-check.sh"
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0

@@ -3,6 +3,8 @@
 #include "platform/error.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace kx::core {
 
@@ -22,7 +24,18 @@ QString programFolder() {
     return QCoreApplication::applicationDirPath() + u'/';
 }
 
-QString shippedDataFolder() { return programFolder() + QStringLiteral("data/"); }
+QString shippedDataFolder() {
+    // Beside the program, as in the build tree and in a program folder of
+    // its own; an installed program keeps it where the file-system
+    // hierarchy puts a program's shared data (../share/kx4700/data).
+    const QString beside = programFolder() + QStringLiteral("data/");
+    if (QFileInfo(beside).isDir()) return beside;
+    const QString installed =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' +
+                        QStringLiteral(KX_INSTALLED_DATA)) +
+        u'/';
+    return QFileInfo(installed).isDir() ? installed : beside;
+}
 
 void resetContext() {
     setEdition(QStringLiteral("FI"));

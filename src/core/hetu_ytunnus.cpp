@@ -75,35 +75,34 @@ bool HetuOk(const QString& code) {
     return hetuAlphabet()[number.toInt() % 31] == code[10];
 }
 
-bool YtunnusOk(const QString& businessId) {
+namespace {
+
+// Why the text is no business ID, in the check's own words; empty for one.
+QString businessIdRefusal(const QString& businessId) {
     QString id = businessId;
     if (id.size() != 9 && id.size() != 13) {
-        rejectBusinessId(QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen."));
-        return false;
+        return QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen.");
     }
     for (QChar c : id) {
         if (c != u'-' && (c < u'0' || c > u'9')) {
-            rejectBusinessId(QStringLiteral("Y-tunnus ") + id +
+            return QStringLiteral("Y-tunnus ") + id +
                              QStringLiteral(" on virheellinen. Tunnuksessa saa olla vain numeroita "
-                                            "ja väliviiva."));
-            return false;
+                                            "ja väliviiva.");
         }
     }
     if (!id.contains(u'-')) {
         // Only the nine-digit form with a leading zero is read without a
         // dash; any other first digit would be dropped unseen.
         if (id.size() != 9 || id[0] != u'0') {
-            rejectBusinessId(QStringLiteral("Y-tunnus ") + id +
-                             QStringLiteral(" on virheellinen."));
-            return false;
+            return QStringLiteral("Y-tunnus ") + id +
+                             QStringLiteral(" on virheellinen.");
         }
         const QString last = id.right(8);
         id = last.left(7) + u'-' + last.right(1);
     }
     if (id.indexOf(u'-') != 7) {
-        rejectBusinessId(QStringLiteral("Maksajan tunnus (y-tunnus) ") + id +
-                         QStringLiteral(" on virheellinen."));
-        return false;
+        return QStringLiteral("Maksajan tunnus (y-tunnus) ") + id +
+                         QStringLiteral(" on virheellinen.");
     }
     // Seven digits, a dash, the check digit; an establishment adds a dash and
     // three digits. Nothing else may follow the check digit.
@@ -111,8 +110,7 @@ bool YtunnusOk(const QString& businessId) {
     const bool shapeOk = allDigits(id.left(7)) && allDigits(id.mid(8, 1)) &&
                          (!establishment || (id[9] == u'-' && allDigits(id.mid(10, 3))));
     if (!shapeOk) {
-        rejectBusinessId(QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen."));
-        return false;
+        return QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen.");
     }
     static constexpr int weights[7] = {7, 9, 10, 5, 8, 4, 2};
     int sum = 0;
@@ -120,15 +118,34 @@ bool YtunnusOk(const QString& businessId) {
     const int remainder = sum % 11;
     const QString checkMessage = QStringLiteral("Y-tunnuksen tarkistemerkki väärin.");
     if (remainder == 1) {
-        rejectBusinessId(checkMessage);
-        return false;
+        return checkMessage;
     }
     const int check = remainder == 0 ? 0 : 11 - remainder;
     if (id[8] != QChar(u'0' + check)) {
-        rejectBusinessId(checkMessage);
-        return false;
+        return checkMessage;
     }
-    return true;
+    return {};
+}
+
+}  // namespace
+
+bool YtunnusOk(const QString& businessId) {
+    const QString refusal = businessIdRefusal(businessId);
+    if (refusal.isEmpty()) return true;
+    rejectBusinessId(refusal);
+    return false;
+}
+
+bool businessIdValid(const QString& businessId) { return businessIdRefusal(businessId).isEmpty(); }
+
+QString vatNumberOfBusinessId(const QString& businessId) {
+    const QString id = businessId.trimmed();
+    if (!businessIdValid(id)) return {};
+    // The VAT number is "FI" and the eight digits of the ID itself; an
+    // establishment suffix is no part of it.
+    QString digits = id.size() == 9 && !id.contains(u'-') ? id.right(8) : id.left(9);
+    digits.remove(u'-');
+    return QStringLiteral("FI") + digits;
 }
 
 }  // namespace kx::core

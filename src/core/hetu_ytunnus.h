@@ -24,5 +24,10 @@ int hetuCentury(QChar sign);
 // a leading zero are read as the ID of the last eight. Every rejection
 // shows a message titled "Y-tunnuksen tarkistus"; acceptance shows nothing.
 bool YtunnusOk(const QString& businessId);
+// The same check without a message, for values read from files.
+bool businessIdValid(const QString& businessId);
+// The Finnish VAT number a business ID makes ("1234567-8" gives
+// "FI12345678"); empty when the text is no business ID.
+QString vatNumberOfBusinessId(const QString& businessId);
 
 }  // namespace kx::core

@@ -5,6 +5,8 @@
 #include "core/translation.h"
 #include "platform/ui/prompt.h"
 
+#include <QRegularExpression>
+
 namespace kx::core {
 
 namespace {
@@ -113,7 +115,22 @@ QString TilinumeroKonekieliseksi(const QString& account) {
 QString TarkistaPankkitili(const QString& account) {
     const QString s = withoutBlanks(account);
     if (s.isEmpty()) return {};
-    if (englishEdition()) return account;
+    if (englishEdition()) {
+        // The English edition keeps an account as it is typed, whatever bank
+        // it names; only a text laid out as an IBAN is held to its country's
+        // entry of the registry, so wrong check digits are caught in both
+        // editions.
+        const QString iban = ibanElectronicForm(s);
+        static const QRegularExpression ibanLayout(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
+        if (ibanLayout.match(iban).hasMatch()) {
+            const QString reason = ibanRefusal(iban);
+            if (!reason.isEmpty()) {
+                showAccountMessage(iban.mid(4), reason);
+                return kAccountError;
+            }
+        }
+        return account;
+    }
 
     if (s.size() > 4 && looksLikeIban(s)) {
         // Every IBAN follows its own country's entry of the registry; a

@@ -152,8 +152,8 @@ frmTuoOstolaskuja::frmTuoOstolaskuja(QWidget* parent) : QWidget(parent) {
 
     relay = relayClient();
     showBrowser = [](runtime::webBrowser2& browser) { browser.exec(); };
-    chooseFile = [](const QString& current) {
-        return runtime::ValitseKansioTaiTiedosto(current, runtime::OpenFileChoice, QString());
+    chooseFiles = [](const QString& current) {
+        return runtime::ValitseTiedostot(current, QString());
     };
 
     pickDay = [this](const QPoint& at) {
@@ -280,22 +280,26 @@ void frmTuoOstolaskuja::cmdDownloadXmlFiles_Click() {
 }
 
 void frmTuoOstolaskuja::cmdOpenFile_Click() {
-    const QString before = txtKansio->text();
-    const QString chosen = chooseFile(before);
-    txtKansio->setText(chosen);
-    if (chosen.isEmpty() || chosen == before) return;
-    if (!core::TiedostoOlemassa(chosen)) {
-        ui::MsgBox(u"Tiedostoa "_s + chosen + u" ei löydy."_s, ui::style::Information);
-        return;
-    }
-    QFile in(chosen);
-    if (!in.open(QIODevice::ReadOnly)) {
-        ui::MsgBox(u"Tiedostoa "_s + chosen + u" ei löydy."_s, ui::style::Information);
-        return;
-    }
+    // Several files may be chosen at once (an operator's day is often one
+    // file per invoice); each is read in turn and appends to the grid, and
+    // a file that cannot be read is told and leaves the others be.
+    const QStringList chosen = chooseFiles(txtKansio->text());
+    if (chosen.isEmpty()) return;
+    txtKansio->setText(chosen.front());
     takeMarks(vaSpread1, grid_);
-    const ReadOutcome outcome = readFinvoiceBytes(in.readAll(), grid_, chosen);
-    if (!outcome.problem.isEmpty()) tell(outcome.problem);
+    for (const QString& path : chosen) {
+        QFile in(path);
+        if (!core::TiedostoOlemassa(path) || !in.open(QIODevice::ReadOnly)) {
+            ui::MsgBox(u"Tiedostoa "_s + path + u" ei löydy."_s, ui::style::Information);
+            continue;
+        }
+        const ReadOutcome outcome = readFinvoiceBytes(in.readAll(), grid_, path);
+        if (outcome.problem.isEmpty()) continue;
+        // Among several files the message says which one it is about.
+        tell(chosen.size() > 1 && !outcome.problem.contains(path)
+                 ? u"Tiedosto "_s + path + u": "_s + outcome.problem
+                 : outcome.problem);
+    }
     showGrid();
 }
 

@@ -76,7 +76,8 @@ class frmTuoOstolaskuja : public QWidget {
     // chosen; tests replace them.
     RelaySend relay;
     std::function<void(runtime::webBrowser2&)> showBrowser;
-    std::function<QString(const QString& current)> chooseFile;
+    // The files of "Tuo tiedostosta", several at once; empty when cancelled.
+    std::function<QStringList(const QString& current)> chooseFiles;
     // Shows the calendar placed at the point and gives the day picked, or
     // an invalid date when the user cancelled; tests replace it.
     std::function<QDate(const QPoint& at)> pickDay;

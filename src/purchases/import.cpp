@@ -72,8 +72,12 @@ const std::array<const char*, 22> kHeaderTags = {
     "SellerTownName",             // 18
     "SellerPhoneNumber",          // 19
     "SellerFaxNumber",            // 20
-    "SellerOrganisationTaxCode",  // 21
+    // The business ID: the writer of every version puts it here; the tax
+    // code beside it is the VAT number ("FI66666665"), taken only when the
+    // message has no identifier (see sellerBusinessId).
+    "SellerPartyIdentifier",      // 21
 };
+constexpr int kBusinessIdTag = 21;
 constexpr int kToPayTag = 10;
 
 // Row elements of rows-table columns 3 to 9.
@@ -225,6 +229,60 @@ bool lineIsEmpty(const ImportLine& line) {
     return true;
 }
 
+// A row's three amounts from what the message gives: the net and the VAT
+// from the total and the VAT percent where only the total (RowAmount) is
+// given, as consumer invoices have it; the total as net plus VAT where the
+// row has no RowAmount; the VAT as total less net. Negative rows (an
+// advance paid, a credit) are worked out the same way.
+void completeRowAmounts(ImportLine& line) {
+    QString& netText = line.cell[kLineNet];
+    QString& vatText = line.cell[kLineVat];
+    QString& totalText = line.cell[kLineTotal];
+    const Money rate = finvoiceAmount(line.cell[kLineVatPercent]);
+    const Money hundred = Money::fromUnits(100);
+    const bool hasNet = !netText.trimmed().isEmpty();
+    const bool hasVat = !vatText.trimmed().isEmpty();
+    const bool hasTotal = !totalText.trimmed().isEmpty();
+    if (hasTotal && !hasNet) {
+        const Money total = finvoiceAmount(totalText);
+        const Money net =
+            hasVat ? total - finvoiceAmount(vatText)
+                   : (total * 100).dividedBy(hundred + rate, Rounding::HalfAwayFromZero).rounded(2);
+        netText = finvoiceNumber(net);
+        if (!hasVat) vatText = finvoiceNumber(total - net);
+    } else if (hasNet && !hasTotal) {
+        const Money net = finvoiceAmount(netText);
+        const Money vat = hasVat ? finvoiceAmount(vatText)
+                                 : net.percent(rate, Rounding::HalfAwayFromZero).rounded(2);
+        if (!hasVat) vatText = finvoiceNumber(vat);
+        totalText = finvoiceNumber(net + vat);
+    } else if (hasNet && hasTotal && !hasVat) {
+        vatText = finvoiceNumber(finvoiceAmount(totalText) - finvoiceAmount(netText));
+    }
+}
+
+// The business ID that a Finnish VAT number is made of ("FI66666665" gives
+// "6666666-5"); empty for any other text.
+QString businessIdOfVatNumber(const QString& text) {
+    static const QRegularExpression finnish(u"^FI([0-9]{7})([0-9])$"_s);
+    const QRegularExpressionMatch m =
+        finnish.match(QString(text).remove(u' ').remove(u'-').toUpper());
+    return m.hasMatch() ? m.captured(1) + u'-' + m.captured(2) : QString();
+}
+
+// The biller's business ID as the grid shows it: the identifier as given,
+// unless it is a Finnish VAT number (some senders put one there), which
+// gives its ID; a message without an identifier takes the ID its
+// SellerOrganisationTaxCode is made of.
+QString sellerBusinessId(const QString& identifier, const xmlNode* invoiceElement) {
+    if (!identifier.isEmpty()) {
+        const QString fromVat = businessIdOfVatNumber(identifier);
+        return fromVat.isEmpty() ? identifier : fromVat;
+    }
+    const xmlNode* e = firstElement(invoiceElement, "SellerOrganisationTaxCode");
+    return e ? businessIdOfVatNumber(nodeText(e)) : QString();
+}
+
 // The summary row of an invoice left without rows, from its own message:
 // its type text, VAT percent, VAT and total, the amount without VAT being
 // total minus VAT.
@@ -315,6 +373,67 @@ Money finvoiceAmount(const QString& text) {
     }
 }
 
+namespace {
+
+// Bytes in the named encoding; false with why set when they do not decode.
+bool decodePart(const QByteArray& name, const QByteArray& bytes, QString& text, QString* why) {
+    if (name == "UTF-8" || name == "UTF8") {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(bytes);
+        if (!utf8.hasError()) return true;
+        if (why) *why = u"Tiedostossa on virheellinen UTF-8-merkki."_s;
+        return false;
+    }
+    if (decodeWith(name, bytes, text)) return true;
+    if (why) *why = u"Tiedoston merkistöä "_s + QString::fromLatin1(name) + u" ei voi lukea."_s;
+    return false;
+}
+
+// Where the next XML declaration starts, from the position on; -1 for none.
+// A processing instruction such as "<?xml-stylesheet" is no declaration.
+qsizetype declarationAt(const QByteArray& bytes, qsizetype from) {
+    for (qsizetype at = bytes.indexOf("<?xml", from); at >= 0; at = bytes.indexOf("<?xml", at + 5)) {
+        const char next = at + 5 < bytes.size() ? bytes.at(at + 5) : '\0';
+        if (next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '?') return at;
+    }
+    return -1;
+}
+
+// A batch of messages, each behind its own XML declaration, with something
+// else first (the SOAP envelope of an operator's batch): every message is
+// read in the encoding its own declaration names, up to the next one. What
+// stands before the first declaration is read as UTF-8 when it is valid
+// UTF-8, else in the encoding of the first declaration that names one.
+bool decodeByEachDeclaration(const QByteArray& bytes, QString& text, QString* why) {
+    static const QRegularExpression named(
+        uR"(^<\?xml[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"_s);
+    std::vector<qsizetype> starts;
+    for (qsizetype at = declarationAt(bytes, 0); at >= 0; at = declarationAt(bytes, at + 5))
+        starts.push_back(at);
+    QByteArray firstNamed;
+    std::vector<QByteArray> names;
+    for (const qsizetype at : starts) {
+        const QRegularExpressionMatch m = named.match(QString::fromLatin1(bytes.mid(at, 400)));
+        names.push_back(m.hasMatch() ? m.captured(1).toLatin1().toUpper() : QByteArray("UTF-8"));
+        if (m.hasMatch() && firstNamed.isEmpty()) firstNamed = names.back();
+    }
+    text.clear();
+    const QByteArray lead = bytes.left(starts.front());
+    QString part;
+    if (!decodePart("UTF-8", lead, part, nullptr) &&
+        !decodePart(firstNamed.isEmpty() ? QByteArray("UTF-8") : firstNamed, lead, part, why))
+        return false;
+    text += part;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : bytes.size();
+        if (!decodePart(names[i], bytes.mid(starts[i], end - starts[i]), part, why)) return false;
+        text += part;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why) {
     auto fail = [&](const QString& reason) {
         if (why) *why = reason;
@@ -335,23 +454,33 @@ bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why) {
         uR"(^\s*<\?xml[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"_s);
     const QRegularExpressionMatch match =
         declaration.match(QString::fromLatin1(bytes.left(400)));
+    if (!match.hasMatch() && declarationAt(bytes, 1) > 0)
+        return decodeByEachDeclaration(bytes, text, why);
     const QByteArray name = match.hasMatch() ? match.captured(1).toLatin1().toUpper() : "UTF-8";
-    if (name == "UTF-8" || name == "UTF8") {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8(bytes);
-        return utf8.hasError() ? fail(u"Tiedostossa on virheellinen UTF-8-merkki."_s) : true;
-    }
-    if (!decodeWith(name, bytes, text))
-        return fail(u"Tiedoston merkistöä "_s + QString::fromLatin1(name) +
-                    u" ei voi lukea."_s);
-    return true;
+    return decodePart(name, bytes, text, why);
 }
+
+namespace {
+
+// Whether the character at position ends an element's name in a start tag.
+bool endsElementName(const QString& text, qsizetype position) {
+    if (position >= text.size()) return false;
+    const QChar c = text.at(position);
+    return c == u'>' || c == u'/' || c.isSpace();
+}
+
+}  // namespace
 
 std::vector<QString> cutFinvoiceMessages(const QString& text, std::vector<qsizetype>* starts) {
     std::vector<QString> messages;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype open = text.indexOf(u"<Finvoice"_s, from, Qt::CaseInsensitive);
+        qsizetype open = text.indexOf(u"<Finvoice"_s, from, Qt::CaseInsensitive);
+        // Only the Finvoice element itself opens a message: the name must
+        // end there, so "<FinvoiceSenderInfo>" (a message of its own kind)
+        // or an element named "FinvoiceX" inside a message cuts nothing.
+        while (open >= 0 && !endsElementName(text, open + 9))
+            open = text.indexOf(u"<Finvoice"_s, open + 9, Qt::CaseInsensitive);
         if (open < 0) break;
         const qsizetype close = text.indexOf(u"</Finvoice>"_s, open + 1, Qt::CaseInsensitive);
         if (close < 0) break;
@@ -435,6 +564,26 @@ ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid, const QStrin
         return outcome;
     }
     std::erase_if(read.lines, lineIsEmpty);
+    for (std::size_t l = 0; l < read.lines.size(); ++l)
+        if (read.lines[l].cell[kLineGridRow].toInt() > static_cast<int>(before))
+            completeRowAmounts(read.lines[l]);
+    for (std::size_t i = before; i < read.invoices.size(); ++i) {
+        ImportInvoice& invoice = read.invoices[i];
+        invoice.cell[kBusinessIdTag + 2] = sellerBusinessId(
+            invoice.cell[kBusinessIdTag + 2].trimmed(), walk.invoiceElements()[i - before]);
+        const QString row = QString::number(i + 1);
+        bool hasLine = false;
+        Money booked;
+        for (const ImportLine& l : read.lines) {
+            if (l.cell[kLineGridRow] != row) continue;
+            hasLine = true;
+            booked += finvoiceAmount(l.cell[kLineTotal]);
+        }
+        if (!hasLine) continue;
+        const Money toPay = finvoiceAmount(invoice.cell[kColToPay]);
+        invoice.cell[kColBooked] = gridNumber(booked);
+        invoice.cell[kColDifference] = gridNumber((toPay - booked).rounded(2, Rounding::HalfEven));
+    }
 
     // Each new invoice left without rows gets its summary row.
     for (std::size_t i = before; i < read.invoices.size(); ++i) {

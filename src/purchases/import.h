@@ -85,8 +85,9 @@ bool isFinvoiceAmount(const QString& text);
 // decode as that encoding or the encoding is unknown.
 bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why = nullptr);
 
-// The Finvoice messages of a text from "<Finvoice" to "</Finvoice>" in any
-// letter case, in order; what lies around them (declaration, style-sheet line,
+// The Finvoice messages of a text from the start tag of the element named
+// Finvoice (not "FinvoiceSenderInfo" or another name that begins so) to
+// "</Finvoice>", in any letter case, in order; what lies around them (declaration, style-sheet line,
 // SOAP envelope) is not part of any. A message without its closing tag ends
 // the list.
 // starts, when given, receives where each message begins in the text.

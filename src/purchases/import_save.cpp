@@ -3,6 +3,7 @@
 #include "purchases/import.h"
 #include "purchases/tables.h"
 
+#include "core/hetu_ytunnus.h"
 #include "core/text.h"
 #include "platform/db/field_type.h"
 #include "platform/db/recordset.h"
@@ -99,6 +100,11 @@ void linkBiller(platform::db::Database& db, qint64 hakunro, ImportInvoice& invoi
         const platform::db::Field field = biller.field(target.mid(8));
         // Accounts are kept without blanks, so the next invoice finds them.
         const QString value = target == u"OASIAKK.PANKKITILI"_s ? account : text;
+        // A business ID the biller has is never replaced by a VAT number
+        // ("FI66666665") or any other text that is no business ID.
+        if (target == u"OASIAKK.YTUNNUS"_s && !core::businessIdValid(value.trimmed()) &&
+            !biller.isNull(field.name()) && !biller.value(field.name()).toText().trimmed().isEmpty())
+            continue;
         if (field.type() == FieldType::Text) biller.setValue(field.name(), value.left(field.size()));
         else if (field.type() == FieldType::Double) biller.setValue(field.name(), fieldValue(field, value));
     }
@@ -144,7 +150,12 @@ void storeLines(platform::db::Database& db, int gridRow, qint64 nro, ImportGrid&
         line.cell[kLineInvoiceId] = QString::number(nro);
         line.cell[kLineAccount] = invoice.cell[kColExpenseAccount];
         ++number;
-        if (finvoiceAmount(line.cell[kLineNet]).isZero()) continue;
+        // A row that carries any amount is a cost (or a credit) of the
+        // invoice, also one given only by its total.
+        if (finvoiceAmount(line.cell[kLineNet]).isZero() &&
+            finvoiceAmount(line.cell[kLineVat]).isZero() &&
+            finvoiceAmount(line.cell[kLineTotal]).isZero())
+            continue;
         rs.addNew();
         rs.setValue(u"LASKU_NRO"_s, static_cast<std::int64_t>(nro));
         rs.setValue(u"RIVI"_s, static_cast<std::int64_t>(number));
@@ -161,6 +172,35 @@ void storeLines(platform::db::Database& db, int gridRow, qint64 nro, ImportGrid&
 
 }  // namespace
 
+namespace {
+
+// Whether an invoice of the grid above the row, marked for saving, is the
+// same invoice: an operator's resend, or a file holding a message twice.
+// The same invoice number from the same biller (its number once the save
+// has found it, else its bank account), or the same image file.
+bool repeatsAnEarlierRow(const ImportGrid& grid, int row) {
+    const ImportInvoice& invoice = grid.invoices[row - 1];
+    const QString number = invoice.cell[kColInvoiceNo].trimmed();
+    const QString file = core::SiistiTeksti(invoice.cell[kColFile]);
+    for (int r = 1; r < row; ++r) {
+        const ImportInvoice& earlier = grid.invoices[r - 1];
+        if (!earlier.mark || earlier.cell[kColAccount].isEmpty()) continue;
+        if (!file.isEmpty() && core::SiistiTeksti(earlier.cell[kColFile]) == file) return true;
+        if (number.isEmpty() || earlier.cell[kColInvoiceNo].trimmed() != number) continue;
+        const QString biller = invoice.cell[kColBillerNo].trimmed();
+        const QString earlierBiller = earlier.cell[kColBillerNo].trimmed();
+        if (!biller.isEmpty() && !earlierBiller.isEmpty()) {
+            if (biller == earlierBiller) return true;
+        } else if (withoutBlanks(invoice.cell[kColAccount]) ==
+                   withoutBlanks(earlier.cell[kColAccount])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int markImportRows(platform::db::Database& db, ImportGrid& grid, int row) {
     int duplicates = 0;
     const int first = row > 0 ? row : 1;
@@ -168,7 +208,8 @@ int markImportRows(platform::db::Database& db, ImportGrid& grid, int row) {
     for (int r = first; r <= last && r <= static_cast<int>(grid.invoices.size()); ++r) {
         ImportInvoice& invoice = grid.invoices[r - 1];
         const auto biller = static_cast<std::int64_t>(core::leadingNumber(invoice.cell[kColBillerNo]));
-        bool duplicate = exists(db, u"SELECT NRO FROM OSTOLASK WHERE LASKUNRO = ? AND AS_NRO_HAK = ?"_s,
+        bool duplicate = repeatsAnEarlierRow(grid, r) ||
+                         exists(db, u"SELECT NRO FROM OSTOLASK WHERE LASKUNRO = ? AND AS_NRO_HAK = ?"_s,
                                 {invoice.cell[kColInvoiceNo], biller});
         if (!duplicate) {
             QString file = core::SiistiTeksti(invoice.cell[kColFile]);
@@ -239,9 +280,15 @@ SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid) {
     const int duplicates = markImportRows(db, work);
     bool storeDuplicates = false;
     if (duplicates > 0) {
+        bool repeated = false;
+        for (int r = 1; r <= static_cast<int>(work.invoices.size()); ++r)
+            repeated = repeated || (work.invoices[r - 1].mark && repeatsAnEarlierRow(work, r));
         storeDuplicates =
             ui::MsgBox(u"Laskuista "_s + QString::number(duplicates) +
-                           u" kpl on jo tallennettu ostoreskontraan samalla laskuttajanumerolla ja "
+                           (repeated ? u" kpl on jo tallennettu ostoreskontraan tai on tässä "
+                                       u"tuonnissa useammin kuin kerran"_s
+                                     : u" kpl on jo tallennettu ostoreskontraan"_s) +
+                           u" samalla laskuttajanumerolla ja "
                            u"samalla laskunumerolla.\n\nTallennetaanko tuplat?"_s,
                        info | ui::style::YesNoCancel | ui::style::DefaultButton2) ==
             ui::answer::Yes;

@@ -87,6 +87,10 @@ PaymentSelection::PaymentSelection(bool sepa, QWidget* parent) : QWidget(parent)
     Btn_Valitse = new QPushButton(QStringLiteral("&Valitse maksettavat"), this);
     Btn_Kirjaa = new QPushButton(QStringLiteral("&Kirjaa osamaksut"), this);
     Command1 = new QPushButton(QStringLiteral("&Maksa laskut"), this);
+    // A run of two hundred invoices is not two hundred clicks.
+    Btn_ValitseKaikki = new QPushButton(QStringLiteral("Valitse ka&ikki"), this);
+    Btn_ValitseKaikki->setToolTip(QStringLiteral("Valitse kaikki luettelon laskut maksettaviksi"));
+    buttons->addWidget(Btn_ValitseKaikki);
     buttons->addWidget(Btn_Valitse);
     buttons->addWidget(Btn_Kirjaa);
     buttons->addWidget(Command1);
@@ -96,6 +100,7 @@ PaymentSelection::PaymentSelection(bool sepa, QWidget* parent) : QWidget(parent)
 
     connect(Btn_Valitse, &QPushButton::clicked, this, [this] { Btn_Valitse_Click(); });
     connect(Btn_Kirjaa, &QPushButton::clicked, this, [this] { Btn_Kirjaa_Click(); });
+    connect(Btn_ValitseKaikki, &QPushButton::clicked, this, [this] { Btn_ValitseKaikki_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
 
     // A click or the space bar marks and unmarks whole rows in the
@@ -343,6 +348,7 @@ std::vector<MarkedRow> PaymentSelection::gridRows() const {
 }
 
 void PaymentSelection::LaskeValitutMaksut() {
+    showSelectAllCaption();
     std::vector<SelectionRow> rows;
     for (const MarkedRow& r : gridRows()) rows.push_back({r.marked, r.amount});
     selected_ = selectedTotal(rows, selectionMode_);
@@ -359,6 +365,24 @@ void PaymentSelection::Btn_Valitse_Click() {
     LaskeValitutMaksut();
     Btn_Valitse->setEnabled(false);
     Btn_Kirjaa->setEnabled(true);
+}
+
+void PaymentSelection::Btn_ValitseKaikki_Click() {
+    // Marks are taken in the selection mode only; a partial payment being
+    // typed ends as "Valitse maksettavat" ends it.
+    if (!selectionMode_) Btn_Valitse_Click();
+    const int rows = static_cast<int>(numbers_.size());
+    const bool allMarked = rows > 0 && marks_.size() == rows;
+    for (int r = 1; r <= rows; ++r) setMarked(r, !allMarked);
+    showSelectAllCaption();
+    LaskeValitutMaksut();
+}
+
+void PaymentSelection::showSelectAllCaption() {
+    const int rows = static_cast<int>(numbers_.size());
+    Btn_ValitseKaikki->setText(rows > 0 && marks_.size() == rows
+                                   ? QStringLiteral("Poista valinnat")
+                                   : QStringLiteral("Valitse ka&ikki"));
 }
 
 void PaymentSelection::Btn_Kirjaa_Click() {

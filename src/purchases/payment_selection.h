@@ -54,6 +54,7 @@ class PaymentSelection : public QWidget {
     QLabel* Panel3D2 = nullptr;  // "Valittu maksettavaksi"
     QPushButton* Btn_Valitse = nullptr;
     QPushButton* Btn_Kirjaa = nullptr;
+    QPushButton* Btn_ValitseKaikki = nullptr;  // "Valitse kaikki" / "Poista valinnat"
     QPushButton* Command1 = nullptr;
 
     platform::Money ValittuSumma() const { return selected_; }
@@ -72,6 +73,9 @@ class PaymentSelection : public QWidget {
     void Combo1_Click();
     void Btn_Valitse_Click();
     void Btn_Kirjaa_Click();
+    // Marks every listed invoice for payment, or, when all are marked
+    // already, clears the marks; the selected total follows.
+    void Btn_ValitseKaikki_Click();
     void LaskeValitutMaksut();
     void clearMarks();
     // The lost-focus check of a Text1 box by its type code ("N0", "P").
@@ -100,6 +104,7 @@ class PaymentSelection : public QWidget {
     void storeAccountEdits();
     void toggleRow(int row);
     void paintMark(int row);
+    void showSelectAllCaption();
 
     QString tag_;
     platform::Money selected_;

@@ -558,6 +558,13 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                 }
             }
         }
+        for (const auto& allowed : definitionActions(definitionName()).mayWrite) {
+            if (allowed(*this)) continue;
+            action = 0;
+            data1Tag = u"Virhe"_s;
+            state.TarkistusTila = 0;
+            return;
+        }
         // The rows go first, under the key the record is stored with; a new
         // record whose key is not on screen has it only once it is written.
         bool rowsAfterRecord = false;

@@ -33,7 +33,8 @@ QString chooseOnOwnComputer(const QString& currentPath, int dialogType) {
     return ownComputerPath(answer).value_or(currentPath);
 }
 
-QString chooseWithDialog(const QString& currentPath, int dialogType, const QString& filter) {
+QStringList chooseWithDialog(const QString& currentPath, int dialogType, const QString& filter,
+                             bool several) {
     const QString initialFolder = kx::core::KansioPolusta(currentPath);
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("CMDialog1"));
@@ -45,7 +46,7 @@ QString chooseWithDialog(const QString& currentPath, int dialogType, const QStri
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (dialogType == OpenFileChoice) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -54,14 +55,19 @@ QString chooseWithDialog(const QString& currentPath, int dialogType, const QStri
     }
 
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    const QString chosen = accepted ? dialog.selectedFiles().value(0) : QString();
+    const QStringList selected = accepted ? dialog.selectedFiles() : QStringList();
     kx::core::PalaaOhjelmakansioon();
-    if (chosen.isEmpty()) return currentPath;
-    if (!initialFolder.isEmpty() &&
-        withoutTrailingSlash(chosen) == withoutTrailingSlash(QDir(initialFolder).absolutePath()))
-        return currentPath;
-    // An import may not pick a database or a definition file either.
-    if (!TarkistaTulostustiedosto(chosen)) return currentPath;
+    QStringList chosen;
+    for (const QString& file : selected) {
+        if (file.isEmpty()) continue;
+        if (!initialFolder.isEmpty() &&
+            withoutTrailingSlash(file) == withoutTrailingSlash(QDir(initialFolder).absolutePath()))
+            continue;
+        // An import may not pick a database or a definition file either.
+        if (!TarkistaTulostustiedosto(file)) continue;
+        chosen << file;
+        if (!several) break;
+    }
     return chosen;
 }
 
@@ -91,7 +97,16 @@ QStringList fileDialogFilters(const QString& filter) {
 QString ValitseKansioTaiTiedosto(const QString& currentPath, int dialogType,
                                  const QString& filter) {
     if (kx::core::EtaPalvelu) return chooseOnOwnComputer(currentPath, dialogType);
-    return chooseWithDialog(currentPath, dialogType, filter);
+    const QStringList chosen = chooseWithDialog(currentPath, dialogType, filter, false);
+    return chosen.isEmpty() ? currentPath : chosen.front();
+}
+
+QStringList ValitseTiedostot(const QString& currentPath, const QString& filter) {
+    if (kx::core::EtaPalvelu) {
+        const QString one = chooseOnOwnComputer(currentPath, OpenFileChoice);
+        return one.isEmpty() || one == currentPath ? QStringList() : QStringList{one};
+    }
+    return chooseWithDialog(currentPath, OpenFileChoice, filter, true);
 }
 
 }  // namespace kx::runtime

@@ -27,6 +27,13 @@ inline constexpr const char16_t* FolderChoicePlaceholder = u"Valitse kansio ja k
 // again afterwards.
 QString ValitseKansioTaiTiedosto(const QString& currentPath, int dialogType, const QString& filter);
 
+// An open dialog that takes several files at once (Ctrl or Shift with the
+// clicks), for the imports that read one file after another: the files
+// chosen, in the dialog's order, each accepted as the one-file choice
+// accepts it (a refused one is left out); empty when the user cancels.
+// Under remote desktop the own file browser takes one file.
+QStringList ValitseTiedostot(const QString& currentPath, const QString& filter);
+
 // The filter text as the file dialog takes it: one "description (patterns)"
 // entry per pair; an empty filter gives none.
 QStringList fileDialogFilters(const QString& filter);

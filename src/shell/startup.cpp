@@ -285,22 +285,31 @@ void Startup::readMenuText() {
     builtInMenu_ = -1;
     ValikkoTiedosto.clear();
     const QString folder = core::TyoKansio;
+    // Only the working folder's own name says which program runs: a Finnish
+    // kind's folder inside, say, ".../invoicing-work/" is still Finnish.
+    const QString ownName = QDir(folder).dirName();
+    const QString kind = kindOfFolderName(ownName);
+    const QString own = core::resolveFileCase(folder + u"Menu1.txt"_s);
+    // The English kinds ship no menu file: their menus are built in. A folder
+    // named for the English program takes them over a menu file of its own,
+    // as does a folder whose name names no kind but has the program's name
+    // in it.
+    const auto builtIn = [&](const QString& code, const QString& word) {
+        const bool named = ownName.contains(word, Qt::CaseInsensitive);
+        return (kind == code && (named || !core::TiedostoOlemassa(own))) ||
+               (kind.isEmpty() && named);
+    };
     if (!commandLine_.menuFile.isEmpty()) {
         ValikkoTiedosto = resolvedMenuFile(commandLine_.menuFile);
-    } else if (folder.contains(u"invoicing"_s, Qt::CaseInsensitive)) {
+    } else if (builtIn(u"INVOI"_s, u"invoicing"_s)) {
         builtInMenu_ = commandLine_.vorlund ? 2 : 0;
-    } else if (folder.contains(u"bookkeeping"_s, Qt::CaseInsensitive)) {
+    } else if (builtIn(u"BOOKK"_s, u"bookkeeping"_s)) {
         builtInMenu_ = 1;
     } else {
         // The user's own menu in the working folder, else the one shipped for
         // the program kind the folder is named after.
-        const QString own = core::resolveFileCase(folder + u"Menu1.txt"_s);
-        const QString kind = kindOfFolderName(QDir(folder).dirName());
         const QString shipped = core::shippedDataFolder() + u"menus/"_s + kind + u"/Menu1.txt"_s;
-        // The English kinds ship no menu file: their menus are built in.
-        if (!core::TiedostoOlemassa(own) && (kind == u"BOOKK"_s || kind == u"INVOI"_s))
-            builtInMenu_ = kind == u"BOOKK"_s ? 1 : (commandLine_.vorlund ? 2 : 0);
-        else if (core::TiedostoOlemassa(own) || kind.isEmpty() || !QFileInfo(shipped).isFile())
+        if (core::TiedostoOlemassa(own) || kind.isEmpty() || !QFileInfo(shipped).isFile())
             ValikkoTiedosto = own;
         else
             ValikkoTiedosto = shipped;

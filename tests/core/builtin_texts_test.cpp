@@ -137,7 +137,8 @@ TEST_F(BuiltInTexts, ThreeMainMenus) {
     // receipt of payment and no e-mail settings.
     EXPECT_TRUE(txtMainMenu(0).contains(QStringLiteral("FormLayout=Dictionary.fld")));
     EXPECT_FALSE(txtMainMenu(2).contains(QStringLiteral("Dictionary")));
-    EXPECT_TRUE(txtMainMenu(2).contains(QStringLiteral("Function=ImportData")));
+    // Its "Import data" named a command nothing runs and is not offered.
+    EXPECT_FALSE(txtMainMenu(2).contains(QStringLiteral("Function=ImportData")));
     EXPECT_TRUE(txtMainMenu(2).contains(QStringLiteral("FormLayout=Import_def.fld")));
     EXPECT_FALSE(txtMainMenu(2).contains(QStringLiteral("Receipt of payment")));
     EXPECT_FALSE(txtMainMenu(2).contains(QStringLiteral("E-mail settings")));

@@ -68,13 +68,6 @@ TEST(ShippedMenus, EveryBuiltInEnglishItemIsRecognised) {
         for (const Item& item :
              itemsOf(core::txtMainMenu(m.menu), QStringLiteral("Menu%1").arg(m.menu))) {
             const Command c = classify(item, "UK", QString::fromLatin1(m.kind)).command();
-            // The variant invoicing menu's "Import data" names a command
-            // that no window answers to; it is the one item the
-            // dispatcher cannot run.
-            if (item.commands.trimmed() == u"Function=ImportData") {
-                EXPECT_EQ(c, Command::Undefined);
-                continue;
-            }
             EXPECT_NE(c, Command::Undefined)
                 << "menu " << m.menu << ": " << item.caption.toStdString();
             ++seen;

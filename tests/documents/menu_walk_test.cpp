@@ -201,12 +201,7 @@ class MenuWalk : public ::testing::Test {
     QString checkItem(const Menu& menu, const Item& item) {
         const kx::dispatch::Classification c =
             kx::dispatch::classifyCommand({item.commands, item.caption, menu.edition, menu.kind});
-        if (c.command() == Command::Undefined) {
-            // The variant English menu's "Import data" names a command no
-            // window answers to: the data import of the tools.
-            if (item.commands.trimmed() == u"Function=ImportData") return {};
-            return u"unknown command"_s;
-        }
+        if (c.command() == Command::Undefined) return u"unknown command"_s;
         if (c.command() == Command::Edit) return checkForm(menu, c.formLayout);
         if (c.command() == Command::Report) return checkReport(menu, item);
         if (c.row->action == ActionKind::ShowWindow || c.row->action == ActionKind::OwnLogic)

@@ -7,6 +7,7 @@
 #include "banking/finvoice_encoding.h"
 #include "banking/finvoice_show.h"
 #include "common/https_test_server.h"
+#include "common/typing.h"
 #include "invoicing/delivery/finvoice_selection.h"
 #include "invoicing/einvoice/finvoice_check.h"
 #include "invoicing/einvoice/finvoice_notifications.h"
@@ -398,4 +399,31 @@ TEST_F(FinvoiceBatch, ARowTakenOffTheListIsStillStampedWithTheBatchItWentIn) {
     window.cmdSendFinvoice_Click();
     EXPECT_EQ(fields(server.requests().at(0).body).at(5).second, u"5"_s);
     for (qint64 n : batch.writtenNumbers()) EXPECT_EQ(stampOf(n), deliveryStamp(QDate::currentDate()));
+}
+
+// A message that fails the schema used to be told in the validator's raw
+// English; the check names the invoice and the field in Finnish.
+TEST_F(FinvoiceBatch, TheCheckOfAFaultyMessageNamesTheInvoiceAndTheFieldInFinnish) {
+    const FinvoiceResult batch = write();
+    QByteArray bytes = kx::test::readFileBytes(batch.filePath);
+    const qsizetype first = bytes.indexOf("<EpiPaymentInstructionId>");
+    const qsizetype end = bytes.indexOf("</EpiPaymentInstructionId>", first);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(end, first);
+    const qsizetype start = first + qsizetype(sizeof("<EpiPaymentInstructionId>") - 1);
+    bytes.replace(start, end - start, QByteArray(41, 'x'));
+    kx::test::writeFileBytes(batch.filePath, bytes);
+    frmVerkkolaskut window;
+    window.fill(batch);
+    window.show();
+    window.vaSpread1->setActiveCell(2, 1);
+    ASSERT_EQ(window.vaSpread1->text(2, 1), u"1001"_s);
+    kx::test::click(window.cmdCheck);
+    ASSERT_FALSE(prompts.shown().empty());
+    const QString told = prompts.last().prompt;
+    EXPECT_TRUE(told.contains(u"Lasku 1001\r\nKenttä EpiPaymentInstructionId (rivi "_s))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(u"teksti on 41 merkkiä, enintään 35 sallitaan."_s))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(u"Element"_s)) << told.toStdString();
 }

@@ -8,6 +8,7 @@
 #include "invoicing/einvoice/finvoice_check.h"
 #include "invoicing/einvoice/finvoice_split.h"
 #include "invoicing/einvoice/finvoice_writer.h"
+#include "invoicing/einvoice/schema_lengths.h"
 #include "platform/db/recordset.h"
 
 #include <QDir>
@@ -101,4 +102,72 @@ TEST_F(FinvoiceWriter, PaymentStatusFollowsTheLedgerAndEveryRowStatesItsVat) {
               (QStringList{u"NOTPAID"_s, u"NOTPAID"_s, u"NOTPAID"_s, u"PARTLYPAID"_s, u"PAID"_s}));
     EXPECT_TRUE(messages[1].contains(
         u"<RowVatRatePercent>0,00</RowVatRatePercent>\r\n<RowVatAmount AmountCurrencyIdentifier=\"EUR\">0,00</RowVatAmount>"_s));
+}
+
+TEST_F(FinvoiceWriter, ALongBillingSubjectIsCutToItsElementAndKeptWholeInTheFreeText) {
+    // A 41-character subject used to go whole into EpiPaymentInstructionId
+    // (35 at most), and the message failed the schema.
+    const QString subject = u"Huoltosopimus 2027 kiinteistö Ratakatu 12"_s;
+    ASSERT_EQ(subject.size(), 41);
+    db.execute(u"UPDATE LASKUT SET LASKUTUSAIHE = ? WHERE LASKUNRO = 1001"_s, {subject});
+    // The company's VAT text is no VAT number: the seller's tax code is the
+    // VAT number its business ID 0737546-2 makes.
+    db.execute(u"UPDATE Yhtio SET ALVTEKSTI = 'ALV 25,5 %'"_s);
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    const QStringList messages = finvoiceMessages(batchText(result.filePath));
+    ASSERT_EQ(messages.size(), 5);
+    const QString& first = messages[0];
+    EXPECT_EQ(schemaProblems(singleByteBytes(finvoiceDocumentHeader() + first)), QString());
+    EXPECT_TRUE(first.contains(u"<EpiPaymentInstructionId>"_s + subject.left(35) +
+                               u"</EpiPaymentInstructionId>"_s))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains(QRegularExpression(u"<InvoiceFreeText>[^<]*"_s +
+                                                  QRegularExpression::escape(subject))))
+        << first.toStdString();
+    for (const QString& message : messages) {
+        EXPECT_TRUE(message.contains(
+            u"<SellerOrganisationTaxCode>FI07375462</SellerOrganisationTaxCode>"_s));
+        EXPECT_FALSE(message.contains(u"ALV 25,5 %"_s));
+    }
+}
+
+TEST_F(FinvoiceWriter, ASchemaFaultIsToldInFinnishNamingTheField) {
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    QString message = finvoiceMessages(batchText(result.filePath)).value(0);
+    static const QRegularExpression instruction(
+        u"<EpiPaymentInstructionId>[^<]*</EpiPaymentInstructionId>"_s);
+    ASSERT_TRUE(message.contains(instruction)) << message.toStdString();
+    message.replace(instruction, u"<EpiPaymentInstructionId>"_s + QString(41, u'x') +
+                                     u"</EpiPaymentInstructionId>"_s);
+    const QString problems = schemaProblems(singleByteBytes(finvoiceDocumentHeader() + message));
+    EXPECT_TRUE(problems.startsWith(u"Kenttä EpiPaymentInstructionId (rivi "_s))
+        << problems.toStdString();
+    EXPECT_TRUE(problems.endsWith(u"teksti on 41 merkkiä, enintään 35 sallitaan."_s))
+        << problems.toStdString();
+}
+
+TEST_F(FinvoiceWriter, EveryTextIsFittedToTheLengthItsElementAllows) {
+    // A delivery name of 50 characters (the register takes 60) used to go
+    // whole into DeliveryOrganisationName, which takes 35, and the message
+    // failed the schema.
+    const QString name = u"Alfa & Omega, keskusvarasto ja lähettämö Ylöjärvi"_s;
+    ASSERT_EQ(name.size(), 49);
+    db.execute(u"UPDATE Toimitusosoitteet SET Nimi = ? WHERE Asiakasnumero = 201"_s, {name});
+    const FinvoiceResult result = MuodostaFinvoice(db, quietRequest());
+    const QStringList messages = finvoiceMessages(batchText(result.filePath));
+    ASSERT_EQ(messages.size(), 5);
+    int delivered = 0;
+    for (const QString& message : messages) {
+        EXPECT_EQ(schemaProblems(singleByteBytes(finvoiceDocumentHeader() + message)), QString());
+        if (!message.contains(u"<DeliveryOrganisationName>Alfa"_s)) continue;
+        ++delivered;
+        // The cut counts "&" as the one character it is.
+        EXPECT_TRUE(message.contains(u"<DeliveryOrganisationName>Alfa &amp; Omega, "
+                                     u"keskusvarasto ja lähe</DeliveryOrganisationName>"_s))
+            << message.toStdString();
+    }
+    EXPECT_GT(delivered, 0);
+    EXPECT_EQ(schemaLengthOf(u"EpiPaymentInstructionId"_s), 35);
+    EXPECT_EQ(schemaLengthOf(u"InvoiceNumber"_s), 20);
+    EXPECT_EQ(schemaLengthOf(u"EpiInstructedAmount"_s), 0);
 }

@@ -97,6 +97,12 @@ TEST_F(ImportDownload, ListAndFilesFillTheGridAndSaveTheImagesByteForByte) {
     EXPECT_EQ(grid.invoices[0].cell[p::kColFile], u"MSG_0001.pdf"_s);
     EXPECT_EQ(grid.invoices[0].cell[p::kColStatus], u"Uusi lasku"_s);
     EXPECT_EQ(grid.invoices[1].cell[p::kColFile], u"MSG_0002.pdf"_s);
+    // The operator sent R-2 three times: the resends are marked as duplicates
+    // of the first as they arrive (they used to show as new, to be saved and
+    // paid three times).
+    EXPECT_EQ(grid.invoices[1].cell[p::kColStatus], u"Uusi lasku"_s);
+    EXPECT_EQ(grid.invoices[2].cell[p::kColStatus], u"Tuplalasku"_s);
+    EXPECT_EQ(grid.invoices[3].cell[p::kColStatus], u"Tuplalasku"_s);
     // "../../x.pdf" is reduced to its last component and kept inside "pdf".
     EXPECT_EQ(grid.invoices[3].cell[p::kColFile], u"x.p_f"_s);
     EXPECT_EQ(fileBytes(u"pdf/MSG_0001.pdf"_s), pdfA);

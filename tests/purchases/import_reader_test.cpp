@@ -6,6 +6,7 @@
 #include "purchases/import.h"
 
 #include <QFile>
+#include <array>
 
 using namespace Qt::StringLiterals;
 using kx::purchases::ImportGrid;
@@ -39,18 +40,22 @@ struct SampleCase {
     const char* booked;
     const char* difference;
     int lines;
+    const char* businessId;
 };
 
 TEST_F(FinvoiceReader, OfficialSamplesValidateAndReadByTheSameElementNames) {
+    // The rows of the first three carry net and VAT but no RowAmount: each
+    // row's total is net plus VAT, so they book the whole invoice (they used
+    // to be read as booking nothing, the whole invoice a difference).
     const SampleCase cases[] = {
         {"Finvoice_2.01_example.xml", "finvoice/Finvoice2.01.xsd", "2013000018", "20130814",
-         "Pullin Musiikki oy ", "FI2757800750155448", "165,54", "", "165,54", 1},
+         "Pullin Musiikki oy ", "FI2757800750155448", "165,54", "165,54", "0", 1, "9876543-0"},
         {"finvoice_201_example.xml", "finvoice/Finvoice2.01.xsd", "123456", "20160208",
-         "Pullin Musiikki oy", "FI7429501800000014", "124,00", "", "124", 1},
+         "Pullin Musiikki oy", "FI7429501800000014", "124,00", "124", "0", 1, "6666666-5"},
         {"finvoice_30_example.xml", "finvoice/Finvoice3.0.xsd", "123456", "20181203",
-         "Pullin Musiikki oy", "FI7429501800000014", "124,00", "", "124", 1},
+         "Pullin Musiikki oy", "FI7429501800000014", "124,00", "124", "0", 1, "6666666-5"},
         {"Verkkoyhtion_loppulaskuesimerkki_yritys_20190405.xml", "finvoice/Finvoice3.0.xsd",
-         "302437956", "20181227", "LASKUTTAJA OY", "FI0050000198765432", "9,21", "9,21", "0", 3},
+         "302437956", "20181227", "LASKUTTAJA OY", "FI0050000198765432", "9,21", "9,21", "0", 3, "9876543-0"},
     };
     for (const SampleCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -71,6 +76,8 @@ TEST_F(FinvoiceReader, OfficialSamplesValidateAndReadByTheSameElementNames) {
         EXPECT_EQ(cell[p::kColBooked], QString::fromUtf8(c.booked));
         EXPECT_EQ(cell[p::kColDifference], QString::fromUtf8(c.difference));
         EXPECT_EQ(cell[p::kColStatus], QString());
+        // "Laskuttajan y-tunnus": the business ID, not the VAT number beside it.
+        EXPECT_EQ(cell[23], QString::fromUtf8(c.businessId));
         EXPECT_TRUE(grid.invoices[0].mark);
         EXPECT_EQ(static_cast<int>(grid.lines.size()), c.lines);
         for (const auto& line : grid.lines) EXPECT_EQ(line.cell[p::kLineGridRow], u"1"_s);
@@ -218,4 +225,129 @@ TEST_F(FinvoiceReader, BadInputSaysWhyAndChangesNothing) {
     }
     // An empty text is quietly nothing.
     EXPECT_EQ(readFinvoiceText(QString(), grid).problem, QString());
+}
+
+struct RowCase {
+    const char* file;
+    const char* number;
+    const char* booked;
+    const char* difference;
+    std::vector<std::array<const char*, 4>> rows;  // text, net, VAT, total
+};
+
+TEST_F(FinvoiceReader, EveryRowWithAnAmountIsReadWithItsNetVatAndTotal) {
+    // Rows that give only their total and VAT percent (consumer invoices), a
+    // negative advance row among them: net = total / (1 + rate), VAT the rest.
+    // Such rows used to be dropped, the advance row too, so the rows did not
+    // total the invoice.
+    const RowCase cases[] = {
+        {"kulutuslasku_ennakkorivi_30.xml", "778899", "200", "0",
+         {{"Sähkön myynti 1.11.-30.11.2018", "241,94", "58,06", "300,00"},
+          {"Ennakkomaksu", "-80,65", "-19,35", "-100,00"}}},
+        {"Verkkoyhtion_kulutuslaskuesimerkki_20190405.xml", "", "57,12", "0", {}},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes =
+            fixtureBytes(u"purchases/finvoice/"_s + QString::fromLatin1(c.file));
+        EXPECT_EQ(kx::test::schemaProblems(bytes, u"finvoice/Finvoice3.0.xsd"_s), QString());
+        ImportGrid grid;
+        ASSERT_EQ(readFinvoiceBytes(bytes, grid).invoicesAdded, 1);
+        const auto& cell = grid.invoices[0].cell;
+        if (*c.number) EXPECT_EQ(cell[p::kColInvoiceNo], QString::fromUtf8(c.number));
+        EXPECT_EQ(cell[p::kColBooked], QString::fromUtf8(c.booked));
+        EXPECT_EQ(cell[p::kColDifference], QString::fromUtf8(c.difference));
+        // Whatever the rows, net plus VAT is the total of each.
+        kx::platform::Money total;
+        for (const auto& line : grid.lines) {
+            EXPECT_EQ(p::finvoiceAmount(line.cell[p::kLineNet]) +
+                          p::finvoiceAmount(line.cell[p::kLineVat]),
+                      p::finvoiceAmount(line.cell[p::kLineTotal]))
+                << line.cell[p::kLineText].toStdString();
+            total += p::finvoiceAmount(line.cell[p::kLineTotal]);
+        }
+        EXPECT_EQ(total, p::finvoiceAmount(cell[p::kColToPay]));
+        if (c.rows.empty()) {
+            EXPECT_EQ(grid.lines.size(), 9u);  // the nine rows that carry an amount
+            continue;
+        }
+        ASSERT_EQ(grid.lines.size(), c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            const auto& l = grid.lines[i].cell;
+            EXPECT_EQ(l[p::kLineText], QString::fromUtf8(c.rows[i][0]));
+            EXPECT_EQ(l[p::kLineNet], QString::fromUtf8(c.rows[i][1]));
+            EXPECT_EQ(l[p::kLineVat], QString::fromUtf8(c.rows[i][2]));
+            EXPECT_EQ(l[p::kLineTotal], QString::fromUtf8(c.rows[i][3]));
+        }
+    }
+}
+
+TEST_F(FinvoiceReader, ARowWithoutRowAmountTotalsItsNetAndVat) {
+    // 2.01 and 3.0 rows often give net and VAT only; such a row used to
+    // book nothing, the whole invoice left as "Kirjausero".
+    const std::vector<std::pair<QString, QString>> netAndVat = {
+        {u"ArticleName"_s, u"Huolto"_s}, {u"RowVatRatePercent"_s, u"25,5"_s},
+        {u"RowVatAmount"_s, u"25,50"_s}, {u"RowVatExcludedAmount"_s, u"100,00"_s}};
+    const std::vector<std::pair<QString, QString>> netOnly = {
+        {u"ArticleName"_s, u"Osat"_s}, {u"RowVatRatePercent"_s, u"25,5"_s},
+        {u"RowVatExcludedAmount"_s, u"10,00"_s}};
+    ImportGrid grid;
+    ASSERT_EQ(readFinvoiceText(message(u"N-1"_s, u"138,05"_s, {netAndVat, netOnly}), grid)
+                  .invoicesAdded,
+              1);
+    ASSERT_EQ(grid.lines.size(), 2u);
+    EXPECT_EQ(grid.lines[0].cell[p::kLineTotal], u"125,5"_s);
+    EXPECT_EQ(grid.lines[1].cell[p::kLineVat], u"2,55"_s);
+    EXPECT_EQ(grid.lines[1].cell[p::kLineTotal], u"12,55"_s);
+    EXPECT_EQ(grid.invoices[0].cell[p::kColBooked], u"138,05"_s);
+    EXPECT_EQ(grid.invoices[0].cell[p::kColDifference], u"0"_s);
+}
+
+TEST_F(FinvoiceReader, OnlyTheFinvoiceElementOpensAMessage) {
+    // An element whose name only begins with "Finvoice" used to be cut as a
+    // message of its own, so the first invoice showed the second's message.
+    const QString senderInfo =
+        u"<FinvoiceSenderInfo Version=\"2.0\"><MessageDetails><MessageIdentifier>1"
+        u"</MessageIdentifier></MessageDetails></FinvoiceSenderInfo>\r\n"_s;
+    const QString first = message(u"C-1"_s, u"24,00"_s, {kRow24});
+    const QString second = message(u"C-2"_s, u"50,00"_s, {kRow24});
+    ImportGrid grid;
+    ASSERT_EQ(readFinvoiceText(senderInfo + first + u"\r\n"_s + second, grid).invoicesAdded, 2);
+    ASSERT_EQ(grid.invoices.size(), 2u);
+    EXPECT_EQ(grid.invoices[0].message, first);
+    EXPECT_EQ(grid.invoices[1].message, second);
+    EXPECT_EQ(p::cutFinvoiceMessages(senderInfo + first).size(), 1u);
+}
+
+TEST_F(FinvoiceReader, ABatchOfMessagesEachBehindItsOwnDeclarationIsRead) {
+    // An operator's batch: the SOAP envelope at the very top, then each
+    // ISO-8859-15 message with its own declaration. Read as UTF-8 for want
+    // of a declaration at the top, it used to be refused whole.
+    const QByteArray bytes = fixtureBytes(u"purchases/finvoice/operaattorin_erakansio_30.xml"_s);
+    // Each part validates against its own schema.
+    const qsizetype firstMessage = bytes.indexOf("<?xml");
+    const qsizetype secondEnvelope = bytes.indexOf("<SOAP-ENV:Envelope", firstMessage);
+    ASSERT_GT(firstMessage, 0);
+    ASSERT_GT(secondEnvelope, firstMessage);
+    EXPECT_EQ(kx::test::schemaProblems(bytes.left(firstMessage), u"soap/envelope.xsd"_s), QString());
+    EXPECT_EQ(kx::test::schemaProblems(bytes.mid(firstMessage, secondEnvelope - firstMessage),
+                                       u"finvoice/Finvoice3.0.xsd"_s),
+              QString());
+    // The same with the style-sheet line the published messages carry
+    // after their declaration: it names no encoding and cuts nothing.
+    QByteArray styled = bytes;
+    styled.replace("encoding=\"ISO-8859-15\"?>\n",
+                   "encoding=\"ISO-8859-15\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"Finvoice.xsl\"?>\n");
+    ASSERT_NE(styled, bytes);
+    for (const QByteArray& file : {bytes, styled}) {
+        ImportGrid grid;
+        const p::ReadOutcome outcome = readFinvoiceBytes(file, grid);
+        EXPECT_EQ(outcome.problem, QString());
+        ASSERT_EQ(outcome.invoicesAdded, 2);
+        for (const auto& invoice : grid.invoices) {
+            EXPECT_EQ(invoice.cell[p::kColInvoiceNo], u"123456"_s);
+            EXPECT_EQ(invoice.cell[20], u"Jyväskylä"_s);  // "Laskuttajan postitoimip."
+            EXPECT_TRUE(invoice.message.startsWith(u"<Finvoice "_s));
+        }
+    }
 }

@@ -66,8 +66,11 @@ TEST_F(ImportSave, TwoInvoicesOfOneNewBillerMakeOneBillerWithTheirRows) {
     EXPECT_EQ(table(u"SELECT LASKU_NRO, RIVI, KP, NIMIKE, ALV_PROS, "
                     u"ALV, KIRJAUS_MK, YHTEENSA FROM ORIVIT "
                     u"ORDER BY LASKU_NRO, RIVI"_s),
-              (QStringList{u"1|1|12|Kärry|24|19.35|80.65|100"_s}));
-    // The rows of 24,00 carry no amount without VAT and are not stored.
+              (QStringList{u"1|1|12|Kärry|24|19.35|80.65|100"_s, u"1|2||Rahti||0|24|24"_s,
+                           u"2|1||Rahti||0|24|24"_s}));
+    // The rows of 24,00 give only their total (no VAT percent, so no VAT):
+    // they are stored too, so the rows total their invoices (they used to
+    // be left out, their cost never reaching the books).
     EXPECT_EQ(grid.invoices[0].cell[p::kColStatus], u"Tallennettu"_s);
     EXPECT_EQ(grid.invoices[1].cell[p::kColInvoiceId], u"2"_s);
     EXPECT_EQ(grid.invoices[1].cell[p::kColBillerNo], u"1"_s);
@@ -186,10 +189,12 @@ TEST_F(ImportSave, CreditNoteRowsAreStoredAndZeroRowsKeepTheirNumber) {
     p::ImportGrid grid = read(message(u"H-1"_s, u"-76,00"_s, {credit, kRow24}));
     prompts.answer(ui::answer::Yes);
     ASSERT_TRUE(p::saveImportedInvoices(db, grid).saved);
+    // The freight row of 24,00 gives only its total: it is stored too, so the
+    // rows total the invoice's -76,00 (it used to be left out).
     EXPECT_EQ(table(u"SELECT RIVI, KIRJAUS_MK, YHTEENSA FROM ORIVIT"_s),
-              QStringList{u"1|-80.65|-100"_s});
-    EXPECT_EQ(table(u"SELECT LASKU_MK, MAKSAMATTA FROM OSTOLASK"_s),
-              QStringList{u"-76|-76"_s});
+              (QStringList{u"1|-80.65|-100"_s, u"2|24|24"_s}));
+    EXPECT_EQ(table(u"SELECT LASKU_MK, MAKSAMATTA, KIRJAUSERO FROM OSTOLASK"_s),
+              QStringList{u"-76|-76|0"_s});
 }
 
 TEST_F(ImportSave, NothingToSaveSaysSo) {
@@ -200,4 +205,77 @@ TEST_F(ImportSave, NothingToSaveSaysSo) {
     grid.invoices[0].mark = false;
     EXPECT_FALSE(p::saveImportedInvoices(db, grid).saved);
     EXPECT_EQ(prompts.last().prompt, u"Laskuja ei ole valittuna."_s);
+}
+
+TEST_F(ImportSave, TheSameInvoiceTwiceInOneImportIsAskedAboutAsADuplicate) {
+    // A file holding one message twice (or an operator's resend) used to be
+    // saved twice, so it could be paid twice.
+    const QString once = message(u"T-1"_s, u"124,00"_s, {kRow100, kRow24});
+    struct Case {
+        int answer;
+        qint64 stored;
+    };
+    for (const Case c : {Case{ui::answer::No, 1}, Case{ui::answer::Yes, 2}}) {
+        SCOPED_TRACE(c.answer);
+        run(u"DELETE FROM ORIVIT"_s);
+        run(u"DELETE FROM OSTOLASK"_s);
+        prompts.clear();
+        p::ImportGrid grid = read(once + once);
+        ASSERT_EQ(grid.invoices.size(), 2u);
+        prompts.answer(c.answer);
+        EXPECT_EQ(p::saveImportedInvoices(db, grid).storedInvoices, c.stored);
+        EXPECT_EQ(prompts.shown()[0].prompt,
+                  u"Laskuista 1 kpl on jo tallennettu ostoreskontraan tai on tässä tuonnissa "
+                  u"useammin kuin kerran samalla laskuttajanumerolla ja samalla laskunumerolla."
+                  u"\n\nTallennetaanko tuplat?"_s);
+        EXPECT_EQ(count(u"OSTOLASK"_s), c.stored);
+        EXPECT_EQ(grid.invoices[0].cell[p::kColStatus], u"Tallennettu"_s);
+        EXPECT_EQ(grid.invoices[1].cell[p::kColStatus],
+                  c.stored == 2 ? u"Tallennettu"_s : u"Tuplalasku"_s);
+    }
+}
+
+TEST_F(ImportSave, TheBillersBusinessIdComesFromItsIdentifierNeverFromItsVatNumber) {
+    // The business ID used to be read from SellerOrganisationTaxCode, so an
+    // import overwrote a biller's business ID with its VAT number.
+    const auto seller = [](const QString& inner) {
+        return u"<SellerPartyDetails>"_s + inner + u"</SellerPartyDetails>"_s;
+    };
+    struct Case {
+        const char* what;
+        QString seller;
+        const char* stored;    // the biller's business ID before, "" for none
+        const char* expected;  // after the import
+    };
+    const Case cases[] = {
+        {"identifier", seller(u"<SellerPartyIdentifier>6666666-5</SellerPartyIdentifier>"
+                              u"<SellerOrganisationTaxCode>FI66666665</SellerOrganisationTaxCode>"_s),
+         "", "6666666-5"},
+        {"the VAT number alone names the ID", seller(u"<SellerOrganisationTaxCode>FI66666665"
+                                                     u"</SellerOrganisationTaxCode>"_s),
+         "", "6666666-5"},
+        {"a VAT number as identifier gives its ID",
+         seller(u"<SellerPartyIdentifier>FI66666665</SellerPartyIdentifier>"_s), "", "6666666-5"},
+        {"a foreign VAT number as identifier keeps the stored ID",
+         seller(u"<SellerPartyIdentifier>SE556677889901</SellerPartyIdentifier>"_s), "6666666-5",
+         "6666666-5"},
+        {"a foreign VAT number keeps the stored ID",
+         seller(u"<SellerOrganisationTaxCode>SE556677889901</SellerOrganisationTaxCode>"_s),
+         "6666666-5", "6666666-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(u"DELETE FROM ORIVIT"_s);
+        run(u"DELETE FROM OSTOLASK"_s);
+        run(u"DELETE FROM OASIAKK"_s);
+        if (*c.stored)
+            run(u"INSERT INTO OASIAKK (HAKUNRO, PANKKITILI, YTUNNUS) VALUES "
+                u"(1, 'FI2112345600000785', '"_s + QString::fromUtf8(c.stored) + u"')"_s);
+        prompts.clear();
+        p::ImportGrid grid = read(message(u"Y-1"_s, u"124,00"_s, {kRow100, kRow24}, c.seller));
+        prompts.answer(ui::answer::Yes);
+        ASSERT_TRUE(p::saveImportedInvoices(db, grid).saved);
+        EXPECT_EQ(table(u"SELECT YTUNNUS FROM OASIAKK"_s),
+                  QStringList{QString::fromUtf8(c.expected)});
+    }
 }

@@ -147,7 +147,8 @@ TEST_F(ImportWindow, AFileOpensIntoTheGridAndEachRowShowsItsOwnMessage) {
         f.write(sample.readAll());
         f.write(kx::test::message(u"F-1"_s, u"1,00"_s, {kx::test::kRow24}).toLatin1());
     }
-    window.chooseFile = [&](const QString&) { return path; };
+    QStringList picked{path};
+    window.chooseFiles = [&](const QString&) { return picked; };
     window.cmdOpenFile_Click();
     ASSERT_EQ(window.vaSpread1->rowCount(), 2);
     EXPECT_EQ(window.vaSpread1->text(p::kColInvoiceNo, 1), u"123456"_s);
@@ -162,12 +163,40 @@ TEST_F(ImportWindow, AFileOpensIntoTheGridAndEachRowShowsItsOwnMessage) {
     EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n"
                                    "<?xml-stylesheet type=\"text/xsl\" href=\"Finvoice.xsl\"?>\r\n<Finvoice"));
 
-    // Cancelled dialog (the same path back) reads nothing.
+    // A cancelled dialog reads nothing.
+    picked.clear();
     window.cmdOpenFile_Click();
     EXPECT_EQ(window.vaSpread1->rowCount(), 2);
     prompts.answer(ui::answer::Ok);
     window.Command1_Click();
     EXPECT_EQ(window.vaSpread1->rowCount(), 0);
+}
+
+TEST_F(ImportWindow, SeveralFilesChosenAtOnceAreReadOneAfterAnother) {
+    // An operator's day comes as a file per invoice; the picker used to take
+    // one file at a time. A file that cannot be read is named and the others
+    // are still read.
+    const QString first = folder.file(u"lasku1.xml"_s);
+    const QString broken = folder.file(u"rikki.xml"_s);
+    const QString second = folder.file(u"lasku2.xml"_s);
+    QFile::copy(kx::test::fixturePath(u"purchases/finvoice/finvoice_30_example.xml"_s), first);
+    QFile::copy(kx::test::fixturePath(u"purchases/finvoice/kulutuslasku_ennakkorivi_30.xml"_s),
+                second);
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Finvoice>\xC4</Finvoice>");
+    }
+    window.chooseFiles = [&](const QString&) { return QStringList{first, broken, second}; };
+    prompts.answer(ui::answer::Ok);
+    window.cmdOpenFile_Click();
+    ASSERT_EQ(window.vaSpread1->rowCount(), 2);
+    EXPECT_EQ(window.vaSpread1->text(p::kColInvoiceNo, 1), u"123456"_s);
+    EXPECT_EQ(window.vaSpread1->text(p::kColInvoiceNo, 2), u"778899"_s);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tiedosto "_s + broken + u": Tiedostossa on virheellinen UTF-8-merkki."_s);
+    EXPECT_EQ(window.txtKansio->text(), first);
 }
 
 TEST_F(ImportWindow, TheDateBoxesTakeAPickedDayAndSayWhenLeftWithoutADate) {

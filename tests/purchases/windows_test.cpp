@@ -3,8 +3,11 @@
 // the dispatcher's commands that open them.
 
 #include "banking/payment_boxes.h"
+#include "common/grid_typing.h"
+#include "common/typing.h"
 #include "core/context.h"
 #include "core/date_entry.h"
+#include "core/text.h"
 #include "dispatch/openers.h"
 #include "platform/grid/spread_grid.h"
 #include "purchase_fixture.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
 using kx::platform::Money;
 using kx::platform::ui::answer::Ok;
 using kx::platform::ui::answer::Yes;
@@ -226,4 +230,40 @@ TEST_F(Windows, TheDispatcherOpensOneWindowInTheModeOfEachCommand) {
     sepa->unload();
     QApplication::processEvents();
     kx::dispatch::resetOpeners();
+}
+
+TEST_F(Windows, SelectAllMarksEveryListedInvoiceAndASecondClickClearsThem) {
+    // Both payment windows had no select-all: a run of 200 invoices took 200
+    // clicks. The button marks them all, also from the partial-payment mode.
+    SEPAOstolaskut sepa;
+    sepa.Form_Load();
+    Ostolaskut domestic;
+    domestic.Form_Load();
+    for (PaymentSelection* w : {static_cast<PaymentSelection*>(&sepa),
+                                static_cast<PaymentSelection*>(&domestic)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->show();
+        const int rows = w->Spread1->rowCount();
+        ASSERT_GT(rows, 1);
+        w->Spread1->setActiveCell(1, 1);
+        w->Btn_Kirjaa_Click();
+        ASSERT_FALSE(w->selectionMode());
+        EXPECT_EQ(w->Btn_ValitseKaikki->text(), u"Valitse ka&ikki"_s);
+        kx::test::click(w->Btn_ValitseKaikki);
+        EXPECT_TRUE(w->selectionMode());
+        Money all;
+        for (int r = 1; r <= rows; ++r) all += kx::core::TekstiRahaksi(w->Spread1->text(8, r));
+        EXPECT_EQ(w->ValittuSumma(), all.rounded(2));
+        EXPECT_EQ(w->Panel3D2->text(), all.rounded(2).format(kx::core::userLocale(), 2, false));
+        EXPECT_TRUE(w->Command1->isEnabled());
+        EXPECT_EQ(w->Btn_ValitseKaikki->text(), u"Poista valinnat"_s);
+        // One row unmarked by hand: the button marks all again.
+        kx::test::clickCell(*w->Spread1, 2, 1);
+        EXPECT_EQ(w->Btn_ValitseKaikki->text(), u"Valitse ka&ikki"_s);
+        kx::test::click(w->Btn_ValitseKaikki);
+        EXPECT_EQ(w->ValittuSumma(), all.rounded(2));
+        kx::test::click(w->Btn_ValitseKaikki);
+        EXPECT_EQ(w->ValittuSumma(), Money());
+        EXPECT_FALSE(w->Command1->isEnabled());
+    }
 }

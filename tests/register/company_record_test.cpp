@@ -19,6 +19,8 @@ using namespace kx;
 using kx::test::RegisterWindowTest;
 namespace db = kx::platform::db;
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class CompanyRecord : public RegisterWindowTest {
@@ -169,7 +171,15 @@ TEST_F(CompanyRecord, AnInvalidBusinessIdOrIbanIsRefusedWithTheChecksMessage) {
         const char* typed;
         const char* message;  // how the check's message begins
         const char* title;
+        const char* table = nullptr;  // a table of many records the form shows
+        const char* valid = nullptr;  // a value the check takes, when not the default
     };
+    // The same value type gets the same check and message in every form
+    // that has a field of it: customers, billers, purchase invoices and the
+    // bookkeeping company used to take a wrong business ID,
+    // IBAN or reference without a word. (The payroll company's own checks,
+    // which take an identity code for a private employer, are the payroll
+    // forms' tests'.)
     const Case cases[] = {
         {"LASKU", "Laskuttajatiedot", "YTunnus", "1234567-8", "Y-tunnuksen tarkistemerkki väärin.",
          "Y-tunnuksen tarkistus"},
@@ -184,6 +194,16 @@ TEST_F(CompanyRecord, AnInvalidBusinessIdOrIbanIsRefusedWithTheChecksMessage) {
         {"OSTOT", "Maksutilit", "Liiketunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin.",
          "Y-tunnuksen tarkistus"},
         {"OSTOT", "Maksutilit", "Pankkitili", "FI2112345600000786", "Pankkitili", "Tarkistus"},
+        {"LASKU", "Asiakkaat", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin.",
+         "Y-tunnuksen tarkistus", "Asiakk"},
+        {"OSTOT", "Laskuttajat", "YTUNNUS", "1572860-1", "Y-tunnuksen tarkistemerkki väärin.",
+         "Y-tunnuksen tarkistus", "OASIAKK"},
+        {"OSTOT", "Laskuttajat", "PANKKITILI", "FI2112345600000786", "Pankkitili", "Tarkistus",
+         "OASIAKK"},
+        {"OSTOT", "Ostolaskut", "VIITENRO", "12 33", "Pankkiviite virheellinen",
+         "Pankkiviitteen tarkistus", "OSTOLASK", "1232"},
+        {"KIRJA", "Yhtiön nimi- ja tilikausitiedot", "YTunnus", "0737546-3",
+         "Y-tunnuksen tarkistemerkki väärin.", "Y-tunnuksen tarkistus", "Määrittelyt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.column + " " + c.typed);
@@ -200,14 +220,27 @@ TEST_F(CompanyRecord, AnInvalidBusinessIdOrIbanIsRefusedWithTheChecksMessage) {
         // The stored value comes back, and nothing is written.
         EXPECT_EQ(field(w, c.column)->text(), before);
         w->Toolbar1_ButtonClick("tallenna");
-        EXPECT_EQ(stored(QString(c.caption) == "Maksutilit" ? "MAKSUTILIT" : "Yhtio", c.column),
-                  before);
+        if (c.table) {
+            // No record of the table took the refused value.
+            db::Database d = db::Database::open(path);
+            db::Recordset rs = d.openRecordset(
+                u"SELECT COUNT(*) FROM [%1] WHERE %2 = ? OR %2 = ?"_s.arg(QString::fromUtf8(c.table),
+                                                                       QString::fromLatin1(c.column)),
+                db::RecordsetType::Snapshot,
+                {platform::Value(QString::fromUtf8(c.typed)),
+                 platform::Value(QString::fromUtf8(c.typed).remove(u' '))});
+            EXPECT_EQ(rs.value(0).toInt(), 0);
+        } else {
+            EXPECT_EQ(stored(QString(c.caption) == "Maksutilit" ? "MAKSUTILIT" : "Yhtio", c.column),
+                      before);
+        }
         // A valid one passes without a word.
         prompts().clear();
         EXPECT_FALSE(leave(w, c.column,
-                           QString(c.column).contains("tunnus", Qt::CaseInsensitive)
-                               ? "2345671-3"
-                               : "FI0740010310007217"));
+                           c.valid ? QString::fromLatin1(c.valid)
+                           : QString(c.column).contains("tunnus", Qt::CaseInsensitive)
+                               ? QStringLiteral("2345671-3")
+                               : QStringLiteral("FI0740010310007217")));
         EXPECT_TRUE(prompts().shown().empty()) << prompts().last().prompt.toStdString();
         delete w;
         QFile::remove(path);

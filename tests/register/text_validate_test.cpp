@@ -64,23 +64,35 @@ void runTable(bool english) {
         // Cutting the leading digits would store another code.
         {"L3", "12345", "12345", Outcome::Refused, "Numerotieto"},
         {"L5", "x1", "x1", Outcome::Refused, "Numerotieto"},
-        {"P", "31.2.2024", "", Outcome::Normalised, "Päiväys"},
+        // A date that is none stays as typed and is refused (it used to be
+        // emptied, and the focus moved on to the next field).
+        {"P", "31.2.2024", "31.2.2024", Outcome::Refused, "Päiväys"},
         {"P", "", "", Outcome::Normalised, ""},
         {"TT", "123456-785", "12345600000785", Outcome::Normalised, ""},
         {"TT", "DE89 3704 0044 0532 0130 00", "DE89370400440532013000", Outcome::Normalised, ""},
-        // A failed check keeps the typed text; "VIRHE" is never written.
-        {"TT", "DE89 3704 0044 0532 0130 01", "DE89 3704 0044 0532 0130 01", Outcome::Normalised,
+        // A failed check refuses the typed text (it used to be stored after
+        // the message); "VIRHE" is never written.
+        {"TT", "DE89 3704 0044 0532 0130 01", "DE89 3704 0044 0532 0130 01", Outcome::Refused,
          "Pankkitili"},
         {"T", "123456-785", "123456-785", Outcome::Normalised, ""},
-        {"T", "123456-786", "123456-786", Outcome::Normalised, "Pankkitili"},
+        {"T", "123456-786", "123456-786", Outcome::Refused, "Pankkitili"},
         {"V", "12 32", "1232", Outcome::Normalised, ""},
-        {"V", "12 33", "12 33", Outcome::Normalised, "Pankkiviite virheellinen"},
+        {"V", "12 33", "12 33", Outcome::Refused, "Pankkiviite virheellinen"},
         {"V", "rf18 5390 0754 7034", "RF18539007547034", Outcome::Normalised, ""},
-        {"V", "RF19 5390 0754 7034", "RF19 5390 0754 7034", Outcome::Normalised,
+        {"V", "RF19 5390 0754 7034", "RF19 5390 0754 7034", Outcome::Refused,
          "Pankkiviite virheellinen"},
         {"H", "131052-308T", "131052-308T", Outcome::Normalised, ""},
-        // A bad identity code is reported as a bad reference is.
-        {"H", "131052-308A", "131052-308A", Outcome::Normalised, "Henkilötunnus virheellinen"},
+        // A bad identity code is refused as a bad reference is.
+        {"H", "131052-308A", "131052-308A", Outcome::Refused, "Henkilötunnus virheellinen"},
+        // The business ID by its type, in every form that has one.
+        {"Y", "1572860-0", "1572860-0", Outcome::Normalised, ""},
+        {"Y", "", "", Outcome::Normalised, ""},
+        {"Y", "1572860-1", "1572860-1", Outcome::Refused, "Y-tunnuksen tarkistemerkki väärin."},
+        {"Y", "157286-0", "157286-0", Outcome::Refused, "Y-tunnus"},
+        // A foreign customer's identifier is its own country's; a Finnish VAT
+        // number is no business ID.
+        {"Y", "DE812345673", "DE812345673", Outcome::Normalised, ""},
+        {"Y", "FI15728600", "FI15728600", Outcome::Refused, "Y-tunnus"},
         {"KV", "15.3.2024", "3/2024", Outcome::Normalised, ""},
         {"KV", "3/2024", "3/2024", Outcome::Unchanged, ""},
         {"YN", "x", "X", Outcome::Normalised, ""},
@@ -136,7 +148,15 @@ TEST(TextValidate, TheEnglishEditionKeepsAccountsAsTyped) {
     kx::core::setEdition("UK");
     ui::ScriptedPrompts prompts;
     EXPECT_EQ(validateFieldText("TT", "123456-786", {}).text, "123456-786");
+    EXPECT_EQ(validateFieldText("T", "Barclays 20-00-00 55779911", {}).outcome, Outcome::Normalised);
     EXPECT_TRUE(prompts.shown().empty());
+    // A text laid out as an IBAN is still held to its check digits: the
+    // English company used to take one with wrong digits without a word.
+    EXPECT_EQ(validateFieldText("T", "GB82 WEST 1234 5698 7654 33", {}).outcome, Outcome::Refused);
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(validateFieldText("T", "GB82 WEST 1234 5698 7654 32", {}).outcome,
+              Outcome::Normalised);
+    EXPECT_EQ(prompts.shown().size(), 1u);
     kx::core::resetContext();
 }
 

@@ -3,6 +3,7 @@
 // customer, a meter and a fee type, and two billing-basis rows of the meter.
 
 #include "road.h"
+#include "invariants.h"
 
 #include <QLineEdit>
 #include <QToolBar>
@@ -37,6 +38,7 @@ TEST_F(BillingBasisRoad, WindowsClosedUntouchedWriteNothing) {
         TearDown();
         SetUp();
     }
+    kx::test::expectRoadInvariants(prompts());
 }
 
 TEST_F(BillingBasisRoad, AMeterGetsTwoBillingRowsPricedFromItsFeeType) {
@@ -116,6 +118,7 @@ TEST_F(BillingBasisRoad, AMeterGetsTwoBillingRowsPricedFromItsFeeType) {
                    "Yhteensa FROM Laskutusrivit ORDER BY ID"_s),
               (QStringList{u"1001.00|1001.00|1001.00|1.00|VESI|60.00|144.00|36.72|180.72"_s,
                            u"1002.00|1001.00|1001.00|2.00|VESI|12.50|30.00|7.65|37.65"_s}));
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

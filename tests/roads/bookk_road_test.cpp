@@ -6,6 +6,8 @@
 // P&L statement to PDF.
 
 #include "bookkeeping_road.h"
+#include "invariants.h"
+#include "month.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -136,6 +138,24 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
           u"PROFIT AND LOSS total 0,00 -1 500,00 -1 500,00"_s})
         EXPECT_TRUE(statements.contains(line)) << line.toStdString() << " not in:\n"
                                                << statements.toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: windows a user opens to look and closes again ----------------
+using BookkMonth = kx::test::AMonth<BookkRoad>;
+
+TEST_F(BookkMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheckFindsNothing) {
+    ASSERT_TRUE(start(u"BOOKK_month"_s)) << toldSoFar().toStdString();
+    for (const QStringList& menu :
+         {QStringList{u"Journal entry and accounts"_s, u"Record Journal entries"_s},
+         QStringList{u"Journal entry and accounts"_s, u"Edit transaction types"_s}})
+        ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+    // The books' own balance check from its menu item.
+    prompts().clear();
+    choose({u"Journal entry and accounts"_s, u"Verify journal entries and balance"_s});
+    EXPECT_TRUE(wasTold(u"Accounts and account balances checked."_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"Journal unbalanced"_s)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // an invoice, previews the invoice and saves it as PDF.
 
 #include "platform/grid/spread_grid.h"
+#include "invariants.h"
+#include "month.h"
 #include "platform/report/preview_window.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
@@ -274,6 +276,7 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
     EXPECT_FALSE(
         queryText(second, u"SELECT code_text FROM codes WHERE code_name = 'Country'"_s).isEmpty());
     EXPECT_EQ(queryText(second, u"SELECT COUNT(*) FROM currencies"_s), u"5"_s);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // The company's list of bank reference methods offered "2 None", which the
@@ -306,6 +309,75 @@ TEST_F(InvoiRoad, TheBankReferenceChosenForTheCompanyIsTheOneItsInvoicesGet) {
                   QStringList{u"1001.00|"_s + QString::fromLatin1(c.reference)})
             << toldSoFar().toStdString();
     }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: what a month brings beside the first invoice ----------------
+using InvoiMonth = kx::test::AMonth<InvoiRoad>;
+
+TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeftUntouched) {
+    ASSERT_TRUE(start(u"Invoicing_month"_s)) << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* customers = openRegister({u"Basic data"_s, u"Customers"_s});
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"customer_id"_s, u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"name"_s, u"Bristol Works Ltd"_s));
+    click(toolButton(customers, u"tallenna"_s));
+    closeFront();
+
+    SCOPED_TRACE("windows opened and closed untouched");
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Basic data"_s, u"Products"_s}));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Basic data"_s, u"Customers"_s}));
+
+    // An invoice of one row for customer 1: the row's text, then its price
+    // and quantity further along the row; written as its window closes.
+    const auto typeInvoice = [this](kx::reg::RegisterWindow* w, const QString& item,
+                                    const QString& price, const QString& quantity) {
+        ASSERT_NO_FATAL_FAILURE(
+            typeInto(w, u"date"_s, QDate::currentDate().toString(u"d.M.yyyy"_s)));
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"customer_id"_s, u"1"_s));
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(w->grid1(), u"product_name"_s, 1, item + u'\t'));
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(w->grid1(), u"unit_price"_s, 1, price + u'\t'));
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(w->grid1(), u"amount"_s, 1, quantity + u'\t'));
+        prompts().answer(answer::Yes);
+        closeFront();
+    };
+    const QString totals = u"SELECT invoice_id, customer_id, total_excl_vat, unpaid FROM invoices "
+                           "ORDER BY invoice_id"_s;
+
+    SCOPED_TRACE("an invoice typed with a wrong price, saved");
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInvoice(invoices, u"Consulting"_s, u"1000"_s, u"2"_s));
+    ASSERT_EQ(rows(totals), QStringList{u"1001.00|1.00|2000.00|2000.00"_s}) << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the price corrected when the invoice is shown again");
+    invoices = openOn({u"Invoicing"_s, u"Invoices"_s}, u"invoice_id"_s, u"1001"_s);
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"unit_price"_s, 1, u"100\t"_s));
+    prompts().answer(answer::Yes);
+    closeFront();
+    EXPECT_EQ(rows(totals), QStringList{u"1001.00|1.00|200.00|200.00"_s}) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT row, unit_price, amount, total_excl_vat FROM invoice_rows"_s),
+              QStringList{u"1.00|100.00|2.00|200.00"_s});
+
+    SCOPED_TRACE("a credit note for one day's consulting not given");
+    invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    onWindow(u"MnuPopUp"_s, [](QWidget* w) {
+        auto* menu = static_cast<QMenu*>(w);
+        menu->actions().at(0)->trigger();
+        menu->close();
+    });
+    ASSERT_NO_FATAL_FAILURE(pressButton(invoices, u"uusi"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInvoice(invoices, u"Consulting, credit"_s, u"100"_s, u"-1"_s));
+    EXPECT_EQ(rows(totals),
+              (QStringList{u"1001.00|1.00|200.00|200.00"_s, u"1002.00|1.00|-100.00|-100.00"_s}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

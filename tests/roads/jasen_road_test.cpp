@@ -9,6 +9,8 @@
 // invoices and the payments received from the reports.
 
 #include "batch_invoicing_road.h"
+#include "invariants.h"
+#include "month.h"
 
 #include <QDate>
 
@@ -101,6 +103,45 @@ TEST_F(JasenRoad, MembershipFeesAreBilledInOneRunPrintedSentAndPaid) {
     receivablesReports(u"jasen"_s, {u"Virtanen Ville"_s, u"40,00"_s, u"30,00"_s},
                        {u"Mäkinen Maija"_s},
                        {u"1001"_s, u"10,00"_s, u"1002"_s, u"40,00"_s, u"Mäkinen Maija"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: what a month brings beside the first run -----------------
+using JasenMonth = kx::test::AMonth<kx::test::BatchInvoicingRoad>;
+
+TEST_F(JasenMonth, AMonthOfWorkWithAWrongFeeCorrectedACreditNoteAndWindowsLeftUntouched) {
+    ASSERT_TRUE(start(u"JASEN_kuukausi"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Urheiluseura Kisa ry"_s, u"Kenttätie 2"_s, u"40100"_s,
+                                       u"JYVÄSKYLÄ"_s, "jasen_month_company.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ"},
+                                  {"Mäkinen Maija", "Hiihtäjänkuja 7", "40250", "JYVÄSKYLÄ"}}));
+    ASSERT_EQ(typeFeeType(u"JASENMAKSU"_s, u"Jäsenmaksu 2027"_s, u"40"_s, u"0"_s), u"40.00"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"JASENMAKSU"_s, 2, "jasen_month_billing.png"));
+
+    SCOPED_TRACE("windows opened and closed untouched");
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Perustiedot"_s, u"Jäsenet"_s}));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Perustiedot"_s, u"Laskutusrivit"_s}));
+    ASSERT_NO_FATAL_FAILURE(
+        runBatch(u"Jäsenmaksu 2027"_s, u"14 pv netto"_s, 2, "jasen_month_batch.png"));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Laskut"_s}));
+
+    SCOPED_TRACE("a junior member's fee corrected on the invoice");
+    ASSERT_NO_FATAL_FAILURE(
+        correctInvoiceRow({u"Myynti"_s, u"Laskut"_s}, u"1002"_s, u"Yks_hinta"_s, u"20\t"_s));
+    EXPECT_EQ(invoiceAmounts(u"1002"_s), u"20.00|0.00|20.00|20.00"_s)
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("a credit note for a fee billed to a member who had left");
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1001"_s,
+                                           u"Jäsenmaksu 2027, hyvitys"_s, u"40"_s, u"-1"_s,
+                                           u"0"_s));
+    EXPECT_EQ(invoiceTotals(),
+              (QStringList{u"1001.00|1001.00|40.00|40.00|40.00"_s,
+                           u"1002.00|1002.00|20.00|20.00|20.00"_s,
+                           u"1003.00|1001.00|-40.00|-40.00|-40.00"_s}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

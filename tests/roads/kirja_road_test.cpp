@@ -5,10 +5,13 @@
 // the VAT return and the next year's opening.
 
 #include "bookkeeping/statements/Kirjaus_tiliote.h"
+#include "invariants.h"
+#include "month.h"
 #include "bookkeeping/tito_records.h"
 #include "filings/vat/windows/Kausiveroilmoitus.h"
 #include "bookkeeping_road.h"
 
+#include <QDate>
 #include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
@@ -400,6 +403,7 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
                            u"2250|-6387.50"_s, u"2939|-2550.00"_s}))
         << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT Sum(Avaussaldo) FROM Tilit"_s), u"0.00"_s);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // The books of a year that is not this one: the new voucher used to offer
@@ -436,6 +440,41 @@ TEST_F(KirjaRoad, ANewVoucherOfLastYearsBooksIsDatedInsideTheirPeriod) {
     EXPECT_EQ(toldSoFar(), QString());
     EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
     EXPECT_EQ(w->Text1[0]->text(), u"15.3.%1"_s.arg(year));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: windows a user opens to look and closes again ----------------
+using KirjaMonth = kx::test::AMonth<KirjaRoad>;
+
+TEST_F(KirjaMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheckFindsNothing) {
+    ASSERT_TRUE(start(u"KIRJA_kuukausi"_s)) << toldSoFar().toStdString();
+    for (const QStringList& menu :
+         {QStringList{u"Tilit"_s, u"Kirjaus"_s},
+         QStringList{u"Tilit"_s, u"Kustannuspaikat"_s},
+         QStringList{u"Yhtiöt"_s, u"Yhtiön nimi- ja tilikausitiedot"_s}})
+        ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+
+    // Two vouchers of the day, then the books' own balance check from its
+    // menu item, as a user runs it at the month's end.
+    bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+    ASSERT_NE(w, nullptr);
+    const QString today = QDate::currentDate().toString(u"d.M.yyyy"_s);
+    for (const Voucher& v : {Voucher{u"", {{u"1910", u"5000", u""}, {u"2000", u"", u"5000"}}},
+                             Voucher{u"", {{u"4000", u"627,50", u""}, {u"1910", u"", u"627,50"}}}}) {
+        typeDate(w, today);
+        int row = 1;
+        for (const VoucherLine& line : v.lines) typeRow(w, row++, line);
+        clickTool(w, u"uusi"_s);
+    }
+    closeFront();
+    ASSERT_EQ(one(u"SELECT Count(*), Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite > 0"_s),
+              u"4.00|0.00"_s)
+        << toldSoFar().toStdString();
+    prompts().clear();
+    choose({u"Yhtiöt"_s, u"Saldotarkistus"_s});
+    EXPECT_TRUE(wasTold(u"Tilitiedot ja tilien saldot tarkistettu.  Ei virheitä."_s))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // bank's reference payment file, and reads the open amounts after each.
 
 #include "common/schema_check.h"
+#include "invariants.h"
+#include "month.h"
 #include "dispatch/RptRajaus.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
@@ -118,42 +120,18 @@ class LaskuRoad : public kx::test::RoadOutputs {
         criteriaTo({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s},
                    {{0, false, from}, {0, true, to}}, u"CmdToWindow"_s);
     }
-    // A click on the grid's cell of the column bound to the field, the keys.
     static void typeInCell(kx::platform::grid::SpreadGrid* grid, const QString& column, int row,
                            const QString& keys) {
-        const QStringList fields = grid->property("columnFields").toStringList();
-        int col = 0;
-        for (int i = 0; i < fields.size(); ++i)
-            if (fields.at(i).compare(column, Qt::CaseInsensitive) == 0) col = i + 1;
-        ASSERT_GT(col, 0) << column.toStdString() << " not in " << fields.join(u',').toStdString();
-        reach(grid);
-        kx::test::clickCell(*grid, col, row);
-        typeText(keys);
+        kx::test::typeInGridColumn(grid, column, row, keys);
     }
-    // An invoice row typed into the grid's row: the item, its unit price and
-    // quantity, and the VAT rate when one is given.
     static void typeItem(kx::platform::grid::SpreadGrid* grid, int row, const QString& item,
                          const QString& price, const QString& quantity,
                          const QString& vat = {}) {
-        ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Nimike"_s, row, item + u'\t'));
-        ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Yks_hinta"_s, row, price + u'\t'));
-        ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Maara"_s, row, quantity + u'\t'));
-        if (!vat.isEmpty())
-            ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Alv_pros"_s, row, vat + u'\t'));
+        kx::test::typeInvoiceRow(grid, row, item, price, quantity, vat);
     }
     // The item of the popup menu the next click opens, chosen by caption.
     void choosePopupItem(const QString& caption, bool* chosen) {
-        onWindow(u"MnuPopUp"_s, [caption, chosen](QWidget* w) {
-            auto* menu = static_cast<QMenu*>(w);
-            for (QAction* a : menu->actions())
-                if (a->text().remove(u'&') == caption) {
-                    *chosen = true;
-                    menu->setActiveAction(a);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            menu->close();
-        });
+        onWindow(u"MnuPopUp"_s, kx::test::popupChooser(caption, chosen));
     }
 };
 
@@ -345,6 +323,7 @@ TEST_F(LaskuRoad, ANewSellerInvoicesTwoCustomersAndBooksTheirPayments) {
                u"laskuluettelo.pdf"_s, "lasku_road_list.png",
                {u"Laskuluettelo"_s, u"Asiakas Aalto Oy"_s, u"Berg Rakennus Oy"_s,
                 u"Yhteensä 2 laskua"_s, u"351,40"_s, u"200,40"_s, u"151,00"_s});
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // An e-invoice send whose criteria match no invoice used to end without a
@@ -389,6 +368,7 @@ TEST_F(LaskuRoad, AnEInvoiceSendWhoseCriteriaMatchNoInvoiceSaysSoAndWritesNothin
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->objectName() == u"frmVerkkolaskut"_s) top->close();
     kx::test::activate(main());
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // A barcode print whose criteria matched no invoice used to end without a
@@ -421,6 +401,7 @@ TEST_F(LaskuRoad, ABarcodePrintWhoseCriteriaMatchNoInvoiceSaysSoAndPrintsNothing
             EXPECT_EQ(barcode, before);
         if (preview) closeWindow(preview);
     }
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // The reference payments of a bank's camt.054 notification, read and booked
@@ -453,6 +434,7 @@ TEST_F(LaskuRoad, AReferencePaymentFromACamt054NotificationIsBookedToItsInvoice)
               QStringList{u"1001.00|100.40|150.60"_s})
         << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut"_s), QStringList{u"1001.00|100.40"_s});
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // An invoice whose first grid row was left empty used to store an empty
@@ -500,6 +482,65 @@ TEST_F(LaskuRoad, AnInvoiceRowLeftEmptyIsNotStored) {
     EXPECT_EQ(rows(u"SELECT Rivi, Nimike FROM Ajorivit ORDER BY Rivi"_s),
               (QStringList{u"1.00|Suunnittelu"_s, u"2.00|Asennus"_s, u"3.00|Matkat"_s}))
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A sales folder kept under a folder named "invoicing" started the English
+// menus on its Finnish database, and the first register failed with error
+// 3078 on the table "company": the folder's own name decides the program.
+TEST_F(LaskuRoad, ASalesFolderInsideAnInvoicingFolderStartsTheFinnishProgram) {
+    ASSERT_TRUE(start(u"invoicing-work/MYYNTI_oma"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(main().windowTitle(), u"Laskutus"_s);
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Asiakasnum", u"1"_s}, {"Nimi", u"Asiakas Aalto Oy"_s}});
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Asiakasnum, Nimi FROM Asiakk"_s),
+              QStringList{u"1.00|Asiakas Aalto Oy"_s})
+        << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"3078"_s)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: what a month brings beside the first day -----------------
+using LaskuMonth = kx::test::AMonth<LaskuRoad>;
+
+TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeftUntouched) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+
+    SCOPED_TRACE("windows opened and closed untouched");
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Perustiedot"_s, u"Tuotteet"_s}));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Maksut"_s}));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Laskut"_s}));
+
+    SCOPED_TRACE("an invoice typed with a wrong price, saved");
+    ASSERT_NO_FATAL_FAILURE(
+        typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"2"_s, u"Asennus"_s, u"800"_s, u"1"_s, u"25,5"_s));
+    ASSERT_EQ(one(u"SELECT Laskunro, ALV_netto, Yht_mk FROM Laskut WHERE As_nro = 2"_s),
+              u"1002.00|800.00|1004.00"_s)
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the price corrected when the invoice is shown again");
+    ASSERT_NO_FATAL_FAILURE(
+        correctInvoiceRow({u"Myynti"_s, u"Laskut"_s}, u"1002"_s, u"Yks_hinta"_s, u"80\t"_s));
+    EXPECT_EQ(invoiceAmounts(u"1002"_s), u"80.00|20.40|100.40|100.40"_s)
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Rivi, Yks_hinta, Maara, Yht_mk FROM Ajorivit WHERE Lasku_nro = 1002"_s),
+              QStringList{u"1.00|80.00|1.00|100.40"_s});
+
+    SCOPED_TRACE("a credit note for one of the two items of invoice 1001");
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1"_s,
+                                           u"Suunnittelu, hyvitys"_s, u"100"_s, u"-1"_s, u"25,5"_s));
+    EXPECT_EQ(invoiceTotals(),
+              (QStringList{u"1001.00|1.00|200.00|251.00|251.00"_s,
+                           u"1002.00|2.00|80.00|100.40|100.40"_s,
+                           u"1003.00|1.00|-100.00|-125.50|-125.50"_s}))
+        << toldSoFar().toStdString();
+    // Each invoice, the credit note too, has the bank reference of its own number.
+    EXPECT_EQ(rows(u"SELECT Laskunro, Pankkiviite FROM Laskut ORDER BY Laskunro"_s),
+              (QStringList{u"1001.00|10016"_s, u"1002.00|10029"_s, u"1003.00|10032"_s}));
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 // it; the invoice is then paid in full.
 
 #include "common/schema_check.h"
+#include "invariants.h"
+#include "month.h"
 #include "dispatch/RptRajaus.h"
 #include "documents/document_support.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -393,10 +395,29 @@ class MeteredRoad : public kx::test::Road {
 
 TEST_F(MeteredRoad, WaterFromAnEmptyFolderToAPaidInvoice) {
     walk(u"VESIL"_s, u"Vesiosuuskunta Lähde"_s, u"VESI"_s, u"m3"_s);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 TEST_F(MeteredRoad, HeatFromAnEmptyFolderToAPaidInvoice) {
     walk(u"KAUKO"_s, u"Lämpö Oy Kaukonen"_s, u"LAMPO"_s, u"MWh"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: windows a user opens to look and closes again ----------------
+using MeteredMonth = kx::test::AMonth<MeteredRoad>;
+
+TEST_F(MeteredMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
+    for (const QString& kind : {u"VESIL"_s, u"KAUKO"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(start(kind + u"_kuukausi"_s)) << toldSoFar().toStdString();
+        for (const QStringList& menu :
+             {QStringList{u"Myynti"_s, u"Laskut"_s},
+         QStringList{u"Myynti"_s, u"Maksut"_s},
+         QStringList{u"Perustiedot"_s, u"Mittarit"_s}})
+            ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+        kx::test::expectRoadInvariants(prompts());
+        closeProgram();
+    }
 }
 
 }  // namespace

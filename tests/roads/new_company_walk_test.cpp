@@ -5,12 +5,17 @@
 // central error handler, and the company's database is the same afterwards.
 
 #include "common/layout_check.h"
+#include "common/test_support.h"
+#include "core/files.h"
 #include "platform/db/recordset.h"
+#include "company_content.h"
 #include "road.h"
 #include "shell/command_dispatch.h"
+#include "shell/shell_context.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -62,60 +67,55 @@ bool fromTheErrorHandler(const QString& message) {
     return message.contains(u"Virhetilanne"_s) || english.match(message).hasMatch();
 }
 
-// Every row of every table, as text: what a walk must leave as it was.
-using Content = QMap<QString, QStringList>;
-Content contentOf(const QString& path) {
-    kx::platform::db::Database db = kx::platform::db::Database::open(path, {.readOnly = true});
-    QStringList tables;
-    {
-        kx::platform::db::Recordset rs = db.openRecordset(
-            u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-            "ORDER BY name"_s,
-            kx::platform::db::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) tables << rs.value(0).toText();
-    }
-    Content out;
-    for (const QString& table : tables) {
-        kx::platform::db::Recordset rs = db.openRecordset(
-            u"SELECT * FROM ["_s + table + u']', kx::platform::db::RecordsetType::Snapshot);
-        QStringList rows;
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.value(i).toText();
-            rows << cells.join(u'|');
-        }
-        rows.sort();
-        out.insert(table, rows);
-    }
-    return out;
-}
-
-// The rows a walk added to or took from each table.
-QString changesBetween(const Content& before, const Content& after) {
-    QStringList out;
-    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
-        const QStringList old = before.value(it.key());
-        for (const QString& row : it.value())
-            if (!old.contains(row)) out << it.key() + u" + "_s + row;
-        for (const QString& row : old)
-            if (!it.value().contains(row)) out << it.key() + u" - "_s + row;
-    }
-    return out.join(u'\n');
-}
+using kx::test::changesBetween;
+using kx::test::Content;
+using kx::test::contentOf;
 
 struct Kind {
     const char* folder;  // the working folder's name, which names the kind
     const char* code;
+    const char* menuText;  // the shipped menu text it starts with, under data/
+    const char* argument = nullptr;  // a word of the command line
 };
 
-// The kinds a working folder's name starts; the English edition starts from
-// a folder named after its program.
+// Every menu text the program ships, each with a working folder whose start
+// shows it: the kinds a folder's name starts, the English editions from a
+// folder named after their program, and the variant invoicing menu that the
+// command line's "vorlund" selects there.
 const Kind kKinds[] = {
-    {"MYYNTI_uusi", "LASKU"}, {"SOPIM_uusi", "SOPIM"},      {"JASEN_uusi", "JASEN"},
-    {"VESIL_uusi", "VESIL"},  {"VUOKR_uusi", "VUOKR"},      {"KAUKO_uusi", "KAUKO"},
-    {"OSTOT_uusi", "OSTOT"},  {"Invoicing_new", "INVOI"},   {"PALKA_uusi", "PALKA"},
-    {"KIRJA_uusi", "KIRJA"},  {"Bookkeeping_new", "BOOKK"},
+    {"MYYNTI_uusi", "LASKU", "menus/LASKU/Menu1.txt"},
+    {"SOPIM_uusi", "SOPIM", "menus/SOPIM/Menu1.txt"},
+    {"JASEN_uusi", "JASEN", "menus/JASEN/Menu1.txt"},
+    {"VESIL_uusi", "VESIL", "menus/VESIL/Menu1.txt"},
+    {"VUOKR_uusi", "VUOKR", "menus/VUOKR/Menu1.txt"},
+    {"KAUKO_uusi", "KAUKO", "menus/KAUKO/Menu1.txt"},
+    {"OSTOT_uusi", "OSTOT", "menus/OSTOT/Menu1.txt"},
+    {"Invoicing_new", "INVOI", "builtin/menus/invoicing/Menu1.txt"},
+    {"Invoicing_vorlund", "INVOI", "builtin/menus/invoicing/Menu2.txt", "vorlund"},
+    {"PALKA_uusi", "PALKA", "menus/PALKA/Menu1.txt"},
+    {"KIRJA_uusi", "KIRJA", "menus/KIRJA/Menu1.txt"},
+    {"Bookkeeping_new", "BOOKK", "builtin/menus/bookkeeping/Menu1.txt"},
 };
+
+// The menu texts shipped with the program, under data/.
+QStringList shippedMenuTexts() {
+    QStringList out;
+    for (const QString& folder : {u"menus"_s, u"builtin/menus"_s}) {
+        QDirIterator it(kx::test::dataPath(folder), {u"*.txt"_s}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) out << folder + u'/' + QDir(kx::test::dataPath(folder)).relativeFilePath(it.next());
+    }
+    out.sort();
+    return out;
+}
+
+// A menu text shipped without a walk would offer items nobody tried.
+TEST(NewCompanyWalkMenus, EveryShippedMenuTextIsWalked) {
+    QStringList walked;
+    for (const Kind& k : kKinds) walked << QString::fromLatin1(k.menuText);
+    walked.sort();
+    EXPECT_EQ(shippedMenuTexts(), walked);
+}
 
 // The main window's own items, which do not go through the dispatcher: the
 // edit commands, the window arrangement and the program's version. They are
@@ -213,19 +213,25 @@ class NewCompanyWalk : public kx::test::Road, public ::testing::WithParamInterfa
 
 void NewCompanyWalk::walk(bool demo) {
     const Kind kind = GetParam();
+    const QStringList arguments =
+        kind.argument ? QStringList{QString::fromLatin1(kind.argument)} : QStringList();
     const QString folder = QString::fromLatin1(kind.folder);
     if (demo)
         ASSERT_TRUE(startOnDemo(
-            QString(folder).replace(u"_uusi"_s, u"_demo"_s).replace(u"_new"_s, u"_demo"_s)))
+            QString(folder).replace(u"_uusi"_s, u"_demo"_s).replace(u"_new"_s, u"_demo"_s),
+            arguments))
             << toldSoFar().toStdString();
     else
-        ASSERT_TRUE(start(folder)) << toldSoFar().toStdString();
+        ASSERT_TRUE(start(folder, arguments)) << toldSoFar().toStdString();
     // The walk measures its windows on the main window at a 1280x720
     // screen's free area.
     main().showNormal();
     main().setGeometry(main().screen()->availableGeometry());
     QApplication::processEvents();
     ASSERT_EQ(kx::core::OhjelmaKoodi, QString::fromLatin1(kind.code));
+    // The walk is of the menu text the table names.
+    ASSERT_EQ(kx::core::readTextFile(kx::test::dataPath(QString::fromLatin1(kind.menuText))),
+              kx::shell::ValikkoTeksti);
     ASSERT_FALSE(kx::core::TietokantaPolku.isEmpty()) << "no starter database";
     const QString database = kx::core::TietokantaPolku;
     const Content before = contentOf(database);
@@ -325,7 +331,7 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) { walk(fals
 TEST_P(NewCompanyWalk, EveryMenuItemOnTheDemoCompanyOpensAndLeavesItAsItWas) { walk(true); }
 
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
-    return std::string(info.param.code);
+    return std::string(info.param.code) + (info.param.argument ? "_" + std::string(info.param.argument) : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, NewCompanyWalk, ::testing::ValuesIn(kKinds), kindName);

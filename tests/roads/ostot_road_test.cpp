@@ -5,19 +5,26 @@
 // left open.
 
 #include "common/schema_check.h"
+#include "invariants.h"
+#include "month.h"
 #include "platform/grid/spread_grid.h"
 #include "purchases/SEPAOstolaskut.h"
+#include "purchases/frmTuoOstolaskuja.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::purchases::SEPAOstolaskut;
+using kx::purchases::frmTuoOstolaskuja;
 using kx::test::click;
 using kx::test::press;
 using kx::test::typeText;
@@ -40,6 +47,42 @@ class OstotRoad : public kx::test::RoadOutputs {
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(keys);
     }
+    // The company record and the paying account, as a new buyer types them.
+    static void typeTheCompany(QWidget* w) {
+        typeAll(w, {{"Nimi", u"Osto & Maksu Oy"_s},
+                    {"Katuosoite", u"Ostajankatu 5"_s},
+                    {"Postinro", u"40100"_s},
+                    {"Postitmp", u"JYVÄSKYLÄ"_s},
+                    {"YTunnus", u"1572860-0"_s},
+                    {"P_tili_1", u"FI21 1234 5600 0007 85"_s},
+                    {"BIC1", u"NDEAFIHH"_s}});
+    }
+    void typeThePayingAccount(QWidget* w) {
+        typeAll(w, {{"Pankkitili", u"FI2112345600000785"_s},
+                    {"BIC", u"NDEAFIHH"_s},
+                    {"Liiketunnus", u"1572860-0"_s},
+                    {"Kirjanpitotili", u"1910"_s},
+                    {"Tiedostonimi", folder() + u"maksut.xml"_s}});
+    }
+    // A published e-invoice file put into the working folder, as a user
+    // saves what the operator sent.
+    QString received(const QString& fixture) {
+        const QString path = folder() + fixture;
+        EXPECT_TRUE(QFile::copy(kx::test::fixturePath(u"purchases/finvoice/"_s + fixture), path));
+        return path;
+    }
+    // "Tuo tiedostosta" with the files chosen together in the file dialog,
+    // as its name box takes them: each name in quotes.
+    void importFiles(frmTuoOstolaskuja* import, const QStringList& paths) {
+        QTabBar* tabs = import->SSTab1->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == u"Tuo tiedostosta"_s)
+                click(tabs, tabs->tabRect(i).center());
+        QStringList quoted;
+        for (const QString& path : paths) quoted << u'"' + QFileInfo(path).fileName() + u'"';
+        auto answer = answerFileDialogs(paths.size() == 1 ? paths.front() : quoted.join(u' '));
+        click(import->cmdOpenFile);
+    }
 };
 
 TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
@@ -51,13 +94,7 @@ TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
     kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Yhtiön tiedot"_s});
     ASSERT_NE(w, nullptr);
     kx::test::keepPicture(main(), "ostot_road_company.png", QSize(1280, 900));
-    typeAll(w, {{"Nimi", u"Osto & Maksu Oy"_s},
-                {"Katuosoite", u"Ostajankatu 5"_s},
-                {"Postinro", u"40100"_s},
-                {"Postitmp", u"JYVÄSKYLÄ"_s},
-                {"YTunnus", u"1572860-0"_s},
-                {"P_tili_1", u"FI21 1234 5600 0007 85"_s},
-                {"BIC1", u"NDEAFIHH"_s}});
+    typeTheCompany(w);
     closeFront();
     EXPECT_EQ(rows(u"SELECT Nimi, YTunnus FROM Yhtio"_s),
               QStringList{u"Osto & Maksu Oy|1572860-0"_s})
@@ -94,11 +131,7 @@ TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
     SCOPED_TRACE("the paying account");
     w = openRegister({u"Perustiedot"_s, u"Maksutilit"_s});
     ASSERT_NE(w, nullptr);
-    typeAll(w, {{"Pankkitili", u"FI2112345600000785"_s},
-                {"BIC", u"NDEAFIHH"_s},
-                {"Liiketunnus", u"1572860-0"_s},
-                {"Kirjanpitotili", u"1910"_s},
-                {"Tiedostonimi", folder() + u"maksut.xml"_s}});
+    typeThePayingAccount(w);
     closeFront();
     EXPECT_EQ(rows(u"SELECT Pankkitili, BIC FROM MAKSUTILIT"_s),
               QStringList{u"FI2112345600000785|NDEAFIHH"_s})
@@ -207,6 +240,159 @@ TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
         {u"Ostolaskujen maksut"_s, u"K-778"_s, u"S-2026-15"_s, u"Kivi & Puu Oy"_s,
          u"Sähkö Salo Oy"_s, u"86,80"_s, u"Maksut yhteensä (2)"_s});
     EXPECT_EQ(paid.count(u"S-2026-15"_s), 1) << paid.toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: windows a user opens to look and closes again ----------------
+using OstotMonth = kx::test::AMonth<OstotRoad>;
+
+TEST_F(OstotMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
+    ASSERT_TRUE(start(u"OSTOT_kuukausi"_s)) << toldSoFar().toStdString();
+    for (const QStringList& menu :
+         {QStringList{u"Perustiedot"_s, u"Laskuttajat"_s},
+         QStringList{u"Perustiedot"_s, u"Maksutilit"_s},
+         QStringList{u"Ostoreskontra"_s, u"Ostolaskut"_s}})
+        ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A month's repeats and corrections: a wrong account and a wrong reference
+// typed and refused, a whole run selected at once, a paid invoice's amount
+// changed (asked first), an operator's batch holding one invoice twice, and
+// a consumer invoice whose rows give only their totals, an advance among them.
+TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
+    ASSERT_TRUE(start(u"OSTOT_uusi"_s)) << toldSoFar().toStdString();
+    const QDate today = QDate::currentDate();
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Yhtiön tiedot"_s});
+    ASSERT_NE(w, nullptr);
+    typeTheCompany(w);
+    closeFront();
+    w = openRegister({u"Perustiedot"_s, u"Maksutilit"_s});
+    ASSERT_NE(w, nullptr);
+    typeThePayingAccount(w);
+    closeFront();
+
+    // ---- a biller's account with a wrong check digit -----------------------------
+    SCOPED_TRACE("a wrong account refused");
+    w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"HAKUNRO", u"1"_s}, {"NIMI", u"Kivi & Puu Oy"_s},
+                {"PANKKITILI", u"FI5640061000001235"_s}});
+    EXPECT_TRUE(wasTold(u"virheellinen"_s)) << toldSoFar().toStdString();
+    // The warning is not the end of it: the wrong account is refused, left in
+    // its box to be corrected, and the biller is never stored with it.
+    EXPECT_EQ(text(w, u"PANKKITILI"_s), u"FI5640061000001235"_s);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM OASIAKK WHERE PANKKITILI = 'FI5640061000001235'"_s), u"0.00"_s);
+    typeAll(w, {{"PANKKITILI", u"FI5640061000001234"_s}, {"BIC", u"ITELFIHH"_s}});
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT HAKUNRO, PANKKITILI FROM OASIAKK"_s),
+              QStringList{u"1.00|FI5640061000001234"_s})
+        << toldSoFar().toStdString();
+
+    // ---- two invoices, one reference mistyped -------------------------------------
+    SCOPED_TRACE("a wrong reference refused");
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    const QString dayText = today.toString(u"d.M.yyyy"_s);
+    const QString dueText = today.addDays(10).toString(u"d.M.yyyy"_s);
+    typeAll(w, {{"NRO", u"1"_s}, {"LASKUNRO", u"K-901"_s}, {"PAIVAYS", dayText},
+                {"AS_NRO_HAK", u"1"_s}, {"ERAPV", dueText}, {"LASKU_MK", u"248,90"_s},
+                {"VIITENRO", u"1234"_s}});
+    EXPECT_TRUE(wasTold(u"Pankkiviite virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"VIITENRO"_s), u"1234"_s);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM OSTOLASK WHERE VIITENRO = '1234'"_s), u"0.00"_s);
+    typeAll(w, {{"VIITENRO", u"1232"_s}});
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"NRO", u"2"_s}, {"LASKUNRO", u"K-902"_s}, {"PAIVAYS", dayText},
+                {"AS_NRO_HAK", u"1"_s}, {"ERAPV", dueText}, {"LASKU_MK", u"86,80"_s}});
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT NRO, VIITENRO, LASKU_MK FROM OSTOLASK ORDER BY NRO"_s),
+              (QStringList{u"1.00|1232|248.90"_s, u"2.00|-|86.80"_s}))
+        << toldSoFar().toStdString();
+
+    // ---- the run: every invoice selected at once -----------------------------------
+    SCOPED_TRACE("the whole run selected");
+    SEPAOstolaskut* run = openPaymentRun();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->Spread1->lastDataRow(), 2) << toldSoFar().toStdString();
+    typeIntoBox(run->Text1[2], folder() + u"maksut_1.xml"_s + u'\t');
+    reach(run);
+    click(run->Btn_ValitseKaikki);
+    EXPECT_EQ(run->Panel3D2->text(), u"335,70"_s);
+    kx::test::keepPicture(main(), "ostot_road_select_all.png", QSize(1280, 900));
+    prompts().answer(answer::Yes);
+    prompts().answer(answer::Ok);
+    click(run->Command1);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT NRO, MAKSUT_MK, MAKSAMATTA FROM OSTOLASK ORDER BY NRO"_s),
+              (QStringList{u"1.00|248.90|0.00"_s, u"2.00|86.80|0.00"_s}))
+        << toldSoFar().toStdString();
+
+    // ---- a paid invoice's amount changed: asked first ---------------------------------
+    SCOPED_TRACE("a paid invoice's amount");
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_EQ(text(w, u"NRO"_s), u"1"_s);
+    // A stored record opens locked: "Lukitse/Vapauta" first, then the keys.
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    typeAll(w, {{"LASKU_MK", u"258,90"_s}});
+    prompts().answer(answer::No);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+    EXPECT_TRUE(wasTold(u"Laskulle on jo kirjattu maksuja 248,90. Laskun summa muuttuu "
+                        u"248,90 -> 258,90, jolloin maksamatta jää 10,00"_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"NRO"_s), u"1"_s);
+    EXPECT_EQ(text(w, u"LASKU_MK"_s), u"248,90"_s);
+    EXPECT_EQ(one(u"SELECT LASKU_MK, MAKSAMATTA FROM OSTOLASK WHERE NRO = 1"_s), u"248.90|0.00"_s);
+    kx::test::keepPicture(main(), "ostot_road_paid_amount.png", QSize(1280, 900));
+    // Closed after "Ei", the window writes nothing of the refused amount.
+    closeFront();
+    EXPECT_EQ(one(u"SELECT LASKU_MK, MAKSUT_MK, MAKSAMATTA FROM OSTOLASK WHERE NRO = 1"_s),
+              u"248.90|248.90|0.00"_s)
+        << toldSoFar().toStdString();
+    // A real correction is taken once the user says so: the rest is unpaid.
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    typeAll(w, {{"LASKU_MK", u"258,90"_s}});
+    prompts().answer(answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT LASKU_MK, MAKSUT_MK, MAKSAMATTA FROM OSTOLASK WHERE NRO = 1"_s),
+              u"258.90|248.90|10.00"_s)
+        << toldSoFar().toStdString();
+
+    // ---- an operator's batch holding one invoice twice, and a consumer invoice ---------
+    // The batch and a consumer invoice whose rows give only their totals (an
+    // advance among them), chosen together in the file dialog.
+    SCOPED_TRACE("one e-invoice twice in a batch, and a consumer invoice");
+    choose({u"Ostoreskontra"_s, u"Ostolaskujen tuonti (Finvoice)"_s});
+    auto* import = front<frmTuoOstolaskuja>();
+    ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    importFiles(import, {received(u"operaattorin_erakansio_30.xml"_s),
+                         received(u"kulutuslasku_ennakkorivi_30.xml"_s)});
+    ASSERT_EQ(import->vaSpread1->lastDataRow(), 3) << toldSoFar().toStdString();
+    EXPECT_EQ(import->vaSpread1->text(kx::purchases::kColInvoiceNo, 2), u"123456"_s);
+    EXPECT_EQ(import->vaSpread1->text(kx::purchases::kColInvoiceNo, 3), u"778899"_s);
+    kx::test::keepPicture(*import, "ostot_road_import_twice.png", QSize(1280, 720));
+    prompts().answer(answer::No);  // the second copy is not stored
+    prompts().answer(answer::Ok);
+    click(import->cmdSave);
+    closeWindow(import);
+    EXPECT_TRUE(wasTold(u"on tässä tuonnissa useammin kuin kerran"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT LASKUNRO, LASKU_MK, KIRJAUS_MK, KIRJAUSERO FROM OSTOLASK "
+                   u"WHERE NRO > 2 ORDER BY NRO"_s),
+              (QStringList{u"123456|124.00|124.00|0.00"_s, u"778899|200.00|200.00|0.00"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT YTUNNUS FROM OASIAKK WHERE PANKKITILI = 'FI7429501800000014'"_s),
+              u"6666666-5"_s);
+    EXPECT_EQ(rows(u"SELECT R.NIMIKE, R.KIRJAUS_MK, R.ALV, R.YHTEENSA FROM ORIVIT R, OSTOLASK O "
+                   u"WHERE R.LASKU_NRO = O.NRO AND O.LASKUNRO = '778899' ORDER BY R.RIVI"_s),
+              (QStringList{u"Sähkön myynti 1.11.-30.11.2018|241.94|58.06|300.00"_s,
+                           u"Ennakkomaksu|-80.65|-19.35|-100.00"_s}))
+        << toldSoFar().toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // PDF, the SEPA salary file, the earnings payment report and the TyEL file.
 
 #include "common/grid_typing.h"
+#include "invariants.h"
+#include "month.h"
 #include "common/key_steps.h"
 #include "common/schema_check.h"
 #include "filings/windows/PIlmoitusKatre.h"
@@ -375,6 +377,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                            earnings("000250000")}))
         << tyelText.toStdString();
     EXPECT_TRUE(wasTold(u"Tyvi -tiedosto muodostettu."_s)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // A payroll company made later with "Uusi yhtiö" used to start without the
@@ -432,6 +435,19 @@ TEST_F(PalkaRoad, ACompanyMadeLaterStartsWithTheRecordAndRatesOfTheFirst) {
     ASSERT_EQ(secondShown.size(), firstShown.size());
     EXPECT_EQ(secondShown.takeFirst(), u"Toinen Oy"_s);
     EXPECT_EQ(secondShown, firstShown.mid(1));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: windows a user opens to look and closes again ----------------
+using PalkaMonth = kx::test::AMonth<PalkaRoad>;
+
+TEST_F(PalkaMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
+    ASSERT_TRUE(start(u"PALKA_kuukausi"_s)) << toldSoFar().toStdString();
+    for (const QStringList& menu :
+         {QStringList{u"Perustiedot"_s, u"Palkansaajat"_s},
+         QStringList{u"Perustiedot"_s, u"Palkkalajit"_s}})
+        ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

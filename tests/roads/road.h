@@ -73,14 +73,18 @@ class Road : public ShellTest {
 
     // Starts the program in a new, empty working folder of that name, as a
     // user does by starting it there. The folder's path ends with "/".
-    bool start(const QString& folderName) {
+    bool start(const QString& folderName) { return start(folderName, {}); }
+    // The same with words on the command line, as a shortcut gives them.
+    bool start(const QString& folderName, const QStringList& arguments) {
+        arguments_ = arguments;
         folder_ = newFolderPath(folderName);
         QDir().mkpath(folder_);
         return startIn();
     }
     // Starts the program in a new working folder of that name holding the
     // kind's demo company, as the run command's demo prepares it.
-    bool startOnDemo(const QString& folderName) {
+    bool startOnDemo(const QString& folderName, const QStringList& arguments = {}) {
+        arguments_ = arguments;
         folder_ = newFolderPath(folderName);
         QDir().mkpath(folder_);
         QProcess demo;
@@ -98,7 +102,7 @@ class Road : public ShellTest {
     bool startIn() {
         QDir::setCurrent(folder_);
         window_ = std::make_unique<shell::MDIForm1>();
-        startup_ = std::make_unique<shell::Startup>(window_.get(), QStringList(), folder_);
+        startup_ = std::make_unique<shell::Startup>(window_.get(), arguments_, folder_);
         if (!startup_->run()) return false;
         window_->resize(1280, 900);
         return activate(*window_);
@@ -405,6 +409,7 @@ class Road : public ShellTest {
     }
 
     QString folder_;
+    QStringList arguments_;
     std::unique_ptr<shell::MDIForm1> window_;
     std::unique_ptr<shell::Startup> startup_;
 };

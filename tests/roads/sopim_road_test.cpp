@@ -6,6 +6,8 @@
 // reference payment file, and reads the open amount from two reports.
 
 #include "batch_invoicing_road.h"
+#include "invariants.h"
+#include "month.h"
 
 #include <QDate>
 
@@ -88,6 +90,46 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
     receivablesReports(u"sopim"_s,
                        {u"Kiinteistö Koivu Oy"_s, u"55,50"_s, u"Asunto Oy Lehmus"_s, u"125,50"_s},
                        {}, {u"1001"_s, u"20,00"_s, u"50,00"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: what a month brings beside the first run -----------------
+using SopimMonth = kx::test::AMonth<kx::test::BatchInvoicingRoad>;
+
+TEST_F(SopimMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeftUntouched) {
+    ASSERT_TRUE(start(u"SOPIM_kuukausi"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
+                                       u"TAMPERE"_s, "sopim_month_company.png"));
+    ASSERT_NO_FATAL_FAILURE(typeBuyers(
+        u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"},
+                         {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
+    ASSERT_EQ(typeFeeType(u"HUOLTO"_s, u"Huoltosopimus, kuukausimaksu"_s, u"100"_s, u"25,5"_s),
+              u"125.50"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 2, "sopim_month_billing.png"));
+
+    SCOPED_TRACE("windows opened and closed untouched");
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Perustiedot"_s, u"Laskutusrivit"_s}));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Laskut"_s}));
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Helmikuu 2027"_s, QString(), 2, "sopim_month_batch.png"));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Maksut"_s}));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Laskut"_s}));
+
+    SCOPED_TRACE("a contract billed at a price agreed lower, corrected on its invoice");
+    ASSERT_NO_FATAL_FAILURE(
+        correctInvoiceRow({u"Myynti"_s, u"Laskut"_s}, u"1002"_s, u"Yks_hinta"_s, u"90\t"_s));
+    EXPECT_EQ(invoiceAmounts(u"1002"_s), u"90.00|22.95|112.95|112.95"_s)
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("a credit note for a month of service not given");
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1001"_s,
+                                           u"Huoltosopimus, hyvitys"_s, u"100"_s, u"-1"_s,
+                                           u"25,5"_s));
+    EXPECT_EQ(invoiceTotals(),
+              (QStringList{u"1001.00|1001.00|100.00|125.50|125.50"_s,
+                           u"1002.00|1002.00|90.00|112.95|112.95"_s,
+                           u"1003.00|1001.00|-100.00|-125.50|-125.50"_s}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

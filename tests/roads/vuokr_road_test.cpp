@@ -7,6 +7,8 @@
 // and the payments received from the reports.
 
 #include "platform/grid/spread_grid.h"
+#include "invariants.h"
+#include "month.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
 
@@ -144,6 +146,66 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
     for (const QString& word : {u"Liisa Lahtinen"_s, u"1001"_s, u"750,12"_s, u"650,12"_s})
         EXPECT_FALSE(paid.contains(word)) << word.toStdString() << " is paid:\n"
                                           << paid.toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month of work: what a month brings beside the first invoice ----------------
+using VuokrMonth = kx::test::AMonth<VuokrRoad>;
+
+TEST_F(VuokrMonth, AMonthOfWorkWithAWrongRentCorrectedACreditNoteAndWindowsLeftUntouched) {
+    ASSERT_TRUE(start(u"VUOKR_kuukausi"_s));
+    kx::reg::RegisterWindow* company = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+    ASSERT_NE(company, nullptr);
+    typeAll(company, {{"Nimi", u"Vuokratalo Koivu Oy"_s}, {"P_tili_1", companyIban()}});
+    closeFront();
+    kx::reg::RegisterWindow* tenants =
+        openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+    ASSERT_NE(tenants, nullptr);
+    typeAll(tenants, {{"Asiakasnumero", u"A1"_s}, {"Nimi", u"Liisa Lahtinen"_s}});
+    closeFront();
+
+    SCOPED_TRACE("windows opened and closed untouched");
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s}));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Vuokrat"_s, u"Maksut"_s}));
+
+    SCOPED_TRACE("a rent typed with a digit too many, saved");
+    // The rent row: the text, the amount without VAT and the VAT rate, by Tab.
+    const auto typeRent = [this](kx::reg::RegisterWindow* w, const QString& keys) {
+        auto* grid = w->grid1();
+        ASSERT_NE(grid, nullptr);
+        kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        kx::test::typeText(keys);
+    };
+    kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+    ASSERT_NE(invoices, nullptr);
+    typeAll(invoices, {{"Paivays", u"25.1.2026"_s}, {"As_nro", u"A1"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeRent(invoices, u"Vuokra, helmikuu 2026\t7200\t0\t"_s));
+    closeFront();
+    ASSERT_EQ(one(u"SELECT Laskunro, [AL-veroton], Yht_mk FROM Laskut"_s), u"1001.00|7200.00|7200.00"_s)
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the rent corrected when the invoice is shown again");
+    invoices = openOn({u"Vuokrat"_s, u"Laskut"_s}, u"Laskunro"_s, u"1001"_s);
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(kx::test::typeInGridColumn(invoices->grid1(), u"Yhteensä mk"_s, 1, u"720\t"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT [AL-veroton], [Alv mk], Yht_mk, Maksamatta FROM Laskut WHERE Laskunro = 1001"_s),
+              u"720.00|0.00|720.00|720.00"_s)
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("a credit note for a week the flat stood empty after a water damage");
+    invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(invoices, u"uusi"_s));
+    typeAll(invoices, {{"Paivays", u"27.1.2026"_s}, {"As_nro", u"A1"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeRent(invoices, u"Vuokran hyvitys, vesivahinko\t-168\t0\t"_s));
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro, [AL-veroton], Yht_mk, Maksamatta FROM Laskut ORDER BY "
+                   "Laskunro"_s),
+              (QStringList{u"1001.00|A1|720.00|720.00|720.00"_s,
+                           u"1002.00|A1|-168.00|-168.00|-168.00"_s}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

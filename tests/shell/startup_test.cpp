@@ -20,6 +20,7 @@
 #include "shell_fixture.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -299,11 +300,56 @@ TEST_F(StartupTest, TheEnglishEditionShowsTheBuiltInEnglishMenu) {
               QStringLiteral("    Function=InvPayments"));
 }
 
+// The kind and the edition come from the working folder's own name: a
+// Finnish kind's folder under a parent named "invoicing" used to start the
+// English menus on its Finnish database, whose first register then failed.
+TEST_F(StartupTest, TheWorkingFoldersOwnNameDecidesTheKindAndTheEdition) {
+    const QString year = QString::number(QDate::currentDate().year());
+    struct Case {
+        const char* folder;
+        const char* kind;
+        const char* edition;
+        int builtIn;
+        const char* database;
+    } cases[] = {
+        {"invoicing-work/MYYNTI_oma", "LASKU", "FI", -1, "Laskut001.mdb"},
+        {"Invoicing/JASEN_seura", "JASEN", "FI", -1, "Jasenrekisteri001.mdb"},
+        {"bookkeeping/KIRJA_oma", "KIRJA", "FI", -1, "KP01%1.mdb"},
+        {"Bookkeeping/PALKA_oma", "PALKA", "FI", -1, "Palkat001.mdb"},
+        {"tyot/SOPIM_invoicing", "SOPIM", "FI", -1, "Sopimuslaskut001.mdb"},
+        {"MYYNTI/Invoicing", "INVOI", "UK", 0, "Invoice001.mdb"},
+        {"KIRJA/Bookkeeping_2027", "BOOKK", "UK", 1, "BK01%1.mdb"},
+        {"tyot/my_invoicing", "INVOI", "UK", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        window.reset();
+        core::resetContext();
+        resetShellContext();
+        const QString folder = newFolderPath(QString::fromLatin1(c.folder));
+        ASSERT_TRUE(start({QStringLiteral("-USERPATH"), folder}))
+            << (prompts().shown().empty() ? std::string() : prompts().last().prompt.toStdString());
+        EXPECT_EQ(core::OhjelmaKoodi, QString::fromLatin1(c.kind));
+        EXPECT_EQ(core::KieliKoodi, QString::fromLatin1(c.edition));
+        EXPECT_EQ(startup->builtInMenu(), c.builtIn);
+        if (c.database) {
+            const QString database = QString::fromLatin1(c.database).arg(year);
+            EXPECT_TRUE(QFileInfo(folder + database).isFile()) << database.toStdString();
+            EXPECT_EQ(core::TietokantaPolku, folder + database);
+        }
+    }
+}
+
 TEST_F(StartupTest, VorlundSelectsTheVariantEnglishMenu) {
     const QString folder = workingFolder(QStringLiteral("Invoicing"));
     ASSERT_TRUE(start({QStringLiteral("vorlund")}, folder));
     EXPECT_EQ(startup->builtInMenu(), 2);
-    EXPECT_EQ(itemTexts(menuTitled("Invoicing")), QStringList({"Import data", "Invoices"}));
+    // The variant's "Import data" named a command nothing runs, so the item
+    // only ever said "Undefined action.": the variant no longer offers it.
+    // Its import definitions stay in Basic data.
+    EXPECT_EQ(itemTexts(menuTitled("Invoicing")), QStringList({"Invoices"}));
+    EXPECT_EQ(itemTexts(menuTitled("Basic data")).mid(5, 2),
+              QStringList({"Import To Data Fields", "Import Data definitions"}));
 }
 
 TEST_F(StartupTest, TheEnglishMenusFollowTheUsersLanguage) {

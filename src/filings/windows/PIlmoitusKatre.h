@@ -45,6 +45,12 @@ class PIlmoitusKatre : public QWidget {
     // The tab a command opens on; the window stays as it is otherwise.
     void showTab(int tab);
 
+    // For the developers, started from code only: the procedure's source on
+    // the clipboard (else the pay report's procedure kept in the working
+    // folder) is put back on the clipboard as a first version in PHP.
+    // Returns 0; a missing source reaches the caller's error handling.
+    int MuunnaPhpKoodiksi();
+
     // Tab 0: the pay batch.
     void cboMaksupv_Click();
     void cboMaksuera_Click();

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+
+#include <QRegularExpression>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,6 +54,48 @@ xmlSchemaPtr shippedSchema(QString& problems) {
     return schema;
 }
 
+// A schema error in the user's words: the element that failed and why, its
+// line in the message, instead of the validator's own English.
+void collectFinnish(void* context, xmlErrorPtr error) {
+    if (!error) return;
+    auto& problems = *static_cast<QString*>(context);
+    const QString english = QString::fromUtf8(error->message ? error->message : "").trimmed();
+    QString element;
+    if (error->node && static_cast<xmlNodePtr>(error->node)->type == XML_ELEMENT_NODE)
+        element = QString::fromUtf8(
+            reinterpret_cast<const char*>(static_cast<xmlNodePtr>(error->node)->name));
+    const QString where = element.isEmpty()
+                              ? u"Rivi %1: "_s.arg(error->line)
+                              : u"Kenttä %1 (rivi %2): "_s.arg(element).arg(error->line);
+    static const QRegularExpression lengths(u"length of '(\\d+)'.*length of '(\\d+)'"_s);
+    const QRegularExpressionMatch m = lengths.match(english);
+    QString why;
+    switch (error->code) {
+        case XML_SCHEMAV_CVC_MAXLENGTH_VALID:
+            why = m.hasMatch() ? u"teksti on %1 merkkiä, enintään %2 sallitaan."_s.arg(
+                                     m.captured(1), m.captured(2))
+                               : u"teksti on liian pitkä."_s;
+            break;
+        case XML_SCHEMAV_CVC_MINLENGTH_VALID:
+            why = m.hasMatch() ? u"teksti on %1 merkkiä, vähintään %2 vaaditaan."_s.arg(
+                                     m.captured(1), m.captured(2))
+                               : u"teksti on liian lyhyt tai puuttuu."_s;
+            break;
+        case XML_SCHEMAV_CVC_ENUMERATION_VALID:
+        case XML_SCHEMAV_CVC_PATTERN_VALID:
+        case XML_SCHEMAV_CVC_DATATYPE_VALID_1_2_1:
+            why = u"arvo ei ole sallittu."_s;
+            break;
+        case XML_SCHEMAV_ELEMENT_CONTENT:
+            why = u"kenttä puuttuu, on väärässä kohdassa tai sitä ei sallita."_s;
+            break;
+        default:
+            why = u"tieto ei vastaa verkkolaskun rakennetta."_s;
+            break;
+    }
+    problems += where + why + u"\n"_s;
+}
+
 }  // namespace
 
 QString schemaProblems(const QByteArray& document) {
@@ -62,7 +106,7 @@ QString schemaProblems(const QByteArray& document) {
                                   nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc) return u"Verkkolasku ei ole kelvollista XML:ää."_s;
     xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidErrors(validator, collectError, collectError, &problems);
+    xmlSchemaSetValidStructuredErrors(validator, collectFinnish, &problems);
     const int rc = xmlSchemaValidateDoc(validator, doc);
     xmlSchemaFreeValidCtxt(validator);
     xmlFreeDoc(doc);

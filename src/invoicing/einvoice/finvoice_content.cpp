@@ -1,10 +1,12 @@
 #include "invoicing/einvoice/finvoice_content.h"
 
 #include "core/barcode.h"
+#include "core/hetu_ytunnus.h"
 #include "core/iban.h"
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "core/xml_text.h"
+#include "invoicing/einvoice/schema_lengths.h"
 #include "invoicing/einvoice/vat_breakdown.h"
 
 #include <QRegularExpression>
@@ -20,6 +22,8 @@ namespace kx::invoicing {
 namespace {
 
 const QString kCrLf = u"\r\n"_s;
+// The schema's length of EpiPaymentInstructionId.
+constexpr qsizetype kPaymentInstructionIdLength = 35;
 
 // Names the writer fills itself; when one is left in an element because its
 // column or field is missing, the element goes.
@@ -326,6 +330,11 @@ void FinvoiceComposer::companyPass(const FieldRow& company, int vatMode,
             QString bare = text;
             bare.remove(u' ');
             fillBare(details, name, bare);
+        } else if (name == u"ALVTEKSTI") {
+            // Its element is the seller's VAT number, the one the printed
+            // invoice shows, made from the business ID; the company's VAT
+            // text ("ALV 25,5 %") is no identifier and stays off the message.
+            fillElement(details, name, core::vatNumberOfBusinessId(company.text(u"YTUNNUS"_s)));
         } else {
             fillElement(details, name, text);
         }
@@ -338,7 +347,7 @@ void FinvoiceComposer::companyPass(const FieldRow& company, int vatMode,
             findings.add(u"Laskuttajan katuosoite tai postitoimipaikka puuttuu."_s);
         if (name == u"YHTEYSHENKILO" && text.isEmpty()) contactPersonMissing_ = true;
         if ((name == u"KATUOSOITE" || name == u"POSTITMP" || name == u"OSOITE" ||
-             name == u"YHTEYSHENKILO" || name == u"PUHELIN" || name == u"ALVTEKSTI") &&
+             name == u"YHTEYSHENKILO" || name == u"PUHELIN") &&
             text.size() > 35)
             findings.add(longAddress);
     }
@@ -384,6 +393,7 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
         LaskeKassaAlennus(total, invoiceDate, invoice.text(u"MAKSUEHTO"_s));
     const bool ownAddress = invoice.text(u"ASIAKK_LOSOITEKAYTOSSA"_s) == u"1";
     const QString prefix = u"Lasku "_s + number;
+    QString longSubject;  // a billing subject too long for its element
 
     auto inDetailsAndEpi = [&](const QString& name, const QString& value) {
         if (details_.elements.contains(name)) fillElement(details, name, value);
@@ -421,7 +431,11 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
                          u". Toimitusosoitteen: katuosoite. postinumero ja postitoimipaikka tiedon pituus saa olla enintään 35 merkkiä."_s);
 
         if (name == u"LASKUTUSAIHE") {
-            inDetailsAndEpi(name, text.isEmpty() ? billingSubject_ : text);
+            // The payment instruction's identifier takes 35 characters; a
+            // longer subject is cut there and goes whole into the free text.
+            const QString subject = text.isEmpty() ? billingSubject_ : text;
+            inDetailsAndEpi(name, subject.left(kPaymentInstructionIdLength));
+            if (subject.size() > kPaymentInstructionIdLength) longSubject = subject;
         } else if (name == u"ASIAKK_NIMI" || name == u"ASIAKK_KATUOSOITE" ||
                    name == u"ASIAKK_POSTINRO" || name == u"ASIAKK_POSTITMP") {
             QString shown = text;
@@ -578,7 +592,12 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
     const ZeroVatReason zeroReason =
         zeroVatReason(invoice.text(u"ASIAKK_YTUNNUS"_s), invoice.text(u"LASKUTYYPPI"_s));
 
-    fillElement(terms, u"LASKUN_TEKSTI1"_s, freeText_);
+    fillElement(terms, u"LASKUN_TEKSTI1"_s,
+                longSubject.isEmpty()
+                    ? freeText_
+                    : core::SiistiTeksti((freeText_.isEmpty() ? longSubject
+                                                              : freeText_ + u' ' + longSubject)
+                                             .left(512)));
 
     QString message;
     message.reserve(envelope.size() + details.size() + terms.size() + epi.size() +
@@ -624,7 +643,9 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
         from = m.capturedEnd(1);
     }
     swept += QStringView(message).mid(from);
-    return withoutPartialDeliveryParty(core::PoistaTyhjatXmlKentat(swept));
+    // Every text fits its element: a text longer than the schema allows
+    // would make the receiver refuse the whole message.
+    return withoutPartialDeliveryParty(core::PoistaTyhjatXmlKentat(fittedToSchemaLengths(swept)));
 }
 
 QStringList zeroVatRefusals(const FieldRow& invoice, const std::vector<FieldRow>& rows) {

@@ -40,6 +40,7 @@ void addDefinitionActions(const QString& definition, DefinitionActions actions) 
     if (actions.newRecord) entry.newRecord = std::move(actions.newRecord);
     entry.deleteCascades += actions.deleteCascades;
     entry.onOpen += actions.onOpen;
+    entry.mayWrite += actions.mayWrite;
     entry.beforeWrite += actions.beforeWrite;
     entry.afterWrite += actions.afterWrite;
 }

@@ -47,6 +47,10 @@ struct DefinitionActions {
     QVector<DeleteCascade> deleteCascades;
     // What runs at the end of the window's load, in order.
     QVector<std::function<void(RegisterWindow&)>> onOpen;
+    // Questions asked when the record check passed, before anything of the
+    // record is written; one answering false keeps the record unwritten on
+    // screen, as a refused field does.
+    QVector<std::function<bool(RegisterWindow&)>> mayWrite;
     // What runs when the record check passed, before the record is written,
     // with the stored record still current in the window's data source.
     QVector<std::function<void(RegisterWindow&)>> beforeWrite;

@@ -1,6 +1,13 @@
 #include "register/actions/purchase_invoice.h"
 
+#include "core/locale_settings.h"
+#include "core/text.h"
+#include "platform/datacontrol/data_control.h"
 #include "platform/db/recordset.h"
+#include "platform/money.h"
+#include "platform/ui/prompt.h"
+#include "register/fields/field_events.h"
+#include "register/fields/field_wiring.h"
 #include "register/fields/field_controls.h"
 #include "register/register_window.h"
 
@@ -52,6 +59,44 @@ void keepBillerOnInvoice(RegisterWindow& w) {
     if (rs.editMode() == db::EditMode::None) rs.edit();
     if (nameChanges) rs.setValue(nameField, name);
     if (accountChanges) rs.setValue(accountField, account);
+}
+
+bool askPaidAmountChange(RegisterWindow& w) {
+    db::Recordset& rs = w.Data1.recordset();
+    if (!rs.isOpen() || rs.editMode() == db::EditMode::Adding || rs.eof() || rs.bof()) return true;
+    const int amountField = rs.fieldIndex(u"LASKU_MK"_s);
+    const int paidField = rs.fieldIndex(u"MAKSUT_MK"_s);
+    if (amountField < 0 || paidField < 0 || rs.value(paidField).isNull()) return true;
+    const platform::Money paid = rs.value(paidField).toMoney();
+    if (paid.isZero()) return true;
+    int box = -1;
+    for (int i = 0; QLineEdit* field = w.text1(i); ++i)
+        if (detail::boundColumn(field).compare(u"LASKU_MK"_s, Qt::CaseInsensitive) == 0) box = i;
+    if (box < 0) return true;
+    const platform::Money stored =
+        rs.value(amountField).isNull() ? platform::Money() : rs.value(amountField).toMoney();
+    const platform::Money typed = core::TekstiRahaksi(w.text1(box)->text());
+    if (typed == stored) return true;
+    const QLocale locale = core::userLocale();
+    const auto sum = [&](platform::Money m) { return m.format(locale, 2, true); };
+    if (platform::ui::MsgBox(
+            u"Laskulle on jo kirjattu maksuja "_s + sum(paid) + u". Laskun summa muuttuu "_s +
+                sum(stored) + u" -> "_s + sum(typed) + u", jolloin maksamatta jää "_s +
+                sum(typed - paid) + u" ja seuraava maksuajo maksaa sen.\n\nMuutetaanko laskun summa?"_s,
+            platform::ui::style::YesNo | platform::ui::style::Exclamation |
+                platform::ui::style::DefaultButton2,
+            u"Maksettu lasku"_s) == platform::ui::answer::Yes)
+        return true;
+    // The stored amount back, and the unpaid amount that follows from it.
+    QLineEdit* amount = w.text1(box);
+    platform::DataControl::setControlText(amount, stored.format(locale, 2, false));
+    platform::DataControl::setDataChanged(amount, true);
+    if (FieldHost* host = fieldHostOf(w)) {
+        if (host->evaluate) host->evaluate(box);
+    }
+    platform::DataControl::setDataChanged(amount, false);
+    amount->setFocus();
+    return false;
 }
 
 }  // namespace kx::reg

@@ -14,4 +14,10 @@ class RegisterWindow;
 // the invoice. A biller number that finds no biller leaves both empty.
 void keepBillerOnInvoice(RegisterWindow& w);
 
+// A stored purchase invoice with payments whose amount was typed anew: the
+// payment run pays whatever the amount leaves unpaid, so the change is asked
+// first. "Ei" puts the stored amount back on screen and writes nothing;
+// false then. True for any other record, and after "Kyllä".
+bool askPaidAmountChange(RegisterWindow& w);
+
 }  // namespace kx::reg

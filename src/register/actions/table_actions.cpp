@@ -485,6 +485,7 @@ void addTableDefinitionActions() {
 
     DefinitionActions purchases;
     purchases.onOpen << &showBarcodeBox;
+    purchases.mayWrite << &askPaidAmountChange;
     purchases.beforeWrite << &keepBillerOnInvoice;
     addDefinitionActions(u"OSTOLASK.FLD"_s, std::move(purchases));
 

@@ -3,13 +3,16 @@
 #include "register/fields/field_exit_events.h"
 
 #include "core/company.h"
+#include "core/context.h"
 #include "core/date_entry.h"
 #include "core/hetu_ytunnus.h"
 #include "core/iban.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
+#include "core/viite.h"
 #include "platform/datacontrol/data_control.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
 #include "register/fields/column_behaviours.h"
 #include "register/fields/field_events.h"
 #include "register/fields/field_exit.h"
@@ -178,9 +181,10 @@ void registerFieldExitBehaviours() {
     add(u"LASKU_MK"_s, u"OSTOLASK.FLD"_s, purchaseInvoiceLeft, false);
     add(u"AS_NRO_HAK"_s, u"OSTOLASK.FLD"_s, purchaseInvoiceLeft, false);
 
-    // The company's own business ID and accounts travel in every e-invoice,
-    // payment file and filing, so a malformed one is refused where it is
-    // typed; each check shows its own message.
+    // The company's own accounts travel in every e-invoice and payment file,
+    // so a malformed one is refused where it is typed, with the check's own
+    // message. Business IDs and the accounts of the payment definitions are
+    // refused by their fields' type codes, in every form alike.
     const auto refuse = [](const QString& column, const QString& definition, auto check) {
         ColumnBehaviour b;
         if (const ColumnBehaviour* old = columnBehaviour(column, definition); old && old->definition == definition)
@@ -189,18 +193,11 @@ void registerFieldExitBehaviours() {
         b.refuses = check;
         registerColumnBehaviour(column, b);
     };
-    const auto badBusinessId = [](const QString& text) {
-        return !text.trimmed().isEmpty() && !core::YtunnusOk(text.trimmed());
-    };
     const auto badAccount = [](const QString& text) {
         return !text.trimmed().isEmpty() && core::TarkistaPankkitili(text) == core::kAccountError;
     };
-    for (const QString& definition : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s}) {
-        refuse(u"YTunnus"_s, definition, badBusinessId);
+    for (const QString& definition : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s})
         refuse(u"P_tili_1"_s, definition, badAccount);
-    }
-    refuse(u"Liiketunnus"_s, u"MAKSUTILIT.FLD"_s, badBusinessId);
-    refuse(u"Pankkitili"_s, u"MAKSUTILIT.FLD"_s, badAccount);
 }
 
 }  // namespace kx::reg

@@ -11,7 +11,7 @@ namespace {
 bool inRange(QChar c, char from, char to) { return c >= QChar(from) && c <= QChar(to); }
 
 bool isTextCode(const QString& code) {
-    static const QStringList single{"K", "J", "I", "P", "M", "X", "V", "T", "H"};
+    static const QStringList single{"K", "J", "I", "P", "M", "X", "V", "T", "H", "Y"};
     if (single.contains(code)) return true;
     if (code.size() < 2) return false;
     const QString two = code.left(2);

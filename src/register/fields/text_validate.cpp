@@ -84,24 +84,61 @@ FieldValidation zeroPadded(const QString& text, int width, const QString& title)
     return normalised(digits.rightJustified(width, u'0'));
 }
 
+// A business ID, account, reference, identity code or date that fails its
+// check is refused, not stored: the text stays as typed, with the focus, for
+// the user to correct or to take back with Esc. Each check shows its own
+// message, the same in every form that has a field of the type.
 FieldValidation checkedReference(const QString& text) {
     if (QString(text).remove(u' ').isEmpty() || core::ViiteOk(text))
         return normalised(core::electronicReference(text));
-    ui::MsgBox(QStringLiteral("Pankkiviite virheellinen"), ui::style::Exclamation,
-               QStringLiteral("Pankkiviitteen tarkistus"));
-    return normalised(text);
+    if (core::englishEdition())
+        ui::MsgBox(QStringLiteral("Invalid bank reference"), ui::style::Exclamation,
+                   QStringLiteral("Bank reference check"));
+    else
+        ui::MsgBox(QStringLiteral("Pankkiviite virheellinen"), ui::style::Exclamation,
+                   QStringLiteral("Pankkiviitteen tarkistus"));
+    return {Outcome::Refused, text};
 }
 
 FieldValidation checkedIdentityCode(const QString& text) {
-    if (!core::HetuOk(text)) {
-        if (core::englishEdition())
-            ui::MsgBox(QStringLiteral("Invalid personal identity code"), ui::style::Exclamation,
-                       QStringLiteral("Personal identity code check"));
-        else
-            ui::MsgBox(QStringLiteral("Henkilötunnus virheellinen"), ui::style::Exclamation,
-                       QStringLiteral("Henkilötunnuksen tarkistus"));
-    }
-    return normalised(text);
+    if (core::HetuOk(text)) return normalised(text);
+    if (core::englishEdition())
+        ui::MsgBox(QStringLiteral("Invalid personal identity code"), ui::style::Exclamation,
+                   QStringLiteral("Personal identity code check"));
+    else
+        ui::MsgBox(QStringLiteral("Henkilötunnus virheellinen"), ui::style::Exclamation,
+                   QStringLiteral("Henkilötunnuksen tarkistus"));
+    return {Outcome::Refused, text};
+}
+
+// A customer or biller abroad has its own country's identifier in the field
+// ("DE812345673"): a text that begins with another country's two letters is
+// kept as typed. Everything else is a Finnish business ID and must be one.
+bool foreignIdentifier(const QString& text) {
+    return text.size() > 2 && text[0].isLetter() && text[1].isLetter() &&
+           text.left(2).compare(u"FI", Qt::CaseInsensitive) != 0;
+}
+
+FieldValidation checkedBusinessId(const QString& text) {
+    // The check tells the user itself ("Y-tunnuksen tarkistus").
+    if (text.isEmpty() || foreignIdentifier(text) || core::YtunnusOk(text)) return normalised(text);
+    return {Outcome::Refused, text};
+}
+
+FieldValidation checkedAccount(const QString& text, bool machineForm) {
+    // The check tells the user itself what is wrong with the account, except
+    // for a domestic one with other characters than digits and dashes,
+    // which it refuses without a word.
+    const QString account = core::TarkistaPankkitili(text);
+    if (account != core::kAccountError) return normalised(machineForm ? account : text);
+    const QString compact = QString(text).remove(u' ');
+    const bool toldAlready = core::looksLikeIban(compact) || compact.size() < 8 ||
+                             std::all_of(compact.begin(), compact.end(),
+                                         [](QChar c) { return c.isDigit() || c == u'-'; });
+    if (!toldAlready)
+        ui::MsgBox(QStringLiteral("Pankkitili ") + compact + QStringLiteral(" virheellinen"),
+                   ui::style::Exclamation, QStringLiteral("Tarkistus"));
+    return {Outcome::Refused, text};
 }
 
 }  // namespace
@@ -123,22 +160,25 @@ FieldValidation validateFieldText(const QString& tag, const QString& text,
     case Normaliser::ZeroPadded:
         return zeroPadded(trimmed, code.digits, title);
     case Normaliser::Date: {
+        // A date that is none is refused as it was typed: emptied, the box
+        // would let the focus move on and the corrected date land in the
+        // next field.
         QString typed = trimmed;
         int error = 0;
-        return normalised(core::PaivaysArvo(typed, error));
+        const QString date = core::PaivaysArvo(typed, error);
+        if (error != 0) return {Outcome::Refused, trimmed};
+        return normalised(date);
     }
-    case Normaliser::Account: {
-        // A failed check keeps what the user typed, so it can be corrected.
-        const QString account = core::TarkistaPankkitili(trimmed);
-        return normalised(account == core::kAccountError ? trimmed : account);
-    }
+    case Normaliser::Account:
+        return checkedAccount(trimmed, true);
     case Normaliser::AccountChecked:
-        (void)core::TarkistaPankkitili(trimmed);
-        return normalised(trimmed);
+        return checkedAccount(trimmed, false);
     case Normaliser::Reference:
         return checkedReference(trimmed);
     case Normaliser::IdentityCode:
         return checkedIdentityCode(trimmed);
+    case Normaliser::BusinessId:
+        return checkedBusinessId(trimmed);
     case Normaliser::MonthYear:
         if (!core::parseDateText(trimmed).isValid()) return {Outcome::Unchanged, trimmed};
         return normalised(core::KuukausiVuosi(trimmed));

@@ -51,6 +51,7 @@ constexpr std::array kCodes{
     TypeCode{"K", N::None, O::NumericPart, R::CodeText, C::Text, 0},
     TypeCode{"C", N::None, O::NumericPart, R::CodeText, C::Text, 0},
     TypeCode{"H", N::IdentityCode, O::NumericPart, R::TwoDecimals, C::Text, 0},
+    TypeCode{"Y", N::BusinessId, O::NumericPart, R::TwoDecimals, C::Text, 0},
     TypeCode{"KV", N::MonthYear, O::NumericPart, R::MonthYear, C::Date, 0},
     TypeCode{"YN", N::YesMark, O::NumericPart, R::TwoDecimals, C::Text, 0},
 };

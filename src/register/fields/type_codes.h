@@ -22,6 +22,7 @@ enum class Normaliser {
     AccountChecked,   // "T": the same check, the typed form kept
     Reference,        // "V": payment reference without blanks
     IdentityCode,     // "H": personal identity code checked
+    BusinessId,       // "Y": business ID (Y-tunnus) checked
     MonthYear,        // "KV": month "/" four-digit year
     YesMark,          // "YN": "X" or the empty text
 };
