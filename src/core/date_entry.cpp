@@ -227,9 +227,13 @@ QDate parseDateText(const QString& text) {
 
 QString PaivaysArvo(QString& text, int& errorNumber) {
     if (text.isEmpty()) return {};
-    text = TaydennaPaivays(text);
+    // The message names the date as it was typed: the completion gives the
+    // empty text for an entry that is no date.
+    QString typed = text;
+    text = TaydennaPaivays(typed);
     const QDate date = parseDateText(text);
     if (date.isValid()) return date.toString(GetShortDateFormat());
+    text = typed;
 
     errorNumber = platform::errc::TypeMismatch;
     if (englishEdition()) {

@@ -50,10 +50,6 @@ namespace style = platform::ui::style;
 
 namespace {
 
-bool greyField(const QWidget* w) {
-    return w->palette().color(QPalette::Base) == design::LightGrey;
-}
-
 QString firstWord(const QString& text, QChar separator) {
     return text.section(separator, 0, 0).trimmed().toUpper();
 }
@@ -136,10 +132,26 @@ void RegisterWindow::saveCommand() {
     if (rs.editMode() == db::EditMode::Adding || Data1.anyChanged()) {
         if (writeRecord()) Desimaalit(this);
     }
+    // A record the user saves is the user's, typed into or not.
+    addedRecord_.reset();
 }
 
 void RegisterWindow::moveCommand(const QString& key) {
     const int kind = core::TietokantaTyyppi;
+    // Leaving the record "uusi" added, untouched, takes it away: the move
+    // goes on from the records that are the user's.
+    if (kind == 0 && discardUntouchedAddedRecord()) {
+        Data1.refresh();
+        db::Recordset& rs = Data1.recordset();
+        if (rs.recordCount() > 0) {
+            if (key == u"ensimmainen") rs.moveFirst();
+            else rs.moveLast();
+        }
+        Data1.showRecord();
+        Data1_Reposition();
+        refillListRows();
+        return;
+    }
     if (kind == 0) {
         if (key == u"ensimmainen") Data1.moveFirst();
         else if (key == u"edellinen") Data1.movePrevious();
@@ -551,7 +563,12 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
         Data1.recordset().cancelUpdate();
         for (QWidget* w : controls()) DataControl::setDataChanged(w, false);
         untouchedNewRecord_.reset();
+        // An opener that asks for the new record's key finds none.
+        if (QLineEdit* key = text1(0)) key->clear();
     }
+    // So is the record "uusi" added and left as it came.
+    if (discardUntouchedAddedRecord())
+        if (QLineEdit* key = text1(0)) key->clear();
     // Closing the window writes the record being edited, after its check, as
     // leaving it does; a check that fails makes the close ask first.
     if (!twin_ && !web() && Data1.recordset().isOpen() &&
@@ -566,6 +583,10 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The record "uusi" added, closed on without storing what its check
+    // refused (no name given), is given up with what was typed.
+    if (data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0 && discardUntouchedAddedRecord(true))
+        if (QLineEdit* key = text1(0)) key->clear();
     Form_Unload();
     event->accept();
 }

@@ -441,8 +441,10 @@ TEST_F(PaySlipWindow, TheFirstPayIsStoredOnlyWhenTheUserChangesIt) {
              window->Toolbar1_ButtonClick("lukitse");
              window->Toolbar1_ButtonClick("lukitse");
          }, "", 0},
-        {"a new pay instead", [this] { window->Toolbar1_ButtonClick("uusi"); },
-         "~|28.11.2025|~|~|~|~", 0},
+        // The new pay, closed as it came, used to stay as an empty pay with
+        // only its date; nothing of it is kept.
+        {"a new pay instead, closed untouched", [this] { window->Toolbar1_ButtonClick("uusi"); },
+         "", 0},
         {"an employee picked", [this] { pick("Aalto Aino"); },
          "1|28.11.2025|1|30|21|marraskuu", 0},
         {"the period text typed", [this] {

@@ -380,4 +380,50 @@ TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A month's slips in the English edition: the customer window opened on an
+// empty table and closed untouched used to leave empty customers behind (and
+// the "+" beside the invoice's customer put one of them on the invoice); an
+// unknown customer number was taken in silence. Neither is stored.
+TEST_F(InvoiRoad, AnUntouchedCustomerWindowAndAnUnknownCustomerStoreNothing) {
+    ASSERT_TRUE(start(u"Invoicing"_s)) << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* company = openRegister({u"Basic data"_s, u"Company"_s});
+    ASSERT_NE(company, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"name"_s, u"Albion Tools Ltd"_s));
+    click(toolButton(company, u"tallenna"_s));
+    closeFront();
+
+    kx::reg::RegisterWindow* customers = openRegister({u"Basic data"_s, u"Customers"_s});
+    ASSERT_NE(customers, nullptr);
+    click(toolButton(customers, u"uusi"_s));
+    click(toolButton(customers, u"uusi"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM customers"_s), u"0.00"_s) << toldSoFar().toStdString();
+
+    customers = openRegister({u"Basic data"_s, u"Customers"_s});
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"customer_id"_s, u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"name"_s, u"Bristol Works Ltd"_s));
+    click(toolButton(customers, u"tallenna"_s));
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT customer_id, name FROM customers"_s),
+              QStringList{u"1.00|Bristol Works Ltd"_s})
+        << toldSoFar().toStdString();
+
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        typeInto(invoices, u"date"_s, QDate::currentDate().toString(u"d.M.yyyy"_s)));
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"9999"_s));
+    EXPECT_TRUE(wasTold(u"9999 not found."_s)) << toldSoFar().toStdString();
+    kx::test::keepPicture(main(), "invoi_road_unknown_customer.png", QSize(1280, 900));
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1"_s));
+    prompts().answer(answer::Yes);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT invoice_id, customer_id FROM invoices"_s),
+              QStringList{u"1001.00|1.00"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM customers"_s), u"1.00"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace

@@ -450,4 +450,30 @@ TEST_F(PalkaMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// "uusi" after the last employee used to leave an empty employee behind when
+// the window was closed; an employee without a name is stored only when the
+// user says so.
+TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
+    ASSERT_TRUE(start(u"PALKA_uusi"_s)) << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"HenkiloNro", u"1"_s}, {"Nimi", u"Aalto Aino"_s}});
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi FROM Palkansaajat"_s),
+              QStringList{u"1.00|Aalto Aino"_s})
+        << toldSoFar().toStdString();
+
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Lahiosoite", u"Esimerkkikatu 1"_s}});
+    prompts().answer(answer::No);   // not stored without a name
+    prompts().answer(answer::Yes);  // closed unsaved
+    closeFront();
+    EXPECT_TRUE(wasTold(u"puuttuu.\n\nTallennetaanko tiedot silti?"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "payroll/pay_store.h"
 #include "payroll/upgrades.h"
 #include "payroll/withholding.h"
+#include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
@@ -771,9 +772,11 @@ void Palkkaformi::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A pay "uusi" added and left as it came is taken away, not written.
+    const bool discarded = discardUntouchedAddedPay();
     // Closing leaves the pay as the data source does: checked and written,
     // unless the check has just been answered with closing unsaved.
-    if (data2Tag.isEmpty() && !dispatch::LatausKeskeytetty) {
+    if (!discarded && data2Tag.isEmpty() && !dispatch::LatausKeskeytetty) {
         int action = platform::DataControl::Close;
         try {
             Data2_Validate(action);
@@ -935,6 +938,22 @@ void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
 }
 
 void Palkkaformi::moveTo(const QString& key) {
+    // Leaving an untouched new pay takes it away; the move goes on among
+    // the pays that are the user's.
+    if (discardUntouchedAddedPay()) {
+        const QString saved = tag;
+        tag = u"startup"_s;
+        Data2.refresh();
+        tag = saved;
+        db::Recordset& left = Data2.recordset();
+        if (left.isOpen() && left.recordCount() > 0) {
+            if (key == u"ensimmainen")
+                Data2.moveFirst();
+            else
+                Data2.moveLast();
+        }
+        return;
+    }
     db::Recordset& rs = Data2.recordset();
     if (!rs.isOpen() || rs.recordCount() < 1) return;
     const qint64 at = rs.absolutePosition();
@@ -948,7 +967,51 @@ void Palkkaformi::moveTo(const QString& key) {
         Data2.moveNext();
 }
 
+QStringList Palkkaformi::payBoxTexts() const {
+    QStringList texts;
+    for (const Bound& b : bound_) texts << platform::DataControl::controlText(b.box);
+    return texts;
+}
+
+qint64 Palkkaformi::storedPayRows(std::int64_t palkkaId) {
+    db::Recordset rs = db().openRecordset(u"SELECT COUNT(*) FROM Erittely WHERE PalkkaId = ?"_s,
+                                          db::RecordsetType::Snapshot, {Value(palkkaId)});
+    return rs.eof() ? 0 : rs.value(0).toInt();
+}
+
+bool Palkkaformi::addedPayUntouched() {
+    if (!addedPay_ || shownPayId() != *addedPay_) return false;
+    if (Grid1->isEditing() || payBoxTexts() != addedPayTexts_) return false;
+    try {
+        return storedPayRows(*addedPay_) == addedPayRows_;
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+bool Palkkaformi::discardUntouchedAddedPay() {
+    if (!addedPayUntouched()) return false;
+    const std::int64_t id = *addedPay_;
+    addedPay_.reset();
+    try {
+        db::WriteTransaction transaction(db());
+        db().execute(u"DELETE FROM Erittely WHERE PalkkaId = ?"_s, {Value(id)});
+        db().execute(u"DELETE FROM Palkat WHERE PalkkaId = ?"_s, {Value(id)});
+        transaction.commit();
+    } catch (const platform::Error& e) {
+        ui::MsgBox(e.text(), ui::style::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 void Palkkaformi::newPay() {
+    // The pay "uusi" added and nobody typed into is the new pay still: a
+    // second press adds no second empty pay behind it.
+    if (addedPayUntouched()) {
+        Combo1[0]->setFocus();
+        return;
+    }
     const bool hadPays = Data2.recordset().isOpen() && Data2.recordset().recordCount() > 0;
     int action = platform::DataControl::AddNew;
     Data2_Validate(action);
@@ -974,6 +1037,13 @@ void Palkkaformi::newPay() {
     Combo1[0]->setEditText(QString());
     ForminLukitus(true);
     Combo1[0]->setFocus();
+    addedPay_ = palkkaId;
+    addedPayTexts_ = payBoxTexts();
+    try {
+        addedPayRows_ = storedPayRows(palkkaId);
+    } catch (const platform::Error&) {
+        addedPay_.reset();
+    }
 }
 
 }  // namespace kx::payroll

@@ -216,6 +216,15 @@ class Palkkaformi : public QWidget {
     // unstored, so a window closed untouched leaves the company as it was;
     // the first change of any kind stores it.
     std::optional<FirstPay> firstPay_;
+    // The pay "uusi" added (written at once, as its rows need its key) and
+    // what the window showed of it: left as it came, it is taken away again.
+    std::optional<std::int64_t> addedPay_;
+    QStringList addedPayTexts_;
+    qint64 addedPayRows_ = 0;
+    QStringList payBoxTexts() const;
+    qint64 storedPayRows(std::int64_t palkkaId);
+    bool addedPayUntouched();
+    bool discardUntouchedAddedPay();
     KPHaku* kpHaku_ = nullptr;
     PlHaku* plHaku_ = nullptr;  // loaded at its first use, unloaded with the window
     QString findName_;  // the name typed into the find dialog last

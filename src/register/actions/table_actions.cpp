@@ -419,6 +419,8 @@ void fillFromTemplate(RegisterWindow& w, std::int64_t number) {
     for (const TakingPart& p : parts) texts << controlText(p.control);
     if (!vakiolaskuSaaKorvata(texts)) return;
     for (const TakingPart& p : parts) {
+        // The invoice keeps its own number, reference and payments.
+        if (tables->ownColumn(boundColumn(p.control))) continue;
         DataControl::setControlText(
             p.control, templateValueText(record->header.value(boundColumn(p.control).toUpper())));
         DataControl::setDataChanged(p.control, true);

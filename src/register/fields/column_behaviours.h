@@ -35,6 +35,9 @@ struct ColumnBehaviour {
     // code's own: true refuses the text, which the check has told the user
     // in its own message; the field then gets its stored value back.
     std::function<bool(const QString& text)> refuses;
+    // The record is not stored with the field empty unless the user says
+    // so (a customer's or an employee's name).
+    bool required = false;
 };
 
 // Registers (or replaces) the entry of a column for its definition.
