@@ -111,6 +111,11 @@ TEST_F(VatReturnFigures, TheRecordTextsOfTheCasesAreTheGoldenOnes) {
     EXPECT_EQ(c.rows[32], (RecordRow{u"333"_s, u"Verotarkastuksessa saatu ohjaus"_s, u"1"_s}));
 }
 
+VatReturnRequest withoutProducer(VatReturnRequest r) {
+    r.producerId.clear();
+    return r;
+}
+
 TEST_F(VatReturnFigures, ThePeriodAndTheYearAreCheckedBeforeTheJournalIsRead) {
     const struct Case {
         const char* name;
@@ -124,6 +129,10 @@ TEST_F(VatReturnFigures, ThePeriodAndTheYearAreCheckedBeforeTheJournalIsRead) {
         {"quarter five", request(PeriodLength::Quarter, 4),
          u"Valitse ensin verokausi, jolta alv-ilmoitus muodostetaan."_s},
         {"no postings", request(PeriodLength::Month, 11), kNoVatData},
+        // Field 014 carried "_KP" alone when no producer ID was set.
+        {"no producer ID", withoutProducer(request(PeriodLength::Month, 4)),
+         u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+         "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,10 +9,12 @@
 #include "month.h"
 #include "bookkeeping/tito_records.h"
 #include "filings/vat/windows/Kausiveroilmoitus.h"
+#include "admin/services/frmPalveluasetukset.h"
 #include "bookkeeping_road.h"
 
 #include <QDate>
 #include <QFile>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -334,6 +336,21 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
         EXPECT_TRUE(statements.contains(line)) << line.toStdString() << " not in:\n"
                                                << statements.toStdString();
 
+    // The e-filing records name the software's producer in field 014: its
+    // business ID is typed into the web service settings once.
+    choose({u"Asetukset"_s, u"Verkkopalvelujen asetukset"_s});
+    auto* services = front<kx::admin::services::frmPalveluasetukset>();
+    ASSERT_NE(services, nullptr) << toldSoFar().toStdString();
+    ASSERT_TRUE(activate(*services));
+    auto* producer = services->findChild<QLineEdit*>(u"Verotiedot_OhjelmistonTuottaja"_s);
+    ASSERT_NE(producer, nullptr);
+    click(producer);
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText(u"2345678-0"_s);
+    kx::test::keepPicture(*services, "kirja_road_service_settings.png", services->size());
+    click(services->cmdTallenna);
+    EXPECT_FALSE(services->isVisible());
+
     // January's periodic VAT return written as the file for the tax
     // administration: the output VAT 2 040,00, the input VAT 382,50 and
     // 1 657,50 to pay. Nothing is sent.
@@ -366,7 +383,8 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     ASSERT_TRUE(returned.open(QIODevice::ReadOnly)) << vat->Text0->text().toStdString() << " "
                                                     << toldSoFar().toStdString();
     const QString filed = QString::fromLatin1(returned.readAll());
-    for (const QString& record : {u"000:VSRALVKV\r\n"_s, u"\r\n010:1572860-0\r\n"_s,
+    for (const QString& record : {u"000:VSRALVKV\r\n"_s, u"\r\n014:2345678-0_KP\r\n"_s,
+                                  u"\r\n010:1572860-0\r\n"_s,
                                   u"\r\n301:2040,00\r\n"_s,
                                   u"\r\n307:382,50\r\n"_s, u"\r\n308:1657,50\r\n"_s})
         EXPECT_TRUE(filed.contains(record)) << record.toStdString() << " not in:\n"

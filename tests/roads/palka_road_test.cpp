@@ -21,9 +21,11 @@
 #include "runtime/frm_editor.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::payroll::Palkkaformi;
@@ -317,6 +319,13 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         if (auto* k = qobject_cast<kx::filings::PIlmoitusKatre*>(top); k && k->isVisible())
             katre = k;
     ASSERT_NE(katre, nullptr) << toldSoFar().toStdString();
+    // Shown before the sender is typed: refused, naming the box, with
+    // nothing shown or kept.
+    click(katre->cmdMuodostaXML);
+    EXPECT_TRUE(wasTold(u"Lähettäjän y-tunnus puuttuu. Kirjoita lähettäjän y-tunnus kohtaan "
+                        "Lähettäjä › Y-tunnus."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(katre->vaSpread5[0]->rowCount(), 0);
     // The sender: the payer itself, with the password of its certificate.
     typeIntoBox(katre->Text0[1], u"1572860-0\t"_s);
     typeIntoBox(katre->Text0[2], u"salasana\t"_s);
@@ -334,6 +343,12 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         << report.toStdString() << toldSoFar().toStdString();
     EXPECT_TRUE(report.contains(u"010190-123M"_s));
     EXPECT_TRUE(report.contains(u"150285-456X"_s));
+    // The report shown is kept in the working folder as well.
+    const QStringList kept =
+        QDir(folder() + u"Tulorekisteri"_s).entryList({u"*.xml"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << toldSoFar().toStdString();
+    QString keptText = QString::fromUtf8(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()));
+    EXPECT_TRUE(keptText.remove(u'\r').contains(QString(report).remove(u'\r').trimmed()));
     katre->close();
 
     // ---- the TyEL file --------------------------------------------------------------

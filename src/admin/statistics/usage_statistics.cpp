@@ -122,6 +122,20 @@ QStringList findStatisticsDatabases(const QString& baseFolder) {
     return entries;
 }
 
+QStringList statisticsPatterns(const QString& baseFolder) {
+    QStringList patterns;
+    QString base = baseFolder;
+    while (base.size() > 1 && base.endsWith(u'/')) base.chop(1);
+    for (const StatisticsKind& kind : statisticsKinds())
+        patterns << base + u'/' + kind.folder + u'/' + kind.prefix + db::databaseFilePattern();
+    return patterns;
+}
+
+QString notFoundInPlacesMessage(const QString& what, const QStringList& patterns) {
+    return what + u" Tietokantoja haettiin näistä kansioista:\r\n\r\n"_s +
+           patterns.join(u"\r\n"_s);
+}
+
 qint64 CompanyRow::total() const {
     qint64 sum = 0;
     for (const auto& [month, count] : counts) sum += count;

@@ -5,6 +5,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/error.h"
+#include "runtime/service_settings.h"
 
 #include <array>
 
@@ -163,6 +164,11 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
         lastMonth = request.length == PeriodLength::Month ? firstMonth : firstMonth + 2;
     }
 
+    if (const QString refusal = runtime::softwareProducerRefusal(request.producerId);
+        !refusal.isEmpty()) {
+        result.refusal = refusal;
+        return result;
+    }
     // Values by field code; the table decides which of them make rows.
     QHash<QString, QString> v;
     v[u"000"_s] = u"VSRALVKV"_s;
