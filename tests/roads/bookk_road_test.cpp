@@ -158,4 +158,50 @@ TEST_F(BookkMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheck
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A sale and a purchase typed net with their VAT on rows of their own, the
+// VAT rows typed without a code as a newcomer types them: each VAT row
+// takes its VAT account's code, and the VAT report shows the output and the
+// input VAT of the rate apart. By hand: 1 000,00 sold with 255,00 of VAT,
+// 400,00 bought with 102,00; 153,00 payable. The uncoded VAT rows used to
+// count as gross sales, and with codes a rate's two sides netted to 0,00.
+TEST_F(BookkRoad, VatRowsTypedWithoutACodeReachTheVatReportApart) {
+    ASSERT_TRUE(start(u"BOOKK_vat"_s)) << toldSoFar().toStdString();
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Vatbooks Ltd"_s);
+    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, u"10.3.2025"_s);
+    typeRow(w, 1, {u"1910", u"1255", u""});
+    typeRow(w, 2, {u"3000", u"", u"1000"});
+    typeRow(w, 3, {u"2939", u"", u"255"});
+    EXPECT_EQ(w->Spread1->text(bk::VcCode, 3), u"VO1"_s);
+    kx::test::keepPicture(main(), "bookk_road_vat_row.png", QSize(1280, 900));
+    clickTool(w, u"uusi"_s);
+    typeDate(w, u"12.3.2025"_s);
+    typeRow(w, 1, {u"4000", u"400", u""});
+    typeRow(w, 2, {u"1763", u"102", u""});
+    typeRow(w, 3, {u"1910", u"", u"502"});
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+    EXPECT_EQ(rows(u"SELECT receipt, account, vatcode, debit_credit FROM journal ORDER BY "
+                   "receipt, row"_s),
+              (QStringList{u"1.00|1910||1255.00"_s, u"1.00|3000||-1000.00"_s,
+                           u"1.00|2939|VO1|-255.00"_s, u"2.00|4000||400.00"_s,
+                           u"2.00|1763|VI1|102.00"_s, u"2.00|1910||-502.00"_s}));
+    closeFront();
+    const QString vat =
+        reportText({u"Report"_s, u"VAT report"_s}, u"1.3.2025"_s, u"31.3.2025"_s);
+    // In this order, each once: the rate in the user's number format.
+    qsizetype at = 0;
+    for (const QString& line :
+         {u"\nSales\n"_s, u"\nVAT 25,5 % 1 000,00 255,00\n"_s, u"\nSales total 1 000,00 255,00\n"_s,
+          u"\nPurchases\n"_s, u"\nVAT 25,5 % 400,00 102,00\n"_s,
+          u"\nPurchases total 400,00 102,00\n"_s, u"\nVAT payable 153,00\n"_s}) {
+        const qsizetype found = vat.indexOf(line, at);
+        EXPECT_GE(found, 0) << line.toStdString() << " not in order in:\n" << vat.toStdString();
+        if (found >= 0) at = found + line.size() - 1;
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace

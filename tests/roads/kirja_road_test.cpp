@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -323,7 +324,8 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
                                             << journal.toStdString();
     const QString ledger =
         reportText({u"Raportit"_s, u"Pääkirja"_s}, u"1.1.2025"_s, u"28.2.2025"_s);
-    EXPECT_TRUE(ledger.contains(u"28.2.2025 16 Pankkitili 12,50 18 427,50\n"_s
+    // The bank's rows carry the statement's text of each transaction.
+    EXPECT_TRUE(ledger.contains(u"28.2.2025 16 PALVELUMAKSU Pankki 12,50 18 427,50\n"_s
                                 u"\n Yhteensä ja loppusaldo 22 550,00 4 122,50 18 427,50"_s))
         << ledger.toStdString();
     const QString statements =
@@ -421,6 +423,138 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
                            u"2250|-6387.50"_s, u"2939|-2550.00"_s}))
         << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT Sum(Avaussaldo) FROM Tilit"_s), u"0.00"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// What a month brings besides the main road: the maintenance commands
+// chosen while a register window is open, a stray click in a voucher shown
+// again, and the same bank statement read twice.
+TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
+    ASSERT_TRUE(start(u"KIRJA_kuukausi"_s));
+    newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, u"2025"_s, u"Toistot Oy"_s);
+
+    // With a register window open, each maintenance command asks to close
+    // the windows and then runs: the windows' connections are closed by
+    // the time it opens the database alone.
+    for (const QString& item : {u"Tietokannan tiivistys ja korjaus"_s,
+                                u"Tietokannan korjaus"_s, u"Tietokannan päivitys"_s}) {
+        SCOPED_TRACE(item.toStdString());
+        ASSERT_NE(openRegister({u"Tilit"_s, u"Kustannuspaikat"_s}), nullptr);
+        prompts().clear();
+        for (int i = 0; i < 6; ++i) prompts().answer(answer::Ok);
+        choose({u"Asetukset"_s, item});
+        prompts().dropAnswers();
+        EXPECT_TRUE(wasTold(u"Tämä toiminta sulkee ensin avoinna olevat tietojen "
+                            "ylläpitoikkunat!\n\nJatketaanko?"_s))
+            << toldSoFar().toStdString();
+        EXPECT_FALSE(toldSoFar().contains(u"käytössä"_s)) << toldSoFar().toStdString();
+        EXPECT_FALSE(toldSoFar().contains(u"Virhetilanne"_s)) << toldSoFar().toStdString();
+        EXPECT_EQ(front<kx::reg::RegisterWindow>(), nullptr);
+    }
+
+    // The bank account's ledger account, typed in its register.
+    auto* accounts = openRegister({u"Tilit"_s, u"Tositetiliotteiden tilinumerot"_s});
+    ASSERT_NE(accounts, nullptr);
+    typeInto(accounts, u"Tilinumero"_s, u"1910\t"_s);
+    typeInto(accounts, u"Pankkitilinumero"_s, u"FI21 1234 5600 0007 85\t"_s);
+    closeWindow(accounts);
+
+    // A voucher typed and saved, then shown again: it is protected, and a
+    // stray click on the account list beside the grid changes nothing.
+    bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+    ASSERT_NE(w, nullptr);
+    typeDate(w, u"2.1.2025"_s);
+    typeRow(w, 1, {u"1910", u"1000", u""});
+    typeRow(w, 2, {u"2000", u"", u"1000"});
+    clickTool(w, u"uusi"_s);
+    const QString journalSql =
+        u"SELECT Tosite, Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja ORDER BY Tosite, Rivi"_s;
+    const QStringList firstVoucher = rows(journalSql);
+    ASSERT_EQ(firstVoucher.size(), 2) << toldSoFar().toStdString();
+    clickTool(w, u"edellinen"_s);
+    ASSERT_EQ(w->Text1[1]->text(), u"1"_s);
+    kx::test::clickCell(*w->Spread1, bk::VcAccount, 1);
+    QListWidget* list = w->List1[0];
+    QListWidgetItem* other = nullptr;
+    for (int i = 0; i < list->count() && !other; ++i)
+        if (!list->item(i)->text().startsWith(u"1910"_s)) other = list->item(i);
+    ASSERT_NE(other, nullptr);
+    list->scrollToItem(other);
+    click(list->viewport(), list->visualItemRect(other).center());
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 1), u"1910"_s);
+    EXPECT_EQ(rows(journalSql), firstVoucher);
+    kx::test::keepPicture(main(), "kirja_road_protected_click.png", QSize(1280, 900));
+    clickTool(w, u"uusi"_s);
+
+    // January's statement, booked once and then read again: the second
+    // time the window says it is booked, asks about each row, and books
+    // nothing when the user keeps to the default answer.
+    const QString statementFile = folder() + u"tiliote_2025_01.txt"_s;
+    {
+        QFile f(statementFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tito::file({tito::t00(u"12345600000785"_s, u"250103"_s, u"250131"_s, 100000),
+                            tito::t10(1, u"250110"_s, u"VIITESIIRTO"_s, 50000, u"Asiakas Oy"_s),
+                            tito::t10(2, u"250131"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s),
+                            tito::t40(u"250131"_s, 148750)}));
+    }
+    const auto readAndPost = [&](int answers) {
+        bool ran = false;
+        onWindow<Statement>(
+            [&](Statement& s) {
+                s.resize(1100, 600);
+                activate(s);
+                {
+                    auto files = answerFileDialogs(statementFile);
+                    prompts().answer(answer::Ok);  // "Luetaan tiliote ajalta: …"
+                    chooseIn(&s, {u"Tiedosto"_s, u"Avaa tiliote..."_s});
+                }
+                activate(s);
+                ASSERT_EQ(s.Spread1->lastDataRow(), 2);
+                kx::test::clickCell(*s.Spread1, Statement::CAccount, 1);
+                typeText(u"3000\t"_s);
+                kx::test::clickCell(*s.Spread1, Statement::CAccount, 2);
+                typeText(u"7600\t"_s);
+                if (answers > 0) kx::test::keepPicture(s, "kirja_road_statement_again.png",
+                                                       QSize(1100, 600));
+                chooseIn(&s, {u"Tiedosto"_s, u"Kirjaa tiliote päiväkirjaan"_s});
+                s.close();
+            },
+            &ran);
+        chooseIn(w, {u"Toiminta"_s, u"Kirjaa tositetiliote"_s});
+        EXPECT_TRUE(ran) << toldSoFar().toStdString();
+    };
+    prompts().clear();
+    readAndPost(0);
+    EXPECT_TRUE(wasTold(u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 2-3"_s))
+        << toldSoFar().toStdString();
+    // The books held 1 000,00 when the statement began, as it says.
+    EXPECT_FALSE(toldSoFar().contains(u"ei täsmää"_s)) << toldSoFar().toStdString();
+    const QStringList booked = rows(journalSql);
+    ASSERT_EQ(booked.size(), 6);
+    clickTool(w, u"uusi"_s);
+    prompts().clear();
+    readAndPost(1);
+    EXPECT_TRUE(wasTold(u"Tiliote on jo kirjattu kirjanpitoon: tositteet 2, 3."_s))
+        << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Tapahtuma on jo kirjattu tositteeksi 2:"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Tapahtuma on jo kirjattu tositteeksi 3:"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Tiliotteen tapahtumat on jo kirjattu. Mitään ei kirjattu."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(journalSql), booked);
+    EXPECT_EQ(one(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s), u"1487.50"_s);
+    closeFront();
+
+    // The general ledger lists the accounts without entries too, and the
+    // print leaves no rows of its own in the journal (it used to leave a
+    // row of voucher -1 for every account of the chart).
+    const QString ledger =
+        reportText({u"Raportit"_s, u"Pääkirja"_s}, u"1.1.2025"_s, u"31.1.2025"_s);
+    EXPECT_TRUE(ledger.contains(u"1763 Alv-saamiset"_s)) << ledger.toStdString();
+    EXPECT_TRUE(ledger.contains(u"31.1.2025 3 PALVELUMAKSU Pankki 12,50 1 487,50"_s))
+        << ledger.toStdString();
+    EXPECT_EQ(one(u"SELECT Count(*) FROM Päiväkirja WHERE Tosite < 1"_s), u"0.00"_s);
+    EXPECT_EQ(rows(journalSql), booked);
     kx::test::expectRoadInvariants(prompts());
 }
 
