@@ -6,8 +6,12 @@
 // P&L statement to PDF.
 
 #include "bookkeeping_road.h"
+#include "core/locale_settings.h"
 #include "invariants.h"
 #include "month.h"
+
+#include <QDate>
+#include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -138,6 +142,74 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
           u"PROFIT AND LOSS total 0,00 -1 500,00 -1 500,00"_s})
         EXPECT_TRUE(statements.contains(line)) << line.toStdString() << " not in:\n"
                                                << statements.toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- an EU purchase: the buyer's tax and its deduction --------------------------
+// An EU purchase (PEU) was taken as a gross sale: the month's VAT split the
+// supplier's VAT-free sum and posted a deduction of tax never paid, and no
+// tax on the acquisition.
+TEST_F(BookkRoad, AnEuPurchaseIsTaxedAndDeductedByTheBuyer) {
+    ASSERT_TRUE(start(u"BOOKK_eu"_s)) << toldSoFar().toStdString();
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Importbooks Ltd"_s);
+    EXPECT_EQ(rows(u"SELECT Account, AccountCode, VATRate FROM accounts WHERE Account IN "
+                   "('1763', '2941', '4100') ORDER BY Account"_s),
+              (QStringList{u"1763|VI1|25.50"_s, u"2941|VOE|25.50"_s, u"4100|PEU|25.50"_s}))
+        << toldSoFar().toStdString();
+    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, u"10.2.2025"_s);
+    typeRow(w, 1, {u"4100", u"1000", u""});
+    typeRow(w, 2, {u"1910", u"", u"1000"});
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+
+    // 25,5 % of 1 000,00 is 255,00, owed on the acquisition and deducted.
+    prompts().answer(answer::Ok);
+    chooseIn(w, {u"Tools"_s, u"Calculate and post VAT of this month"_s});
+    EXPECT_TRUE(wasTold(u"VAT calculation. Month 2/2025"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT account, vatcode, Sum(debit_credit) FROM journal WHERE receipt = 2 "
+                   "GROUP BY account, vatcode ORDER BY account"_s),
+              (QStringList{u"1763|VI1|255.00"_s, u"2941|VOE|-255.00"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Sum(debit_credit) FROM journal WHERE account = '4100'"_s),
+              u"1000.00"_s);
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- an English user's dates and numbers ---------------------------------------------
+// With the British formats the VAT report printed its period as
+// "1.2.2025 - 28.2.2025" beside a print date "19/12/2026": every date of
+// the English reports now follows the user's format, as the print date does.
+TEST_F(BookkRoad, TheVatReportAndTheEntriesSpeakTheUsersFormats) {
+    ASSERT_TRUE(start(u"BOOKK_formats"_s)) << toldSoFar().toStdString();
+    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Formbooks Ltd"_s);
+    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, u"10/02/2025"_s);
+    typeRow(w, 1, {u"1910", u"1255.50", u""});
+    typeRow(w, 2, {u"3000", u"", u"1255.50"});
+    // The grid and its totals write the amount alike.
+    EXPECT_EQ(w->Spread1->text(bk::VcDebit, 1), u"1,255.50"_s);
+    EXPECT_EQ(totals(w), u"1,255.50/1,255.50/0.00"_s);
+    kx::test::keepPicture(main(), "bookk_road_british_entry.png", QSize(1280, 900));
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+    EXPECT_EQ(one(u"SELECT Format(transactiondate, 'yyyy-mm-dd'), debit_credit FROM journal "
+                  "WHERE account = '1910'"_s),
+              u"2025-02-10|1255.50"_s);
+    closeFront();
+
+    const QString report =
+        reportText({u"Report"_s, u"VAT report"_s}, u"01/02/2025"_s, u"28/02/2025"_s);
+    EXPECT_TRUE(report.contains(u"01/02/2025 - 28/02/2025"_s)) << report.toStdString();
+    EXPECT_TRUE(report.contains(QDate::currentDate().toString(u"dd/MM/yyyy"_s)))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains(u"1.2.2025"_s)) << report.toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -11,6 +11,7 @@
 #include "filings/vat/windows/Kausiveroilmoitus.h"
 #include "admin/services/frmPalveluasetukset.h"
 #include "bookkeeping_road.h"
+#include "core/locale_settings.h"
 
 #include <QDate>
 #include <QFile>
@@ -75,6 +76,21 @@ const char16_t* const kStatementAccounts[] = {u"3000", u"4000", u"7600"};
 
 class KirjaRoad : public kx::test::BookkeepingRoad {
   protected:
+    // The VAT return window from the menu, the year typed and the first
+    // period of the list chosen with Home and Enter.
+    kx::filings::vat::Kausiveroilmoitus* openVatReturn(const QString& year) {
+        choose({u"Tilit"_s, u"Sähköinen veroilmoitus, arvonlisävero"_s});
+        auto* vat = front<kx::filings::vat::Kausiveroilmoitus>();
+        if (!vat || !activate(*vat)) return nullptr;
+        click(vat->ComboVuosiALV->lineEdit());
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(year + u"\n"_s);
+        click(vat->ComboKohdekausiALV);
+        press(Qt::Key_Home);
+        press(Qt::Key_Return);
+        return vat;
+    }
+
     // The statement window, opened from the voucher window's menu: the file
     // read through its menu and file dialog, the bank account's ledger
     // account typed where the window sends the user, the rows' accounts
@@ -209,14 +225,16 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     typeDate(w, u"2.1.2025"_s);
     typeRow(w, 1, {u"1910", u"10000", u""});
     typeRow(w, 2, {u"2000", u"", u"1000"});
-    EXPECT_EQ(totals(w), u"10000,00/1000,00/9000,00"_s);
+    // The totals group their digits as the grid's amounts do.
+    const QString group = kx::core::userLocale().groupSeparator();
+    EXPECT_EQ(totals(w), u"10 000,00/1 000,00/9 000,00"_s.replace(u' ', group));
     prompts().clear();
     clickTool(w, u"uusi"_s);
     EXPECT_TRUE(wasTold(u"Tositeessa on kirjausero. Tarkista viennit"_s))
         << toldSoFar().toStdString();
     EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
     typeRow(w, 2, {u"2000", u"", u"10000"});
-    EXPECT_EQ(totals(w), u"10000,00/10000,00/0,00"_s);
+    EXPECT_EQ(totals(w), u"10 000,00/10 000,00/0,00"_s.replace(u' ', group));
     clickTool(w, u"uusi"_s);
     // An account the chart lacks is not saved.
     prompts().clear();
@@ -356,16 +374,8 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     // January's periodic VAT return written as the file for the tax
     // administration: the output VAT 2 040,00, the input VAT 382,50 and
     // 1 657,50 to pay. Nothing is sent.
-    choose({u"Tilit"_s, u"Sähköinen veroilmoitus, arvonlisävero"_s});
-    auto* vat = front<kx::filings::vat::Kausiveroilmoitus>();
+    kx::filings::vat::Kausiveroilmoitus* vat = openVatReturn(u"2025"_s);
     ASSERT_NE(vat, nullptr) << toldSoFar().toStdString();
-    ASSERT_TRUE(activate(*vat));
-    click(vat->ComboVuosiALV->lineEdit());
-    press(Qt::Key_A, Qt::ControlModifier);
-    typeText(u"2025\n"_s);
-    click(vat->ComboKohdekausiALV);
-    press(Qt::Key_Home);
-    press(Qt::Key_Return);
     EXPECT_EQ(vat->ComboKohdekausiALV->currentIndex(), 0);
     prompts().clear();
     click(vat->cmdNayta);
@@ -626,6 +636,71 @@ TEST_F(KirjaMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheck
     choose({u"Yhtiöt"_s, u"Saldotarkistus"_s});
     EXPECT_TRUE(wasTold(u"Tilitiedot ja tilien saldot tarkistettu.  Ei virheitä."_s))
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- EU acquisitions: the buyer's tax and its deduction ---------------------------
+// The EU purchase accounts carried 0 %, so goods (313) and services (314)
+// bought from other EU countries gave no tax on them (305, 306) and no
+// deduction (307), and the return's checks refused 313 and 314 alone.
+TEST_F(KirjaRoad, EuAcquisitionsAreTaxedAndDeductedAtTheFinnishRate) {
+    ASSERT_TRUE(start(u"KIRJA_eu"_s));
+    newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, u"2025"_s, u"Tuontikirja Oy"_s);
+    ASSERT_TRUE(kx::core::TietokantaPolku.contains(u"2025"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Tilinumero, Tilikoodi, AlvPros FROM Tilit WHERE Tilinumero IN "
+                   "('4100', '4150') ORDER BY Tilinumero"_s),
+              (QStringList{u"4100|313|25.50"_s, u"4150|314|25.50"_s}));
+
+    // Goods for 1 000,00 and services for 400,00 bought from EU suppliers,
+    // without VAT on their invoices.
+    bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    const Voucher bought[] = {
+        {u"10.1.2025", {{u"4100", u"1000", u""}, {u"1910", u"", u"1000"}}},
+        {u"15.1.2025", {{u"4150", u"400", u""}, {u"1910", u"", u"400"}}},
+    };
+    for (const Voucher& v : bought) {
+        typeDate(w, QString::fromUtf16(v.date));
+        int row = 1;
+        for (const VoucherLine& line : v.lines) typeRow(w, row++, line);
+        clickTool(w, u"uusi"_s);
+    }
+    EXPECT_EQ(toldSoFar(), QString());
+
+    // The month's VAT: 25,5 % of each net sum as tax and as its deduction,
+    // 255,00 and 102,00, the purchases themselves kept whole.
+    prompts().answer(answer::Ok);  // "Arvonlisäveron kirjaus. Kuukausi 1/2025"
+    chooseIn(w, {u"Toiminta"_s, u"Kirjaa kuukauden arvonlisävero"_s});
+    EXPECT_TRUE(wasTold(u"Arvonlisäveron kirjaus. Kuukausi 1/2025"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Tyvikoodi, Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite = 3 "
+                   "GROUP BY Tyvikoodi ORDER BY Tyvikoodi"_s),
+              (QStringList{u"305|-255.00"_s, u"306|-102.00"_s, u"307|357.00"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Tili, Sum([Vienti mk]) FROM Päiväkirja WHERE Tili IN ('4100', "
+                   "'4150') GROUP BY Tili ORDER BY Tili"_s),
+              (QStringList{u"4100|1000.00"_s, u"4150|400.00"_s}));
+
+    // January's return: the acquisitions, the tax on each and the
+    // deduction; nothing to pay.
+    kx::filings::vat::Kausiveroilmoitus* vat = openVatReturn(u"2025"_s);
+    ASSERT_NE(vat, nullptr) << toldSoFar().toStdString();
+    click(vat->txtAineistonY);
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText(u"1572860-0"_s);
+    prompts().clear();
+    click(vat->cmdNayta);
+    click(vat->cmdTallenna);
+    QFile returned(vat->Text0->text());
+    ASSERT_TRUE(returned.open(QIODevice::ReadOnly)) << toldSoFar().toStdString();
+    const QString filed = QString::fromLatin1(returned.readAll());
+    for (const QString& record :
+         {u"\r\n305:255,00\r\n"_s, u"\r\n306:102,00\r\n"_s, u"\r\n307:357,00\r\n"_s,
+          u"\r\n313:1000,00\r\n"_s, u"\r\n314:400,00\r\n"_s})
+        EXPECT_TRUE(filed.contains(record)) << record.toStdString() << " not in:\n"
+                                            << filed.toStdString();
+    kx::test::keepPicture(*vat, "kirja_road_eu_return.png", vat->size());
+    closeWindow(vat);
     kx::test::expectRoadInvariants(prompts());
 }
 

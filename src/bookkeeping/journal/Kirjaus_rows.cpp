@@ -246,10 +246,12 @@ void Kirjaus::PaivitaMuutosTilille2(QString& Tili, Money& Debet, Money& Kredit) 
 
 void Kirjaus::LaskeSummat() {
     const VoucherSums s = bookkeeping::LaskeSummat(gridRows());
+    // The totals are written as the grid writes its amounts, digit groups
+    // and all, so one sum reads alike in both places.
     const QLocale locale = core::userLocale();
-    txtDebet->setText(s.debit.format(locale, 2));
-    txtKredit->setText(s.credit.format(locale, 2));
-    txtKirjausero->setText(s.difference.format(locale, 2));
+    txtDebet->setText(s.debit.format(locale, 2, true));
+    txtKredit->setText(s.credit.format(locale, 2, true));
+    txtKirjausero->setText(s.difference.format(locale, 2, true));
 }
 
 bool Kirjaus::TarkistaTosite() {

@@ -82,7 +82,10 @@ void invoiceCustomerLeft(QWidget* window, int field) {
 void giveCompanyInterest(RegisterWindow& w) {
     for (QWidget* c : w.findChildren<QWidget*>()) {
         if (c->objectName() != u"Text1" && c->objectName() != u"Combo1") continue;
-        if (boundColumn(c).compare(u"VIIV_KORKO"_s, Qt::CaseInsensitive) != 0) continue;
+        const QString column = boundColumn(c);
+        if (column.compare(u"VIIV_KORKO"_s, Qt::CaseInsensitive) != 0 &&
+            column.compare(u"INTEREST_RATE"_s, Qt::CaseInsensitive) != 0)
+            continue;
         if (!DataControl::controlText(c).trimmed().isEmpty()) return;
         const QString rate = core::HaeYhtionLaskuehdot().viivKorko;
         if (rate.isEmpty()) return;

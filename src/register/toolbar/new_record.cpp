@@ -234,7 +234,7 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
         HaeRelaatioTiedot();
         state.RelaatioAvainMuuttui = false;
     }
-    if (variant == InvoiceVariant::Finnish) giveCompanyInterest(*this);
+    giveCompanyInterest(*this);
     if (v.copyRows && g && !rowTexts.isEmpty()) {
         if (g->rowCount() < rowTexts.size()) g->setRowCount(static_cast<int>(rowTexts.size()));
         for (int r = 1; r <= rowTexts.size(); ++r)
