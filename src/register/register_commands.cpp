@@ -16,6 +16,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/fields/column_behaviours.h"
 #include "register/fields/decimals.h"
 #include "register/fields/field_layout.h"
 #include "register/record_keys.h"
@@ -23,6 +24,8 @@
 #include "runtime/controls.h"
 #include "runtime/frm_etsi.h"
 #include "shell/MDIForm1.h"
+
+#include <algorithm>
 
 #include <QPushButton>
 #include <QAction>
@@ -211,12 +214,19 @@ void RegisterWindow::AddNewRecord() {
     RefreshToolBar(true, false);
     QString key;
     try {
+        const std::vector<std::pair<QString, Value>> starting = startingValues();
         if (kind == 0) {
-            key = addRecordWithNextKey(Data1.database(), table, keyColumn, type, lastKey);
+            key = addRecordWithNextKey(Data1.database(), table, keyColumn, type, lastKey, starting);
         } else {
             db::WriteTransaction tx(Data1.database());
             key = nextKeyCandidate(Data1.database(), table, keyColumn, type, lastKey);
             if (!key.isEmpty()) core::LisaaTietue(main, keyColumn, key, QString::number(type));
+            const std::optional<Value> keyed = key.isEmpty() ? std::nullopt : keyValue(key, type);
+            for (const auto& [column, value] : starting)
+                if (keyed)
+                    Data1.database().execute(u"UPDATE ["_s + table + u"] SET ["_s + column + u"] = ? WHERE ["_s +
+                                                 keyColumn + u"] = ?"_s,
+                                             {value, *keyed});
             tx.commit();
         }
     } catch (const platform::Error& e) {
@@ -534,6 +544,44 @@ QStringList RegisterWindow::boundTexts() const {
         texts << w->objectName() + u'=' + DataControl::controlText(w);
     }
     return texts;
+}
+
+std::vector<std::pair<QString, Value>> RegisterWindow::startingValues() {
+    std::vector<std::pair<QString, Value>> out;
+    if (!Data1.recordset().isOpen()) return out;
+    for (QWidget* w : Frame1->findChildren<QWidget*>()) {
+        const QString column = w->property("dataField").toString();
+        if (column.isEmpty()) continue;
+        const ColumnBehaviour* b = columnBehaviour(column, definitionName());
+        if (!b || !b->newRecordValue) continue;
+        if (std::any_of(out.begin(), out.end(),
+                        [&column](const auto& c) { return c.first.compare(column, Qt::CaseInsensitive) == 0; }))
+            continue;
+        try {
+            if (std::optional<Value> v = b->newRecordValue(Data1.database())) out.emplace_back(column, *v);
+        } catch (const platform::Error&) {
+            // Without the value the column starts empty, as without an entry.
+        }
+    }
+    return out;
+}
+
+void RegisterWindow::showStartingValues() {
+    db::Recordset& rs = Data1.recordset();
+    if (!rs.isOpen() || rs.editMode() != db::EditMode::Adding) return;
+    for (const auto& [column, value] : startingValues()) {
+        rs.setValue(column, value);
+        // Shown as the record's own, not as a change: a window closed with
+        // nothing typed still leaves the table as it was.
+        for (QWidget* w : Frame1->findChildren<QWidget*>())
+            if (w->property("dataField").toString().compare(column, Qt::CaseInsensitive) == 0) {
+                if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
+                    c->setEditText(value.toText());
+                else
+                    DataControl::setControlText(w, value.toText());
+                DataControl::setDataChanged(w, false);
+            }
+    }
 }
 
 void RegisterWindow::rememberUntouchedNewRecord() {

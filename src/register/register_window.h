@@ -164,6 +164,9 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     // stands now: closing the window with that record as it was made adds
     // nothing to the table.
     void rememberUntouchedNewRecord();
+    // Puts the starting values of the new record being added (the columns'
+    // registered new-record values) into it and onto the form, unchanged.
+    void showStartingValues();
 
   protected:
     explicit RegisterWindow(bool twin, QWidget* parent = nullptr);
@@ -201,6 +204,8 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     bool writeBeforeCommand();
     void closingStepsOfNew();
     QList<QWidget*> controls() const;
+    // The bound columns' starting values of a new record.
+    std::vector<std::pair<QString, platform::Value>> startingValues();
     std::optional<platform::Value> recordValue(const QString& column) const;
     bool findNextMatching(const FindCondition& c, bool forward);
     void findStored(bool forward);

@@ -31,7 +31,10 @@ TEST(TableDefinitionActions, EachTableHasItsEntries) {
     EXPECT_FALSE(reg::definitionButton("ASIAKK.FLD", "paivita"));
     EXPECT_EQ(reg::definitionActions("OSTOLASK.FLD").onOpen.size(), 1);
     EXPECT_EQ(reg::definitionActions("OSTOLASK.FLD").beforeWrite.size(), 1);
-    EXPECT_EQ(reg::definitionActions("PALKANS.FLD").onOpen.size(), 1);
+    // The employees' tax dates are brought up to date by the employee
+    // register the payroll menu opens; no form "PALKANS.FLD" ships.
+    EXPECT_EQ(reg::definitionActions("PALKANSAAJAT.FLD").onOpen.size(), 1);
+    EXPECT_TRUE(reg::definitionActions("PALKANS.FLD").onOpen.isEmpty());
 }
 
 class TableActions : public RegisterWindowTest {

@@ -76,6 +76,22 @@ const char16_t* const kStatementAccounts[] = {u"3000", u"4000", u"7600"};
 
 class KirjaRoad : public kx::test::BookkeepingRoad {
   protected:
+    // The e-filing records name the software's producer in field 014: its
+    // business ID is typed into the web service settings once.
+    void typeProducerId(const QString& businessId) {
+        choose({u"Asetukset"_s, u"Verkkopalvelujen asetukset"_s});
+        auto* services = front<kx::admin::services::frmPalveluasetukset>();
+        ASSERT_NE(services, nullptr) << toldSoFar().toStdString();
+        ASSERT_TRUE(activate(*services));
+        auto* producer = services->findChild<QLineEdit*>(u"Verotiedot_OhjelmistonTuottaja"_s);
+        ASSERT_NE(producer, nullptr);
+        click(producer);
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(businessId);
+        kx::test::keepPicture(*services, "kirja_road_service_settings.png", services->size());
+        click(services->cmdTallenna);
+        EXPECT_FALSE(services->isVisible());
+    }
     // The VAT return window from the menu, the year typed and the first
     // period of the list chosen with Home and Enter.
     kx::filings::vat::Kausiveroilmoitus* openVatReturn(const QString& year) {
@@ -356,20 +372,7 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
         EXPECT_TRUE(statements.contains(line)) << line.toStdString() << " not in:\n"
                                                << statements.toStdString();
 
-    // The e-filing records name the software's producer in field 014: its
-    // business ID is typed into the web service settings once.
-    choose({u"Asetukset"_s, u"Verkkopalvelujen asetukset"_s});
-    auto* services = front<kx::admin::services::frmPalveluasetukset>();
-    ASSERT_NE(services, nullptr) << toldSoFar().toStdString();
-    ASSERT_TRUE(activate(*services));
-    auto* producer = services->findChild<QLineEdit*>(u"Verotiedot_OhjelmistonTuottaja"_s);
-    ASSERT_NE(producer, nullptr);
-    click(producer);
-    press(Qt::Key_A, Qt::ControlModifier);
-    typeText(u"2345678-0"_s);
-    kx::test::keepPicture(*services, "kirja_road_service_settings.png", services->size());
-    click(services->cmdTallenna);
-    EXPECT_FALSE(services->isVisible());
+    ASSERT_NO_FATAL_FAILURE(typeProducerId(u"2345678-0"_s));
 
     // January's periodic VAT return written as the file for the tax
     // administration: the output VAT 2 040,00, the input VAT 382,50 and
@@ -683,6 +686,7 @@ TEST_F(KirjaRoad, EuAcquisitionsAreTaxedAndDeductedAtTheFinnishRate) {
 
     // January's return: the acquisitions, the tax on each and the
     // deduction; nothing to pay.
+    ASSERT_NO_FATAL_FAILURE(typeProducerId(u"2345678-0"_s));
     kx::filings::vat::Kausiveroilmoitus* vat = openVatReturn(u"2025"_s);
     ASSERT_NE(vat, nullptr) << toldSoFar().toStdString();
     click(vat->txtAineistonY);

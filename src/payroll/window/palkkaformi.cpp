@@ -1,5 +1,7 @@
 #include "payroll/window/palkkaformi.h"
 
+#include "payroll/help_texts.h"
+
 #include "runtime/caption_rows.h"
 #include "runtime/standard_icons.h"
 
@@ -54,8 +56,6 @@ constexpr int px(int twips) { return twips / 15; }
 
 const QString kSection = u"[Palkkalaskenta]"_s;
 const QString kEmployeesAll = u"Select * From Palkansaajat Order By Nimi"_s;
-const QString kNoStartDate =
-    u"Palkanmaksun aloitustiedoista puuttuu maksupäivä.\r\n\r\nKeskeytys!"_s;
 
 // A box under its caption at (x, y) of its frame, w pixels wide.
 QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
@@ -247,6 +247,8 @@ void Palkkaformi::buildLayout() {
     f4->setToolTip(u"Klikkaa tästä, niin näet ohjeen maksuerästä ja takaisinperinnästä"_s);
     Text3[0] = boxIn(f4, 6, 16, 80, u"&Maksupv"_s, u"Text3_0"_s, u"date pakollinen"_s, 10);
     Text3[1] = boxIn(f4, 92, 16, 30, u"Eränro"_s, u"Text3_1"_s, u"num"_s, 2);
+    Text3[1]->setToolTip(u"Merkitse 1 ensimmäiselle saman maksupäivän erälle ja 2 toiselle tämän "
+                         "saman maksupäivän maksuerälle"_s);
     Text3[2] = boxIn(f4, 128, 16, 35, u"Veropvt"_s, u"Text3_2"_s, u"num"_s, 7);
     Text3[3] = boxIn(f4, 168, 16, 30, u"Työpvt"_s, u"Text3_3"_s, u"num"_s, 3);
     Text3[7] = boxIn(f4, 6, 54, 80, u"Palkanmaksukausi"_s, u"Text3_7"_s, u"date"_s, 10);
@@ -258,6 +260,10 @@ void Palkkaformi::buildLayout() {
     chkAlkupalkka->setGeometry(6, 170, 90, 18);
     chkLoppupalkka = new QCheckBox(u"Työ päättyy"_s, f4);
     chkLoppupalkka->setGeometry(100, 170, 100, 18);
+    chkAlkupalkka->setToolTip(u"Merkitse ruksi työsuhteen 1. palkkaan ja merkitse kohtaan "
+                              "'Ajalta - alkupv' työsuhteen alkamispäivä."_s);
+    chkLoppupalkka->setToolTip(u"Merkitse ruksi työsuhteen viimeiseen palkkaan ja merkitse "
+                               "työsuhteen päättymispäivä kohtaan 'Ansaintakauden päättymispäivä'."_s);
     txtAlkupalkka = new QLineEdit(f4);
     txtAlkupalkka->setObjectName(u"txtAlkupalkka"_s);
     txtAlkupalkka->hide();
@@ -580,6 +586,14 @@ bool Palkkaformi::openingChecks() {
     Data6.refresh();
     db::Recordset& start = Data3.recordset();
     firstPay_.reset();
+    // The missing payment date is told once, naming where it is entered,
+    // though both the first pay and the shown years need it.
+    bool toldNoStartDate = false;
+    const auto tellNoStartDate = [&toldNoStartDate] {
+        if (toldNoStartDate) return;
+        toldNoStartDate = true;
+        ui::MsgBox(startDataPaymentDateMissing(), ui::style::Information, u"Palkanlaskenta"_s);
+    };
     if (Data2.recordset().recordCount() < 1) {
         FirstPay first;
         if (!start.eof()) {
@@ -590,7 +604,7 @@ bool Palkkaformi::openingChecks() {
             first.ajalta = start.value(u"Ajalta"_s).toText();
         }
         if (!first.maksupv.isValid()) {
-            ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
+            tellNoStartDate();
             first.maksupv = QDate::currentDate();
         }
         firstPay_ = first;
@@ -611,7 +625,7 @@ bool Palkkaformi::openingChecks() {
         if (startDate.isValid())
             startYear = startDate.year();
         else
-            ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
+            tellNoStartDate();
     }
     if (startYear > 0 && startYear < firstYear) {
         ui::MsgBox(

@@ -165,6 +165,9 @@ class Palkkaformi : public QWidget {
     void fillStartData();
     void deletePayCommand();
     void refreshCommand();
+    // Reads the lists and the shown pay again; the toolbar's refresh then
+    // copies the employee's and the start data into the pay as well.
+    void rereadPays(bool copyEmployee);
     void sortCommand();
     void printCommand(const QString& key);
     struct Bound {

@@ -493,7 +493,7 @@ void addTableDefinitionActions() {
 
     DefinitionActions employees;
     employees.onOpen << &updateTaxDates;
-    addDefinitionActions(u"PALKANS.FLD"_s, std::move(employees));
+    addDefinitionActions(u"PALKANSAAJAT.FLD"_s, std::move(employees));
 
     // The main window names the company from its record: a name saved here
     // shows there at once, not after the next start.

@@ -150,7 +150,7 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
     // A grey field stays read-only however the lock is set: asking to unlock
     // it asked again at every key and changed nothing.
     if (locked && !greyField(box) && editingKeyAsksUnlock(keyCode, tag)) {
-        if (!askUnlock(host.modal)) return false;
+        if (!askUnlock()) return false;
         if (host.unlock) host.unlock();
         return true;  // the key itself is dropped; the user types it again
     }
@@ -181,9 +181,9 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
 
 bool Text1_KeyPress(FieldHost& host, int field, int character) {
     QLineEdit* box = text1(host, field);
-    if (!box || host.modal || !box->isReadOnly() || greyField(box)) return false;
+    if (!box || !box->isReadOnly() || greyField(box)) return false;
     if (!typedCharacterAsksUnlock(character, runtime::tagOf(box))) return false;
-    if (!askUnlock(host.modal)) return false;
+    if (!askUnlock()) return false;
     if (host.unlock) host.unlock();
     return true;
 }
