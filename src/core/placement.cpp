@@ -5,6 +5,7 @@
 #include "core/ini_settings.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
+#include "core/window_fit.h"
 #include "platform/value.h"
 
 #include <QHeaderView>
@@ -239,6 +240,15 @@ void fitIntoWorkArea(QWidget* window) {
     if (!sub || sub->isMinimized() || sub->isMaximized()) return;
     const std::optional<QSize> room = visibleArea(sub);
     if (!room) return;
+    // A window whose fields need more than the area has shows them scrolled.
+    if (QWidget* inner = sub->widget()) {
+        const QSize needed = neededSize(inner);
+        if ((needed.width() > room->width() || needed.height() > room->height()) &&
+            showThroughScrollArea(inner)) {
+            sub->setMinimumSize(0, 0);
+            sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+    }
     QSize size = sub->size();
     // What the widest grid lacks to show all its visible columns, and room
     // for its vertical scroll bar when it has more rows than it shows.
@@ -279,6 +289,8 @@ void fitIntoWorkArea(QWidget* window) {
         }
         lacking = std::max(lacking, right - inner->width());
         lackingHeight = std::max(lackingHeight, bottom - inner->height());
+        // A list squeezed to a row or two gets the height for a few.
+        lackingHeight = std::max(lackingHeight, heightLackingForRows(inner, kListRowsShown));
     }
     if (lacking > 0) size.setWidth(size.width() + lacking);
     if (lackingHeight > 0) size.setHeight(size.height() + lackingHeight);
@@ -298,6 +310,19 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
     QWidget* target = placed(window);
     const double perPixel = twipsPerPixel(target);
     const bool fixed = isFixedSize(window);
+    // A window of its own whose fields need more than its screen's free
+    // area shows them through a scroll area, so that the size restored
+    // below can keep it on the screen.
+    if (target->isWindow() && !fixed) {
+        if (const QScreen* screen = target->screen()) {
+            const QMargins frame = frameMargins(target);
+            const QSize free = screen->availableGeometry().size() -
+                               QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+            const QSize needed = neededSize(target);
+            if (needed.width() > free.width() || needed.height() > free.height())
+                showThroughScrollArea(target);
+        }
+    }
 
     long state = 0, width = 0, height = 0, left = 0, top = 0;
     skipOnError([&] { state = placementNumber(name, QStringLiteral("WindowState"), 0); });
@@ -313,6 +338,19 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
     if (state == 2) states |= Qt::WindowMaximized;
     target->setWindowState(states);
 
+    const bool sizedBefore = !readValue(name, QStringLiteral("WindowWidth")).isEmpty() ||
+                             !readValue(name, QStringLiteral("WindowHeight")).isEmpty();
+    const bool placedBefore = !readValue(name, QStringLiteral("WindowLeft")).isEmpty() ||
+                              !readValue(name, QStringLiteral("WindowTop")).isEmpty();
+    // The main window's first start fills its screen's free area; after
+    // that it opens as large as it was left.
+    const bool mainWindow = target->isWindow() && window->objectName() == u"MDIForm1";
+    if (mainWindow && !sizedBefore) {
+        if (const QScreen* s = target->screen()) {
+            width = toTwips(s->availableGeometry().width(), perPixel);
+            height = toTwips(s->availableGeometry().height(), perPixel);
+        }
+    }
     // A window opened for the first time keeps the size it was made for
     // when that is larger than the default: the default would squeeze its
     // fields below their text.
@@ -367,10 +405,14 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
 
     if (state == 0) {
         const QPoint place = origin + QPoint(toPixels(left, perPixel), toPixels(top, perPixel));
+        // A window of its own never placed before is not put in the
+        // screen's corner over the main window's menus: it opens where the
+        // screen fitting puts it, over the middle of the main window.
+        const bool move = placedBefore || !target->isWindow() || mainWindow;
         if (fixed) {
-            target->move(place);
+            if (move) target->move(place);
         } else if (width > 0 && height > 0) {
-            target->move(place);
+            if (move) target->move(place);
             target->resize(toPixels(width, perPixel), toPixels(height, perPixel));
         }
     }

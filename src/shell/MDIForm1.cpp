@@ -3,6 +3,7 @@
 #include "core/company.h"
 #include "core/context.h"
 #include "core/files.h"
+#include "core/window_fit.h"
 #include "core/placement.h"
 #include "core/translation.h"
 #include "core/version.h"
@@ -198,6 +199,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
         activateWindow();
     });
     resize(1024, 700);
+    // Every window of its own the program opens fits the screen and comes
+    // over this window.
+    core::fitEveryWindowIntoScreen(this);
 }
 
 MDIForm1::~MDIForm1() {

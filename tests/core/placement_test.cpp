@@ -5,6 +5,7 @@
 #include "core/ini_settings.h"
 #include "core/locale_settings.h"
 
+#include <optional>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -59,11 +60,16 @@ class Placement : public ::testing::Test {
                QSize(f.left() + f.right(), f.top() + f.bottom());
     }
     // The place of a window whose section gives nothing usable.
-    void expectDefaults(const QWidget& w) {
+    // A window with a place in the file (even an unreadable one) goes to the
+    // default place; one never placed stays where it is (at).
+    void expectDefaults(const QWidget& w, std::optional<QPoint> at = std::nullopt) {
         EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
         EXPECT_EQ(w.width(), std::min(pixels(12000L, w), room(w).width()));
         EXPECT_EQ(w.height(), pixels(8000, w));
-        EXPECT_EQ(w.pos(), QPoint(0, 0));
+        if (at)
+            EXPECT_EQ(w.geometry().topLeft(), *at);
+        else
+            EXPECT_EQ(w.pos(), QPoint(0, 0));
     }
 
     TempFolder dir_;
@@ -89,11 +95,15 @@ struct GridWindow {
 
 }  // namespace
 
+// A window of its own never placed before was moved to the screen's
+// top-left corner, over the main window's menus; it now keeps its place, and
+// the screen fitting puts it over the middle of the main window as it shows.
 TEST_F(Placement, AWindowWithoutASectionOpensAtTheDefaults) {
     QWidget w;
     w.resize(300, 200);
+    const QPoint before = w.geometry().topLeft();
     LueIkkunanSijainti(QStringLiteral("[FindForm]"), &w);
-    expectDefaults(w);
+    expectDefaults(w, before);
 }
 
 // A number no window could have ("1e300", a size beyond 64 bits) was cast to
@@ -341,3 +351,29 @@ TEST_F(Placement, AWindowFileThatCannotBeWrittenGoesToTheCaller) {
     EXPECT_ANY_THROW(TallennaIkkunanSijainti(QStringLiteral("[FindForm]"), &w));
     LueIkkunanSijainti(QStringLiteral("[FindForm]"), &w);  // reading never fails
 }
+
+namespace {
+
+// The main window opened at 1024x700 on any screen, however large: on its
+// first start it fills the screen's free area, and after that it opens as
+// large as it was left.
+TEST_F(Placement, TheMainWindowFillsTheScreenFirstAndKeepsItsLastSizeAfter) {
+    {
+        QWidget first;
+        first.setObjectName(QStringLiteral("MDIForm1"));
+        first.resize(1024, 700);
+        LueIkkunanSijainti(QStringLiteral("MDIForm1"), &first);
+        EXPECT_EQ(first.size(), room(first));
+        first.show();
+        EXPECT_TRUE(first.screen()->availableGeometry().contains(first.frameGeometry()));
+        first.resize(900, 600);
+        TallennaIkkunanSijainti(QStringLiteral("MDIForm1"), &first);
+    }
+    QWidget next;
+    next.setObjectName(QStringLiteral("MDIForm1"));
+    next.resize(1024, 700);
+    LueIkkunanSijainti(QStringLiteral("MDIForm1"), &next);
+    EXPECT_EQ(next.size(), QSize(900, 600));
+}
+
+}  // namespace

@@ -150,3 +150,27 @@ TEST(FormLayout, ALargerFontWidensCaptionsAndFieldsButNeverNarrowsThem) {
     EXPECT_GT(b->label.width, a->label.width);
     EXPECT_GE(b->box.height, a->box.height);
 }
+
+// The English company window showed its invoice texts and reminders,
+// sentences kept as memos, in boxes of ten characters (80 px for texts of
+// hundreds): a memo's one-line box is as wide as the widest box of its
+// column, and the other fields keep their widths.
+TEST(FormLayout, AMemoBoxIsAsWideAsTheWidestBoxOfItsColumn) {
+    const QList<Shipped> shipped = shippedDefinitions();
+    const auto company = std::find_if(shipped.begin(), shipped.end(),
+                                      [](const Shipped& s) { return s.name == u"Company.fld"; });
+    ASSERT_NE(company, shipped.end());
+    Laid laid;
+    layOut(laid, *company, 1);
+    const FieldDef* info = laid.model.fieldByColumn(QStringLiteral("info_1"));
+    const FieldDef* charge = laid.model.fieldByColumn(QStringLiteral("reminder_charge_1"));
+    ASSERT_TRUE(info && charge);
+    for (const char* memo : {"invoice_text_1", "invoice_text_2", "reminder_1", "reminder_2",
+                             "reminder_3", "letter_text"}) {
+        const FieldDef* f = laid.model.fieldByColumn(QString::fromLatin1(memo));
+        ASSERT_TRUE(f) << memo;
+        EXPECT_EQ(f->box.width, info->box.width) << memo;
+        EXPECT_EQ(f->box.left, info->box.left) << memo;
+    }
+    EXPECT_LT(charge->box.width, info->box.width);
+}

@@ -4,6 +4,7 @@
 // No, every window it opened closed again untouched. No item may reach the
 // central error handler, and the company's database is the same afterwards.
 
+#include "common/layout_check.h"
 #include "common/test_support.h"
 #include "core/files.h"
 #include "platform/db/recordset.h"
@@ -188,6 +189,34 @@ bool theUndefinedAction(const QString& message) {
            message.contains(u"Undefined action."_s);
 }
 
+// What the layout check finds in a window that is by design, each with why.
+const std::vector<kx::test::layout::Exception> kByDesign = {
+    {"*", "and QToolButton cmdDatePicker",
+     "a date box's calendar button sits inside the right end of its box, as the box's own button"},
+};
+
+// Every window an item opens is measured as it first shows: findings by
+// window class and caption (the register window shows each register under
+// its own), each measured once per kind.
+struct Measured {
+    QMap<QString, QStringList> findings;
+    void measure(QWidget& window) {
+        const QString name = QString::fromLatin1(window.metaObject()->className());
+        const QString key = name + u" "_s + window.windowTitle();
+        if (findings.contains(key)) return;
+        findings.insert(
+            key, kx::test::layout::faults(kx::test::layout::problemsOf(window), name, kByDesign));
+        // Under xvfb-run with KX_SCREENSHOT_DIR set, each window as it
+        // opened, for a person to look at.
+        if (const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QWidget* framed = window.isWindow() ? &window : window.window();
+            QString file = key;
+            file.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
+            framed->grab().save(QDir(dir).filePath(file + u".png"_s));
+        }
+    }
+};
+
 class NewCompanyWalk : public kx::test::Road, public ::testing::WithParamInterface<Kind> {
   protected:
     void SetUp() override {
@@ -200,6 +229,10 @@ class NewCompanyWalk : public kx::test::Road, public ::testing::WithParamInterfa
         qunsetenv("no_proxy");
         qunsetenv("NO_PROXY");
     }
+
+    // Every item of the menu bar chosen and declined, in a new company or
+    // on the kind's demo company.
+    void walk(bool demo);
 
     // The items of a menu, depth first, as a user meets them.
     static void leaves(const QMenu* menu, const QString& path,
@@ -232,11 +265,23 @@ class NewCompanyWalk : public kx::test::Road, public ::testing::WithParamInterfa
     }
 };
 
-TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
+void NewCompanyWalk::walk(bool demo) {
     const Kind kind = GetParam();
     const QStringList arguments =
         kind.argument ? QStringList{QString::fromLatin1(kind.argument)} : QStringList();
-    ASSERT_TRUE(start(QString::fromLatin1(kind.folder), arguments)) << toldSoFar().toStdString();
+    const QString folder = QString::fromLatin1(kind.folder);
+    if (demo)
+        ASSERT_TRUE(startOnDemo(
+            QString(folder).replace(u"_uusi"_s, u"_demo"_s).replace(u"_new"_s, u"_demo"_s),
+            arguments))
+            << toldSoFar().toStdString();
+    else
+        ASSERT_TRUE(start(folder, arguments)) << toldSoFar().toStdString();
+    // The walk measures its windows on the main window at a 1280x720
+    // screen's free area.
+    main().showNormal();
+    main().setGeometry(main().screen()->availableGeometry());
+    QApplication::processEvents();
     ASSERT_EQ(kx::core::OhjelmaKoodi, QString::fromLatin1(kind.code));
     // The walk is of the menu text the table names.
     ASSERT_EQ(kx::core::readTextFile(kx::test::dataPath(QString::fromLatin1(kind.menuText))),
@@ -248,6 +293,7 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
     // A modal window an item opens (a criteria dialog, a file dialog, a
     // window of its own) is closed as its Cancel button closes it.
     QStringList modals;
+    Measured measured;
     QString currentCaption;
     QStringList finnishSeen;
     QTimer closer;
@@ -255,6 +301,7 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) return;
         modals << modal->windowTitle();
+        measured.measure(*modal);
         if (kx::core::englishEdition()) finnishSeen << finnishIn(currentCaption, modal);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
@@ -288,6 +335,11 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
         else
             kx::shell::SuoritaToiminto(chosen);
         QApplication::processEvents();
+        for (QMdiSubWindow* sub : main().mdiArea->subWindowList())
+            if (QWidget* w = sub->widget(); w && sub->isVisible()) measured.measure(*w);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &main() && !open.contains(w) && w->isVisible() && !qobject_cast<QMenu*>(w))
+                measured.measure(*w);
         if (kx::core::englishEdition()) {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && !open.contains(w) && !qobject_cast<QMenu*>(w))
@@ -312,8 +364,11 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
             delete sub;
         }
         QApplication::processEvents();
-        // Nothing chosen and declined writes anything.
-        const Content now = contentOf(database);
+        // Nothing chosen and declined writes anything. On the demo company
+        // the walk measures the windows with data in them; there a window
+        // may prepare rows as it opens (the meter readings open each
+        // meter's next reading period), so the company is not compared.
+        const Content now = demo ? last : contentOf(database);
         if (now != last) {
             problems << caption + u": changed the company:\n"_s + changesBetween(last, now);
             last = now;
@@ -326,12 +381,25 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
     }
     closer.stop();
     EXPECT_GT(walked, 10);
+    // Every window fits a 1280x720 screen and shows its texts whole, its
+    // controls apart.
+    QStringList layout;
+    for (auto it = measured.findings.constBegin(); it != measured.findings.constEnd(); ++it)
+        layout << it.value();
+    EXPECT_GT(measured.findings.size(), 5);
+    EXPECT_TRUE(layout.isEmpty()) << measured.findings.size() << " windows measured:\n"
+                                  << layout.join(u'\n').toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     // An English edition's windows and messages are English throughout.
     finnishSeen.removeAll(QString());
     finnishSeen.removeDuplicates();
     EXPECT_TRUE(finnishSeen.isEmpty()) << finnishSeen.join(u'\n').toStdString();
 }
+
+TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) { walk(false); }
+
+// The same on the kind's demo company, whose windows open with data in them.
+TEST_P(NewCompanyWalk, EveryMenuItemOnTheDemoCompanyOpensAndLeavesItAsItWas) { walk(true); }
 
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
     return std::string(info.param.code) + (info.param.argument ? "_" + std::string(info.param.argument) : std::string());

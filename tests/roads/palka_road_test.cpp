@@ -15,6 +15,7 @@
 #include "payroll/imports/pay_import_window.h"
 #include "payroll/outputs/tyel_tilitys.h"
 #include "payroll/sepa/SEPAPalkat.h"
+#include "common/layout_check.h"
 #include "payroll/window/palkkaformi.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
@@ -242,6 +243,9 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
     auto* slip = front<Palkkaformi>();
     ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
+    // Its captions and boxes, laid out for another font, show apart and whole.
+    EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
+    kx::test::keepPicture(main(), "palka-pay-slip.png", main().size());
     // A new company is not asked to mark income types on pay types of an
     // older program version: it has none.
     EXPECT_FALSE(wasTold(u"Tulolajien tallennus palkkalajeille"_s)) << toldSoFar().toStdString();

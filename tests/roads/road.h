@@ -81,6 +81,18 @@ class Road : public ShellTest {
         QDir().mkpath(folder_);
         return startIn();
     }
+    // Starts the program in a new working folder of that name holding the
+    // kind's demo company, as the run command's demo prepares it.
+    bool startOnDemo(const QString& folderName, const QStringList& arguments = {}) {
+        arguments_ = arguments;
+        folder_ = newFolderPath(folderName);
+        QDir().mkpath(folder_);
+        QProcess demo;
+        demo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kx_demo_folder"),
+                   {folder_, dataPath(QString())});
+        if (!demo.waitForFinished(30000) || demo.exitCode() != 0) return false;
+        return startIn();
+    }
     // The program closed and started again in the same working folder, as a
     // user starts it the next time.
     bool restart() {

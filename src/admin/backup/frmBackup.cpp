@@ -196,7 +196,8 @@ void frmBackup::setUpGrid(SpreadGrid* grid, const std::array<double, 4>& widths)
     grid->setProtect(true);
     grid->setBlockLocked({1, -1, 4, -1}, true);
     grid->setRowSelection(SpreadGrid::RowSelection::Single);
-    grid->setMinimumSize(560, 300);
+    // Two lists side by side with the buttons between them fit a 1280 px screen.
+    grid->setMinimumSize(480, 300);
 }
 
 QString frmBackup::tag() const { return tag_; }

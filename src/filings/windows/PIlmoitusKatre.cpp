@@ -296,10 +296,12 @@ QWidget* PIlmoitusKatre::buildWageTab() {
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(choose);
     layout->addLayout(commands);
-    layout->addWidget(frame10, 3);
+    // The three lists share the height alike: on a 720 px screen the list
+    // of sent notifications would otherwise show two rows and a half.
+    layout->addWidget(frame10, 2);
     layout->addWidget(frame7, 2);
     layout->addWidget(frame9);
-    layout->addWidget(frame11, 1);
+    layout->addWidget(frame11, 2);
     return tab;
 }
 

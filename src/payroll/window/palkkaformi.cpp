@@ -2,6 +2,7 @@
 
 #include "payroll/help_texts.h"
 
+#include "runtime/caption_rows.h"
 #include "runtime/standard_icons.h"
 
 #include "core/context.h"
@@ -338,6 +339,9 @@ void Palkkaformi::buildLayout() {
     Text1[8]->setToolTip(u"Liäseläkemaksu, työnantajan osuus %"_s);
     Text2[14] = boxIn(f6, 136, 8, 66, u"Lisäel. ta"_s, u"Text2_14"_s, u"num"_s);
     Text2[14]->setToolTip(u"Lisäeläkemaksu, työnantajan osuus"_s);
+    // The design's rows were measured for a narrower font: each row's
+    // fields move apart as far as their captions need.
+    runtime::spreadRowsByCaptions(area);
 
     StatusBar1 = new QStatusBar(this);
     layout->addWidget(StatusBar1);

@@ -267,19 +267,78 @@ bool GridModel::orderFormulas() {
     return true;
 }
 
+namespace {
+
+bool isGroupSpace(QChar c) { return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F); }
+
+// Whether a text cell holds an amount as the program writes one: a sign,
+// digits (grouped or not) and two decimals after the grid's decimal
+// character. Dates, codes and numbers of other kinds do not qualify.
+bool isAmountText(const QString& text, NumberChars chars, bool* grouped) {
+    const QString t = text.trimmed();
+    qsizetype i = t.startsWith(u'-') ? 1 : 0;
+    int digits = 0;
+    *grouped = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            ++digits;
+        } else if (digits > 0 && (c == chars.thousand || isGroupSpace(c)) && c != chars.decimal) {
+            *grouped = true;
+        } else {
+            break;
+        }
+    }
+    return digits > 0 && i == t.size() - 3 && t[i] == chars.decimal && t[i + 1].isDigit() &&
+           t[i + 2].isDigit();
+}
+
+// The amount's whole part in groups of three with the grid's thousand character.
+QString groupedAmount(const QString& text, NumberChars chars) {
+    const QString t = text.trimmed();
+    const bool negative = t.startsWith(u'-');
+    const QString whole = t.mid(negative ? 1 : 0, t.size() - 3 - (negative ? 1 : 0));
+    QString out = negative ? QStringLiteral("-") : QString();
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) out += chars.thousand;
+        out += whole[i];
+    }
+    return out + t.right(3);
+}
+
+}  // namespace
+
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     const int col = index.column() + 1, row = index.row() + 1;
     if (!index.isValid() || col > cols() || row > rows()) return {};
     const Cell* c = cell(col, row);
     const CellFormat& format = formatOf(col, row);
     switch (role) {
-        case Qt::DisplayRole:
+        case Qt::DisplayRole: {
             if (format.type == CellType::Check) return {};
-            return text(col, row);
+            // Amounts are shown in thousands with the user's separators; the
+            // cell's text, which the program reads, stays as written.
+            if (format.type == CellType::Number && format.decimals == 2 && !format.grouping && c &&
+                c->hasNumber) {
+                CellFormat grouping = format;
+                grouping.grouping = true;
+                return formatNumber(c->number, grouping, chars_);
+            }
+            const QString shown = text(col, row);
+            bool grouped = false;
+            if (format.type == CellType::Text && shown.size() > 6 &&
+                isAmountText(shown, chars_, &grouped) && !grouped)
+                return groupedAmount(shown, chars_);
+            return shown;
+        }
         case Qt::EditRole:
             return editText(col, row);
         case Qt::TextAlignmentRole:
             if (format.type == CellType::Number || format.alignRight)
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            // An amount kept as text lines up with the amounts above it.
+            if (bool grouped = false;
+                format.type == CellType::Text && c && isAmountText(c->text, chars_, &grouped))
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             if (format.type == CellType::Check || format.type == CellType::Button)
                 return QVariant::fromValue(Qt::AlignCenter);

@@ -56,6 +56,14 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent), model_(new GridMod
         if (events_.topRowChanged) events_.topRowChanged(old, now);
     });
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &SpreadGrid::onFocusChanged);
+    // Texts written, headings set, rows added: the columns are fitted once
+    // the program is done writing.
+    connect(model_, &QAbstractItemModel::dataChanged, this, &SpreadGrid::scheduleFit);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &SpreadGrid::scheduleFit);
+    connect(model_, &QAbstractItemModel::modelReset, this, &SpreadGrid::scheduleFit);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &SpreadGrid::scheduleFit);
+    connect(model_, &QAbstractItemModel::columnsInserted, this, &SpreadGrid::scheduleFit);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &SpreadGrid::scheduleFit);
 }
 
 // The focus moves as the widget goes; by then it is a grid no more.

@@ -103,6 +103,11 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     void setRowVisible(int row, bool visible);
     void setColumnHeadingsVisible(bool visible);
     void setRowHeadingsVisible(bool visible);
+    // Widens every visible column that is narrower than its heading or the
+    // widest text of its first rows; no column is made narrower. The grid
+    // does it by itself as it shows and after its texts change, so widths
+    // given in characters of another font still show their texts whole.
+    void fitColumnsToTexts();
 
     // ---- bulk writes ---------------------------------------------------------
     // With redraw off the grid paints nothing and tells its view nothing
@@ -204,6 +209,7 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     friend class CellDelegates;
@@ -224,6 +230,8 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     QModelIndex nextCell(int key, Qt::KeyboardModifiers modifiers);
     void fireChanged(int row, const std::vector<int>& cols);
     double unit() const;
+    void scheduleFit();
+    int neededWidth(int col) const;
 
     // input
     bool editorKey(QObject* target, QKeyEvent* event);
@@ -254,6 +262,7 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     QPersistentModelIndex anchor_;  // the corner a Shift move extends from
     int topRow_ = 1;
     std::map<int, int> hiddenWidths_;  // pixels of hidden columns, by grid column
+    bool fitPending_ = false;
 };
 
 }  // namespace kx::platform::grid

@@ -33,8 +33,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <cstring>
@@ -79,7 +79,6 @@ void fillField(RegisterWindow& w, int index, const QString& text, bool validate)
     if (validate)
         if (FieldHost* host = fieldHostOf(w)) Text1_Validate(*host, index);
 }
-
 
 QString shortDate(const QDate& d) {
     return d.isValid() ? d.toString(core::GetShortDateFormat()) : QString();
@@ -160,10 +159,36 @@ void paymentEntryCommand(RegisterWindow& w, bool english) {
 
 // ---- bank barcode ----------------------------------------------------------------------
 
+namespace {
+
+// The barcode box goes on the tenth field's row, in the free room right of
+// that field and before whatever the row shows next: placed at the field's
+// left edge it lay over the fields of the row.
+void placeBarcodeBox(QLineEdit* box, const QLineEdit* tenth) {
+    QWidget* parent = box->parentWidget();
+    const QRect row = tenth->geometry();
+    const int left = row.right() + 1 + 8;
+    // The window widens to what its fields reach when it shows.
+    int right = left + box->sizeHint().width() + 8;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == box || !child->isVisibleTo(parent)) continue;
+        const QRect at = child->geometry();
+        if (at.bottom() < row.top() || at.top() > row.bottom() || at.left() < left) continue;
+        right = std::min(right, at.left());
+    }
+    const int width = std::min(box->sizeHint().width(), right - 8 - left);
+    if (width >= box->fontMetrics().horizontalAdvance(u"Viivakoodi"_s) + 12)
+        box->setGeometry(left, row.top(), width, row.height());
+    else
+        box->move(tenth->x(), box->y());
+}
+
+}  // namespace
+
 void showBarcodeBox(RegisterWindow& w) {
     if (!core::OhjelmaKoodi.toUpper().startsWith(u"OSTOT"_s)) return;
     QLineEdit* box = w.Viivakoodi;
-    if (QLineEdit* tenth = w.text1(9)) box->move(tenth->x(), box->y());
+    if (QLineEdit* tenth = w.text1(9)) placeBarcodeBox(box, tenth);
     box->setStyleSheet(u"background-color: rgb(240, 240, 240);"_s);
     box->setToolTip(u"Käytä viivakoodinlukijaa tai liitä virtuaaliviivakoodi ja paina 'Enter'."_s);
     box->setVisible(true);
@@ -310,7 +335,8 @@ void setUpTemplateButtons(RegisterWindow& w) {
         const QString tip = core::englishEdition() ? core::TranslText(b.toolTip) : b.toolTip;
         button->setToolTip(tip);
         button->setAccessibleName(tip);
-        button->setIcon(runtime::standardIcon(QLatin1String(icons[n].theme), icons[n].fallback, button));
+        button->setIcon(
+            runtime::standardIcon(QLatin1String(icons[n].theme), icons[n].fallback, button));
         ++n;
         button->setGeometry(x, y, std::max(23, height), height);
         x += std::max(23, height) + 2;
@@ -447,9 +473,8 @@ void addTableDefinitionActions() {
                                    [](RegisterWindow& w) { paymentEntryCommand(w, false); });
         else
             finnish.buttons.insert(u"paivita"_s, [](RegisterWindow& w) { writeCurrentRecord(w); });
-        finnish.onOpen << [](RegisterWindow& w) {
-            showPaymentButton(w, u"Maksusuorituksen kirjaus"_s);
-        };
+        finnish.onOpen <<
+            [](RegisterWindow& w) { showPaymentButton(w, u"Maksusuorituksen kirjaus"_s); };
         addDefinitionActions(name, std::move(finnish));
     }
 

@@ -35,7 +35,7 @@ FieldLayout::FieldLayout(const DefinitionContext& context, DefinitionModel& mode
 }
 
 void FieldLayout::measureCaptions(const QVector<ColumnLine>& lines) {
-    if (!context_.measures || !context_.measures->textWidth) return;
+    const bool measured = context_.measures && context_.measures->textWidth;
     bool started[4] = {false, false, false, false};
     int page = 0;
     for (const ColumnLine& line : lines) {
@@ -45,7 +45,8 @@ void FieldLayout::measureCaptions(const QVector<ColumnLine>& lines) {
         } else {
             continue;  // a field on the same row shows no caption
         }
-        if (line.caption.isEmpty()) continue;
+        if (line.typeCode != u"M") widestBoxes_[page] = std::max(widestBoxes_[page], line.width);
+        if (!measured || line.caption.isEmpty()) continue;
         captionWidths_[page] =
             std::max(captionWidths_[page], context_.measures->textWidth(line.caption));
     }
@@ -166,6 +167,12 @@ void FieldLayout::addText(const ColumnLine& line, bool sameRow) {
     const int element = field.element;
     model_.fieldList << line.column;
     field.box.width = boxWidth(line.width);
+    // A memo shown in a one-line box (an invoice text, a reminder) holds
+    // sentences: its box is as wide as the widest box of its column.
+    if (line.typeCode == u"M") {
+        const int column = inRange(line.page, '1', '4') ? line.page.unicode() - u'1' : page_;
+        field.box.width = std::max(field.box.width, boxWidth(widestBoxes_[column]));
+    }
     field.box.height = rowHeight_;
     field.label.height = captionHeight(design::Label1Height);
     const bool isKey1 = !r1.keyColumn.isEmpty() && upper == r1.keyColumn;

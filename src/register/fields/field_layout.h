@@ -81,6 +81,7 @@ class FieldLayout {
     bool pageStarted_[4] = {false, false, false, false};
     int page_ = 0;                           // the column being laid out, 0 to 3
     int captionWidths_[4] = {0, 0, 0, 0};    // measured, per column; 0: the design width
+    int widestBoxes_[4] = {0, 0, 0, 0};      // characters of the widest non-memo box, per column
     int rowHeight_ = design::TextHeight;
     bool relation2Shown_ = false;
 };

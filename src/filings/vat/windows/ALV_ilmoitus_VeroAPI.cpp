@@ -115,7 +115,8 @@ ALV_ilmoitus_VeroAPI::ALV_ilmoitus_VeroAPI(QWidget* parent) : VatLoginWindow(par
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(SSTab1, 1);
-    resize(760, 760);
+    // Opens whole on a 1280x720 screen, title bar and frame included.
+    resize(760, 660);
 
     connectLoginPart();
     connect(Combo1, &QComboBox::currentTextChanged, this, &ALV_ilmoitus_VeroAPI::NaytaKkVVVV);

@@ -1,0 +1,181 @@
+#include "core/window_fit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+namespace kx::core {
+
+namespace {
+
+constexpr const char* kScrolled = "kxShownThroughScrollArea";
+constexpr const char* kScreenFitted = "kxScreenFitted";
+
+// The frame the title bar and borders add: known once the window is on the
+// screen, else room for a usual one, so that the title bar stays in sight.
+QMargins frameOf(QWidget* window) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"minimal") return {};
+    // A platform that draws the frame itself knows it before the showing.
+    if (platform == u"offscreen") window->winId();
+    if (const QWindow* handle = window->windowHandle()) {
+        const QMargins known = handle->frameMargins();
+        if (!known.isNull() || platform == u"offscreen") return known;
+    }
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return {4, std::max(title, 20) + 4, 4, 4};
+}
+
+bool leftAsItIs(const QWidget* window, const QWidget* over) {
+    if (!window->isWindow() || window == over) return true;
+    if (qobject_cast<const QMenu*>(window) || qobject_cast<const QMainWindow*>(window)) return true;
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen ||
+        type == Qt::Desktop || type == Qt::Drawer)
+        return true;
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return true;
+    // A file dialog of the desktop, a print dialog: the platform places them.
+    return window->inherits("QFileDialog") || window->inherits("QPrintDialog") ||
+           window->inherits("QPageSetupDialog") || window->inherits("QMessageBox");
+}
+
+class ScreenFitter : public QObject {
+  public:
+    explicit ScreenFitter(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || w->property(kScreenFitted).toBool()) return false;
+        w->setProperty(kScreenFitted, true);
+        fitIntoScreen(w, main_);
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> main_;
+};
+
+}  // namespace
+
+int heightLackingForRows(const QWidget* window, int rows) {
+    int lacking = 0;
+    for (const QTableView* table : window->findChildren<QTableView*>()) {
+        if (!table->isVisibleTo(window) || table->maximumHeight() < QWIDGETSIZE_MAX) continue;
+        const QSizePolicy::Policy policy = table->sizePolicy().verticalPolicy();
+        if (!(policy & QSizePolicy::GrowFlag)) continue;
+        const int row = table->verticalHeader()->defaultSectionSize();
+        const int shown = table->viewport()->height();
+        if (row > 0 && shown < rows * row) lacking = std::max(lacking, rows * row - shown);
+    }
+    return lacking;
+}
+
+QSize neededSize(const QWidget* window) {
+    QSize least = window->minimumSize();
+    if (const QLayout* layout = window->layout())
+        least = least.expandedTo(layout->totalMinimumSize());
+    return least.expandedTo(window->minimumSizeHint());
+}
+
+bool showThroughScrollArea(QWidget* window) {
+    if (!window || window->property(kScrolled).toBool()) return false;
+    if (qobject_cast<QMainWindow*>(window) || qobject_cast<QScrollArea*>(window)) return false;
+    QLayout* layout = window->layout();
+    QList<QWidget*> loose;
+    for (QObject* child : window->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow()) loose << w;
+    if (!layout && loose.isEmpty()) return false;
+    window->setProperty(kScrolled, true);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("kxScrolledContent"));
+    if (layout) {
+        // The layout takes the widgets it arranges with it.
+        content->setLayout(layout);
+    } else {
+        // Fields placed by hand keep their places; the content is as large
+        // as they reach.
+        QRect reach;
+        for (QWidget* w : loose) reach |= w->geometry();
+        content->setMinimumSize(reach.right() + 1, reach.bottom() + 1);
+    }
+    for (QWidget* w : loose) {
+        if (w->parentWidget() != window) continue;
+        const QRect at = w->geometry();
+        const bool hidden = w->isHidden();
+        w->setParent(content);
+        w->setGeometry(at);
+        w->setVisible(!hidden);
+    }
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("kxScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    // The window may now be smaller than its fields; the scroll area shows them.
+    window->setMinimumSize(
+        QSize(std::min(window->minimumWidth(), 240), std::min(window->minimumHeight(), 160)));
+    scroll->show();
+    content->show();
+    return true;
+}
+
+void fitIntoScreen(QWidget* window, const QWidget* over) {
+    if (!window || leftAsItIs(window, over)) return;
+    const QScreen* screen = over && over->isVisible() ? over->screen() : window->screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = frameOf(window);
+    const QSize free(available.width() - frame.left() - frame.right(),
+                     available.height() - frame.top() - frame.bottom());
+    if (free.isEmpty()) return;
+
+    const QSize needed = neededSize(window);
+    if (needed.width() > free.width() || needed.height() > free.height()) {
+        showThroughScrollArea(window);
+        if (window->maximumWidth() < QWIDGETSIZE_MAX || window->maximumHeight() < QWIDGETSIZE_MAX)
+            window->setMaximumSize(window->maximumSize().boundedTo(free));
+        if (window->minimumWidth() > free.width() || window->minimumHeight() > free.height())
+            window->setMinimumSize(window->minimumSize().boundedTo(free));
+    }
+    QSize size = window->size();
+    if (window->maximumHeight() >= QWIDGETSIZE_MAX)
+        size.rheight() += heightLackingForRows(window, kListRowsShown);
+    size = size.boundedTo(free);
+    if (size != window->size()) window->resize(size);
+
+    // Where the program did not place the window, it comes over the middle
+    // of the window it belongs to; wherever it is, it is kept on the screen.
+    QPoint at = window->pos();
+    if (!window->testAttribute(Qt::WA_Moved) && over && over->isVisible()) {
+        const QRect on = over->frameGeometry();
+        at = on.center() - QPoint((size.width() + frame.left() + frame.right()) / 2,
+                                  (size.height() + frame.top() + frame.bottom()) / 2);
+    }
+    const int outerWidth = size.width() + frame.left() + frame.right();
+    const int outerHeight = size.height() + frame.top() + frame.bottom();
+    at.setX(std::clamp(at.x(), available.left(), available.right() + 1 - outerWidth));
+    at.setY(std::clamp(at.y(), available.top(), available.bottom() + 1 - outerHeight));
+    if (at != window->pos()) window->move(at);
+}
+
+void fitEveryWindowIntoScreen(QWidget* mainWindow) {
+    qApp->installEventFilter(new ScreenFitter(mainWindow));
+}
+
+}  // namespace kx::core

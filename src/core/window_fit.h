@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+namespace kx::core {
+
+// A window whose fields need more room than the screen (or the main
+// window's work area) has is shown through a scroll area: its layout and
+// its fields move, as they are, into the scrolled part, and the window
+// itself stays the same object with the same named controls. False when
+// the window has nothing to move (no layout and no fields) or was moved
+// already.
+bool showThroughScrollArea(QWidget* window);
+
+// The room a window's fields need: its layout's minimum, its own minimum.
+QSize neededSize(const QWidget* window);
+
+// What the window's lists lack in height to show that many rows each: a
+// list that grows with its window and shows fewer has the difference.
+int heightLackingForRows(const QWidget* window, int rows);
+
+// The rows a list shows at the least when its window opens.
+inline constexpr int kListRowsShown = 6;
+
+// A window of its own as it first shows: no larger than the free area of
+// its screen (without the desktop's panels, with its frame), scrolled where
+// its fields need more, tall enough for its lists to show a few rows where
+// the screen has the room, and wholly on the screen; one the program has not
+// placed itself is centred on the window it belongs to (the main window).
+// Menus, tool tips, the main window itself and maximised windows are left
+// as they are.
+void fitIntoScreen(QWidget* window, const QWidget* over);
+
+// Watches every window of its own the program shows and fits each into its
+// screen the first time it shows. Made by the main window, over which the
+// new windows are centred.
+void fitEveryWindowIntoScreen(QWidget* mainWindow);
+
+}  // namespace kx::core

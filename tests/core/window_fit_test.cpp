@@ -1,0 +1,120 @@
+#include "core/window_fit.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using kx::core::fitEveryWindowIntoScreen;
+
+namespace {
+
+// A dialog whose fields need the given room, with a named box among them.
+struct FieldsDialog {
+    explicit FieldsDialog(QWidget* parent, QSize fields) : dialog(parent) {
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* box = new QLineEdit(&dialog);
+        box->setObjectName(QStringLiteral("txtNimi"));
+        auto* wide = new QLabel(QStringLiteral("Kentät"), &dialog);
+        wide->setMinimumSize(fields);
+        layout->addWidget(box);
+        layout->addWidget(wide);
+    }
+    QDialog dialog;
+};
+
+class WindowFit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        main_.setObjectName(QStringLiteral("MDIForm1"));
+        main_.setGeometry(QRect(QPoint(60, 40), QSize(900, 560)));
+        main_.show();
+        fitEveryWindowIntoScreen(&main_);
+        QApplication::processEvents();
+    }
+    QRect screen() const { return main_.screen()->availableGeometry(); }
+    QWidget main_;
+};
+
+}  // namespace
+
+// The backup window was wider than the screen, with its only close button
+// off it: a window whose fields need more than the screen shows them through
+// a scroll area, inside the screen, and keeps its named fields.
+TEST_F(WindowFit, AWindowLargerThanTheScreenScrollsInsideIt) {
+    const QSize sizes[] = {{1500, 200}, {400, 900}, {1600, 1000}};
+    for (const QSize& size : sizes) {
+        FieldsDialog d(&main_, size);
+        d.dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(screen().contains(d.dialog.frameGeometry()))
+            << size.width() << "x" << size.height();
+        EXPECT_NE(d.dialog.findChild<QScrollArea*>(), nullptr);
+        auto* box = d.dialog.findChild<QLineEdit*>(QStringLiteral("txtNimi"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->window(), &d.dialog);
+    }
+}
+
+// Dialogs opened in the screen's top-left corner over the main window's
+// menus: one the program has not placed comes over the main window's
+// middle; one placed outside the screen comes back onto it; one placed
+// inside stays.
+TEST_F(WindowFit, AWindowComesOverTheMainWindowAndStaysOnTheScreen) {
+    {
+        FieldsDialog d(&main_, QSize(300, 120));
+        d.dialog.show();
+        QApplication::processEvents();
+        const QPoint middle = d.dialog.frameGeometry().center();
+        EXPECT_LE(std::abs(middle.x() - main_.frameGeometry().center().x()), 2);
+        EXPECT_LE(std::abs(middle.y() - main_.frameGeometry().center().y()), 2);
+        EXPECT_EQ(d.dialog.findChild<QScrollArea*>(), nullptr);
+    }
+    {
+        FieldsDialog d(&main_, QSize(300, 120));
+        d.dialog.move(5000, 4000);
+        d.dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(screen().contains(d.dialog.frameGeometry()));
+    }
+    {
+        FieldsDialog d(&main_, QSize(300, 120));
+        d.dialog.move(20, 30);
+        d.dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(d.dialog.pos(), QPoint(20, 30));
+    }
+}
+
+// The water invoice run opened with its meter list squeezed to two and a
+// half rows: a window whose list grows with it opens tall enough for the
+// list to show a few rows, where the screen has the room; a strip of fixed
+// height is left as it is.
+TEST_F(WindowFit, AListSqueezedToARowOrTwoGetsRoomForAFew) {
+    QDialog dialog(&main_);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fields = new QLabel(QStringLiteral("Laskujen tiedot"), &dialog);
+    fields->setMinimumHeight(300);
+    auto* list = new QTableWidget(20, 3, &dialog);
+    auto* strip = new QTableWidget(1, 3, &dialog);
+    strip->setMaximumHeight(40);
+    layout->addWidget(fields);
+    layout->addWidget(list);
+    layout->addWidget(strip);
+    dialog.resize(500, 340);
+    dialog.show();
+    QApplication::processEvents();
+    const int row = list->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(list->viewport()->height(), kx::core::kListRowsShown * row);
+    EXPECT_LE(strip->height(), 40);
+    EXPECT_TRUE(screen().contains(dialog.frameGeometry()));
+}
