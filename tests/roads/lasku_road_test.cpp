@@ -502,6 +502,54 @@ TEST_F(LaskuRoad, ASalesFolderInsideAnInvoicingFolderStartsTheFinnishProgram) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// The criteria dialog keeps the last numbers in its boxes. A click into the
+// box that already held the focus when the dialog came up used to place the
+// cursor in the old text, so "1001" typed made "10011001" and the print
+// found no invoice. Each time, the user clicks the first box and types, then
+// goes on by Tab or by a click; what is typed replaces what the box held.
+TEST_F(LaskuRoad, NumbersTypedIntoTheCriteriaBoxesReplaceTheLastOnes) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    const struct {
+        const char *from, *to;
+        bool byTab, found;
+    } rounds[] = {{"1001", "1001", false, true},
+                  {"1001", "1001", true, true},
+                  {"2000", "2100", true, false},
+                  {"1001", "1001", false, true}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(std::string(r.from) + (r.byTab ? " by Tab" : " by clicks"));
+        prompts().clear();
+        const QString from = QString::fromLatin1(r.from), to = QString::fromLatin1(r.to);
+        QString inBoxes;
+        bool ran = false;
+        onWindow<RptRajaus>(
+            [&](RptRajaus& d) {
+                EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isActiveWindow(); }, 5000));
+                click(d.Text1[0]);
+                typeText(from);
+                if (r.byTab)
+                    press(Qt::Key_Tab);
+                else
+                    click(d.Text2[0]);
+                typeText(to);
+                inBoxes = d.Text1[0]->text() + u'-' + d.Text2[0]->text();
+                kx::test::keepPicture(d, "lasku_road_criteria_typed.png", d.size());
+                click(d.CmdToWindow);
+            },
+            &ran);
+        choose({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s});
+        ASSERT_TRUE(ran) << toldSoFar().toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(inBoxes, from + u'-' + to);
+        kx::platform::report::PreviewWindow* preview = shownPreview();
+        EXPECT_EQ(wasTold(u"Laskuja ei löydy."_s), !r.found) << toldSoFar().toStdString();
+        EXPECT_EQ(preview != nullptr, r.found) << toldSoFar().toStdString();
+        if (preview) closeWindow(preview);
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // ---- a month of work: what a month brings beside the first day -----------------
 using LaskuMonth = kx::test::AMonth<LaskuRoad>;
 

@@ -11,6 +11,7 @@
 #include "runtime/frm_editor.h"
 #include "runtime/handover.h"
 #include "runtime/pdf_viewer_x_form.h"
+#include "runtime/select_on_entry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -71,9 +72,13 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     auto* search = new QGroupBox(u"Laskujen haku"_s, invoicesTab);
     auto* searchLayout = new QHBoxLayout(search);
     txtLaskunro1 = new QLineEdit(search);
+    runtime::selectsOnEntry(txtLaskunro1);
     txtLaskunro2 = new QLineEdit(search);
+    runtime::selectsOnEntry(txtLaskunro2);
     txtPaiva1 = new QLineEdit(search);
+    runtime::selectsOnEntry(txtPaiva1);
     txtPaiva2 = new QLineEdit(search);
+    runtime::selectsOnEntry(txtPaiva2);
     cboLaskutustapa = new QComboBox(search);
     cboLaskutustapa->setEditable(true);
     cmdHaeLaskut = new QPushButton(u"Hae laskut"_s, search);

@@ -15,6 +15,7 @@
 #include "invoicing/contracts/contract_batch.h"
 #include "invoicing/metered/batch_delete.h"
 #include "platform/grid/spread_grid.h"
+#include "runtime/select_on_entry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,6 +112,7 @@ void Vesilaskut::buildWindow() {
     Combo1->setObjectName(u"Combo1"_s);
     Combo1->setMinimumContentsLength(12);
     txtSearch = new QLineEdit(this);
+    runtime::selectsOnEntry(txtSearch);
     txtSearch->setObjectName(u"txtSearch"_s);
     txtSearch->installEventFilter(this);
     LblValittuja = new QLabel(u"Valittu"_s, this);

@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/select_on_entry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ VeroprosenttiHaku::VeroprosenttiHaku(QWidget* parent)
     optionRajaus[0]->setChecked(true);
     auto* search = new QGroupBox(u"Etsi nimellä tai henkilötunnuksella (F3=Etsi seuraava)"_s);
     txtSearch = new QLineEdit;
+    runtime::selectsOnEntry(txtSearch);
     (new QVBoxLayout(search))->addWidget(txtSearch);
     inputsArea()->addWidget(limits);
     inputsArea()->addWidget(search);
