@@ -21,13 +21,12 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/date_box.h"
 #include "runtime/henk_haku.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
-#include <QTimer>
 #include <QToolBar>
 #include <QLabel>
 
@@ -318,15 +317,13 @@ void Kirjaus::Text1_LostFocus(int index) {
     const QString typed = Text1[0]->text().trimmed();
     // Short entries ("1.12.", "011226") are completed by the rule of every
     // date box before the voucher's checks see them.
-    QString entry = typed;
-    const QString text = typed.isEmpty() ? QString() : core::TaydennaPvm(entry);
-    if (!core::parseDateText(text).isValid()) {
+    if (!runtime::completeDateBox(Text1[0]).isValid()) {
         showJournalMessage(*names, u"Tositepäiväys "_s + typed + u" virheellinen"_s,
                            u"Entry date error."_s);
         keepRefusedDate();
         return;
     }
-    Text1[0]->setText(text);
+    const QString text = Text1[0]->text();
     if (!TarkistaTositePvm(text, period.alkuKuukausi, period.loppuKuukausi)) {
         keepRefusedDate();
         return;
@@ -349,11 +346,7 @@ void Kirjaus::keepRefusedDate() {
     // there; it is checked again when the box is left or a row is saved, so
     // no row is booked on the date the box held before.
     dateChanged_ = true;
-    QTimer::singleShot(0, Text1[0], [box = QPointer<QLineEdit>(Text1[0])] {
-        if (!box || !box->isVisible()) return;
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
-    });
+    runtime::keepForCorrection(Text1[0]);
 }
 
 int Kirjaus::EtsiTietue(int id) {

@@ -12,6 +12,7 @@
 #include "runtime/handover.h"
 #include "runtime/pdf_viewer_x_form.h"
 #include "runtime/select_on_entry.h"
+#include "runtime/date_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -255,13 +256,13 @@ bool frmPostitus::cmdHaeLaskut_Click() {
     const qint64 last = txtLaskunro2->text().trimmed().toLongLong(&ok);
     if (ok) filter.lastNumber = last;
     for (QLineEdit* box : {txtPaiva1, txtPaiva2}) {
-        const QString text = box->text().trimmed();
-        if (text.isEmpty()) continue;
-        const QDate date = core::parseDateText(text);
+        if (box->text().trimmed().isEmpty()) continue;
+        const QDate date = runtime::completeDateBox(box);
         if (!date.isValid()) {
             platform::ui::MsgBox(u"Laskun päiväys '"_s + box->text() +
                                      u"' on virheellinen. Merkitse päiväys muodossa pp.kk.vvvv"_s,
                                  style::Information);
+            runtime::keepForCorrection(box);
             return false;
         }
         (box == txtPaiva1 ? filter.firstDate : filter.lastDate) = date;

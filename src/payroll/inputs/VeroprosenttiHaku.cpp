@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/date_box.h"
 #include "runtime/select_on_entry.h"
 
 #include <QComboBox>
@@ -83,6 +84,7 @@ void VeroprosenttiHaku::cmdGet_Click() {
     run.user = Text0[1]->text();
     run.password = Text0[2]->text();
     run.payerId = txtYTunnus->text().trimmed();
+    runtime::completeDateBox(txtPvm);  // "1.1." as in every date box
     run.effectiveDate = txtPvm->text();
     run.incomeChoice = Combo1->currentText();
     run.scope = optionRajaus[2]->isChecked()   ? WithholdingScope::Chosen
