@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -501,6 +502,27 @@ TEST_F(KirjaRoad, ShortDatesTypedIntoTheVoucherDateAreCompletedAndARefusedOneKee
     EXPECT_EQ(rows(u"SELECT Format(Päiväys, 'yyyy-mm-dd') FROM Päiväkirja WHERE Tosite = 4"_s),
               (QStringList{u"%1-12-04"_s.arg(year), u"%1-12-04"_s.arg(year)}))
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The company's name typed into its name and period window used to reach
+// the main window and its status line only at the next start; it shows
+// there as soon as the record is saved.
+TEST_F(KirjaRoad, TheCompanysNameShowsInTheMainWindowAsSoonAsItIsSaved) {
+    ASSERT_TRUE(start(u"KIRJA_nimi"_s));
+    const int year = QDate::currentDate().year();
+    newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, QString::number(year), u"Alku Oy"_s);
+    EXPECT_FALSE(main().StatusBar1->text().contains(u"Nimi Vaihtui Oy"_s));
+    kx::reg::RegisterWindow* w =
+        openRegister({u"Yhtiöt"_s, u"Yhtiön nimi- ja tilikausitiedot"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Yhtiön nimi"_s, u"Nimi Vaihtui Oy\t"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT [Yhtiön nimi] FROM Määrittelyt"_s), u"Nimi Vaihtui Oy"_s)
+        << toldSoFar().toStdString();
+    EXPECT_TRUE(main().StatusBar1->text().startsWith(u"Nimi Vaihtui Oy"_s))
+        << main().StatusBar1->text().toStdString();
+    kx::test::keepPicture(main(), "kirja_road_company_name.png", QSize(1280, 720));
     kx::test::expectRoadInvariants(prompts());
 }
 
