@@ -8,6 +8,7 @@
 #include "invariants.h"
 #include "month.h"
 #include "dispatch/RptRajaus.h"
+#include "invoicing/bankfiles/viite_window.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
 #include "register/register_window.h"
@@ -434,6 +435,74 @@ TEST_F(LaskuRoad, AReferencePaymentFromACamt054NotificationIsBookedToItsInvoice)
               QStringList{u"1001.00|100.40|150.60"_s})
         << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut"_s), QStringList{u"1001.00|100.40"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The reference booking opened before its payment definitions said only
+// "Tallenna ensin maksumäärittelyt!", without saying where, and stayed empty
+// after they were saved until it was closed and opened again; a file name
+// typed into its file box was not read. The message names the menu item,
+// the list fills once the definitions are saved, and the file typed is read
+// and booked.
+TEST_F(LaskuRoad, TheReferenceBookingOpenedFirstNamesWhereAndFillsOnceTheDefinitionsAreSaved) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    ASSERT_NO_FATAL_FAILURE(barcodeForms(u"1001"_s, u"1001"_s));
+    if (auto* preview = shownPreview()) closeWindow(preview);
+    const QString reference = one(u"SELECT Pankkiviite FROM Laskut"_s);
+    ASSERT_FALSE(reference.isEmpty() || reference == u"-"_s) << toldSoFar().toStdString();
+    const QByteArray notification = camt054(u"FI21 1234 5600 0007 85"_s, {{reference, u"100.40"_s}});
+    ASSERT_EQ(kx::test::schemaProblems(notification, u"iso20022/camt.054.001.02.xsd"_s), QString())
+        << notification.toStdString();
+    const QString file = folder() + u"camt054.xml"_s;
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(notification);
+    }
+
+    // The booking window first: told where the definitions are saved.
+    prompts().clear();
+    choose({u"Myynti"_s, u"Maksujen kirjaus luettelosta"_s});
+    auto* viite = front<kx::invoicing::bankfiles::FrmViite>();
+    ASSERT_NE(viite, nullptr) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Tallenna ensin maksumäärittelyt!\n\nMaksumäärittelyt tallennetaan "
+                        "kohdassa 'Myynti'/'Viitetapahtumat'."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(viite->Combo1->count(), 0);
+
+    // The definitions saved there, with a file name mistyped.
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Viitetapahtumat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Pankkitili", u"FI2112345600000785"_s},
+                {"Tiedostonimi", folder() + u"camt.xml"_s},
+                {"Kirjanpitotili", u"1910"_s}});
+    prompts().clear();
+    closeFront();
+    QApplication::processEvents();
+    ASSERT_EQ(viite->Combo1->count(), 1) << toldSoFar().toStdString();
+    EXPECT_EQ(viite->Combo1->currentText(), u"FI2112345600000785"_s);
+    EXPECT_TRUE(wasTold(u"Tapahtumaluetteloa "_s + folder() + u"camt.xml ei löydy!"_s))
+        << toldSoFar().toStdString();
+
+    // The right name typed into the booking window's own file box is read.
+    reach(viite);
+    click(viite->Text1[0]);
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText(file + u'\t');
+    QApplication::processEvents();
+    EXPECT_EQ(viite->vaSpread1->lastDataRow(), 1) << toldSoFar().toStdString();
+    ASSERT_TRUE(viite->Btn_Kirjaa->isEnabled()) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Tiedostonimi FROM Viitetapahtumat"_s), file);
+    kx::test::keepPicture(main(), "lasku_road_reference_typed_file.png", QSize(1280, 720));
+    prompts().type(u"1"_s);
+    prompts().answer(answer::Yes);
+    click(viite->Btn_Kirjaa);
+    EXPECT_TRUE(wasTold(u"Kirjattu 100,40 e.  1 kpl."_s)) << toldSoFar().toStdString();
+    closeWindow(viite);
+    EXPECT_EQ(rows(u"SELECT Laskunro, Maksut_mk, Maksamatta FROM Laskut"_s),
+              QStringList{u"1001.00|100.40|150.60"_s})
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 
