@@ -130,6 +130,26 @@ class LaskuRoad : public kx::test::RoadOutputs {
                          const QString& vat = {}) {
         kx::test::typeInvoiceRow(grid, row, item, price, quantity, vat);
     }
+    // Invoice 1001 typed and printed with its barcode (which gives it its
+    // bank reference), and the bank's camt.054 notification of a part
+    // payment of 100,40 of it written to the file, checked against the
+    // published schema before the program sees it.
+    void invoicePaidInPartByCamt054(const QString& file) {
+        ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+        ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+        ASSERT_NO_FATAL_FAILURE(barcodeForms(u"1001"_s, u"1001"_s));
+        if (auto* preview = shownPreview()) closeWindow(preview);
+        const QString reference = one(u"SELECT Pankkiviite FROM Laskut"_s);
+        ASSERT_FALSE(reference.isEmpty() || reference == u"-"_s) << toldSoFar().toStdString();
+        const QByteArray notification =
+            camt054(u"FI21 1234 5600 0007 85"_s, {{reference, u"100.40"_s}});
+        ASSERT_EQ(kx::test::schemaProblems(notification, u"iso20022/camt.054.001.02.xsd"_s),
+                  QString())
+            << notification.toStdString();
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(notification);
+    }
     // The item of the popup menu the next click opens, chosen by caption.
     void choosePopupItem(const QString& caption, bool* chosen) {
         onWindow(u"MnuPopUp"_s, kx::test::popupChooser(caption, chosen));
@@ -409,25 +429,8 @@ TEST_F(LaskuRoad, ABarcodePrintWhoseCriteriaMatchNoInvoiceSaysSoAndPrintsNothing
 // through the reference payment window as a KTL file is: the invoice's open
 // amount falls by what was paid.
 TEST_F(LaskuRoad, AReferencePaymentFromACamt054NotificationIsBookedToItsInvoice) {
-    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
-    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
-    // The invoice printed with its barcode gets its bank reference.
-    ASSERT_NO_FATAL_FAILURE(barcodeForms(u"1001"_s, u"1001"_s));
-    if (auto* preview = shownPreview()) closeWindow(preview);
-    const QString reference = one(u"SELECT Pankkiviite FROM Laskut"_s);
-    ASSERT_FALSE(reference.isEmpty() || reference == u"-"_s) << toldSoFar().toStdString();
-
-    // A part payment of 100,40 of the 251,00, the notification checked
-    // against the published schema before the program sees it.
-    const QByteArray notification = camt054(u"FI21 1234 5600 0007 85"_s, {{reference, u"100.40"_s}});
-    ASSERT_EQ(kx::test::schemaProblems(notification, u"iso20022/camt.054.001.02.xsd"_s), QString())
-        << notification.toStdString();
     const QString file = folder() + u"camt054.xml"_s;
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(notification);
-    }
+    ASSERT_NO_FATAL_FAILURE(invoicePaidInPartByCamt054(file));
     ASSERT_NO_FATAL_FAILURE(bookBankFile(u"FI2112345600000785"_s, file, 1));
     EXPECT_TRUE(wasTold(u"Kirjattu 100,40 e.  1 kpl."_s)) << toldSoFar().toStdString();
 
@@ -445,21 +448,8 @@ TEST_F(LaskuRoad, AReferencePaymentFromACamt054NotificationIsBookedToItsInvoice)
 // the list fills once the definitions are saved, and the file typed is read
 // and booked.
 TEST_F(LaskuRoad, TheReferenceBookingOpenedFirstNamesWhereAndFillsOnceTheDefinitionsAreSaved) {
-    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
-    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
-    ASSERT_NO_FATAL_FAILURE(barcodeForms(u"1001"_s, u"1001"_s));
-    if (auto* preview = shownPreview()) closeWindow(preview);
-    const QString reference = one(u"SELECT Pankkiviite FROM Laskut"_s);
-    ASSERT_FALSE(reference.isEmpty() || reference == u"-"_s) << toldSoFar().toStdString();
-    const QByteArray notification = camt054(u"FI21 1234 5600 0007 85"_s, {{reference, u"100.40"_s}});
-    ASSERT_EQ(kx::test::schemaProblems(notification, u"iso20022/camt.054.001.02.xsd"_s), QString())
-        << notification.toStdString();
     const QString file = folder() + u"camt054.xml"_s;
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(notification);
-    }
+    ASSERT_NO_FATAL_FAILURE(invoicePaidInPartByCamt054(file));
 
     // The booking window first: told where the definitions are saved.
     prompts().clear();
