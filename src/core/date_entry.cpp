@@ -227,9 +227,13 @@ QDate parseDateText(const QString& text) {
 
 QString PaivaysArvo(QString& text, int& errorNumber) {
     if (text.isEmpty()) return {};
+    const QString typed = text.trimmed();
     text = TaydennaPaivays(text);
     const QDate date = parseDateText(text);
     if (date.isValid()) return date.toString(GetShortDateFormat());
+    // The message names what was typed: the completion leaves nothing of
+    // an entry that is no date.
+    if (text.isEmpty()) text = typed;
 
     errorNumber = platform::errc::TypeMismatch;
     if (englishEdition()) {

@@ -21,6 +21,16 @@ QDate completeDateBox(QLineEdit* box) {
     return date;
 }
 
+bool checkDateBox(QLineEdit* box) {
+    if (!box || box->text().trimmed().isEmpty()) return true;
+    if (completeDateBox(box).isValid()) return true;
+    QString typed = box->text().trimmed();
+    int error = 0;
+    core::PaivaysArvo(typed, error);  // tells the user, in the edition's words
+    keepForCorrection(box);
+    return false;
+}
+
 void keepForCorrection(QLineEdit* box) {
     if (!box) return;
     QTimer::singleShot(0, box, [guarded = QPointer<QLineEdit>(box)] {

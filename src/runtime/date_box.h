@@ -14,6 +14,12 @@ namespace kx::runtime {
 // core::parseDateText) is taken as typed. An empty box gives no date.
 QDate completeDateBox(QLineEdit* box);
 
+// The date box left: its text completed as above. A text that is no date
+// is told ("Päiväys ... virheellinen.") and kept in the box with the focus
+// to be corrected, never emptied for the focus to move on. True when the box
+// is empty or holds a date.
+bool checkDateBox(QLineEdit* box);
+
 // A box whose text was refused gets the focus back with its text selected,
 // once the message about it has closed, so the correction is typed there and
 // not into the box the user was moving to.

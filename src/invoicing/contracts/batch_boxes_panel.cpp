@@ -1,10 +1,10 @@
 #include "invoicing/contracts/batch_boxes_panel.h"
 
 #include "core/company.h"
-#include "core/date_entry.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
 #include "runtime/select_on_entry.h"
+#include "runtime/date_box.h"
 
 #include <QDate>
 #include <QEvent>
@@ -135,9 +135,7 @@ void BatchBoxesPanel::validate(int index) {
         edit->setText(n == 0 ? QString() : QString::number(qint64(std::llround(n))));
     } else if (tag == u"P"_s || tag == u"D"_s) {
         if (edit->isReadOnly()) return;
-        QString text = edit->text();
-        int error = 0;
-        edit->setText(core::PaivaysArvo(text, error));
+        runtime::checkDateBox(edit);
     }
 }
 

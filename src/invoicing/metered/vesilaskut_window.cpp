@@ -3,7 +3,6 @@
 #include "core/company.h"
 #include "core/context.h"
 #include "core/database.h"
-#include "core/date_entry.h"
 #include "core/error_handler.h"
 #include "core/files.h"
 #include "core/locale_settings.h"
@@ -16,6 +15,7 @@
 #include "invoicing/metered/batch_delete.h"
 #include "platform/grid/spread_grid.h"
 #include "runtime/select_on_entry.h"
+#include "runtime/date_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -314,9 +314,7 @@ bool Vesilaskut::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == Text1_7 && event->type() == QEvent::FocusOut) {
-        QString text = Text1_7->text();
-        int error = 0;
-        Text1_7->setText(core::PaivaysArvo(text, error));
+        runtime::checkDateBox(Text1_7);
     }
     return QDialog::eventFilter(watched, event);
 }
