@@ -5,7 +5,6 @@
 -- next pay run and a few calculated pays. Every name, identity code and
 -- account is invented.
 -- include ../schema/PALKA.sql
--- include ../schema/update/codes/PALKA_payroll.sql
 INSERT INTO [Yhtio] ([Nimi], [Katuosoite], [Postinro], [Postitmp], [YTunnus], [LYTunnus], [Yhteyshenkilo], [Puhelin], [TELVakuutus], [Vuosi], [TELRaja], [SotuMaksuPros], [TelPros], [TelPros53], [TyottVakuutuspros], [TyonantTELPros], [TyottVakPros], [PVRahaMaksu], [PVRahaMaksuYEL], [KTA1_Laskenta], [paivitys], [LELTunnus]) VALUES ('Palkkademo Oy', 'Esimerkkitie 1', '00100', 'HELSINKI', '1234567-1', '1234567-1', 'Paula Palkkanen', '040 123 4567', '54-1234567', 2025, 70.08, 1.87, 7.15, 8.65, 0.59, 25.28, 0.2, 0.84, 1.04, 'EDELLINEN NELJÄNNES', 1, '56-7654321');
 INSERT INTO [Palkkalajit] ([PalkkalajiId], [PalkkalajiNro], [Palkkalaji], [Verollisuus], [Laskentatapa], [Laskentaperuste], [KTA1], [Tulolaji]) VALUES (1, '100', 'Kuukausipalkka', 'RAHAPALKKA', 'KUUKAUSIPALKKA', 1, 'KTA', '201 Aikapalkka');
 INSERT INTO [Palkkalajit] ([PalkkalajiId], [PalkkalajiNro], [Palkkalaji], [Verollisuus], [Laskentatapa], [Laskentaperuste], [KTA1], [Tulolaji]) VALUES (2, '110', 'Tuntipalkka', 'RAHAPALKKA', 'TUNTIPALKKA', 1, 'KTA TUNTIPALKKA', '201 Aikapalkka');

@@ -14,3 +14,4 @@
 -- include tables/KpErittely.sql
 -- include tables/Tyvilahetykset.sql
 -- include tables/TYVI.sql
+-- include codes/PALKA.sql

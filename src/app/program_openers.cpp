@@ -4,6 +4,7 @@
 #include "bookkeeping/openers.h"
 #include "admin/backup/backup_openers.h"
 #include "admin/services/frmPalveluasetukset.h"
+#include "admin/users/frmUserControl.h"
 #include "admin/statistics/statistics_openers.h"
 #include "admin/update/update_openers.h"
 #include "admin/webtransfer/frmConversion.h"
@@ -51,6 +52,7 @@ void registerProgramOpeners() {
     kx::admin::update::registerUpdateWindow();
     kx::admin::statistics::registerStatisticsWindow();
     kx::admin::services::registerServiceSettingsWindow();
+    kx::admin::users::registerUserControlWindow();
     kx::admin::webtransfer::registerTransferWindow();
     kx::admin::webtransfer::registerOlderTransferWindow();
     kx::payroll::registerPayrollOpeners();

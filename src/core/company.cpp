@@ -198,12 +198,16 @@ void HaeAlvLaskentaJaToimitusosoitteet(QString& vatMode, int& deliveryAddresses)
 
 YhtionLaskuehdot HaeYhtionLaskuehdot() {
     YhtionLaskuehdot out;
-    if (!isAnyOf(currentKind(), {"LASKU", "VESIL", "JASEN", "SOPIM", "KAUKO", "VUOKR"})) return out;
+    // The English company row has an interest but no payment term of its own.
+    const bool english = currentKind() == u"INVOI";
+    if (!english && !isAnyOf(currentKind(), {"LASKU", "VESIL", "JASEN", "SOPIM", "KAUKO", "VUOKR"})) return out;
     try {
         db::Database handle;
         AvaaTietokanta(handle, std::nullopt, true);
-        db::Recordset rs = handle.openRecordset(QStringLiteral("SELECT Maksuehto, Viivastyskorko FROM Yhtio"),
-                                                db::RecordsetType::Snapshot);
+        db::Recordset rs = handle.openRecordset(
+            english ? QStringLiteral("SELECT '', interest_rate FROM company")
+                    : QStringLiteral("SELECT Maksuehto, Viivastyskorko FROM Yhtio"),
+            db::RecordsetType::Snapshot);
         if (rs.eof()) return out;
         out.maksuehto = KentanArvo(rs.value(0), kText).toText();
         const Value rate = rs.value(1);

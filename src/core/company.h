@@ -32,10 +32,10 @@ QString HaeAlvLaskenta();
 // address option; the outputs keep what they held on failure.
 void HaeAlvLaskentaJaToimitusosoitteet(QString& vatMode, int& deliveryAddresses);
 QString HaeRFviite();
-// What the company record gives a new invoice of the Finnish invoicing kinds:
-// its payment term and its penalty interest, the interest as a number text in
-// the user's form ("7,5"). Both are empty when the record has none or cannot
-// be read, and in the other kinds.
+// What the company record gives a new invoice of the invoicing kinds: its
+// payment term and its penalty interest, the interest as a number text in the
+// user's form ("7,5"; the English company has no term). Both are empty when
+// the record has none or cannot be read, and in the other kinds.
 struct YhtionLaskuehdot {
     QString maksuehto;
     QString viivKorko;

@@ -227,13 +227,13 @@ QDate parseDateText(const QString& text) {
 
 QString PaivaysArvo(QString& text, int& errorNumber) {
     if (text.isEmpty()) return {};
-    const QString typed = text.trimmed();
-    text = TaydennaPaivays(text);
+    // The message names the date as it was typed: the completion gives the
+    // empty text for an entry that is no date.
+    QString typed = text;
+    text = TaydennaPaivays(typed);
     const QDate date = parseDateText(text);
     if (date.isValid()) return date.toString(GetShortDateFormat());
-    // The message names what was typed: the completion leaves nothing of
-    // an entry that is no date.
-    if (text.isEmpty()) text = typed;
+    text = typed;
 
     errorNumber = platform::errc::TypeMismatch;
     if (englishEdition()) {

@@ -30,26 +30,14 @@ QString machineFormOfDigits(const QString& digits) {
     // Fewer than 8 digits cannot be filled by the bank-group rules, and more
     // than 14 would have to be cut, which would pay into another account.
     if (digits.size() < 8 || digits.size() > 14 || !allDigits(digits)) return {};
+    // The zeros that fill an account to 14 digits go after the seventh digit
+    // in the savings and cooperative banks (groups 4 and 5) and after the
+    // sixth everywhere else: a Finnish IBAN always carries all 14.
     const QChar first = digits[0];
-    const QChar second = digits[1];
-    qsizetype insertAfter;
-    if (first == u'1' || first == u'2' || first == u'3' || first == u'6' || first == u'8') {
-        insertAfter = 6;
-    } else if (first == u'4' || first == u'5') {
-        insertAfter = 7;
-    } else if (first == u'7') {
-        if (second == u'0') {
-            insertAfter = 6;
-        } else if (second == u'1') {
-            insertAfter = 7;
-        } else {
-            insertAfter = -1;  // the groups 72..79 keep their digits as written
-        }
-    } else {
-        return {};  // 0 and 9 are no bank group
-    }
+    if (first == u'0' || first == u'9') return {};  // 0 and 9 are no bank group
+    const qsizetype insertAfter = (first == u'4' || first == u'5') ? 7 : 6;
     QString machine = digits;
-    if (insertAfter >= 0) machine.insert(insertAfter, QString(14 - digits.size(), QChar(u'0')));
+    machine.insert(insertAfter, QString(14 - digits.size(), QChar(u'0')));
 
     // Luhn: the digits before the check digit weighted 2, 1, 2, ... from the
     // right; a product of two digits counts as the sum of its digits.

@@ -211,12 +211,16 @@ void RptRajaus::hideRowsFrom(int first) {
 }
 
 void RptRajaus::setUpRows(const ReportCommand& command) {
-    if (command.previewOnly) {
-        CmdToWindow->show();
-        CmdToFile->hide();
-        CmdToPrinter->hide();
-        cmdToEmail->hide();
-    }
+    // Each command lays the dialog out whole: one left loaded by an earlier
+    // command (the delivery commands end with it loaded) kept that command's
+    // hidden buttons, button text and code-list boxes, so after an e-invoice
+    // batch the barcode form offered only Esikatsele and Peruuta, and a
+    // later command read its criteria from the wrong boxes, until a restart.
+    CmdToWindow->setText(core::englishEdition() ? u"Preview"_s : u"&Esikatsele"_s);
+    CmdToWindow->show();
+    for (QPushButton* b : {CmdToPrinter, cmdToEmail, CmdToFile}) b->setVisible(!command.previewOnly);
+    for (QComboBox* combo : Combo1) combo->hide();
+    for (RowState& r : rows_) r.codeList = false;
     rowCount_ = 0;
     for (int i = 0; i < int(command.rows.size()) && i < 5; ++i) {
         const CriteriaRow& r = command.rows[i];

@@ -203,7 +203,12 @@ void runNewCompany(CommandCall& call) {
         return;
     }
     int next = 1;
-    call.step([&] { next = nextCompanyNumber(companyList(), stem); });
+    call.step([&] {
+        const QStringList files = companyList();
+        next = nextCompanyNumber(files, stem);
+        if (const QString former = formerCompanyStem(core::OhjelmaKoodi); !former.isEmpty())
+            next = std::max(next, nextCompanyNumber(files, former));
+    });
     const QString extension = platform::db::databaseExtension();
     // Three digits hold 999 companies; a thousandth would wrap to "000" and
     // collide with the numbering, so the list is full.

@@ -15,13 +15,17 @@ QString newCompanyStem(const QString& ohjelmaKoodi) {
     static const QList<std::pair<QString, QString>> stems = {
         {u"INVOI"_s, u"Invoice"_s},       {u"PALKA"_s, u"Palkat"_s},
         {u"LASKU"_s, u"Laskut"_s},        {u"OSTOT"_s, u"Ostot"_s},
-        {u"VESIL"_s, u"Zavudirezozu"_s},  {u"JASEN"_s, u"Jasenrekisteri"_s},
+        {u"VESIL"_s, u"Vesilaskut"_s},    {u"JASEN"_s, u"Jasenrekisteri"_s},
         {u"SOPIM"_s, u"Sopimuslaskut"_s}, {u"KAUKO"_s, u"Kaukolampo"_s},
         {u"VUOKR"_s, u"Vuokrat"_s},
     };
     for (const auto& [kind, stem] : stems)
         if (kind == ohjelmaKoodi) return stem;
     return {};
+}
+
+QString formerCompanyStem(const QString& ohjelmaKoodi) {
+    return ohjelmaKoodi == u"VESIL"_s ? u"Zavudirezozu"_s : QString();
 }
 
 int nextCompanyNumber(const QStringList& files, const QString& stem) {

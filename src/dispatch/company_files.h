@@ -17,6 +17,11 @@ QString newCompanyStem(const QString& ohjelmaKoodi);
 // per line; a line without digits there counts as 0). 1 for an empty list.
 int nextCompanyNumber(const QStringList& files, const QString& stem);
 
+// The stem a kind's company files had before they were named for the kind
+// (the water kind's files were once "Zavudirezozu001.mdb"); empty for the
+// others. Such files still open, and a new company is numbered after them.
+QString formerCompanyStem(const QString& ohjelmaKoodi);
+
 // The database a company item falls back to when its own file is missing:
 // the first file of the folder whose name begins with the program kind's
 // code and ends ".mdb" (letter case aside) and is not a copy ("kopio",

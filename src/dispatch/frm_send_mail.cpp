@@ -10,6 +10,7 @@
 #include "platform/mail/smtp_client.h"
 #include "platform/ui/prompt.h"
 #include "runtime/file_choice.h"
+#include "runtime/window_translation.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,8 +38,17 @@ namespace {
 
 const QString kPlacementSection = u"[vbSendMailEA]"_s;
 
+// The window's own text in the edition's language: the English edition
+// shows the English one, which TranslForm then carries into the user's
+// language.
+QString say(const QString& finnish, const QString& english) {
+    return core::englishEdition() ? english : finnish;
+}
+
 QString relayOptionCaption(const RelaySettings& relay) {
     const QString domain = relay.sender.mid(relay.sender.indexOf(u'@') + 1);
+    if (core::englishEdition())
+        return u"Through the SMTP server of "_s + domain + u" (sender "_s + relay.sender + u')';
     return u"Lähetys "_s + domain + u" SMTP -palvelimen kautta (lähettäjä "_s + relay.sender +
            u')';
 }
@@ -54,8 +64,9 @@ QLabel* label(const QString& text, QWidget* buddy, const QString& tip = {}) {
 
 frmSendMail::frmSendMail(QWidget* parent) : QDialog(parent) {
     setObjectName(u"frmSendMail"_s);
-    setWindowTitle(u"Sähköpostiviestin lähetys"_s);
+    setWindowTitle(say(u"Sähköpostiviestin lähetys"_s, u"Send e-mail"_s));
     build();
+    if (core::englishEdition()) runtime::TranslForm(this);
     try {
         load();
     } catch (const platform::Error& e) {
@@ -80,11 +91,11 @@ void frmSendMail::build() {
         a->setObjectName(key);
         return a;
     };
-    toolbSend = add(u"toolbSend"_s, u"Lähetä viesti"_s);
-    toolbAddAttachment = add(u"toolbAddAttachment"_s, u"Lisää liite"_s);
-    toolbDelAttachments = add(u"toolbDelAttachments"_s, u"Poista liitteet"_s);
-    toolbSettings = add(u"toolbSettings"_s, u"Asetukset"_s);
-    toolbHelp = add(u"toolbHelp"_s, u"Ohje"_s);
+    toolbSend = add(u"toolbSend"_s, say(u"Lähetä viesti"_s, u"Send message"_s));
+    toolbAddAttachment = add(u"toolbAddAttachment"_s, say(u"Lisää liite"_s, u"Add attachment"_s));
+    toolbDelAttachments = add(u"toolbDelAttachments"_s, say(u"Poista liitteet"_s, u"Remove attachments"_s));
+    toolbSettings = add(u"toolbSettings"_s, say(u"Asetukset"_s, u"Settings"_s));
+    toolbHelp = add(u"toolbHelp"_s, say(u"Ohje"_s, u"Help"_s));
     layout->addWidget(Toolbar1);
 
     tabs_ = new QStackedWidget(this);
@@ -100,32 +111,34 @@ void frmSendMail::build() {
         return e;
     };
     textFrom = line(u"textFrom"_s);
-    textFrom->setToolTip(u"Sähköpostioitteeseen voit merkitä nimen, esim: Yritys Oy "
-                         "<laskutus@yritys.fi>"_s);
+    textFrom->setToolTip(say(u"Sähköpostioitteeseen voit merkitä nimen, esim: Yritys Oy "
+                         "<laskutus@yritys.fi>"_s, u"You can put a name before the address, e.g. Company Ltd "
+                         "<invoicing@company.com>"_s));
     textTo = line(u"textTo"_s);
     textCc = line(u"textCc"_s);
     textSubject = line(u"textSubject"_s);
     textAttachments = line(u"textAttachments"_s);
     int row = 0;
-    message->addWidget(label(u"Lähettäjä:"_s, textFrom, u"Lähettäjän sähköpostiosoite"_s), row, 0);
+    message->addWidget(label(say(u"Lähettäjä:"_s, u"From:"_s), textFrom, say(u"Lähettäjän sähköpostiosoite"_s, u"The sender's e-mail address"_s)), row, 0);
     message->addWidget(textFrom, row++, 1);
-    message->addWidget(label(u"Vastaanottaja:"_s, textTo,
-                             u"Vastaanottajan sähköposti. Jos lähetät monelle, niin käytä "
-                             "pilkkua erottimena."_s),
+    message->addWidget(label(say(u"Vastaanottaja:"_s, u"To:"_s), textTo,
+                             say(u"Vastaanottajan sähköposti. Jos lähetät monelle, niin käytä "
+                             "pilkkua erottimena."_s, u"The recipient's e-mail address. Separate several "
+                             "addresses with commas."_s)),
                        row, 0);
     message->addWidget(textTo, row++, 1);
-    message->addWidget(label(u"Kopio:"_s, textCc), row, 0);
+    message->addWidget(label(say(u"Kopio:"_s, u"Cc:"_s), textCc), row, 0);
     message->addWidget(textCc, row++, 1);
-    message->addWidget(label(u"Aihe:"_s, textSubject, u"Sähköpostin otsikkorivi"_s), row, 0);
+    message->addWidget(label(say(u"Aihe:"_s, u"Subject:"_s), textSubject, say(u"Sähköpostin otsikkorivi"_s, u"The subject line of the e-mail"_s)), row, 0);
     message->addWidget(textSubject, row++, 1);
-    message->addWidget(label(u"Liitteet:"_s, textAttachments), row, 0);
+    message->addWidget(label(say(u"Liitteet:"_s, u"Attachments:"_s), textAttachments), row, 0);
     message->addWidget(textAttachments, row++, 1);
-    cbToSender = new QCheckBox(u"Lähetä kopio lähettäjän sähköpostiin"_s);
+    cbToSender = new QCheckBox(say(u"Lähetä kopio lähettäjän sähköpostiin"_s, u"Send a copy to the sender"_s));
     cbToSender->setObjectName(u"cbToSender"_s);
-    chkTallennaViesti = new QCheckBox(u"Tallenna viesti"_s);
+    chkTallennaViesti = new QCheckBox(say(u"Tallenna viesti"_s, u"Save message"_s));
     chkTallennaViesti->setObjectName(u"chkTallennaViesti"_s);
     chkTallennaViesti->setToolTip(
-        u"Tallenna ja tuo teksti viestikenttään seuraavalla kerralla."_s);
+        say(u"Tallenna ja tuo teksti viestikenttään seuraavalla kerralla."_s, u"Save the text and bring it to the message next time."_s));
     auto* checks = new QHBoxLayout;
     checks->addWidget(cbToSender);
     checks->addWidget(chkTallennaViesti);
@@ -141,16 +154,20 @@ void frmSendMail::build() {
     SSPanel3 = new QWidget;
     SSPanel3->setObjectName(u"SSPanel3"_s);
     auto* settings = new QVBoxLayout(SSPanel3);
-    auto* how = new QGroupBox(u"Sähköposti lähetetään seuraavasti:"_s);
+    auto* how = new QGroupBox(say(u"Sähköposti lähetetään seuraavasti:"_s, u"E-mail is sent:"_s));
     auto* howLayout = new QVBoxLayout(how);
     relay_ = relaySettings();
-    Option1[0] = new QRadioButton(u"Käyttäjän määrittelemän SMTP -palvelimen kautta"_s);
-    Option1[1] = new QRadioButton(u"Lähetys muulla ohjelmalla, esim. MS Mail tai Thunderbird"_s);
+    Option1[0] = new QRadioButton(say(u"Käyttäjän määrittelemän SMTP -palvelimen kautta"_s, u"Through the SMTP server the user sets"_s));
+    Option1[1] = new QRadioButton(say(u"Lähetys muulla ohjelmalla, esim. MS Mail tai Thunderbird"_s, u"With another program, e.g. MS Mail or Thunderbird"_s));
     Option1[1]->setToolTip(
-        u"Ulkoista sähköpostiohjelmaa käytettäessä asetukset tehdään ko. ohjelmassa"_s);
+        say(u"Ulkoista sähköpostiohjelmaa käytettäessä asetukset tehdään ko. ohjelmassa"_s, u"With another e-mail program, the settings are made in that program"_s));
     Option1[2] = new QRadioButton(relayOptionCaption(relay_));
-    Option1[2]->setToolTip(u"Viesti lähetetään lähettäjän osoitteella "_s + relay_.sender +
-                           u"; vastaukset tulevat Lähettäjä-kentän osoitteeseen."_s);
+    Option1[2]->setToolTip(
+        core::englishEdition()
+            ? u"The message is sent from the address "_s + relay_.sender +
+                  u"; replies go to the address in From."_s
+            : u"Viesti lähetetään lähettäjän osoitteella "_s + relay_.sender +
+                  u"; vastaukset tulevat Lähettäjä-kentän osoitteeseen."_s);
     for (int i = 0; i < 3; ++i) {
         Option1[i]->setObjectName(u"Option1_%1"_s.arg(i));
         howLayout->addWidget(Option1[i]);
@@ -166,40 +183,41 @@ void frmSendMail::build() {
     lstProtocol->addItem(u"SMTP"_s);
     lstCharset = new QComboBox;
     lstCharset->setObjectName(u"lstCharset"_s);
-    for (const CharsetEntry& c : kCharsets) lstCharset->addItem(QString::fromUtf8(c.caption));
-    general->addRow(u"Protokolla"_s, lstProtocol);
-    general->addRow(u"Merkistö"_s, lstCharset);
+    for (const CharsetEntry& c : kCharsets)
+        lstCharset->addItem(say(QString::fromUtf8(c.caption), QString::fromUtf8(c.englishCaption)));
+    general->addRow(say(u"Protokolla"_s, u"Protocol"_s), lstProtocol);
+    general->addRow(say(u"Merkistö"_s, u"Character set"_s), lstCharset);
     settings->addLayout(general);
 
-    Frame1 = new QGroupBox(u"Lähtevän postin (SMTP) -palvelin"_s);
+    Frame1 = new QGroupBox(say(u"Lähtevän postin (SMTP) -palvelin"_s, u"Outgoing mail (SMTP) server"_s));
     Frame1->setObjectName(u"Frame1"_s);
     auto* serverLayout = new QFormLayout(Frame1);
     textServer = line(u"textServer"_s);
-    textServer->setToolTip(u"Palvelimen osoite, esim: smtp.yritys.fi"_s);
+    textServer->setToolTip(say(u"Palvelimen osoite, esim: smtp.yritys.fi"_s, u"The server's address, e.g. smtp.company.com"_s));
     lstPort = new QComboBox;
     lstPort->setObjectName(u"lstPort"_s);
     lstPort->setEditable(true);
     lstPort->addItems({u"25"_s, u"587"_s, u"465"_s});
     lstPort->setEditText(u"465"_s);
-    lstPort->setToolTip(u"Salaamaton=Portti 25, SSL=Portti 465, TLS=Portti 587"_s);
-    chkSSL = new QCheckBox(u"Yhteyden suojaus (SSL)"_s);
+    lstPort->setToolTip(say(u"Salaamaton=Portti 25, SSL=Portti 465, TLS=Portti 587"_s, u"Unencrypted = port 25, SSL = port 465, TLS = port 587"_s));
+    chkSSL = new QCheckBox(say(u"Yhteyden suojaus (SSL)"_s, u"Secure connection (SSL)"_s));
     chkSSL->setObjectName(u"chkSSL"_s);
-    serverLayout->addRow(u"SMTP palvelimen osoite:"_s, textServer);
-    serverLayout->addRow(u"Portti:"_s, lstPort);
+    serverLayout->addRow(say(u"SMTP palvelimen osoite:"_s, u"SMTP server address:"_s), textServer);
+    serverLayout->addRow(say(u"Portti:"_s, u"Port:"_s), lstPort);
     serverLayout->addRow(QString(), chkSSL);
     settings->addWidget(Frame1);
 
-    fraOptions = new QGroupBox(u"Kirjautuminen SMTP -palvelimelle"_s);
+    fraOptions = new QGroupBox(say(u"Kirjautuminen SMTP -palvelimelle"_s, u"Logging in to the SMTP server"_s));
     fraOptions->setObjectName(u"fraOptions"_s);
     auto* loginLayout = new QFormLayout(fraOptions);
-    chkAuth = new QCheckBox(u"Kirjautuminen tunnuksella ja salasanalla"_s);
+    chkAuth = new QCheckBox(say(u"Kirjautuminen tunnuksella ja salasanalla"_s, u"Log in with a user name and password"_s));
     chkAuth->setObjectName(u"chkAuth"_s);
     textUser = line(u"textUser"_s);
     textPassword = line(u"textPassword"_s);
     textPassword->setEchoMode(QLineEdit::Password);
     loginLayout->addRow(QString(), chkAuth);
-    loginLayout->addRow(u"Tunnus"_s, textUser);
-    loginLayout->addRow(u"Salasana"_s, textPassword);
+    loginLayout->addRow(say(u"Tunnus"_s, u"User name"_s), textUser);
+    loginLayout->addRow(say(u"Salasana"_s, u"Password"_s), textPassword);
     settings->addWidget(fraOptions);
     settings->addStretch();
     tabs_->addWidget(SSPanel3);
@@ -348,21 +366,21 @@ void frmSendMail::Show_Settings() {
 void frmSendMail::settingsClicked() {
     if (tabs_->currentWidget() == SSPanel1) {
         Show_Settings();
-        toolbSettings->setText(u"Viesti"_s);
+        toolbSettings->setText(say(u"Viesti"_s, u"Message"_s));
     } else {
         Show_SendMail();
-        toolbSettings->setText(u"Asetukset"_s);
+        toolbSettings->setText(say(u"Asetukset"_s, u"Settings"_s));
     }
 }
 
 void frmSendMail::helpClicked() {
     const QStringList lines{
-        u"Yleisiä SMTP -palvelinasetuksia"_s,
-        u"Suojaamaton - portti 25, 26 tai 587"_s,
-        u"Salattu SSL - portti 465"_s,
-        u"Salattu TLS - portti 587"_s,
+        say(u"Yleisiä SMTP -palvelinasetuksia"_s, u"Common SMTP server settings"_s),
+        say(u"Suojaamaton - portti 25, 26 tai 587"_s, u"Unencrypted - port 25, 26 or 587"_s),
+        say(u"Salattu SSL - portti 465"_s, u"Encrypted SSL - port 465"_s),
+        say(u"Salattu TLS - portti 587"_s, u"Encrypted TLS - port 587"_s),
         QString(),
-        u"Operaattoreiden SMTP-palvelimien asetuksia"_s,
+        say(u"Operaattoreiden SMTP-palvelimien asetuksia"_s, u"Settings of the operators' SMTP servers"_s),
         u"Gmail smtp.gmail.com SSL 465"_s,
         u"Gmail smtp.gmail.com StartTLS 587"_s,
         QString(),
@@ -424,7 +442,7 @@ bool frmSendMail::btnSend_Click() {
     sent_ = true;
     toolbSend->setEnabled(false);
     if (toolbarTag != QLatin1StringView(kHiddenMark))
-        ui::MsgBox(u"Viesti lähetetty!"_s, ui::style::Information);
+        ui::MsgBox(say(u"Viesti lähetetty!"_s, u"Message sent!"_s), ui::style::Information);
     close();
     return true;
 }

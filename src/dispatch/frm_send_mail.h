@@ -122,11 +122,12 @@ class frmSendMail : public QDialog {
 // The two character sets the window offers: caption and charset name.
 struct CharsetEntry {
     const char* caption;
+    const char* englishCaption;
     const char* name;
 };
 inline constexpr CharsetEntry kCharsets[] = {
-    {"Yleinen merkistö UTF-8", "utf-8"},
-    {"Länsieurooppalainen Windows-1252", "Windows-1252"},
+    {"Yleinen merkistö UTF-8", "Unicode UTF-8", "utf-8"},
+    {"Länsieurooppalainen Windows-1252", "Western European Windows-1252", "Windows-1252"},
 };
 
 }  // namespace kx::dispatch

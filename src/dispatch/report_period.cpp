@@ -74,6 +74,7 @@ void periodComputation(ReportRun& run) {
         // stopped or refused one leaves no flag behind to block the next.
         RunningFlagGuard guard;
         const OpenResult computed = runRoutine(run, u"KaudenLaskenta"_s, {start, end});
+        run.periodComputed = computed.accepted;
         if (!computed.accepted) stopReport();
     }
     const QString& file = run.command.raporttiTiedosto;

@@ -284,6 +284,18 @@ void chooseOutput(ReportRun& run) {
     RptRajaus::unload();
 }
 
+void removePeriodMarkers(ReportRun& run) {
+    if (!run.periodComputed) return;
+    run.periodComputed = false;
+    if (const Opener* opener = findOpener(u"RemovePeriodMarkers"_s)) {
+        OpenRequest request;
+        request.target = u"RemovePeriodMarkers"_s;
+        request.show = ShowKind::Run;
+        const auto call = opener->open;
+        roadStep([&] { call(request); });
+    }
+}
+
 void runRoad(ReportRun& run) {
     readCommand(run);
     run.lajittelukentat = run.command.lajittelukentat;
@@ -306,7 +318,16 @@ void runRoad(ReportRun& run) {
     cleanSelection(run);
     titleAndRanges(run);
     runPeriodRules(run);
-    chooseOutput(run);
+    // The report is read into its pages as it is made: the period's marker
+    // rows are needed only that long, and a print leaves the journal as it
+    // found it, whichever way the output ends.
+    try {
+        chooseOutput(run);
+    } catch (...) {
+        removePeriodMarkers(run);
+        throw;
+    }
+    removePeriodMarkers(run);
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ struct ReportRun {
     QStringList lajittelukentat;
     bool kaannaTekstit = false;
     QString finvoiceFile;  // the e-invoice batch the delivery step wrote
+    // The period computation ran: its marker rows in the journal are
+    // removed again once the report is made.
+    bool periodComputed = false;
 };
 const ReportRun* currentReportRun();
 

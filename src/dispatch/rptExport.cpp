@@ -43,6 +43,11 @@ QString rememberedType(const QString& stored) {
     return type;
 }
 
+// The window's own text in the edition's language.
+QString say(const QString& finnish, const QString& english) {
+    return core::englishEdition() ? english : finnish;
+}
+
 bool endsWithType(const QString& name) {
     const QString lower = name.toLower();
     return lower.endsWith(kPdf) || lower.endsWith(kXlsx);
@@ -52,14 +57,14 @@ bool endsWithType(const QString& name) {
 
 rptExport::rptExport(const QString& reportTitle, QWidget* parent) : QDialog(parent) {
     setObjectName(u"rptExport"_s);
-    setWindowTitle(u"Raportin vienti"_s);
+    setWindowTitle(say(u"Raportin vienti"_s, u"Export report"_s));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(u"Frame1"_s);
-    Label1 = new QLabel(u"Kansio- ja tiedostonimi"_s, Frame1);
+    Label1 = new QLabel(say(u"Kansio- ja tiedostonimi"_s, u"Folder and file name"_s), Frame1);
     Label1->setObjectName(u"Label1"_s);
     txtFileName = new QLineEdit(Frame1);
     txtFileName->setObjectName(u"txtFileName"_s);
@@ -67,12 +72,12 @@ rptExport::rptExport(const QString& reportTitle, QWidget* parent) : QDialog(pare
     cmdBrowseFile = new QToolButton(Frame1);
     cmdBrowseFile->setObjectName(u"cmdBrowseFile"_s);
     cmdBrowseFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    cmdBrowseFile->setToolTip(u"Vaihda kansio"_s);
-    Label2 = new QLabel(u"Tiedoston muoto"_s, Frame1);
+    cmdBrowseFile->setToolTip(say(u"Vaihda kansio"_s, u"Change folder"_s));
+    Label2 = new QLabel(say(u"Tiedoston muoto"_s, u"File type"_s), Frame1);
     Label2->setObjectName(u"Label2"_s);
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(u"Combo1"_s);
-    cmdExport = new QPushButton(u"&Vie tiedostoon"_s, this);
+    cmdExport = new QPushButton(say(u"&Vie tiedostoon"_s, u"&Export to file"_s), this);
     cmdExport->setObjectName(u"cmdExport"_s);
     cmdExport->setDefault(true);
 
@@ -129,8 +134,8 @@ void rptExport::Form_Load(const QString& reportTitle) {
         }
     };
     Combo1->clear();
-    Combo1->addItem(u"Pdf-tiedosto (.pdf)"_s);
-    Combo1->addItem(u"Excel-tiedosto (.xlsx)"_s);
+    Combo1->addItem(say(u"Pdf-tiedosto (.pdf)"_s, u"PDF file (.pdf)"_s));
+    Combo1->addItem(say(u"Excel-tiedosto (.xlsx)"_s, u"Excel file (.xlsx)"_s));
     if (!step([this] { core::LueIkkunanSijainti(kPlacement, this); })) return;
     QString folder;
     QString type;
@@ -175,8 +180,8 @@ void rptExport::cmdExport_Click() {
     txtFileName->setText(runtime::OmanKoneenPolku(txtFileName->text(), letter));
     const QString name = txtFileName->text();
     if (!endsWithType(name)) {
-        const QString only = u"Voit tulostaa vain .xlsx tai .pdf -tiedostoihin."_s;
-        tell(only, only, false);
+        tell(u"Voit tulostaa vain .xlsx tai .pdf -tiedostoihin."_s,
+             u"You can print to .xlsx or .pdf files only."_s, false);
         return;
     }
     const QString folder = core::KansioPolusta(name);

@@ -3,6 +3,7 @@
 #include "payroll/age.h"
 #include "payroll/pay_math.h"
 #include "payroll/pay_rules.h"
+#include "platform/db/recordset.h"
 
 using namespace Qt::StringLiterals;
 
@@ -239,6 +240,17 @@ bool computeContributions(const ContributionInput& in, PaySums& sums, PayResult&
              Icon::Exclamation});
     if (s.marks.health) result.sotuMaksuPros = Money();
     return true;
+}
+
+std::optional<QString> newEmployeePensionSystem(platform::db::Database& db) {
+    platform::db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT TELVakuutus, TyonantTELPros FROM Yhtio ORDER BY ID"),
+                         platform::db::RecordsetType::Snapshot);
+    if (rs.eof()) return std::nullopt;
+    const bool insured = !rs.text(0).trimmed().isEmpty();
+    const bool rate = !rs.value(1).isNull() && rs.value(1).toDouble() > 0;
+    if (insured || rate) return QStringLiteral("TYEL");
+    return std::nullopt;
 }
 
 }  // namespace kx::payroll

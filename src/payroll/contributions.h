@@ -6,6 +6,9 @@
 // the notes of the status line.
 
 #include "payroll/pay_types.h"
+#include "platform/db/database.h"
+
+#include <optional>
 
 namespace kx::payroll {
 
@@ -36,5 +39,10 @@ bool computeContributions(const ContributionInput& in, PaySums& sums, PayResult&
 
 // The union fee: the fixed fee, or its percentage of the taxable income.
 Money unionFee(const Employee& employee, Money taxable);
+
+// The pension system a new employee starts with: "TYEL" when the company is
+// a TyEL employer (it has a TyEL insurance number or an employer's TyEL
+// percentage), else nothing, so the employee form asks for it.
+std::optional<QString> newEmployeePensionSystem(platform::db::Database& db);
 
 }  // namespace kx::payroll

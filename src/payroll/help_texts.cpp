@@ -72,4 +72,10 @@ QString vakuutuspoikkeusOhje() {
     return text;
 }
 
+QString startDataPaymentDateMissing() {
+    return QStringLiteral("Palkanmaksun aloitustiedoista puuttuu maksupäivä. Merkitse maksupäivä "
+                          "kohdassa 'Perustiedot' / 'Palkanmaksun aloitustiedot'.\r\n\r\n"
+                          "Keskeytys!");
+}
+
 }  // namespace kx::payroll

@@ -15,4 +15,9 @@ inline const QString kMaksueraOhjeOtsikko =
 // Lines ending in CR LF, with empty lines between the groups.
 QString vakuutuspoikkeusOhje();
 
+// The start data of the pay run have no payment date: the message names the
+// window where it is entered. The pay slip window and the pay imports show
+// the same text.
+QString startDataPaymentDateMissing();
+
 }  // namespace kx::payroll

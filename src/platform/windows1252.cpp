@@ -1,5 +1,7 @@
 #include "platform/windows1252.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace kx::platform {
@@ -56,6 +58,13 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 QString decodeTextBytes(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(3));
     return decodeWindows1252(bytes);
+}
+
+QString decodeOutsideTextBytes(const QByteArray& bytes) {
+    if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? decodeWindows1252(bytes) : text;
 }
 
 QByteArray encodeTextBytes(const QString& text) {

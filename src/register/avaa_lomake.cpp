@@ -87,6 +87,7 @@ bool startFirstRecord(RegisterWindow* w) {
         key->setText(u"1001"_s);
         platform::DataControl::setDataChanged(key, true);
     }
+    w->showStartingValues();
     return true;
 }
 

@@ -84,15 +84,25 @@ QString nextKeyCandidate(db::Database& database, const QString& table, const QSt
 }
 
 QString addRecordWithNextKey(db::Database& database, const QString& table,
-                             const QString& keyColumn, int keyType, const QString& lastKey) {
+                             const QString& keyColumn, int keyType, const QString& lastKey,
+                             const std::vector<std::pair<QString, Value>>& starting) {
     db::WriteTransaction tx(database);
     const QString key = nextKeyCandidate(database, table, keyColumn, keyType, lastKey);
     if (key.isEmpty()) return key;
     const auto value = keyValue(key, keyType);
     if (!value) db::throwDbError(db::DbMessage::TypeMismatch, {});
-    database.execute(u"INSERT INTO "_s + bracketed(table) + u" ("_s + bracketed(keyColumn) +
-                         u") VALUES (?)"_s,
-                     {*value});
+    // The column names come from the window's definition, never from what
+    // was typed; the values are bound.
+    QString columns = bracketed(keyColumn), marks = u"?"_s;
+    QList<Value> values{*value};
+    for (const auto& [column, v] : starting) {
+        columns += u", "_s + bracketed(column);
+        marks += u", ?"_s;
+        values.push_back(v);
+    }
+    database.execute(u"INSERT INTO "_s + bracketed(table) + u" ("_s + columns + u") VALUES ("_s +
+                         marks + u")"_s,
+                     values);
     tx.commit();
     return key;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 // The register window's work on the key of its main table and on the tables
 // that refer to it: the next free key, whether a typed key is taken, carrying
 // a changed key into the referring tables, and whether a record may be
@@ -26,12 +29,13 @@ std::optional<platform::Value> keyValue(const QString& text, int keyType);
 QString nextKeyCandidate(platform::db::Database& db, const QString& table,
                          const QString& keyColumn, int keyType, const QString& lastKey);
 
-// Adds a record holding only the next key and answers that key. The key is
-// read and written under the database's write lock, so two workstations
-// adding at the same moment get different keys. Failures are thrown and
-// leave nothing written.
+// Adds a record holding the next key (and the new record's starting values
+// of its other columns) and answers that key. The key is read and written
+// under the database's write lock, so two workstations adding at the same
+// moment get different keys. Failures are thrown and leave nothing written.
 QString addRecordWithNextKey(platform::db::Database& db, const QString& table,
-                             const QString& keyColumn, int keyType, const QString& lastKey);
+                             const QString& keyColumn, int keyType, const QString& lastKey,
+                             const std::vector<std::pair<QString, platform::Value>>& starting = {});
 
 // Whether the typed key already exists in the table, or cannot be searched
 // for (a date or number key that is no date or number, a column of another

@@ -16,6 +16,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/fields/column_behaviours.h"
 #include "register/fields/decimals.h"
 #include "register/fields/field_layout.h"
 #include "register/record_keys.h"
@@ -23,6 +24,8 @@
 #include "runtime/controls.h"
 #include "runtime/frm_etsi.h"
 #include "shell/MDIForm1.h"
+
+#include <algorithm>
 
 #include <QPushButton>
 #include <QAction>
@@ -49,10 +52,6 @@ using platform::Value;
 namespace style = platform::ui::style;
 
 namespace {
-
-bool greyField(const QWidget* w) {
-    return w->palette().color(QPalette::Base) == design::LightGrey;
-}
 
 QString firstWord(const QString& text, QChar separator) {
     return text.section(separator, 0, 0).trimmed().toUpper();
@@ -136,10 +135,26 @@ void RegisterWindow::saveCommand() {
     if (rs.editMode() == db::EditMode::Adding || Data1.anyChanged()) {
         if (writeRecord()) Desimaalit(this);
     }
+    // A record the user saves is the user's, typed into or not.
+    addedRecord_.reset();
 }
 
 void RegisterWindow::moveCommand(const QString& key) {
     const int kind = core::TietokantaTyyppi;
+    // Leaving the record "uusi" added, untouched, takes it away: the move
+    // goes on from the records that are the user's.
+    if (kind == 0 && discardUntouchedAddedRecord()) {
+        Data1.refresh();
+        db::Recordset& rs = Data1.recordset();
+        if (rs.recordCount() > 0) {
+            if (key == u"ensimmainen") rs.moveFirst();
+            else rs.moveLast();
+        }
+        Data1.showRecord();
+        Data1_Reposition();
+        refillListRows();
+        return;
+    }
     if (kind == 0) {
         if (key == u"ensimmainen") Data1.moveFirst();
         else if (key == u"edellinen") Data1.movePrevious();
@@ -199,12 +214,19 @@ void RegisterWindow::AddNewRecord() {
     RefreshToolBar(true, false);
     QString key;
     try {
+        const std::vector<std::pair<QString, Value>> starting = startingValues();
         if (kind == 0) {
-            key = addRecordWithNextKey(Data1.database(), table, keyColumn, type, lastKey);
+            key = addRecordWithNextKey(Data1.database(), table, keyColumn, type, lastKey, starting);
         } else {
             db::WriteTransaction tx(Data1.database());
             key = nextKeyCandidate(Data1.database(), table, keyColumn, type, lastKey);
             if (!key.isEmpty()) core::LisaaTietue(main, keyColumn, key, QString::number(type));
+            const std::optional<Value> keyed = key.isEmpty() ? std::nullopt : keyValue(key, type);
+            for (const auto& [column, value] : starting)
+                if (keyed)
+                    Data1.database().execute(u"UPDATE ["_s + table + u"] SET ["_s + column + u"] = ? WHERE ["_s +
+                                                 keyColumn + u"] = ?"_s,
+                                             {value, *keyed});
             tx.commit();
         }
     } catch (const platform::Error& e) {
@@ -524,6 +546,44 @@ QStringList RegisterWindow::boundTexts() const {
     return texts;
 }
 
+std::vector<std::pair<QString, Value>> RegisterWindow::startingValues() {
+    std::vector<std::pair<QString, Value>> out;
+    if (!Data1.recordset().isOpen()) return out;
+    for (QWidget* w : Frame1->findChildren<QWidget*>()) {
+        const QString column = w->property("dataField").toString();
+        if (column.isEmpty()) continue;
+        const ColumnBehaviour* b = columnBehaviour(column, definitionName());
+        if (!b || !b->newRecordValue) continue;
+        if (std::any_of(out.begin(), out.end(),
+                        [&column](const auto& c) { return c.first.compare(column, Qt::CaseInsensitive) == 0; }))
+            continue;
+        try {
+            if (std::optional<Value> v = b->newRecordValue(Data1.database())) out.emplace_back(column, *v);
+        } catch (const platform::Error&) {
+            // Without the value the column starts empty, as without an entry.
+        }
+    }
+    return out;
+}
+
+void RegisterWindow::showStartingValues() {
+    db::Recordset& rs = Data1.recordset();
+    if (!rs.isOpen() || rs.editMode() != db::EditMode::Adding) return;
+    for (const auto& [column, value] : startingValues()) {
+        rs.setValue(column, value);
+        // Shown as the record's own, not as a change: a window closed with
+        // nothing typed still leaves the table as it was.
+        for (QWidget* w : Frame1->findChildren<QWidget*>())
+            if (w->property("dataField").toString().compare(column, Qt::CaseInsensitive) == 0) {
+                if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
+                    c->setEditText(value.toText());
+                else
+                    DataControl::setControlText(w, value.toText());
+                DataControl::setDataChanged(w, false);
+            }
+    }
+}
+
 void RegisterWindow::rememberUntouchedNewRecord() {
     if (Data1.recordset().isOpen() && Data1.recordset().editMode() == db::EditMode::Adding)
         untouchedNewRecord_ = boundTexts();
@@ -551,7 +611,12 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
         Data1.recordset().cancelUpdate();
         for (QWidget* w : controls()) DataControl::setDataChanged(w, false);
         untouchedNewRecord_.reset();
+        // An opener that asks for the new record's key finds none.
+        if (QLineEdit* key = text1(0)) key->clear();
     }
+    // So is the record "uusi" added and left as it came.
+    if (discardUntouchedAddedRecord())
+        if (QLineEdit* key = text1(0)) key->clear();
     // Closing the window writes the record being edited, after its check, as
     // leaving it does; a check that fails makes the close ask first.
     if (!twin_ && !web() && Data1.recordset().isOpen() &&
@@ -566,6 +631,10 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The record "uusi" added, closed on without storing what its check
+    // refused (no name given), is given up with what was typed.
+    if (data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0 && discardUntouchedAddedRecord(true))
+        if (QLineEdit* key = text1(0)) key->clear();
     Form_Unload();
     event->accept();
 }

@@ -136,6 +136,32 @@ void RegisterWindow::HaeRelaatioTiedot() {
     }
 }
 
+QString RegisterWindow::unknownRelationKey() {
+    const auto key = relationKey(this, 0);
+    if (!key) return {};
+    const int k = Data2[0].property("tag").toString().toInt();
+    QLineEdit* keyBox = text1(k);
+    const QString typed = keyBox ? keyBox->text().trimmed() : QString();
+    // 0 is a new record's number field before anything is typed: no key.
+    if (typed.isEmpty() || (key->wanted.kind() != Value::Kind::Text && key->wanted.toDouble() == 0))
+        return {};
+    const QString relatedKey = piece(key->descriptor, 3);
+    try {
+        Data2[0].refresh();
+        db::Recordset& related = Data2[0].recordset();
+        for (; !related.eof(); related.moveNext())
+            if (sameValue(related.value(relatedKey), key->wanted)) return {};
+    } catch (const platform::Error&) {
+        // A register that cannot be read refuses nothing here; its own
+        // error is told where it is read.
+        return {};
+    }
+    QObject* l = runtime::controlElement(this, u"Label1"_s, k);
+    const QString caption = l ? l->property("text").toString().trimmed() : QString();
+    if (core::englishEdition()) return caption + u' ' + typed + u" not found."_s;
+    return caption + u' ' + typed + u" ei löydy."_s;
+}
+
 void RegisterWindow::HaeRelaatioTiedot2() {
     const auto key = relationKey(this, 1);
     if (!key) return;

@@ -598,6 +598,35 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                 }
             }
         }
+        // A record without a field the user must give is stored only when
+        // the user says so.
+        if (!web() && (Data1.anyChanged() || rs.editMode() == db::EditMode::Adding) &&
+            !requiredFieldsGiven()) {
+            action = 0;
+            data1Tag = u"Virhe"_s;
+            state.TarkistusTila = 0;
+            return;
+        }
+        // An invoice is not stored to a customer (a payment to an invoice)
+        // that does not exist; the field left without its check (a click
+        // on the toolbar) is checked here.
+        if (!web()) {
+            const int k = Data2[0].property("tag").toString().isEmpty()
+                              ? -1
+                              : Data2[0].property("tag").toString().toInt();
+            QLineEdit* keyBox = k >= 0 ? text1(k) : nullptr;
+            if (keyBox &&
+                (DataControl::dataChanged(keyBox) || rs.editMode() == db::EditMode::Adding)) {
+                if (const QString refusal = unknownRelationKey(); !refusal.isEmpty()) {
+                    platform::ui::MsgBox(refusal, style::Exclamation);
+                    keyBox->setFocus();
+                    action = 0;
+                    data1Tag = u"Virhe"_s;
+                    state.TarkistusTila = 0;
+                    return;
+                }
+            }
+        }
         for (const auto& before : definitionActions(definitionName()).beforeWrite) before(*this);
         if (save) {
             if ((rs.editMode() != db::EditMode::None || Data1.anyChanged()) &&

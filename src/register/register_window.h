@@ -72,6 +72,11 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     // ---- relations, code lists, check boxes --------------------------------------
     void HaeRelaatioTiedot();
     void HaeRelaatioTiedot2();
+    // The message that the key typed for relation 1 (an invoice's customer
+    // or biller, a payment's invoice) names no record of its register; the
+    // empty text when the key is empty or found, or the window has no such
+    // relation.
+    QString unknownRelationKey();
     void Search_By_Rel(const QString& column);
     void LueRelaatioComboListat();
     void LueComboListat();
@@ -159,6 +164,9 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     // stands now: closing the window with that record as it was made adds
     // nothing to the table.
     void rememberUntouchedNewRecord();
+    // Puts the starting values of the new record being added (the columns'
+    // registered new-record values) into it and onto the form, unchanged.
+    void showStartingValues();
 
   protected:
     explicit RegisterWindow(bool twin, QWidget* parent = nullptr);
@@ -196,6 +204,8 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     bool writeBeforeCommand();
     void closingStepsOfNew();
     QList<QWidget*> controls() const;
+    // The bound columns' starting values of a new record.
+    std::vector<std::pair<QString, platform::Value>> startingValues();
     std::optional<platform::Value> recordValue(const QString& column) const;
     bool findNextMatching(const FindCondition& c, bool forward);
     void findStored(bool forward);
@@ -206,6 +216,24 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     QStringList boundTexts() const;
     bool newRecordUntouched();
     std::optional<QStringList> untouchedNewRecord_;
+
+    // The record "uusi" added under its next key (written at once, as the
+    // key is taken), and its texts as the window showed it: left as it was,
+    // it is no record of the user's and is taken away again.
+    struct AddedRecord {
+        platform::Value key;
+        QStringList texts;
+    };
+    std::optional<AddedRecord> addedRecord_;
+    void rememberAddedRecord();
+    bool addedRecordUntouched();
+    // Deletes the added record when it is still untouched, or, givenUp, when
+    // the window is closed on it without storing what was typed; true when
+    // it did.
+    bool discardUntouchedAddedRecord(bool givenUp = false);
+    // A record that lacks a field the user must give (a customer's or an
+    // employee's name) is stored only when the user says so; false refuses.
+    bool requiredFieldsGiven();
 
     bool twin_;
     bool hiddenForOpener_ = false;

@@ -35,6 +35,11 @@ constexpr int px(int twips) { return twips / 15; }
 
 const QString kSection = QStringLiteral("[OpenFileDialog]");
 
+// The window's own text in the edition's language.
+QString say(const QString& finnish, const QString& english) {
+    return kx::core::englishEdition() ? english : finnish;
+}
+
 // The run-time error of a drive that cannot be read (a card or stick taken
 // out, a disc missing): the user may put it back and try again.
 constexpr int kDiskNotReady = 71;
@@ -67,7 +72,7 @@ OpenFileDialog::~OpenFileDialog() { saveSettings(); }
 
 void OpenFileDialog::build() {
     setObjectName(QStringLiteral("OpenFileDialog"));
-    setWindowTitle(QStringLiteral("Avaa"));
+    setWindowTitle(say(QStringLiteral("Avaa"), QStringLiteral("Open")));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(7980), px(4785));
@@ -76,7 +81,7 @@ void OpenFileDialog::build() {
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* left = new QGridLayout(frame);
-    Label1 = new QLabel(QStringLiteral("Levyasema ja kansio"), frame);
+    Label1 = new QLabel(say(QStringLiteral("Levyasema ja kansio"), QStringLiteral("Drive and folder")), frame);
     Label1->setObjectName(QStringLiteral("Label1"));
     Drive1 = new QComboBox(frame);
     Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -87,11 +92,11 @@ void OpenFileDialog::build() {
     Dir1->setModel(dirModel_);
     Dir1->setHeaderHidden(true);
     for (int column = 1; column < dirModel_->columnCount(); ++column) Dir1->hideColumn(column);
-    Label3 = new QLabel(QStringLiteral("Tiedostonimi"), frame);
+    Label3 = new QLabel(say(QStringLiteral("Tiedostonimi"), QStringLiteral("File name")), frame);
     Label3->setObjectName(QStringLiteral("Label3"));
     txtFilename = new QLineEdit(frame);
     txtFilename->setObjectName(QStringLiteral("txtFilename"));
-    Label2 = new QLabel(QStringLiteral("Tiedoston muoto"), frame);
+    Label2 = new QLabel(say(QStringLiteral("Tiedoston muoto"), QStringLiteral("File type")), frame);
     Label2->setObjectName(QStringLiteral("Label2"));
     Combo1 = new QComboBox(frame);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -105,7 +110,7 @@ void OpenFileDialog::build() {
     layout->addWidget(frame, 1);
 
     auto* right = new QVBoxLayout();
-    Command1 = new QPushButton(QStringLiteral("&Vie tiedostoon"), this);
+    Command1 = new QPushButton(say(QStringLiteral("&Vie tiedostoon"), QStringLiteral("&Export to file")), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setProperty("controlKind", QStringLiteral("SSCommand"));
     Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -157,8 +162,8 @@ void OpenFileDialog::build() {
 
 void OpenFileDialog::loadWindow() {
     Combo1->clear();
-    Combo1->addItem(QStringLiteral("Pdf-tiedosto (.pdf)"));
-    Combo1->addItem(QStringLiteral("Excel-tiedosto (.xls)"));
+    Combo1->addItem(say(QStringLiteral("Pdf-tiedosto (.pdf)"), QStringLiteral("PDF file (.pdf)")));
+    Combo1->addItem(say(QStringLiteral("Excel-tiedosto (.xls)"), QStringLiteral("Excel file (.xls)")));
     Combo1->setCurrentIndex(0);
     applyFormat();
     try {

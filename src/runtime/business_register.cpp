@@ -7,6 +7,8 @@
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
 #include "runtime/json_reader.h"
+#include "runtime/service_settings.h"
+#include "platform/ui/prompt.h"
 
 #include <QVariant>
 
@@ -32,9 +34,8 @@ QString businessRegisterAddress() {
     QVariant value;
     core::ReadSetting(QStringLiteral("HKCU"), QString::fromLatin1(kBusinessRegisterSection),
                       QString::fromLatin1(kBusinessRegisterKey), QStringLiteral("S"),
-                      QString::fromLatin1(kDefaultBusinessRegisterAddress), value);
+                      QString(), value);
     QString address = value.toString().trimmed();
-    if (address.isEmpty()) address = QString::fromLatin1(kDefaultBusinessRegisterAddress);
     while (address.endsWith(u'/')) address.chop(1);
     return address;
 }
@@ -44,11 +45,25 @@ QString HaeYritystiedot(const QString& businessId, QString& name, QString& stree
     // The ID comes from outside (an operator's invoice): only a valid one,
     // encoded, goes into the address, so it can never add to the query.
     if (!core::YtunnusOk(businessId)) return name;
+    const QString address = businessRegisterAddress();
+    if (address.isEmpty()) {
+        platform::ui::MsgBox(
+            (platform::englishTexts()
+                 ? QStringLiteral("The business register's address is not set, and nothing was "
+                                  "asked. Enter it in ")
+                 : QStringLiteral("Yritysrekisterin palvelun osoitetta ei ole asetettu, eikä "
+                                  "mitään kysytty. Merkitse osoite kohtaan ")) +
+                serviceSettingPlace(QString::fromLatin1(kBusinessRegisterSection),
+                                    QString::fromLatin1(kBusinessRegisterKey)) +
+                u'.',
+            platform::ui::style::Information);
+        return name;
+    }
 
     const QString path =
         QStringLiteral("tr/v1?totalResults=false&maxResults=10&resultsFrom=0&businessId=") +
         UrlEncodeAnsi(businessId).text();
-    QString answer = GetFromServer(businessRegisterAddress(), path);
+    QString answer = GetFromServer(address, path);
     if (answer.isEmpty()) return name;
 
     core::KorjaaSkandit(answer);

@@ -533,6 +533,22 @@ QString MakeWebRequest(const QString& host, const QString& protocol, const QStri
                                     : QStringLiteral("Vain http- ja https-osoitteet käyvät."));
             return {};
         }
+        // An address without a host ("https:///katre/...") is a setting
+        // nobody made: it is refused before anything is looked up or sent.
+        const qsizetype hostStart = address.indexOf(QLatin1String("://")) + 3;
+        qsizetype hostEnd = hostStart;
+        while (hostEnd < address.size() && !QStringView(u"/?#:").contains(address[hostEnd]))
+            ++hostEnd;
+        if (hostEnd == hostStart) {
+            showConnectionError(
+                CURLE_URL_MALFORMAT,
+                english() ? QStringLiteral("The server's address is not set, and nothing was "
+                                           "sent. Enter it in Settings › Web service settings.")
+                          : QStringLiteral("Palvelimen osoitetta ei ole asetettu, eikä mitään "
+                                           "lähetetty. Merkitse osoite kohtaan Asetukset › "
+                                           "Verkkopalvelujen asetukset."));
+            return {};
+        }
         const QString verb = method.isEmpty() ? QStringLiteral("POST") : method;
         if (!isMethodToken(verb)) {
             showConnectionError(CURLE_BAD_FUNCTION_ARGUMENT,

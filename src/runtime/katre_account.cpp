@@ -38,8 +38,11 @@ KatreAccount readKatreAccount(const QString& path) {
     return account;
 }
 
-void restrictToOwner(const QString& path) {
-    QFile file(path);
+void restrictToOwner(const QString& givenPath) {
+    // The settings file of the name in another letter case is the one the
+    // settings writer writes: it is restricted, and no empty twin is made
+    // beside it.
+    QFile file(core::resolveFileCase(givenPath));
     if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

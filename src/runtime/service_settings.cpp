@@ -34,6 +34,8 @@ QList<ServiceSetting> serviceSettings() {
         row(kRelaySection, u"KotipalvelimenMuutNimet"_s,
             "Kotipalvelimen muut nimet (;-eroteltuna)", "Other names of the own server (;)"),
         row(u"Verotiedot"_s, u"TestiValityspalvelin"_s, "Testivälityspalvelin", "Test relay host"),
+        row(u"Verotiedot"_s, u"OhjelmistonTuottaja"_s, "Ohjelmiston tuottajan y-tunnus",
+            "Software producer's business ID"),
         row(u"Tulorekisteri"_s, u"Tuotantopalvelu"_s, "Tulorekisteri, tuotantopalvelu",
             "Income register, production service"),
         row(u"Tulorekisteri"_s, u"Testipalvelu"_s, "Tulorekisteri, testipalvelu",
@@ -46,13 +48,68 @@ QList<ServiceSetting> serviceSettings() {
             "VAT return, interface"),
         row(u"Alv"_s, u"ApiTestipalvelu"_s, "Arvonlisäveroilmoitus, rajapinnan testipalvelu",
             "VAT return, interface test service"),
+        row(u"Alv"_s, u"Pintatestipalvelu"_s, "Arvonlisäveroilmoitus, pintatestipalvelu",
+            "VAT return, surface test service"),
         row(u"Verotiedot"_s, u"VeroApiPalvelin"_s, "Verokorttien rajapinta",
             "Tax card interface"),
         row(u"Verotiedot"_s, u"VeroApiTestipalvelin"_s, "Verokorttien testipalvelu",
             "Tax card test service"),
+        row(u"Verotiedot"_s, u"SuorasiirtoOsoite"_s, "Verokorttien suorasiirto",
+            "Tax card direct transfer"),
+        row(u"Verotiedot"_s, u"SuorasiirtoTestiosoite"_s, "Verokorttien suorasiirron testipalvelu",
+            "Tax card direct transfer, test service"),
+        row(u"Verotiedot"_s, u"Laskentatietopalvelin"_s, "Palkanlaskennan laskentatiedot",
+            "Payroll rates server"),
+        row(u"Web"_s, u"WebHost"_s, "Nettiohjelmien palvelin", "Web programs host"),
+        row(u"Software\\KX4700\\Services"_s, u"BusinessRegisterAddress"_s,
+            "Yritysrekisterin palvelu (osoite)", "Business register service (address)"),
         row(u"Paivitys"_s, u"Palvelin"_s, "Päivityspalvelin", "Update host"),
         row(u"Paivitys"_s, u"Portti"_s, "Päivityspalvelimen portti", "Update host's port"),
     };
+}
+
+QString softwareProducerId() {
+    const QString own = core::ReadUserSettingText(u"Verotiedot"_s, u"OhjelmistonTuottaja"_s);
+    if (!own.trimmed().isEmpty()) return own.trimmed();
+    return core::ReadUserSettingText(u"Alv"_s, u"OhjelmistonTuottaja"_s).trimmed();
+}
+
+QString serviceSettingPlace(const QString& section, const QString& key) {
+    const bool english = platform::englishTexts();
+    QString place = english ? u"Settings › Web service settings"_s
+                            : u"Asetukset › Verkkopalvelujen asetukset"_s;
+    for (const ServiceSetting& setting : serviceSettings())
+        if (setting.section == section && setting.key == key)
+            return place + u" › "_s + setting.caption;
+    return place;
+}
+
+QString softwareProducerRefusal(const QString& producerId) {
+    if (!producerId.trimmed().isEmpty()) return {};
+    const QString place = serviceSettingPlace(u"Verotiedot"_s, u"OhjelmistonTuottaja"_s);
+    if (platform::englishTexts())
+        return u"The software producer's business ID is missing. Enter it in "_s + place + u"."_s;
+    return u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan "_s + place + u"."_s;
+}
+
+QString serviceAddressRefusal(const QString& address, const QString& section, const QString& key) {
+    if (!address.trimmed().isEmpty()) return {};
+    const QString place = serviceSettingPlace(section, key);
+    if (platform::englishTexts())
+        return u"The service's address is not set, and nothing was sent. Enter it in "_s + place +
+               u"."_s;
+    return u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "_s +
+           place + u"."_s;
+}
+
+QString relayHostRefusal(const QString& host, bool test) {
+    if (!host.trimmed().isEmpty()) return {};
+    const QString place = test ? serviceSettingPlace(u"Verotiedot"_s, u"TestiValityspalvelin"_s)
+                               : serviceSettingPlace(kRelaySection, u"Valityspalvelin"_s);
+    if (platform::englishTexts())
+        return u"The relay host is not set, and nothing was sent. Enter it in "_s + place + u"."_s;
+    return u"Välityspalvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "_s +
+           place + u"."_s;
 }
 
 QString storedRelayHost() {

@@ -15,7 +15,10 @@ const QList<ProgramKind>& programKinds() {
         {u"OSTOT"_s, u"OSTOT"_s, u"Ostot4700"_s, u"Ostot"_s, u"Ostoreskontra"_s},
         {u"SOPIM"_s, u"SOPIM"_s, u"Sopimuslaskutus"_s, u"Sopimuslaskut"_s, u"Sopimuslaskutus"_s},
         {u"JASEN"_s, u"JASEN"_s, u"Jäsenrekisteri"_s, u"Jasenrekisteri"_s, u"Jäsenrekisteri"_s},
-        {u"VESIL"_s, u"VESIL"_s, u"Zavudirezozu"_s, u"Zavudirezozu"_s, u"Vesilaskutus"_s},
+        // The water kind's settings keep the section they always had; its company
+        // files are named for the kind (older folders' files still open: every
+        // database of the working folder is a company).
+        {u"VESIL"_s, u"VESIL"_s, u"Zavudirezozu"_s, u"Vesilaskut"_s, u"Vesilaskutus"_s},
         {u"VUOKR"_s, u"VUOKR"_s, u"Vuokrat"_s, u"Vuokrat"_s, u"Vuokralaskutus"_s},
         {u"KAUKO"_s, u"KAUKO"_s, u"Kaukolämpölaskutus"_s, u"Kaukolampo"_s, u"Kaukolämpölaskutus"_s},
         // The English editions; their folders are named after the programs.

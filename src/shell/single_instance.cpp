@@ -36,6 +36,17 @@ QString instanceServerName(const QString& kindCode, const QString& workingFolder
                    kindCode + u'-' + hash;
     if (!g_scope.isEmpty()) name += u'-' + g_scope;
     name.replace(u'/', u'_');
+    // A local socket's path has room for about a hundred characters; a deep
+    // temporary folder would leave none, and the second start would never
+    // find the first. The user's runtime folder comes first, then the
+    // temporary folder, then /tmp, whichever leaves the path room.
+    constexpr qsizetype kSocketPathRoom = 100;
+    for (const QString& folder :
+         {qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(), QStringLiteral("/tmp")}) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) continue;
+        const QString path = QDir(folder).filePath(name);
+        if (path.size() <= kSocketPathRoom) return path;
+    }
     return name;
 }
 

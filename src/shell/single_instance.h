@@ -16,7 +16,8 @@ namespace kx::shell {
 
 // The socket name of a kind's running program in the working folder (a
 // hash of the folder's canonical path, so that any spelling of one folder
-// gives one name).
+// gives one name), as a path in the user's runtime or temporary folder that
+// fits a local socket's length.
 QString instanceServerName(const QString& kindCode, const QString& workingFolder);
 // Tests keep their instances apart from a program the same user runs.
 void setInstanceScope(const QString& scope);

@@ -40,10 +40,50 @@ QString userAccessText(const QString& userName) {
     }
 }
 
-bool databaseOpenToUser(const QString& fileName, const QString& accessText) {
+QString databaseAccessKey(const QString& fileName) {
     const QString name = core::TiedostonimiPolusta(fileName);
-    const QString key =
-        bookkeepingName(name.toUpper()) ? name.left(4) : core::TiedostonimiIlmanPaatetta(name);
+    return bookkeepingName(name.toUpper()) ? name.left(4) : core::TiedostonimiIlmanPaatetta(name);
+}
+
+QString accessTextFor(const QStringList& fileNames) {
+    QStringList keys;
+    for (const QString& file : fileNames) {
+        const QString key = databaseAccessKey(file).trimmed();
+        if (!key.isEmpty() && !keys.contains(key, Qt::CaseInsensitive)) keys << key;
+    }
+    return keys.join(u';');
+}
+
+QStringList rightsUsers() {
+    QString text;
+    try {
+        text = core::readTextFile(core::TyoPolku(QString::fromLatin1(kUserDatabasesFile)));
+    } catch (...) {
+        return {};  // no rights file yet: no user has a line
+    }
+    QStringList users;
+    bool inSection = false;
+    for (QString line : text.split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(u'[')) {
+            inSection = line.compare(u"[Databases]"_s, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inSection || eq <= 0 || line.startsWith(u';')) continue;
+        const QString name = line.left(eq).trimmed();
+        if (!users.contains(name, Qt::CaseInsensitive)) users << name;
+    }
+    return users;
+}
+
+void setUserAccessText(const QString& userName, const QString& accessText) {
+    core::TallennaAsetus(core::TyoPolku(QString::fromLatin1(kUserDatabasesFile)), u"Databases"_s,
+                         userName.trimmed().toLower(), accessText);
+}
+
+bool databaseOpenToUser(const QString& fileName, const QString& accessText) {
+    const QString key = databaseAccessKey(fileName);
     if (key.trimmed().isEmpty()) return false;
     return accessText.toLower().contains(key.toLower());
 }

@@ -27,6 +27,23 @@ QString userAccessText(const QString& userName);
 // ("Laskut002").
 bool databaseOpenToUser(const QString& fileName, const QString& accessText);
 
+// The entry that names the database in an access text, as
+// databaseOpenToUser reads it: the first four characters of a bookkeeping
+// database, the name without the extension of any other.
+QString databaseAccessKey(const QString& fileName);
+
+// The access text that opens exactly these databases to a user: their
+// entries, each once, joined by ";".
+QString accessTextFor(const QStringList& fileNames);
+
+// The user names that have a line in the rights file, in the file's order.
+QStringList rightsUsers();
+
+// Writes the user's line (the name in lower case) into the rights file in
+// the working folder; the file is made when missing. Throws the program's
+// error when it cannot be written.
+void setUserAccessText(const QString& userName, const QString& accessText);
+
 // The databases of the list that the user may open, in the list's order.
 QStringList databasesOpenToUser(const QStringList& fileNames, const QString& userName);
 

@@ -72,11 +72,20 @@ bool NaytaAvoinLomake(const QString& caption) {
     return false;
 }
 
+// A closed window is deleted later, from the event loop, and holds its
+// database connection until then. The command that follows works on the
+// database alone, so the deletions happen before it starts: the step
+// returns when the closed windows' connections are closed.
+static bool deleteClosedWindows(bool closed) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return closed;
+}
+
 bool SuljeTietoikkunat() {
     try {
         for (QWidget* w : programWindows())
             if (!w->isVisible()) closeWindow(w);
-        if (!anyVisible()) return true;
+        if (!anyVisible()) return deleteClosedWindows(true);
         const QString prompt =
             core::englishEdition()
                 ? core::TranslText(u"This action closes all active data editing windows!"_s) +
@@ -86,7 +95,7 @@ bool SuljeTietoikkunat() {
         const int pressed = platform::ui::MsgBox(
             prompt, platform::ui::style::OkCancel + platform::ui::style::Information);
         if (pressed != platform::ui::answer::Ok) return false;
-        return closeProgramWindows();
+        return deleteClosedWindows(closeProgramWindows());
     } catch (...) {
         return false;
     }

@@ -21,7 +21,8 @@ bool NaytaAvoinLomake(const QString& caption);
 // database. Hidden windows are closed without asking; when a window is
 // visible the user is asked first ("Jatketaanko?", OK or Cancel). True when
 // no data window is left open; False after Cancel, when a window refused to
-// close, or on any failure.
+// close, or on any failure. The closed windows are deleted before it
+// returns, so their database connections are closed by then.
 bool SuljeTietoikkunat();
 
 // Closes every program window (the shut-down); False when one stayed open.

@@ -67,7 +67,7 @@ TEST_F(CodeRowsTest, TheListIsAddedFilledWhenEmptyAndKeptWhenItHasItsOwnText) {
         SCOPED_TRACE(c.name);
         const QString file = folder.file(QString::fromLatin1(c.name) + u".mdb"_s);
         kx::test::sqliteFile(
-            file, "CREATE TABLE Koodit (KoodiNimi VARCHAR(50) NOT NULL PRIMARY KEY, KoodiTeksti TEXT);");
+            file, "CREATE TABLE Koodit (KoodiNimi VARCHAR(50) NOT NULL PRIMARY KEY, KoodiTeksti LONGTEXT);");
         if (*c.setup) kx::test::sqliteFile(file, c.setup);
         const auto result = kx::admin::updateDatabaseStructure(file, palkaReference(), u"PALKA"_s);
         ASSERT_TRUE(result.done) << result.failure.toStdString();
@@ -83,7 +83,7 @@ TEST_F(CodeRowsTest, TheListIsAddedFilledWhenEmptyAndKeptWhenItHasItsOwnText) {
 TEST_F(CodeRowsTest, OtherKindsMergeNoCodeRows) {
     const QString file = folder.file(u"lasku.mdb"_s);
     kx::test::sqliteFile(
-        file, "CREATE TABLE Koodit (KoodiNimi VARCHAR(50) NOT NULL PRIMARY KEY, KoodiTeksti TEXT);");
+        file, "CREATE TABLE Koodit (KoodiNimi VARCHAR(50) NOT NULL PRIMARY KEY, KoodiTeksti LONGTEXT);");
     ASSERT_TRUE(kx::admin::updateDatabaseStructure(file, palkaReference(), u"LASKU"_s).done);
     EXPECT_EQ(codeRows(file), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(CodeRowsTest, TerminationReasonQuestionCases) {
 TEST_F(CodeRowsTest, PaivitaPaattymisSyytAsksAndWritesOnYesOnly) {
     const QString file = folder.file(u"palkka.mdb"_s);
     kx::test::sqliteFile(
-        file, "CREATE TABLE Koodit (KoodiNimi VARCHAR(50) NOT NULL PRIMARY KEY, KoodiTeksti TEXT);"
+        file, "CREATE TABLE Koodit (KoodiNimi VARCHAR(50) NOT NULL PRIMARY KEY, KoodiTeksti LONGTEXT);"
               "INSERT INTO Koodit VALUES ('PAATTYMISSYY', 'Vanha');");
     kx::core::OhjelmaKoodi = u"PALKA"_s;
     kx::core::TietokantaPolku = file;
@@ -168,7 +168,7 @@ TEST_F(CodeRowsTest, PaivitaPaattymisSyytAsksAndWritesOnYesOnly) {
 TEST_F(CodeRowsTest, PaivitaPaattymisSyytIsSilentWithoutTheListOrTheTable) {
     const QString file = folder.file(u"palkka.mdb"_s);
     kx::test::sqliteFile(
-        file, "CREATE TABLE Koodit (KoodiNimi VARCHAR(50) NOT NULL PRIMARY KEY, KoodiTeksti TEXT);");
+        file, "CREATE TABLE Koodit (KoodiNimi VARCHAR(50) NOT NULL PRIMARY KEY, KoodiTeksti LONGTEXT);");
     kx::core::TietokantaPolku = file;
     kx::admin::PaivitaPaattymisSyyt();
     kx::core::TietokantaPolku = folder.file(u"missing.mdb"_s);

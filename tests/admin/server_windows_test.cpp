@@ -24,6 +24,7 @@
 #include <QTextCursor>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace kx;
 using namespace Qt::Literals::StringLiterals;
@@ -382,6 +383,34 @@ TEST_F(ServerWindows, StatementsWindowShowsReferenceAndCurrentStatements) {
     EXPECT_EQ(english.windowTitle(), u"SQLScript"_s);
     EXPECT_EQ(english.cmdLueLauseet->text(), u"Show the SQL statement at the cursor."_s);
     core::KieliKoodi = edition;
+}
+
+}  // namespace
+
+namespace {
+
+// An installation without the program folders listed nothing without a
+// word; now the status and the message name every place looked in, and no
+// server is asked.
+TEST_F(ServerWindows, AnEmptyInstallationNamesTheFoldersLookedIn) {
+    const QString root = folder.path() + u"muualla/"_s;
+    QDir().mkpath(root + u"MYYNTI_demo"_s);
+    server::frmSQLDbConversion admin;
+    admin.root = root;
+    admin.show();
+    prompts().clear();
+    QTest::mouseClick(admin.cmdNayta, Qt::LeftButton);
+    EXPECT_EQ(admin.vaSpread1->rowCount(), 0);
+    EXPECT_EQ(logins, 0);
+    ASSERT_EQ(prompts().shown().size(), 1u);
+    const QString told = prompts().last().prompt;
+    EXPECT_TRUE(told.startsWith(u"Yhtiöiden tietokantoja ei löytynyt. Tietokantoja haettiin "
+                                "näistä kansioista:\r\n\r\n"_s))
+        << told.toStdString();
+    for (const server::InstallationKind& k : server::installationKinds())
+        EXPECT_TRUE(told.contains(root + k.folder + u'/' + k.prefix + u"*.mdb"_s))
+            << k.folder.toStdString();
+    EXPECT_EQ(admin.StatusBar1->text(), u"Yhtiöiden tietokantoja ei löytynyt."_s);
 }
 
 }  // namespace

@@ -270,11 +270,12 @@ TEST_F(SqlScriptTest, CommandRefusalsWriteNothing) {
     EXPECT_EQ(prompts().last().prompt,
               u"Tietokantaa `"_s + folder.file(u"Puuttuu.mdb"_s) + u"` ei löydy.  Keskeytys!"_s);
 
+    // The message named a host written in the code; with none set it names none.
     core::OhjelmaKoodi = u"OSTOT"_s;
     EXPECT_FALSE(admin::server::MuodostaSqlSkripti(folder.file(u"Laskut001.mdb"_s), statement));
     EXPECT_EQ(prompts().last().prompt,
               u"Ostoreskontraohjelma\r\n\r\nTietokannan tietojen siirto. MS-Access -tietokanta ja "
-              u"tiedot siirretään www.kalvento.fi -palvelimelle.\r\n\r\nTietokannan konverson ei ole "
+              u"tiedot siirretään nettiohjelmien palvelimelle.\r\n\r\nTietokannan konverson ei ole "
               u"vielä käytettävissä tässä ohjelmaversiossa."_s);
     EXPECT_FALSE(QFile::exists(folder.file(u"Laskut001.sql"_s)));
     EXPECT_TRUE(statement.isEmpty());

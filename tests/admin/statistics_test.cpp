@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace kx::admin::statistics;
 using kx::test::TempFolder;
@@ -182,3 +184,33 @@ TEST_F(UsageStatistics, TheWindowHidesEmptyRowsUntilShowAll) {
     window.HaeKayttoTilastot();
     EXPECT_EQ(window.vaSpread1->rowCount(), 5);
 }
+
+namespace {
+
+// In a working folder outside the program folders (the README's MYYNTI_demo
+// under the home) the statistics listed nothing without a word; now the
+// message names every place that was looked in.
+TEST_F(UsageStatistics, AnEmptyListNamesTheFoldersLookedIn) {
+    kx::test::TempFolder elsewhere;
+    QDir(elsewhere.path()).mkpath(QStringLiteral("MYYNTI_demo"));
+    kx::core::TyoKansio = elsewhere.path() + QStringLiteral("MYYNTI_demo/");
+    frmTilastot window;
+    window.today = [] { return QDate(2024, 6, 15); };
+    window.Form_Load();
+    window.show();
+    prompts().clear();
+    QTest::mouseClick(window.cmdHae, Qt::LeftButton);
+    EXPECT_EQ(window.vaSpread1->rowCount(), 0);
+    ASSERT_EQ(prompts().shown().size(), 1u);
+    QString base = elsewhere.path();
+    base.chop(1);
+    const QString told = prompts().last().prompt;
+    EXPECT_TRUE(told.startsWith(
+        QStringLiteral("Yhtiöitä ei löytynyt. Tietokantoja haettiin näistä kansioista:\r\n\r\n")))
+        << told.toStdString();
+    for (const char* place : {"/Palkat/PALKA*.mdb", "/Myynti/LASKU*.mdb", "/Kirjanpito/KP*.mdb",
+                              "/Ostot/OSTOT*.mdb", "/Sopimuslaskutus/SOPIM*.mdb"})
+        EXPECT_TRUE(told.contains(base + QString::fromLatin1(place))) << place;
+}
+
+}  // namespace

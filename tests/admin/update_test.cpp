@@ -267,7 +267,8 @@ TEST_F(ProgramUpdateTest, ACheckThatCannotConnectSaysSoAndWhy) {
     ProgramUpdate none(environment());
     none.check();
     EXPECT_EQ(none.message(),
-              QStringLiteral("Päivityksen tarkistus ei onnistunut: päivityspalvelinta ei ole asetettu."));
+              QStringLiteral("Päivityksen tarkistus ei onnistunut: päivityspalvelinta ei ole asetettu. Merkitse se "
+                      "kohtaan Asetukset › Verkkopalvelujen asetukset › Päivityspalvelin."));
 }
 
 TEST_F(ProgramUpdateTest, TheCheckStoresTheDayOnlyWhenTheHostAnswered) {

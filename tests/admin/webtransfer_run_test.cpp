@@ -408,3 +408,24 @@ TEST_F(TransferScriptTest, SqlExportWritesTheScriptAndItsZipOrNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without "[Web] WebHost" the login and then the zipped company database
+// went to a host written in the code; now nothing is sent and the message
+// names the settings row.
+TEST_F(TransferServiceTest, AnUnsetHostSendsNothingAndNamesTheSetting) {
+    setServiceSettings({QString(), kx::test::kClientId, QString(), QString()});
+    EXPECT_TRUE(kx::admin::server::webProgramsHost().isEmpty());
+    oneDatabase();
+    w.email = kEmail;
+    prompts().type(kEmail);
+    Laheta(w, QStringLiteral("Lähetä"), services());
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(shownContaining(QStringLiteral(
+        "Nettiohjelmien palvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse palvelin "
+        "kohtaan Asetukset › Verkkopalvelujen asetukset › Nettiohjelmien palvelin.")));
+    EXPECT_EQ(w.grid[0][1], QStringLiteral("1"));
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;
@@ -67,6 +68,11 @@ TEST_P(BudgetTyping, EachTypedCellIsStoredWhenItsEditEnds) {
     ASSERT_EQ(w->chosenCentre(), u"K2"_s);
     ASSERT_EQ(w->Grid1->lastDataRow(), 2);
 
+    // The window says which sign the amounts take (a sales budget typed
+    // below 0, as the journal holds sales, read as its opposite).
+    EXPECT_TRUE(w->lblSign->isVisible());
+    EXPECT_EQ(w->lblSign->text(), u"Tuotot merkitään positiivisina ja kulut negatiivisina "
+                                  u"lukuina, esim. myynti 60000 ja ostot -20000."_s);
     kx::test::clickCell(*w->Grid1, c.col, c.row);
     kx::test::typeText(QString::fromUtf16(c.typed));
     switch (c.leave) {

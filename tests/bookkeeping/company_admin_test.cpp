@@ -47,6 +47,13 @@ TEST_F(CompanyAdmin, ANewCompanyKeepsTheChartAndNoByteOfTheSourceJournal) {
         folder.path(), u"KP012024.MDB"_s, u"MALLI001.MDB"_s, u"Malliyhtiö 001"_s, u"2026"_s,
         false, [] { return true; });
     EXPECT_TRUE(stopped.cancelled);
+    // Each table treated is told before it is, for the status panel.
+    QStringList told;
+    ASSERT_TRUE(bk::luoTietokanta(folder.path(), u"KP012024.MDB"_s, u"KP032025.MDB"_s, u"Kolmas Oy"_s,
+                                  u"2025"_s, false, {}, [&told](const QString& t) { told << t; })
+                    .done);
+    EXPECT_TRUE(told.contains(u"Päiväkirja"_s, Qt::CaseInsensitive)) << told.join(u' ').toStdString();
+    EXPECT_TRUE(told.contains(u"Tilit"_s, Qt::CaseInsensitive)) << told.join(u' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.file(u"MALLI001.MDB"_s)));
     EXPECT_FALSE(QFileInfo::exists(folder.file(u"~MALLI001.MDB"_s)));
 }

@@ -7,6 +7,7 @@
 #include "core/company.h"
 #include "core/ini_settings.h"
 #include "common/typing.h"
+#include "dispatch/openers.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -232,3 +233,50 @@ TEST_F(CompanySelection, AnEmptyListMakesTheCompanyFromTheStandardChart) {
 }
 
 }  // namespace
+
+// Regression: a company file the database engine could not open ended the
+// administration list there without a word, so the companies after it were
+// missing. The list names the file and asks; Yes goes on without it.
+TEST_F(CompanySelection, TheAdministrationListNamesAFileThatDoesNotOpen) {
+    namespace answer = kx::platform::ui::answer;
+    company(u"KP012024.MDB"_s, u"Demo Oy"_s, 2024, true);
+    db = kx::platform::db::Database();
+    QFile broken(folder.file(u"KP022024.MDB"_s));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no database");
+    broken.close();
+    company(u"KP032024.MDB"_s, u"Kolmas Oy"_s, 2024);
+    db = kx::platform::db::Database();
+    kx::core::TyoKansio = folder.path();
+    bk::registerCompanySelection();
+    const struct {
+        bool english;
+        int answer;
+        QString question, title;
+    } cases[] = {
+        {false, answer::Yes,
+         u"Tiedosto/tietokanta KP022024.MDB ei toimi tietokoneessa olevilla tietokannan "
+         "käsittelyohjelmilla. Tätä tietokantaa ei voi käyttää.\n\nJatketaanko?"_s,
+         u"Kirjanpidon yhtiöiden/tietokantojen luettelo"_s},
+        {true, answer::No, u"Cannot open database KP022024.MDB.\n\nContinue?"_s, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        kx::core::OhjelmaKoodi = c.english ? u"BOOKK"_s : u"KIRJA"_s;
+        kx::core::setEdition(c.english ? u"UK"_s : u"FI"_s);
+        if (c.english) {
+            make(u"BOOKK"_s, u"BK012024.MDB"_s, false);
+            QFile::copy(folder.file(u"KP022024.MDB"_s), folder.file(u"BK022024.MDB"_s));
+        }
+        prompts.clear();
+        prompts.answer(c.answer);
+        kx::dispatch::findOpener(u"HaeYhtiolista"_s)->open(kx::dispatch::OpenRequest{});
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().prompt,
+                  c.english ? QString(c.question).replace(u"KP02"_s, u"BK02"_s) : c.question);
+        EXPECT_EQ(prompts.last().style & 0xF, kx::platform::ui::style::YesNo);
+        EXPECT_EQ(prompts.last().style & 0xF0, kx::platform::ui::style::Exclamation);
+        if (!c.title.isEmpty()) EXPECT_EQ(prompts.last().title, c.title);
+    }
+    kx::core::setEdition(u"FI"_s);
+}

@@ -72,7 +72,7 @@ class MonthVat : public kx::test::ChartCompany {
             {"1200", "Bank", "1", "", "", "0"},          {"2990", "Result", "1", "T", "", "0"},
             {"2200", "Output VAT", "1", "", "VO1", "20"}, {"2210", "EU VAT", "1", "", "VOE", "20"},
             {"2300", "Input VAT", "1", "", "VI1", "20"},  {"4000", "Sales", "5", "", "S1", "20"},
-            {"4010", "Sales 5", "5", "", "S1", "5"},      {"4100", "EU sales", "5", "", "PEU", "20"},
+            {"4010", "Sales 5", "5", "", "S1", "5"},      {"4100", "EU purchases", "5", "", "PEU", "20"},
             {"5000", "Purchases", "5", "", "P1", "20"},
         };
         for (const auto& a : chart)
@@ -343,9 +343,14 @@ TEST_F(MonthVat, UnpairedMarginAccountsWarnOnceAndPostingGoesOn) {
 
 // ---- the English edition -------------------------------------------------------------
 
-TEST_F(MonthVat, EnglishEditionPostsS1AndPeuWithRateDescriptions) {
+// An EU purchase (PEU) was taken as a gross sale: its VAT-free sum was split
+// into a net and a tax that was posted as the buyer's deduction, with no tax
+// on the acquisition. It is now taxed by the buyer on its whole sum, and the
+// same tax deducted: 20 % of 600,00 is 120,00 to VOE and to VI1 beside the
+// 40,00 of the domestic purchase.
+TEST_F(MonthVat, EnglishEditionPostsS1WithRateDescriptionsAndTaxesEuPurchasesByTheBuyer) {
     english();
-    post({{"4000", "-1200.00"}, {"4010", "-105.00"}, {"4100", "-600.00"}, {"5000", "240.00"}},
+    post({{"4000", "-1200.00"}, {"4010", "-105.00"}, {"4100", "600.00"}, {"5000", "240.00"}},
          u"15.3.2009"_s, u"1200"_s);
     prompts.clear();
     const vat::MonthVatRun r = runVat(u"15.3.2009"_s);
@@ -354,11 +359,10 @@ TEST_F(MonthVat, EnglishEditionPostsS1AndPeuWithRateDescriptions) {
     EXPECT_EQ(grid(r.rows),
               (QStringList{u"4000|Output VAT Standard rate 20%|||V91|200,00|"_s,
                            u"4010|Output VAT Standard rate 5%|||V91|5,00|"_s,
-                           u"4100|Output VAT on sales to EU 20%|||V91|100,00|"_s,
                            u"5000|Input VAT Standard rate 20%|||V92||40,00"_s,
                            u"2200|Output VAT Standard rate 5%|||VO1||205,00"_s,
-                           u"2210|Output VAT on sales to EU 20%|||VOE||100,00"_s,
-                           u"2300|Input VAT Standard rate 20%|||VI1|40,00|"_s}));
+                           u"2210|Output VAT on sales to EU|||VOE||120,00"_s,
+                           u"2300|Input VAT Standard rate 20%|||VI1|160,00|"_s}));
     EXPECT_EQ(r.outcome, vat::MonthVatRun::Saved);
     EXPECT_EQ(r.voucherType, u"VAT"_s) << messages().join(u"\n--\n"_s).toStdString();
     expectConsistent("english");

@@ -230,9 +230,15 @@ TEST_F(EnglishReports, TheBalancesAndTheLedgerOfThePeriod) {
 }
 
 TEST_F(EnglishReports, VatDepartmentsAndBudget) {
+    // Sales and purchases apart, each as a positive figure, so a rate's
+    // output and input VAT do not net against each other (they used to be
+    // summed into one rate line with the sales below 0).
     const QStringList vat = english(u"Vat1.rpt"_s, u"VAT report - accounts"_s);
-    EXPECT_EQ(after(vat, u"3000|Sales"_s), (QStringList{n("-1 000,00"), n("-240,00")}));
+    EXPECT_EQ(after(vat, u"3000|Sales"_s), (QStringList{n("1 000,00"), n("240,00")}));
+    EXPECT_EQ(after(vat, u"Sales total"_s), (QStringList{n("1 000,00"), n("240,00")}));
     EXPECT_EQ(after(vat, u"4000|Purchases"_s), (QStringList{n("250,00"), n("60,00")}));
+    EXPECT_EQ(after(vat, u"Purchases total"_s), (QStringList{n("250,00"), n("60,00")}));
+    EXPECT_EQ(vat.filter(u"VAT 24 %"_s).size(), 2) << vat.join(u'\n').toStdString();
     EXPECT_EQ(after(vat, u"VAT payable"_s), QStringList{n("180,00")});
 
     const QStringList departments =

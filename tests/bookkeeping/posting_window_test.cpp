@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;
@@ -121,6 +122,61 @@ TEST_F(PostingWindow, OkSavesExactlyTheRowsShownAsTheVoucher) {
     EXPECT_EQ(w->Text1[0]->text(), u"31.3.2026"_s);
     EXPECT_EQ(w->txtKirjausero->text(), u"0,00"_s);
     EXPECT_FALSE(w->tbTallenna->isEnabled());
+}
+
+// A posting whose accounts the chart partly lacks was saved with the rows
+// the journal took and the others dropped, the voucher left unbalanced in
+// silence, because the row save cleared the grid's changed flag for a row it
+// had not written. Now nothing of it is written: the rows stay on screen,
+// the missing accounts are named, and the new-voucher button refuses to go
+// on with the voucher unsaved.
+TEST_F(PostingWindow, APostingOnAccountsTheChartLacksIsNotWrittenInPart) {
+    invoicing.execute(u"INSERT INTO Ajorivit (Lasku_nro, Rivi, Alv_pros, Al_veroton, Alv_mk, "
+                      "Yht_mk, TILI) VALUES (1, 2, 0, 50, 0, 50, '3010')"_s);
+    invoicing.execute(u"INSERT INTO Ajorivit (Lasku_nro, Rivi, Alv_pros, Al_veroton, Alv_mk, "
+                      "Yht_mk, TILI) VALUES (1, 3, 0, 30, 0, 30, '3020')"_s);
+    const QByteArray before = digest(path);
+    prompts.answer(kx::platform::ui::answer::Ok);
+    post(u"mMyynti"_s, true);
+    EXPECT_EQ(totals, (QStringList{u"204,00"_s, u"204,00"_s, u"0,00"_s}));
+    // The proposal's own note before the preview, then the refusal after Ok.
+    EXPECT_EQ(promptTexts(),
+              (QStringList{u"Tilinumero puuttuu tai tiliä ei löydy.\n"_s,
+                           u"Tiliä 3010 ei löydy!  Vientiä ei voi tallentaa.\n"
+                          u"Tiliä 3020 ei löydy!  Vientiä ei voi tallentaa."_s}));
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_EQ(digest(path), before);
+    EXPECT_EQ(grid().size(), 4);
+    for (int r = 1; r <= w->Spread1->lastDataRow(); ++r)
+        EXPECT_TRUE(w->Spread1->text(bk::VcId, r).isEmpty()) << "row " << r;
+    EXPECT_EQ(w->txtKirjausero->text(), u"0,00"_s);
+    EXPECT_TRUE(w->Spread1->isChanged());
+    EXPECT_TRUE(w->tbTallenna->isEnabled());
+
+    // "Uusi" checks the voucher, names the first missing account and stays.
+    prompts.clear();
+    prompts.answer(kx::platform::ui::answer::Ok);
+    kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+    EXPECT_FALSE(promptTexts().isEmpty());
+    EXPECT_TRUE(promptTexts().first().startsWith(u"Tiliä 30"_s)) << promptTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_EQ(grid().size(), 4);
+
+    // The missing accounts typed over with one of the chart: "Uusi" then
+    // saves the whole voucher, balanced.
+    prompts.clear();
+    for (int r = 1; r <= w->Spread1->lastDataRow(); ++r) {
+        const QString account = w->Spread1->text(bk::VcAccount, r);
+        if (account != u"3010"_s && account != u"3020"_s) continue;
+        kx::test::clickCell(*w->Spread1, bk::VcAccount, r);
+        kx::test::typeText(u"3000\t"_s);
+    }
+    kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+    EXPECT_EQ(rows(u"SELECT Count(*), Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite > 0"_s),
+              QStringList{u"4|0"_s})
+        << promptTexts().join(u'\n').toStdString();
+    EXPECT_EQ(rows(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '3000'"_s),
+              QStringList{u"-204"_s});
 }
 
 TEST_F(PostingWindow, TheVatItemLeavesNetAndVatRowsUnsaved) {

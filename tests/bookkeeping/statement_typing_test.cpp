@@ -181,6 +181,105 @@ TEST_F(StatementTyping, AStatementWhoseTotalPassesTheRangeOpensWithTheTooLargeMe
     EXPECT_EQ(w->txtKredit->text(), u"20,00"_s);
 }
 
+// A statement booked once came back in full when it was opened again, with
+// nothing on screen saying so, and posted a second time. Each row is now
+// recognised by the bank account's ledger account, its date, its amount and
+// the bank's archive reference: the user is told which rows the books hold,
+// and each of them is asked about before it is booked again.
+TEST_F(StatementTyping, AStatementReadTwiceIsToldAndNotBookedTwice) {
+    run(u"UPDATE Tilit SET Avaussaldo = 100 WHERE Tilinumero = '1910'"_s);
+    const auto typeAccountsAndPost = [&] {
+        kx::test::clickCell(*w->Spread1, kAccount, 1);
+        kx::test::typeText(u"2000\t"_s);
+        kx::test::clickCell(*w->Spread1, kAccount, 2);
+        kx::test::typeText(u"6100\t"_s);
+        w->mKirjaa->trigger();
+    };
+    const auto journal = [&] {
+        return rows(u"SELECT Tosite, Tili, Selite, [Vienti mk] FROM Päiväkirja ORDER BY "
+                    "Tosite, Rivi"_s);
+    };
+    openWindow(false);
+    ASSERT_TRUE(openStatement(statement));
+    EXPECT_EQ(promptTexts().filter(u"jo kirjattu"_s), QStringList());
+    EXPECT_EQ(promptTexts().filter(u"alkusaldo"_s), QStringList());
+    typeAccountsAndPost();
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 1-2"_s);
+    const QStringList booked = journal();
+    ASSERT_EQ(booked.size(), 4);
+    w.reset();
+
+    // The same file again, in a new window: told at once, then each row
+    // asked about; No (the default) to both books nothing.
+    openWindow(false);
+    prompts.clear();
+    ASSERT_TRUE(openStatement(statement));
+    EXPECT_EQ(promptTexts().filter(u"jo kirjattu"_s),
+              QStringList{u"Tiliote on jo kirjattu kirjanpitoon: tositteet 1, 2.\n\nKirjattaessa "
+                          u"kunkin tapahtuman kohdalla kysytään, kirjataanko se uudelleen."_s});
+    // The books' balance when the statement begins is its opening balance.
+    EXPECT_EQ(promptTexts().filter(u"alkusaldo"_s), QStringList());
+    prompts.clear();
+    typeAccountsAndPost();
+    EXPECT_EQ(promptTexts(),
+              (QStringList{u"Tapahtuma on jo kirjattu tositteeksi 1:\n\n04.03.2024  123,45  "
+                           u"VIITESIIRTO Asiakas Oy  (240304123456000001)\n\nKirjataanko se "
+                           u"uudelleen?"_s,
+                           u"Tapahtuma on jo kirjattu tositteeksi 2:\n\n05.03.2024  -12,50  "
+                           u"PALVELUMAKSU Pankki  (240305123456000002)\n\nKirjataanko se "
+                           u"uudelleen?"_s,
+                           u"Tiliotteen tapahtumat on jo kirjattu. Mitään ei kirjattu."_s}));
+    EXPECT_EQ(journal(), booked);
+    w.reset();
+
+    // A statement that repeats the fee and brings a new row: the new row is
+    // booked, the fee only because the user insists on it.
+    const QString next = folder.file(u"tiliote2.txt"_s);
+    {
+        QFile f(next);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file({t00(u"12345600000785"_s, u"240305"_s, u"240331"_s, 22345),
+                      t10(2, u"240305"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s),
+                      t10(3, u"240306"_s, u"VIITESIIRTO"_s, 5000, u"Toinen Oy"_s)}));
+    }
+    openWindow(false);
+    prompts.clear();
+    ASSERT_TRUE(openStatement(next));
+    EXPECT_EQ(promptTexts().filter(u"jo kirjattu"_s),
+              QStringList{u"Tiliotteen tapahtumista on jo kirjattu kirjanpitoon:\n\n05.03.2024  "
+                          u"-12,50  PALVELUMAKSU Pankki  (240305123456000002)  tosite 2\n\n"
+                          u"Kirjattaessa näiden tapahtumien kohdalla kysytään, kirjataanko ne "
+                          u"uudelleen."_s});
+    // The books hold 100,00 + 123,45 before 5.3.: the statement says 223,45.
+    EXPECT_EQ(promptTexts().filter(u"alkusaldo"_s), QStringList());
+    prompts.clear();
+    prompts.answer(answer::Yes);
+    kx::test::clickCell(*w->Spread1, kAccount, 1);
+    kx::test::typeText(u"6100\t"_s);
+    kx::test::clickCell(*w->Spread1, kAccount, 2);
+    kx::test::typeText(u"2000\t"_s);
+    w->mKirjaa->trigger();
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 3-4"_s);
+    EXPECT_EQ(journal().mid(4),
+              (QStringList{u"3|6100|PALVELUMAKSU Pankki|12.5"_s,
+                           u"3|1910|PALVELUMAKSU Pankki|-12.5"_s,
+                           u"4|2000|VIITESIIRTO Toinen Oy|-50"_s,
+                           u"4|1910|VIITESIIRTO Toinen Oy|50"_s}));
+}
+
+// The statement's opening balance is compared with the books' bank balance
+// when the statement begins.
+TEST_F(StatementTyping, AnOpeningBalanceTheBooksDoNotHoldIsTold) {
+    openWindow(false);
+    ASSERT_TRUE(openStatement(statement));
+    EXPECT_EQ(promptTexts().filter(u"alkusaldo"_s),
+              QStringList{u"Tiliotteen alkusaldo 100,00 ei täsmää kirjanpitoon: tilin 1910 "
+                          u"saldo ennen 01.03.2024 on 0,00."_s});
+    EXPECT_EQ(w->Spread1->lastDataRow(), 2);
+}
+
 TEST_F(StatementTyping, OpeningAnotherStatementAsksBeforeItReplacesTheRows) {
     openWindow(true);
     const QString noise = folder.file(u"kuva.jpg"_s);

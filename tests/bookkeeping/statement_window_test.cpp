@@ -179,10 +179,11 @@ TEST_F(StatementWindow, RefusesBadRowsAndPostsTwoRowsPerTransaction) {
     EXPECT_FALSE(w.Spread1->isChanged());
     EXPECT_EQ(w.txtTosite->text(), u"1-2"_s);
     EXPECT_EQ(w.Spread1->text(kAccountCol, 2), u"7680"_s);
+    // The bank rows carry the transaction's text too, not the bank account's name.
     EXPECT_EQ(rows(u"SELECT Tosite, Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja ORDER BY "
                    "Tosite, Rivi"_s),
-              (QStringList{u"1|1|3000|VIITESIIRTO Asiakas Oy|-123.45"_s, u"1|2|1910|Pankki|123.45"_s,
-                           u"2|1|7680|PALVELUMAKSU Pankki|12.5"_s, u"2|2|1910|Pankki|-12.5"_s}));
+              (QStringList{u"1|1|3000|VIITESIIRTO Asiakas Oy|-123.45"_s, u"1|2|1910|VIITESIIRTO Asiakas Oy|123.45"_s,
+                           u"2|1|7680|PALVELUMAKSU Pankki|12.5"_s, u"2|2|1910|PALVELUMAKSU Pankki|-12.5"_s}));
     EXPECT_EQ(bk::storedTotals(db, n), bk::recomputeTotals(db, n, u"2370"_s));
     // The kept statement is gone; each account and description is learned once.
     EXPECT_EQ(rows(u"SELECT Tosite, Tili, Selite FROM Tositetiliote ORDER BY Rivi"_s),

@@ -135,6 +135,64 @@ TEST_F(Statements, AnAmountTakingATotalBeyondTheRangeIsRefusedAsTooLarge) {
     EXPECT_EQ(prompts.last().title, u"Tositetiliotteen kirjaus"_s);
 }
 
+// A statement that lost a record (or holds one twice) read without a word.
+// Each statement's balance record is compared with its opening balance and
+// its rows; a difference is told, and the rows are still offered.
+TEST_F(Statements, TheClosingBalanceRecordIsComparedWithTheRows) {
+    map(u"FI21 1234 5600 0007 85"_s);
+    const QString opening = t00(kAccount, u"240301"_s, u"240331"_s, 100000);
+    const QString deposit = t10(1, u"240304"_s, u"VIITESIIRTO"_s, 12345, u"Asiakas Oy"_s);
+    const QString fee = t10(2, u"240305"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s);
+    const struct {
+        const char* name;
+        QStringList lines;
+        int rows;
+        QStringList told;  // the balance messages
+    } cases[] = {
+        {"the balance follows the rows", {opening, deposit, fee, t40(u"240305"_s, 111095)}, 2, {}},
+        {"a lost fee",
+         {opening, deposit, t40(u"240305"_s, 111095)},
+         1,
+         {u"Tiliotteen loppusaldo 1110,95 (05.03.2024) ei täsmää alkusaldoon ja tapahtumiin: "
+          u"1000,00 + 123,45 - 0,00 = 1123,45.\n\nTiliotteelta voi puuttua tapahtumia. "
+          u"Tarkista tiliote pankin tiedoista."_s}},
+        {"the last balance record of the day counts",
+         {opening, deposit, t40(u"240304"_s, 112345), fee, t40(u"240305"_s, 111095)}, 2, {}},
+        {"each of two statements against its own rows",
+         {opening, deposit, t40(u"240304"_s, 112345),
+          t00(kAccount, u"240305"_s, u"240331"_s, 112345), fee, t40(u"240305"_s, 111000)},
+         2,
+         {u"Tiliotteen loppusaldo 1110,00 (05.03.2024) ei täsmää alkusaldoon ja tapahtumiin: "
+          u"1123,45 + 0,00 - 12,50 = 1110,95.\n\nTiliotteelta voi puuttua tapahtumia. "
+          u"Tarkista tiliote pankin tiedoista."_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        const st::Statement s = st::LueTiliote(db, file(c.lines));
+        EXPECT_TRUE(s.complete);
+        EXPECT_EQ(s.rows.size(), c.rows);
+        EXPECT_EQ(promptTexts().filter(u"loppusaldo"_s), c.told);
+    }
+}
+
+// Two statements of one account whose second opening balance and rows stay
+// within the currency's range, but whose sum does not, ended in an escaping
+// overflow when the window summed them: the read is refused with the
+// reader's own message instead.
+TEST_F(Statements, TwoStatementsWhoseSumPassesTheRangeAreRefused) {
+    map(u"FI21 1234 5600 0007 85"_s);
+    const qint64 half = 50000000000000000;  // 500 000 000 000 000,00 in cents
+    const st::Statement s = st::LueTiliote(
+        db, file({t00(kAccount, u"240301"_s, u"240315"_s, 0),
+                  t10(1, u"240304"_s, u"VIITESIIRTO"_s, half, u"Asiakas Oy"_s),
+                  t00(kAccount, u"240316"_s, u"240331"_s, half),
+                  t10(2, u"240320"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s)}));
+    EXPECT_FALSE(s.complete);
+    EXPECT_EQ(prompts.last().prompt, u"Summa +050000000000000000 on liian suuri."_s);
+    EXPECT_EQ(promptTexts().filter(u"Ylivuoto"_s), QStringList());
+}
+
 TEST_F(Statements, EachBasicRecordNeedsItsOwnMapping) {
     struct Case {
         const char* name;
@@ -248,9 +306,9 @@ TEST_F(Statements, PostingWritesTwoRowsPerTransactionAndFollowsTheTotals) {
                    "Päiväkirja WHERE Tosite > 1 ORDER BY Tosite, Rivi"_s),
               // A row without a code keeps the empty one, as the VAT reports compare codes.
               (QStringList{u"2|1|3000|VIITESIIRTO Asiakas||7|-123.45"_s,
-                           u"2|2|1910|Pankki||7|123.45"_s,
+                           u"2|2|1910|VIITESIIRTO Asiakas||7|123.45"_s,
                            u"3|1|7680|PALVELUMAKSU Pankki|399|7|12.5"_s,
-                           u"3|2|1910|Pankki||7|-12.5"_s}));
+                           u"3|2|1910|PALVELUMAKSU Pankki||7|-12.5"_s}));
     expectTotalsFollowJournal("posted");
 }
 

@@ -34,11 +34,16 @@ inline QString t00(const QString& account, const QString& from, const QString& t
                         {33, to}, {39, u"2403011200"_s}, {66, from}, {72, amount19(opening)},
                         {97, u"EUR"_s}});
 }
-// A transaction record: number, booking date, explanation, amount, name, level.
+// A transaction record: number, booking date, explanation, amount, name,
+// level, and the bank's archive reference (18 characters; by default one of
+// the booking day and the number, as a bank gives each transaction its own).
 inline QString t10(int number, const QString& booked, const QString& explanation, qint64 cents,
-            const QString& name, QChar level = u' ') {
+            const QString& name, QChar level = u' ', const QString& archive = QString()) {
+    const QString reference =
+        archive.isEmpty() ? booked + u"123456"_s + QString::number(number).rightJustified(6, u'0')
+                          : archive;
     return record(188, {{1, u"T10188"_s}, {7, QString::number(number).rightJustified(6, u'0')},
-                        {13, u"240301123456789012"_s}, {31, booked}, {37, booked},
+                        {13, reference.left(18)}, {31, booked}, {37, booked},
                         {43, booked}, {49, cents < 0 ? u"2"_s : u"1"_s}, {50, u"710"_s},
                         {53, explanation}, {88, amount19(cents)}, {107, u" "_s},
                         {108, u"A"_s}, {109, name}, {144, u"K"_s}, {188, QString(level)}});

@@ -59,6 +59,18 @@ class VoucherTyping : public kx::test::JournalWindowCompany {
         ChartCompany::TearDown();
     }
     void clickCell(int col, int row) { kx::test::clickCell(*w->Spread1, col, row); }
+    // Types two rows: the first account in debit, the second in credit.
+    void typeTwoRows(const QString& debitAccount, const QString& creditAccount,
+                     const QString& amount) {
+        clickCell(bk::VcAccount, 1);
+        kx::test::typeText(debitAccount + u'\t');
+        clickCell(bk::VcDebit, 1);
+        kx::test::typeText(amount + u'\t');
+        clickCell(bk::VcAccount, 2);
+        kx::test::typeText(creditAccount + u'\t');
+        clickCell(bk::VcCredit, 2);
+        kx::test::typeText(amount + u'\n');
+    }
     const bk::JournalNames& n_ = bk::journalNames(false);
     bk::Kirjaus* w = nullptr;
 };
@@ -261,20 +273,60 @@ TEST_F(VoucherTyping, AProposedNumberTakenMeanwhileMovesTheTypedRowsToTheNext) {
     db.execute(
         u"INSERT INTO Päiväkirja (Tosite, Rivi, Päiväys, Tili, Selite, [Vienti mk]) "
         "VALUES (2, 1, #03/03/2026#, '1100', 'Toinen', 0)"_s);
-    clickCell(VcAccount, 1);
-    kx::test::typeText(u"1910\t"_s);
-    clickCell(VcDebit, 1);
-    kx::test::typeText(u"100\t"_s);
-    clickCell(VcAccount, 2);
-    kx::test::typeText(u"3000\t"_s);
-    clickCell(VcCredit, 2);
-    kx::test::typeText(u"100\n"_s);
+    typeTwoRows(u"1910"_s, u"3000"_s, u"100"_s);
     EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
     kx::test::keepPicture(*w, "Kirjaus_next_number.png", QSize(1100, 520));
     EXPECT_EQ(rows(u"SELECT Tosite, Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite >= 2 "
                    "ORDER BY Tosite, Rivi"_s),
               (QStringList{u"2|1100|0"_s, u"3|1910|100"_s, u"3|3000|-100"_s}));
     EXPECT_EQ(bk::storedTotals(db, n_), bk::recomputeTotals(db, n_, u"2370"_s));
+}
+
+// A stored voucher shown again is protected: typing into it is refused,
+// and so is a click on the account list beside the grid, which used to
+// rewrite the active row's account and move the journal and the account
+// totals at once, with no word.
+TEST_F(VoucherTyping, AClickOnTheAccountListLeavesAProtectedVoucherAsItWas) {
+    typeTwoRows(u"1910"_s, u"3000"_s, u"7"_s);
+    kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+    ASSERT_EQ(w->Text1[1]->text(), u"3"_s);
+    // Back to voucher 2 as the bookkeeper pages back.
+    clickCell(VcAccount, 1);
+    kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(w->Text1[1]->text(), u"2"_s);
+    ASSERT_TRUE(w->MnuLock->isChecked());
+    const QStringList journal =
+        rows(u"SELECT Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja WHERE Tosite = 2 "
+             "ORDER BY Rivi"_s);
+    const auto totals = bk::storedTotals(db, n_);
+    ASSERT_EQ(journal.size(), 2);
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        clickCell(VcAccount, row);
+        kx::test::typeText(u"1100\t"_s);  // typing is refused ...
+        clickCell(VcAccount, row);
+        QListWidget* list = w->List1[0];
+        const auto found = list->findItems(u"1100"_s, Qt::MatchStartsWith);
+        ASSERT_FALSE(found.isEmpty());
+        list->scrollToItem(found.first());
+        // ... and so is the pick.
+        kx::test::click(list->viewport(), list->visualItemRect(found.first()).center());
+    }
+    EXPECT_EQ(w->Spread1->text(VcAccount, 1), u"1910"_s);
+    EXPECT_EQ(w->Spread1->text(VcAccount, 2), u"3000"_s);
+    EXPECT_EQ(w->Spread1->text(VcDescription, 1), u"Pankki"_s);
+    EXPECT_FALSE(w->Spread1->isChanged());
+    EXPECT_EQ(totalsOf(*w), u"7,00/7,00/0,00"_s);
+    EXPECT_EQ(rows(u"SELECT Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja WHERE Tosite = 2 "
+                   "ORDER BY Rivi"_s),
+              journal);
+    EXPECT_EQ(bk::storedTotals(db, n_), totals);
+    EXPECT_EQ(bk::storedTotals(db, n_), bk::recomputeTotals(db, n_, u"2370"_s));
+    // The window closed afterwards writes nothing either.
+    closeVoucherWindow(w);
+    EXPECT_EQ(rows(u"SELECT Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja WHERE Tosite = 2 "
+                   "ORDER BY Rivi"_s),
+              journal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VoucherTypingTable, ::testing::ValuesIn(kCases),

@@ -200,7 +200,7 @@ TEST_F(DateValue, NoDateGivesTheMessage) {
     EXPECT_EQ(text, "");
     EXPECT_EQ(error, 13);
     ASSERT_EQ(prompts.shown().size(), 1u);
-    // The message names the date typed (it used to name nothing).
+    // The message names the date typed (it used to read "Päiväys  virheellinen.").
     EXPECT_EQ(prompts.last().prompt, "Päiväys 31.2.2024 virheellinen.");
     EXPECT_EQ(prompts.last().style, 48);
     EXPECT_EQ(prompts.last().title, "Päiväyksen tarkistus");

@@ -40,7 +40,8 @@ TEST_F(Accounts, MachineFormByBankGroup) {
         {"123456-785", "12345600000785"},   // zeros after the sixth digit
         {"1234 56-785", "12345600000785"},  // blanks anywhere
         {"423456-781", "42345670000081"},   // zeros after the seventh digit
-        {"72345671", "72345671"},           // 72..79 keep their digits
+        {"72345671", "72345600000071"},     // group 7 fills after the sixth too
+        {"766148-0009", "76614800000009"},
         {"123456-786", "VIRHE"},            // check digit
         {"023456-785", "VIRHE"},            // no bank group 0
         {"923456-785", "VIRHE"},            // nor 9
@@ -120,6 +121,18 @@ TEST_F(Accounts, DomesticAccountToIban) {
     EXPECT_TRUE(prompts.shown().empty());
     EXPECT_EQ(TilinumeroIBAN("123456-786"), "123456-786");  // rejected: the check told the user
     expectMessage("123456-786");
+}
+
+// An account of bank group 7 used to keep its written digits, so its "IBAN"
+// came out with 14 characters ("FI337661480009") that the program's own
+// check refused. Every Finnish IBAN carries the 14-digit machine form.
+TEST_F(Accounts, BankGroupSevenGivesAWholeIban) {
+    const QString iban = TilinumeroIBAN("766148-0009");
+    EXPECT_EQ(iban.size(), 18);
+    EXPECT_EQ(iban.mid(4), "76614800000009");
+    EXPECT_TRUE(IBANOk(iban));
+    EXPECT_EQ(TarkistaPankkitili(iban), iban);
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 // A foreign IBAN used to be pushed through the Finnish account rules (bank

@@ -77,3 +77,30 @@ TEST(HelpGuides, AGuideNamesEveryMenuAndItemOfItsKind) {
         }
     }
 }
+
+// The guides told what the program did not do: the English bookkeeping guide
+// called its working reports and company window "not yet in this edition",
+// the payroll guide sent the user to make the company start-up had made, the
+// bookkeeping guide put Ctrl+A's VAT on "the row" it stands on (it posts the
+// row above into the empty one), and the purchase guide had the payments the
+// payment run books booked again.
+TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
+    const struct {
+        const char* code;
+        const char* misleading;
+        const char* told;
+    } cases[] = {
+        {"BOOKK", "not yet in this edition", "**Record Journal entries**"},
+        {"PALKA", "Valitse **Asetukset → Uusi yhtiö**. Ohjelma luo", "**Perustiedot → Yhtiö**"},
+        {"KIRJA", "kirjaavat rivin alvin", "yläpuolisen rivin alvin"},
+        {"OSTOT", "Kun pankki on maksanut, kirjaa maksut", "kirjaa samalla maksut laskuille"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QFile text(QStringLiteral(KX_SOURCE_DATA_DIR "/help/%1.md").arg(QLatin1String(c.code)));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        const QString guide = QString::fromUtf8(text.readAll());
+        EXPECT_FALSE(guide.contains(QString::fromUtf8(c.misleading)));
+        EXPECT_TRUE(guide.contains(QString::fromUtf8(c.told)));
+    }
+}

@@ -178,8 +178,14 @@ TEST_F(CompanyCommands, ANewCompanyOfEachKindGetsItsRecordWithTheKindsDefaults) 
                 companyName(created, "Koodit WHERE KoodiNimi = '" + list + "'", "KoodiTeksti")
                     .isEmpty())
                 << list.toStdString();
-        EXPECT_TRUE(companyName(created, "Koodit WHERE KoodiNimi = 'LASKUTUSTAPA'", "KoodiTeksti")
-                        .contains(u"VERKKOLASKU"));
+        // The methods "Laskujen postitus" and "Laskujen lähetys Apixiin" send
+        // by are offered too: no list had them, so those commands found nothing.
+        for (const char* method : {"VERKKOLASKU", "POSTITUSPALVELU", "APIX"})
+            EXPECT_TRUE(
+                companyName(created, "Koodit WHERE KoodiNimi = 'LASKUTUSTAPA'", "KoodiTeksti")
+                    .split(QStringLiteral("\r\n"))
+                    .contains(QString::fromLatin1(method)))
+                << method;
         if (QByteArray(c.kind) == "VESIL")
             EXPECT_TRUE(
                 companyName(created, "Koodit WHERE KoodiNimi = 'MAKSULAJIRYHMA'", "KoodiTeksti")
@@ -201,6 +207,28 @@ TEST_F(CompanyCommands, ANewPayrollCompanyKeepsTheNameTypedAndTheCurrentYear) {
     EXPECT_EQ(companyName(created, "Yhtio", "Vuosi"), QString::number(QDate::currentDate().year()));
     EXPECT_EQ(companyName(created, "Yhtio", "Versio"), core::programVersion());
     EXPECT_EQ(companyName(created, "Yhtio", "COUNT(*)"), QStringLiteral("1"));
+}
+
+// The water kind's company files were named with a word that means nothing
+// to anyone ("Zavudirezozu001.mdb"); they are named for the kind now. A
+// folder of older files still lists and opens them, and a new company is
+// numbered after them.
+TEST_F(CompanyCommands, WaterCompaniesAreNamedForTheKindAndOlderFilesStillOpen) {
+    core::OhjelmaKoodi = QStringLiteral("VESIL");
+    for (const char* f : {"Zavudirezozu001.mdb", "Zavudirezozu002.mdb"})
+        makeCompany(folder + f, QStringLiteral("VESIL"), QString::fromLatin1(f).left(15) + " Oy");
+    window->setCompanyFiles({"Zavudirezozu001.mdb", "Zavudirezozu002.mdb"});
+    core::TietokantaPolku = folder + "Zavudirezozu001.mdb";
+    click("2. Zavudirezozu002 Oy");
+    EXPECT_EQ(core::TietokantaPolku, folder + "Zavudirezozu002.mdb");
+    prompts().clear();
+    prompts().answer(answer::Yes);
+    runText("Uusi yhtiö", "UUSIYHTIÖ");
+    EXPECT_TRUE(QFileInfo(folder + "Vesilaskut003.mdb").isFile())
+        << messages().join("\n").toStdString();
+    EXPECT_EQ(window->companyFiles().last(), QStringLiteral("Vesilaskut003.mdb"));
+    EXPECT_EQ(companyName(folder + "Vesilaskut003.mdb", "Yhtio", "Nimi"),
+              QStringLiteral("Yhtiö 003"));
 }
 
 TEST_F(CompanyCommands, ExistingFileOfTheFamilyIsRefused) {

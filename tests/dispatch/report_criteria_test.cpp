@@ -65,7 +65,7 @@ const Case kCases[] = {
      {Value(QStringLiteral("O'Brien"))}},
     {"a single-value row", RowKind::Text, "Nimi", "x", "", true, "", "", "", {}},
     {"an invalid date", RowKind::Date, "Laskut.Paivays", "32.13.2024", "", false, "", "", "",
-     {}, "Päiväys 32.13.2024 virheellinen."},  // names the date typed, no longer nothing
+     {}, "Päiväys 32.13.2024 virheellinen."},
 };
 
 class CriteriaTable : public test::ReportRoadTest {};

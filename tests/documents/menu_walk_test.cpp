@@ -40,10 +40,8 @@ namespace {
 // The windows and routines of the subsystems that are not built yet, which
 // answer with the dispatcher's not-built message. Each must really be
 // missing, so the list shrinks as the program grows.
-const QMap<QString, QString> kNotBuilt = {
-    // admin
-    {u"frmUserControl"_s, u"admin"_s},
-};
+// Every window and routine is built now.
+const QMap<QString, QString> kNotBuilt = {};
 
 // The report folders of the subsystems not built yet: their files come with
 // their subsystems.

@@ -33,6 +33,8 @@ class VatReturnReport : public ::testing::Test {
         request.period = 0;
         request.year = u"2026"_s;
         request.businessId = u"7654321-0"_s;
+        // The return's record names its software producer (field 014).
+        request.producerId = u"2345678-0"_s;
         request.clock = QDateTime(QDate(2026, 2, 10), QTime(8, 0));
         request.fieldTable = table;
         return HaeAlvTiedotKirjanpidosta(database, request);

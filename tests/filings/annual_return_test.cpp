@@ -132,7 +132,7 @@ TEST_F(AnnualReturn, ThreeEarnerRecordsAndTheSummary) {
     EXPECT_EQ(tyel[29], u"530,20"_s);   // 156
     EXPECT_EQ(tyel[34], u"Aalto Aino"_s);
     EXPECT_EQ(tyel[35], u"KALVENTO PALKAT4700"_s);
-    EXPECT_TRUE(tyel[36].endsWith(u"_PA"_s));
+    EXPECT_EQ(tyel[36], QString::fromLatin1(kProducerId) + u"_PA"_s);
     EXPECT_EQ(tyel[37], u"03022026140506"_s);
 
     const QStringList side = recordWith(built, u"400,00"_s);
@@ -264,6 +264,24 @@ TEST_F(AnnualReturn, MissingBusinessIdAndAYearWithoutPaysStop) {
     EXPECT_TRUE(prompts.last().prompt.startsWith(u"Maksajan y-tunnus puuttuu."_s));
     // The pay updates ran before the stop.
     EXPECT_EQ(value(u"SELECT Suorituslaji FROM Palkat WHERE HenkiloId = 2"_s), u"1Y"_s);
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// Field 014 carried "_PA" alone when no producer ID was set; the build now
+// stops and names the setting.
+TEST_F(AnnualReturn, WithoutTheProducerIdTheBuildStopsNamingTheSetting) {
+    payroll::inputs::setTaxServiceSettings({});
+    const VuosiIlmoitus built = build();
+    EXPECT_FALSE(built.complete);
+    EXPECT_TRUE(built.records.isEmpty());
+    EXPECT_EQ(prompts.last().prompt,
+              u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+              "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s);
 }
 
 }  // namespace

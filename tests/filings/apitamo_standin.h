@@ -18,6 +18,7 @@ inline filings::vat::VatSettings standInApiSettings() {
     s.apiTestHost = u"apitesti.vero.invalid"_s;
     s.apiTestId = u"1111111-1"_s;
     s.apiTestPassword = u"x"_s;
+    s.producerId = u"2222222-2"_s;  // field 014 of every record
     return s;
 }
 

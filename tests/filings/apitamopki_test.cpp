@@ -197,6 +197,22 @@ TEST_F(ApiTamoCalls, ASoundReturnIsAcceptedAFaultyOneRejectedAndAWrongPasswordRe
     EXPECT_TRUE(e.reply.message.startsWith(u"Kirjautuminen epäonnistui"_s));
 }
 
+// With no relay host set the return and the password went to "https:///…";
+// now nothing is posted and the message names the settings row.
+TEST_F(ApiTamoCalls, WithoutARelayHostNothingIsPosted) {
+    runtime::HttpClientConfig config = runtime::httpClientConfig();
+    config.relayHost.clear();
+    runtime::setHttpClientConfig(config);
+    const ApiTamoCall send{u"2024-05"_s, u"K"_s, u"VSRALVKV"_s, kVatRecord, {}};
+    const ApiTamoExchange e =
+        SendApiTamoPKI(VatWindow::PeriodicReturn, standInApiSettings(), login(), send);
+    EXPECT_FALSE(e.posted);
+    EXPECT_EQ(e.reply.message,
+              u"Välityspalvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "
+              "Asetukset › Verkkopalvelujen asetukset › Välityspalvelin."_s);
+    EXPECT_TRUE(relay.server.requests().empty());
+}
+
 TEST_F(ApiTamoCalls, TestModeAsksFirstAndAListingFillsTheRows) {
     ApiTamoLogin test = login();
     test.test = true;

@@ -15,6 +15,8 @@
 
 #include "common/test_support.h"
 
+#include "payroll/inputs/tax_service_settings.h"
+
 #include <gtest/gtest.h>
 #include <QFile>
 
@@ -35,9 +37,13 @@ class DemoPayrollFilings : public ::testing::Test {
         ASSERT_TRUE(QFile::copy(dataPath("demo/PALKA_demo" + db::databaseExtension()), path));
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         database = db::Database::open(path);
+        payroll::inputs::TaxServiceSettings settings;
+        settings.producerBusinessId = u"1234567-1"_s;  // field 014 of every record
+        payroll::inputs::setTaxServiceSettings(settings);
     }
     void TearDown() override {
         database = db::Database();
+        payroll::inputs::forgetTaxServiceSettings();
         core::setUserLocale(std::nullopt);
     }
     QString shown() const { return prompts.shown().empty() ? QString() : prompts.last().prompt; }

@@ -7,6 +7,7 @@
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
+#include "payroll/inputs/tax_service_settings.h"
 #include "platform/db/database.h"
 #include "platform/db/database_file.h"
 #include "platform/db/recordset.h"
@@ -30,6 +31,9 @@ class EfilingCompany : public ::testing::Test {
         core::OhjelmaKoodi = QStringLiteral("PALKA");
         core::TietokantaPolku = path;
         platform::secrets::setKeyFolder(folder.file(QStringLiteral("keys")));
+        payroll::inputs::TaxServiceSettings settings;
+        settings.producerBusinessId = kProducerId;
+        payroll::inputs::setTaxServiceSettings(settings);
     }
     void TearDown() override {
         database = platform::db::Database();
@@ -38,7 +42,10 @@ class EfilingCompany : public ::testing::Test {
         core::OhjelmaKoodi.clear();
         platform::secrets::setKeyFolder({});
         core::setUserLocale(std::nullopt);
+        payroll::inputs::forgetTaxServiceSettings();
     }
+    // The software producer's business ID of the settings window.
+    static constexpr const char* kProducerId = "1234567-1";
     QString value(const QString& sql) {
         const platform::Value v =
             database.openRecordset(sql, platform::db::RecordsetType::Snapshot).value(0);

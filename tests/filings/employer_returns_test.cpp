@@ -230,7 +230,7 @@ TEST_F(PeriodicReturnFigures, MonthSumsEveryKindOfPay) {
     auto f = figures({0, 2, u"2025"_s});
     EXPECT_EQ(f[u"000"_s], u"VSRTASKV"_s);
     EXPECT_EQ(f[u"198"_s], u"09042025080706"_s);
-    EXPECT_TRUE(f[u"014"_s].endsWith(u"_PA"_s));
+    EXPECT_EQ(f[u"014"_s], QString::fromLatin1(kProducerId) + u"_PA"_s);
     EXPECT_EQ(f[u"048"_s], u"KALVENTO PALKAT4700"_s);
     EXPECT_EQ(f[u"049"_s], u"09080706"_s);
     EXPECT_EQ(f[u"010"_s], kEmployerId);
@@ -292,6 +292,22 @@ TEST_F(PeriodicReturnFigures, QuarterAndYearReadTheirMonthsAndTheYearUpdatesOnly
     EXPECT_TRUE(formulas.contains(u"T601=5400.25"_s));
     EXPECT_TRUE(formulas.contains(u"T610=74.95"_s));
     EXPECT_TRUE(formulas.contains(u"T050='K'"_s));
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// Field 014 carried "_PA" alone when no producer ID was set; the build now
+// stops and names the setting.
+TEST_F(PeriodicReturnFigures, WithoutTheProducerIdTheBuildStopsNamingTheSetting) {
+    payroll::inputs::setTaxServiceSettings({});
+    EXPECT_TRUE(figures({0, 2, u"2025"_s}).empty());
+    EXPECT_EQ(prompts.last().prompt,
+              u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+              "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s);
 }
 
 }  // namespace

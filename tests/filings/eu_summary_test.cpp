@@ -147,6 +147,15 @@ TEST_F(EuSummaryBuild, ChecksStopTheBuildWithTheirMessages) {
         EXPECT_EQ(s.rows.size(), c.rows);
         EXPECT_TRUE(HaeDataALVYVI(s.rows).isEmpty());
     }
+    // Field 014 carried "_LA" alone when no producer ID was set.
+    EuSummaryRequest noProducer = request();
+    noProducer.producerId.clear();
+    const EuSummary refused = MuodostaYhteenvetoilmoitus(database, noProducer);
+    EXPECT_EQ(refused.refusal,
+              u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+              "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s);
+    EXPECT_FALSE(refused.complete);
+    EXPECT_TRUE(HaeDataALVYVI(refused.rows).isEmpty());
     database.execute(u"UPDATE Yhtio SET YTunnus = Null"_s);
     const EuSummary s = MuodostaYhteenvetoilmoitus(database, request());
     EXPECT_EQ(s.refusal,

@@ -3,7 +3,7 @@
 // sent, its status asked again as the relay operator, invalidated; the
 // month's separate report shown, sent and listed; the settings kept.
 
-#include "filings/relay_standin.h"
+#include "filings/filing_company.h"
 #include "common/screenshot.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
@@ -58,36 +58,12 @@ const char* const kCompany[] = {
     "(1, 10, 1, '201', 1, 3000)",
 };
 
-QByteArray status(const char* code, const char* extra = "") {
-    return QByteArray("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-                      "<r><DeliveryDataStatus>") +
-           code + "</DeliveryDataStatus>" + extra + "</r></s:Body></s:Envelope>";
-}
-
-class FilingWindow : public ::testing::Test {
+class FilingWindow : public FilingCompany {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
-        const QString path = folder.file("Palkat001" + platform::db::databaseExtension());
-        {
-            platform::db::Database database = emptyPayrollCompany(path);
-            for (const char* sql : kCompany) database.execute(QString::fromUtf8(sql));
-        }
-        core::TietokantaPolku = path;
-        core::TyoKansio = folder.path();
-        platform::secrets::setKeyFolder(folder.path() + u"keys/"_s);
-        filings::setRegisterSettings({u"https://prod.ir.invalid/20170526/"_s,
-                                      u"https://test.ir.invalid/20170526/"_s, {},
-                                      u"0000000-0"_s});
+        makeCompany(kCompany);
         accountFile = runtime::katreAccountFile();
         runtime::writeKatreAccount(accountFile, {u"7654321-2"_s, u"salasana"_s, true, false});
-    }
-    void TearDown() override {
-        core::TietokantaPolku.clear();
-        core::TyoKansio.clear();
-        platform::secrets::setKeyFolder(QString());
-        core::setUserLocale(std::nullopt);
     }
     // The window opened on the day; every certificate is found.
     void open(PIlmoitusKatre& window, QDate day) {
@@ -105,10 +81,7 @@ class FilingWindow : public ::testing::Test {
         window.vaSpreadIlmoitukset->setItem(row, 1, new QTableWidgetItem(state));
     }
 
-    TempFolder folder;
     QString accountFile;
-    ui::ScriptedPrompts prompts;
-    RelayStandIn relay;
     QStringList viewed;
 };
 
@@ -132,7 +105,7 @@ TEST_F(FilingWindow, BatchIsSentAskedAboutAgainAsTheOperatorAndInvalidated) {
     EXPECT_EQ(prompts.last().prompt, u"Aineistoa ei ole vielä lähetetty tulorekisteriin."_s);
     EXPECT_EQ(relay.calls().size(), opened);
 
-    relay.answer(status("2"));
+    relay.answer(relayStatusAnswer("2"));
     window.cmdLahetaPalkkailmoitus->click();
     std::vector<RelayCall> calls = relay.calls();
     ASSERT_EQ(calls.size(), opened + 1);
@@ -159,8 +132,8 @@ TEST_F(FilingWindow, BatchIsSentAskedAboutAgainAsTheOperatorAndInvalidated) {
     EXPECT_EQ(relay.calls().size(), opened + 1);
 
     // Not found under the sender's references: once more as the relay operator.
-    relay.answer(status("0", "<ErrorCode>WIS0420</ErrorCode><ErrorMessage>x</ErrorMessage>"));
-    relay.answer(status("3"));
+    relay.answer(relayStatusAnswer("0", "<ErrorCode>WIS0420</ErrorCode><ErrorMessage>x</ErrorMessage>"));
+    relay.answer(relayStatusAnswer("3"));
     window.cmdTarkistaTila->click();
     calls = relay.calls();
     ASSERT_EQ(calls.size(), opened + 3);
@@ -180,7 +153,7 @@ TEST_F(FilingWindow, BatchIsSentAskedAboutAgainAsTheOperatorAndInvalidated) {
     EXPECT_TRUE(window.cmdMitatoiPalkkailmoitus->isEnabled());
 
     prompts.answer(ui::answer::Ok);
-    relay.answer(status("3"));
+    relay.answer(relayStatusAnswer("3"));
     window.cmdMitatoiPalkkailmoitus->click();
     calls = relay.calls();
     ASSERT_EQ(calls.size(), opened + 4);
@@ -210,7 +183,7 @@ TEST_F(FilingWindow, SeparateReportOfTheMonthIsShownSentAndListed) {
     const size_t before = relay.calls().size();
 
     prompts.answer(ui::answer::Ok);
-    relay.answer(status("2"));
+    relay.answer(relayStatusAnswer("2"));
     relay.answer(
         "<result><subscription_id>9</subscription_id><DeliveryId>2024-03-101-1</DeliveryId>"
         "<DeliveryDataStatus>3</DeliveryDataStatus><PaymentDate>2024-03-01</PaymentDate>"
@@ -314,7 +287,7 @@ TEST_F(FilingWindow, SentReportsListAndItsPopUpCommands) {
     // Status of a listed delivery: the pays are not touched.
     window.vaSpreadIlmoitukset->setCurrentCell(0, 0);
     prompts.answer(ui::answer::Ok);
-    relay.answer(status("5"));
+    relay.answer(relayStatusAnswer("5"));
     window.mnuTarkistaTila2_Click();
     EXPECT_EQ(relay.calls().back().root, u"StatusRequestToIR"_s);
     EXPECT_EQ(cellOf(window.vaSpreadIlmoitukset, 0, 1), u"5 Hylätty käsittelyssä"_s);
@@ -326,7 +299,7 @@ TEST_F(FilingWindow, SentReportsListAndItsPopUpCommands) {
     // Invalidating a valid listed delivery changes only the pays of that id.
     setCellState(window, 0, u"3 Voimassa"_s);
     prompts.answer(ui::answer::Ok);
-    relay.answer(status("3"));
+    relay.answer(relayStatusAnswer("3"));
     window.mnuInvalidate2_Click();
     EXPECT_EQ(relay.calls().back().root, u"InvalidationRequestToIR"_s);
     EXPECT_EQ(relay.calls().back().schemaProblems, QString());

@@ -178,13 +178,36 @@ TEST_F(RelayExchange, UnreachableRelayPointsAtTheConnection) {
     EXPECT_EQ(states(), u"/ /"_s);
 }
 
+// With no register service address set the relay was asked to forward the
+// report to "WageReportService.svc" on no host; now nothing is sent.
+TEST_F(RelayExchange, WithoutTheRegistersServiceAddressNothingIsSent) {
+    const struct {
+        bool test;
+        const char* row;
+    } cases[] = {{false, "Tulorekisteri, tuotantopalvelu"}, {true, "Tulorekisteri, testipalvelu"}};
+    env.productionBase.clear();
+    env.testBase.clear();
+    for (const auto& c : cases) {
+        FilingRequest r = request;
+        r.test = c.test;
+        const FilingResult result = LahetaXML(database, env, r);
+        EXPECT_EQ(result.shown, u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. "
+                                "Merkitse se kohtaan Asetukset › Verkkopalvelujen asetukset › "_s +
+                                    QString::fromUtf8(c.row) + u'.');
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(states(), u"/ /"_s);
+}
+
 TEST_F(RelayExchange, WithoutARelayHostNothingIsSentAndTheUserIsToldWhereToSetIt) {
     runtime::HttpClientConfig config = runtime::httpClientConfig();
     config.relayHost.clear();
     runtime::setHttpClientConfig(config);
     const FilingResult result = LahetaXML(database, env, request);
-    EXPECT_EQ(result.shown, u"Välityspalvelinta ei ole asetettu. Merkitse se kohdassa Asetukset / "
-                            "Verkkopalvelujen asetukset."_s);
+    // The message names the settings window's row as well as the window.
+    EXPECT_EQ(result.shown, u"Välityspalvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse "
+                            "se kohtaan Asetukset › Verkkopalvelujen asetukset › "
+                            "Välityspalvelin."_s);
     EXPECT_TRUE(certificateChecks.isEmpty());
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(states(), u"/ /"_s);

@@ -13,6 +13,8 @@
 #include "platform/secrets/secrets.h"
 #include "platform/ui/prompt.h"
 
+#include "runtime/http_client.h"
+
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QStandardPaths>
@@ -217,6 +219,50 @@ TEST_F(VatRelay, MissingContactDataOrLoginStopsBeforeAnythingIsSent) {
     x = sendByVeroAPI(VatWindow::EuSummary, sales, settings, VatLogin{u"1"_s, {}, u"1"_s},
                       u"2024-05"_s, u"0"_s, u"getdata"_s);
     EXPECT_EQ(x.reply.message, u"Salasana puuttuu."_s);
+    EXPECT_TRUE(relay.server.requests().empty());
+}
+
+// With no relay host set the login and the return went to "https:///…";
+// now nothing is sent and the message names the settings row.
+TEST_F(VatRelay, WithoutARelayHostNothingIsSentAndTheSettingIsNamed) {
+    runtime::HttpClientConfig config = runtime::httpClientConfig();
+    config.relayHost.clear();
+    runtime::setHttpClientConfig(config);
+    for (VatWindow window : {VatWindow::PeriodicReturn, VatWindow::EuSummary}) {
+        const VatExchange x = sendByVeroAPI(window, window == VatWindow::EuSummary ? sales : bookkeeping,
+                                            settings, VatLogin{u"7654321-0"_s, u"s"_s, u"7654321-0"_s},
+                                            u"2024-05"_s, u"0"_s, u"GETVATPeriods"_s);
+        EXPECT_FALSE(x.reply.accepted);
+        EXPECT_EQ(x.reply.message,
+                  u"Välityspalvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse se "
+                  "kohtaan Asetukset › Verkkopalvelujen asetukset › Välityspalvelin."_s);
+    }
+    EXPECT_TRUE(relay.server.requests().empty());
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+// Nor does a return go to a tax service whose address nobody set.
+TEST_F(VatRelay, WithoutTheServiceAddressNothingIsSentAndTheSettingIsNamed) {
+    const struct {
+        bool test, surface;
+        const char* row;
+    } cases[] = {{false, false, "Arvonlisäveroilmoitus, tuotantopalvelu"},
+                 {true, false, "Arvonlisäveroilmoitus, testipalvelu"},
+                 {false, true, "Arvonlisäveroilmoitus, pintatestipalvelu"}};
+    VatSettings unset = settings;
+    unset.productionAddress.clear();
+    unset.sandboxAddress.clear();
+    unset.surfaceTestAddress.clear();
+    for (const auto& c : cases) {
+        VatLogin login{u"7654321-0"_s, u"s"_s, u"7654321-0"_s};
+        login.test = c.test;
+        login.surfaceTest = c.surface;
+        const VatExchange x = sendByVeroAPI(VatWindow::PeriodicReturn, bookkeeping, unset, login,
+                                            u"2024-05"_s, u"0"_s, u"GETVATPeriods"_s);
+        EXPECT_EQ(x.reply.message, u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. "
+                                   "Merkitse se kohtaan Asetukset › Verkkopalvelujen asetukset › "_s +
+                                       QString::fromUtf8(c.row) + u'.');
+    }
     EXPECT_TRUE(relay.server.requests().empty());
 }
 

@@ -111,6 +111,31 @@ TEST_F(VatReturnFigures, TheRecordTextsOfTheCasesAreTheGoldenOnes) {
     EXPECT_EQ(c.rows[32], (RecordRow{u"333"_s, u"Verotarkastuksessa saatu ohjaus"_s, u"1"_s}));
 }
 
+// EU acquisitions on which no tax fell left 305 and 306 out of the return,
+// which the tax administration refuses beside 313 and 314: the tax is
+// written as 0,00 whenever the acquisitions are given, and as it stands
+// otherwise.
+TEST_F(VatReturnFigures, TheTaxOnEuAcquisitionsStandsBesideThem) {
+    database.execute(
+        u"INSERT INTO Tilit (Tilinumero, [Tilin nimi], Tilikoodi) VALUES "
+        "('4100', 'Tavaraostot EU-maista', '313'), ('4150', 'Palveluostot EU-maista', '314')"_s);
+    database.execute(
+        u"INSERT INTO [Päiväkirja] ([Tosite], [Päiväys], [Tili], [Tyvikoodi], [Vienti mk]) VALUES "
+        // November: goods without tax, services with their tax and deduction
+        "(40, #11/05/2024#, '4100', Null, 800.00), (41, #11/06/2024#, '4150', Null, 200.00), "
+        "(42, #11/30/2024#, '2939', '306', -51.00), (43, #11/30/2024#, '2940', '307', 51.00)"_s);
+    const VatReturn r = HaeAlvTiedotKirjanpidosta(database, request(PeriodLength::Month, 10));
+    EXPECT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
+    EXPECT_EQ(HaeDataALV(r.rows),
+              vatHeader("K", "11") +
+                  u"305:0,00\r\n306:51,00\r\n307:51,00\r\n313:800,00\r\n314:200,00\r\n999:1"_s);
+}
+
+VatReturnRequest withoutProducer(VatReturnRequest r) {
+    r.producerId.clear();
+    return r;
+}
+
 TEST_F(VatReturnFigures, ThePeriodAndTheYearAreCheckedBeforeTheJournalIsRead) {
     const struct Case {
         const char* name;
@@ -124,6 +149,10 @@ TEST_F(VatReturnFigures, ThePeriodAndTheYearAreCheckedBeforeTheJournalIsRead) {
         {"quarter five", request(PeriodLength::Quarter, 4),
          u"Valitse ensin verokausi, jolta alv-ilmoitus muodostetaan."_s},
         {"no postings", request(PeriodLength::Month, 11), kNoVatData},
+        // Field 014 carried "_KP" alone when no producer ID was set.
+        {"no producer ID", withoutProducer(request(PeriodLength::Month, 4)),
+         u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+         "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

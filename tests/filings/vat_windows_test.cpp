@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -396,6 +398,27 @@ TEST_F(VatWindows, AReliefBeyondTheMoneyRangeIsRefused) {
     w.laskeAlarajahuojennus();
     EXPECT_EQ(prompts.last().prompt, u"Numeroarvo 900000000000000 virheellinen!"_s);
     EXPECT_EQ(w.txtAlarajaMaara->text(), platform::Money().format(core::userLocale(), 2));
+}
+
+// The VAT return's settings (KP..FLD) and its login (KP..fld) are one
+// settings file, read and written in either letter case; saving the login
+// used to make an empty twin of the other case first, so the working folder
+// ended with both files side by side.
+TEST_F(VatWindows, TheLoginAndTheReturnsSettingsStayInOneFile) {
+    bookkeeping();
+    const QString settings = core::TyoPolku(core::YhtionTiedosto(u"KAUSIVERO.FLD"_s));
+    const QString login = core::TyoPolku(core::YhtionTiedosto(u"TyviElma.fld"_s));
+    ASSERT_NE(QFileInfo(settings).fileName(), QFileInfo(login).fileName());
+    core::TallennaTiedostoAsetus(settings, u"Tiedostonimi"_s, u"alv.txt"_s);
+    writeVatAccount(login, VatAccount{u"1234567-1"_s, u"salainen"_s, true});
+    const QStringList files =
+        QDir(core::TyoKansio).entryList({u"*.fld"_s}, QDir::Files | QDir::CaseSensitive);
+    const QStringList upper =
+        QDir(core::TyoKansio).entryList({u"*.FLD"_s}, QDir::Files | QDir::CaseSensitive);
+    EXPECT_EQ(files.size() + upper.size(), 1) << (files + upper).join(u", "_s).toStdString();
+    EXPECT_EQ(readVatAccount(login).user, u"1234567-1"_s);
+    EXPECT_EQ(readVatAccount(settings).password, u"salainen"_s);
+    EXPECT_EQ(core::LueTiedostoAsetus(login, u"Tiedostonimi"_s), u"alv.txt"_s);
 }
 
 TEST_F(VatWindows, TheStoredPasswordIsKeptProtected) {

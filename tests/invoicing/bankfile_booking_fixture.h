@@ -39,6 +39,13 @@ class BankFileBooking : public ::testing::Test {
                                   "Maksamatta) VALUES (%1, '%2', %3, %4, %3 - %4)")
                        .arg(number)
                        .arg(ref, total, paid));
+        // What was paid earlier is a payment of its own, as the invoice's
+        // paid total is the sum of its payments.
+        if (paid != "0")
+            ledger.run(QStringLiteral("INSERT INTO Maksut (Lasku_nro, Maksupv, Maksut_mk, Pankki) "
+                                      "VALUES (%1, #12/01/2023#, %2, '1910')")
+                           .arg(number)
+                           .arg(paid));
     }
     // "number|open amount" of every invoice.
     QStringList openAmounts() {

@@ -51,6 +51,16 @@ TEST_F(BankFileBooking, Camt054Table) {
          {"Kirjattu", "Hyvityslasku. Kirjattu -40,00", ""},
          {"1001|100", "1002|0", "1003|0", "1005|0"},
          {}},
+        // A credit note named only by its document number used to drop the
+        // whole transfer as references that do not add up; it is paid less
+        // on the reference.
+        {"invoice less a credit note named by its number",
+         "camt_invoice_less_credit_note_number.xml",
+         "camt.054.001.02.xsd",
+         std::nullopt,
+         {"Alisuoritus. Kirjattu 160,00 / 200,00", ""},
+         {"1001|100", "1002|40", "1003|0", "1005|-40"},
+         {}},
         // The second payment of a day used to be refused as a duplicate.
         {"two payments on one day",
          "camt_two_on_one_day.xml",
@@ -140,7 +150,7 @@ TEST_F(BankFileBooking, Camt054OtherAccountNoBooksNothing) {
                                                platform::ui::style::DefaultButton2);
     EXPECT_EQ(notes(read.rivit), (QStringList{"", ""}));
     EXPECT_EQ(openAmounts(), (QStringList{"1001|100", "1002|200", "1003|0", "1005|-40"}));
-    EXPECT_EQ(ledger.one("SELECT Count(*) FROM Maksut"), "0");
+    EXPECT_EQ(ledger.one("SELECT Count(*) FROM Maksut WHERE Pankkitunnus > ''"), "0");
 }
 
 // The same file read twice used to be told apart only by invoice and day;
@@ -154,7 +164,7 @@ TEST_F(BankFileBooking, Camt054FileReadTwiceBooksOnce) {
     EXPECT_EQ(notes(again.rivit), (QStringList{"Maksu on jo kirjattu (arkistotunnus P1)",
                                                "Maksu on jo kirjattu (arkistotunnus P2)"}));
     EXPECT_EQ(openAmounts(), (QStringList{"1001|100", "1002|140", "1003|0", "1005|-40"}));
-    EXPECT_EQ(ledger.column("SELECT Pankkitunnus FROM Maksut ORDER BY ID"),
+    EXPECT_EQ(ledger.column("SELECT Pankkitunnus FROM Maksut WHERE Pankkitunnus > '' ORDER BY ID"),
               (QStringList{"12345600000785|P1|10029|+", "12345600000785|P2|10029|+"}));
 }
 

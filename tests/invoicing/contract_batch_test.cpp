@@ -303,15 +303,21 @@ TEST_P(Batches, OneCustomerAndAVanishedBlock) {
     EXPECT_EQ(field("SELECT As_nro FROM Laskut WHERE Laskunro = 1003").toInt(), 3);
 }
 
-TEST_P(Batches, TheBatchWindowTakesTickedRowsAndTheFirstRowOfACode) {
+// A customer's second row of a fee type was billed with the first row's
+// amounts (the grid names its rows by customer and code only), so a second
+// row typed with a quantity of its own billed the first one twice. Each grid
+// row of a code now bills the customer's row of that code in the same place.
+TEST_P(Batches, TheBatchWindowTakesTickedRowsAndEachRowOfACodeItsOwn) {
     if (IsSkipped()) return;
-    billingRow(1, 4, "A", "99");  // a second row of code A: the first in row order is taken
+    billingRow(1, 4, "A", "99");  // a second row of code A: billed as its own
     BatchRun r = run(BatchWindow::Laskujen_muodostus);
     ASSERT_EQ(r.rows.size(), 6);
     r.rows[1].ticked = false;  // customer 1's B
     ASSERT_TRUE(MuodostaLaskut(db, r).completed);
     EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro = 1001"), 3);
-    EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro = 1001 AND Al_veroton = 10"), 2);
+    // Once 2 rows of 10: the first row of A billed again for the second.
+    EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro = 1001 AND Al_veroton = 10"), 1);
+    EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro = 1001 AND Al_veroton = 99"), 1);
     // Alone, the customer's unticked row is taken too.
     BatchRun one = run(BatchWindow::Laskujen_muodostus, "Toinen");
     one.rows[1].ticked = false;

@@ -5,6 +5,8 @@
 #include "invoicing/metered/estimates.h"
 #include "core/context.h"
 #include "invoicing/metered/estimates_window.h"
+#include "invoicing/metered/generation.h"
+#include "generation_fixture.h"
 #include "metered_fixture.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/report.h"
@@ -125,6 +127,52 @@ TEST_P(Estimates, TheSaveRewritesTheRowsAndBringsTheMetersTotalsBack) {
     EXPECT_EQ(meter.value(1).toMoney(), m("24.17"));
     EXPECT_EQ(meter.value(2).toMoney(), m("124.90"));
     EXPECT_EQ(saved.meters, 1);
+}
+
+// The save once took every row's price as a price with VAT: in a company
+// pricing without VAT, 15 m³ at 2,00 + 25,5 % became 23,90 + 6,10 instead of
+// 30,00 + 7,65, and the next estimate invoice billed 30,00 in all. The save
+// now follows the company's prices as the run and the billing-basis form do.
+TEST_P(Estimates, TheSaveBillsThePriceAsTheCompanyPricesIt) {
+    struct Case {
+        const char* mode;  // Yhtio.ALV_Laskenta
+        const char* net;
+        const char* vat;
+        const char* total;
+    };
+    for (const Case& c : {Case{"1", "30.00", "7.65", "37.65"}, Case{"4", "30.00", "7.65", "37.65"},
+                          Case{"0", "23.90", "6.10", "30.00"}, Case{"2", "23.90", "6.10", "30.00"}}) {
+        SCOPED_TRACE(c.mode);
+        db.execute(u"DELETE FROM Ajorivit"_s);
+        db.execute(u"DELETE FROM Laskut"_s);
+        db.execute(u"UPDATE Yhtio SET ALV_Laskenta = ?"_s, {QString::fromLatin1(c.mode)});
+        db.execute(
+            u"UPDATE Laskutusrivit SET Yksikkohinta = 2, Alvprosentti = 25.5 WHERE MaksulajiID = "
+            "'VESIARVIO'"_s);
+        const qint64 id =
+            valueOf(u"SELECT ID FROM Laskutusrivit WHERE MaksulajiID = 'VESIARVIO'"_s).toInt();
+        ASSERT_TRUE(invoicing::metered::tallennaArviot(db, {{id, Money::fromUnits(15)}}).saved);
+        const QString saved = kx::test::rowsOf(db,
+                                               u"SELECT Al_veroton, Alv, Yhteensa FROM "
+                                               "Laskutusrivit WHERE ID = "_s +
+                                                   QString::number(id))
+                                  .join(u'/');
+        EXPECT_EQ(saved, QString::fromLatin1(c.net) + u"|"_s + QString::fromLatin1(c.vat) +
+                             u"|"_s + QString::fromLatin1(c.total));
+        // The estimate invoice of meter 1303 bills what the row says.
+        invoicing::metered::GenerationRun run;
+        run.boxes.text = {"", "1.2.2027", "14 pv netto", "15.2.2027", "Vesimaksut",
+                          u"Arvio "_s + QString::fromLatin1(c.mode), "8"};
+        run.phases.arviolaskutus = true;
+        run.meters = {{u"3"_s, u"1303"_s, u"NORMAALI"_s, u"103"_s, true}};
+        run.today = QDate(2027, 2, 1);
+        ASSERT_EQ(invoicing::metered::MuodostaLaskut(db, run).invoices, 1)
+            << prompts.last().prompt.toStdString();
+        EXPECT_EQ(kx::test::rowsOf(db, u"SELECT Al_veroton, Alv_mk, Yht_mk FROM Ajorivit "
+                                       "WHERE Tuotekoodi = 'VESIARVIO'"_s),
+                  QStringList{QString::fromLatin1(c.net) + u"|"_s + QString::fromLatin1(c.vat) +
+                              u"|"_s + QString::fromLatin1(c.total)});
+    }
 }
 
 TEST_P(Estimates, AFailedSaveKeepsNothingOfIt) {

@@ -94,6 +94,10 @@ QString header(int nro, int asiakas, const QString& mittari, const QString& net,
         .arg(kHead, mittari, net + "|" + vat, total, viite);
 }
 
+const QString kLeftOut1310 =
+    "\n\nTasauslaskutuksesta jäivät pois mittarit, joilla ei ole uutta lukemaa: 1310. Niiden "
+    "arviot vähennetään, kun niille on tallennettu uusi lukema.";
+
 TEST_P(Generation, EachChoiceOfPhasesAndMetersGivesItsInvoices) {
     if (IsSkipped()) return;
     const QString basic = "1|PERUS|Perusmaksu|kk|1.00|10.00|24.00|10.00|8.06|1.94";
@@ -144,20 +148,19 @@ TEST_P(Generation, EachChoiceOfPhasesAndMetersGivesItsInvoices) {
          {header(502, 102, "1310", "0.25", "0.12", "0.38", "5021")},
          {"502|1" + extra},
          unbilled},
-        // Balancing, estimates and other fees: only the estimate invoiced on
-        // the deduction date is deducted, at today's price but with the
-        // amounts invoiced; the run's own estimates are not.
+        // Balancing, estimates and other fees. Meter 1310 has no new
+        // reading: it is not balanced and its estimates are not credited
+        // (they once were, in full, to every meter left unread), the run
+        // names it, and its standing rows are billed as usual.
         {"balancing with estimates",
          {.arviolaskutus = true, .tasauslaskutus = true, .muutmaksut = true},
          {},
-         "Laskujen muodostus valmis. Muodostettiin 2 laskua.",
+         "Laskujen muodostus valmis. Muodostettiin 2 laskua." + kLeftOut1310,
          {header(502, 101, "1205", "80.00", "19.20", "99.20", "5021"),
-          header(503, 102, "1310", "16.06", "3.91", "19.98", "5034")},
-         balancing + QStringList{"503|1|ARVIO|Vesi, arvio|m3|-40.00|2.48|24.00|-92.00|-74.19|"
-                                 "-17.81|3|-|-|-|-|0.00|0.00|-",
-                                 "503|2|ARVIO|Vesi, arvio|m3|45.00|2.48|24.00|111.60|90.00|21.60|"
+          header(503, 102, "1310", "90.25", "21.72", "111.98", "5034")},
+         balancing + QStringList{"503|1|ARVIO|Vesi, arvio|m3|45.00|2.48|24.00|111.60|90.00|21.60|"
                                  "3|-|-|-|-|0.00|0.00|-",
-                                 "503|3" + extra},
+                                 "503|2" + extra},
          {"1|502", "2|502", "3|501"}},
     };
     for (const Case& c : cases) {
@@ -270,7 +273,8 @@ TEST_P(Generation, AFailureInTheSecondInvoiceLeavesNothingOfIt) {
         int invoices;
     };
     const Case cases[] = {
-        {ui::answer::Ignore, "Laskujen muodostus valmis. Muodostettiin 1 lasku.", 1},
+        {ui::answer::Ignore, "Laskujen muodostus valmis. Muodostettiin 1 lasku." + kLeftOut1310,
+         1},
         {ui::answer::Cancel,
          "Laskujen muodostus epäonnistui. Käsiteltiin 1 laskua. Uusia laskuja ei muodostettu.", 1},
     };
@@ -331,6 +335,111 @@ TEST_P(Generation, BalancingTidiesTheReadingsAndEstimateRowsFirst) {
                            "2025-01-01|2026-11-30|0.00|0.00|-",
                            "502|2|ARVIO|Vesi, arvio|m3|-45.00|2.48|24.00|-104.40|-84.19|-20.21|3|"
                            "-|-|-|-|0.00|0.00|-"}));
+}
+
+// Two months' runs on one day. Balancing once deducted the estimates by
+// their invoice dates: a December balancing and a January estimate both
+// dated 2.1.2027 netted against each other, so the January balancing
+// deducted nothing of January's 40 m³; and a meter without a new reading had
+// its whole estimate credited back. Each estimate is now deducted once, by
+// the balancing of its own period, in whichever order the two runs of the
+// day come; a meter left unread waits, named, until it is read.
+TEST_P(Generation, EachEstimateIsDeductedOnceByTheBalancingOfItsPeriod) {
+    if (IsSkipped()) return;
+    struct Case {
+        const char* name;
+        bool estimateFirst;  // on 2.1.2027 the January estimate before the December balancing
+    };
+    for (const Case& c : {Case{"balancing first", false}, Case{"estimate first", true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // Two meters billed 40 m³ a month in advance (99,20 at 2,48 with VAT).
+        for (const char* sql : {
+                 "INSERT INTO Mittarit (MittariID, Mittarinumero, Laskutusryhma, Asiakasnumero) "
+                 "VALUES (4, '1400', 'Normaali', 104)",
+                 "INSERT INTO Mittarit (MittariID, Mittarinumero, Laskutusryhma, Asiakasnumero) "
+                 "VALUES (5, '1500', 'Normaali', 101)",
+             }) {
+            db.execute(QString::fromUtf8(sql));
+        }
+        for (int meter : {4, 5}) {
+            db.execute(
+                "INSERT INTO Laskutusrivit (MittariID, Rivi, MaksulajiID, Nimike, Yksikko, Maara, "
+                "Yksikkohinta, Alvprosentti, Yhteensa, Al_veroton, Alv) VALUES (?, 1, 'TASAUS', "
+                "'Vesi, tasaus', 'm3', 0, 2.48, 24, 0, 0, 0)",
+                {meter});
+            db.execute(
+                "INSERT INTO Laskutusrivit (MittariID, Rivi, MaksulajiID, Nimike, Yksikko, Maara, "
+                "Yksikkohinta, Alvprosentti, Yhteensa, Al_veroton, Alv) VALUES (?, 2, 'ARVIO', "
+                "'Vesi, arvio', 'm3', 40, 2.48, 24, 99.20, 80, 19.20)",
+                {meter});
+        }
+        auto reading = [&](int meter, const char* from, int was, const char* to, int is) {
+            db.execute("INSERT INTO Lukemat (MittariID, EdPaivays, EdLukema, Paivays, Lukema, "
+                       "Kulutus, Laskutettu) VALUES (?, ?, ?, ?, ?, ?, 0)",
+                       {meter, QDate::fromString(from, Qt::ISODate),
+                        was, QDate::fromString(to, Qt::ISODate), is, is - was});
+        };
+        // A run of meters 1400 and 1500 on a day, with its marker.
+        auto runOn = [&](const QString& day, const QString& marker, Phases phases,
+                         const QString& since) {
+            GenerationRun r = run(phases);
+            r.boxes.text[1] = day;
+            r.boxes.text[3] = day;
+            r.boxes.text[5] = marker;
+            r.arviotAlkaen = since;
+            for (MeterLine& m : r.meters)
+                m.selected = m.mittarinumero == "1400" || m.mittarinumero == "1500";
+            r.today = QDate::fromString(day, "d.M.yyyy");
+            prompts.clear();
+            MuodostaLaskut(db, r);
+            return prompts.last().prompt;
+        };
+        const Phases estimate{.arviolaskutus = true};
+        const Phases balancing{.tasauslaskutus = true};
+        runOn("1.12.2026", "Joulukuu 2026", estimate, "1.12.2025");
+        reading(4, "2026-11-30", 100, "2026-12-31", 145);
+        reading(5, "2026-11-30", 200, "2026-12-31", 235);
+        // Both runs on 2.1.2027; the January balancing deducts from that day on.
+        if (c.estimateFirst) runOn("2.1.2027", "Tammikuu 2027", estimate, "1.12.2025");
+        runOn("2.1.2027", "Tasaus 12/2026", balancing, "1.12.2026");
+        if (!c.estimateFirst) runOn("2.1.2027", "Tammikuu 2027", estimate, "1.12.2025");
+        // January: only meter 1400 is read.
+        reading(4, "2026-12-31", 145, "2027-01-31", 175);
+        EXPECT_EQ(runOn("1.2.2027", "Tasaus 1/2027", balancing, "2.1.2027"),
+                  "Laskujen muodostus valmis. Muodostettiin 1 lasku.\n\nTasauslaskutuksesta "
+                  "jäivät pois mittarit, joilla ei ole uutta lukemaa: 1500. Niiden arviot "
+                  "vähennetään, kun niille on tallennettu uusi lukema.");
+        // Meter 1500 read in February: its January estimate is deducted then.
+        reading(5, "2026-12-31", 235, "2027-02-28", 265);
+        runOn("1.3.2027", "Tasaus 2/2027", balancing, "2.1.2027");
+        QStringList billed = kx::test::rowsOf(
+            db,
+            "SELECT L.Viitteemme2, L.Viitteenne2, Sum(A.Maara), Sum(A.Yht_mk) FROM Ajorivit AS A "
+            "INNER JOIN Laskut AS L ON A.Lasku_nro = L.Laskunro WHERE L.Laskunro > 501 GROUP BY "
+            "L.Viitteemme2, L.Viitteenne2, A.Tuotekoodi ORDER BY L.Viitteemme2, L.Viitteenne2, "
+            "A.Tuotekoodi");
+        EXPECT_EQ(billed, (QStringList{
+                              "Joulukuu 2026|1400|40.00|99.20",
+                              "Joulukuu 2026|1500|40.00|99.20",
+                              "Tammikuu 2027|1400|40.00|99.20",
+                              "Tammikuu 2027|1500|40.00|99.20",
+                              // 30 m³ less January's 40: 74,40 − 99,20.
+                              "Tasaus 1/2027|1400|-40.00|-99.20",
+                              "Tasaus 1/2027|1400|30.00|74.40",
+                              "Tasaus 12/2026|1400|-40.00|-99.20",
+                              "Tasaus 12/2026|1400|45.00|111.60",
+                              "Tasaus 12/2026|1500|-40.00|-99.20",
+                              "Tasaus 12/2026|1500|35.00|86.80",
+                              "Tasaus 2/2027|1500|-40.00|-99.20",
+                              "Tasaus 2/2027|1500|30.00|74.40",
+                          }));
+        // Every estimate of the two meters is deducted, each by one balancing.
+        EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE MittariId > 3 AND Maara > 0 AND "
+                        "Tuotekoodi = 'ARVIO' AND (TOIM_LASKUNRO IS NULL OR TOIM_LASKUNRO = 0)"),
+                  0);
+    }
 }
 
 // A company that uses RF references gets the national reference in RF form.

@@ -161,10 +161,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    0},
                       CustomerCase{"trailing_line_end", "A;1\r\n", {"A|1|"}, 0},
                       CustomerCase{"empty_line_no_row", "A;1\r\n\r\nB;2", {"A|1|", "B|2|"}, 1},
-                      // A heading is a row like any other.
-                      CustomerCase{"heading_is_a_row",
+                      // A heading line used to be stored as a customer called
+                      // "Nimi"; it gives no row, by its name or number heading.
+                      CustomerCase{"heading_gives_no_row",
                                    "Nimi;Katuosoite;Postinumero\r\nA;1;2",
-                                   {"Nimi|Katuosoite|Postinumero", "A|1|2"},
+                                   {"A|1|2"},
+                                   1},
+                      CustomerCase{"number_heading_gives_no_row",
+                                   "Asiakas;Osoite;Postinro;Kunta;;;;As.nro\r\nA;1;2",
+                                   {"A|1|2"},
+                                   1},
+                      CustomerCase{"a_customer_named_like_a_street_is_a_row",
+                                   "Katuosoite Oy;Nimitie 1;00100",
+                                   {"Katuosoite Oy|Nimitie 1|00100"},
                                    0},
                       CustomerCase{"empty_text", "", {}, 0}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -187,6 +196,17 @@ TEST(ImportBytes, AreWindows1252OrUtf8WithItsMark) {
     EXPECT_EQ(decodeImportBytes(QByteArray("K\xe4yr\xe4")), QStringLiteral("Käyrä"));
     EXPECT_EQ(decodeImportBytes(QByteArray("\xef\xbb\xbfK\xc3\xa4yr\xc3\xa4")),
               QStringLiteral("Käyrä"));
+}
+
+// A UTF-8 customer file without the byte-order mark used to be read as
+// Windows-1252 ("JYVÃ„SKYLÃ„"); bytes that are UTF-8 throughout are UTF-8.
+TEST(ImportBytes, UndeclaredUtf8IsUtf8) {
+    EXPECT_EQ(decodeImportBytes(QByteArray("JYV\xc3\x84SKYL\xc3\x84")),
+              QStringLiteral("JYVÄSKYLÄ"));
+    // A Windows-1252 text whose letters happen to pair like UTF-8 is rare;
+    // one that does not stays Windows-1252, every byte kept.
+    EXPECT_EQ(decodeImportBytes(QByteArray("\xc4\xe4ni;M\xe4ntt\xe4")),
+              QStringLiteral("Ääni;Mänttä"));
 }
 
 }  // namespace

@@ -277,6 +277,17 @@ TEST_F(PostitusWindow, TheDeliveryStepsHandOverToTheWindow) {
     opener->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shownWindows().empty());
+    // A company whose billing methods lack the print service's (its list
+    // came before the method was shipped) opens the filter on its paper
+    // invoices, a method its customers have, instead of finding nothing.
+    load.values = {u"1001"_s, u"1003"_s, QString(), QString(), u"POSTITUSPALVELU"_s, u"APIX"_s,
+                   u"PAPERILASKU"_s, u"VERKKOLASKU"_s};
+    opener->open(load);
+    opener->open(show);
+    ASSERT_EQ(shownWindows().size(), 1u);
+    EXPECT_EQ(shownWindows()[0]->cboLaskutustapa->currentText(), u"PAPERILASKU"_s);
+    opener->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     kx::dispatch::resetOpeners();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/report/report.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -279,6 +280,12 @@ TEST_P(PriceChangeWindow, NothingTickedAsksFirstThenRefuses) {
     window->paivitaHintamuutokset();
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_TRUE(prompts.shown()[0].prompt.endsWith(u"\n\nJatketaanko?"_s));
+    // The warning once named a report no menu has ("Raportit › Maksulajit");
+    // it names the window's own button, which shows the changes.
+    EXPECT_TRUE(prompts.shown()[0].prompt.contains(
+        u"Tulosta ennen päivitystä raportti tämän ikkunan painikkeella 'Näytä hintamuutokset'."_s))
+        << prompts.shown()[0].prompt.toStdString();
+    EXPECT_EQ(window->Command1->text().remove(u'&'), u"Näytä hintamuutokset"_s);
     EXPECT_EQ(prompts.shown()[0].style,
               ui::style::YesNo + ui::style::Exclamation + ui::style::DefaultButton2);
     EXPECT_EQ(prompts.last().prompt, u"Valitse ensin päivitettävät maksulajit."_s);

@@ -110,8 +110,11 @@ TEST_P(ReadingWindow, WithoutRowsItSaysSoAndAsksToBeUnloaded) {
     load();
     EXPECT_TRUE(dispatch::LatausKeskeytetty);
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_TRUE(
-        prompts.last().prompt.startsWith(u"Lukematietoja ei löydy. Tallenna ensin alkulukemat."_s));
+    // The message says where the first readings are typed.
+    EXPECT_TRUE(prompts.last().prompt.startsWith(
+        u"Lukematietoja ei löydy. Tallenna ensin alkulukemat kohdassa Perustiedot › "
+        "Mittarilukemat."_s))
+        << prompts.last().prompt.toStdString();
 }
 
 TEST_P(ReadingWindow, AFinishedCellWritesTheRowWithItsConsumption) {
@@ -132,9 +135,6 @@ TEST_P(ReadingWindow, AFinishedCellWritesTheRowWithItsConsumption) {
         EXPECT_EQ(stored(id).kulutus, Money()) << text;
         EXPECT_EQ(grid()->text(9, row), u"0,00"_s) << text;
     }
-    // Below the previous reading the negative consumption is kept.
-    grid()->setText(8, row, u"490"_s);
-    EXPECT_EQ(stored(id).kulutus, m("-10"));
     // An emptied date cell keeps the stored date, the readings are still written.
     grid()->setText(7, row, QString());
     grid()->setText(8, row, u"520"_s);
@@ -143,6 +143,58 @@ TEST_P(ReadingWindow, AFinishedCellWritesTheRowWithItsConsumption) {
     EXPECT_EQ(s.lukema, m("520"));
     EXPECT_EQ(s.kulutus, m("20"));
     EXPECT_EQ(window->Text1->text(), u"40"_s);
+}
+
+// A reading below the last one was stored as a negative consumption without
+// a word, and a date such as 31.13.2026 stayed on screen while the row kept
+// its stored date. A lower reading now asks: a changed meter starts from 0,
+// a mistake is not stored; a wrong date is refused and the stored one shown.
+TEST_P(ReadingWindow, ALowerReadingAsksAndAWrongDateIsRefused) {
+    const qint64 id = reading(3, u"2024-01-01"_s, u"500"_s, {}, {}, {}, 0);
+    load();
+    const int row = rowOf(id);
+    ASSERT_GT(row, 0);
+    grid()->setText(8, row, u"512"_s);
+    ASSERT_EQ(stored(id).kulutus, m("12"));
+    struct Case {
+        const char* what;
+        int answer;
+        const char* edLukema;  // stored afterwards
+        const char* lukema;
+        const char* kulutus;
+    };
+    for (const Case& c : {Case{"a mistake", platform::ui::answer::No, "500", "512", "12"},
+                          Case{"a changed meter", platform::ui::answer::Yes, "0", "490", "490"}}) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        prompts.answer(c.answer);
+        grid()->setText(8, row, u"490"_s);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().prompt.startsWith(
+            u"Uusi lukema 490,00 on pienempi kuin edellinen lukema 500,00 (mittari 1303)."_s))
+            << prompts.last().prompt.toStdString();
+        const Stored s = stored(id);
+        EXPECT_EQ(s.edLukema, m(c.edLukema));
+        EXPECT_EQ(s.lukema, m(c.lukema));
+        EXPECT_EQ(s.kulutus, m(c.kulutus));
+        EXPECT_EQ(grid()->number(8, row), m(c.lukema));
+        EXPECT_EQ(grid()->number(9, row), m(c.kulutus));
+    }
+    // Dates: completed as every date box completes them, or refused.
+    prompts.clear();
+    grid()->setText(7, row, u"30.6.2024"_s);
+    EXPECT_EQ(stored(id).paivays, QDate(2024, 6, 30));
+    EXPECT_EQ(grid()->text(7, row), u"30.06.2024"_s);
+    for (const char* wrong : {"31.13.2026", "32.1.2026", "1.1.20266"}) {
+        SCOPED_TRACE(wrong);
+        prompts.clear();
+        grid()->setText(7, row, QString::fromLatin1(wrong));
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().prompt.contains(u"virheellinen"_s))
+            << prompts.last().prompt.toStdString();
+        EXPECT_EQ(grid()->text(7, row), u"30.06.2024"_s);
+        EXPECT_EQ(stored(id).paivays, QDate(2024, 6, 30));
+    }
 }
 
 TEST_P(ReadingWindow, TheStartReadingRecomputesTheConsumptionAndLocksOnceTyped) {

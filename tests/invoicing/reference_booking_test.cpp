@@ -88,14 +88,17 @@ TEST_F(ReferenceBooking, YesBooksEveryMatchingRowAndNotesEachRow) {
     EXPECT_EQ(result.tosite, 7);
     // A credit note and an invoice paid in full earlier in the run take their
     // payments whole: they once were noted "Laskua ei löydy" and left out.
-    EXPECT_EQ(result.kirjattu, Money::fromUnits(660));
+    EXPECT_EQ(result.kirjattu, Money::fromUnits(690));
     EXPECT_EQ(result.kirjattuLkm, 7);
-    // The excess of the overpayment is counted too: both totals add up to the file.
-    EXPECT_EQ(result.kirjaamatta, Money::fromUnits(170));
+    // An overpayment used to be booked only up to the open amount, its
+    // excess recorded nowhere; it is booked whole, as a typed payment is,
+    // and stays on the invoice as its overpayment. Both totals still add up
+    // to the file.
+    EXPECT_EQ(result.kirjaamatta, Money::fromUnits(140));
     EXPECT_EQ(result.kirjaamattaLkm, 5);
     const auto& question = ledger.prompts.last();
     EXPECT_EQ(question.prompt,
-              QString::fromUtf8("Kirjattu 660,00 e.  7 kpl.\r\nKirjaamatta 170,00 e.  5 kpl.\r\n"
+              QString::fromUtf8("Kirjattu 690,00 e.  7 kpl.\r\nKirjaamatta 140,00 e.  5 kpl.\r\n"
                                 "Maksutositteen numero 7\r\nTallennetaanko?"));
     EXPECT_EQ(question.style, style::YesNo | style::Exclamation);
     EXPECT_EQ(question.title, "Maksujen kirjaus");
@@ -105,11 +108,11 @@ TEST_F(ReferenceBooking, YesBooksEveryMatchingRowAndNotesEachRow) {
                                "Kirjattu",
                                "Alisuoritus. Kirjattu 50,00 / 200,00",
                                QString::fromUtf8("Maksu ei täsmää"),
-                               "Ylisuoritus. Kirjattu 50,00 / 80,00",
+                               "Ylisuoritus 30,00. Kirjattu 80,00 / 50,00",
                                "Kirjattu",
-                               "Ylisuoritus. Kirjattu 40,00 / 40,00",
+                               "Ylisuoritus 40,00. Kirjattu 40,00 / 0,00",
                                "Kirjattu",
-                               "Ylisuoritus. Kirjattu 60,00 / 60,00",
+                               "Ylisuoritus 60,00. Kirjattu 60,00 / 0,00",
                                QString::fromUtf8("Laskua ei löydy"),
                                "Oikaisutapahtuma",
                                "Suoraveloitus ei onnistunut",
@@ -118,22 +121,22 @@ TEST_F(ReferenceBooking, YesBooksEveryMatchingRowAndNotesEachRow) {
                                "",
                            }));
     EXPECT_EQ(rows[12].solu(sarake::Nimi), QString::fromUtf8("Kirjattu yhteensä"));
-    EXPECT_EQ(rows[12].solu(sarake::Maksu), "660,00");
+    EXPECT_EQ(rows[12].solu(sarake::Maksu), "690,00");
     EXPECT_EQ(rows[13].solu(sarake::Nimi), QString::fromUtf8("Muut yhteensä"));
-    EXPECT_EQ(rows[13].solu(sarake::Maksu), "170,00");
+    EXPECT_EQ(rows[13].solu(sarake::Maksu), "140,00");
 
     EXPECT_EQ(
         ledger.column(
             "SELECT Lasku_nro & '|' & Format(Maksupv, 'yyyy-mm-dd') & '|' & Maksut_mk & '|' & "
             "Pankki & '|' & Ark_tunnus FROM Maksut ORDER BY ID"),
         (QStringList{"1001|2024-01-02|100|1910|7", "1002|2024-01-02|50|1910|7",
-                     "1003|2024-01-02|50|1910|7", "1004|2024-01-02|300|1910|7",
+                     "1003|2024-01-02|80|1910|7", "1004|2024-01-02|300|1910|7",
                      "1005|2024-01-02|40|1910|7", "1006|2024-01-02|60|1910|7",
                      "1006|2024-01-03|60|1910|7"}));
     EXPECT_EQ(
         ledger.column(
             "SELECT Laskunro & '|' & Maksut_mk & '|' & Maksamatta FROM Laskut ORDER BY Laskunro"),
-        (QStringList{"1001|100|0", "1002|50|150", "1003|50|0", "1004|300|0", "1005|40|-80",
+        (QStringList{"1001|100|0", "1002|50|150", "1003|80|-30", "1004|300|0", "1005|40|-80",
                      "1006|120|-60", "1007||25", "1008||35", "1009||45"}));
 }
 

@@ -151,6 +151,35 @@ TEST(Camt054Reader, FinnishSampleGivesItsBookedCredits) {
     EXPECT_EQ(read.rivit[6].maara, -Money::fromUnits(1000));
 }
 
+// A transfer that pays an invoice less a credit note named only by its
+// document number used to be dropped whole: the block without a reference
+// was passed over and the reference's amount did not add up to the
+// transfer. The credit note comes off what the reference is paid.
+TEST(Camt054Reader, CreditNoteByItsNumberReducesTheReference) {
+    const QByteArray bytes = readFileBytes(
+        fixturePath("invoicing/bankfiles/layouts/camt_credit_note_by_number.xml"));
+    ASSERT_EQ(schemaProblems(bytes, schema(Version::V02)), QString());
+    const LukuTulos read = lueCamt054Tiedosto(bytes, "/p/camt.xml");
+    EXPECT_TRUE(read.ongelmat.empty());
+    ASSERT_EQ(read.rivit.size(), 1u);
+    EXPECT_EQ(read.rivit[0].solu(sarake::Viite), "9544208");
+    EXPECT_EQ(read.rivit[0].maara, Money::fromCents(74245));
+    EXPECT_EQ(read.rivit[0].solu(sarake::Maksu), "742.45");
+
+    // A credit note larger than what it is said to reduce is no payment to
+    // guess at: the transaction is a problem and nothing of it is taken.
+    QByteArray wrong = bytes;
+    wrong.replace("<CdtNoteAmt Ccy=\"EUR\">628.68", "<CdtNoteAmt Ccy=\"EUR\">600.00");
+    ASSERT_EQ(schemaProblems(wrong, schema(Version::V02)), QString());
+    const LukuTulos off = lueCamt054Tiedosto(wrong, "/p/camt.xml");
+    EXPECT_TRUE(off.rivit.empty());
+    ASSERT_EQ(off.ongelmat.size(), 1u);
+    EXPECT_EQ(off.ongelmat[0].odotettiin,
+              QString::fromUtf8("viitteiden 9544208 summat vähennettyinä hyvityslaskuilla "
+                                "9582095 (600.00) yhteensä tapahtuman summa 742.45 (viitteissä "
+                                "771.13, ero -28.68); tapahtumaa ei kirjata"));
+}
+
 TEST(Camt054Reader, FixturesTable) {
     const Tx plain{QStringLiteral("0000010016")};
     const Tx second{QStringLiteral("10029"), QStringLiteral("20.50")};

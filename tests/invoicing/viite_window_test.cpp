@@ -179,6 +179,61 @@ TEST_F(ReferenceWindow, FileWithoutPaymentsSaysSo) {
     EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
 }
 
+// A statement or a payment status report given to the reference payments
+// used to say only "Tapahtumia ei löydy.", which sent the user looking for
+// missing payments; it says what the file is. (The two messages are written
+// from the ISO 20022 camt.053.001.02 and pain.002.001.03 layouts; their
+// schemas are not among the shipped ones, so they are not checked here.)
+TEST_F(ReferenceWindow, AStatementOrAStatusReportIsNamed) {
+    const QByteArray statement =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt>\n"
+        "<GrpHdr><MsgId>S1</MsgId><CreDtTm>2026-12-14T06:00:00</CreDtTm></GrpHdr>\n"
+        "<Stmt><Id>S1-1</Id><CreDtTm>2026-12-14T06:00:00</CreDtTm>\n"
+        "<Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct>\n"
+        "<Bal><Tp><CdOrPrtry><Cd>OPBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">0.00</Amt>"
+        "<CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-12-13</Dt></Dt></Bal>\n"
+        "<Ntry><Amt Ccy=\"EUR\">100.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts>"
+        "<BookgDt><Dt>2026-12-13</Dt></BookgDt><ValDt><Dt>2026-12-13</Dt></ValDt>"
+        "<AcctSvcrRef>S1A1</AcctSvcrRef><BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>RCDT</Cd>"
+        "<SubFmlyCd>ESCT</SubFmlyCd></Fmly></Domn></BkTxCd><NtryDtls><TxDtls><RmtInf><Strd>"
+        "<CdtrRefInf><Ref>10016</Ref></CdtrRefInf></Strd></RmtInf></TxDtls></NtryDtls></Ntry>\n"
+        "</Stmt></BkToCstmrStmt></Document>\n";
+    const QByteArray status =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.002.001.03\"><CstmrPmtStsRpt>\n"
+        "<GrpHdr><MsgId>P1</MsgId><CreDtTm>2026-12-14T06:00:00</CreDtTm></GrpHdr>\n"
+        "<OrgnlGrpInfAndSts><OrgnlMsgId>M1</OrgnlMsgId><OrgnlMsgNmId>pain.001.001.03"
+        "</OrgnlMsgNmId><GrpSts>ACCP</GrpSts></OrgnlGrpInfAndSts>\n"
+        "</CstmrPmtStsRpt></Document>\n";
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        const char* kind;
+    } cases[] = {
+        {"tiliote.xml", statement, "tiliote (camt.053)"},
+        {"tila.xml", status, "maksujen tilaraportti (pain.002)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ledger.run("DELETE FROM Viitetapahtumat");
+        ledger.prompts.clear();
+        account("FI2112345600000785", bank + c.file);
+        writeFileBytes(bank + c.file, c.bytes);
+        FrmViite w;
+        w.Form_Load();
+        EXPECT_EQ(ledger.prompts.last().prompt,
+                  QStringLiteral("Tiedosto: ") + bank + c.file +
+                      QString::fromUtf8("\nPankkitili: FI2112345600000785\n\nTapahtumia ei "
+                                        "löydy.\n\nTiedosto on ") +
+                      QString::fromUtf8(c.kind) +
+                      QString::fromUtf8(", ei viitemaksujen ilmoitus (camt.054). Viitemaksut "
+                                        "luetaan pankin camt.054-ilmoituksesta."));
+        EXPECT_EQ(w.vaSpread1->rowCount(), 0);
+        EXPECT_FALSE(w.Btn_Kirjaa->isEnabled());
+    }
+}
+
 // A file of no format the program reads used to leave the grid empty
 // without a word, and a file whose totals record disagrees with its
 // payments could be booked; now each is said and nothing can be booked.

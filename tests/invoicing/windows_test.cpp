@@ -333,6 +333,65 @@ TEST_F(PaymentWindows, TheBulkWindowTotalsTheTypedAmountsOfThePickedRows) {
     EXPECT_EQ(rows[0].maara, Money::fromUnits(100));
 }
 
+// The own-account list was filled only from a file a finished run writes, so
+// every run asked "Oma tilinumero on virheellinen." and wrote the LM02 file
+// with the own account blank. It now offers the company's account and takes
+// one typed in, and the file carries the account chosen.
+TEST_F(PaymentWindows, TheBulkRunCarriesTheOwnAccountListedOrTyped) {
+    ledger.run("UPDATE Yhtio SET IBAN1 = 'FI21 1234 5600 0007 85'");
+    const struct {
+        const char* typed;  // empty: the listed company account is taken
+        const char* file;
+        const char* digits;
+    } cases[] = {{"", "oma1.lm2", "12345600000785"},
+                 {"FI58 1017 1000 0001 22", "oma2.lm2", "10171000000122"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        invoicing::MaksujenKirjausMyynti w;
+        w.Form_Load();
+        ASSERT_TRUE(activate(w));
+        ASSERT_GE(w.Combo1->count(), 1);
+        EXPECT_EQ(w.Combo1->itemText(0), "FI21 1234 5600 0007 85");
+        if (*c.typed) {
+            click(w.Combo1->lineEdit());
+            press(Qt::Key_A, Qt::ControlModifier);
+            typeText(QString::fromLatin1(c.typed));
+            press(Qt::Key_Tab);
+        }
+        for (const auto& [box, text] : std::vector<std::pair<QLineEdit*, QString>>{
+                 {w.Text1[2], QString::fromLatin1(c.file)}, {w.Text1[3], "007375462"},
+                 {w.Text1[4], "1910"}}) {
+            click(box);
+            press(Qt::Key_A, Qt::ControlModifier);
+            typeText(text);
+        }
+        const auto cellCentre = [&](int col, int row) {
+            return w.Spread1->visualRect(w.Spread1->model()->index(row - 1, col - 1)).center();
+        };
+        click(w.Spread1->viewport(), cellCentre(1, 2));
+        click(w.Btn_Kirjaa);
+        w.Spread1->setFocus();
+        typeText("10\n");
+        click(w.Btn_Valitse);
+        click(w.Spread1->viewport(), cellCentre(2, 2));
+        ASSERT_TRUE(w.Command1->isEnabled());
+        ledger.prompts.clear();
+        ledger.prompts.type(QDate::currentDate().toString("d.M.yyyy"));
+        ledger.prompts.answer(answer::Yes);  // the customer has no account of its own
+        ledger.prompts.answer(answer::Ok);
+        click(w.Command1);
+        for (const auto& shown : ledger.prompts.shown())
+            EXPECT_FALSE(shown.prompt.startsWith("Oma tilinumero on virheellinen")) << shown.prompt.toStdString();
+        const QByteArray bytes = readFileBytes(ledger.folder.path() + "/" + c.file);
+        const QStringList records = QString::fromLatin1(bytes).split("\r\n");
+        ASSERT_GE(records.size(), 2) << bytes.constData();
+        // The batch record and the payment record both carry it.
+        EXPECT_EQ(records.value(0).mid(6, 14), QString::fromLatin1(c.digits));
+        EXPECT_EQ(records.value(1).left(20).right(14), QString::fromLatin1(c.digits));
+        w.close();
+    }
+}
+
 // The rent variant follows the program kind and shows the tenant's name.
 TEST(RentVariant, FollowsTheProgramKindAndShowsTheTenant) {
     Ledger ledger;

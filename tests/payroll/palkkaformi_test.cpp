@@ -18,6 +18,8 @@
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -118,6 +120,26 @@ TEST_F(PaySlipWindow, OpensOnTheLastPayReleasedAndOlderPaysLocked) {
     window->Toolbar1_ButtonClick("viimeinen");
     window->Toolbar1_ButtonClick("edellinen");
     EXPECT_FALSE(locked());
+}
+
+// The hints of the start and end marks, the batch number, the batch help
+// and the copy of the previous pay, which the window lacked or worded
+// otherwise.
+TEST_F(PaySlipWindow, TheBoxesAndButtonsGiveTheirHints) {
+    ASSERT_TRUE(openWindow());
+    const std::pair<QWidget*, QString> hints[] = {
+        {window->chkAlkupalkka, u"Merkitse ruksi työsuhteen 1. palkkaan ja merkitse kohtaan "
+                                "'Ajalta - alkupv' työsuhteen alkamispäivä."_s},
+        {window->chkLoppupalkka, u"Merkitse ruksi työsuhteen viimeiseen palkkaan ja merkitse "
+                                 "työsuhteen päättymispäivä kohtaan 'Ansaintakauden "
+                                 "päättymispäivä'."_s},
+        {window->Text3[1], u"Merkitse 1 ensimmäiselle saman maksupäivän erälle ja 2 toiselle "
+                           "tämän saman maksupäivän maksuerälle"_s},
+        {window->cmdOhjeMaksuera, u"Ohje: Maksuerä, Perusteeton etu ja takaisinperintä"_s},
+        {window->cmdTuopalkka, u"Tuo palkansaajan edellinen palkkaerittely"_s},
+    };
+    for (const auto& [widget, hint] : hints)
+        EXPECT_EQ(widget->toolTip(), hint) << widget->objectName().toStdString();
 }
 
 TEST_F(PaySlipWindow, EmployeePickSetsTheHealthInsuranceRateByAgeAndMethod) {
@@ -441,8 +463,10 @@ TEST_F(PaySlipWindow, TheFirstPayIsStoredOnlyWhenTheUserChangesIt) {
              window->Toolbar1_ButtonClick("lukitse");
              window->Toolbar1_ButtonClick("lukitse");
          }, "", 0},
-        {"a new pay instead", [this] { window->Toolbar1_ButtonClick("uusi"); },
-         "~|28.11.2025|~|~|~|~", 0},
+        // The new pay, closed as it came, used to stay as an empty pay with
+        // only its date; nothing of it is kept.
+        {"a new pay instead, closed untouched", [this] { window->Toolbar1_ButtonClick("uusi"); },
+         "", 0},
         {"an employee picked", [this] { pick("Aalto Aino"); },
          "1|28.11.2025|1|30|21|marraskuu", 0},
         {"the period text typed", [this] {
@@ -504,6 +528,15 @@ TEST_F(PaySlipWindow, TheFirstPayIsStoredOnlyWhenTheUserChangesIt) {
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_TRUE(prompts.shown()[0].prompt.startsWith(
         QString::fromUtf8("Palkanmaksun aloitustiedoista puuttuu maksupäivä.")));
+    // Regression: the window told it twice, and neither time where the date
+    // is entered.
+    int told = 0;
+    for (const auto& shown : prompts.shown())
+        if (shown.prompt.contains(u"puuttuu maksupäivä"_s)) ++told;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(prompts.shown()[0].prompt,
+              u"Palkanmaksun aloitustiedoista puuttuu maksupäivä. Merkitse maksupäivä kohdassa "
+              "'Perustiedot' / 'Palkanmaksun aloitustiedot'.\r\n\r\nKeskeytys!"_s);
     window.reset();
     EXPECT_EQ(one("SELECT COUNT(*) FROM Palkat").toInt(), 0);
 }

@@ -106,6 +106,31 @@ TEST_F(PaySlipToolbar, NewPayTakesTheStartDataAndItsBatchNumberRule) {
     }
 }
 
+// "uusi" writes the new pay at once, as its rows need its key; a pay left
+// as it came used to stay behind as an empty pay (and a second press added
+// another). It is taken away when the window is closed or the user moves on.
+TEST_F(PaySlipToolbar, AnUntouchedNewPayIsNotLeftBehind) {
+    const int pays = count(u"SELECT COUNT(*) FROM Palkat"_s);
+    openWindow();
+    window->Toolbar1_ButtonClick(u"uusi"_s);
+    const std::int64_t added = shownPay();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), pays + 1);
+    window->Toolbar1_ButtonClick(u"uusi"_s);
+    EXPECT_EQ(shownPay(), added);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), pays + 1);
+    window->close();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), pays);
+    window.reset();
+
+    openWindow();
+    const std::int64_t last = shownPay();
+    window->Toolbar1_ButtonClick(u"uusi"_s);
+    window->Toolbar1_ButtonClick(u"edellinen"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), pays);
+    EXPECT_EQ(shownPay(), last);
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
+}
+
 TEST_F(PaySlipToolbar, DeletingAPayTakesItsRowsAndAFailedDeleteLosesNothing) {
     openWindow();
     const std::int64_t last = shownPay();

@@ -4,7 +4,16 @@
 
 #include "payroll/imports/import_employees.h"
 #include "imports_fixture.h"
+#include "platform/error.h"
 #include "platform/ui/prompt.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 namespace im = kx::payroll::imports;
@@ -123,4 +132,77 @@ TEST_F(ImportEmployees, LongListEndsWithDotsButStillNamesNewPersons) {
     EXPECT_EQ(result.missingTaxData.count(u'\n'), 5);
     EXPECT_TRUE(result.missingTaxData.endsWith(u"\n..."_s + QString(100, u'e') + u'\n'))
         << result.missingTaxData.right(100).toStdString();
+}
+
+// Regression: the import read the last employee numbers before its plain
+// transaction began, so an employee another workstation added meanwhile got
+// the same HenkiloId as one of the import's, and the import failed half-way
+// (or, on a server without the key, stored two employees under one number).
+// Here another workstation adds employees as fast as it can, each numbered
+// after the greatest stored, while 120 new persons are imported.
+TEST_F(ImportEmployees, NewPersonsNeverTakeTheNumberOfAnEmployeeAddedElsewhereMeanwhile) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> added{0};
+    const QByteArray file = path.toUtf8();
+    std::thread other([&] {
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        // The company's texts sort by the program's own collation; the plain
+        // byte order serves the names this workstation writes.
+        sqlite3_create_collation(raw, "JETTEXT", SQLITE_UTF8, nullptr,
+                                 [](void*, int la, const void* a, int lb, const void* b) {
+                                     const int c = std::memcmp(a, b, static_cast<size_t>(std::min(la, lb)));
+                                     return c != 0 ? c : la - lb;
+                                 });
+        while (!stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) continue;
+            const std::string sql =
+                "INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Nimi, Sotu) SELECT "
+                "COALESCE(MAX(HenkiloId), 0) + 1, COALESCE(MAX(HenkiloNro), 0) + 1, 'Muualta', 'X" +
+                std::to_string(added.load()) + "' FROM Palkansaajat";
+            if (sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+                ++added;
+            else
+                sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(raw);
+    });
+    const auto waitFor = [&](int count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (added < count && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        return added >= count;
+    };
+    if (!waitFor(5)) {
+        stop = true;
+        other.join();
+        FAIL() << "the other workstation could not write";
+    }
+    // Forty imports of three new persons each, as forty pay files a day.
+    ui::ScriptedPrompts prompts;
+    QString failure;
+    int imported = 0;
+    try {
+        for (int file = 0; file < 40; ++file) {
+            std::vector<QStringList> rows;
+            for (int i = 0; i < 3; ++i)
+                rows.push_back(importRow(u"TUONTI-%1"_s.arg(file * 3 + i, 3, 10, QChar(u'0')),
+                                         u"Uusi %1"_s.arg(file * 3 + i)));
+            imported += im::addImportEmployees(db, im::ImportKind::PayRows, rows).added;
+            waitFor(added + 1);
+        }
+    } catch (const kx::platform::Error& e) {
+        failure = e.text();
+    }
+    stop = true;
+    other.join();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(imported, 120);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkansaajat WHERE Left(Sotu, 7) = 'TUONTI-'"_s), 120);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkansaajat"_s), 120 + added.load());
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT HenkiloNro) FROM Palkansaajat"_s),
+              count(u"SELECT COUNT(*) FROM Palkansaajat"_s));
 }

@@ -64,7 +64,8 @@ TEST(PayImportReader, Window1LinesAndSeparators) {
         if (!c.message) {
             EXPECT_EQ(reading.separator, QChar(c.separator));
         }
-        for (const QStringList& row : reading.rows) EXPECT_EQ(row.size(), 9);
+        // Nine fields of the row and the four of a tax card.
+        for (const QStringList& row : reading.rows) EXPECT_EQ(row.size(), 13);
     }
 }
 

@@ -86,7 +86,9 @@ TEST_F(ImportWindows, Window1ReadsAFileSizesItsColumnsAndKeepsThePath) {
         window.Form_Load();
         EXPECT_EQ(window.windowTitle(), u"Palkkojen tuonti 1"_s);
         EXPECT_EQ(window.vaSpread_Input->rowCount(), 1000);
-        EXPECT_EQ(window.vaSpread_Input->columnCount(), 9);
+        // The row's nine fields and the four of a new person's tax card.
+        EXPECT_EQ(window.vaSpread_Input->columnCount(), 13);
+        EXPECT_EQ(window.vaSpread_Input->text(10, 0), u"Verolask.tapa"_s);
         EXPECT_EQ(window.vaSpread_Input->text(4, 0), u"Palkkalajinro"_s);
         EXPECT_EQ(window.cmdLaske->toolTip(),
                   u"Laske yksitellen / uudelleen viimeisen maksupäivän palkat."_s);

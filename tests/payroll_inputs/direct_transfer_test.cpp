@@ -142,3 +142,38 @@ TEST_F(DirectTransfer, AWrongBusinessIdSendsNothing) {
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().title, u"Y-tunnuksen tarkistus"_s);
 }
+
+namespace {
+
+// Without the producer's ID the request's producer field was "_PA" alone;
+// without the service's address it went to no host. Either now stops the
+// request before anything is sent and names the setting.
+TEST_F(DirectTransfer, WithoutTheProducerIdOrTheServiceAddressNothingIsSent) {
+    const struct {
+        void (*unset)(in::TaxServiceSettings&);
+        QString told;
+    } cases[] = {
+        {[](in::TaxServiceSettings& s) { s.producerBusinessId.clear(); },
+         u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+         "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s},
+        {[](in::TaxServiceSettings& s) { s.efilingAddress.clear(); },
+         u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "
+         "Asetukset › Verkkopalvelujen asetukset › Verokorttien suorasiirto."_s},
+    };
+    HttpsTestServer server;
+    useRelay(server);
+    const in::TaxServiceSettings complete = in::taxServiceSettings();
+    for (const auto& c : cases) {
+        in::TaxServiceSettings s = complete;
+        c.unset(s);
+        in::setTaxServiceSettings(s);
+        ui::ScriptedPrompts prompts;
+        const in::DirectTransferOutcome out = in::hae_verokortit(exchange(QString()), log);
+        EXPECT_EQ(out.kind, in::DirectTransferOutcome::Kind::NotSent);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().prompt, c.told);
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -189,6 +190,52 @@ TEST_F(InputWindows, TheDirectTransferWindowPlacesTheLastCardsAndRetrievesAgain)
     EXPECT_TRUE(prompts.last().prompt.startsWith(u"Suorasiirtopyyntöä ei ole vielä tehty"_s));
     EXPECT_EQ(server.requests().size(), 1u);
     window.close();
+}
+
+// With no relay host set the fetches posted the user's name, password, the
+// payer's ID and the employees' identity codes to "https:///katre/…"; now
+// nothing leaves and the message names the settings row.
+TEST_F(InputWindows, WithoutARelayHostTheFetchesSendNothingAndNameTheSetting) {
+    HttpsTestServer server;
+    useRelay(server);
+    kx::runtime::HttpClientConfig config = kx::runtime::httpClientConfig();
+    config.relayHost.clear();
+    kx::runtime::setHttpClientConfig(config);
+    in::TaxServiceSettings s = in::taxServiceSettings();
+    s.testRelayHost.clear();
+    in::setTaxServiceSettings(s);
+    const struct {
+        const char* account;
+        QString refusal;
+    } cases[] = {
+        {"1111111-1", u"Välityspalvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse se "
+                      "kohtaan Asetukset › Verkkopalvelujen asetukset › Testivälityspalvelin."_s},
+        {"7654321-2", u"Välityspalvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse se "
+                      "kohtaan Asetukset › Verkkopalvelujen asetukset › Välityspalvelin."_s},
+    };
+    for (const auto& c : cases) {
+        kx::runtime::writeKatreAccount(kx::runtime::katreAccountFile(),
+                                       {QString::fromLatin1(c.account), u"s"_s, true});
+        ui::ScriptedPrompts prompts;
+        in::VeroprosenttiHaku window;
+        window.Form_Load();
+        QTest::mouseClick(window.cmdGet, Qt::LeftButton);
+        ASSERT_FALSE(prompts.shown().empty()) << c.account;
+        EXPECT_EQ(prompts.last().prompt, c.refusal) << c.account;
+        window.close();
+    }
+    {
+        ui::ScriptedPrompts prompts;
+        in::VerokorttienHaku window;
+        window.Form_Load();
+        window.chkTest->setChecked(false);
+        prompts.answer(ui::answer::Yes);
+        QTest::mouseClick(window.cmdGet, Qt::LeftButton);
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_EQ(prompts.last().prompt, cases[1].refusal);
+        window.close();
+    }
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(InputWindows, TheRatesWindowListsTheCompaniesAndSavesTheSelectedOne) {

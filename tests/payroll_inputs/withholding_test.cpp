@@ -271,3 +271,36 @@ TEST_F(Withholding, EveryJsonValueIsEscaped) {
     EXPECT_EQ(parsed[u"PaymentRecipientId"_s].toText(), q.recipientId);
     EXPECT_FALSE(json.contains(u'\n'));
 }
+
+namespace {
+
+// Nor do the identity codes go when the tax interface's address is not set:
+// the fetch stops before the first request and names the settings row.
+TEST_F(Withholding, WithoutTheInterfacesAddressNothingIsSent) {
+    HttpsTestServer server;
+    useRelay(server);
+    const struct {
+        bool test;
+        const char* row;
+    } cases[] = {{false, "Verokorttien rajapinta"}, {true, "Verokorttien testipalvelu"}};
+    in::TaxServiceSettings s = in::taxServiceSettings();
+    s.withholdingHost.clear();
+    s.withholdingSandboxHost.clear();
+    in::setTaxServiceSettings(s);
+    for (const auto& c : cases) {
+        ui::ScriptedPrompts prompts;
+        in::TaxCardTable t = table();
+        in::WithholdingRun r = run();
+        r.test = c.test;
+        const in::WithholdingRunResult result = in::runWithholdingFetch(t, r, log, {}, kToday);
+        EXPECT_EQ(result.asked, 0);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().prompt,
+                  u"Palvelun osoitetta ei ole asetettu, eikä mitään lähetetty. Merkitse se kohtaan "
+                  "Asetukset › Verkkopalvelujen asetukset › "_s +
+                      QString::fromUtf8(c.row) + u'.');
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace

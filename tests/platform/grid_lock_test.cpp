@@ -48,6 +48,15 @@ TEST(GridLock, ALockedCellRefusesTypingAndPasteButNotTheProgram) {
         EXPECT_EQ(g.grid.text(1, 2), g.grid.isLocked(1, 2) ? QString() : QStringLiteral("c"))
             << how;
 
+        // A value the user picks for the cell (from a list beside the
+        // grid) obeys the lock as typing does; an open cell takes it.
+        EXPECT_FALSE(g.grid.enterText(2, 2, QStringLiteral("valittu"))) << how;
+        EXPECT_EQ(g.grid.text(2, 2), QStringLiteral("lukittu")) << how;
+        EXPECT_EQ(g.grid.enterText(4, 4, QStringLiteral("valittu")), !g.grid.isLocked(4, 4))
+            << how;
+        EXPECT_EQ(g.grid.text(4, 4), g.grid.isLocked(4, 4) ? QString() : QStringLiteral("valittu"))
+            << how;
+
         // The program writes locked cells as any.
         EXPECT_TRUE(g.grid.setText(2, 2, QStringLiteral("ohjelma"))) << how;
         EXPECT_EQ(g.grid.text(2, 2), QStringLiteral("ohjelma")) << how;

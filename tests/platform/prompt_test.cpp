@@ -1,6 +1,16 @@
 #include "platform/ui/prompt.h"
 
+#include "platform/ui/long_message.h"
+#include "common/screenshot.h"
+
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest/QTest>
 
 namespace ui = kx::platform::ui;
 
@@ -23,4 +33,45 @@ TEST(ScriptedPrompts, InputBoxCancelIsNullopt) {
     script.type(std::nullopt);
     EXPECT_FALSE(ui::InputBox("Salasana").has_value());
     EXPECT_EQ(ui::InputBox("Nimi", "", "oletus").value(), "oletus");
+}
+
+// Regression: a message listing two hundred names was a message box taller
+// than the screen, its OK button below the bottom edge. Such a text comes
+// in a window that fits the screen and scrolls; the keys answer it as the
+// message box does. Short texts stay in the message box.
+TEST(QtPrompts, ALongListFitsTheScreenAndScrolls) {
+    QStringList names;
+    for (int i = 1; i <= 200; ++i) names << QStringLiteral("Tekijä %1").arg(i);
+    const QString text = QStringLiteral("Täydennä seuraavien palkansaajien tiedot.\n\n") + names.join(u'\n');
+    EXPECT_TRUE(ui::messageTooTall(text));
+    EXPECT_FALSE(ui::messageTooTall(QStringLiteral("Lisättiin uusia palkansaajia 2 kpl.")));
+    const struct {
+        int style;
+        Qt::Key key;
+        int answer;
+    } cases[] = {{ui::style::Information, Qt::Key_Return, ui::answer::Ok},
+                 {ui::style::YesNo + ui::style::DefaultButton2, Qt::Key_Return, ui::answer::No},
+                 {ui::style::YesNo, Qt::Key_Escape, ui::answer::No},
+                 {ui::style::OkCancel, Qt::Key_Escape, ui::answer::Cancel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("longMessage"));
+            const QRect area = dialog->screen()->availableGeometry();
+            EXPECT_LE(dialog->frameGeometry().height(), area.height());
+            auto* shown = dialog->findChild<QPlainTextEdit*>(QStringLiteral("longMessageText"));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(shown->toPlainText().endsWith(QStringLiteral("Tekijä 200")));
+            EXPECT_TRUE(shown->verticalScrollBar()->maximum() > 0);
+            seen = true;
+            if (c.style == ui::style::Information) kx::test::keepPicture(*dialog, "long_message.png", dialog->size());
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+            QTest::keyClick(focus, c.key);
+        });
+        EXPECT_EQ(ui::QtPromptService().messageBox(text, c.style, QStringLiteral("Palkkojen tuonti")), c.answer);
+        EXPECT_TRUE(seen);
+    }
 }

@@ -154,17 +154,20 @@ TEST_F(FieldWindow, ALockedFieldAsksTheUnlockQuestionOnBackspaceAndOnALetter) {
     EXPECT_EQ(prompts_.shown().size(), 3u);
 }
 
-TEST_F(FieldWindow, TheEnglishEditionAndTheModalTwinAskNothing) {
+// The English edition and the modal twin ask too: they dropped the keys in
+// a locked field without a word (this test pinned that before).
+TEST_F(FieldWindow, TheEnglishEditionAndTheModalTwinAskToo) {
     lock();
     kx::core::setEdition("UK");
+    prompts_.answer(kx::platform::ui::answer::No);
     EXPECT_FALSE(Text1_KeyDown(host_, 3, 8, 0));
-    EXPECT_FALSE(Text1_KeyPress(host_, 3, 'a'));
+    EXPECT_TRUE(prompts_.last().prompt.startsWith(QStringLiteral("The data is locked.")));
     kx::core::resetContext();
     host_.modal = true;
-    EXPECT_FALSE(Text1_KeyDown(host_, 3, 46, 1));
-    EXPECT_FALSE(Text1_KeyPress(host_, 3, 'a'));
-    EXPECT_TRUE(prompts_.shown().empty());
-    EXPECT_EQ(unlocked_, 0);
+    prompts_.answer(kx::platform::ui::answer::Yes);
+    EXPECT_TRUE(Text1_KeyPress(host_, 3, 'a'));
+    EXPECT_EQ(prompts_.shown().size(), 2u);
+    EXPECT_EQ(unlocked_, 1);
 }
 
 TEST_F(FieldWindow, TheHintsShow) {

@@ -48,21 +48,26 @@ TEST_F(DateKeys, OtherFieldsAndTextsThatAreNoDateAreLeftAlone) {
     EXPECT_EQ(carriedDate(2024, 0, 1), QDate(2023, 12, 1));
 }
 
-TEST(UnlockQuestion, AskedInTheFinnishModelessWindowOnly) {
+// The question was asked in the Finnish modeless window only: the modal
+// window and the English edition dropped the typed key without a word, a
+// window that seemed to ignore typing. It is asked in every window, in the
+// edition's words (this test pinned the silence before).
+TEST(UnlockQuestion, AskedInEveryWindowInTheEditionsWords) {
     kx::core::resetContext();
     ui::ScriptedPrompts prompts;
     prompts.answer(ui::answer::Yes);
-    EXPECT_TRUE(askUnlock(false));
+    EXPECT_TRUE(askUnlock());
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_TRUE(prompts.last().prompt.startsWith(
         "Tiedot on lukittu. Haluatko poistaa lukituksen muutosten tekemiseksi?\r\n\r\nLukitus"));
     EXPECT_EQ(prompts.last().style, ui::style::YesNo + ui::style::Information);
     prompts.answer(ui::answer::No);
-    EXPECT_FALSE(askUnlock(false));
-    EXPECT_FALSE(askUnlock(true));
+    EXPECT_FALSE(askUnlock());
     kx::core::setEdition("UK");
-    EXPECT_FALSE(askUnlock(false));
-    EXPECT_EQ(prompts.shown().size(), 2u);
+    prompts.answer(ui::answer::Yes);
+    EXPECT_TRUE(askUnlock());
+    EXPECT_TRUE(prompts.last().prompt.startsWith("The data is locked."));
+    EXPECT_EQ(prompts.shown().size(), 3u);
     kx::core::resetContext();
 
     EXPECT_TRUE(editingKeyAsksUnlock(keys::Backspace, "N2"));

@@ -125,6 +125,44 @@ TEST_F(Templates, FetchGivesHeaderAndRowsInRowOrder) {
     EXPECT_FALSE(reg::HaeVakiolasku(db, reg::salesTemplateTables(), 1009));
 }
 
+// A template used to keep the bank reference, barcode and payments of the
+// invoice it was saved from, so every invoice filled from it carried the
+// first one's reference (10126 on 1012 and 1013 alike) and a payment for
+// the new one could be booked to the old. A template keeps none of them,
+// nor the purchase invoice's own number, reference, voucher and file.
+TEST_F(Templates, ATemplateKeepsNoInvoicesOwnNumberReferenceOrPayments) {
+    reg::TemplateSave s = invoice("1001");
+    s.fields << reg::TemplateField{20, "Pankkiviite", "10126", "Viitenumero"}
+             << reg::TemplateField{26, "Viivakoodi", "412345600000785000083000000000000010126261231",
+                                   "Viivakoodi"}
+             << reg::TemplateField{29, "Maksut_mk", "830,00", "Maksettu"}
+             << reg::TemplateField{30, "Maksamatta", "0,00", "Maksamatta"};
+    // A template kept before holds a reference: replacing it clears it.
+    run("INSERT INTO LASKUT_MALLI (Laskunro, As_nro, Pankkiviite, Maksut_mk) VALUES (1001, 1001, "
+        "'10113', 10)");
+    prompts.answer(Yes);
+    ASSERT_TRUE(reg::TallennaVakiolasku(db, s).saved);
+    EXPECT_EQ(column("SELECT IIf(IsNull(Pankkiviite), 'null', Pankkiviite) & '|' & "
+                     "IIf(IsNull(Viivakoodi), 'null', Viivakoodi) & '|' & "
+                     "IIf(IsNull(Maksut_mk), 'null', Maksut_mk) & '|' & "
+                     "IIf(IsNull(Maksamatta), 'null', Maksamatta) & '|' & Maksuehto "
+                     "FROM LASKUT_MALLI"),
+              QStringList{"null|null|null|null|14 pv netto"});
+
+    run("UPDATE LASKUT_MALLI SET Pankkiviite = '10126', Maksut_mk = 830");
+    const std::optional<reg::TemplateRecord> t =
+        reg::HaeVakiolasku(db, reg::salesTemplateTables(), 1001);
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->header.contains("PANKKIVIITE"));
+    EXPECT_FALSE(t->header.contains("MAKSUT_MK"));
+    EXPECT_EQ(reg::templateValueText(t->header.value("MAKSUEHTO")), QStringLiteral("14 pv netto"));
+
+    const reg::TemplateTables purchase = reg::purchaseTemplateTables();
+    for (const char* own : {"LASKUNRO", "VIITENRO", "MAKSUT_MK", "MAKSAMATTA", "TOSITE"})
+        EXPECT_TRUE(purchase.ownColumn(QString::fromLatin1(own))) << own;
+    EXPECT_FALSE(purchase.ownColumn("PANKKITILI"));
+}
+
 TEST_F(Templates, FetchAsksBeforeOverwritingAFilledInvoice) {
     EXPECT_TRUE(reg::vakiolaskuSaaKorvata({"", "0", ""}));
     EXPECT_TRUE(prompts.shown().empty());

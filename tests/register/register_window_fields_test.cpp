@@ -114,22 +114,26 @@ TEST_F(InvoiceFields, ALockedAmountAsksTheUnlockQuestionOnBackspaceAndOnALetter)
     EXPECT_FALSE(field(w, "Viiv_korko")->isReadOnly());
     EXPECT_EQ(field(w, "Viiv_korko")->text(), before);  // the letter is dropped
 
-    // The modal twin never asks.
+    // The modal twin asks too (it dropped the keys without a word before;
+    // this test pinned that): No keeps the lock.
     w->ForminLukitus();
     host->modal = true;
+    prompts().answer(ui::answer::No);
     press("Viiv_korko", Qt::Key_Backspace);
-    press("Viiv_korko", Qt::Key_A, {}, "a");
-    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().size(), 3);
     EXPECT_TRUE(field(w, "Viiv_korko")->isReadOnly());
 }
 
-TEST_F(InvoiceFields, TheEnglishEditionAsksNothing) {
+// The English edition asks in its own words (it asked nothing before, and
+// the typing was dropped in silence; this test pinned that).
+TEST_F(InvoiceFields, TheEnglishEditionAsksInEnglish) {
     w->Toolbar1_ButtonClick("ensimmainen");
     core::KieliKoodi = QStringLiteral("UK");
+    prompts().answer(ui::answer::No);
     press("Viiv_korko", Qt::Key_Backspace);
-    press("Viiv_korko", Qt::Key_A, {}, "a");
     core::KieliKoodi = QStringLiteral("FI");
-    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("The data is locked."));
     EXPECT_TRUE(field(w, "Viiv_korko")->isReadOnly());
 }
 

@@ -173,6 +173,8 @@ TEST_F(RegisterWindowTest, ATwinItsOpenerClosesGoesWithoutAskingAgain) {
         twin->close();  // the save's check fails: the twin stays shown
         EXPECT_TRUE(twin->isVisible());
         type(field(twin, "Asiakasnum"), "1004");
+        // A customer is stored with its name (one without asks first).
+        type(field(twin, "Nimi"), "Neljäs Oy");
         twin->Toolbar1_ButtonClick("tallenna");  // mended, the check passes
         twin->close();
     });

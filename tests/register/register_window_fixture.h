@@ -10,6 +10,7 @@
 #include "dispatch/dispatcher.h"
 #include "dispatch/handover.h"
 #include "dispatch/openers.h"
+#include "platform/db/database_file.h"
 #include "platform/datacontrol/data_control.h"
 #include "platform/grid/spread_grid.h"
 #include "register/avaa_lomake.h"
@@ -55,6 +56,21 @@ class RegisterWindowTest : public DispatchTest {
         if (!company) return false;
         company->makeCurrent();
         return true;
+    }
+
+    // The purchase ledger's company made from its template in the folder,
+    // current, with the purchase ledger's menus; its path, empty on failure.
+    QString usePurchaseCompany(TempFolder& dbFolder) {
+        shell::ValikkoTeksti = core::decodeTextBytes(
+            readFileBytes(QStringLiteral(KX_SOURCE_DATA_DIR "/menus/OSTOT/Menu1.txt")));
+        const QString path = dbFolder.file("Ostot001" + platform::db::databaseExtension());
+        if (!QFile::copy(dataPath("templates/OSTOT" + platform::db::databaseExtension()), path))
+            return {};
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        core::TietokantaTyyppi = 0;
+        core::TietokantaPolku = path;
+        core::OhjelmaKoodi = QStringLiteral("OSTOT");
+        return path;
     }
 
     // The English edition's company file in the test folder.

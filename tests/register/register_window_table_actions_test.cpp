@@ -31,7 +31,10 @@ TEST(TableDefinitionActions, EachTableHasItsEntries) {
     EXPECT_FALSE(reg::definitionButton("ASIAKK.FLD", "paivita"));
     EXPECT_EQ(reg::definitionActions("OSTOLASK.FLD").onOpen.size(), 1);
     EXPECT_EQ(reg::definitionActions("OSTOLASK.FLD").beforeWrite.size(), 1);
-    EXPECT_EQ(reg::definitionActions("PALKANS.FLD").onOpen.size(), 1);
+    // The employees' tax dates are brought up to date by the employee
+    // register the payroll menu opens; no form "PALKANS.FLD" ships.
+    EXPECT_EQ(reg::definitionActions("PALKANSAAJAT.FLD").onOpen.size(), 1);
+    EXPECT_TRUE(reg::definitionActions("PALKANS.FLD").onOpen.isEmpty());
 }
 
 class TableActions : public RegisterWindowTest {
@@ -197,19 +200,41 @@ TEST_F(TableActions, FetchingATemplateAsksFirstAndFillsFieldsRowsAndTodaysDate) 
     EXPECT_EQ(g->lastDataRow(), 2);
 }
 
+// Filling an invoice from a template used to write the template's bank
+// reference and payments over the invoice's own, so two invoices shared
+// one reference. The invoice keeps its own; the rest comes from the
+// template.
+TEST_F(TableActions, FillingFromATemplateKeepsTheInvoicesOwnReferenceAndPayments) {
+    core::OhjelmaKoodi = "LASKU";
+    company->db().execute("UPDATE Laskut SET Pankkiviite = '50018' WHERE Laskunro = 5001");
+    company->db().execute("INSERT INTO LASKUT_MALLI (Laskunro, As_nro, Maksuehto, Pankkiviite, "
+                          "Maksut_mk, Maksamatta) VALUES (1001, 1002, '7 pv netto', '10126', 830, 0)");
+    reg::RegisterWindow* w = open("Laskut");
+    ASSERT_TRUE(w);
+    w->Toolbar1_ButtonClick("ensimmainen");
+    ASSERT_EQ(field(w, "Laskunro")->text(), "5001");
+    w->Toolbar1_ButtonClick("lukitse");
+    const QString paid = box(w, "Maksut_mk");
+    prompts().clear();
+    prompts().answer(platform::ui::answer::Yes);
+    reg::fillFromTemplate(*w, 1001);
+    EXPECT_EQ(box(w, "Maksuehto"), "7 pv netto");
+    EXPECT_EQ(box(w, "Pankkiviite"), "50018");
+    EXPECT_EQ(box(w, "Maksut_mk"), paid);
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Pankkiviite = '10126'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5001 AND Pankkiviite = '50018' "
+                    "AND Maksamatta = Yht_mk"),
+              1);
+}
+
 // The purchase ledger's invoice window with its barcode box.
 class BarcodeWindow : public RegisterWindowTest {
   protected:
     void SetUp() override {
         RegisterWindowTest::SetUp();
-        shell::ValikkoTeksti = core::decodeTextBytes(
-            readFileBytes(QStringLiteral(KX_SOURCE_DATA_DIR "/menus/OSTOT/Menu1.txt")));
-        path = dbFolder.file("Ostot001" + platform::db::databaseExtension());
-        ASSERT_TRUE(QFile::copy(dataPath("templates/OSTOT" + platform::db::databaseExtension()), path));
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        core::TietokantaTyyppi = 0;
-        core::TietokantaPolku = path;
-        core::OhjelmaKoodi = "OSTOT";
+        path = usePurchaseCompany(dbFolder);
+        ASSERT_FALSE(path.isEmpty());
         platform::db::Database db = platform::db::Database::open(path);
         db.execute("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, MAKSUEHTO) VALUES (7, 'Sähkö Oy', "
                    "'FI7944052020036082', 21)");

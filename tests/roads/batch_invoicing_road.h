@@ -12,6 +12,7 @@
 #include "invoicing/contracts/batch_boxes_panel.h"
 #include "road_outputs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
@@ -136,6 +137,39 @@ class BatchInvoicingRoad : public RoadOutputs {
                                 .arg(customers)))
             << toldSoFar().toStdString();
         closeWindow(billing);
+    }
+
+    // Perustiedot › Laskutusrivit: the first customer's row gets a quantity
+    // and a price of its own, typed after the one unlock question of the
+    // locked window, and "Lisää uusi" adds the customer a second row of the
+    // fee type; the amounts follow as typed. The quantity and price were
+    // once grey, every key asked to unlock again and "Lisää uusi" did nothing.
+    void typeBillingRows(const QString& code, const QString& quantity, const QString& price,
+                         const QString& secondQuantity, const char* picture) {
+        reg::RegisterWindow* w =
+            openRegister({QStringLiteral("Perustiedot"), QStringLiteral("Laskutusrivit")});
+        ASSERT_NE(w, nullptr);
+        pressButton(w, QStringLiteral("ensimmainen"));
+        EXPECT_EQ(text(w, QStringLiteral("Asiakasnum")), QStringLiteral("1001"));
+        QAction* lock = w->button(QStringLiteral("lukitse"));
+        ASSERT_NE(lock, nullptr);
+        if (!lock->isChecked()) pressButton(w, QStringLiteral("lukitse"));
+        ASSERT_TRUE(lock->isChecked());
+        const std::size_t before = prompts().shown().size();
+        prompts().answer(platform::ui::answer::Yes);  // "Tiedot on lukittu. ..."
+        typeInto(w, QStringLiteral("Maara"), QStringLiteral("1"));
+        typeInto(w, QStringLiteral("Maara"), quantity + u'\t');
+        typeInto(w, QStringLiteral("Yksikkohinta"), price + u'\t');
+        // A grey amount takes no key and asks nothing.
+        typeInto(w, QStringLiteral("Yhteensa"), QStringLiteral("9"));
+        EXPECT_EQ(prompts().shown().size(), before + 1) << toldSoFar().toStdString();
+        pressButton(w, QStringLiteral("uusi"));
+        EXPECT_EQ(text(w, QStringLiteral("Asiakasnum")), QStringLiteral("1001"));
+        EXPECT_EQ(text(w, QStringLiteral("Rivi")), QStringLiteral("2"));
+        typeInto(w, QStringLiteral("Tuotekoodi"), code + u'\t');
+        typeInto(w, QStringLiteral("Maara"), secondQuantity + u'\t');
+        keepPicture(main(), picture, QSize(1280, 900));
+        closeFront();
     }
 
     // The batch invoicing window: the billing period typed as the invoices'

@@ -6,8 +6,12 @@
 // P&L statement to PDF.
 
 #include "bookkeeping_road.h"
+#include "core/locale_settings.h"
 #include "invariants.h"
 #include "month.h"
+
+#include <QDate>
+#include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -141,6 +145,74 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// ---- an EU purchase: the buyer's tax and its deduction --------------------------
+// An EU purchase (PEU) was taken as a gross sale: the month's VAT split the
+// supplier's VAT-free sum and posted a deduction of tax never paid, and no
+// tax on the acquisition.
+TEST_F(BookkRoad, AnEuPurchaseIsTaxedAndDeductedByTheBuyer) {
+    ASSERT_TRUE(start(u"BOOKK_eu"_s)) << toldSoFar().toStdString();
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Importbooks Ltd"_s);
+    EXPECT_EQ(rows(u"SELECT Account, AccountCode, VATRate FROM accounts WHERE Account IN "
+                   "('1763', '2941', '4100') ORDER BY Account"_s),
+              (QStringList{u"1763|VI1|25.50"_s, u"2941|VOE|25.50"_s, u"4100|PEU|25.50"_s}))
+        << toldSoFar().toStdString();
+    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, u"10.2.2025"_s);
+    typeRow(w, 1, {u"4100", u"1000", u""});
+    typeRow(w, 2, {u"1910", u"", u"1000"});
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+
+    // 25,5 % of 1 000,00 is 255,00, owed on the acquisition and deducted.
+    prompts().answer(answer::Ok);
+    chooseIn(w, {u"Tools"_s, u"Calculate and post VAT of this month"_s});
+    EXPECT_TRUE(wasTold(u"VAT calculation. Month 2/2025"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT account, vatcode, Sum(debit_credit) FROM journal WHERE receipt = 2 "
+                   "GROUP BY account, vatcode ORDER BY account"_s),
+              (QStringList{u"1763|VI1|255.00"_s, u"2941|VOE|-255.00"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Sum(debit_credit) FROM journal WHERE account = '4100'"_s),
+              u"1000.00"_s);
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- an English user's dates and numbers ---------------------------------------------
+// With the British formats the VAT report printed its period as
+// "1.2.2025 - 28.2.2025" beside a print date "19/12/2026": every date of
+// the English reports now follows the user's format, as the print date does.
+TEST_F(BookkRoad, TheVatReportAndTheEntriesSpeakTheUsersFormats) {
+    ASSERT_TRUE(start(u"BOOKK_formats"_s)) << toldSoFar().toStdString();
+    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Formbooks Ltd"_s);
+    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, u"10/02/2025"_s);
+    typeRow(w, 1, {u"1910", u"1255.50", u""});
+    typeRow(w, 2, {u"3000", u"", u"1255.50"});
+    // The grid and its totals write the amount alike.
+    EXPECT_EQ(w->Spread1->text(bk::VcDebit, 1), u"1,255.50"_s);
+    EXPECT_EQ(totals(w), u"1,255.50/1,255.50/0.00"_s);
+    kx::test::keepPicture(main(), "bookk_road_british_entry.png", QSize(1280, 900));
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+    EXPECT_EQ(one(u"SELECT Format(transactiondate, 'yyyy-mm-dd'), debit_credit FROM journal "
+                  "WHERE account = '1910'"_s),
+              u"2025-02-10|1255.50"_s);
+    closeFront();
+
+    const QString report =
+        reportText({u"Report"_s, u"VAT report"_s}, u"01/02/2025"_s, u"28/02/2025"_s);
+    EXPECT_TRUE(report.contains(u"01/02/2025 - 28/02/2025"_s)) << report.toStdString();
+    EXPECT_TRUE(report.contains(QDate::currentDate().toString(u"dd/MM/yyyy"_s)))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains(u"1.2.2025"_s)) << report.toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // ---- a month of work: windows a user opens to look and closes again ----------------
 using BookkMonth = kx::test::AMonth<BookkRoad>;
 
@@ -155,6 +227,52 @@ TEST_F(BookkMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheck
     choose({u"Journal entry and accounts"_s, u"Verify journal entries and balance"_s});
     EXPECT_TRUE(wasTold(u"Accounts and account balances checked."_s)) << toldSoFar().toStdString();
     EXPECT_FALSE(wasTold(u"Journal unbalanced"_s)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A sale and a purchase typed net with their VAT on rows of their own, the
+// VAT rows typed without a code as a newcomer types them: each VAT row
+// takes its VAT account's code, and the VAT report shows the output and the
+// input VAT of the rate apart. By hand: 1 000,00 sold with 255,00 of VAT,
+// 400,00 bought with 102,00; 153,00 payable. The uncoded VAT rows used to
+// count as gross sales, and with codes a rate's two sides netted to 0,00.
+TEST_F(BookkRoad, VatRowsTypedWithoutACodeReachTheVatReportApart) {
+    ASSERT_TRUE(start(u"BOOKK_vat"_s)) << toldSoFar().toStdString();
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Vatbooks Ltd"_s);
+    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, u"10.3.2025"_s);
+    typeRow(w, 1, {u"1910", u"1255", u""});
+    typeRow(w, 2, {u"3000", u"", u"1000"});
+    typeRow(w, 3, {u"2939", u"", u"255"});
+    EXPECT_EQ(w->Spread1->text(bk::VcCode, 3), u"VO1"_s);
+    kx::test::keepPicture(main(), "bookk_road_vat_row.png", QSize(1280, 900));
+    clickTool(w, u"uusi"_s);
+    typeDate(w, u"12.3.2025"_s);
+    typeRow(w, 1, {u"4000", u"400", u""});
+    typeRow(w, 2, {u"1763", u"102", u""});
+    typeRow(w, 3, {u"1910", u"", u"502"});
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+    EXPECT_EQ(rows(u"SELECT receipt, account, vatcode, debit_credit FROM journal ORDER BY "
+                   "receipt, row"_s),
+              (QStringList{u"1.00|1910||1255.00"_s, u"1.00|3000||-1000.00"_s,
+                           u"1.00|2939|VO1|-255.00"_s, u"2.00|4000||400.00"_s,
+                           u"2.00|1763|VI1|102.00"_s, u"2.00|1910||-502.00"_s}));
+    closeFront();
+    const QString vat =
+        reportText({u"Report"_s, u"VAT report"_s}, u"1.3.2025"_s, u"31.3.2025"_s);
+    // In this order, each once: the rate in the user's number format.
+    qsizetype at = 0;
+    for (const QString& line :
+         {u"\nSales\n"_s, u"\nVAT 25,5 % 1 000,00 255,00\n"_s, u"\nSales total 1 000,00 255,00\n"_s,
+          u"\nPurchases\n"_s, u"\nVAT 25,5 % 400,00 102,00\n"_s,
+          u"\nPurchases total 400,00 102,00\n"_s, u"\nVAT payable 153,00\n"_s}) {
+        const qsizetype found = vat.indexOf(line, at);
+        EXPECT_GE(found, 0) << line.toStdString() << " not in order in:\n" << vat.toStdString();
+        if (found >= 0) at = found + line.size() - 1;
+    }
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -2,6 +2,7 @@
 // empty working folder, reads the manual, types the company, a customer and
 // an invoice, previews the invoice and saves it as PDF.
 
+#include "core/locale_settings.h"
 #include "platform/grid/spread_grid.h"
 #include "invariants.h"
 #include "month.h"
@@ -10,7 +11,9 @@
 #include "road_outputs.h"
 #include "runtime/pdf_viewer_x_form.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -312,6 +315,39 @@ TEST_F(InvoiRoad, TheBankReferenceChosenForTheCompanyIsTheOneItsInvoicesGet) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// ---- the report export dialog speaks English -----------------------------------------
+// "To file" of an English report opened "Raportin vienti" with "Vie
+// tiedostoon" and Finnish captions and file types.
+TEST_F(InvoiRoad, AReportSavedToFileIsAskedForInEnglish) {
+    ASSERT_TRUE(start(u"Invoicing_export"_s)) << toldSoFar().toStdString();
+    QStringList shown;
+    bool asked = false;
+    onWindow(u"RptRajaus"_s, [&](QWidget* criteria) {
+        onWindow(u"rptExport"_s, [&](QWidget* w) {
+            asked = true;
+            kx::test::keepPicture(*w, "invoi_road_export_dialog.png", w->size());
+            shown << w->windowTitle();
+            for (auto* l : w->findChildren<QLabel*>()) shown << l->text();
+            for (auto* b : w->findChildren<QAbstractButton*>()) shown << b->text() << b->toolTip();
+            for (auto* c : w->findChildren<QComboBox*>())
+                for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+            static_cast<QDialog*>(w)->reject();
+        });
+        for (auto* b : criteria->findChildren<QPushButton*>())
+            if (b->objectName() == u"CmdToFile") click(b);
+        for (auto* b : criteria->findChildren<QPushButton*>())
+            if (b->objectName() == u"cmdCancel") click(b);
+    });
+    choose({u"Reports"_s, u"Invoices"_s, u"Invoice form1"_s});
+    expectAllWindowsHandled();
+    ASSERT_TRUE(asked) << toldSoFar().toStdString();
+    shown.removeAll(QString());
+    EXPECT_EQ(shown, (QStringList{u"Export report"_s, u"Folder and file name"_s, u"File type"_s,
+                                  u"Change folder"_s, u"&Export to file"_s, u"PDF file (.pdf)"_s,
+                                  u"Excel file (.xlsx)"_s}));
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // ---- a month of work: what a month brings beside the first invoice ----------------
 using InvoiMonth = kx::test::AMonth<InvoiRoad>;
 
@@ -377,6 +413,112 @@ TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     EXPECT_EQ(rows(totals),
               (QStringList{u"1001.00|1.00|200.00|200.00"_s, u"1002.00|1.00|-100.00|-100.00"_s}))
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a foreign customer's invoice: the stored exchange rate and the company's interest ----
+// A USD customer's invoice kept the rate 1.000000 the new invoice had before
+// the customer was typed, though the exchange rates held 1.085 for USD, and
+// the invoice printed "Interest % 0" though the company's interest was 11.5.
+TEST_F(InvoiMonth, AForeignCustomersInvoiceTakesTheStoredRateAndTheCompanysInterest) {
+    ASSERT_TRUE(start(u"Invoicing_rates"_s)) << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* company = openRegister({u"Basic data"_s, u"Company"_s});
+    ASSERT_NE(company, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"name"_s, u"Albion Tools Ltd"_s));
+    ASSERT_NO_FATAL_FAILURE(chooseInList(company, u"currency_code"_s, u"EUR"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        typeInto(company, u"interest_rate"_s, u"11"_s + kx::core::GetDecimalSeparator() + u"5"_s));
+    click(toolButton(company, u"tallenna"_s));
+    closeFront();
+    ASSERT_EQ(one(u"SELECT interest_rate FROM company"_s), u"11.50"_s) << toldSoFar().toStdString();
+
+    kx::reg::RegisterWindow* rates =
+        openOn({u"Basic data"_s, u"Exchange rates"_s}, u"code"_s, u"USD"_s);
+    ASSERT_NE(rates, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        typeInto(rates, u"rate"_s, u"1"_s + kx::core::GetDecimalSeparator() + u"085"_s));
+    click(toolButton(rates, u"tallenna"_s));
+    closeFront();
+    ASSERT_EQ(one(u"SELECT Format(rate, '0.000') FROM currencies WHERE code = 'USD'"_s),
+              u"1.085"_s);
+
+    kx::reg::RegisterWindow* customers = openRegister({u"Basic data"_s, u"Customers"_s});
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"customer_id"_s, u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"name"_s, u"Boston Gears Inc"_s));
+    ASSERT_NO_FATAL_FAILURE(chooseInList(customers, u"currency_code"_s, u"USD"_s));
+    click(toolButton(customers, u"tallenna"_s));
+    closeFront();
+
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        typeInto(invoices, u"date"_s, QDate::currentDate().toString(u"d.M.yyyy"_s)));
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1"_s));
+    kx::test::keepPicture(main(), "invoi_road_foreign_invoice.png", QSize(1280, 900));
+    EXPECT_EQ(text(invoices, u"currency_code"_s), u"USD"_s);
+    // Both shown in the user's number format.
+    const QString point = kx::core::GetDecimalSeparator();
+    EXPECT_EQ(text(invoices, u"currency_rate"_s), u"1"_s + point + u"085000"_s);
+    EXPECT_EQ(text(invoices, u"interest_rate"_s), u"11"_s + point + u"5"_s);
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"product_name"_s, 1, u"Gears\t"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"unit_price"_s, 1, u"100\t"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"amount"_s, 1, u"2\t"_s));
+    prompts().answer(answer::Yes);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT currency_code, Format(currency_rate, '0.000'), interest_rate "
+                   "FROM invoices"_s),
+              QStringList{u"USD|1.085|11.50"_s})
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A month's slips in the English edition: the customer window opened on an
+// empty table and closed untouched used to leave empty customers behind (and
+// the "+" beside the invoice's customer put one of them on the invoice); an
+// unknown customer number was taken in silence. Neither is stored.
+TEST_F(InvoiRoad, AnUntouchedCustomerWindowAndAnUnknownCustomerStoreNothing) {
+    ASSERT_TRUE(start(u"Invoicing"_s)) << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* company = openRegister({u"Basic data"_s, u"Company"_s});
+    ASSERT_NE(company, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"name"_s, u"Albion Tools Ltd"_s));
+    click(toolButton(company, u"tallenna"_s));
+    closeFront();
+
+    kx::reg::RegisterWindow* customers = openRegister({u"Basic data"_s, u"Customers"_s});
+    ASSERT_NE(customers, nullptr);
+    click(toolButton(customers, u"uusi"_s));
+    click(toolButton(customers, u"uusi"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM customers"_s), u"0.00"_s) << toldSoFar().toStdString();
+
+    customers = openRegister({u"Basic data"_s, u"Customers"_s});
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"customer_id"_s, u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"name"_s, u"Bristol Works Ltd"_s));
+    click(toolButton(customers, u"tallenna"_s));
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT customer_id, name FROM customers"_s),
+              QStringList{u"1.00|Bristol Works Ltd"_s})
+        << toldSoFar().toStdString();
+
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        typeInto(invoices, u"date"_s, QDate::currentDate().toString(u"d.M.yyyy"_s)));
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"9999"_s));
+    EXPECT_TRUE(wasTold(u"9999 not found."_s)) << toldSoFar().toStdString();
+    kx::test::keepPicture(main(), "invoi_road_unknown_customer.png", QSize(1280, 900));
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1"_s));
+    prompts().answer(answer::Yes);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT invoice_id, customer_id FROM invoices"_s),
+              QStringList{u"1001.00|1.00"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM customers"_s), u"1.00"_s);
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -144,4 +144,28 @@ TEST_F(JasenMonth, AMonthOfWorkWithAWrongFeeCorrectedACreditNoteAndWindowsLeftUn
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A member's fee typed in the billing rows (a family of three at 30,00) and a
+// second row added there; the batch bills them.
+TEST_F(JasenRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
+    ASSERT_TRUE(start(u"JASEN_rivit"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Urheiluseura Kisa ry"_s, u"Kenttätie 2"_s, u"40100"_s,
+                                       u"JYVÄSKYLÄ"_s, "jasen_rows_company.png"));
+    ASSERT_NO_FATAL_FAILURE(typeBuyers(
+        u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ"},
+                       {"Mäkinen Maija", "Hiihtäjänkuja 7", "40250", "JYVÄSKYLÄ"}}));
+    typeFeeType(u"JASENMAKSU"_s, u"Jäsenmaksu 2027"_s, u"40"_s, u"0"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"JASENMAKSU"_s, 2, "jasen_rows_billing.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBillingRows(u"JASENMAKSU"_s, u"3"_s, u"30"_s, u"1"_s, "jasen_rows_typed.png"));
+    EXPECT_EQ(rows(u"SELECT Asiakasnum, Rivi, Maara, Yksikkohinta, Yhteensa FROM Laskutusrivit "
+                   "ORDER BY Asiakasnum, Rivi"_s),
+              (QStringList{u"1001.00|1.00|3.00|30.00|90.00"_s, u"1001.00|2.00|1.00|40.00|40.00"_s,
+                           u"1002.00|1.00|1.00|40.00|40.00"_s}))
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Jäsenmaksut 2027"_s, QString(), 2, "jasen_rows_batch.png"));
+    EXPECT_EQ(rows(u"SELECT As_nro, Yht_mk FROM Laskut ORDER BY Laskunro"_s),
+              (QStringList{u"1001.00|130.00"_s, u"1002.00|40.00"_s}))
+        << toldSoFar().toStdString();
+}
+
 }  // namespace

@@ -10,11 +10,15 @@
 #include "bookkeeping/tito_records.h"
 #include "core/date_entry.h"
 #include "filings/vat/windows/Kausiveroilmoitus.h"
+#include "admin/services/frmPalveluasetukset.h"
 #include "bookkeeping_road.h"
+#include "core/locale_settings.h"
 
 #include <QDate>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -74,6 +78,37 @@ const char16_t* const kStatementAccounts[] = {u"3000", u"4000", u"7600"};
 
 class KirjaRoad : public kx::test::BookkeepingRoad {
   protected:
+    // The e-filing records name the software's producer in field 014: its
+    // business ID is typed into the web service settings once.
+    void typeProducerId(const QString& businessId) {
+        choose({u"Asetukset"_s, u"Verkkopalvelujen asetukset"_s});
+        auto* services = front<kx::admin::services::frmPalveluasetukset>();
+        ASSERT_NE(services, nullptr) << toldSoFar().toStdString();
+        ASSERT_TRUE(activate(*services));
+        auto* producer = services->findChild<QLineEdit*>(u"Verotiedot_OhjelmistonTuottaja"_s);
+        ASSERT_NE(producer, nullptr);
+        click(producer);
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(businessId);
+        kx::test::keepPicture(*services, "kirja_road_service_settings.png", services->size());
+        click(services->cmdTallenna);
+        EXPECT_FALSE(services->isVisible());
+    }
+    // The VAT return window from the menu, the year typed and the first
+    // period of the list chosen with Home and Enter.
+    kx::filings::vat::Kausiveroilmoitus* openVatReturn(const QString& year) {
+        choose({u"Tilit"_s, u"Sähköinen veroilmoitus, arvonlisävero"_s});
+        auto* vat = front<kx::filings::vat::Kausiveroilmoitus>();
+        if (!vat || !activate(*vat)) return nullptr;
+        click(vat->ComboVuosiALV->lineEdit());
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(year + u"\n"_s);
+        click(vat->ComboKohdekausiALV);
+        press(Qt::Key_Home);
+        press(Qt::Key_Return);
+        return vat;
+    }
+
     // The statement window, opened from the voucher window's menu: the file
     // read through its menu and file dialog, the bank account's ledger
     // account typed where the window sends the user, the rows' accounts
@@ -212,14 +247,16 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     typeDate(w, u"2.1.2025"_s);
     typeRow(w, 1, {u"1910", u"10000", u""});
     typeRow(w, 2, {u"2000", u"", u"1000"});
-    EXPECT_EQ(totals(w), u"10000,00/1000,00/9000,00"_s);
+    // The totals group their digits as the grid's amounts do.
+    const QString group = kx::core::userLocale().groupSeparator();
+    EXPECT_EQ(totals(w), u"10 000,00/1 000,00/9 000,00"_s.replace(u' ', group));
     prompts().clear();
     clickTool(w, u"uusi"_s);
     EXPECT_TRUE(wasTold(u"Tositeessa on kirjausero. Tarkista viennit"_s))
         << toldSoFar().toStdString();
     EXPECT_EQ(w->Text1[1]->text(), u"1"_s);
     typeRow(w, 2, {u"2000", u"", u"10000"});
-    EXPECT_EQ(totals(w), u"10000,00/10000,00/0,00"_s);
+    EXPECT_EQ(totals(w), u"10 000,00/10 000,00/0,00"_s.replace(u' ', group));
     clickTool(w, u"uusi"_s);
     // An account the chart lacks is not saved.
     prompts().clear();
@@ -327,7 +364,8 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
                                             << journal.toStdString();
     const QString ledger =
         reportText({u"Raportit"_s, u"Pääkirja"_s}, u"1.1.2025"_s, u"28.2.2025"_s);
-    EXPECT_TRUE(ledger.contains(u"28.2.2025 16 Pankkitili 12,50 18 427,50\n"_s
+    // The bank's rows carry the statement's text of each transaction.
+    EXPECT_TRUE(ledger.contains(u"28.2.2025 16 PALVELUMAKSU Pankki 12,50 18 427,50\n"_s
                                 u"\n Yhteensä ja loppusaldo 22 550,00 4 122,50 18 427,50"_s))
         << ledger.toStdString();
     const QString statements =
@@ -340,19 +378,13 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
         EXPECT_TRUE(statements.contains(line)) << line.toStdString() << " not in:\n"
                                                << statements.toStdString();
 
+    ASSERT_NO_FATAL_FAILURE(typeProducerId(u"2345678-0"_s));
+
     // January's periodic VAT return written as the file for the tax
     // administration: the output VAT 2 040,00, the input VAT 382,50 and
     // 1 657,50 to pay. Nothing is sent.
-    choose({u"Tilit"_s, u"Sähköinen veroilmoitus, arvonlisävero"_s});
-    auto* vat = front<kx::filings::vat::Kausiveroilmoitus>();
+    kx::filings::vat::Kausiveroilmoitus* vat = openVatReturn(u"2025"_s);
     ASSERT_NE(vat, nullptr) << toldSoFar().toStdString();
-    ASSERT_TRUE(activate(*vat));
-    click(vat->ComboVuosiALV->lineEdit());
-    press(Qt::Key_A, Qt::ControlModifier);
-    typeText(u"2025\n"_s);
-    click(vat->ComboKohdekausiALV);
-    press(Qt::Key_Home);
-    press(Qt::Key_Return);
     EXPECT_EQ(vat->ComboKohdekausiALV->currentIndex(), 0);
     prompts().clear();
     click(vat->cmdNayta);
@@ -372,7 +404,8 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     ASSERT_TRUE(returned.open(QIODevice::ReadOnly)) << vat->Text0->text().toStdString() << " "
                                                     << toldSoFar().toStdString();
     const QString filed = QString::fromLatin1(returned.readAll());
-    for (const QString& record : {u"000:VSRALVKV\r\n"_s, u"\r\n010:1572860-0\r\n"_s,
+    for (const QString& record : {u"000:VSRALVKV\r\n"_s, u"\r\n014:2345678-0_KP\r\n"_s,
+                                  u"\r\n010:1572860-0\r\n"_s,
                                   u"\r\n301:2040,00\r\n"_s,
                                   u"\r\n307:382,50\r\n"_s, u"\r\n308:1657,50\r\n"_s})
         EXPECT_TRUE(filed.contains(record)) << record.toStdString() << " not in:\n"
@@ -409,6 +442,138 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
                            u"2250|-6387.50"_s, u"2939|-2550.00"_s}))
         << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT Sum(Avaussaldo) FROM Tilit"_s), u"0.00"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// What a month brings besides the main road: the maintenance commands
+// chosen while a register window is open, a stray click in a voucher shown
+// again, and the same bank statement read twice.
+TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
+    ASSERT_TRUE(start(u"KIRJA_kuukausi"_s));
+    newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, u"2025"_s, u"Toistot Oy"_s);
+
+    // With a register window open, each maintenance command asks to close
+    // the windows and then runs: the windows' connections are closed by
+    // the time it opens the database alone.
+    for (const QString& item : {u"Tietokannan tiivistys ja korjaus"_s,
+                                u"Tietokannan korjaus"_s, u"Tietokannan päivitys"_s}) {
+        SCOPED_TRACE(item.toStdString());
+        ASSERT_NE(openRegister({u"Tilit"_s, u"Kustannuspaikat"_s}), nullptr);
+        prompts().clear();
+        for (int i = 0; i < 6; ++i) prompts().answer(answer::Ok);
+        choose({u"Asetukset"_s, item});
+        prompts().dropAnswers();
+        EXPECT_TRUE(wasTold(u"Tämä toiminta sulkee ensin avoinna olevat tietojen "
+                            "ylläpitoikkunat!\n\nJatketaanko?"_s))
+            << toldSoFar().toStdString();
+        EXPECT_FALSE(toldSoFar().contains(u"käytössä"_s)) << toldSoFar().toStdString();
+        EXPECT_FALSE(toldSoFar().contains(u"Virhetilanne"_s)) << toldSoFar().toStdString();
+        EXPECT_EQ(front<kx::reg::RegisterWindow>(), nullptr);
+    }
+
+    // The bank account's ledger account, typed in its register.
+    auto* accounts = openRegister({u"Tilit"_s, u"Tositetiliotteiden tilinumerot"_s});
+    ASSERT_NE(accounts, nullptr);
+    typeInto(accounts, u"Tilinumero"_s, u"1910\t"_s);
+    typeInto(accounts, u"Pankkitilinumero"_s, u"FI21 1234 5600 0007 85\t"_s);
+    closeWindow(accounts);
+
+    // A voucher typed and saved, then shown again: it is protected, and a
+    // stray click on the account list beside the grid changes nothing.
+    bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+    ASSERT_NE(w, nullptr);
+    typeDate(w, u"2.1.2025"_s);
+    typeRow(w, 1, {u"1910", u"1000", u""});
+    typeRow(w, 2, {u"2000", u"", u"1000"});
+    clickTool(w, u"uusi"_s);
+    const QString journalSql =
+        u"SELECT Tosite, Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja ORDER BY Tosite, Rivi"_s;
+    const QStringList firstVoucher = rows(journalSql);
+    ASSERT_EQ(firstVoucher.size(), 2) << toldSoFar().toStdString();
+    clickTool(w, u"edellinen"_s);
+    ASSERT_EQ(w->Text1[1]->text(), u"1"_s);
+    kx::test::clickCell(*w->Spread1, bk::VcAccount, 1);
+    QListWidget* list = w->List1[0];
+    QListWidgetItem* other = nullptr;
+    for (int i = 0; i < list->count() && !other; ++i)
+        if (!list->item(i)->text().startsWith(u"1910"_s)) other = list->item(i);
+    ASSERT_NE(other, nullptr);
+    list->scrollToItem(other);
+    click(list->viewport(), list->visualItemRect(other).center());
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 1), u"1910"_s);
+    EXPECT_EQ(rows(journalSql), firstVoucher);
+    kx::test::keepPicture(main(), "kirja_road_protected_click.png", QSize(1280, 900));
+    clickTool(w, u"uusi"_s);
+
+    // January's statement, booked once and then read again: the second
+    // time the window says it is booked, asks about each row, and books
+    // nothing when the user keeps to the default answer.
+    const QString statementFile = folder() + u"tiliote_2025_01.txt"_s;
+    {
+        QFile f(statementFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tito::file({tito::t00(u"12345600000785"_s, u"250103"_s, u"250131"_s, 100000),
+                            tito::t10(1, u"250110"_s, u"VIITESIIRTO"_s, 50000, u"Asiakas Oy"_s),
+                            tito::t10(2, u"250131"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s),
+                            tito::t40(u"250131"_s, 148750)}));
+    }
+    const auto readAndPost = [&](int answers) {
+        bool ran = false;
+        onWindow<Statement>(
+            [&](Statement& s) {
+                s.resize(1100, 600);
+                activate(s);
+                {
+                    auto files = answerFileDialogs(statementFile);
+                    prompts().answer(answer::Ok);  // "Luetaan tiliote ajalta: …"
+                    chooseIn(&s, {u"Tiedosto"_s, u"Avaa tiliote..."_s});
+                }
+                activate(s);
+                ASSERT_EQ(s.Spread1->lastDataRow(), 2);
+                kx::test::clickCell(*s.Spread1, Statement::CAccount, 1);
+                typeText(u"3000\t"_s);
+                kx::test::clickCell(*s.Spread1, Statement::CAccount, 2);
+                typeText(u"7600\t"_s);
+                if (answers > 0) kx::test::keepPicture(s, "kirja_road_statement_again.png",
+                                                       QSize(1100, 600));
+                chooseIn(&s, {u"Tiedosto"_s, u"Kirjaa tiliote päiväkirjaan"_s});
+                s.close();
+            },
+            &ran);
+        chooseIn(w, {u"Toiminta"_s, u"Kirjaa tositetiliote"_s});
+        EXPECT_TRUE(ran) << toldSoFar().toStdString();
+    };
+    prompts().clear();
+    readAndPost(0);
+    EXPECT_TRUE(wasTold(u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 2-3"_s))
+        << toldSoFar().toStdString();
+    // The books held 1 000,00 when the statement began, as it says.
+    EXPECT_FALSE(toldSoFar().contains(u"ei täsmää"_s)) << toldSoFar().toStdString();
+    const QStringList booked = rows(journalSql);
+    ASSERT_EQ(booked.size(), 6);
+    clickTool(w, u"uusi"_s);
+    prompts().clear();
+    readAndPost(1);
+    EXPECT_TRUE(wasTold(u"Tiliote on jo kirjattu kirjanpitoon: tositteet 2, 3."_s))
+        << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Tapahtuma on jo kirjattu tositteeksi 2:"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Tapahtuma on jo kirjattu tositteeksi 3:"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Tiliotteen tapahtumat on jo kirjattu. Mitään ei kirjattu."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(journalSql), booked);
+    EXPECT_EQ(one(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s), u"1487.50"_s);
+    closeFront();
+
+    // The general ledger lists the accounts without entries too, and the
+    // print leaves no rows of its own in the journal (it used to leave a
+    // row of voucher -1 for every account of the chart).
+    const QString ledger =
+        reportText({u"Raportit"_s, u"Pääkirja"_s}, u"1.1.2025"_s, u"31.1.2025"_s);
+    EXPECT_TRUE(ledger.contains(u"1763 Alv-saamiset"_s)) << ledger.toStdString();
+    EXPECT_TRUE(ledger.contains(u"31.1.2025 3 PALVELUMAKSU Pankki 12,50 1 487,50"_s))
+        << ledger.toStdString();
+    EXPECT_EQ(one(u"SELECT Count(*) FROM Päiväkirja WHERE Tosite < 1"_s), u"0.00"_s);
+    EXPECT_EQ(rows(journalSql), booked);
     kx::test::expectRoadInvariants(prompts());
 }
 
@@ -557,6 +722,72 @@ TEST_F(KirjaMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheck
     choose({u"Yhtiöt"_s, u"Saldotarkistus"_s});
     EXPECT_TRUE(wasTold(u"Tilitiedot ja tilien saldot tarkistettu.  Ei virheitä."_s))
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- EU acquisitions: the buyer's tax and its deduction ---------------------------
+// The EU purchase accounts carried 0 %, so goods (313) and services (314)
+// bought from other EU countries gave no tax on them (305, 306) and no
+// deduction (307), and the return's checks refused 313 and 314 alone.
+TEST_F(KirjaRoad, EuAcquisitionsAreTaxedAndDeductedAtTheFinnishRate) {
+    ASSERT_TRUE(start(u"KIRJA_eu"_s));
+    newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, u"2025"_s, u"Tuontikirja Oy"_s);
+    ASSERT_TRUE(kx::core::TietokantaPolku.contains(u"2025"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Tilinumero, Tilikoodi, AlvPros FROM Tilit WHERE Tilinumero IN "
+                   "('4100', '4150') ORDER BY Tilinumero"_s),
+              (QStringList{u"4100|313|25.50"_s, u"4150|314|25.50"_s}));
+
+    // Goods for 1 000,00 and services for 400,00 bought from EU suppliers,
+    // without VAT on their invoices.
+    bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    const Voucher bought[] = {
+        {u"10.1.2025", {{u"4100", u"1000", u""}, {u"1910", u"", u"1000"}}},
+        {u"15.1.2025", {{u"4150", u"400", u""}, {u"1910", u"", u"400"}}},
+    };
+    for (const Voucher& v : bought) {
+        typeDate(w, QString::fromUtf16(v.date));
+        int row = 1;
+        for (const VoucherLine& line : v.lines) typeRow(w, row++, line);
+        clickTool(w, u"uusi"_s);
+    }
+    EXPECT_EQ(toldSoFar(), QString());
+
+    // The month's VAT: 25,5 % of each net sum as tax and as its deduction,
+    // 255,00 and 102,00, the purchases themselves kept whole.
+    prompts().answer(answer::Ok);  // "Arvonlisäveron kirjaus. Kuukausi 1/2025"
+    chooseIn(w, {u"Toiminta"_s, u"Kirjaa kuukauden arvonlisävero"_s});
+    EXPECT_TRUE(wasTold(u"Arvonlisäveron kirjaus. Kuukausi 1/2025"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Tyvikoodi, Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite = 3 "
+                   "GROUP BY Tyvikoodi ORDER BY Tyvikoodi"_s),
+              (QStringList{u"305|-255.00"_s, u"306|-102.00"_s, u"307|357.00"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Tili, Sum([Vienti mk]) FROM Päiväkirja WHERE Tili IN ('4100', "
+                   "'4150') GROUP BY Tili ORDER BY Tili"_s),
+              (QStringList{u"4100|1000.00"_s, u"4150|400.00"_s}));
+
+    // January's return: the acquisitions, the tax on each and the
+    // deduction; nothing to pay.
+    ASSERT_NO_FATAL_FAILURE(typeProducerId(u"2345678-0"_s));
+    kx::filings::vat::Kausiveroilmoitus* vat = openVatReturn(u"2025"_s);
+    ASSERT_NE(vat, nullptr) << toldSoFar().toStdString();
+    click(vat->txtAineistonY);
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText(u"1572860-0"_s);
+    prompts().clear();
+    click(vat->cmdNayta);
+    click(vat->cmdTallenna);
+    QFile returned(vat->Text0->text());
+    ASSERT_TRUE(returned.open(QIODevice::ReadOnly)) << toldSoFar().toStdString();
+    const QString filed = QString::fromLatin1(returned.readAll());
+    for (const QString& record :
+         {u"\r\n305:255,00\r\n"_s, u"\r\n306:102,00\r\n"_s, u"\r\n307:357,00\r\n"_s,
+          u"\r\n313:1000,00\r\n"_s, u"\r\n314:400,00\r\n"_s})
+        EXPECT_TRUE(filed.contains(record)) << record.toStdString() << " not in:\n"
+                                            << filed.toStdString();
+    kx::test::keepPicture(*vat, "kirja_road_eu_return.png", vat->size());
+    closeWindow(vat);
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -11,16 +11,20 @@
 #include "invoicing/bankfiles/viite_window.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
+#include "invoicing/bankfiles/viite_window.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
+#include "runtime/henk_haku.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::dispatch::RptRajaus;
@@ -647,6 +651,120 @@ TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     // Each invoice, the credit note too, has the bank reference of its own number.
     EXPECT_EQ(rows(u"SELECT Laskunro, Pankkiviite FROM Laskut ORDER BY Laskunro"_s),
               (QStringList{u"1001.00|10016"_s, u"1002.00|10029"_s, u"1003.00|10032"_s}));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A month's repeats and mistakes at the invoice window and the bank file:
+// a customer window opened and closed untouched, an unknown customer typed,
+// an invoice saved as a template and reused, a bank file paying more than
+// its invoice, and the same file read twice.
+TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+
+    // ---- a window opened and closed untouched --------------------------------
+    SCOPED_TRACE("the customer window opened, 'uusi' pressed, closed untouched");
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk"_s), u"2.00"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk WHERE Nimi IS NULL OR Nimi = ''"_s), u"0.00"_s);
+
+    // ---- an unknown customer typed -----------------------------------------------
+    SCOPED_TRACE("an unknown customer typed, then the right one");
+    const QString dayText = QDate::currentDate().toString(u"d.M.yyyy"_s);
+    w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    bool fresh = false;
+    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    ASSERT_TRUE(fresh);
+    typeAll(w, {{"Paivays", dayText}, {"As_nro", u"9999"_s}});
+    EXPECT_TRUE(wasTold(u"Asiakasnumero 9999 ei löydy."_s)) << toldSoFar().toStdString();
+    typeAll(w, {{"As_nro", u"2"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Asennus"_s, u"80"_s, u"1"_s, u"25,5"_s));
+    kx::test::keepPicture(main(), "lasku_road_month_unknown_customer.png", QSize(1280, 900));
+    // ---- the first invoice saved as its customer's template, then reused --------
+    SCOPED_TRACE("the first invoice saved as a template and reused");
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_EQ(text(w, u"Laskunro"_s), u"1001"_s);
+    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro FROM Laskut ORDER BY Laskunro"_s),
+              (QStringList{u"1001.00|1.00"_s, u"1002.00|2.00"_s}))
+        << toldSoFar().toStdString();
+    if (w->button(u"lukitse"_s)->isChecked()) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    prompts().answer(answer::Yes);  // saved as the customer's template
+    click(w->findChild<QToolButton*>(u"Command4"_s));
+    EXPECT_TRUE(wasTold(u"Tallennetaanko laskun tiedot asiakkaan vakiolaskuksi?"_s))
+        << toldSoFar().toStdString();
+    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    const QString third = text(w, u"Laskunro"_s);
+    EXPECT_EQ(third, u"1003"_s);
+    bool picked = false;
+    onWindow<kx::runtime::HenkHaku>(
+        [](kx::runtime::HenkHaku& search) { QTest::keyClick(&search, Qt::Key_Return); }, &picked);
+    prompts().answer(answer::Yes);  // the new invoice's own fields are written over
+    click(w->findChild<QToolButton*>(u"Command3"_s));
+    EXPECT_TRUE(picked) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"As_nro"_s), u"1"_s);
+    closeFront();
+    const QStringList refs = rows(u"SELECT Laskunro, Pankkiviite FROM Laskut ORDER BY Laskunro"_s);
+    ASSERT_EQ(refs.size(), 3) << toldSoFar().toStdString();
+    // Each invoice has the reference of its own number: 1003 never 1001's.
+    EXPECT_EQ(refs.at(0), u"1001.00|10016"_s);
+    EXPECT_EQ(refs.at(2), u"1003.00|10032"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Laskunro, Yht_mk, Maksamatta FROM Laskut WHERE Laskunro = 1003"_s),
+              QStringList{u"1003.00|251.00|251.00"_s});
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM LASKUT_MALLI WHERE Pankkiviite IS NOT NULL"_s), u"0.00"_s);
+
+    // ---- a bank file paying more than its invoice ---------------------------------
+    SCOPED_TRACE("a bank file paying 271,00 of the 251,00");
+    const QString ktl = folder() + u"viitteet.txt"_s;
+    ASSERT_NO_FATAL_FAILURE(writeKtl(ktl, u"12345600000785"_s, {{u"10032"_s, 27100}}));
+    ASSERT_NO_FATAL_FAILURE(bookBankFile(u"FI2112345600000785"_s, ktl, 1));
+    EXPECT_TRUE(wasTold(u"Kirjattu 271,00 e.  1 kpl."_s)) << toldSoFar().toStdString();
+    // The 20,00 paid over stays on the invoice, as a payment typed by hand.
+    EXPECT_EQ(rows(u"SELECT Laskunro, Maksut_mk, Maksamatta FROM Laskut WHERE Laskunro = 1003"_s),
+              QStringList{u"1003.00|271.00|-20.00"_s})
+        << toldSoFar().toStdString();
+
+    // ---- the same file read twice --------------------------------------------------
+    SCOPED_TRACE("the same bank file read again");
+    choose({u"Myynti"_s, u"Maksujen kirjaus luettelosta"_s});
+    QApplication::processEvents();
+    kx::invoicing::bankfiles::FrmViite* viite = nullptr;
+    for (auto* shown : main().findChildren<kx::invoicing::bankfiles::FrmViite*>())
+        if (shown->isVisible()) viite = shown;
+    ASSERT_NE(viite, nullptr) << toldSoFar().toStdString();
+    // The account chosen again from its list reads its file anew.
+    auto* account = viite->findChild<QComboBox*>();
+    ASSERT_NE(account, nullptr);
+    reach(account);
+    click(account);
+    QApplication::processEvents();
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_GE(viite->vaSpread1->lastDataRow(), 1);
+    ASSERT_TRUE(viite->Btn_Kirjaa->isEnabled()) << toldSoFar().toStdString();
+    prompts().type(u"2"_s);
+    reach(viite);
+    click(viite->Btn_Kirjaa);
+    EXPECT_TRUE(wasTold(u"Kirjattu 0,00 e.  0 kpl.\r\nKirjaamatta 271,00 e.  1 kpl."_s))
+        << toldSoFar().toStdString();
+    kx::test::keepPicture(main(), "lasku_road_month_read_twice.png", QSize(1280, 900));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(viite->parentWidget())) sub->close();
+    else closeWindow(viite);
+    QApplication::processEvents();
+    EXPECT_EQ(rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut ORDER BY ID"_s),
+              QStringList{u"1003.00|271.00"_s});
+
+    // The open invoices as the report lists them: the overpayment among them.
+    const QString today = QDate::currentDate().toString(u"d.M.yyyy"_s);
+    reportSays({u"Raportit"_s, u"Avoimet laskut"_s}, {{1, true, today}}, u"avoimet_kk.pdf"_s,
+               "lasku_road_month_open.png",
+               {u"Avoimet laskut"_s, u"1001"_s, u"1002"_s, u"1003"_s, u"-20,00"_s});
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -420,4 +420,167 @@ TEST_F(MeteredMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
     }
 }
 
+// A month and a half of a water company's routine, typed: a second customer
+// and meter, estimate rows on both meters (the customer follows the meter
+// chosen on a new billing-basis row), the December readings with a wrong
+// date and a reading lower than the last typed first, then on 2.1.2027 the
+// December balancing and the January estimate run on one day; in January
+// only one meter is read, and its balancing deducts January's estimate while
+// the unread meter is named and left for later.
+class MeteredMonthRoad : public MeteredRoad {
+  protected:
+    // A reading row of the readings form typed down its fields: the meter,
+    // the previous date and reading, the date and the reading.
+    void typeReadingRow(kx::reg::RegisterWindow* w, const QStringList& cells) {
+        const char* const columns[] = {"MittariID", "EdPaivays", "EdLukema", "Paivays", "Lukema"};
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(columns[i]);
+            ASSERT_NO_FATAL_FAILURE(
+                typeInto(w, QString::fromLatin1(columns[i]), cells.value(i) + u"\t"_s));
+        }
+    }
+    // A run of the generation window: the invoice and due dates, the period,
+    // the phases and the date the estimates are deducted from.
+    void runOn(const QString& day, const QString& period, bool estimates, bool balancing,
+               const QString& since = {}) {
+        choose({u"Laskutus"_s, u"Laskujen muodostus"_s});
+        auto* w = front<kx::invoicing::metered::Vesilaskut>();
+        ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+        reach(w);
+        for (const auto& [box, text] :
+             {std::pair{1, day}, std::pair{3, day}, std::pair{5, period}}) {
+            click(w->Frame1->box(box));
+            press(Qt::Key_A, Qt::ControlModifier);
+            typeText(text + u"\t"_s);
+        }
+        for (const auto& [box, wanted] : {std::pair{w->cbArviolaskutus, estimates},
+                                          std::pair{w->cbTasauslaskutus, balancing},
+                                          std::pair{w->cbPerusmaksut, false},
+                                          std::pair{w->cbMuutmaksut, false}})
+            if (box->isChecked() != wanted) click(box);
+        if (balancing) {
+            click(w->Text1_7);
+            press(Qt::Key_A, Qt::ControlModifier);
+            typeText(since + u"\t"_s);
+        }
+        prompts().answer(answer::Ok);  // "Jatketaanko?"
+        click(w->Command1);
+        closeWindow(w);
+    }
+};
+
+TEST_F(MeteredMonthRoad, TwoRunsOnOneDayAMeterLeftUnreadALowerReadingAndAWrongDate) {
+    ASSERT_TRUE(start(u"VESIL_kuukausi"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Vesiosuuskunta Lähde"_s, u"VESI"_s, u"m3"_s));
+    auto* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
+    ASSERT_NE(w, nullptr);
+    pressButton(w, u"uusi"_s);
+    typeInto(w, u"Nimi"_s, u"Berg Bo\t"_s);
+    closeFront();
+    w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+    ASSERT_NE(w, nullptr);
+    pressButton(w, u"uusi"_s);
+    typeInto(w, u"Mittarinumero"_s, u"M-200\t"_s);
+    typeInto(w, u"Asiakasnumero"_s, u"1002\t"_s);
+    closeFront();
+    w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
+    ASSERT_NE(w, nullptr);
+    pressButton(w, u"uusi"_s);
+    typeAll(w, {{"Tuotekoodi", u"ARVIO"_s},
+                {"Nimike", u"Vesi, arvio"_s},
+                {"Yks", u"m3"_s},
+                {"Yks_hinta_netto", u"2,40"_s},
+                {"Alv_pros", u"25,5"_s},
+                {"Ryhma", u"ARVIO"_s}});
+    closeFront();
+    ASSERT_EQ(rows(u"SELECT MittariID, Mittarinumero, Asiakasnumero FROM Mittarit ORDER BY "
+                   "MittariID"_s),
+              (QStringList{u"1001.00|M-100|1001.00"_s, u"1002.00|M-200|1002.00"_s}))
+        << toldSoFar().toStdString();
+
+    // 40 m³ estimated a month on both meters; meter 1002 balances water too.
+    w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
+    ASSERT_NE(w, nullptr);
+    pressButton(w, u"uusi"_s);
+    typeInto(w, u"MaksulajiID"_s, u"ARVIO\t"_s);
+    typeInto(w, u"Maara"_s, u"40\t"_s);
+    EXPECT_EQ(text(w, u"Yhteensa"_s), u"120,48"_s);
+    pressButton(w, u"uusi"_s);
+    // A new row comes for the meter on screen; another meter chosen brings
+    // its own customer.
+    EXPECT_EQ(text(w, u"Asiakasnum"_s), u"1001"_s);
+    typeInto(w, u"MittariID"_s, u"1002\t"_s);
+    EXPECT_EQ(text(w, u"Asiakasnum"_s), u"1002"_s);
+    typeInto(w, u"MaksulajiID"_s, u"VESI\t"_s);
+    pressButton(w, u"uusi"_s);
+    typeInto(w, u"MaksulajiID"_s, u"ARVIO\t"_s);
+    typeInto(w, u"Maara"_s, u"40\t"_s);
+    closeFront();
+    ASSERT_EQ(rows(u"SELECT MittariID, Asiakasnum, MaksulajiID, Yhteensa FROM Laskutusrivit "
+                   "ORDER BY MittariID, Rivi"_s),
+              (QStringList{u"1001.00|1001.00|VESI|150.60"_s, u"1001.00|1001.00|ARVIO|120.48"_s,
+                           u"1002.00|1002.00|VESI|0.00"_s, u"1002.00|1002.00|ARVIO|120.48"_s}))
+        << toldSoFar().toStdString();
+
+    // December's estimates, billed in advance.
+    ASSERT_NO_FATAL_FAILURE(runOn(u"1.12.2026"_s, u"Joulukuu 2026"_s, true, false));
+
+    // The December readings: a date that is none, then a reading below the
+    // last one, which was a mistake.
+    w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"100"_s}});
+    typeInto(w, u"Paivays"_s, u"31.13.2026\t"_s);
+    // Refused as in every date box: told, and the box keeps the focus to be
+    // corrected; nothing of it is stored (checked below).
+    EXPECT_TRUE(wasTold(u"virheellinen."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), field(w, u"Paivays"_s));
+    typeInto(w, u"Paivays"_s, u"31.12.2026\t"_s);
+    prompts().answer(answer::No);  // not a changed meter: a mistyped reading
+    typeInto(w, u"Lukema"_s, u"95\t"_s);
+    EXPECT_TRUE(wasTold(u"Uusi lukema 95,00 on pienempi kuin edellinen lukema 100,00."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"Lukema"_s), QString());
+    typeInto(w, u"Lukema"_s, u"145\t"_s);
+    pressButton(w, u"uusi"_s);
+    ASSERT_NO_FATAL_FAILURE(typeReadingRow(w, {u"1002"_s, u"30.11.2026"_s, u"200"_s,
+                                               u"31.12.2026"_s, u"235"_s}));
+    kx::test::keepPicture(main(), "vesil_month_readings.png", QSize(1280, 900));
+    closeFront();
+    ASSERT_EQ(rows(u"SELECT MittariID, EdLukema, Lukema, Kulutus FROM Lukemat ORDER BY "
+                   "MittariID"_s),
+              (QStringList{u"1001.00|100.00|145.00|45.00"_s, u"1002.00|200.00|235.00|35.00"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(date(u"SELECT Min(Paivays) FROM Lukemat"_s), QDate(2026, 12, 31));
+    EXPECT_EQ(date(u"SELECT Max(Paivays) FROM Lukemat"_s), QDate(2026, 12, 31));
+
+    // 2.1.2027: the December balancing, then January's estimates.
+    ASSERT_NO_FATAL_FAILURE(
+        runOn(u"2.1.2027"_s, u"Tasaus 12/2026"_s, false, true, u"1.12.2026"_s));
+    ASSERT_NO_FATAL_FAILURE(runOn(u"2.1.2027"_s, u"Tammikuu 2027"_s, true, false));
+
+    // January: only meter 1001 is read.
+    w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+    ASSERT_NE(w, nullptr);
+    pressButton(w, u"uusi"_s);
+    ASSERT_NO_FATAL_FAILURE(typeReadingRow(w, {u"1001"_s, u"31.12.2026"_s, u"145"_s,
+                                               u"31.1.2027"_s, u"175"_s}));
+    closeFront();
+    ASSERT_NO_FATAL_FAILURE(
+        runOn(u"1.2.2027"_s, u"Tasaus 1/2027"_s, false, true, u"2.1.2027"_s));
+    EXPECT_TRUE(wasTold(u"Laskujen muodostus valmis. Muodostettiin 1 lasku.\n\n"
+                        "Tasauslaskutuksesta jäivät pois mittarit, joilla ei ole uutta lukemaa: "
+                        "M-200."_s))
+        << toldSoFar().toStdString();
+
+    // 45 m³ less 40 estimated: 135,54 − 120,48; 35 m³: 105,42 − 120,48; in
+    // January 30 m³ less January's 40: 90,36 − 120,48.
+    EXPECT_EQ(rows(u"SELECT Viitteemme2, Viitteenne2, Yht_mk FROM Laskut ORDER BY Laskunro"_s),
+              (QStringList{u"Joulukuu 2026|M-100|120.48"_s, u"Joulukuu 2026|M-200|120.48"_s,
+                           u"Tasaus 12/2026|M-100|15.06"_s, u"Tasaus 12/2026|M-200|-15.06"_s,
+                           u"Tammikuu 2027|M-100|120.48"_s, u"Tammikuu 2027|M-200|120.48"_s,
+                           u"Tasaus 1/2027|M-100|-30.12"_s}))
+        << toldSoFar().toStdString();
+}
+
 }  // namespace

@@ -8,14 +8,21 @@
 #include "core/files.h"
 #include "platform/db/recordset.h"
 #include "company_content.h"
+#include "core/context.h"
 #include "road.h"
 #include "shell/command_dispatch.h"
 #include "shell/shell_context.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,6 +71,53 @@ class DecliningPrompts : public kx::platform::ui::PromptService {
 bool fromTheErrorHandler(const QString& message) {
     static const QRegularExpression english(u"\\bError \\d+"_s);
     return message.contains(u"Virhetilanne"_s) || english.match(message).hasMatch();
+}
+
+// ---- the English editions speak English ---------------------------------------------
+// Words of the Finnish edition that an English window must not show: its
+// letters and the words of its buttons and captions.
+bool looksFinnish(const QString& text) {
+    static const QRegularExpression finnish(
+        u"[äöÄÖ]|\\b(Tallenna|Peruuta|Sulje|Raportin|Vie|tiedostoon|Tiedosto|Hae|Lähetä|"
+        "Asetukset|Varmuuskopi\\w*|Palauta|Selaa|Kyllä|Ei|Valitse|Lisää|Poista|Muokkaa|Tulosta|"
+        "Esikatsele|Ohje|Kansio|Sähköposti\\w*|Palvelin|Salasana|Käyttäjä\\w*|Lähettäjä|"
+        "Vastaanottaja|Aihe|Viesti|Päiväys|Rajaus|Alkaen|Asti|Yhteensä|Tili|Summa)\\b"_s);
+    return finnish.match(text).hasMatch();
+}
+
+// The texts a window shows a user: its title, captions, buttons, tabs,
+// group titles, menu items and column heads.
+QStringList shownTexts(QWidget* window) {
+    QStringList out{window->windowTitle()};
+    for (auto* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) out << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) out << b->text() << b->toolTip();
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) out << g->title();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        else if (auto* t = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < t->count(); ++i) out << t->tabText(i);
+        else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+            if (!h->model()) continue;
+            for (int i = 0; i < h->count(); ++i)
+                out << h->model()->headerData(i, h->orientation()).toString();
+        } else if (auto* bar = qobject_cast<QMenuBar*>(w))
+            for (QAction* a : bar->actions()) out << a->text();
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+// The Finnish texts of a window an English item opened, each named by the item.
+QString finnishIn(const QString& item, QWidget* window) {
+    QStringList found;
+    for (const QString& text : shownTexts(window))
+        if (looksFinnish(text)) found << u"\""_s + text.left(80) + u"\""_s;
+    found.removeDuplicates();
+    return found.isEmpty() ? QString()
+                           : item + u": "_s + window->metaObject()->className() + u" shows "_s +
+                                 found.join(u", "_s);
 }
 
 using kx::test::changesBetween;
@@ -194,11 +248,14 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
     // A modal window an item opens (a criteria dialog, a file dialog, a
     // window of its own) is closed as its Cancel button closes it.
     QStringList modals;
+    QString currentCaption;
+    QStringList finnishSeen;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) return;
         modals << modal->windowTitle();
+        if (kx::core::englishEdition()) finnishSeen << finnishIn(currentCaption, modal);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
@@ -215,6 +272,7 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
     int walked = 0;
     Content last = before;
     for (const auto& [caption, action] : items) {
+        currentCaption = caption;
         const kx::shell::CommandArguments chosen = kx::shell::menuItemArguments(action);
         const QString lines = chosen.commandText.value_or(QString()).trimmed().toUpper();
         // Quitting ends the program the walk runs in, whichever word quits.
@@ -230,6 +288,15 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
         else
             kx::shell::SuoritaToiminto(chosen);
         QApplication::processEvents();
+        if (kx::core::englishEdition()) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !open.contains(w) && !qobject_cast<QMenu*>(w))
+                    finnishSeen << finnishIn(caption, w);
+            for (QMdiSubWindow* sub : main().mdiArea->subWindowList())
+                if (sub->widget()) finnishSeen << finnishIn(caption, sub->widget());
+            for (const QString& message : decline.shown)
+                if (looksFinnish(message)) finnishSeen << caption + u": told "_s + message.left(200);
+        }
         closeWhatOpened(open);
         ++walked;
         for (const QString& message : decline.shown)
@@ -260,6 +327,10 @@ TEST_P(NewCompanyWalk, EveryMenuItemOpensAndLeavesTheCompanyAsItWas) {
     closer.stop();
     EXPECT_GT(walked, 10);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    // An English edition's windows and messages are English throughout.
+    finnishSeen.removeAll(QString());
+    finnishSeen.removeDuplicates();
+    EXPECT_TRUE(finnishSeen.isEmpty()) << finnishSeen.join(u'\n').toStdString();
 }
 
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) {

@@ -1,8 +1,10 @@
 // The payroll kind's road: a newcomer starts the program in an empty working
-// folder, types the company, the pay types, two employees with their tax
-// cards and the start data, makes a pay slip with a monthly salary, hourly
-// pay, a phone benefit and a kilometre allowance, and from it the pay slip
-// PDF, the SEPA salary file, the earnings payment report and the TyEL file.
+// folder, types the company, finds the standard pay types shipped and adds
+// one of its own, types two employees (who start with the TyEL pension
+// system) with their tax cards and the start data, makes a pay slip with a
+// monthly salary, hourly pay, a phone benefit and a kilometre allowance, and
+// from it the pay slip PDF, the SEPA salary file, the earnings payment report
+// and the TyEL file.
 
 #include "common/grid_typing.h"
 #include "invariants.h"
@@ -10,6 +12,7 @@
 #include "common/key_steps.h"
 #include "common/schema_check.h"
 #include "filings/windows/PIlmoitusKatre.h"
+#include "payroll/imports/pay_import_window.h"
 #include "payroll/outputs/tyel_tilitys.h"
 #include "payroll/sepa/SEPAPalkat.h"
 #include "payroll/window/palkkaformi.h"
@@ -19,10 +22,13 @@
 #include "road.h"
 #include "runtime/frm_editor.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::payroll::Palkkaformi;
@@ -110,36 +116,46 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
               QStringList{u"Palkka & Poika Oy|1572860-0|FI49 5000 9420 0287 30|7.30|0.89"_s})
         << toldSoFar().toStdString();
 
-    // ---- the pay types: a new company has none -----------------------------
-    SCOPED_TRACE("the pay types: a new company has none");
-    EXPECT_EQ(one(u"SELECT Count(*) FROM Palkkalajit"_s), u"0.00"_s);
+    // ---- the pay types: a new company has the standard ones ----------------
+    SCOPED_TRACE("the pay types: a new company has the standard ones");
+    // Each with its income type; the benefit and allowance prices are the
+    // shipped rates of the year (the phone benefit 20,00 a month, the
+    // kilometre allowance 0,55 a kilometre).
+    EXPECT_EQ(rows(u"SELECT PalkkalajiNro, Palkkalaji, Verollisuus, Laskentatapa, Laskentaperuste, "
+                   "Tulolaji FROM Palkkalajit WHERE PalkkalajiNro IN ('100', '110', '120', '141', "
+                   "'230', '300', '310') ORDER BY PalkkalajiNro"_s),
+              (QStringList{u"100|Kuukausipalkka|RAHAPALKKA|KUUKAUSIPALKKA|-|201 Aikapalkka"_s,
+                           u"110|Tuntipalkka|RAHAPALKKA|TUNTIPALKKA|-|201 Aikapalkka"_s,
+                           u"120|Ylityö 50 %|RAHAPALKKA|PROSLISÄ|1.50|235 Ylityökorvaus"_s,
+                           u"141|Lomaraha|RAHAPALKKA|LOMARAHA|-|213 Lomaraha"_s,
+                           u"230|Puhelinetu|PUHELINETU|KIINTEÄ|20.00|330 Puhelinetu"_s,
+                           u"300|Kokopäiväraha|KOKOPÄIVÄRAHA|KIINTEÄ|54.00|331 Päiväraha"_s,
+                           u"310|Kilometrikorvaus|KILOMETRIKORVAUS|KIINTEÄ|0.55|"
+                           "311 Kilometrikorvaus (verovapaa)"_s}))
+        << toldSoFar().toStdString();
+    // The window offers the words the calculation knows as lists; an own
+    // pay type is added with them.
     w = openRegister({u"Perustiedot"_s, u"Palkkalajit"_s});
     ASSERT_NE(w, nullptr);
-    const struct {
-        const char *nro, *name, *taxability, *method, *incomeType;
-    } payTypes[] = {
-        {"100", "Kuukausipalkka", "RAHAPALKKA", "KUUKAUSIPALKKA", "201 Aikapalkka"},
-        {"110", "Tuntipalkka", "RAHAPALKKA", "TUNTIPALKKA", "201 Aikapalkka"},
-        {"230", "Puhelinetu", "PUHELINETU", "KIINTEÄ", "330 Puhelinetu"},
-        {"310", "Kilometrikorvaus", "KILOMETRIKORVAUS", "KIINTEÄ",
-         "311 Kilometrikorvaus (verovapaa)"},
-    };
-    for (const auto& t : payTypes) {
-        SCOPED_TRACE(t.nro);
-        ASSERT_NO_FATAL_FAILURE(nextRecord(w, &t == payTypes));
-        typeAll(w, {{"PalkkalajiNro", QString::fromUtf8(t.nro)},
-                    {"Palkkalaji", QString::fromUtf8(t.name)},
-                    {"Verollisuus", QString::fromUtf8(t.taxability)},
-                    {"Laskentatapa", QString::fromUtf8(t.method)},
-                    {"Laskentaperuste", u"1"_s},
-                    {"Tulolaji", QString::fromUtf8(t.incomeType)}});
-    }
+    kx::test::keepPicture(main(), "palka_road_paytypes.png", QSize(1280, 900));
+    auto* taxability = qobject_cast<QComboBox*>(field(w, u"Verollisuus"_s));
+    auto* method = qobject_cast<QComboBox*>(field(w, u"Laskentatapa"_s));
+    ASSERT_TRUE(taxability && method);
+    for (const char* word : {"RAHAPALKKA", "PUHELINETU", "KILOMETRIKORVAUS", "KOKOPÄIVÄRAHA"})
+        EXPECT_GE(taxability->findText(QString::fromUtf8(word)), 0) << word;
+    for (const char* word : {"KUUKAUSIPALKKA", "TUNTIPALKKA", "KIINTEÄ", "LOMARAHA"})
+        EXPECT_GE(method->findText(QString::fromUtf8(word)), 0) << word;
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"PalkkalajiNro", u"130"_s},
+                {"Palkkalaji", u"Iltatyölisä"_s},
+                {"Verollisuus", u"RAHAPALKKA"_s},
+                {"Laskentatapa", u"KIINTEÄ"_s},
+                {"Laskentaperuste", u"1,5"_s},
+                {"Tulolaji", u"206 Iltatyökorvaus"_s}});
     closeFront();
-    EXPECT_EQ(rows(u"SELECT PalkkalajiNro, Palkkalaji, Verollisuus FROM Palkkalajit "
-                   "ORDER BY PalkkalajiNro"_s),
-              (QStringList{u"100|Kuukausipalkka|RAHAPALKKA"_s, u"110|Tuntipalkka|RAHAPALKKA"_s,
-                           u"230|Puhelinetu|PUHELINETU"_s,
-                           u"310|Kilometrikorvaus|KILOMETRIKORVAUS"_s}))
+    EXPECT_EQ(rows(u"SELECT Palkkalaji, Verollisuus, Laskentatapa, Tulolaji FROM Palkkalajit "
+                   "WHERE PalkkalajiNro = '130'"_s),
+              QStringList{u"Iltatyölisä|RAHAPALKKA|KIINTEÄ|206 Iltatyökorvaus"_s})
         << toldSoFar().toStdString();
 
     // ---- two employees with their tax cards ---------------------------------
@@ -156,6 +172,12 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     for (const auto& e : employees) {
         SCOPED_TRACE(e.name);
         ASSERT_NO_FATAL_FAILURE(nextRecord(w, &e == employees));
+        // A TyEL employer's new employee starts with the TyEL pension
+        // system, one of the list's systems.
+        EXPECT_EQ(text(w, u"Elmperinta"_s), u"TYEL"_s);
+        auto* pension = qobject_cast<QComboBox*>(field(w, u"Elmperinta"_s));
+        ASSERT_NE(pension, nullptr);
+        EXPECT_GE(pension->findText(u"YEL"_s), 0);
         typeAll(w, {{"HenkiloNro", QString::fromUtf8(e.nro)},
                     {"Nimi", QString::fromUtf8(e.name)},
                     {"Sotu", QString::fromUtf8(e.sotu)},
@@ -171,17 +193,29 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                     {"Lisaprosentti", u"40"_s},
                     {"Tuloraja", u"40000"_s},
                     {"VerolaskAlkKk", u"1"_s},
-                    {"Elmperinta", u"TYEL"_s},
                     {"Kuukausipalkka", QString::fromUtf8(e.monthly)},
                     {"Tuntipalkka", u"20"_s}});
     }
     closeFront();
-    EXPECT_EQ(rows(u"SELECT Nimi, Sotu, Veromuoto, Perusprosentti, Tuloraja, Pankkitili FROM "
-                   "Palkansaajat ORDER BY HenkiloNro"_s),
+    EXPECT_EQ(rows(u"SELECT Nimi, Sotu, Veromuoto, Perusprosentti, Tuloraja, Pankkitili, "
+                   "Elmperinta FROM Palkansaajat ORDER BY HenkiloNro"_s),
               (QStringList{u"Aalto Aino|010190-123M|KIINTEÄ TULORAJA|20.00|40000.00|"
-                           "FI4950009420028730"_s,
+                           "FI4950009420028730|TYEL"_s,
                            u"Berg Bertta|150285-456X|KIINTEÄ TULORAJA|15.00|40000.00|"
-                           "FI2112345600000785"_s}))
+                           "FI2112345600000785|TYEL"_s}))
+        << toldSoFar().toStdString();
+
+    // ---- the employees' tax-calculation start dates ---------------------------
+    SCOPED_TRACE("the employees' tax-calculation start dates");
+    // Opened again, the employee register dates each tax card from its start
+    // month (January) of this year.
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    closeFront();
+    const QString january = QString::number(today.year()) + u".00|1.00|1.00"_s;
+    EXPECT_EQ(rows(u"SELECT Year(VerolaskAlkPv), Month(VerolaskAlkPv), Day(VerolaskAlkPv) FROM "
+                   "Palkansaajat ORDER BY HenkiloNro"_s),
+              (QStringList{january, january}))
         << toldSoFar().toStdString();
 
     // ---- the start data -----------------------------------------------------
@@ -219,24 +253,24 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     // quantity and the unit price; Tab from the amount goes to the next row.
     typeInCell(slip->Grid1, 4, 1,
                {u"100\t\t\t\t\t1\t3000\t\t"_s, u"110\t\t\t\t\t10\t20\t\t"_s,
-                u"230\t\t\t\t\t1\t20\t\t"_s, u"310\t\t\t\t\t100\t0,25\t"_s});
+                u"230\t\t\t\t\t1\t20\t\t"_s, u"310\t\t\t\t\t100\t\t"_s});
     ASSERT_NO_FATAL_FAILURE(pressTool(slip, "laske"));
     kx::test::keepPicture(main(), "palka_road_payslip.png", QSize(1280, 900));
     EXPECT_EQ(rows(u"SELECT t.PalkkalajiNro, e.Kpl, e.Amk, e.Mk FROM Erittely e JOIN Palkkalajit t "
                    "ON t.PalkkalajiId = e.PalkkalajiId ORDER BY e.RiviNro"_s),
               (QStringList{u"100|1.00|3000.00|3000.00"_s, u"110|10.00|20.00|200.00"_s,
-                           u"230|1.00|20.00|20.00"_s, u"310|100.00|0.25|25.00"_s}))
+                           u"230|1.00|20.00|20.00"_s, u"310|100.00|0.55|55.00"_s}))
         << toldSoFar().toStdString();
     // By hand: money pay 3000,00 + 10 h × 20,00 = 3200,00; the phone benefit
     // 20,00 makes the taxable income 3220,00, under the card's limit of
     // 40000,00 a year, so 20 % is withheld: 644,00. The employee's pension
     // contribution is 7,30 % of 3220,00 = 235,06 (235,06), the unemployment
     // contribution 0,89 % of 3220,00 = 28,658, 28,66. The allowance of
-    // 100 km × 0,25 = 25,00 is paid tax-free. Paid out: 3200,00 − 644,00 −
-    // 235,06 − 28,66 + 25,00 = 2317,28.
+    // 100 km × 0,55 (the pay type's shipped price) = 55,00 is paid tax-free.
+    // Paid out: 3200,00 − 644,00 − 235,06 − 28,66 + 55,00 = 2347,28.
     EXPECT_EQ(rows(u"SELECT Nimi, Brutto, Luontaisetu, Verollinen, Ennakonpidatys, Elakevakuutus, "
                    "TyottVakuutus, KmKorvaus, Maksetaan FROM Palkat"_s),
-              QStringList{u"Aalto Aino|3200.00|20.00|3220.00|644.00|235.06|28.66|25.00|2317.28"_s})
+              QStringList{u"Aalto Aino|3200.00|20.00|3220.00|644.00|235.06|28.66|55.00|2347.28"_s})
         << toldSoFar().toStdString();
 
     // The second employee's pay: a new pay, her name, her monthly salary.
@@ -249,7 +283,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     // 182,50 − 22,25 = 1920,25.
     EXPECT_EQ(rows(u"SELECT Nimi, Brutto, Verollinen, Ennakonpidatys, Elakevakuutus, "
                    "TyottVakuutus, Maksetaan FROM Palkat ORDER BY PalkkaId"_s),
-              (QStringList{u"Aalto Aino|3200.00|3220.00|644.00|235.06|28.66|2317.28"_s,
+              (QStringList{u"Aalto Aino|3200.00|3220.00|644.00|235.06|28.66|2347.28"_s,
                            u"Berg Bertta|2500.00|2500.00|375.00|182.50|22.25|1920.25"_s}))
         << toldSoFar().toStdString();
 
@@ -291,14 +325,14 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     const QString sepaFile = folder() + u"palkat.xml"_s;
     typeIntoBox(sepa->Text0, sepaFile);
     typeIntoBox(sepa->Combo1->lineEdit(), payDayText + u'\n');
-    EXPECT_EQ(sepa->txtMaksetaan->text(), u"4237,53"_s);  // 2317,28 + 1920,25
+    EXPECT_EQ(sepa->txtMaksetaan->text(), u"4267,53"_s);  // 2347,28 + 1920,25
     kx::test::keepPicture(main(), "palka_road_sepa.png", QSize(1280, 900));
     click(sepa->Command1);
     EXPECT_TRUE(wasTold(u"Tiedot on tallennettu tiedostoon"_s)) << toldSoFar().toStdString();
     const QByteArray pain = fileBytes(sepaFile);
     EXPECT_EQ(kx::test::painProblems(pain), QString());
     EXPECT_TRUE(pain.contains("<NbOfTxs>2</NbOfTxs>"));
-    EXPECT_TRUE(pain.contains("<CtrlSum>4237.53</CtrlSum>"));
+    EXPECT_TRUE(pain.contains("<CtrlSum>4267.53</CtrlSum>"));
     // Her bank group "OSUUSPANKKI" has a BIC's length but is none: her
     // account's institution code 1 names Nordea.
     EXPECT_TRUE(pain.contains("<BIC>NDEAFIHH</BIC>")) << pain.toStdString();
@@ -313,6 +347,13 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         if (auto* k = qobject_cast<kx::filings::PIlmoitusKatre*>(top); k && k->isVisible())
             katre = k;
     ASSERT_NE(katre, nullptr) << toldSoFar().toStdString();
+    // Shown before the sender is typed: refused, naming the box, with
+    // nothing shown or kept.
+    click(katre->cmdMuodostaXML);
+    EXPECT_TRUE(wasTold(u"Lähettäjän y-tunnus puuttuu. Kirjoita lähettäjän y-tunnus kohtaan "
+                        "Lähettäjä › Y-tunnus."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(katre->vaSpread5[0]->rowCount(), 0);
     // The sender: the payer itself, with the password of its certificate.
     typeIntoBox(katre->Text0[1], u"1572860-0\t"_s);
     typeIntoBox(katre->Text0[2], u"salasana\t"_s);
@@ -330,6 +371,12 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         << report.toStdString() << toldSoFar().toStdString();
     EXPECT_TRUE(report.contains(u"010190-123M"_s));
     EXPECT_TRUE(report.contains(u"150285-456X"_s));
+    // The report shown is kept in the working folder as well.
+    const QStringList kept =
+        QDir(folder() + u"Tulorekisteri"_s).entryList({u"*.xml"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << toldSoFar().toStdString();
+    QString keptText = QString::fromUtf8(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()));
+    EXPECT_TRUE(keptText.remove(u'\r').contains(QString(report).remove(u'\r').trimmed()));
     katre->close();
 
     // ---- the TyEL file --------------------------------------------------------------
@@ -373,6 +420,53 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                            earnings("000250000")}))
         << tyelText.toStdString();
     EXPECT_TRUE(wasTold(u"Tyvi -tiedosto muodostettu."_s)) << toldSoFar().toStdString();
+
+    // ---- a second batch imported while a pay slip is open -------------------------
+    SCOPED_TRACE("a second batch imported while a pay slip is open");
+    // The start data's batch 2 of the same day: Aalto Aino's extra hours.
+    w = openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Kuukausi", u"2"_s}});
+    closeFront();
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    slip = front<Palkkaformi>();
+    ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
+    const QString shownPay = slip->Text1[0]->text();
+    ASSERT_EQ(slip->Text3[1]->text(), u"1"_s);
+    const QString importFile = folder() + u"lisatunnit.csv"_s;
+    {
+        QFile f(importFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kx::platform::encodeWindows1252(payDayText +
+                                                u";010190-123M;Aalto Aino;110;Tuntipalkka;;;5;20\r\n"_s));
+    }
+    choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
+    kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* i = qobject_cast<kx::payroll::imports::frmPalkkojenTuonti1*>(top); i && i->isVisible())
+            import = i;
+    ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    typeIntoBox(import->txtFilename, importFile);
+    click(import->cmdImport);
+    click(import->cmdSaveToDB);
+    click(import->cmdLaske);
+    kx::test::keepPicture(*import, "palka_road_import.png", QSize(1100, 600));
+    EXPECT_TRUE(wasTold(u"Palkkojen laskenta valmis."_s)) << toldSoFar().toStdString();
+    import->close();
+    // The open slip still shows its own pay of batch 1, and closing it
+    // leaves that pay where it was.
+    EXPECT_EQ(slip->Text1[0]->text(), shownPay);
+    EXPECT_EQ(slip->Text3[0]->text(), payDayText);
+    EXPECT_EQ(slip->Text3[1]->text(), u"1"_s);
+    closeFront();
+    // Every pay, the imported one too, takes the pension system from the
+    // employee, and with it the TyEL and unemployment contributions.
+    EXPECT_EQ(rows(u"SELECT Nimi, Kuukausi, Brutto, ElmPerinta, Elakevakuutus, TyottVakuutus "
+                   "FROM Palkat ORDER BY PalkkaId"_s),
+              (QStringList{u"Aalto Aino|1.00|3200.00|TYEL|235.06|28.66"_s,
+                           u"Berg Bertta|1.00|2500.00|TYEL|182.50|22.25"_s,
+                           u"Aalto Aino|2.00|100.00|TYEL|7.30|0.89"_s}))
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 
@@ -443,6 +537,32 @@ TEST_F(PalkaMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
          {QStringList{u"Perustiedot"_s, u"Palkansaajat"_s},
          QStringList{u"Perustiedot"_s, u"Palkkalajit"_s}})
         ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// "uusi" after the last employee used to leave an empty employee behind when
+// the window was closed; an employee without a name is stored only when the
+// user says so.
+TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
+    ASSERT_TRUE(start(u"PALKA_uusi"_s)) << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"HenkiloNro", u"1"_s}, {"Nimi", u"Aalto Aino"_s}});
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi FROM Palkansaajat"_s),
+              QStringList{u"1.00|Aalto Aino"_s})
+        << toldSoFar().toStdString();
+
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Lahiosoite", u"Esimerkkikatu 1"_s}});
+    prompts().answer(answer::No);   // not stored without a name
+    prompts().answer(answer::Yes);  // closed unsaved
+    closeFront();
+    EXPECT_TRUE(wasTold(u"puuttuu.\n\nTallennetaanko tiedot silti?"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 

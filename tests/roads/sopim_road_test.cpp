@@ -9,7 +9,10 @@
 #include "invariants.h"
 #include "month.h"
 
+#include "invoicing/einvoice/frm_verkkolaskut.h"
+
 #include <QDate>
+#include <QDir>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -130,6 +133,86 @@ TEST_F(SopimMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
                            u"1003.00|1001.00|-100.00|-125.50|-125.50"_s}))
         << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
+}
+
+// A contract's quantity and price typed in the billing rows, a second row
+// added there, and the batch bills them.
+TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
+    ASSERT_TRUE(start(u"SOPIM_rivit"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
+                                       u"TAMPERE"_s, "sopim_rows_company.png"));
+    ASSERT_NO_FATAL_FAILURE(typeBuyers(
+        u"Asiakkaat"_s,
+        {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE", "003701234567", "003723327487"},
+         {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
+    typeFeeType(u"HUOLTO"_s, u"Huoltosopimus, kuukausimaksu"_s, u"100"_s, u"25,5"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 2, "sopim_rows_billing.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBillingRows(u"HUOLTO"_s, u"3"_s, u"80"_s, u"0,5"_s, "sopim_rows_typed.png"));
+    // 3 × 80,00 = 240,00 + 61,20; 0,5 × 100,00 = 50,00 + 12,75.
+    EXPECT_EQ(rows(u"SELECT Asiakasnum, Rivi, Tuotekoodi, Maara, Yksikkohinta, Al_veroton, Alv, "
+                   "Yhteensa FROM Laskutusrivit ORDER BY Asiakasnum, Rivi"_s),
+              (QStringList{u"1001.00|1.00|HUOLTO|3.00|80.00|240.00|61.20|301.20"_s,
+                           u"1001.00|2.00|HUOLTO|0.50|100.00|50.00|12.75|62.75"_s,
+                           u"1002.00|1.00|HUOLTO|1.00|100.00|100.00|25.50|125.50"_s}))
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Helmikuu 2027"_s, QString(), 2, "sopim_rows_batch.png"));
+    EXPECT_EQ(rows(u"SELECT As_nro, ALV_netto, Alv_mk, Yht_mk FROM Laskut ORDER BY Laskunro"_s),
+              (QStringList{u"1001.00|290.00|73.95|363.95"_s, u"1002.00|100.00|25.50|125.50"_s}))
+        << toldSoFar().toStdString();
+
+    // The e-invoice batch of both invoices: the customer without an
+    // e-invoice address is named and, answered so, left out (its invoice
+    // once went into the batch with an empty receiver).
+    prompts().answer(kx::platform::ui::answer::No);
+    ASSERT_NO_FATAL_FAILURE(criteriaTo(
+        {u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+        {{0, false, u"1001"_s}, {0, true, u"1002"_s}}, u"CmdToWindow"_s));
+    EXPECT_TRUE(wasTold(u"Näiltä asiakkailta puuttuu verkkolaskuosoite"_s))
+        << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"1002 Asunto Oy Lehmus (lasku 1002)"_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"1001 Kiinteistö Koivu Oy"_s)) << toldSoFar().toStdString();
+    const QStringList batches =
+        QDir(einvoiceFolder()).entryList({u"*.xml"_s}, QDir::Files);
+    ASSERT_EQ(batches.size(), 1) << toldSoFar().toStdString();
+    const QByteArray finvoice = fileBytes(einvoiceFolder() + u'/' + batches.first());
+    EXPECT_TRUE(finvoice.contains("<InvoiceNumber>1001</InvoiceNumber>"));
+    EXPECT_FALSE(finvoice.contains("<InvoiceNumber>1002</InvoiceNumber>"));
+    EXPECT_EQ(finvoiceProblems(finvoice), QString());
+    if (auto* batch = front<kx::invoicing::frmVerkkolaskut>()) closeWindow(batch);
+
+    // The barcode form's criteria next offer every way out again (after an
+    // e-invoice batch they offered only Esikatsele and Peruuta).
+    bool offered = false;
+    onWindow<kx::dispatch::RptRajaus>(
+        [&offered](kx::dispatch::RptRajaus& d) {
+            offered = d.CmdToPrinter->isVisible() && d.CmdToFile->isVisible() &&
+                      d.cmdToEmail->isVisible() && d.CmdToWindow->isVisible();
+            kx::test::click(d.cmdCancel);
+        },
+        nullptr);
+    choose({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s});
+    EXPECT_TRUE(offered) << toldSoFar().toStdString();
+
+    // Two refusals for a missing e-invoice folder leave nothing behind: the
+    // folder made again, the next batch finds the e-invoice (once every
+    // sending path said "Verkkolaskuja ei löydy." until a restart).
+    ASSERT_TRUE(QDir(einvoiceFolder()).removeRecursively());
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        ASSERT_NO_FATAL_FAILURE(criteriaTo(
+            {u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+            {{0, false, u"1001"_s}, {0, true, u"1001"_s}}, u"CmdToWindow"_s));
+    }
+    EXPECT_TRUE(wasTold(u"Verkkolaskukansiota "_s)) << toldSoFar().toStdString();
+    ASSERT_TRUE(QDir().mkpath(einvoiceFolder()));
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(criteriaTo(
+        {u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+        {{0, false, u"1001"_s}, {0, true, u"1001"_s}}, u"CmdToWindow"_s));
+    EXPECT_FALSE(wasTold(u"Verkkolaskuja ei löydy"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(QDir(einvoiceFolder()).entryList({u"*.xml"_s}, QDir::Files).size(), 1)
+        << toldSoFar().toStdString();
+    if (auto* batch = front<kx::invoicing::frmVerkkolaskut>()) closeWindow(batch);
 }
 
 }  // namespace

@@ -208,4 +208,60 @@ TEST_F(VuokrMonth, AMonthOfWorkWithAWrongRentCorrectedACreditNoteAndWindowsLeftU
     kx::test::expectRoadInvariants(prompts());
 }
 
+// ---- the rent period and the terms of a tenant numbered as a number --------------
+// A tenant whose number was all digits was looked up among the sales
+// customers, which the rent kind has none of: the invoice got no payment term
+// and no due date, though the company had its term. "Vuokrakausi" took a
+// month's name in silence as far as the user could tell what it wanted.
+TEST_F(VuokrMonth, ARentInvoiceTakesTheCompanysTermAndItsPeriodAsADate) {
+    ASSERT_TRUE(start(u"VUOKR_ehdot"_s));
+    kx::reg::RegisterWindow* company = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+    ASSERT_NE(company, nullptr);
+    typeAll(company, {{"Nimi", u"Vuokratalo Koivu Oy"_s},
+                      {"P_tili_1", companyIban()},
+                      {"Maksuehto", u"30 pv netto"_s},
+                      {"Viivastyskorko", u"8"_s}});
+    closeFront();
+    ASSERT_EQ(one(u"SELECT Maksuehto, Viivastyskorko FROM Yhtio"_s), u"30 pv netto|8.00"_s)
+        << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* tenants =
+        openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+    ASSERT_NE(tenants, nullptr);
+    typeAll(tenants, {{"Asiakasnumero", u"1001"_s}, {"Nimi", u"Liisa Lahtinen"_s}});
+    closeFront();
+
+    kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+    ASSERT_NE(invoices, nullptr);
+    typeAll(invoices, {{"Paivays", u"25.1.2026"_s}, {"As_nro", u"1001"_s}});
+    EXPECT_EQ(text(invoices, u"Maksuehto"_s), u"30 pv netto"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(text(invoices, u"Erapv"_s), u"24.2.2026"_s);
+    EXPECT_EQ(text(invoices, u"Viiv_korko"_s), u"8"_s);
+
+    // The period's box says it wants a date, by its caption and its tip.
+    QWidget* period = field(invoices, u"Toimituspv"_s);
+    ASSERT_NE(period, nullptr);
+    bool named = false;
+    for (auto* label : invoices->findChildren<QLabel*>())
+        named = named || (label->isVisible() && label->text() == u"Vuokrakausi alkaa"_s);
+    EXPECT_TRUE(named);
+    const QString example = QDate(QDate::currentDate().year(), 2, 1).toString(u"d.M.yyyy"_s);
+    EXPECT_TRUE(period->toolTip().contains(example)) << period->toolTip().toStdString();
+
+    // A month's name is refused and the box keeps the focus for the date.
+    prompts().answer(kx::platform::ui::answer::Ok);
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"Toimituspv"_s, u"helmikuu\t"_s));
+    EXPECT_TRUE(wasTold(u"virheellinen"_s)) << toldSoFar().toStdString();
+    kx::test::keepPicture(main(), "vuokr_road_period_refused.png", QSize(1280, 900));
+    EXPECT_EQ(QApplication::focusWidget(), period);
+    kx::test::press(Qt::Key_A, Qt::ControlModifier);
+    kx::test::typeText(u"1.2.2026\t"_s);
+    EXPECT_NE(QApplication::focusWidget(), period);
+    closeFront();
+    EXPECT_EQ(one(u"SELECT As_nro, Maksuehto, Format(Erapv, 'd.m.yyyy'), Viiv_korko, "
+                  "Format(Toimituspv, 'd.m.yyyy') FROM Laskut"_s),
+              u"1001|30 pv netto|24.2.2026|8.00|1.2.2026"_s)
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace

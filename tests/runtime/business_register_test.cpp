@@ -71,7 +71,22 @@ class BusinessRegister : public ::testing::Test {
 TEST_F(BusinessRegister, TheBaseAddressIsASetting) {
     EXPECT_EQ(runtime::businessRegisterAddress(), server_.baseUrl());  // trailing "/" dropped
     QFile::remove(core::registryStoreFile());
-    EXPECT_EQ(runtime::businessRegisterAddress(), u"https://avoindata.prh.fi");
+    EXPECT_EQ(runtime::businessRegisterAddress(), QString());
+}
+
+// Without the setting a valid business ID went to a register host written in
+// the code; now nothing is asked and the message names the settings row.
+TEST_F(BusinessRegister, AnUnsetAddressAsksNothingAndNamesTheSetting) {
+    QFile::remove(core::registryStoreFile());
+    EXPECT_EQ(HaeYritystiedot(QStringLiteral("1234567-1"), name_, street_, postCode_, city_),
+              u"caller's name");
+    ASSERT_EQ(prompts_.shown().size(), 1u);
+    EXPECT_EQ(prompts_.last().prompt,
+              u"Yritysrekisterin palvelun osoitetta ei ole asetettu, eikä mitään kysytty. "
+              "Merkitse osoite kohtaan Asetukset › Verkkopalvelujen asetukset › "
+              "Yritysrekisterin palvelu (osoite).");
+    EXPECT_EQ(server_.connectionCount(), 0);
+    EXPECT_TRUE(server_.requests().empty());
 }
 
 TEST_F(BusinessRegister, GivesTheNameAndTheSecondAddressOfTheFirstResult) {

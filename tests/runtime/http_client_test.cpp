@@ -478,3 +478,36 @@ TEST_F(HttpClientTest, MethodIsPostUnlessGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// An unset relay host gave "https:///katre/…": the identity codes of a
+// tax-card fetch went out to whatever "katre" resolved to. An address
+// without a host is now refused before any look-up, with a message that
+// says where the address is set.
+TEST_F(HttpClientTest, AnAddressWithoutAHostSendsNothing) {
+    const struct {
+        const char* host;
+        const char* path;
+    } cases[] = {{"", "/katre/xmlseclibs-master/veroapi.php"}, {"", ""}, {"/", "katre/x.php"},
+                 {":443", "/x"}};
+    for (const auto& c : cases) {
+        prompts_.clear();
+        int status = -1;
+        EXPECT_TRUE(WebRequest(QString::fromLatin1(c.host), QStringLiteral("https"),
+                               QString::fromLatin1(c.path), QStringLiteral("hetu=010190-123M"),
+                               kRelayHeaders, {}, 5, &status)
+                        .isEmpty())
+            << c.host << c.path;
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(prompts_.shown().size(), 1u) << c.host << c.path;
+        EXPECT_EQ(prompts_.last().prompt,
+                  kConnectionMessage +
+                      QStringLiteral("3 Palvelimen osoitetta ei ole asetettu, eikä mitään "
+                                     "lähetetty. Merkitse osoite kohtaan Asetukset › "
+                                     "Verkkopalvelujen asetukset."));
+    }
+    EXPECT_TRUE(GetFromServer(QStringLiteral("https://"), QStringLiteral("tr/v1")).isEmpty());
+}
+
+}  // namespace

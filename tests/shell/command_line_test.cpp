@@ -71,7 +71,7 @@ TEST(ProgramKinds, SectionsEditionsAndStarterNames) {
     EXPECT_EQ(databaseSettingKey("KIRJA"), "Tietokanta");
     const QDate day(2024, 3, 1);
     EXPECT_EQ(starterDatabaseName("LASKU", day), "Laskut001.mdb");
-    EXPECT_EQ(starterDatabaseName("VESIL", day), "Zavudirezozu001.mdb");
+    EXPECT_EQ(starterDatabaseName("VESIL", day), "Vesilaskut001.mdb");
     EXPECT_EQ(starterDatabaseName("KIRJA", day), "KP012024.mdb");
     EXPECT_EQ(starterDatabaseName("BOOKK", day), "BK012024.mdb");
     EXPECT_EQ(starterDatabaseName("INVOI", day), "Invoice001.mdb");

@@ -210,6 +210,9 @@ void frmBackup::translateToEnglish() {
     frameVuosi->setTitle(u"Year, from which on the databases are shown "_s);
     Frame1->setTitle(u"Program folder and database files"_s);
     Frame4->setTitle(u"Target folder and backup files"_s);
+    Frame3->setTitle(u"Folder to copy to"_s);
+    cmdGetFolder->setToolTip(u"Copy to a selected folder - Choose folder"_s);
+    cmdHelp->setText(u"&Help"_s);
     cmdKopioiKaikki->setText(u"Copy all"_s);
     cmdKopioiYksi->setText(u"Copy one"_s);
     cmdPalauta->setText(u"Restore"_s);
@@ -244,7 +247,7 @@ void frmBackup::Form_Load() {
         txtBackupPath->setText(ownBackupFolder(core::TyoKansio));
     }
     Combo1->clear();
-    Combo1->addItem(u"Näytä kaikki"_s);
+    Combo1->addItem(english() ? core::TranslText(u"Show all"_s) : u"Näytä kaikki"_s);
     const int year = QDate::currentDate().year();
     for (int y = year - 4; y <= year; ++y) Combo1->addItem(QString::number(y));
     Combo1->setCurrentIndex(Combo1->count() - 2);

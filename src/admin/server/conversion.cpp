@@ -56,7 +56,7 @@ const QList<InstallationKind>& installationKinds() {
         {u"KIRJA"_s, u"KP"_s, u"Kirjanpito"_s, u"Kirjanpito"_s, u"KP"_s},
         {u"KIRJA"_s, u"MALLI"_s, u"Kirjanpito"_s, u"Kirjanpito"_s, u"Malli"_s},
         {u"OSTOT"_s, u"OSTOT"_s, u"Ostot"_s, u"Ostoreskontra"_s, u"Ostot"_s},
-        {u"VESIL"_s, u"VESIL"_s, u"Zavudirezozu"_s, u"Zavudirezozu"_s, u"Vesilaskut"_s},
+        {u"VESIL"_s, u"VESIL"_s, u"Zavudirezozu"_s, u"Vesilaskutus"_s, u"Vesilaskut"_s},
         {u"JASEN"_s, u"JASEN"_s, u"Jasenrekisteri"_s, u"Jäsenrekisteri"_s, u"Jasenrekisteri"_s},
         {u"SOPIM"_s, u"SOPIM"_s, u"Sopimuslaskutus"_s, u"Sopimuslaskutus"_s, u"Sopimuslaskut"_s},
         {u"INVOI"_s, u"INVOI"_s, u"Invoicing"_s, u"Invoicing"_s, u"Invoices"_s},

@@ -1,11 +1,13 @@
 #include "admin/server/server_windows.h"
 
 #include "admin/server/schema_names.h"
+#include "admin/statistics/usage_statistics.h"
 #include "core/company.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/files.h"
 #include "dispatch/company_files.h"
+#include "platform/db/database_file.h"
 #include "platform/db/odbc_connect.h"
 #include "platform/db/pass_through.h"
 #include "platform/grid/spread_grid.h"
@@ -343,6 +345,17 @@ frmSQLDbConversion::frmSQLDbConversion(QWidget* parent) : QWidget(parent) {
 void frmSQLDbConversion::cmdNayta_Click() {
     rows_ = listInstallation(root);
     vaSpread1->setRowCount(int(rows_.size()));
+    if (rows_.isEmpty()) {
+        QStringList patterns;
+        for (const InstallationKind& k : installationKinds())
+            patterns << QDir(root).filePath(k.folder) + u'/' + k.prefix + u"*"_s +
+                            db::databaseExtension();
+        const QString text = statistics::notFoundInPlacesMessage(
+            u"Yhtiöiden tietokantoja ei löytynyt."_s, patterns);
+        StatusBar1->setText(u"Yhtiöiden tietokantoja ei löytynyt."_s);
+        platform::ui::MsgBox(text, style::Information, windowTitle());
+        return;
+    }
     for (int i = 0; i < rows_.size(); ++i) {
         const ListedCompany& r = rows_[i];
         vaSpread1->setText(1, i + 1, r.kind->display);

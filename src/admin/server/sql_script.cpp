@@ -6,6 +6,7 @@
 #include "core/ini_settings.h"
 #include "core/translation.h"
 #include "platform/atomic_file.h"
+#include "runtime/service_settings.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/errors.h"
 #include "platform/db/jet_format.h"
@@ -335,17 +336,25 @@ QString sqlScriptDatabaseName(const QString& databasePath) {
 }
 
 QString webProgramsHost() {
+    // The settings window's row first, then the program's INI file; the
+    // program knows no host of its own.
+    QString host = core::ReadUserSettingText(u"Web"_s, u"WebHost"_s).trimmed();
     QString path = core::IniTiedosto;
     QString section = u"Web"_s;
-    QString host;
-    if (!path.isEmpty()) {
+    if (host.isEmpty() && !path.isEmpty()) {
         try {
             host = core::LueAsetus(path, section, u"WebHost"_s).trimmed();
         } catch (const platform::Error&) {
             host.clear();
         }
     }
-    return host.isEmpty() ? u"www.kalvento.fi"_s : host;
+    return host;
+}
+
+QString webHostRefusal() {
+    return u"Nettiohjelmien palvelinta ei ole asetettu, eikä mitään lähetetty. Merkitse "
+           "palvelin kohtaan "_s +
+           runtime::serviceSettingPlace(u"Web"_s, u"WebHost"_s) + u"."_s;
 }
 
 QString scriptNotAvailableMessage(const QString& kind) {
@@ -357,7 +366,8 @@ QString scriptNotAvailableMessage(const QString& kind) {
     else if (kind == u"KAUKO") program = u"Kaukolämpölaskutusohjelma"_s;
     return program + kCrLf + kCrLf +
            u"Tietokannan tietojen siirto. MS-Access -tietokanta ja tiedot siirretään "_s +
-           webProgramsHost() + u" -palvelimelle."_s + kCrLf + kCrLf +
+           (webProgramsHost().isEmpty() ? u"nettiohjelmien palvelimelle."_s
+                                        : webProgramsHost() + u" -palvelimelle."_s) + kCrLf + kCrLf +
            u"Tietokannan konverson ei ole vielä käytettävissä tässä ohjelmaversiossa."_s;
 }
 

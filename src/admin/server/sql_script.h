@@ -41,8 +41,11 @@ QString sqlScriptPath(const QString& databasePath);
 QString sqlScriptDatabaseName(const QString& databasePath);
 
 // The host of the web-based programs that the script goes to: the setting
-// "WebHost" of the section "Web" in the program's INI file, or the vendor's.
+// The web-programs host: "[Web] WebHost" of the settings window, else of the
+// program's INI file; empty when neither is set.
 QString webProgramsHost();
+// The refusal of a request to the unset host, naming the settings row.
+QString webHostRefusal();
 // The message for a kind that has no script form.
 QString scriptNotAvailableMessage(const QString& kind);
 

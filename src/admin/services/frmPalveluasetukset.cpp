@@ -1,5 +1,6 @@
 #include "admin/services/frmPalveluasetukset.h"
 
+#include "core/hetu_ytunnus.h"
 #include "core/ini_settings.h"
 #include "dispatch/openers.h"
 #include "dispatch/single_window_opener.h"
@@ -65,6 +66,19 @@ void frmPalveluasetukset::Form_Load() {
 
 void frmPalveluasetukset::cmdTallenna_Click() {
     const QList<runtime::ServiceSetting> settings = runtime::serviceSettings();
+    // The producer's business ID goes into every e-filing record: a wrong
+    // one is refused here, with nothing saved, as every business ID box does.
+    for (qsizetype i = 0; i < settings.size() && i < boxes.size(); ++i) {
+        const QString id = boxes[i]->text().trimmed();
+        if (settings[i].key != u"OhjelmistonTuottaja"_s || id.isEmpty() || core::businessIdValid(id))
+            continue;
+        platform::ui::MsgBox(text("Ohjelmiston tuottajan y-tunnus ", "The software producer's business ID ") +
+                                 id + text(" on virheellinen.", " is not valid."),
+                             platform::ui::style::Exclamation);
+        boxes[i]->setFocus();
+        boxes[i]->selectAll();
+        return;
+    }
     for (qsizetype i = 0; i < settings.size() && i < boxes.size(); ++i) {
         const int status = core::WriteSetting(u"HKCU"_s, settings[i].section, settings[i].key,
                                               u"S"_s, boxes[i]->text().trimmed());

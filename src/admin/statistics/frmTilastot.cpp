@@ -199,6 +199,12 @@ void frmTilastot::HaeKayttoTilastot() {
     companies_ = statistics::HaeKayttoTilastot(base, range_);
     if (pointer) QApplication::restoreOverrideCursor();
     showResult();
+    // An empty list alone does not say that the working folder lies outside
+    // the program folders the walk looks in.
+    if (companies_.empty())
+        platform::ui::MsgBox(notFoundInPlacesMessage(u"Yhtiöitä ei löytynyt."_s,
+                                                     statisticsPatterns(base)),
+                             platform::ui::style::Information, windowTitle());
 }
 
 void frmTilastot::showResult() {

@@ -62,7 +62,7 @@ const std::vector<StatisticsKind>& statisticsKinds() {
         {u"LASKU"_s, u"Myynti"_s, u"LASKU"_s, u"Laskutus ja myyntireskontra"_s, Counted::Invoices},
         {u"KIRJA"_s, u"Kirjanpito"_s, u"KP"_s, u"Kirjanpito"_s, Counted::JournalEntries},
         {u"OSTOT"_s, u"Ostot"_s, u"OSTOT"_s, u"Ostoreskontra"_s, Counted::PurchaseInvoices},
-        {u"VESIL"_s, u"Zavudirezozu"_s, u"VESIL"_s, u"Zavudirezozu"_s, Counted::Invoices},
+        {u"VESIL"_s, u"Zavudirezozu"_s, u"VESIL"_s, u"Vesilaskutus"_s, Counted::Invoices},
         {u"KAUKO"_s, u"Kaukolampo"_s, u"KAUKO"_s, u"Kaukolämpö"_s, Counted::Invoices},
         {u"JASEN"_s, u"Jasenrekisteri"_s, u"JASEN"_s, u"Jäsenrekisteri"_s, Counted::Invoices},
         {u"SOPIM"_s, u"Sopimuslaskutus"_s, u"SOPIM"_s, u"Sopimuslaskutus"_s, Counted::Invoices},
@@ -120,6 +120,20 @@ QStringList findStatisticsDatabases(const QString& baseFolder) {
     QStringList entries;
     for (const FoundDatabase& f : foundDatabases(baseFolder)) entries << f.entry;
     return entries;
+}
+
+QStringList statisticsPatterns(const QString& baseFolder) {
+    QStringList patterns;
+    QString base = baseFolder;
+    while (base.size() > 1 && base.endsWith(u'/')) base.chop(1);
+    for (const StatisticsKind& kind : statisticsKinds())
+        patterns << base + u'/' + kind.folder + u'/' + kind.prefix + db::databaseFilePattern();
+    return patterns;
+}
+
+QString notFoundInPlacesMessage(const QString& what, const QStringList& patterns) {
+    return what + u" Tietokantoja haettiin näistä kansioista:\r\n\r\n"_s +
+           patterns.join(u"\r\n"_s);
 }
 
 qint64 CompanyRow::total() const {

@@ -47,6 +47,14 @@ DateRange presetRange(Preset preset, const QDate& today);
 // case, so the databases of a kind stand together.
 QStringList findStatisticsDatabases(const QString& baseFolder);
 
+// Where the walk looks: for each kind, "<base>/<folder>/<prefix>*.mdb".
+QStringList statisticsPatterns(const QString& baseFolder);
+
+// The message of an empty list: what was not found and every place that was
+// looked in, one a line, so a working folder elsewhere is seen to be outside
+// them.
+QString notFoundInPlacesMessage(const QString& what, const QStringList& patterns);
+
 struct CompanyRow {
     QString title;            // "Ohjelma"
     QString company;          // "Yhtiön nimi"

@@ -15,6 +15,7 @@
 #include "shell/app_settings.h"
 #include "shell/shell_context.h"
 #include "shell/shutdown.h"
+#include "runtime/service_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,7 +128,9 @@ void ProgramUpdate::check() {
     const QString host = settings.host.trimmed();
     if (host.isEmpty()) {
         offered_.clear();
-        setMessage(u"Päivityksen tarkistus ei onnistunut: päivityspalvelinta ei ole asetettu."_s);
+        setMessage(u"Päivityksen tarkistus ei onnistunut: päivityspalvelinta ei ole asetettu. "
+                   "Merkitse se kohtaan "_s +
+                   runtime::serviceSettingPlace(u"Paivitys"_s, u"Palvelin"_s) + u"."_s);
         return;
     }
     int status = 0;

@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,17 +40,10 @@ int info(const QString& text, int buttons = style::OkOnly) {
     return MsgBox(text, buttons + style::Information);
 }
 
-// The whole list in one encoding: a byte-order mark says UTF-8, and so do
-// bytes that are UTF-8 throughout (ours); any other bytes are the newer
-// window's list in the program's code page. A replacement character that
-// the text itself holds is a character like any other.
-QString listFileText(const QByteArray& bytes) {
-    constexpr char kBom[] = "\xEF\xBB\xBF";
-    if (bytes.startsWith(kBom)) return QString::fromUtf8(bytes.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? platform::decodeWindows1252(bytes) : text;
-}
+// The whole list in one encoding: UTF-8 when it says so or its bytes are
+// UTF-8 throughout (ours); any other bytes are the newer window's list in
+// the program's code page.
+QString listFileText(const QByteArray& bytes) { return platform::decodeOutsideTextBytes(bytes); }
 
 }  // namespace
 

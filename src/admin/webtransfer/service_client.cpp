@@ -155,6 +155,9 @@ ServiceAnswer parseAnswer(const QString& text) {
 }
 
 ServiceAnswer post(const QString& pagePath, const QString& body, int timeoutSeconds) {
+    // The login and the company database go nowhere the user has not set.
+    if (serviceSettings().host.trimmed().isEmpty())
+        throw platform::Error(kHostNotSet, server::webHostRefusal());
     return parseAnswer(runtime::WebRequest(serviceSettings().host, u"https"_s, pagePath, body,
                                            kHeaders, {}, timeoutSeconds));
 }

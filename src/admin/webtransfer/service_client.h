@@ -54,6 +54,9 @@ struct ServiceLogin {
 inline constexpr int kRequestTimeoutSeconds = 60;
 inline constexpr int kUploadTimeoutSeconds = 1200;
 
+// The error number of a request refused because the host is not set.
+inline constexpr int kHostNotSet = 2001;
+
 // Bodies of the methods.
 QString companyIdBody(const ServiceLogin& login);     // getCompanyId
 QString authorizedBody(const ServiceLogin& login);    // isAuthorized

@@ -34,6 +34,9 @@ namespace kx::bookkeeping {
 namespace {
 
 const QString kFinnishTitle = u"Kustannuspaikkatilien päivitys"_s;
+const QString kFinnishSign =
+    u"Tuotot merkitään positiivisina ja kulut negatiivisina lukuina, esim. myynti 60000 ja "
+    "ostot -20000."_s;
 
 }  // namespace
 
@@ -67,6 +70,14 @@ KpTalArvio::KpTalArvio(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     layout->addLayout(centre);
     layout->addWidget(Grid1, 1);
+    // The reports compare the budget with the period's figures as the
+    // cost-centre accounts keep them, income above 0 and expenses below: a
+    // sales budget typed below 0, as the journal holds sales, would read as
+    // its opposite.
+    lblSign = new QLabel(kFinnishSign, this);
+    lblSign->setObjectName(u"lblSign"_s);
+    lblSign->setWordWrap(true);
+    layout->addWidget(lblSign);
 
     connect(Command3D5, &QPushButton::clicked, this, &KpTalArvio::Command3D5_Click);
     connect(Command3D7, &QPushButton::clicked, this, &KpTalArvio::Command3D7_Click);
@@ -92,6 +103,8 @@ void KpTalArvio::Form_Load() {
             u"Update previous period profit and loss values to department accounts."_s));
         cmdExit->setText(core::TranslText(u"Close"_s));
         Panel3D2->setText(core::TranslText(u"Department"_s));
+        lblSign->setText(u"Enter income as positive and expenses as negative figures, e.g. "
+                         "sales 60000 and purchases -20000."_s);
     } else {
         core::LueIkkunanSijainti(u"[KpTalousarvio]"_s, this);
     }

@@ -38,6 +38,8 @@ class KpTalArvio : public QDialog {
     QPushButton* Command3D7 = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* Panel3D2 = nullptr;
+    // Which sign the amounts take, under the grid.
+    QLabel* lblSign = nullptr;
     QComboBox* Combo1 = nullptr;
     platform::grid::SpreadGrid* Grid1 = nullptr;
     platform::DataControl Data1;

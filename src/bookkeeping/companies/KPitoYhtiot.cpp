@@ -56,6 +56,23 @@ bool stopRequested() {
     return false;
 }
 
+// A company file the database engine cannot open (a damaged file) is named
+// in the administration list's question: Yes passes it by, No ends the list
+// with the rows made so far.
+bool skipUnopenedFile(const QString& file) {
+    QApplication::restoreOverrideCursor();
+    if (core::englishEdition())
+        return platform::ui::MsgBox(u"Cannot open database "_s + file + u".\n\nContinue?"_s,
+                                    style::YesNo | style::Exclamation) == platform::ui::answer::Yes;
+    return platform::ui::MsgBox(u"Tiedosto/tietokanta "_s + file +
+                                    u" ei toimi tietokoneessa olevilla tietokannan "
+                                    "käsittelyohjelmilla. Tätä tietokantaa ei voi käyttää.\n\n"
+                                    "Jatketaanko?"_s,
+                                style::YesNo | style::Exclamation,
+                                u"Kirjanpidon yhtiöiden/tietokantojen luettelo"_s) ==
+           platform::ui::answer::Yes;
+}
+
 }  // namespace
 
 KPitoYhtiot::KPitoYhtiot(bool english, QWidget* parent, bool administration)
@@ -160,7 +177,7 @@ QString KPitoYhtiot::selectedFile() const {
 }
 
 void KPitoYhtiot::refill() {
-    setRows(HaeYhtiolista(core::TyoKansio, english_), core::TietokantaPolku);
+    setRows(HaeYhtiolista(core::TyoKansio, english_, skipUnopenedFile), core::TietokantaPolku);
 }
 
 void KPitoYhtiot::newDatabase(bool asTemplate) {
@@ -193,8 +210,14 @@ void KPitoYhtiot::newDatabase(bool asTemplate) {
     for (QPushButton* b : {Command3D1, Command3D2, Command3D3, Command3D5, Command3D6, Command3D7})
         b->setEnabled(false);
     Spread1->setEnabled(false);
-    const NewDatabase made = luoTietokanta(core::TyoKansio, source, plan.target, plan.name,
-                                           plan.year, english_, [] { return stopRequested(); });
+    const NewDatabase made = luoTietokanta(
+        core::TyoKansio, source, plan.target, plan.name, plan.year, english_,
+        [] { return stopRequested(); },
+        [this](const QString& table) {
+            Panel3D3->setText(table + (english_ ? u" - verifying..."_s
+                                                : u" - tietojen tarkistus. Odota..."_s));
+            QApplication::processEvents();
+        });
     for (QPushButton* b : {Command3D1, Command3D2, Command3D3, Command3D5, Command3D6, Command3D7})
         b->setEnabled(true);
     Spread1->setEnabled(true);
@@ -562,7 +585,8 @@ void registerCompanySelection() {
     list.open = [](const dispatch::OpenRequest&) {
         listed.clear();
         const CompanyAccess access = currentAccess();
-        for (const CompanyRow& row : HaeYhtiolista(core::TyoKansio, core::englishEdition()))
+        for (const CompanyRow& row :
+             HaeYhtiolista(core::TyoKansio, core::englishEdition(), skipUnopenedFile))
             if (row.number.isEmpty() || access.allows(row.file)) listed << row;
         return dispatch::OpenResult{};
     };
@@ -574,7 +598,10 @@ void registerCompanySelection() {
         window.setRows(listed, core::TietokantaPolku);
         window.exec();
         dispatch::OpenResult out;
-        const QList<CompanyRow> rows = HaeYhtiolista(core::TyoKansio, english);
+        // A file that does not open was named when the list was made; here
+        // it is passed by, so a choice listed after it is still found.
+        const QList<CompanyRow> rows =
+            HaeYhtiolista(core::TyoKansio, english, [](const QString&) { return true; });
         for (const CompanyRow& row : rows)
             if (!window.chosenFile().isEmpty() && row.file == window.chosenFile() &&
                 valitseYhtio(row, core::TyoKansio, core::IniTiedosto, currentAccess())) {

@@ -51,10 +51,12 @@ QStringList balanceFields(bool finnishChart) {
     return out;
 }
 
-void treatTables(Database& db, const std::function<bool()>& stop, bool& stopped) {
+void treatTables(Database& db, const std::function<bool()>& stop,
+                 const std::function<void(const QString&)>& status, bool& stopped) {
     for (const QString& table : platform::db::tableNames(db)) {
         const QString lower = table.toLower();
         if (lower.startsWith(u"msys"_s) || lower.startsWith(u"sqlite_"_s)) continue;
+        if (status) status(table);
         if (lower == u"tilit"_s || lower == u"accounts"_s) {
             const platform::db::TableDef def = platform::db::tableDef(db, table);
             QStringList sets;
@@ -84,7 +86,8 @@ QString structureVersion(Database& db, bool english) {
 
 NewDatabase luoTietokanta(const QString& folder, const QString& source, const QString& target,
                           const QString& name, const QString& year, bool english,
-                          const std::function<bool()>& stop) {
+                          const std::function<bool()>& stop,
+                          const std::function<void(const QString&)>& status) {
     NewDatabase out;
     const QDir dir(folder);
     const QString targetPath = dir.filePath(target);
@@ -112,7 +115,7 @@ NewDatabase luoTietokanta(const QString& folder, const QString& source, const QS
             const QString version = structureVersion(db, english);
             platform::db::Transaction transaction;
             bool stopped = false;
-            treatTables(db, stop, stopped);
+            treatTables(db, stop, status, stopped);
             if (stopped) {
                 transaction.rollback();
                 db.close();

@@ -21,11 +21,13 @@ struct NewDatabase {
 // emptied in one transaction, a company record for name and year written,
 // and the file compacted so that no page of the deleted rows remains. It is
 // built under a temporary name and renamed into place only when complete;
-// stop, asked after each table, ends it and removes the file. An existing
-// non-empty target is refused; an empty one is replaced.
+// stop, asked after each table, ends it and removes the file; status is
+// told each table's name before the table is treated. An existing non-empty
+// target is refused; an empty one is replaced.
 NewDatabase luoTietokanta(const QString& folder, const QString& source, const QString& target,
                           const QString& name, const QString& year, bool english,
-                          const std::function<bool()>& stop = {});
+                          const std::function<bool()>& stop = {},
+                          const std::function<void(const QString& table)>& status = {});
 
 // Deletes file of folder by renaming it to its backup name (the last three
 // characters "bak"), replacing an older backup. The current database and a

@@ -258,6 +258,14 @@ class Kirjaus : public QWidget {
     // it and no row is stored, another workstation may take it first.
     QString proposedNumber_;
     bool onProposedNumber() const;
+    // The status of a row save whose row the journal did not take.
+    static inline const QString kRowRefused = QStringLiteral("TILIVIRHE");
+    bool postsSomething(const VoucherRow& row) const;
+    // The grid rows that post an amount to an account but are not in the
+    // journal as shown (not written, or on an account the chart lacks).
+    QList<int> unwrittenRows() const;
+    // Names every account of the grid that the chart lacks, in one message.
+    void tellRefusedAccounts();
     void takeSavedNumber(int number);
     QString saveVoucher(bool check);
     bool askOnError(const QString& status);

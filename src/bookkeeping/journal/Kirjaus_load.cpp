@@ -60,8 +60,8 @@ bool Kirjaus::Form_Load() {
     core::LueIkkunanSijainti(n.section, this);
     MnuCopyText->setChecked(setting(n, u"CopyRowText"_s) == u"1"_s);
     MnuCopyName->setChecked(!MnuCopyText->isChecked());
-    listTag_ = kAllAccounts;
-    listTip_ = kAccountsInUse;
+    listTag_ = english_ ? u"Show all accounts in the list"_s : kAllAccounts;
+    listTip_ = english_ ? u"Show only the accounts in use in the list"_s : kAccountsInUse;
     tbList->setChecked(false);
     MnuShowAllAccounts->setChecked(true);
     if (setting(n, u"AllAccountsInList"_s) == u"0"_s) {

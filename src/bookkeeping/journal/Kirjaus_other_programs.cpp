@@ -120,23 +120,47 @@ void Kirjaus::postFromOtherProgram(const QString& key, bool withVat) {
         Spread1->setChanged(true);
         tbTallenna->setEnabled(true);
         if (!withVat) {
-            // One voucher, one transaction: a failure leaves the journal as it was.
+            // One voucher, one transaction: a failure, or a row the journal
+            // refuses, leaves the journal as it was and the voucher open on
+            // screen with all its rows, so no part of it is booked alone.
+            bool whole = false;
             try {
                 platform::db::WriteTransaction batch(KirjausKanta);
-                for (int r = 1; r <= Spread1->lastDataRow(); ++r) {
-                    const QString status = TallennaVienti(r);
-                    if (!status.isEmpty()) break;  // the date or number was refused, told
+                bool refused = false;
+                for (int r = 1; r <= Spread1->lastDataRow() && !refused; ++r)
+                    refused = !TallennaVienti(r).isEmpty();  // a refused date or number is told
+                if (!refused && unwrittenRows().isEmpty()) {
+                    batch.commit();
+                    whole = true;
                 }
-                batch.commit();
             } catch (const platform::Error& e) {
                 core::KasitteleVirhe(e);
+            }
+            if (!whole) {
+                tellRefusedAccounts();
                 for (int r = 1; r <= Spread1->lastDataRow(); ++r) Spread1->setText(VcId, r, {});
                 Spread1->setChanged(true);
             }
-            tbTallenna->setEnabled(false);
+            tbTallenna->setEnabled(!whole);
         }
     }
     LaskeSummat();
+}
+
+void Kirjaus::tellRefusedAccounts() {
+    QStringList missing;
+    for (int r = 1; r <= Spread1->lastDataRow(); ++r) {
+        const QString account = Spread1->text(VcAccount, r).trimmed();
+        if (!account.isEmpty() && !chart_.count(account) && !missing.contains(account))
+            missing << account;
+    }
+    if (missing.isEmpty()) return;
+    QStringList finnish, english;
+    for (const QString& account : missing) {
+        finnish << u"Tiliä "_s + account + u" ei löydy!  Vientiä ei voi tallentaa."_s;
+        english << u"Account "_s + account + u" not found. Cannot save entry."_s;
+    }
+    showJournalMessage(*names, finnish.join(u'\n'), english.join(u'\n'));
 }
 
 }  // namespace kx::bookkeeping

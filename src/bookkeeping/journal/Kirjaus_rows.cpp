@@ -7,6 +7,7 @@
 #include "bookkeeping/companies/balance_check.h"
 #include "bookkeeping/journal/pick_lists.h"
 #include "bookkeeping/journal/recurring.h"
+#include "bookkeeping/journal/vat_accounts.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -137,6 +138,12 @@ void Kirjaus::keepOneSide(int col, int row) {
 
 void Kirjaus::rowEdited(int col, int row) {
     try {
+        // A VAT row typed without a code gets its VAT account's code, so the
+        // voucher counts as one with its VAT on a row of its own.
+        if (col == VcAccount && Spread1->text(VcCode, row).trimmed().isEmpty()) {
+            const QString code = vatRowCodeOf(KirjausKanta, *names, Spread1->text(VcAccount, row));
+            if (!code.isEmpty()) Spread1->setText(VcCode, row, code);
+        }
         if (amountColumn(col)) {
             PaivitaMuutosTilille(row);
             LaskeSummat();
@@ -195,9 +202,30 @@ QString Kirjaus::TallennaVienti(int& Rivi) {
     TositeNro = saved.tositeNro;
     if (saved.written) takeSavedNumber(saved.tositeNro);
     if (saved.written) Spread1->setText(VcId, Rivi, row[VcId]);
-    Spread1->setChanged(false);
+    // The grid counts as saved only when every row that posts something is
+    // in the journal: a row the journal refused (an account the chart
+    // lacks) keeps it changed, so the voucher's own save checks it again
+    // and nothing moves on as if the voucher were whole.
+    Spread1->setChanged(!unwrittenRows().isEmpty());
     tbTallenna->setEnabled(Spread1->isChanged());
+    if (!saved.written && postsSomething(row)) return kRowRefused;
     return {};
+}
+
+bool Kirjaus::postsSomething(const VoucherRow& row) const {
+    return !row[VcAccount].trimmed().isEmpty() && !rowAmount(row).isZero();
+}
+
+QList<int> Kirjaus::unwrittenRows() const {
+    QList<int> out;
+    const int last = Spread1->lastDataRow();
+    for (int r = 1; r <= last; ++r) {
+        const VoucherRow row = gridRow(r);
+        if (!postsSomething(row)) continue;
+        if (row[VcId].trimmed().toInt() <= 0 || !chart_.count(row[VcAccount].trimmed()))
+            out << r;
+    }
+    return out;
 }
 
 void Kirjaus::PaivitaMuutosTilille(int& Rivi) {
@@ -222,10 +250,12 @@ void Kirjaus::PaivitaMuutosTilille2(QString& Tili, Money& Debet, Money& Kredit) 
 
 void Kirjaus::LaskeSummat() {
     const VoucherSums s = bookkeeping::LaskeSummat(gridRows());
+    // The totals are written as the grid writes its amounts, digit groups
+    // and all, so one sum reads alike in both places.
     const QLocale locale = core::userLocale();
-    txtDebet->setText(s.debit.format(locale, 2));
-    txtKredit->setText(s.credit.format(locale, 2));
-    txtKirjausero->setText(s.difference.format(locale, 2));
+    txtDebet->setText(s.debit.format(locale, 2, true));
+    txtKredit->setText(s.credit.format(locale, 2, true));
+    txtKirjausero->setText(s.difference.format(locale, 2, true));
 }
 
 bool Kirjaus::TarkistaTosite() {
@@ -292,12 +322,17 @@ void Kirjaus::List1_Pick(int line) {
     const QListWidgetItem* item = List1[0]->item(line);
     if (!item) return;
     const QString text = item->text();
-    Spread1->setText(VcAccount, row, pickCode(text));
+    // The pick writes as typing does, so a protected voucher (or any cell
+    // typing may not change) refuses it alike and nothing moves.
+    if (!Spread1->enterText(VcAccount, row, pickCode(text))) {
+        hideGridLists();
+        return;
+    }
     Spread1->setChanged(true);
     tbTallenna->setEnabled(true);
     // The name is written whatever the description held and whichever
     // description option is checked.
-    Spread1->setText(VcDescription, row, pickName(text));
+    Spread1->enterText(VcDescription, row, pickName(text));
     hideGridLists();
     rowEdited(VcAccount, row);
 }

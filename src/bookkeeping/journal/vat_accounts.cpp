@@ -114,6 +114,25 @@ VatAccounts findVatAccounts(Database& db, bool english) {
     return v;
 }
 
+QStringList vatPostingCodes(bool english) {
+    return english ? QStringList{u"VO1"_s, u"VO2"_s, u"VO3"_s, u"VOE"_s, u"VI1"_s, u"VI2"_s,
+                                 u"VI3"_s}
+                   : QStringList{u"201"_s, u"202"_s, u"203"_s, u"205"_s, u"206"_s, u"207"_s,
+                                 u"208"_s, u"301"_s, u"302"_s, u"303"_s, u"305"_s, u"306"_s,
+                                 u"307"_s, u"3072"_s, u"3073"_s, u"318"_s};
+}
+
+QString vatRowCodeOf(Database& db, const JournalNames& n, const QString& account) {
+    if (account.trimmed().isEmpty()) return {};
+    Recordset rs = db.openRecordset(
+        u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(sqlName(n.accountCode), sqlName(n.chart),
+                                               sqlName(n.account)),
+        RecordsetType::Snapshot, {account.trimmed()});
+    if (rs.eof()) return {};
+    const QString code = rs.text(0).trimmed();
+    return vatPostingCodes(n.english).contains(code) ? code : QString();
+}
+
 QStringList rowCodeList(bool english) {
     if (english)
         return {QString(),

@@ -26,6 +26,16 @@ struct VatAccounts {
 // accounts, and fills the empty roles from their fall-backs.
 VatAccounts findVatAccounts(platform::db::Database& db, bool english);
 
+// The row codes of VAT rows (output and input VAT): a voucher with a row of
+// one carries its VAT on rows of its own, and its other rows are net.
+QStringList vatPostingCodes(bool english);
+
+// The code a row typed on the account gets when the user gave none: the
+// account's own code when it is a VAT-row code (the VAT accounts' codes),
+// so that a VAT row typed without a code counts as the VAT row it is;
+// empty for any other account.
+QString vatRowCodeOf(platform::db::Database& db, const JournalNames& n, const QString& account);
+
 // The row-code pick list: tax-reporting codes (Finnish, 31 rows) or VAT
 // codes (English, 19 rows), empty rows between the groups.
 QStringList rowCodeList(bool english);

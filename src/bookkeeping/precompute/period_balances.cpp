@@ -63,6 +63,14 @@ void markerRows(Database& db, const QDate& start) {
 
 bool kaudenLaskentaKaynnissa() { return running; }
 
+int removeMarkerRows(Database& db, bool english) {
+    if (english) return 0;
+    platform::db::Transaction transaction;
+    const qint64 removed = db.execute(u"DELETE FROM [Päiväkirja] WHERE Tosite = -1"_s);
+    transaction.commit();
+    return static_cast<int>(removed);
+}
+
 bool readReportRange(const QStringList& values, QDate& start, QDate& end) {
     const QString format = core::GetShortDateFormat();
     start = QDate::fromString(values.value(0), format);
@@ -179,6 +187,13 @@ void registerPeriodComputationOpener() {
         return r;
     };
     dispatch::registerOpener(u"KaudenLaskenta"_s, opener);
+    dispatch::Opener markers;
+    markers.open = [](const dispatch::OpenRequest&) {
+        Database db = Database::open(core::TietokantaPolku);
+        removeMarkerRows(db, core::englishEdition());
+        return dispatch::OpenResult{};
+    };
+    dispatch::registerOpener(u"RemovePeriodMarkers"_s, markers);
 }
 
 }  // namespace kx::bookkeeping

@@ -41,10 +41,16 @@ void recordReportPeriod(platform::db::Database& db, bool english, const QDate& s
 // unreadable one is told ("Tarkista päiväysrajaus: ") and gives false.
 bool readReportRange(const QStringList& values, QDate& start, QDate& end);
 
+// Removes the marker rows again (Finnish tables), once the report that
+// needed them is made, so a print leaves no rows of its own in the journal;
+// returns how many went.
+int removeMarkerRows(platform::db::Database& db, bool english);
+
 // Whether a computation is running now (its running mark).
 bool kaudenLaskentaKaynnissa();
 
-// Registers the report road's "KaudenLaskenta" on the current database.
+// Registers the report road's "KaudenLaskenta" and "RemovePeriodMarkers"
+// on the current database.
 void registerPeriodComputationOpener();
 
 }  // namespace kx::bookkeeping

@@ -2,6 +2,7 @@
 
 #include "bookkeeping/chart/chart_names.h"
 #include "bookkeeping/journal/journal_names.h"
+#include "bookkeeping/journal/vat_accounts.h"
 #include "bookkeeping/precompute/period_balances.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
@@ -30,13 +31,7 @@ QStringList excludedCodes(bool english) {
 }
 
 // The codes that make a voucher a VAT voucher.
-QStringList postingCodes(bool english) {
-    return english ? QStringList{u"VO1"_s, u"VO2"_s, u"VO3"_s, u"VOE"_s, u"VI1"_s, u"VI2"_s,
-                                 u"VI3"_s}
-                   : QStringList{u"201"_s, u"202"_s, u"203"_s, u"205"_s, u"206"_s, u"207"_s,
-                                 u"208"_s, u"301"_s, u"302"_s, u"303"_s, u"305"_s, u"306"_s,
-                                 u"307"_s, u"3072"_s, u"3073"_s, u"318"_s};
-}
+QStringList postingCodes(bool english) { return vatPostingCodes(english); }
 
 // The codes whose own row gets 0 inside a VAT voucher: both editions'
 // posting codes and 331 to 333, which zero their row without making the

@@ -1,5 +1,6 @@
 #include "bookkeeping/statements/Kirjaus_tiliote.h"
 
+#include "bookkeeping/statements/booked_rows.h"
 #include "bookkeeping/statements/kept_rows.h"
 #include "bookkeeping/statements/statement_grid.h"
 
@@ -256,7 +257,7 @@ void Kirjaus_tiliote::showRows(const QList<StatementRow>& rows) {
                                  r.description, r.costCentre, r.costType, r.project, r.code,
                                  r.amount > Money() ? r.amount.format(locale, 2) : QString(),
                                  r.amount < Money() ? (-r.amount).format(locale, 2) : QString(),
-                                 QString()};
+                                 r.archiveRef};
         for (int c = CDate; c <= kCols; ++c)
             if (!cells[c - 1].isEmpty()) Spread1->setText(c, i + 1, cells[c - 1]);
     }
@@ -311,6 +312,29 @@ void Kirjaus_tiliote::readFile(const QString& path) {
     TaydennaTilitiedot(db_, rows);
     showRows(rows);
     Spread1->setChanged(true);
+    tellWhatTheBooksHold(s, rows);
+}
+
+void Kirjaus_tiliote::tellWhatTheBooksHold(const Statement& s, QList<StatementRow>& rows) {
+    try {
+        findBookedRows(db_, s.ledgerAccount, rows);
+        const QString note = bookedRowsNote(rows);
+        if (!note.isEmpty()) say(note);
+        // The books' bank balance when the statement begins: its first day,
+        // or the day of its first transaction when the basic record gives
+        // none, so rows booked from that day on do not count.
+        QDate first = s.periodStart;
+        if (!first.isValid() && !rows.isEmpty()) first = core::parseDateText(rows.first().date);
+        if (!first.isValid()) return;
+        const Money books = bookBalanceBefore(db_, s.ledgerAccount, first);
+        if (books == s.opening) return;
+        const QLocale locale = core::userLocale();
+        say(u"Tiliotteen alkusaldo "_s + s.opening.format(locale, 2) +
+            u" ei täsmää kirjanpitoon: tilin "_s + s.ledgerAccount + u" saldo ennen "_s +
+            first.toString(u"dd.MM.yyyy"_s) + u" on "_s + books.format(locale, 2) + u"."_s);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
 }
 
 void Kirjaus_tiliote::LaskeTositeSummat() {
@@ -334,6 +358,7 @@ QList<StatementRow> Kirjaus_tiliote::gridRows() const {
         // Column 12 first; an empty or zero one gives minus column 13.
         const Money debit = core::TekstiRahaksi(Spread1->text(CDebit, r));
         row.amount = !debit.isZero() ? debit : -core::TekstiRahaksi(Spread1->text(CCredit, r));
+        row.archiveRef = Spread1->text(CText2, r).trimmed();  // hidden: the bank's own
         rows << row;
     }
     return rows;
@@ -366,9 +391,29 @@ bool Kirjaus_tiliote::TarkistaViennit() {
 
 void Kirjaus_tiliote::KirjaaTiliote() {
     PostResult p;
-    if (TarkistaViennit())
-        p = statements::KirjaaTiliote(db_, journalNames(false), tulosTili_, gridRows(),
-                                      txtPKPTili->text().trimmed(), txtKPTilinimi->text());
+    if (TarkistaViennit()) {
+        QList<StatementRow> rows = gridRows();
+        const QString ledger = txtPKPTili->text().trimmed();
+        try {
+            findBookedRows(db_, ledger, rows);
+        } catch (const platform::Error& e) {
+            core::KasitteleVirhe(e);
+            return;
+        }
+        bool booked = false;
+        for (const StatementRow& r : rows) booked = booked || r.bookedVoucher > 0;
+        const QList<StatementRow> toBook = rowsToBook(rows, kCaption);
+        bool any = false;
+        for (const StatementRow& r : toBook) any = any || !r.amount.isZero();
+        if (booked && !any) {
+            // Every row was in the books and the user kept them there once:
+            // nothing posts, and the statement is not kept for completion.
+            say(u"Tiliotteen tapahtumat on jo kirjattu. Mitään ei kirjattu."_s);
+            return;
+        }
+        p = statements::KirjaaTiliote(db_, journalNames(false), tulosTili_, toBook, ledger,
+                                      txtKPTilinimi->text());
+    }
     if (!p.ok) {
         // Not posted (nothing to post included): the rows are kept for completion.
         txtTosite->clear();

@@ -116,6 +116,9 @@ class Kirjaus_tiliote : public QDialog {
     void syncColumnItems();
     void moveAmount(int col, int row);
     void showRows(const QList<StatementRow>& rows);
+    // After a read: which rows the books hold already, and whether the
+    // statement's opening balance is the books' bank balance.
+    void tellWhatTheBooksHold(const Statement& s, QList<StatementRow>& rows);
     // Keeps the grid's rows in the company (0: for completion).
     bool keep(int voucher);
 

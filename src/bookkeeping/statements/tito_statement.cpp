@@ -1,6 +1,7 @@
 #include "bookkeeping/statements/tito_statement.h"
 
 #include "bookkeeping/journal/journal_batch.h"
+#include "bookkeeping/statements/booked_rows.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
 #include "core/fixed_width.h"
@@ -11,6 +12,8 @@
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,7 +36,8 @@ int say(const QString& text, int buttons = style::Information) {
 // The fields read of the two records, by the banks' published record
 // description: first position counted from 1, width, and how it is read.
 enum class Parse { Trimmed, Raw, Date, Amount };
-enum Field { Tili, AlkuPv, LoppuPv, Alkusaldo, Numero, Kirjauspv, Selitys, Maara, Nimi, Taso };
+enum Field { Tili, AlkuPv, LoppuPv, Alkusaldo, Numero, Arkistointitunnus, Kirjauspv, Selitys,
+             Maara, Nimi, Taso, Saldo };
 struct FieldDef {
     Field field;
     int start, length;
@@ -46,14 +50,20 @@ constexpr FieldDef kT00[] = {
     {Alkusaldo, 72, 19, Parse::Amount},
 };
 constexpr FieldDef kT10[] = {
-    {Numero, 7, 6, Parse::Trimmed},   {Kirjauspv, 31, 6, Parse::Date},
+    {Numero, 7, 6, Parse::Trimmed},   {Arkistointitunnus, 13, 18, Parse::Trimmed},
+    {Kirjauspv, 31, 6, Parse::Date},
     {Selitys, 53, 35, Parse::Trimmed}, {Maara, 88, 19, Parse::Amount},
     {Nimi, 109, 35, Parse::Trimmed},  {Taso, 188, 1, Parse::Raw},
 };
+// The balance record: the booking day and the booked balance at its end.
+constexpr FieldDef kT40[] = {
+    {Kirjauspv, 7, 6, Parse::Date},
+    {Saldo, 13, 19, Parse::Amount},
+};
 
 struct Record {
-    QString text[Taso + 1];
-    Money amount[Taso + 1];
+    QString text[Saldo + 1];
+    Money amount[Saldo + 1];
 };
 
 // "+" or "-" and 18 digits with two implied decimals; a field without
@@ -112,6 +122,34 @@ bool totalsHold(const Statement& st, Money a) {
         return false;
     }
 }
+
+// The closing balance of one statement of the file against the bank's
+// own balance record: a statement that lost a record (or took one twice)
+// reads without error otherwise. The rows are still offered.
+struct BalanceCheck {
+    Money opening, moneyIn, moneyOut;
+    QString balanceText;  // the latest balance record's balance, as written
+    Money balance;
+    QString balanceDate;
+    bool seen = false;
+
+    void tell() const {
+        if (!seen) return;
+        Money expected;
+        try {
+            expected = opening + (moneyIn - moneyOut);
+        } catch (const platform::Error&) {
+            return;  // a sum beyond the range was refused already
+        }
+        if (expected == balance) return;
+        const QLocale locale = core::userLocale();
+        say(u"Tiliotteen loppusaldo "_s + balance.format(locale, 2) + u" ("_s + balanceDate +
+            u") ei täsmää alkusaldoon ja tapahtumiin: "_s + opening.format(locale, 2) + u" + "_s +
+            moneyIn.format(locale, 2) + u" - "_s + moneyOut.format(locale, 2) + u" = "_s +
+            expected.format(locale, 2) +
+            u".\n\nTiliotteelta voi puuttua tapahtumia. Tarkista tiliote pankin tiedoista."_s);
+    }
+};
 
 bool isDate(const QString& text) {
     return QDate::fromString(text, u"dd.MM.yyyy"_s).isValid();
@@ -182,10 +220,13 @@ Statement LueTiliote(platform::db::Database& db, const QByteArray& bytes) {
     QString previousLevel, previousNumber;
     bool previousWritten = false;
     bool mapped = false;
+    BalanceCheck balance;
 
     const QString text = platform::decodeWindows1252(bytes);
     for (QStringView line : QStringView(text).split(u'\n')) {
         if (line.startsWith(u"T00")) {
+            balance.tell();  // the statement before it ended here
+            balance.seen = false;
             const Record r = cut(line.toString(), kT00);
             if (!isDate(r.text[AlkuPv]) || !isDate(r.text[LoppuPv]))
                 say(u"Tiliotteen päiväys/aikaväli on virheellinen."_s);
@@ -214,11 +255,31 @@ Statement LueTiliote(platform::db::Database& db, const QByteArray& bytes) {
                     "avaa tarvittaessa vastaava tili kirjanpidon tilikarttaan."_s);
                 return st;
             }
+            // A second statement's opening with the rows read so far may
+            // pass the currency's range though each stays within it.
+            Statement next = st;
+            next.opening = r.amount[Alkusaldo];
+            if (!totalsHold(next, Money())) {
+                say(u"Summa "_s + r.text[Alkusaldo] + u" on liian suuri."_s);
+                return st;
+            }
+            balance = BalanceCheck{r.amount[Alkusaldo]};
+            if (!mapped) st.periodStart = QDate::fromString(r.text[AlkuPv], u"dd.MM.yyyy"_s);
             mapped = true;
             st.bankAccount = account;
             st.ledgerAccount = ledger;
             st.ledgerName = name;
             st.opening = r.amount[Alkusaldo];
+            continue;
+        }
+        if (line.startsWith(u"T40") && mapped) {
+            const Record r = cut(line.toString(), kT40);
+            // A balance record without a balance compares nothing.
+            if (!r.text[Saldo].contains(QRegularExpression(u"[0-9]"_s))) continue;
+            balance.seen = true;
+            balance.balanceText = r.text[Saldo];
+            balance.balance = r.amount[Saldo];
+            balance.balanceDate = r.text[Kirjauspv];
             continue;
         }
         if (!line.startsWith(u"T10")) continue;
@@ -233,6 +294,7 @@ Statement LueTiliote(platform::db::Database& db, const QByteArray& bytes) {
             r.text[Numero] == previousNumber && previousWritten) {
             const Money a = st.rows.takeLast().amount;
             (a > Money() ? st.moneyOut : st.moneyIn) -= (a > Money() ? a : -a);
+            (a > Money() ? balance.moneyOut : balance.moneyIn) -= (a > Money() ? a : -a);
         }
         previousLevel = level;
         previousNumber = r.text[Numero];
@@ -246,7 +308,9 @@ Statement LueTiliote(platform::db::Database& db, const QByteArray& bytes) {
             continue;
         }
         (a > Money() ? st.moneyOut : st.moneyIn) += (a > Money() ? a : -a);
+        (a > Money() ? balance.moneyOut : balance.moneyIn) += (a > Money() ? a : -a);
         StatementRow row;
+        row.archiveRef = r.text[Arkistointitunnus];
         row.date = r.text[Kirjauspv];
         row.voucher = QString::number(++voucher);
         row.type = u"7"_s;
@@ -259,6 +323,7 @@ Statement LueTiliote(platform::db::Database& db, const QByteArray& bytes) {
         st.rows << row;
         previousWritten = true;
     }
+    balance.tell();
     st.lastVoucher = voucher;
     st.complete = true;
     if (!st.monthWarning.isEmpty())
@@ -285,7 +350,9 @@ RowCheck TarkistaRivit(platform::db::Database& db, QList<StatementRow>& rows,
             RecordsetType::Snapshot, {r.account.trimmed(), d, d.addDays(1), r.type.trimmed()});
         return !rs.eof();
     };
-    if (rows.size() > 1 && postedBefore(rows[0]) && postedBefore(rows[1])) {
+    // A bank statement's rows are recognised one by one, by their archive
+    // reference, before they are posted; the receipt rows have none.
+    if (!requireCounter && rows.size() > 1 && postedBefore(rows[0]) && postedBefore(rows[1])) {
         const QString third =
             requireCounter
                 ? u"Jos tiliote on jo kirjattu aikaisemmin ja jatkat kirjausta, niin tiliotteen "
@@ -359,6 +426,7 @@ PostResult KirjaaTiliote(platform::db::Database& db, const JournalNames& n,
     }
     if (tulosTili.isEmpty()) say(u"Tilikauden voitto/tappiotiliä ei löydy!"_s);
     try {
+        ensureBookedRowsTable(db);
         platform::db::WriteTransaction transaction(db);
         int number = std::max(highestVoucher(db, n), 0);
         out.first = number + 1;
@@ -367,11 +435,16 @@ PostResult KirjaaTiliote(platform::db::Database& db, const JournalNames& n,
             if (r.amount.isZero()) continue;
             ++number;
             const QDate date = core::parseDateText(r.date.trimmed());
-            journal.push_back({number, 1, date, r.type, r.account.trimmed(),
-                               r.description.isEmpty() ? r.accountName : r.description,
-                               r.costCentre, r.costType, r.project, r.code.trimmed(), r.amount});
-            journal.push_back({number, 2, date, r.type, ledgerAccount, ledgerName, {}, {}, {}, {},
-                               -r.amount});
+            // Both rows carry the bank's text of the transaction (the payer
+            // or payee and what was paid), so the bank account's ledger
+            // tells one payment from another.
+            const QString text = r.description.isEmpty() ? r.accountName : r.description;
+            journal.push_back({number, 1, date, r.type, r.account.trimmed(), text, r.costCentre,
+                               r.costType, r.project, r.code.trimmed(), r.amount});
+            journal.push_back({number, 2, date, r.type, ledgerAccount,
+                               r.description.isEmpty() ? ledgerName : r.description, {}, {}, {},
+                               {}, -r.amount});
+            rememberBookedRow(db, ledgerAccount, r, number);
             ++out.vouchers;
         }
         const int refused = appendJournalRows(db, n, tulosTili, journal);

@@ -10,6 +10,7 @@
 #include "bookkeeping/journal/journal.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -22,6 +23,8 @@ struct StatementRow {
     QString voucher, type, account, accountName, description, costCentre, costType, project,
         code;
     platform::Money amount;
+    QString archiveRef;     // the bank's archive reference of the transaction
+    int bookedVoucher = 0;  // the voucher that booked it already (0: none)
 };
 
 struct Statement {
@@ -29,6 +32,7 @@ struct Statement {
     QString ledgerAccount;  // its ledger account by Titotilit
     QString ledgerName;
     platform::Money opening, moneyIn, moneyOut;
+    QDate periodStart;      // the first statement's first day, as its basic record says
     QList<StatementRow> rows;
     int firstVoucher = 1;  // the journal's highest number plus one
     int lastVoucher = 0;   // the last number a row took

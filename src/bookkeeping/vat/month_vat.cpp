@@ -131,7 +131,11 @@ const VariantDef& def(Variant v) {
         {{u"S1", 1, Rule::Gross, u"V91"},
          {u"S2", 2, Rule::Gross, u"V91"},
          {u"S3", 3, Rule::Gross, u"V91"},
-         {u"PEU", 4, Rule::Gross, u"V91"},
+         // An EU acquisition is taxed by the buyer (reverse charge): the tax
+         // on the net purchase to VOE and the same sum deducted as input VAT,
+         // the purchase left whole. Taken as a gross sale it turned the
+         // supplier's VAT-free invoice into a deduction of tax never paid.
+         {u"PEU", 4, Rule::ReverseCharge, u""},
          {u"P1", 5, Rule::Gross, u"V92"},
          {u"P2", 6, Rule::Gross, u"V92"},
          {u"P3", 7, Rule::Gross, u"V92"}},
@@ -142,8 +146,8 @@ const VariantDef& def(Variant v) {
         u"VAT",
         false,
         true,
-        0,
-        {}};
+        5,
+        {4}};
     switch (v) {
         case Variant::From2010: return from2010;
         case Variant::Before2010: return before2010;

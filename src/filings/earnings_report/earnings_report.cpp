@@ -6,6 +6,7 @@
 #include "filings/earnings_report/income_types.h"
 #include "filings/earnings_report/taxability.h"
 #include "filings/pay_preparation.h"
+#include "filings/transport/message_schema.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
 
@@ -51,6 +52,12 @@ EarningsReport build(db::Database& database, const EarningsReportRequest& r,
     if (!paid.isValid()) {
         ui::MsgBox(u"Valitse ensin maksupäivä, jolta ilmoitus muodostetaan."_s,
                    ui::style::Exclamation, kTitle);
+        return result;
+    }
+    // Without the sender's ID the delivery has no creator and no sender, and
+    // the register would only answer with a schema error.
+    if (const QString refusal = senderIdRefusal(r.senderId); !refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::style::Exclamation, kTitle);
         return result;
     }
     const QString iso = paid.toString(u"yyyy-MM-dd"_s);
@@ -135,7 +142,7 @@ EarningsReport build(db::Database& database, const EarningsReportRequest& r,
         "Palkat.VahEnnenEnnPid, Palkat.Ennakonpidatys, Palkat.AYJasenmaksu, "
         "Palkat.Elakevakuutus, Palkat.TyottVakuutus, Palkat.MuuPidatys, Palkat.Lisaelakemaksu, "
         "Palkat.Lisaelakemaksu_ta, Palkat.Ajalta_pv1, Palkat.Ajalta_Pv2, Palkat.EntMaksupv, "
-        "Palkat.TPEnnPidatys, Palkat.TulolajiKoodi FROM Palkat INNER JOIN Palkansaajat ON Palkat.HenkiloId = "
+        "Palkat.TPEnnPidatys, Palkat.TulolajiKoodi, Palkat.Luontaisetu FROM Palkat INNER JOIN Palkansaajat ON Palkat.HenkiloId = "
         "Palkansaajat.HenkiloId WHERE Palkat.Maksupv = ? AND Palkat.Kuukausi = ?"_s;
     QList<Value> parameters{Value(paid), Value(batch)};
     if (!r.palkkaId.trimmed().isEmpty()) {
@@ -181,6 +188,7 @@ EarningsReport build(db::Database& database, const EarningsReportRequest& r,
         t.entMaksupv = date(rs, 29);
         t.tpEnnPidatys = rs.value(30).toMoney();
         p.tulolajiKoodi = text(rs, 31);
+        t.luontoisetu = rs.value(32).toMoney();
         p.keva = !e.kevaRekPeruste.left(2).isEmpty();
         pays.push_back(std::move(p));
     }

@@ -44,6 +44,13 @@ QString whole(Money m) { return m.rounded(0).toText(0); }
 
 }  // namespace
 
+Money netPayPaidOut(const PayTotals& pay) {
+    // The register's net pay is the money paid out: a benefit in kind is
+    // taxable and so in the taxable pay, but no one is paid it.
+    return pay.verollinen - pay.luontoisetu -
+           (pay.ennakonpidatys + pay.elakevakuutus + pay.tyottVakuutus + pay.lisaelakeTt);
+}
+
 QString reportAmount(Money amount) { return amount.rounded(2).toText(2); }
 
 bool IncomeTypeTable::fill(const PayTotals& pay, const std::vector<IncomeLine>& lines, QDate today) {
@@ -153,9 +160,7 @@ bool IncomeTypeTable::fill(const PayTotals& pay, const std::vector<IncomeLine>& 
         amount_[418] = (pay.lisaelakeTant - pay.lisaelakeTt).rounded(2);
     }
     amount_[408] = pay.ayJasenmaksu + pay.muuPidatys - amount_[417];
-    amount_[409] = (pay.verollinen - (pay.ennakonpidatys + pay.elakevakuutus + pay.tyottVakuutus +
-                                      pay.lisaelakeTt))
-                       .rounded(2);
+    amount_[409] = netPayPaidOut(pay).rounded(2);
     if (gross_.isZero()) amount_[408] = amount_[409] = Money();
     return true;
 }

@@ -34,6 +34,8 @@ struct PayTotals {
     std::int64_t henkiloId = 0;
     platform::Money brutto, verollinen, vahEnnenEnnPid, ennakonpidatys, ayJasenmaksu,
         elakevakuutus, tyottVakuutus, muuPidatys, lisaelakeTt, lisaelakeTant, tpEnnPidatys;
+    // The benefits in kind of the pay: taxable, but never paid out.
+    platform::Money luontoisetu;
     QString kollektLisaEl, veromuoto;
     QDate entMaksupv;
     QDate ajaltaPv1, ajaltaPv2;
@@ -72,5 +74,9 @@ class IncomeTypeTable {
 
 // "#0.00" with "." whatever the locale.
 QString reportAmount(platform::Money amount);
+
+// The net pay (income type 409) of the pay's totals: the taxable pay less its
+// benefits in kind, the withholding and the earner's contributions.
+platform::Money netPayPaidOut(const PayTotals& pay);
 
 }  // namespace kx::filings

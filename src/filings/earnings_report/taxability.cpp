@@ -135,8 +135,7 @@ void TaxabilitySlots::fill(const PayTotals& pay, const QString& tulolajiKoodi,
         value_[33] = pay.lisaelakeTant - pay.lisaelakeTt;
     }
     value_[42] = pay.ayJasenmaksu + pay.muuPidatys - garnishment;
-    value_[43] =
-        pay.verollinen - (pay.ennakonpidatys + pay.elakevakuutus + pay.tyottVakuutus + pay.lisaelakeTt);
+    value_[43] = netPayPaidOut(pay);
     if (gross.isZero()) value_[42] = value_[43] = Money();
     value_[44] = garnishment;
     for (Money& m : value_) m = m.rounded(2);

@@ -16,6 +16,8 @@
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
 #include "runtime/remote_drives.h"
+#include "runtime/service_settings.h"
+#include "payroll/inputs/tax_service_settings.h"
 
 #include <cmath>
 
@@ -262,6 +264,13 @@ VuosiIlmoitus MuodostaVuosiIlmoitus(db::Database& database, int year, const QDat
     }
     if (earners.empty()) {
         ui::MsgBox(noData, ui::style::Information, kBuildTitle);
+        return built;
+    }
+    payroll::inputs::loadTaxServiceSettings();
+    if (const QString refusal = runtime::softwareProducerRefusal(
+            payroll::inputs::taxServiceSettings().producerBusinessId);
+        !refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::style::Exclamation, kBuildTitle);
         return built;
     }
 

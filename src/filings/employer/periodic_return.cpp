@@ -6,6 +6,7 @@
 #include "payroll/inputs/tax_service_settings.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
+#include "runtime/service_settings.h"
 
 #include <cmath>
 
@@ -66,6 +67,13 @@ std::optional<QStringList> MuodostaKausiveroilmoitus(db::Database& database,
     const auto days = verokaudenPaivat(kausi);
     if (!days) {
         ui::MsgBox(u"Verokausi tai vuosi on virheellinen."_s, ui::style::Exclamation, title);
+        return std::nullopt;
+    }
+    payroll::inputs::loadTaxServiceSettings();
+    if (const QString refusal = runtime::softwareProducerRefusal(
+            payroll::inputs::taxServiceSettings().producerBusinessId);
+        !refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::style::Exclamation, title);
         return std::nullopt;
     }
     const QString businessId = maksajanYtunnus(database);

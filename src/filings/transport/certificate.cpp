@@ -1,5 +1,7 @@
 #include "filings/transport/certificate.h"
 
+#include "runtime/service_settings.h"
+
 #include "platform/ui/prompt.h"
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
@@ -150,14 +152,12 @@ void clearCertificateCheck() { lastCheckUnreachable = false; }
 
 QString relayUnavailableMessage() {
     const QString host = runtime::httpClientConfig().relayHost.trimmed();
-    if (host.isEmpty())
-        return u"Välityspalvelinta ei ole asetettu. Merkitse se kohdassa Asetukset / "
-               "Verkkopalvelujen asetukset."_s;
+    if (host.isEmpty()) return runtime::relayHostRefusal(host);
     QString why = runtime::lastConnectionFailure().trimmed();
     return u"Välityspalveluun "_s + host + u" ei saatu yhteyttä"_s +
            (why.isEmpty() ? QString() : u" ("_s + why + u')') +
-           u". Tarkista yhteys ja välityspalvelimen osoite kohdassa Asetukset / "
-           "Verkkopalvelujen asetukset."_s;
+           u". Tarkista yhteys ja välityspalvelimen osoite kohdassa "_s +
+           runtime::serviceSettingPlace(u"Valityspalvelu"_s, u"Valityspalvelin"_s) + u"."_s;
 }
 
 bool relayCertificateFound(const QString& businessId) {

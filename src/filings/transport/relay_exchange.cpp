@@ -4,6 +4,7 @@
 #include "filings/transport/relay_wire.h"
 #include "runtime/http_client.h"
 #include "runtime/katre_account.h"
+#include "runtime/service_settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,10 +29,20 @@ FilingResult LahetaXML(platform::db::Database& db, FilingEnvironment& env,
         result.shown = u"Luo ensin lähetettävä ilmoitus"_s;
         return result;
     }
-    // Nothing goes to the network without a relay to send to.
+    // Nothing goes to the network without a relay to send to, nor to a
+    // register's service nobody set.
     if (runtime::httpClientConfig().relayHost.trimmed().isEmpty()) {
         result.shown = relayUnavailableMessage();
         return result;
+    }
+    if (!relayJob) {
+        const QString refusal = runtime::serviceAddressRefusal(
+            request.test ? env.testBase : env.productionBase, u"Tulorekisteri"_s,
+            request.test ? u"Testipalvelu"_s : u"Tuotantopalvelu"_s);
+        if (!refusal.isEmpty()) {
+            result.shown = refusal;
+            return result;
+        }
     }
     if (sender != env.checkedSender) {
         clearCertificateCheck();

@@ -163,7 +163,11 @@ QString applyWageReply(db::Database& database, const PayBatch& batch,
                                                     platform::Value(status),
                                                     platform::Value(batch.payDate),
                                                     platform::Value(batchNumber(batch.batchText))};
-        if (context.actionText == kWageInvalidate && batch.actionCode == u"3")
+        if (!batch.palkkaId.isEmpty())
+            database.execute(u"UPDATE Palkat SET TRviite = ?, TRtila = ? WHERE PalkkaId = ?"_s,
+                             {platform::Value(context.deliveryId), platform::Value(status),
+                              platform::Value(std::int64_t(batch.palkkaId.toLongLong()))});
+        else if (context.actionText == kWageInvalidate && batch.actionCode == u"3")
             // An invalidation picked from the list of sent reports concerns only
             // the pays of that delivery, not a later one of the same batch.
             database.execute(u"UPDATE Palkat SET TRviite = ?, TRtila = ? WHERE Maksupv = ? AND "

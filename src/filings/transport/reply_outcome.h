@@ -50,6 +50,8 @@ struct PayBatch {
     QString batchText;      // as the window shows it
     QString actionCode;
     bool save = true;
+    // One pay sent, replaced or checked on its own: only it takes the stamps.
+    QString palkkaId;
 };
 
 // The batch number of the batch text: "1" for a text that sorts below "1".

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/xml_text.h"
 #include "filings/transport/delivery_ids.h"
+#include "filings/transport/message_schema.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
 
@@ -130,6 +131,10 @@ void transaction(XmlLines& out, const QString& code, const std::optional<QString
 QString Muodosta_Erillisilmoitus(const MessageContext& context, const CompanyContact& contact,
                                  const QString& deliveryId, const QString& dataType,
                                  const QString& actionCode, SeparateReportInput& input) {
+    if (const QString refusal = senderIdRefusal(context.senderId); !refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::style::Exclamation);
+        return {};
+    }
     const std::optional<QString> payerType = checkPayer(context.payerId);
     if (!payerType) return {};
     // The register takes no separate report without a contact person's name

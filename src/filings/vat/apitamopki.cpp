@@ -8,6 +8,7 @@
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
 #include "runtime/json_reader.h"
+#include "runtime/service_settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -158,6 +159,16 @@ ApiTamoExchange SendApiTamoPKI(VatWindow window, const VatSettings& settings,
     const QString host = login.developer ? settings.developerRelayHost : relay;
     const QString path = login.developer ? u'/' + hostOf(relay) + kApiTamoPath : kApiTamoPath;
     const QString serviceHost = login.test ? settings.apiTestHost : settings.apiProductionHost;
+    // Nothing goes to a relay the user has not set.
+    QString refusal = runtime::relayHostRefusal(login.developer ? host : relay);
+    if (refusal.isEmpty())
+        refusal = runtime::serviceAddressRefusal(
+            serviceHost, u"Alv"_s, login.test ? u"ApiTestipalvelu"_s : u"ApiTuotantopalvelu"_s);
+    if (!refusal.isEmpty()) {
+        exchange.reply.message = refusal;
+        exchange.reply.logLines << refusal;
+        return exchange;
+    }
     if (login.test) {
         exchange.reply.logLines << u"Testi"_s;
         if (confirmTest &&

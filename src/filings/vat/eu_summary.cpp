@@ -8,6 +8,7 @@
 #include "core/xml_text.h"
 #include "platform/db/recordset.h"
 #include "runtime/json_reader.h"
+#include "runtime/service_settings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -206,6 +207,12 @@ EuSummary MuodostaYhteenvetoilmoitus(db::Database& database, const EuSummaryRequ
     if (seller.isEmpty()) {
         result.refusal =
             u"Laskuttajan y-tunnus puuttuu. Tallenna tunnus yhtiötietoihin.\n\nKeskeytys"_s;
+        result.warning = true;
+        return result;
+    }
+    if (const QString refusal = runtime::softwareProducerRefusal(request.producerId);
+        !refusal.isEmpty()) {
+        result.refusal = refusal;
         result.warning = true;
         return result;
     }

@@ -7,6 +7,7 @@
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
 #include "runtime/json_reader.h"
+#include "runtime/service_settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -266,6 +267,21 @@ VatExchange sendByVeroAPI(VatWindow window, db::Database& database, const VatSet
             exchange.reply.message = missing;
             return exchange;
         }
+    }
+    // The login and the return go nowhere the user has not set.
+    QString refusal = runtime::relayHostRefusal(runtime::httpClientConfig().relayHost);
+    if (refusal.isEmpty())
+        refusal = login.surfaceTest
+                      ? runtime::serviceAddressRefusal(settings.surfaceTestAddress, u"Alv"_s,
+                                                       u"Pintatestipalvelu"_s)
+                  : login.test ? runtime::serviceAddressRefusal(settings.sandboxAddress, u"Alv"_s,
+                                                                u"Hiekkalaatikko"_s)
+                               : runtime::serviceAddressRefusal(settings.productionAddress,
+                                                                u"Alv"_s, u"Tuotantopalvelu"_s);
+    if (!refusal.isEmpty()) {
+        for (const QString& l : lines) exchange.reply.logLines << (testing ? testPrefixed(l) : l);
+        exchange.reply.message = refusal;
+        return exchange;
     }
     const QString body =
         vatFormBody(window, settings, login, contact, telephone, sKausi, sPostdata, sMethod);

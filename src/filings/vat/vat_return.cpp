@@ -5,8 +5,10 @@
 
 #include "platform/db/recordset.h"
 #include "platform/error.h"
+#include "runtime/service_settings.h"
 
 #include <array>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -163,6 +165,11 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
         lastMonth = request.length == PeriodLength::Month ? firstMonth : firstMonth + 2;
     }
 
+    if (const QString refusal = runtime::softwareProducerRefusal(request.producerId);
+        !refusal.isEmpty()) {
+        result.refusal = refusal;
+        return result;
+    }
     // Values by field code; the table decides which of them make rows.
     QHash<QString, QString> v;
     v[u"000"_s] = u"VSRALVKV"_s;
@@ -227,6 +234,11 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
         for (auto it = v.begin(); it != v.end(); ++it)
             if (it.key() >= u"301" && it.key() <= u"399" && amountIsZero(it.value()))
                 it.value().clear();
+        // The tax on EU acquisitions stands beside them even when it is nil:
+        // the return refuses goods (313) or services (314) bought from other
+        // EU countries without their tax (305, 306).
+        for (const auto& [acquired, tax] : {std::pair{u"313"_s, u"305"_s}, std::pair{u"314"_s, u"306"_s}})
+            if (!v.value(acquired).isEmpty() && v.value(tax).isEmpty()) v[tax] = recordAmount(Money());
     }
     v[u"999"_s] = u"1"_s;
     for (RecordRow& row : result.rows) {

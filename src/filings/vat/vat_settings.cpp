@@ -1,6 +1,7 @@
 #include "filings/vat/vat_settings.h"
 
 #include "core/ini_settings.h"
+#include "runtime/service_settings.h"
 #include "platform/error.h"
 #include "platform/secrets/secrets.h"
 
@@ -56,7 +57,7 @@ void loadVatSettings() {
     s.subscriptionKey = readProtectedVatSetting(u"Tilausavain"_s);
     s.surfaceTestId = core::ReadUserSettingText(kSection, u"PintatestiYtunnus"_s);
     s.surfaceTestPassword = readProtectedVatSetting(u"PintatestiSalasana"_s);
-    s.producerId = core::ReadUserSettingText(kSection, u"OhjelmistonTuottaja"_s);
+    s.producerId = runtime::softwareProducerId();
     s.softwareBookkeeping = textOr(u"OhjelmistoKirjanpito"_s, s.softwareBookkeeping);
     s.softwareInvoicing = textOr(u"OhjelmistoLaskutus"_s, s.softwareInvoicing);
     s.apiProductionHost = core::ReadUserSettingText(kSection, u"ApiTuotantopalvelu"_s);

@@ -250,6 +250,19 @@ QWidget* PIlmoitusKatre::buildWageTab() {
                          u"PalkkaId"_s, u"Hetu"_s, u"Nimi"_s, u"Alkupv"_s, u"Päätt.pv"_s,
                          u"Rahapalkka"_s, u"Ammattikoodi"_s, u"Eläke"_s, u"Vak.poikkeus"_s});
     (new QVBoxLayout(frame7))->addWidget(vaSpread5[2]);
+    vaSpread5[2]->setToolTip(
+        u"Yksittäisen palkan ilmoitus: valitse palkka ja klikkaa hiiren oikeanpuoleisella "
+        "näppäimellä."_s);
+    vaSpread5[2]->setContextMenuPolicy(Qt::CustomContextMenu);
+    mnuPalkka = new QMenu(u"Palkka"_s, this);
+    connect(mnuPalkka->addAction(u"Lähetä uusi ilmoitus"_s), &QAction::triggered, this,
+            [this] { guarded([this] { mnuLahetaUusi_Click(); }); });
+    connect(mnuPalkka->addAction(u"Lähetä korvaava ilmoitus"_s), &QAction::triggered, this,
+            [this] { guarded([this] { mnuLahetaKorvaava_Click(); }); });
+    connect(mnuPalkka->addAction(u"Tarkista tila"_s), &QAction::triggered, this,
+            [this] { guarded([this] { mnuTarkistaTilaPalkka_Click(); }); });
+    mnuPalkka->addSeparator();
+    mnuPalkka->addAction(u"Sulje valikko"_s);
 
     auto* frame9 = new QGroupBox(u"Tilakoodit tulorekisterissä"_s);
     (new QVBoxLayout(frame9))
@@ -400,6 +413,8 @@ void PIlmoitusKatre::connectHandlers() {
             [this] { vaSpreadErillisilm_Click(); });
     connect(vaSpreadIlmoitukset, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { mnuAction2->popup(vaSpreadIlmoitukset->mapToGlobal(at)); });
+    connect(vaSpread5[2], &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mnuPalkka->popup(vaSpread5[2]->mapToGlobal(at)); });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
     connect(Text0[1], &QLineEdit::editingFinished, this, [this] {
         Text0[1]->setText(core::SiistiTeksti(Text0[1]->text()));
@@ -562,7 +577,8 @@ MessageContext PIlmoitusKatre::messageContext() const {
 FilingResult PIlmoitusKatre::send(const QString& soapAction, const QString& deliveryId,
                                   const QString& actionText, const QString& xml,
                                   const QString& dataType, const QString& jobType,
-                                  const QString& actionCode, bool save) {
+                                  const QString& actionCode, bool save,
+                                  const QString& palkkaId) {
     FilingRequest request;
     request.soapAction = soapAction;
     request.deliveryId = deliveryId;
@@ -570,7 +586,7 @@ FilingResult PIlmoitusKatre::send(const QString& soapAction, const QString& deli
     request.xml = xml;
     request.dataType = dataType;
     request.jobType = jobType;
-    request.batch = PayBatch{chosenPayDate(), cboMaksuera->currentText(), actionCode, save};
+    request.batch = PayBatch{chosenPayDate(), cboMaksuera->currentText(), actionCode, save, palkkaId};
     request.sender = Text0[1]->text();
     request.password = Text0[2]->text();
     request.savePassword = CheckTallennaSalasana->isChecked();
@@ -588,9 +604,10 @@ FilingResult PIlmoitusKatre::send(const QString& soapAction, const QString& deli
 
 QString PIlmoitusKatre::statusRequestWithRetry(const QString& dataType, const QString& deliveryId,
                                                const QString& actionText,
-                                               const QString& actionCode, bool save) {
+                                               const QString& actionCode, bool save,
+                                               const QString& palkkaId) {
     const FilingResult first = send(u"GetDeliveryDataStatus"_s, deliveryId, actionText,
-                                    LahetettavaXml, dataType, {}, actionCode, save);
+                                    LahetettavaXml, dataType, {}, actionCode, save, palkkaId);
     if (first.status != u"WIS0420") return first.status;
     // No delivery under the sender's references: the relay operator filed it.
     const QString again = Muodosta_StatusRequestXml(messageContext(), dataType, deliveryId,
@@ -599,7 +616,7 @@ QString PIlmoitusKatre::statusRequestWithRetry(const QString& dataType, const QS
     LahetettavaXml = again;
     TextToLog(u"- - -"_s);
     return send(u"GetDeliveryDataStatus"_s, deliveryId, actionText, LahetettavaXml, dataType, {},
-                actionCode, save)
+                actionCode, save, palkkaId)
         .status;
 }
 

@@ -63,6 +63,10 @@ class PIlmoitusKatre : public QWidget {
     void mnuNayta2_Click();
     void mnuTarkistaTila2_Click();
     void mnuInvalidate2_Click();
+    // The pays grid's pop-up: one pay on its own.
+    void mnuLahetaUusi_Click();
+    void mnuLahetaKorvaava_Click();
+    void mnuTarkistaTilaPalkka_Click();
     // Tab 1: the separate report.
     void cboKk_Click();
     void haeKkYhteensa();
@@ -113,6 +117,7 @@ class PIlmoitusKatre : public QWidget {
     QPushButton* cmdHaeIlmoitukset = nullptr;
     QTableWidget* vaSpreadIlmoitukset = nullptr;
     QMenu* mnuAction2 = nullptr;
+    QMenu* mnuPalkka = nullptr;  // on the pays grid
 
     QComboBox* cboKk = nullptr;
     QComboBox* cboVuosi = nullptr;
@@ -150,9 +155,14 @@ class PIlmoitusKatre : public QWidget {
     void SSTab1_Click();
     void setSenderKind();
     void showRows(int grid, const QList<DisplayRow>& rows);
-    // Builds the batch's report under the delivery id and shows it; false
-    // when the build stopped.
-    bool buildAndShowWageReport(const QString& deliveryId);
+    // Builds the batch's report (or the one pay's) under the delivery id,
+    // checks it against the register's schema, keeps a copy in the working
+    // folder and shows it; false when the build stopped or the check failed.
+    bool buildAndShowWageReport(const QString& deliveryId, const QString& actionCode = {},
+                                const QString& reportId = {}, const QString& palkkaId = {});
+    void lahetayksittainenPalkka(const QString& actionCode);
+    // The pays grid's chosen row; -1 after the message when none is chosen.
+    int chosenPayRow() const;
     void refreshBatch();
     void showBatchPays(const QList<BatchPay>& pays);
     void showSentWageReports(const QList<SentWageReport>& rows);
@@ -165,10 +175,11 @@ class PIlmoitusKatre : public QWidget {
     // The transport with the window's sender, password and switches.
     FilingResult send(const QString& soapAction, const QString& deliveryId,
                       const QString& actionText, const QString& xml, const QString& dataType,
-                      const QString& jobType, const QString& actionCode, bool save = true);
+                      const QString& jobType, const QString& actionCode, bool save = true,
+                      const QString& palkkaId = {});
     QString statusRequestWithRetry(const QString& dataType, const QString& deliveryId,
                                    const QString& actionText, const QString& actionCode,
-                                   bool save);
+                                   bool save, const QString& palkkaId = {});
     int activeSentRow() const;
     QStringList listedSeparateIds() const;
     void formatAmountBox(QLineEdit* box);

@@ -4,16 +4,19 @@
 
 #include "filings/windows/PIlmoitusKatre.h"
 
+#include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/xml_text.h"
 #include "filings/earnings_report/earnings_report.h"
 #include "filings/transport/control_messages.h"
 #include "filings/transport/delivery_ids.h"
+#include "filings/transport/message_schema.h"
 #include "filings/transport/relay_wire.h"
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -176,9 +179,13 @@ void PIlmoitusKatre::cmdLahetaPalkkailmoitus_Click() {
     cboMaksuera_Click();
 }
 
-bool PIlmoitusKatre::buildAndShowWageReport(const QString& deliveryId) {
+bool PIlmoitusKatre::buildAndShowWageReport(const QString& deliveryId, const QString& actionCode,
+                                            const QString& reportId, const QString& palkkaId) {
     EarningsReportRequest request;
     request.deliveryId = deliveryId;
+    if (!actionCode.isEmpty()) request.actionCode = actionCode;
+    request.reportId = reportId;
+    request.palkkaId = palkkaId;
     request.paymentDate = cboMaksupv->currentText();
     request.batch = cboMaksuera->currentText();
     request.periodStart = core::parseDateText(cboPalkanmaksukausi[0]->currentText());
@@ -196,6 +203,24 @@ bool PIlmoitusKatre::buildAndShowWageReport(const QString& deliveryId) {
     IlmoituksetXml = report.reports;
     if (LahetettavaXml.isEmpty()) return false;
     LahetettavaXml = core::PoistaTyhjatXmlKentat(LahetettavaXml);
+    // The register answers a message its schema refuses with a code only:
+    // such a message is neither shown as ready nor sent.
+    const QString problems =
+        messageSchemaProblems(LahetettavaXml, registerSchemaPath(u"WageReportsToIR.xsd"_s));
+    if (!problems.isEmpty()) {
+        TextToLog(u"Palkkatietoilmoitus ei vastaa tulorekisterin skeemaa."_s);
+        ui::MsgBox(u"Palkkatietoilmoitus ei vastaa tulorekisterin skeemaa, eikä sitä näytetä "
+                   "eikä lähetetä:\r\n\r\n"_s +
+                       problems,
+                   ui::style::Exclamation, u"Palkkatietoilmoituksen muodostus"_s);
+        LahetettavaXml.clear();
+        IlmoituksetXml.clear();
+        return false;
+    }
+    const QString copy = keepMessageCopy(core::TyoKansio.isEmpty() ? QDir::currentPath()
+                                                                   : core::TyoKansio,
+                                         deliveryId, LahetettavaXml);
+    TextToLog(u"Ilmoitus tallennettu tiedostoon "_s + QDir::toNativeSeparators(copy));
     QList<DisplayRow> rows = xmlParse(LahetettavaXml, 0);
     lisaaTulolajiselitteet(rows, 0);
     showRows(0, rows);

@@ -152,19 +152,61 @@ bool viitteenSumma(const xmlNode* rfrd, std::optional<Money>& out, QString& virh
     return true;
 }
 
+// What a structured block without a reference takes off the payment: the
+// credit note's amount when the block is a credit note (its document type
+// CREN, or a credit note amount given). nullopt for any other block; false
+// when the amount is no amount.
+bool hyvityslaskunSumma(const xmlNode* strd, std::optional<Money>& out, QString& virhe,
+                        const xmlNode*& virheNode) {
+    out.reset();
+    const xmlNode* rfrd = lapsi(strd, "RfrdDocAmt");
+    bool hyvityslasku = false;
+    for (const xmlNode* inf : lapset(strd, "RfrdDocInf"))
+        if (teksti(polku(inf, {"Tp", "CdOrPrtry", "Cd"})) == QStringLiteral("CREN"))
+            hyvityslasku = true;
+    const xmlNode* n = lapsi(rfrd, "CdtNoteAmt");
+    if (!n && hyvityslasku) n = lapsi(rfrd, "RmtdAmt");
+    if (!n) return true;
+    const QString t = teksti(n);
+    out = schemanSumma(t);
+    if (!out) {
+        virhe = summaVirhe(t) + QStringLiteral(" elementissä ") +
+                QString::fromUtf8(reinterpret_cast<const char*>(n->name)) +
+                QStringLiteral(", hyvityslasku %1").arg(teksti(polku(strd, {"RfrdDocInf", "Nb"})));
+        virheNode = n;
+        return false;
+    }
+    return true;
+}
+
 // A transaction gives one row per structured reference; one that takes a
 // payment back gives negative rows. The references' amounts must add up
 // to the transaction's, or nothing of it is taken and it is a problem.
 void lueTapahtuma(const xmlNode* tx, const Viitemaksu& entryRow, bool entryNegative,
                   const QString& entryId, const Lahde& lahde, LukuTulos& tulos) {
     std::vector<Viiteosa> osat;
+    // Credit notes the payer names by their document number only: what they
+    // take off is paid less on the references.
+    Money hyvitykset;
+    QStringList hyvityslaskut;
     for (const xmlNode* rmtInf : lapset(tx, "RmtInf")) {
         for (const xmlNode* strd : lapset(rmtInf, "Strd")) {
             const QString viite = teksti(polku(strd, {"CdtrRefInf", "Ref"}));
-            if (viite.isEmpty()) continue;
-            Viiteosa osa{viite, std::nullopt, strd};
             QString virhe;
             const xmlNode* virheNode = nullptr;
+            if (viite.isEmpty()) {
+                std::optional<Money> hyvitys;
+                if (!hyvityslaskunSumma(strd, hyvitys, virhe, virheNode)) {
+                    tulos.ongelmat.push_back(lahde.ongelma(virheNode, virhe));
+                    return;
+                }
+                if (hyvitys) {
+                    hyvitykset += *hyvitys;
+                    hyvityslaskut << teksti(polku(strd, {"RfrdDocInf", "Nb"}));
+                }
+                continue;
+            }
+            Viiteosa osa{viite, std::nullopt, strd};
             if (!viitteenSumma(lapsi(strd, "RfrdDocAmt"), osa.maara, virhe, virheNode)) {
                 tulos.ongelmat.push_back(
                     lahde.ongelma(virheNode, virhe + QStringLiteral(", viite %1").arg(viite)));
@@ -197,8 +239,12 @@ void lueTapahtuma(const xmlNode* tx, const Viitemaksu& entryRow, bool entryNegat
         return;
     }
 
-    // One reference without an amount of its own takes the transaction's.
-    if (osat.size() == 1 && !osat.front().maara) osat.front().maara = *maara;
+    // One reference without an amount of its own takes the transaction's,
+    // which is what is left after any credit note.
+    if (osat.size() == 1 && !osat.front().maara) {
+        osat.front().maara = *maara;
+        hyvitykset = Money();
+    }
     Money yhteensa;
     for (const Viiteosa& o : osat) {
         if (!o.maara) {
@@ -210,13 +256,35 @@ void lueTapahtuma(const xmlNode* tx, const Viitemaksu& entryRow, bool entryNegat
         }
         yhteensa += *o.maara;
     }
-    if (yhteensa != *maara) {
+    if (hyvitykset.isZero() && yhteensa != *maara) {
         tulos.ongelmat.push_back(lahde.ongelma(
             amt, QStringLiteral("viitteiden %1 summat yhteensä tapahtuman summa %2 (viitteissä "
                                 "%3, ero %4); tapahtumaa ei kirjata")
                      .arg(viitteet, maara->toText(2), yhteensa.toText(2),
                           (*maara - yhteensa).toText(2))));
         return;
+    }
+    if (!hyvitykset.isZero()) {
+        if (yhteensa - hyvitykset != *maara) {
+            tulos.ongelmat.push_back(lahde.ongelma(
+                amt,
+                QStringLiteral("viitteiden %1 summat vähennettyinä hyvityslaskuilla %2 "
+                               "(%3) yhteensä tapahtuman summa %4 (viitteissä %5, ero %6); "
+                               "tapahtumaa ei kirjata")
+                    .arg(viitteet, hyvityslaskut.join(QStringLiteral(", ")), hyvitykset.toText(2),
+                         maara->toText(2), (yhteensa - hyvitykset).toText(2),
+                         (*maara - (yhteensa - hyvitykset)).toText(2))));
+            return;
+        }
+        // The credit comes off the references in their order, none below
+        // zero, so the rows add up to what was transferred.
+        Money jaljella = hyvitykset;
+        for (Viiteosa& o : osat) {
+            if (jaljella.isZero() || !(*o.maara > Money())) continue;
+            const Money pois = *o.maara < jaljella ? *o.maara : jaljella;
+            *o.maara -= pois;
+            jaljella -= pois;
+        }
     }
 
     const bool negative = entryNegative;
@@ -311,6 +379,15 @@ bool onNimi(const xmlChar* name, const char* wanted) {
     return name && std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
 }
 
+// The bank messages given to the reference payments by mistake, by their
+// document element: a statement or a report holds no notification.
+QString muuPankkisanoma(const xmlChar* name) {
+    if (onNimi(name, "BkToCstmrStmt")) return QStringLiteral("tiliote (camt.053)");
+    if (onNimi(name, "BkToCstmrAcctRpt")) return QStringLiteral("tapahtumaraportti (camt.052)");
+    if (onNimi(name, "CstmrPmtStsRpt")) return QStringLiteral("maksujen tilaraportti (pain.002)");
+    return {};
+}
+
 }  // namespace
 
 // The file is read as a stream: each entry is taken whole from the parser,
@@ -369,7 +446,13 @@ LukuTulos lueCamt054Tiedosto(const QByteArray& bytes, const QString& path) {
         const bool empty = xmlTextReaderIsEmptyElement(r) == 1;
         if (documentDepth < 0) {
             // The document may stand anywhere; one is not looked for inside another.
-            if (onNimi(name, "BkToCstmrDbtCdtNtfctn") && !empty) documentDepth = depth;
+            if (onNimi(name, "BkToCstmrDbtCdtNtfctn") && !empty) {
+                documentDepth = depth;
+            } else if (const QString muu = muuPankkisanoma(name); !muu.isEmpty()) {
+                if (tulos.muuSanoma.isEmpty()) tulos.muuSanoma = muu;
+                step = xmlTextReaderNext(r);
+                continue;
+            }
             step = xmlTextReaderRead(r);
             continue;
         }

@@ -14,7 +14,10 @@ namespace kx::invoicing::bankfiles {
 // a booked entry ("BOOK" as text or as the code inside Sts) gives one row
 // per structured creditor reference (Strd may repeat: an invoice less a
 // credit note, several invoices at once), each with its referred
-// document's amount; their sum must equal the transaction's amount. A
+// document's amount; their sum, less the credit notes the payer names by
+// their document number only (a block without a reference, of type CREN or
+// with a credit note amount), must equal the transaction's amount, and the
+// credit comes off the references' rows in their order. A
 // reversal (RvslInd), a return (RtrInf) and a debit of a received transfer
 // or direct debit give negative rows; other debits are the company's own
 // payments and are passed over. Column 5 is the bank's identity of the

@@ -1,5 +1,6 @@
 #include "invoicing/bankfiles/reference_booking.h"
 
+#include "invoicing/payments/payments_ledger.h"
 #include "invoicing/payments/payments_schema.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/recordset.h"
@@ -304,8 +305,6 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
             : QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
                   .arg(q(s.maksut), q(s.maksunLasku), q(s.maksupv), q(s.maksu), q(s.tili),
                        q(s.tosite));
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
-                               .arg(q(s.laskut), q(s.maksettu), q(s.maksamatta), q(s.laskunro));
     try {
         platform::db::WriteTransaction transaction(db);
         // The proposal taken as it stood may have been given to another
@@ -409,11 +408,10 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
             const Money maksu = takaisin && !rivi.maara.isNegative() ? -rivi.maara : rivi.maara;
             Money kirjataan;
             if (!takaisin) {
-                // Nothing left to pay (paid in full in this run, a credit
-                // note): the whole payment is booked, and the invoice's open
-                // amount shows what was paid over, to be paid back.
-                kirjataan =
-                    lasku->maksamatta > Money() ? std::min(maksu, lasku->maksamatta) : maksu;
+                // The whole payment is booked, as a payment typed by hand is:
+                // what was paid over stays on the invoice as its overpayment
+                // (a negative open amount), to be paid back or used.
+                kirjataan = maksu;
             } else if (hyvitys) {
                 kirjataan = std::max(maksu, lasku->maksamatta);
             } else {
@@ -424,11 +422,9 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
             if (tunnusSarake) values << (omaAvain.isEmpty() ? Value() : Value(omaAvain));
             db.execute(insert, values);
             const Money avoin = lasku->maksamatta;
-            lasku->maksettu = lasku->maksettuNull ? kirjataan : lasku->maksettu + kirjataan;
+            lasku->maksettu = paivitaLaskunMaksut(db, s, lasku->laskunro);
             lasku->maksettuNull = false;
             lasku->maksamatta = lasku->yhteensa - lasku->maksettu;
-            db.execute(update,
-                       {Value(lasku->maksettu), Value(lasku->maksamatta), Value(lasku->laskunro)});
             maksut.insert(avainPv);
             if (!omaAvain.isEmpty()) tunnukset.insert(omaAvain, lasku->laskunro);
             tulos.kirjattu += kirjataan;
@@ -445,11 +441,12 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
             } else if (maksu == avoin) {
                 huomautus = QStringLiteral("Kirjataan");
             } else if (avoin < maksu) {
-                huomautus = QStringLiteral("Ylisuoritus. Kirjataan ") +
-                            kaksiDesimaalia(kirjataan, locale) + QStringLiteral(" / ") +
-                            kaksiDesimaalia(maksu, locale);
-                // The excess stays unbooked, so the two totals add up to the file.
-                if (kirjataan != maksu) tulos.kirjaamatta += maksu - kirjataan;
+                // The note names the excess and what was open, which the
+                // booked amount alone does not tell.
+                const Money auki = std::max(avoin, Money());
+                huomautus = QStringLiteral("Ylisuoritus ") + kaksiDesimaalia(maksu - auki, locale) +
+                            QStringLiteral(". Kirjataan ") + kaksiDesimaalia(kirjataan, locale) +
+                            QStringLiteral(" / ") + kaksiDesimaalia(auki, locale);
             } else {
                 huomautus = QStringLiteral("Alisuoritus. Kirjataan ") +
                             kaksiDesimaalia(kirjataan, locale) + QStringLiteral(" / ") +

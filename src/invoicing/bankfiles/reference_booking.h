@@ -20,7 +20,7 @@ struct ViitekirjausTulos {
     std::int64_t tosite = 0;
     Money kirjattu;
     int kirjattuLkm = 0;
-    Money kirjaamatta;  // rows not booked, and the excess of overpayments
+    Money kirjaamatta;  // rows not booked
     int kirjaamattaLkm = 0;
 };
 
@@ -29,8 +29,10 @@ struct ViitekirjausTulos {
 // whether to book such a file at all; No changes nothing. Then asks for the
 // voucher number (the greatest one + 1 proposed), matches each row by its
 // reference to the first unpaid invoice that still has something open
-// (credit notes never match), adds the payment to Maksut, lowers the
-// invoice's open amount and writes the row's note into column 11.
+// (credit notes never match), adds the whole payment to Maksut, brings the
+// invoice's paid total to the sum of its payments as a typed payment does
+// (an overpayment stays as the invoice's negative open amount) and writes
+// the row's note into column 11.
 // A negative row (a return, a reversal, a correction, a credit note's part
 // of a transaction) takes back the payment of its archive id and reference,
 // else lowers an open credit note of the reference, else takes back what an

@@ -69,6 +69,10 @@ struct LukuTulos {
     // The file as a whole disagrees with itself (its totals record with its
     // payments): nothing of it may be booked.
     bool estaaKirjauksen = false;
+    // What the file is when it is another bank message than the one read
+    // ("tiliote (camt.053)"): the user is told that, not only that nothing
+    // was found. Empty for a file of the right kind.
+    QString muuSanoma;
 };
 
 // All problems of a read in one text, one after another.

@@ -401,8 +401,16 @@ void FrmViite::naytaRivit(const LukuTulos& tulos, const QString& path, Leveys le
         Btn_Kirjaa->setEnabled(true);
         vaSpread1->setVisible(true);
     } else {
+        // A statement or a status report read as payments finds none; the
+        // user needs to know which file to fetch from the bank instead.
+        const QString muu = tulos.muuSanoma.isEmpty()
+                                ? QString()
+                                : QStringLiteral("\n\nTiedosto on ") + tulos.muuSanoma +
+                                      QStringLiteral(
+                                          ", ei viitemaksujen ilmoitus (camt.054). Viitemaksut "
+                                          "luetaan pankin camt.054-ilmoituksesta.");
         ui::MsgBox(QStringLiteral("Tiedosto: ") + path + QStringLiteral("\nPankkitili: ") +
-                       Combo1->currentText() + QStringLiteral("\n\nTapahtumia ei löydy."),
+                       Combo1->currentText() + QStringLiteral("\n\nTapahtumia ei löydy.") + muu,
                    ui::style::OkOnly | ui::style::Exclamation, kOtsikko);
         Btn_Kirjaa->setEnabled(false);
     }

@@ -57,11 +57,13 @@ qint64 countOf(Database& db, const QString& sql, const QList<Value>& params) {
 }
 
 // The billing rows of the company, read once: by ID for the billing-data
-// window, by customer and product code (the first in row order) for the
-// batch invoicing window.
+// window, by customer and product code (in row order) for the batch
+// invoicing window, whose grid lists them in the same order: a customer's
+// second row of a fee type is the fee type's second row, not its first
+// again (once the first row was billed twice).
 struct StandingRows {
     QHash<qint64, StandingRow> byId;
-    QHash<QPair<qint64, QString>, StandingRow> byCode;
+    QHash<QPair<qint64, QString>, QList<StandingRow>> byCode;
 };
 
 StandingRows readStandingRows(Database& db, BatchWindow window) {
@@ -76,7 +78,7 @@ StandingRows readStandingRows(Database& db, BatchWindow window) {
             out.byId.insert(core::KentanArvo(rs, u"ID"_s, 7).toInt(), std::move(r));
         } else {
             const QPair<qint64, QString> key{r.customer, r.tuotekoodi.toUpper()};
-            if (!out.byCode.contains(key)) out.byCode.insert(key, std::move(r));
+            out.byCode[key].append(std::move(r));
         }
     }
     return out;
@@ -277,16 +279,22 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
             }
         } else {
             const bool single = run.valittuRivi > 0;
+            QHash<QString, int> seen;  // the customer's grid rows of each fee type so far
             for (int r = first; ok && r < last; ++r) {
-                if (!rows[r].customer.isEmpty()) customer = rows[r].customer, rowNo = 0;
+                if (!rows[r].customer.isEmpty()) customer = rows[r].customer, rowNo = 0, seen.clear();
+                const QString code = rows[r].tuotekoodi.toUpper();
+                const int nth = seen[code]++;
                 if ((single || rows[r].ticked) && !customer.isEmpty()) {
                     qint64 c = 0;
                     ok = guardedStatement([&] { c = customerNumber(customer); });
-                    const auto found = standing.byCode.constFind({c, rows[r].tuotekoodi.toUpper()});
-                    if (ok && found != standing.byCode.constEnd() &&
-                        (!found->tuotekoodi.isEmpty() || !found->nimike.isEmpty() ||
-                         !found->yhteensa.isZero()))
-                        ok = appendRow(*found);
+                    const auto found = standing.byCode.constFind({c, code});
+                    const StandingRow* row =
+                        ok && found != standing.byCode.constEnd() && !found->isEmpty()
+                            ? &found->at(std::min<qsizetype>(nth, found->size() - 1))
+                            : nullptr;
+                    if (row && (!row->tuotekoodi.isEmpty() || !row->nimike.isEmpty() ||
+                                !row->yhteensa.isZero()))
+                        ok = appendRow(*row);
                 }
                 const bool endOfBlock = r + 1 >= rows.size() || !rows[r + 1].customer.isEmpty();
                 if (ok && endOfBlock && rowNo > 0) ok = closeInvoice();

@@ -65,9 +65,17 @@ dispatch::OpenResult openSendingWindow(const dispatch::OpenRequest& request) {
         window->txtPaiva1->setText(v.value(2));
         window->txtPaiva2->setText(v.value(3));
         window->cboLaskutustapa->clear();
-        window->cboLaskutustapa->addItems(v.mid(5));
-        // The billing method is preset for the user's later searches only.
-        window->cboLaskutustapa->setCurrentText(v.value(4));
+        const QStringList listed = v.mid(5);
+        window->cboLaskutustapa->addItems(listed);
+        // The billing method is preset for the user's later searches only. It
+        // is one the customers can have: a company whose list lacks the print
+        // service's method sends its paper invoices that way.
+        QString method = v.value(4);
+        if (routeOfMethod(method) == SendRoute::PrintAndMail &&
+            !listed.contains(method, Qt::CaseInsensitive) &&
+            listed.contains(u"PAPERILASKU"_s, Qt::CaseInsensitive))
+            method = u"PAPERILASKU"_s;
+        window->cboLaskutustapa->setCurrentText(method);
         if (request.tab) window->SSTab1->setCurrentIndex(*request.tab);
         return {};
     }

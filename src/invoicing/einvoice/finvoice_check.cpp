@@ -9,6 +9,7 @@
 #include "invoicing/einvoice/finvoice_writer.h"
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
+#include "runtime/service_settings.h"
 
 #include <QFile>
 #include <libxml/parser.h>
@@ -166,7 +167,8 @@ QString TarkistaVerkkolaskut(const QString& batchFile, const QStringList& invoic
         const QString host = relayHost();
         if (host.isEmpty()) {
             result += u"Lasku "_s + number +
-                      u". Skeeman mukainen; verkkolaskupalvelun tarkistusta ei tehty, koska palvelimen osoitetta ei ole asetettu."_s +
+                      u". Skeeman mukainen; verkkolaskupalvelun tarkistusta ei tehty, koska palvelimen osoitetta ei ole asetettu ("_s +
+                      runtime::serviceSettingPlace(u"Valityspalvelu"_s, u"Valityspalvelin"_s) + u")."_s +
                       kCrLf;
             continue;
         }

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -138,6 +139,38 @@ void copyStyleSheets(const QString& folder) {
     }
 }
 
+// A criterion such as an invoice range takes every customer's invoices, and
+// those of customers without an e-invoice address would go out with an
+// empty receiver: the customers are named, and their invoices are left out
+// unless the user wants them written all the same. The numbers left out.
+QSet<qint64> invoicesLeftOut(Database& db, const SqlCondition& where) {
+    QSet<qint64> numbers;
+    QStringList named;
+    Recordset rs = db.openRecordset(
+        u"SELECT LASKUT.LASKUNRO, ASIAKK.ASIAKASNUM, ASIAKK.NIMI, ASIAKK.IBAN1"_s +
+            QLatin1String(kInvoiceJoin) + where.jetSql +
+            u" AND LASKUT.YHT_MK <> 0 ORDER BY LASKUT.LASKUNRO ASC"_s,
+        RecordsetType::Snapshot, where.parameters);
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!rs.value(3).toText().remove(u' ').trimmed().isEmpty()) continue;
+        const qint64 number = rs.value(0).toInt();
+        numbers.insert(number);
+        named << rs.value(1).toText() + u" "_s + rs.value(2).toText() + u" (lasku "_s +
+                     QString::number(number) + u")"_s;
+    }
+    rs.close();
+    if (named.isEmpty()) return numbers;
+    const int answer = platform::ui::MsgBox(
+        u"Näiltä asiakkailta puuttuu verkkolaskuosoite (asiakastietojen verkkolaskuosoite):"_s +
+            kCrLf + named.join(kCrLf) + kCrLf + kCrLf +
+            u"Heidän laskujaan ei kirjoiteta verkkolaskuiksi. Kirjoitetaanko nekin "
+            "verkkolaskuiksi ilman vastaanottajan osoitetta?"_s,
+        style::YesNo + style::Question + style::DefaultButton2,
+        u"Verkkolaskujen tulostus tiedostoon"_s);
+    if (answer == platform::ui::answer::Yes) numbers.clear();
+    return numbers;
+}
+
 FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
     FinvoiceResult out;
     out.selection = request.selection;
@@ -220,6 +253,9 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
         "LASKUT.AS_NRO = ASIAKK.ASIAKASNUM"_s +
         where.jetSql + u" AND LASKUT.YHT_MK <> 0) ORDER BY AJORIVIT.LASKU_NRO ASC, AJORIVIT.RIVI ASC"_s;
 
+    const QSet<qint64> leftOut =
+        request.showDialogs && !request.returnMessages ? invoicesLeftOut(db, where) : QSet<qint64>();
+
     Recordset invoices = db.openRecordset(invoiceSql, RecordsetType::Snapshot, where.parameters);
     Recordset rows = db.openRecordset(rowSql, RecordsetType::Snapshot, where.parameters);
     const auto invoiceNames = upperNames(invoices);
@@ -243,6 +279,7 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
             invoiceRows.push_back(currentRow(rows, rowNames));
             rows.moveNext();
         }
+        if (leftOut.contains(number)) continue;
         const Value date = invoice.value(u"PAIVAYS"_s);
         if (date.isNull() || !date.toDate().isValid()) {
             platform::ui::MsgBox(u"Virhe!  Laskun päiväys puuttuu, lasku nro "_s + QString::number(number),

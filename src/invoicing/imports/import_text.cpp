@@ -7,7 +7,9 @@ using namespace Qt::StringLiterals;
 
 namespace kx::invoicing::imports {
 
-QString decodeImportBytes(const QByteArray& bytes) { return platform::decodeTextBytes(bytes); }
+QString decodeImportBytes(const QByteArray& bytes) {
+    return platform::decodeOutsideTextBytes(bytes);
+}
 
 QStringList importLines(const QString& text) {
     QStringList lines;
@@ -53,6 +55,22 @@ ReadRows readOrderRows(const QString& text) {
     return out;
 }
 
+namespace {
+
+// Other programs' customer lists begin with the names of their columns; a
+// heading stored as a customer would be a customer called "Nimi".
+bool isCustomerHeading(const QStringList& fields) {
+    static const QStringList nameHeadings = {u"nimi"_s, u"asiakas"_s, u"asiakkaan nimi"_s,
+                                             u"asiakasnimi"_s, u"name"_s};
+    static const QStringList numberHeadings = {
+        u"as.nro"_s, u"asnro"_s, u"as nro"_s, u"asiakasnro"_s, u"asiakasnumero"_s, u"asiakasnum"_s};
+    const QString first = fields.value(0).trimmed().toLower();
+    const QString number = fields.value(7).trimmed().toLower();
+    return nameHeadings.contains(first) || numberHeadings.contains(number);
+}
+
+}  // namespace
+
 ReadRows readCustomerRows(const QString& text) {
     ReadRows out;
     const QStringList lines = importLines(text);
@@ -65,6 +83,10 @@ ReadRows readCustomerRows(const QString& text) {
         }
         QStringList fields = separator.isEmpty() ? QStringList{line} : line.split(separator);
         fields = fields.mid(0, kCustomerColumns);
+        if (isCustomerHeading(fields)) {
+            ++out.skipped;
+            continue;
+        }
         while (fields.size() < kCustomerColumns) fields << QString();
         out.rows << fields;
     }

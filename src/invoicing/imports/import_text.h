@@ -11,8 +11,8 @@
 
 namespace kx::invoicing::imports {
 
-// An import file's text: UTF-8 when it begins with the byte-order mark,
-// Windows-1252 otherwise.
+// An import file's text: UTF-8 when it begins with the byte-order mark or
+// its bytes are UTF-8 throughout, Windows-1252 otherwise.
 QString decodeImportBytes(const QByteArray& bytes);
 
 // The lines of a text: CR LF, a lone LF and a lone CR each end a line. A
@@ -38,7 +38,9 @@ ReadRows readOrderRows(const QString& text);
 // The customer rows of the customer import window, 12 texts each: every
 // line that holds a character is a row, its fields from column 1 on (those
 // after the twelfth dropped). Without a TAB or ";" in the first line a whole
-// line goes into column 1.
+// line goes into column 1. A heading line (its first field a name heading
+// such as "Nimi", or its customer-number field a heading such as "As.nro")
+// gives no row.
 inline constexpr int kCustomerColumns = 12;
 ReadRows readCustomerRows(const QString& text);
 

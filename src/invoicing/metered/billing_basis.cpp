@@ -33,6 +33,14 @@ using platform::Money;
 using platform::Value;
 
 const QString kDefinition = u"MITTARIRIVIT.FLD"_s;
+// The customers' standing billing rows (contract and membership billing,
+// and every kind's Perustiedot › Laskutusrivit): the same row, keyed by its
+// customer instead of a meter.
+const QString kCustomerRows = u"LASKUTUSRIVIT.FLD"_s;
+
+bool meterRows(reg::RegisterWindow& w) {
+    return w.definitionName().compare(kDefinition, Qt::CaseInsensitive) == 0;
+}
 
 reg::RegisterWindow& windowOf(QWidget* w) { return *static_cast<reg::RegisterWindow*>(w); }
 
@@ -103,7 +111,8 @@ void feeTypeLeft(QWidget* window, int field) {
             db::RecordsetType::Snapshot, {Value(code)});
         if (rs.eof()) return;
         const QString own = core::KentanArvo(rs, u"Tuotekoodi"_s, 10).toText();
-        put(w, u"MaksulajiID"_s, own);
+        // A meter's row names its fee type twice; a customer's row has no meter.
+        if (meterRows(w)) put(w, u"MaksulajiID"_s, own);
         put(w, u"Tuotekoodi"_s, own);
         put(w, u"Nimike"_s, core::KentanArvo(rs, u"Nimike"_s, 10).toText());
         put(w, u"Yksikko"_s, core::KentanArvo(rs, u"Yks"_s, 10).toText());
@@ -122,8 +131,10 @@ void feeTypeLeft(QWidget* window, int field) {
 
 void amountsLeft(QWidget* window, int) { computeAmounts(windowOf(window)); }
 
-// The meter typed: its customer is the one billed and the row comes after
-// the meter's other rows, unless they are typed.
+// The meter typed: its customer is the one billed, and the row comes after
+// the meter's other rows unless its number is typed. A meter chosen anew
+// brings its own customer: the one shown came with the record before it
+// (rows of meters 1002 and 1003 were once stored for 1001's customer).
 void meterLeft(QWidget* window, int field) {
     reg::RegisterWindow& w = windowOf(window);
     const Value meter(std::int64_t(w.text1(field)->text().trimmed().toLongLong()));
@@ -131,7 +142,7 @@ void meterLeft(QWidget* window, int field) {
     QLineEdit* row = boxOf(w, u"Rivi"_s);
     try {
         db::Database& database = w.Data1.database();
-        if (customer && core::TekstiRahaksi(customer->text()) == Money()) {
+        if (customer && (typedAnew(w, field) || core::TekstiRahaksi(customer->text()) == Money())) {
             db::Recordset rs =
                 database.openRecordset(u"SELECT Asiakasnumero FROM Mittarit WHERE MittariID = ?"_s,
                                        db::RecordsetType::Snapshot, {meter});
@@ -188,13 +199,17 @@ bool noSuchFeeType(const QString& text) {
                                   "merkitse sille maksulajin ryhmä."_s);
 }
 
-// "Lisää uusi": a new basis row of the meter on screen, for its customer,
-// numbered after the meter's last row. The form lists only rows that have a
-// meter, so a bare new row would never be shown.
+// "Lisää uusi": a new row of the meter (or, in the customers' rows, of the
+// customer) on screen, for the same customer, numbered after its last row
+// and quantity 1 as rows added from fee types are. The meters' form lists
+// only rows that have a meter, so a bare new row would never be shown, and
+// the customers' form once added nothing at all.
 reg::NewRecordOutcome newBasisRow(reg::RegisterWindow& w) {
     db::Recordset& rs = w.Data1.recordset();
-    const Value meter = rs.eof() || rs.bof() ? Value() : rs.value(u"MittariID"_s);
-    if (core::TietokantaTyyppi != 0 || meter.isNull() || meter.toInt() <= 0) {
+    const bool meters = meterRows(w);
+    const QString keyColumn = meters ? u"MittariID"_s : u"Asiakasnum"_s;
+    const Value owner = rs.eof() || rs.bof() ? Value() : rs.value(keyColumn);
+    if (core::TietokantaTyyppi != 0 || owner.isNull() || owner.toInt() <= 0) {
         w.AddNewRecord();
         return reg::NewRecordOutcome::Added;
     }
@@ -204,14 +219,23 @@ reg::NewRecordOutcome newBasisRow(reg::RegisterWindow& w) {
     try {
         db::WriteTransaction tx(database);
         key = reg::nextKeyCandidate(database, u"Laskutusrivit"_s, u"ID"_s, 4, QString());
-        db::Recordset last =
-            database.openRecordset(u"SELECT Max(Rivi) FROM Laskutusrivit WHERE MittariID = ?"_s,
-                                   db::RecordsetType::Snapshot, {meter});
+        // A customer's own rows are those without a meter.
+        db::Recordset last = database.openRecordset(
+            u"SELECT Max(Rivi) FROM Laskutusrivit WHERE "_s + keyColumn +
+                (meters ? u" = ?"_s : u" = ? AND (MittariID IS NULL OR MittariID = 0)"_s),
+            db::RecordsetType::Snapshot, {owner});
         const qint64 row = (last.eof() ? 0 : core::KentanArvo(last.value(0), 4).toInt()) + 1;
         last.close();
-        database.execute(
-            u"INSERT INTO Laskutusrivit (ID, MittariID, Asiakasnum, Rivi) VALUES (?, ?, ?, ?)"_s,
-            {Value(std::int64_t(key.toLongLong())), meter, customer, Value(std::int64_t(row))});
+        if (meters)
+            database.execute(
+                u"INSERT INTO Laskutusrivit (ID, MittariID, Asiakasnum, Rivi) VALUES (?, ?, ?, ?)"_s,
+                {Value(std::int64_t(key.toLongLong())), owner, customer,
+                 Value(std::int64_t(row))});
+        else
+            database.execute(
+                u"INSERT INTO Laskutusrivit (ID, Asiakasnum, Rivi, Maara, Yksikkohinta, "
+                "Alvprosentti, Al_veroton, Alv, Yhteensa) VALUES (?, ?, ?, 1, 0, 0, 0, 0, 0)"_s,
+                {Value(std::int64_t(key.toLongLong())), customer, Value(std::int64_t(row))});
         tx.commit();
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);
@@ -225,9 +249,10 @@ reg::NewRecordOutcome newBasisRow(reg::RegisterWindow& w) {
 }
 
 void behaviour(const QString& column, void (*exit)(QWidget*, int),
-               bool (*refuses)(const QString&) = nullptr) {
+               bool (*refuses)(const QString&) = nullptr,
+               const QString& definition = kDefinition) {
     reg::ColumnBehaviour b;
-    b.definition = kDefinition;
+    b.definition = definition;
     b.fieldExit = exit;
     if (refuses) b.refuses = refuses;
     reg::registerColumnBehaviour(column, b);
@@ -244,6 +269,15 @@ void registerBillingBasisForm() {
     behaviour(u"Tuotekoodi"_s, feeTypeLeft);
     for (const QString& column : {u"Maara"_s, u"Yksikkohinta"_s, u"Alvprosentti"_s})
         behaviour(column, amountsLeft);
+
+    // The customers' rows: the quantity and price typed, the amounts by the
+    // company's way of pricing, a new row for the customer on screen.
+    reg::DefinitionActions customers;
+    customers.newRecord = newBasisRow;
+    reg::addDefinitionActions(kCustomerRows, std::move(customers));
+    behaviour(u"Tuotekoodi"_s, feeTypeLeft, noSuchFeeType, kCustomerRows);
+    for (const QString& column : {u"Maara"_s, u"Yksikkohinta"_s, u"Alvprosentti"_s})
+        behaviour(column, amountsLeft, nullptr, kCustomerRows);
 }
 
 }  // namespace kx::invoicing::metered

@@ -4,7 +4,8 @@
 // register window): a new basis row for the meter on screen, the meter and
 // fee type checked where they are typed, the fee type's name, unit, price
 // and VAT copied from the product, and the row's amounts by the company's
-// way of pricing.
+// way of pricing. The customers' standing rows (LASKUTUSRIVIT.FLD) are the
+// same rows keyed by customer, and get the same entry.
 
 namespace kx::invoicing::metered {
 

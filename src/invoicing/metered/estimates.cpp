@@ -3,6 +3,7 @@
 #include "core/error_handler.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
+#include "invoicing/metered/generation.h"
 #include "invoicing/metered/meters.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -122,10 +123,14 @@ EstimateSaveResult tallennaArviot(db::Database& database, const QList<EstimateSa
     EstimateSaveResult result;
     const core::StepResult step = core::runWritingStep([&] {
         result.rows = 0;
+        // The rows' prices are held as the company prices (without VAT in
+        // modes 1 and 4), and the amounts follow by the one rule the run and
+        // the billing-basis form use, so the estimate invoice bills the same.
+        const bool net = pricesWithoutVat(database);
         // The rows' own prices and VAT, read once and looked up per line.
         struct Priced {
             Money hinta;
-            double alv;
+            Money alv;
         };
         QHash<qint64, Priced> rows;
         {
@@ -135,12 +140,12 @@ EstimateSaveResult tallennaArviot(db::Database& database, const QList<EstimateSa
             for (; !rs.eof(); rs.moveNext())
                 rows.insert(
                     rs.value(0).toInt(),
-                    {rs.value(1).toMoney(), rs.value(2).isNull() ? 0 : rs.value(2).toDouble()});
+                    {rs.value(1).toMoney(), rs.value(2).isNull() ? Money() : rs.value(2).toMoney()});
         }
         for (const EstimateSaveLine& line : lines) {
             const auto found = rows.constFind(line.rowId);
             if (found == rows.cend()) continue;
-            const RowAmounts a = rowAmounts(line.uusiArvio, found->hinta, found->alv);
+            const RowAmounts a = basisAmounts(line.uusiArvio, found->hinta, found->alv, net);
             database.execute(
                 u"UPDATE Laskutusrivit SET Maara = ?, Yhteensa = ?, Al_veroton = ?, "
                 "Alv = ? WHERE ID = ?"_s,

@@ -77,7 +77,8 @@ struct EstimateSaveResult {
 };
 
 // Writes every new estimate as its row's quantity with the row's totals
-// recomputed from its own price and VAT, then brings the meters' totals
+// recomputed from its own price and VAT (a net price when the company prices
+// without VAT: the VAT is added to it), then brings the meters' totals
 // back to the sums of their rows: all in one transaction, so a failure
 // leaves neither rows nor totals half-done.
 EstimateSaveResult tallennaArviot(platform::db::Database& db, const QList<EstimateSaveLine>& lines);

@@ -109,36 +109,79 @@ QHash<qint64, QList<StandingRow>> readStandingRows(Database& db) {
     return out;
 }
 
-// The estimates invoiced on or after since, per meter: one grouped query, so
-// the rows this run writes never enter it.
-QHash<qint64, QList<EstimateSum>> readEstimateSums(Database& db, const QDate& since) {
-    QHash<qint64, QList<EstimateSum>> out;
+// One estimate row invoiced and not yet deducted by a balancing, with the
+// date of its invoice and the key that marks it deducted.
+struct EstimateRow {
+    EstimateSum sum;  // the row's own amounts, its product as it is now
+    qint64 asNro = 0;
+    QDate paivays;
+    Value laskuNro, rivi;
+};
+
+// The estimate rows invoiced on or after since that no balancing has
+// deducted yet, per meter, in the order of customer and product. A
+// balancing marks every row it deducts (and its own deduction rows) with
+// its invoice number in TOIM_LASKUNRO, which metered invoices use for
+// nothing else: so an estimate is deducted once, by the balancing of its
+// own period, and a deduction row never counts as an estimate, whatever
+// the invoices' dates.
+QHash<qint64, QList<EstimateRow>> readEstimateRows(Database& db, const QDate& since) {
+    QHash<qint64, QList<EstimateRow>> out;
     Recordset rs = db.openRecordset(
-        u"SELECT L.As_nro, T.Tuotekoodi, T.Nimike, T.Yks, T.Yks_hinta, T.Yks_hinta_netto, "
-        "T.Alv_pros, A.MittariId, "
-        "Sum(A.Maara) AS SMaara, Sum(A.Yht_mk) AS SYht, Sum(A.Al_veroton) AS SVeroton, "
-        "Sum(A.Alv_mk) AS SAlv "
+        u"SELECT L.As_nro, L.Paivays, A.Lasku_nro, A.Rivi, T.Tuotekoodi, T.Nimike, T.Yks, "
+        "T.Yks_hinta, T.Yks_hinta_netto, T.Alv_pros, A.MittariId, A.Maara, A.Yht_mk, "
+        "A.Al_veroton, A.Alv_mk "
         "FROM (Ajorivit AS A INNER JOIN Laskut AS L ON A.Lasku_nro = L.Laskunro) "
         "INNER JOIN Tuotteet AS T ON A.Tuotekoodi = T.Tuotekoodi "
         "WHERE T.Ryhma = ? AND (A.Tilityslaji IS NULL OR A.Tilityslaji = '') AND L.Paivays >= ? "
-        "GROUP BY L.As_nro, T.Tuotekoodi, T.Nimike, T.Yks, T.Yks_hinta, T.Yks_hinta_netto, "
-        "T.Alv_pros, A.MittariId"_s,
+        "AND (A.TOIM_LASKUNRO IS NULL OR A.TOIM_LASKUNRO = 0) AND A.MittariId IS NOT NULL "
+        "ORDER BY A.MittariId, L.As_nro, T.Tuotekoodi, A.Lasku_nro, A.Rivi"_s,
         RecordsetType::Snapshot, {kArvio, Value(since)});
     for (; !rs.eof(); rs.moveNext()) {
-        EstimateSum s;
+        EstimateRow r;
+        EstimateSum& s = r.sum;
         s.tuotekoodi = core::KentanArvo(rs, u"Tuotekoodi"_s, 10).toText();
         s.nimike = core::KentanArvo(rs, u"Nimike"_s, 10).toText();
         s.yks = core::KentanArvo(rs, u"Yks"_s, 10).toText();
         s.yksHinta = core::KentanArvo(rs, u"Yks_hinta"_s, 7).toMoney();
         s.yksHintaNetto = core::KentanArvo(rs, u"Yks_hinta_netto"_s, 7).toMoney();
         s.alvPros = round2(core::KentanArvo(rs, u"Alv_pros"_s, 7).toMoney());
-        s.maara = core::KentanArvo(rs, u"SMaara"_s, 7).toMoney();
-        s.yhteensa = core::KentanArvo(rs, u"SYht"_s, 7).toMoney();
-        s.alVeroton = core::KentanArvo(rs, u"SVeroton"_s, 7).toMoney();
-        s.alv = core::KentanArvo(rs, u"SAlv"_s, 7).toMoney();
-        out[core::KentanArvo(rs, u"MittariId"_s, 7).toInt()].append(s);
+        s.maara = core::KentanArvo(rs, u"Maara"_s, 7).toMoney();
+        s.yhteensa = core::KentanArvo(rs, u"Yht_mk"_s, 7).toMoney();
+        s.alVeroton = core::KentanArvo(rs, u"Al_veroton"_s, 7).toMoney();
+        s.alv = core::KentanArvo(rs, u"Alv_mk"_s, 7).toMoney();
+        r.asNro = core::KentanArvo(rs, u"As_nro"_s, 7).toInt();
+        r.paivays = rs.value(u"Paivays"_s).toDate();
+        r.laskuNro = rs.value(u"Lasku_nro"_s);
+        r.rivi = rs.value(u"Rivi"_s);
+        out[core::KentanArvo(rs, u"MittariId"_s, 7).toInt()].append(r);
     }
     return out;
+}
+
+// The estimates a balancing of readings up to lastReading deducts: one sum
+// per customer and product. An estimate invoiced after the last reading
+// bills a later period and waits for that period's balancing.
+QList<EstimateSum> estimatesOfPeriod(const QList<EstimateRow>& rows, const QDate& lastReading,
+                                     QList<const EstimateRow*>* taken) {
+    QList<EstimateSum> sums;
+    qint64 customer = 0;
+    for (const EstimateRow& r : rows) {
+        if (lastReading.isValid() && r.paivays.isValid() && r.paivays > lastReading) continue;
+        taken->append(&r);
+        if (!sums.isEmpty() && customer == r.asNro &&
+            codeKey(sums.last().tuotekoodi) == codeKey(r.sum.tuotekoodi)) {
+            EstimateSum& s = sums.last();
+            s.maara += r.sum.maara;
+            s.yhteensa += r.sum.yhteensa;
+            s.alVeroton += r.sum.alVeroton;
+            s.alv += r.sum.alv;
+            continue;
+        }
+        customer = r.asNro;
+        sums.append(r.sum);
+    }
+    return sums;
 }
 
 // The readings balancing bills: not billed yet, and above the reading before.
@@ -220,6 +263,7 @@ struct InvoiceRow {
     Value entinen, uusi, paiva1, paiva2;
     Value maara, yksHinta, alvPros;
     Money yht, veroton, alv;
+    bool deduction = false;  // marked deducted by its own invoice
 };
 
 InvoiceRow balancingRow(const StandingRow& s, const Product& p, const Reading& r, bool net) {
@@ -260,6 +304,7 @@ InvoiceRow deductionRow(const EstimateSum& e, bool net) {
     row.yht = -round2(e.yhteensa);
     row.veroton = -round2(e.alVeroton);
     row.alv = -round2(e.alv);
+    row.deduction = true;
     return row;
 }
 
@@ -280,7 +325,7 @@ InvoiceRow standingRow(const StandingRow& s) {
 const QString kRowSql =
     u"INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Nimike, Yks, EntinenLukema, UusiLukema, "
     "Paiva1, Paiva2, Maara, Yks_hinta, Al_pros, Al_mk, Alv_pros, Yht_mk, Al_veroton, Alv_mk, "
-    "MittariId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)"_s;
+    "MittariId, TOIM_LASKUNRO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?)"_s;
 const QString kHeaderSql =
     u"INSERT INTO Laskut (Laskunro, Paivays, Maksuehto, Erapv, Toimituspv, Toimitus, Viitteemme2, "
     "Viiv_korko, Viitteenne2, As_nro, ALV_netto, Alv_mk, Yht_mk, Maksamatta, Maksut_mk, "
@@ -408,7 +453,7 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
         return failed(a);
     QHash<QString, Product> products;
     QHash<qint64, QList<StandingRow>> standing;
-    QHash<qint64, QList<EstimateSum>> estimates;
+    QHash<qint64, QList<EstimateRow>> estimates;
     QHash<qint64, QList<Reading>> readings;
     auto prepare = [&](const std::function<void()>& step) {
         const int a = guardedAnswer(step);
@@ -446,7 +491,7 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
             }))
             return failed(a);
         if (const int a = prepare([&] {
-                estimates = readEstimateSums(db, since);
+                estimates = readEstimateRows(db, since);
                 readings = readUnbilledReadings(db);
             }))
             return failed(a);
@@ -463,6 +508,7 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
     };
 
     bool ended = false;  // a failure ended the run
+    QStringList leftOut;  // meters of the balancing without a new reading
     for (int g = 0; g < gridRows && !ended; ++g) {
         const MeterLine& meter = run.meters[g];
         if (invoiced(meter, anySelected) && !alreadyDone(meter)) {
@@ -481,12 +527,30 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
                     db.execute(kRowSql,
                                {Value(std::int64_t(number)), Value(rowNo), r.tuotekoodi, r.nimike,
                                 r.yks, r.entinen, r.uusi, r.paiva1, r.paiva2, r.maara, r.yksHinta,
-                                r.alvPros, Value(r.yht), Value(r.veroton), Value(r.alv), meterId});
+                                r.alvPros, Value(r.yht), Value(r.veroton), Value(r.alv), meterId,
+                                r.deduction ? Value(std::int64_t(number)) : Value()});
                     net += r.veroton, vat += r.alv, total += r.yht;
                 };
                 const QList<StandingRow> rows = standing.value(id);
-                if (ph.tasauslaskutus) {
-                    const QList<Reading> unbilled = readings.value(id);
+                // A meter is balanced only with a new reading: without one
+                // neither its consumption nor its estimates are settled, and
+                // the estimates wait for the balancing of their period.
+                const QList<Reading> unbilled =
+                    ph.tasauslaskutus ? readings.value(id) : QList<Reading>();
+                if (ph.tasauslaskutus && unbilled.isEmpty()) {
+                    bool balanced = !estimates.value(id).isEmpty();
+                    for (const StandingRow& s : rows) {
+                        const auto pr =
+                            products.constFind(codeKey(core::SiistiTeksti(s.maksulajiId)));
+                        balanced = balanced || (pr != products.constEnd() && pr->ryhma == kTasaus);
+                    }
+                    if (balanced && !leftOut.contains(meter.mittarinumero))
+                        leftOut << meter.mittarinumero;
+                }
+                if (!unbilled.isEmpty()) {
+                    QDate lastReading;
+                    for (const Reading& r : unbilled)
+                        if (r.paivays.toDate() > lastReading) lastReading = r.paivays.toDate();
                     for (const StandingRow& s : rows) {
                         const QString code = core::SiistiTeksti(s.maksulajiId);
                         const auto pr = products.constFind(codeKey(code));
@@ -498,7 +562,15 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
                                        {Value(std::int64_t(number)), r.lukemaId});
                         }
                     }
-                    for (const EstimateSum& e : estimates.value(id)) add(deductionRow(e, netPrices));
+                    QList<const EstimateRow*> taken;
+                    const QList<EstimateRow> own = estimates.value(id);
+                    for (const EstimateSum& e : estimatesOfPeriod(own, lastReading, &taken))
+                        add(deductionRow(e, netPrices));
+                    for (const EstimateRow* e : std::as_const(taken))
+                        db.execute(
+                            u"UPDATE Ajorivit SET TOIM_LASKUNRO = ? WHERE Lasku_nro = ? AND "
+                            "Rivi = ?"_s,
+                            {Value(std::int64_t(number)), e->laskuNro, e->rivi});
                 }
                 if (standingPhases) {
                     for (const StandingRow& s : rows) {
@@ -533,10 +605,17 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
         }
         if (run.progress) run.progress(g + 1, gridRows);
     }
-    if (!ended)
-        ui::MsgBox(u"Laskujen muodostus valmis. Muodostettiin "_s + QString::number(out.invoices) +
-                       (out.invoices == 1 ? u" lasku."_s : u" laskua."_s),
-                   info, kTitle);
+    if (!ended) {
+        QString done = u"Laskujen muodostus valmis. Muodostettiin "_s +
+                       QString::number(out.invoices) +
+                       (out.invoices == 1 ? u" lasku."_s : u" laskua."_s);
+        if (!leftOut.isEmpty())
+            done += u"\n\nTasauslaskutuksesta jäivät pois mittarit, joilla ei ole uutta "
+                    "lukemaa: "_s +
+                    leftOut.join(u", "_s) +
+                    u". Niiden arviot vähennetään, kun niille on tallennettu uusi lukema."_s;
+        ui::MsgBox(done, info, kTitle);
+    }
     // The invoices committed before a failure stay, so the number moves on too.
     long next = 0;
     if (guardedStatement([&] { next = SeuraavaLaskuNro(db); })) out.nextNumber = next;

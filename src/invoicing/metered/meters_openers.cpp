@@ -7,6 +7,7 @@
 #include "invoicing/metered/estimates_window.h"
 #include "invoicing/metered/meters.h"
 #include "invoicing/metered/price_change_window.h"
+#include "invoicing/metered/readings_form.h"
 #include "invoicing/metered/readings_window.h"
 #include "invoicing/single_window_opener.h"
 #include "platform/db/database.h"
@@ -32,6 +33,7 @@ dispatch::OpenResult runHousekeeping(const dispatch::OpenRequest&) {
 
 void registerMeterWindows() {
     registerBillingBasisForm();
+    registerReadingsForm();
     dispatch::registerOpener(u"PaivitaMittarilukemat"_s, {&runHousekeeping, {}});
     dispatch::registerOpener(u"MittLukemat"_s, singleWindowOpener(&mittLukematWindow));
     dispatch::registerOpener(u"frmArvio"_s, singleWindowOpener(&frmArvioWindow));

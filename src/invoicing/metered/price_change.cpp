@@ -82,9 +82,10 @@ bool confirmPriceChange() {
                              u"Koska muutoksia voi tulla paljon, huolehdi varmistuskopioista ennen "
                              "päivitystä."_s +
                              u"\n\n"_s +
-                             u"Tulosta ennen päivitystä raportti valikosta 'Raportit' / "
-                             "'Maksulajit'. Raportti näyttää, mittarikohtaisesti muutettavat "
-                             "a-hinnat."_s +
+                             // The report is this window's own: no menu has one.
+                             u"Tulosta ennen päivitystä raportti tämän ikkunan painikkeella "
+                             "'Näytä hintamuutokset'. Raportti näyttää mittarikohtaisesti "
+                             "muutettavat a-hinnat."_s +
                              u"\n\n"_s + u"Jatketaanko?"_s;
     if (ui::MsgBox(question, ui::style::YesNo + ui::style::Exclamation + ui::style::DefaultButton2,
                    title()) == ui::answer::Yes)

@@ -8,6 +8,8 @@
 #include "core/placement.h"
 #include "dispatch/handover.h"
 #include "invoicing/metered/meters.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
@@ -125,8 +127,9 @@ void MittLukemat::Form_Load() {
     LaskeKulutusYhteensa();
     if (vaSpread1->rowCount() == 0) {
         platform::ui::MsgBox(
-            u"Lukematietoja ei löydy. Tallenna ensin alkulukemat. Seuraavalla mittarinlukukerralla "
-            "voit syöttää lukemat taulukkomuodossa."_s,
+            u"Lukematietoja ei löydy. Tallenna ensin alkulukemat kohdassa Perustiedot › "
+            "Mittarilukemat. Seuraavalla mittarinlukukerralla voit syöttää lukemat "
+            "taulukkomuodossa."_s,
             platform::ui::style::Information);
         dispatch::LatausKeskeytetty = true;
     }
@@ -202,13 +205,90 @@ void MittLukemat::LaskeKulutusYhteensa() {
 
 void MittLukemat::cellFinished(int col, int row) {
     if (row < 1 || row > vaSpread1->rowCount() || col < 5 || col > 8) return;
+    // A date is completed as in every date box; one that is no date is
+    // refused and the cell gets the stored date back, so the grid never
+    // shows a date the database does not hold.
+    if ((col == 5 || col == 7) && !dateAccepted(col, row)) return;
     // Either reading changes the consumption: the start reading as much as the new one.
     if (col == 6 || col == 8) {
+        if (!readingAccepted(col, row)) return;
         recompute(row);
         LaskeKulutusYhteensa();
     }
     writeRow(row);
     if (col == 5 || col == 6) AvaaLukitse(row, col);
+}
+
+platform::Value MittLukemat::storedValue(int col, int row) {
+    const QString field = col == 5   ? u"EdPaivays"_s
+                          : col == 6 ? u"EdLukema"_s
+                          : col == 7 ? u"Paivays"_s
+                                     : u"Lukema"_s;
+    const qint64 id = vaSpread1->number(1, row).value_or(Money()).raw() / Money::kScale;
+    try {
+        platform::db::Recordset rs = Data1.database().openRecordset(
+            u"SELECT "_s + field + u" FROM Lukemat WHERE LukemaID = ?"_s,
+            platform::db::RecordsetType::Snapshot, {platform::Value(std::int64_t(id))});
+        if (!rs.eof()) return rs.value(0);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
+    return {};
+}
+
+void MittLukemat::putBack(int col, int row, const QString& text) {
+    const bool was = filling_;
+    filling_ = true;
+    vaSpread1->setText(col, row, text);
+    filling_ = was;
+    vaSpread1->setActiveCell(col, row);
+}
+
+bool MittLukemat::dateAccepted(int col, int row) {
+    QString typed = vaSpread1->text(col, row).trimmed();
+    if (typed.isEmpty()) return true;  // the stored date stays
+    int error = 0;
+    const QString completed = core::PaivaysArvo(typed, error);
+    if (error != 0 || completed.isEmpty()) {
+        const platform::Value stored = storedValue(col, row);
+        putBack(col, row, stored.isNull() ? QString() : stored.toDate().toString(kDateFormat));
+        return false;
+    }
+    const QString shown = core::parseDateText(completed).toString(kDateFormat);
+    if (shown != vaSpread1->text(col, row)) putBack(col, row, shown);
+    return true;
+}
+
+bool MittLukemat::readingAccepted(int col, int row) {
+    const Money ed = vaSpread1->number(6, row).value_or(Money());
+    const Money uusi = vaSpread1->number(8, row).value_or(Money());
+    if (uusi <= Money() || uusi >= ed) return true;
+    // A reading below the last one is a changed meter or a mistyped reading:
+    // a changed meter starts from 0, a mistake is not stored.
+    const int d = decimals();
+    const QString question =
+        u"Uusi lukema "_s + uusi.format(core::userLocale(), d, false) +
+        u" on pienempi kuin edellinen lukema "_s + ed.format(core::userLocale(), d, false) +
+        u" (mittari "_s + vaSpread1->text(2, row) +
+        u").\n\nOnko mittari vaihdettu? Kyllä: uusi mittari alkaa lukemasta 0 ja kulutus on "
+        "uusi lukema. Ei: lukema on virheellinen eikä sitä tallenneta."_s;
+    const int answer = platform::ui::MsgBox(
+        question,
+        platform::ui::style::YesNo | platform::ui::style::Question |
+            platform::ui::style::DefaultButton2,
+        u"Mittarilukema"_s);
+    if (answer == platform::ui::answer::Yes) {
+        const bool was = filling_;
+        filling_ = true;
+        vaSpread1->setText(6, row, Money().toText(4));
+        filling_ = was;
+        return true;
+    }
+    const platform::Value stored = storedValue(col, row);
+    putBack(col, row, stored.isNull() ? QString() : stored.toMoney().toText(4));
+    recompute(row);
+    LaskeKulutusYhteensa();
+    return false;
 }
 
 void MittLukemat::writeRow(int row) {

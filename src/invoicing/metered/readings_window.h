@@ -4,6 +4,7 @@
 // each finished cell written back to its row at once.
 
 #include "platform/datacontrol/data_control.h"
+#include "platform/value.h"
 
 #include <QList>
 #include <QWidget>
@@ -51,6 +52,12 @@ class MittLukemat : public QWidget {
     void placeTotal();
     void recompute(int row);
     void writeRow(int row);
+    // The checks of a finished cell; false when it was refused and got its
+    // stored value back.
+    bool dateAccepted(int col, int row);
+    bool readingAccepted(int col, int row);
+    platform::Value storedValue(int col, int row);
+    void putBack(int col, int row, const QString& text);
 
     QWidget* panel_ = nullptr;
     bool filling_ = false;

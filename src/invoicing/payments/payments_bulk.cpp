@@ -101,6 +101,23 @@ void TallennaMaksutili(const Maksutili& tili) {
     core::TallennaTiedostoAsetus(file, QStringLiteral("Kirjanpitotili") + n, tili.kirjanpitotili);
 }
 
+QStringList OmatMaksutilit(Database& database) {
+    QStringList accounts;
+    const auto add = [&accounts](const QString& account) {
+        const QString a = account.trimmed();
+        if (a.isEmpty()) return;
+        for (const QString& listed : accounts)
+            if (listed.compare(a, Qt::CaseInsensitive) == 0) return;
+        accounts << a;
+    };
+    db::Recordset company = database.openRecordset(
+        QStringLiteral("SELECT IBAN1, IBAN6, P_tili_1 FROM Yhtio"), db::RecordsetType::Snapshot);
+    if (!company.eof())
+        for (int i = 0; i < 3; ++i) add(core::KentanArvo(company, i, 10).toText());
+    for (const Maksutili& t : LueMaksutilit()) add(t.tili);
+    return accounts;
+}
+
 MaksuaineistoTulos MuodostaMaksuaineisto(Database& database, const MaksuaineistoSyote& in) {
     MaksuaineistoTulos result;
     const QDate today = in.nyt.date();

@@ -49,6 +49,11 @@ std::vector<Maksutili> LueMaksutilit();
 // Stores the settings of one account, adding it when it is new.
 void TallennaMaksutili(const Maksutili& tili);
 
+// The own accounts the window offers: the company's own bank accounts
+// (Yhtio.IBAN1, IBAN6, P_tili_1, in that order), then the accounts whose
+// settings are stored, each once; blanks are not listed.
+QStringList OmatMaksutilit(Database& db);
+
 // A grid row handed to the run: the invoice it shows (read again by its
 // number), whether it is selected and the amount typed to pay. The message
 // fields are optional: without them the invoice's reference decides the

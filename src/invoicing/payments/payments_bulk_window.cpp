@@ -49,7 +49,10 @@ MaksujenKirjausMyynti::MaksujenKirjausMyynti(QWidget* parent) : QWidget(parent) 
     root->addWidget(Spread1, 1);
     auto* form = new QGridLayout;
     Combo1 = new QComboBox(this);
-    Combo1->setEditable(false);
+    // The company's accounts are offered, and an account typed in is taken
+    // as the own account as it stands.
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setMinimumWidth(220);
     form->addWidget(new QLabel(QStringLiteral("Maksutili tai selite"), this), 0, 0);
     form->addWidget(Combo1, 0, 1);
@@ -80,6 +83,7 @@ MaksujenKirjausMyynti::MaksujenKirjausMyynti(QWidget* parent) : QWidget(parent) 
     connect(Btn_Kirjaa, &QPushButton::clicked, this, [this] { Btn_Kirjaa_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this, [this] { Combo1_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(Text1[i], &QLineEdit::editingFinished, this, [this, i] {
             const QString type = Text1[i]->property("typeCode").toString();
@@ -142,7 +146,13 @@ void MaksujenKirjausMyynti::Form_Load() {
         core::KasitteleVirhe(e);
     }
     Combo1->clear();
-    for (const Maksutili& t : LueMaksutilit()) Combo1->addItem(t.tili);
+    try {
+        db::Database accounts;
+        core::AvaaTietokanta(accounts);
+        Combo1->addItems(OmatMaksutilit(accounts));
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
     if (Combo1->count() > 0) {
         Combo1->setCurrentIndex(0);
         Combo1_Click();

@@ -66,7 +66,7 @@ Money maksujenSumma(Database& database, const MaksuSkeema& s, std::int64_t lasku
     return core::KentanArvo(rs, 0, 7).toMoney();
 }
 
-void paivitaLaskunMaksut(Database& database, const MaksuSkeema& s, std::int64_t laskunro) {
+Money paivitaLaskunMaksut(Database& database, const MaksuSkeema& s, std::int64_t laskunro) {
     const Money paid = maksujenSumma(database, s, laskunro);
     db::Recordset rs = database.openRecordset(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q(s.yhteensa), q(s.laskut), q(s.laskunro)),
@@ -78,6 +78,7 @@ void paivitaLaskunMaksut(Database& database, const MaksuSkeema& s, std::int64_t 
     database.execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
                          .arg(q(s.laskut), q(s.maksettu), q(s.maksamatta), q(s.laskunro)),
                      {Value(paid), Value(total - paid), Value(laskunro)});
+    return paid;
 }
 
 int ilmoita(const MaksuSkeema& s, const QString& teksti, int tyyli, const QString& otsikko) {

@@ -176,8 +176,11 @@ std::optional<std::int64_t> typedWholeNumber(const QString& text);
 // The sum of an invoice's payments.
 Money maksujenSumma(Database& db, const MaksuSkeema& s, std::int64_t laskunro);
 // Rewrites the invoice's paid total to the sum of its payments and its
-// unpaid amount to the total less that sum.
-void paivitaLaskunMaksut(Database& db, const MaksuSkeema& s, std::int64_t laskunro);
+// unpaid amount to the total less that sum, and gives the paid total. It is
+// the one step after every payment written, typed or read from a bank
+// file: a payment larger than what was open stays whole, and the negative
+// unpaid amount is the invoice's overpayment, to be paid back or used.
+Money paivitaLaskunMaksut(Database& db, const MaksuSkeema& s, std::int64_t laskunro);
 
 // The window's message box: Finnish with the title "Maksujen kirjaus", the
 // English window's through the translation with "Payment entry".

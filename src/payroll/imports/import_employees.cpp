@@ -1,5 +1,7 @@
 #include "payroll/imports/import_employees.h"
 
+#include "payroll/imports/tax_cards.h"
+
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
@@ -51,6 +53,10 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
     QHash<QString, StoredEmployee> byCode;
     std::int64_t lastNumber = 0;
     std::int64_t lastId = 0;
+    // The numbers are read under the write lock: another workstation
+    // importing into the same company meanwhile waits, and then numbers its
+    // employees after these.
+    platform::db::WriteTransaction transaction(db);
     {
         platform::db::Recordset rs = db.openRecordset(
             u"SELECT HenkiloId, HenkiloNro, Sotu, Nimi, Lahiosoite, Posti, Pankkitili, Veromuoto "
@@ -65,7 +71,6 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
             rs.moveNext();
         }
     }
-    platform::db::Transaction transaction;
     const int last = importRowsWithData(rows);
     for (int r = 1; r <= last; ++r) {
         const QStringList& row = rows[static_cast<size_t>(r - 1)];
@@ -80,6 +85,10 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
         const QString address = row.value(2);
         const QString post = row.value(3) + u' ' + row.value(4);
         const QString account = row.value(5);
+        // A pay-row file may carry the person's tax card; one that is wrong
+        // is not taken, and the person is listed as without one.
+        std::optional<TaxCard> card = fees ? std::nullopt : importRowTaxCard(row);
+        if (card && !taxCardProblem(*card).isEmpty()) card.reset();
         auto found = byCode.find(code.toUpper());
         if (found == byCode.end()) {
             StoredEmployee e{++lastId, name, fees ? address : QString(), fees ? post : QString(),
@@ -93,12 +102,23 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
             else
                 db.execute(u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Sotu, Nimi) VALUES (?, ?, ?, ?)"_s,
                            {Value(e.id), Value(lastNumber), Value(code), Value(name)});
+            if (card) {
+                writeTaxCard(db, e.id, *card);
+                e.taxForm = card->veromuoto;
+            }
             byCode.insert(code.toUpper(), e);
             ++result.added;
-            result.missingTaxData += name + u'\n';
+            if (!card) {
+                result.missingTaxData += name + u'\n';
+                result.missingCodes << code;
+            }
             continue;
         }
         StoredEmployee& e = found.value();
+        if (e.taxForm.isEmpty() && card) {
+            writeTaxCard(db, e.id, *card);
+            e.taxForm = card->veromuoto;
+        }
         if (fees && (e.name != name || e.address != address || e.post != post || e.account != account)) {
             db.execute(u"UPDATE Palkansaajat SET Nimi = ?, Lahiosoite = ?, Posti = ?, Pankkitili = ? "
                        "WHERE HenkiloId = ?"_s,
@@ -109,6 +129,8 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
             e.account = account;
             ++result.updated;
         }
+        if (e.taxForm.isEmpty() && !result.missingCodes.contains(code, Qt::CaseInsensitive))
+            result.missingCodes << code;
         if (e.taxForm.isEmpty() && !result.missingTaxData.contains(name)) {
             if (result.missingTaxData.size() <= kListLimit)
                 result.missingTaxData += name + u'\n';

@@ -20,6 +20,7 @@ struct ImportEmployeesResult {
     int added = 0;
     int updated = 0;
     QString missingTaxData;  // the names, each followed by a line break
+    QStringList missingCodes;  // the identity codes of all persons without tax data
 };
 
 // What the list of persons without tax data is followed by: what they lack

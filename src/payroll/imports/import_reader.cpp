@@ -41,7 +41,10 @@ bool lineTaken(ImportKind kind, const QStringList& fields)
 
 int importColumnCount(ImportKind kind)
 {
-    return kind == ImportKind::PayRows ? 9 : 24;
+    // Pay rows: nine fields of the row, then the person's tax card, which a
+    // file may carry for new persons (method, base and additional
+    // percentage, yearly income limit).
+    return kind == ImportKind::PayRows ? 13 : 24;
 }
 
 QStringList importColumnHeaders(ImportKind kind)
@@ -49,7 +52,9 @@ QStringList importColumnHeaders(ImportKind kind)
     if (kind == ImportKind::PayRows)
         return {QStringLiteral("Päiväys"), QStringLiteral("Henkilötunnus"), QStringLiteral("Nimi"),
                 QStringLiteral("Palkkalajinro"), QStringLiteral("Selite"), QStringLiteral("Tili"),
-                QStringLiteral("Kp"), QStringLiteral("Kpl"), QStringLiteral("A-hinta")};
+                QStringLiteral("Kp"), QStringLiteral("Kpl"), QStringLiteral("A-hinta"),
+                QStringLiteral("Verolask.tapa"), QStringLiteral("Peruspros"), QStringLiteral("Lisäpros"),
+                QStringLiteral("Tuloraja")};
     return {QStringLiteral("Henktunnus"), QStringLiteral("Nimi"), QStringLiteral("Osoite"),
             QStringLiteral("Postinro"), QStringLiteral("Postitoimip"), QStringLiteral("Pankkitili"),
             QStringLiteral("Ottelupäivä"), QStringLiteral("Ottelu"), QStringLiteral("Sarja"),

@@ -1,5 +1,7 @@
 #include "payroll/imports/import_save.h"
 
+#include "payroll/help_texts.h"
+
 #include "core/locale_settings.h"
 #include "core/text.h"
 #include "payroll/age.h"
@@ -286,10 +288,7 @@ QString importStartDataMissing() {
            "'Perustiedot' / 'Palkanmaksun aloitustiedot'.\r\n\r\nKeskeytys!"_s;
 }
 
-QString importPaymentDateMissing() {
-    return u"Palkanmaksun aloitustiedoista puuttuu maksupäivä. Merkitse maksupäivä kohdassa "
-           "'Perustiedot' / 'Palkanmaksun aloitustiedot'.\r\n\r\nKeskeytys!"_s;
-}
+QString importPaymentDateMissing() { return startDataPaymentDateMissing(); }
 
 std::optional<ImportStartData> checkImportStartData(db::Database& database, ImportKind kind, const QDate& today)
 {
@@ -410,7 +409,11 @@ ImportSaveResult saveImport(db::Database& database, const ImportSaveInput& input
                       "palkansaajien tiedot."_s))
             return result;
     }
-    if (!addImportEmployees(database, input.kind, input.rows).ready) return result;
+    const ImportEmployeesResult employees = addImportEmployees(database, input.kind, input.rows);
+    if (!employees.ready) {
+        result.missingTaxCards = employees.missingCodes;
+        return result;
+    }
     ImportSaveResult counts;
     {
         db::WriteTransaction transaction(database);

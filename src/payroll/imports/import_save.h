@@ -37,6 +37,9 @@ struct ImportSaveResult {
     bool saved = false;
     int pays = 0;
     int payRows = 0;
+    // The persons the save stopped at for want of a tax card (identity
+    // codes), to be completed before the save is run again.
+    QStringList missingTaxCards;
 };
 
 // The start data a save checks and its pays take: the Maksutiedot row with

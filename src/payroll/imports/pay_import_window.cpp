@@ -10,6 +10,7 @@
 #include "dispatch/single_window_opener.h"
 #include "payroll/imports/batch_compute.h"
 #include "payroll/imports/batch_delete.h"
+#include "payroll/imports/VerokorttienTaydennys.h"
 #include "payroll/window/palkkaformi.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
@@ -204,6 +205,9 @@ void PayImportWindow::prepareGrid() {
         for (int c : {8, 9})
             vaSpread_Input->setNumberCell(c, -1, 4, Money::fromUnits(-9999999),
                                           Money::fromUnits(9999999));
+        for (int c : {11, 12})
+            vaSpread_Input->setNumberCell(c, -1, 2, Money(), Money::fromUnits(100));
+        vaSpread_Input->setNumberCell(13, -1, 2, Money(), Money::fromUnits(9999999));
     } else {
         for (int c = 14; c <= 23; ++c)
             vaSpread_Input->setTextCell(c, -1, 0, platform::grid::CharSet::Any, true);
@@ -367,7 +371,19 @@ void PayImportWindow::cmdSaveToDB_Click() {
         for (int i = 0; i < 6; ++i) input.links[static_cast<size_t>(i)] = link(i);
         input.paymentKind = Combo1->currentText();
     }
-    changePays([&input](platform::db::Database& db) { return saveImport(db, input).saved; });
+    changePays([this, &input](platform::db::Database& db) {
+        const ImportSaveResult result = saveImport(db, input);
+        // The persons without a tax card are completed in one grid, all at
+        // once, before the save is run again.
+        if (!result.saved && !result.missingTaxCards.isEmpty()) {
+            std::vector<MissingTaxCard> missing = missingTaxCards(db, result.missingTaxCards);
+            if (!missing.empty()) {
+                VerokorttienTaydennys completion(db, std::move(missing), this);
+                completion.exec();
+            }
+        }
+        return result.saved;
+    });
 }
 
 void PayImportWindow::cmdLaske_Click() {

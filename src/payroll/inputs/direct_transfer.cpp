@@ -1,5 +1,7 @@
 #include "payroll/inputs/direct_transfer.h"
 
+#include "runtime/service_settings.h"
+
 #include "core/files.h"
 #include "core/fixed_width.h"
 #include "core/hetu_ytunnus.h"
@@ -86,6 +88,19 @@ DirectTransferOutcome hae_verokortit(const DirectTransferExchange& in, runtime::
     // The sender's and the company's business IDs go into every record: a
     // wrong one is shown (by the check) before anything leaves.
     if (!retrieval && (!core::YtunnusOk(in.user) || !core::YtunnusOk(in.companyId))) return outcome;
+    // Nor do the identity codes go anywhere the user has not set, nor a
+    // request whose producer field would be "_PA" alone.
+    QString refusal = runtime::relayHostRefusal(runtime::httpClientConfig().relayHost);
+    if (refusal.isEmpty() && !retrieval)
+        refusal = runtime::softwareProducerRefusal(taxServiceSettings().producerBusinessId);
+    if (refusal.isEmpty())
+        refusal = runtime::serviceAddressRefusal(
+            in.test ? taxServiceSettings().efilingTestAddress : taxServiceSettings().efilingAddress,
+            u"Verotiedot"_s, in.test ? u"SuorasiirtoTestiosoite"_s : u"SuorasiirtoOsoite"_s);
+    if (!refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::style::Exclamation);
+        return outcome;
+    }
     const TaxServiceSettings& settings = taxServiceSettings();
     if (in.test) log.TextToLog(u"Testi"_s);
     const QString service = in.test ? settings.efilingTestAddress : settings.efilingAddress;

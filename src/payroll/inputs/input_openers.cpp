@@ -9,6 +9,7 @@
 #include "payroll/inputs/tax_service_settings.h"
 #include "runtime/service_settings.h"
 #include "payroll/inputs/payroll_rates.h"
+#include "payroll/inputs/starter_pay_types.h"
 #include "shell/MDIForm1.h"
 #include "shell/shell_hooks.h"
 
@@ -20,10 +21,13 @@ namespace kx::payroll::inputs {
 
 void registerPayrollInputWindows() {
     runtime::addServiceSettingsListener([] { forgetTaxServiceSettings(); });
-    // A new working folder's first payroll company computes its first pays
-    // at the shipped rates of a named year.
+    // A new payroll company (a new working folder's first, or one made
+    // later) pays its first pays with the standard pay types, at the shipped
+    // rates of a named year; the rates fill the benefit and allowance types'
+    // prices, so the types are written first.
     shell::shellHooks().payrollStarterCompany = [](const QString& path, const QString& name) {
         platform::db::Database db = platform::db::Database::open(path);
+        writeStarterPayTypes(db);
         writeStarterRates(db, name);
     };
     static QPointer<VeroprosenttiHaku> rest;

@@ -5,6 +5,7 @@
 #include "payroll/inputs/tax_service_settings.h"
 #include "platform/ui/prompt.h"
 #include "runtime/http_client.h"
+#include "runtime/service_settings.h"
 
 #include <QDir>
 
@@ -26,7 +27,15 @@ std::optional<int> askYear(const QDate& today) {
 }  // namespace
 
 QString downloadRatesText(int year) {
-    return runtime::GetFromServer(taxServiceSettings().ratesServer, ratesFileName(year));
+    // The rates are asked only of a server the user has set.
+    const QString server = taxServiceSettings().ratesServer;
+    if (const QString refusal =
+            runtime::serviceAddressRefusal(server, u"Verotiedot"_s, u"Laskentatietopalvelin"_s);
+        !refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::style::Exclamation);
+        return {};
+    }
+    return runtime::GetFromServer(server, ratesFileName(year));
 }
 
 QString HaeLaskentatiedotTiedostosta(const QString& workFolder, const QDate& today) {

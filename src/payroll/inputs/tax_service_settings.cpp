@@ -1,6 +1,7 @@
 #include "payroll/inputs/tax_service_settings.h"
 
 #include "core/ini_settings.h"
+#include "runtime/service_settings.h"
 #include "platform/error.h"
 #include "platform/secrets/secrets.h"
 
@@ -51,7 +52,7 @@ void loadTaxServiceSettings() {
     } catch (const platform::Error&) {
         s.subscriptionKey.clear();
     }
-    s.producerBusinessId = stored(u"OhjelmistonTuottaja"_s);
+    s.producerBusinessId = runtime::softwareProducerId();
     s.testAccounts = stored(u"Testitunnukset"_s).split(u';', Qt::SkipEmptyParts);
     for (QString& id : s.testAccounts) id = id.trimmed();
     s.ratesServer = stored(u"Laskentatietopalvelin"_s);

@@ -1,5 +1,7 @@
 #include "payroll/inputs/withholding_api.h"
 
+#include "runtime/service_settings.h"
+
 #include "core/date_entry.h"
 #include "core/hetu_ytunnus.h"
 #include "core/locale_settings.h"
@@ -219,6 +221,18 @@ WithholdingRunResult runWithholdingFetch(TaxCardTable& table, const WithholdingR
     // The payer's business ID goes into every request: a wrong one is shown
     // by the check before anything is sent.
     if (!core::YtunnusOk(run.payerId)) return result;
+    // The identity codes go nowhere the user has not set.
+    const TaxServiceSettings& services = taxServiceSettings();
+    QString refusal = runtime::relayHostRefusal(
+        run.test ? services.testRelayHost : runtime::httpClientConfig().relayHost, run.test);
+    if (refusal.isEmpty())
+        refusal = runtime::serviceAddressRefusal(
+            run.test ? services.withholdingSandboxHost : services.withholdingHost, u"Verotiedot"_s,
+            run.test ? u"VeroApiTestipalvelin"_s : u"VeroApiPalvelin"_s);
+    if (!refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::style::Exclamation);
+        return result;
+    }
     result.started = true;
     const QString incomeType = incomeTypeCode(run.incomeChoice);
     for (int r = first; r <= last; ++r) {

@@ -10,6 +10,7 @@
 #include "core/iban.h"
 #include "payroll/window/frm_ammattiluokitus.h"
 #include "payroll/window/frm_tulolajit.h"
+#include "payroll/contributions.h"
 #include "platform/datacontrol/data_control.h"
 #include "platform/ui/prompt.h"
 #include "register/fields/column_behaviours.h"
@@ -116,6 +117,16 @@ void registerPayrollColumnBehaviours() {
     refuse(u"YTunnus"_s, u"PYHTIO.FLD"_s, badPayerId);
     refuse(u"Pankkitili"_s, u"PYHTIO.FLD"_s, badAccount);
     refuse(u"Vuosi"_s, u"PYHTIO.FLD"_s, badPayrollYear);
+    // A new employee of a TyEL employer starts with the TyEL pension system,
+    // which the pay then takes from the employee; a pay without one takes
+    // no pension or unemployment contribution.
+    reg::ColumnBehaviour pension;
+    pension.definition = u"PALKANSAAJAT.FLD"_s;
+    pension.newRecordValue = [](platform::db::Database& db) -> std::optional<platform::Value> {
+        if (std::optional<QString> system = newEmployeePensionSystem(db)) return platform::Value(*system);
+        return std::nullopt;
+    };
+    reg::registerColumnBehaviour(u"Elmperinta"_s, pension);
     refuse(u"Sotu"_s, u"PALKANSAAJAT.FLD"_s, badIdentityCode);
     refuse(u"Pankkitili"_s, u"PALKANSAAJAT.FLD"_s, badAccount);
 }

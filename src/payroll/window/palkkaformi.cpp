@@ -1,5 +1,7 @@
 #include "payroll/window/palkkaformi.h"
 
+#include "payroll/help_texts.h"
+
 #include "runtime/standard_icons.h"
 
 #include "core/context.h"
@@ -14,6 +16,7 @@
 #include "payroll/pay_store.h"
 #include "payroll/upgrades.h"
 #include "payroll/withholding.h"
+#include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
@@ -52,8 +55,6 @@ constexpr int px(int twips) { return twips / 15; }
 
 const QString kSection = u"[Palkkalaskenta]"_s;
 const QString kEmployeesAll = u"Select * From Palkansaajat Order By Nimi"_s;
-const QString kNoStartDate =
-    u"Palkanmaksun aloitustiedoista puuttuu maksupäivä.\r\n\r\nKeskeytys!"_s;
 
 // A box under its caption at (x, y) of its frame, w pixels wide.
 QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
@@ -245,6 +246,8 @@ void Palkkaformi::buildLayout() {
     f4->setToolTip(u"Klikkaa tästä, niin näet ohjeen maksuerästä ja takaisinperinnästä"_s);
     Text3[0] = boxIn(f4, 6, 16, 80, u"&Maksupv"_s, u"Text3_0"_s, u"date pakollinen"_s, 10);
     Text3[1] = boxIn(f4, 92, 16, 30, u"Eränro"_s, u"Text3_1"_s, u"num"_s, 2);
+    Text3[1]->setToolTip(u"Merkitse 1 ensimmäiselle saman maksupäivän erälle ja 2 toiselle tämän "
+                         "saman maksupäivän maksuerälle"_s);
     Text3[2] = boxIn(f4, 128, 16, 35, u"Veropvt"_s, u"Text3_2"_s, u"num"_s, 7);
     Text3[3] = boxIn(f4, 168, 16, 30, u"Työpvt"_s, u"Text3_3"_s, u"num"_s, 3);
     Text3[7] = boxIn(f4, 6, 54, 80, u"Palkanmaksukausi"_s, u"Text3_7"_s, u"date"_s, 10);
@@ -256,6 +259,10 @@ void Palkkaformi::buildLayout() {
     chkAlkupalkka->setGeometry(6, 170, 90, 18);
     chkLoppupalkka = new QCheckBox(u"Työ päättyy"_s, f4);
     chkLoppupalkka->setGeometry(100, 170, 100, 18);
+    chkAlkupalkka->setToolTip(u"Merkitse ruksi työsuhteen 1. palkkaan ja merkitse kohtaan "
+                              "'Ajalta - alkupv' työsuhteen alkamispäivä."_s);
+    chkLoppupalkka->setToolTip(u"Merkitse ruksi työsuhteen viimeiseen palkkaan ja merkitse "
+                               "työsuhteen päättymispäivä kohtaan 'Ansaintakauden päättymispäivä'."_s);
     txtAlkupalkka = new QLineEdit(f4);
     txtAlkupalkka->setObjectName(u"txtAlkupalkka"_s);
     txtAlkupalkka->hide();
@@ -575,6 +582,14 @@ bool Palkkaformi::openingChecks() {
     Data6.refresh();
     db::Recordset& start = Data3.recordset();
     firstPay_.reset();
+    // The missing payment date is told once, naming where it is entered,
+    // though both the first pay and the shown years need it.
+    bool toldNoStartDate = false;
+    const auto tellNoStartDate = [&toldNoStartDate] {
+        if (toldNoStartDate) return;
+        toldNoStartDate = true;
+        ui::MsgBox(startDataPaymentDateMissing(), ui::style::Information, u"Palkanlaskenta"_s);
+    };
     if (Data2.recordset().recordCount() < 1) {
         FirstPay first;
         if (!start.eof()) {
@@ -585,7 +600,7 @@ bool Palkkaformi::openingChecks() {
             first.ajalta = start.value(u"Ajalta"_s).toText();
         }
         if (!first.maksupv.isValid()) {
-            ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
+            tellNoStartDate();
             first.maksupv = QDate::currentDate();
         }
         firstPay_ = first;
@@ -606,7 +621,7 @@ bool Palkkaformi::openingChecks() {
         if (startDate.isValid())
             startYear = startDate.year();
         else
-            ui::MsgBox(kNoStartDate, ui::style::Information, u"Palkanlaskenta"_s);
+            tellNoStartDate();
     }
     if (startYear > 0 && startYear < firstYear) {
         ui::MsgBox(
@@ -767,9 +782,11 @@ void Palkkaformi::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A pay "uusi" added and left as it came is taken away, not written.
+    const bool discarded = discardUntouchedAddedPay();
     // Closing leaves the pay as the data source does: checked and written,
     // unless the check has just been answered with closing unsaved.
-    if (data2Tag.isEmpty() && !dispatch::LatausKeskeytetty) {
+    if (!discarded && data2Tag.isEmpty() && !dispatch::LatausKeskeytetty) {
         int action = platform::DataControl::Close;
         try {
             Data2_Validate(action);
@@ -931,6 +948,22 @@ void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
 }
 
 void Palkkaformi::moveTo(const QString& key) {
+    // Leaving an untouched new pay takes it away; the move goes on among
+    // the pays that are the user's.
+    if (discardUntouchedAddedPay()) {
+        const QString saved = tag;
+        tag = u"startup"_s;
+        Data2.refresh();
+        tag = saved;
+        db::Recordset& left = Data2.recordset();
+        if (left.isOpen() && left.recordCount() > 0) {
+            if (key == u"ensimmainen")
+                Data2.moveFirst();
+            else
+                Data2.moveLast();
+        }
+        return;
+    }
     db::Recordset& rs = Data2.recordset();
     if (!rs.isOpen() || rs.recordCount() < 1) return;
     const qint64 at = rs.absolutePosition();
@@ -944,7 +977,51 @@ void Palkkaformi::moveTo(const QString& key) {
         Data2.moveNext();
 }
 
+QStringList Palkkaformi::payBoxTexts() const {
+    QStringList texts;
+    for (const Bound& b : bound_) texts << platform::DataControl::controlText(b.box);
+    return texts;
+}
+
+qint64 Palkkaformi::storedPayRows(std::int64_t palkkaId) {
+    db::Recordset rs = db().openRecordset(u"SELECT COUNT(*) FROM Erittely WHERE PalkkaId = ?"_s,
+                                          db::RecordsetType::Snapshot, {Value(palkkaId)});
+    return rs.eof() ? 0 : rs.value(0).toInt();
+}
+
+bool Palkkaformi::addedPayUntouched() {
+    if (!addedPay_ || shownPayId() != *addedPay_) return false;
+    if (Grid1->isEditing() || payBoxTexts() != addedPayTexts_) return false;
+    try {
+        return storedPayRows(*addedPay_) == addedPayRows_;
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+bool Palkkaformi::discardUntouchedAddedPay() {
+    if (!addedPayUntouched()) return false;
+    const std::int64_t id = *addedPay_;
+    addedPay_.reset();
+    try {
+        db::WriteTransaction transaction(db());
+        db().execute(u"DELETE FROM Erittely WHERE PalkkaId = ?"_s, {Value(id)});
+        db().execute(u"DELETE FROM Palkat WHERE PalkkaId = ?"_s, {Value(id)});
+        transaction.commit();
+    } catch (const platform::Error& e) {
+        ui::MsgBox(e.text(), ui::style::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 void Palkkaformi::newPay() {
+    // The pay "uusi" added and nobody typed into is the new pay still: a
+    // second press adds no second empty pay behind it.
+    if (addedPayUntouched()) {
+        Combo1[0]->setFocus();
+        return;
+    }
     const bool hadPays = Data2.recordset().isOpen() && Data2.recordset().recordCount() > 0;
     int action = platform::DataControl::AddNew;
     Data2_Validate(action);
@@ -970,6 +1047,13 @@ void Palkkaformi::newPay() {
     Combo1[0]->setEditText(QString());
     ForminLukitus(true);
     Combo1[0]->setFocus();
+    addedPay_ = palkkaId;
+    addedPayTexts_ = payBoxTexts();
+    try {
+        addedPayRows_ = storedPayRows(palkkaId);
+    } catch (const platform::Error&) {
+        addedPay_.reset();
+    }
 }
 
 }  // namespace kx::payroll

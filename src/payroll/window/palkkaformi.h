@@ -165,6 +165,9 @@ class Palkkaformi : public QWidget {
     void fillStartData();
     void deletePayCommand();
     void refreshCommand();
+    // Reads the lists and the shown pay again; the toolbar's refresh then
+    // copies the employee's and the start data into the pay as well.
+    void rereadPays(bool copyEmployee);
     void sortCommand();
     void printCommand(const QString& key);
     struct Bound {
@@ -216,6 +219,15 @@ class Palkkaformi : public QWidget {
     // unstored, so a window closed untouched leaves the company as it was;
     // the first change of any kind stores it.
     std::optional<FirstPay> firstPay_;
+    // The pay "uusi" added (written at once, as its rows need its key) and
+    // what the window showed of it: left as it came, it is taken away again.
+    std::optional<std::int64_t> addedPay_;
+    QStringList addedPayTexts_;
+    qint64 addedPayRows_ = 0;
+    QStringList payBoxTexts() const;
+    qint64 storedPayRows(std::int64_t palkkaId);
+    bool addedPayUntouched();
+    bool discardUntouchedAddedPay();
     KPHaku* kpHaku_ = nullptr;
     PlHaku* plHaku_ = nullptr;  // loaded at its first use, unloaded with the window
     QString findName_;  // the name typed into the find dialog last

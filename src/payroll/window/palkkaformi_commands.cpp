@@ -80,20 +80,27 @@ void Palkkaformi::deletePayCommand() {
     Data2.moveToPosition(std::max<qint64>(at - 1, 0));
 }
 
-void Palkkaformi::refreshCommand() {
+void Palkkaformi::refreshCommand() { rereadPays(true); }
+
+// A batch run elsewhere has written pays. The window reads its lists and its
+// own pay again as the database holds them; unlike the toolbar's refresh it
+// copies nothing from the employee or the start data into the pay, so the
+// pay shown is never moved into the batch run, and closing the window writes
+// only what the user then types.
+void Palkkaformi::payListChanged() { rereadPays(false); }
+
+void Palkkaformi::rereadPays(bool copyEmployee) {
     const std::int64_t palkkaId = shownPayId();
     FormDataRefresh();
     try {
         reloadPay(palkkaId);
         MuotoileNumerot();
-        Combo1_Click(0);
+        if (copyEmployee) Combo1_Click(0);
     } catch (const platform::Error&) {
         // The refresh stops at the failing step; the pay shown stays.
     }
     tag.clear();
 }
-
-void Palkkaformi::payListChanged() { refreshCommand(); }
 
 void Palkkaformi::sortCommand() {
     QAction* b = button(u"lajittele"_s);

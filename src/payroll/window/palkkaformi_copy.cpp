@@ -39,7 +39,7 @@ void Palkkaformi::buildCopyAndHelp() {
     QWidget* paymentFrame = Text3[0]->parentWidget();
     cmdTuopalkka = new QPushButton(u"Tuo palkka"_s, employeeFrame);
     cmdTuopalkka->setObjectName(u"cmdTuopalkka"_s);
-    cmdTuopalkka->setToolTip(u"Tuo palkansaajan edellisen palkan erittelyrivit"_s);
+    cmdTuopalkka->setToolTip(u"Tuo palkansaajan edellinen palkkaerittely"_s);
     cmdTuopalkka->setGeometry(400, 0, 76, 17);
     cmdVakpoikkOhje = new QPushButton(u"Ohje"_s, employeeFrame);
     cmdVakpoikkOhje->setObjectName(u"cmdVakpoikkOhje"_s);
@@ -47,6 +47,7 @@ void Palkkaformi::buildCopyAndHelp() {
     cmdOhjeMaksuera = new QPushButton(u"Ohje"_s, paymentFrame);
     cmdOhjeMaksuera->setObjectName(u"cmdOhjeMaksuera"_s);
     cmdOhjeMaksuera->setGeometry(150, 0, 44, 17);
+    cmdOhjeMaksuera->setToolTip(u"Ohje: Maksuerä, Perusteeton etu ja takaisinperintä"_s);
     for (QPushButton* b : {cmdTuopalkka, cmdVakpoikkOhje, cmdOhjeMaksuera})
         b->setFocusPolicy(Qt::TabFocus);
     // The copy writes rows: it waits while the pay is locked.

@@ -151,6 +151,10 @@ bool SpreadGrid::setText(int col, int row, const QString& text) {
     return writeCell(col, row, text, false);
 }
 
+bool SpreadGrid::enterText(int col, int row, const QString& text) {
+    return writeCell(col, row, text, true);
+}
+
 bool SpreadGrid::writeCell(int col, int row, const QString& text, bool byUser) {
     std::vector<int> changed;
     if (!storeCell(col, row, text, byUser, &changed)) return false;

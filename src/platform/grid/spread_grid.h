@@ -54,6 +54,10 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     // A number cell takes only a number within its bounds; false, and the
     // cell unchanged, otherwise. A text cell keeps its maximum length.
     bool setText(int col, int row, const QString& text);
+    // Writes a cell as the user's typing does: a cell typing may not change
+    // (locked in a protected grid, a formula or a button) refuses it, so a
+    // value picked from a list beside the grid obeys the same protection.
+    bool enterText(int col, int row, const QString& text);
     // The plain number of a number cell ("1234.50"), 1 or 0 of a check cell,
     // the text of any other.
     QString value(int col, int row) const;

@@ -1,5 +1,7 @@
 #include "platform/ui/prompt.h"
 
+#include "platform/ui/long_message.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -11,6 +13,8 @@ namespace {
 QtPromptService g_qtPrompts;
 PromptService* g_current = nullptr;
 QString g_title = QStringLiteral("KX4700");
+
+}  // namespace
 
 // The buttons of a style in their order, with the answer each gives.
 std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsFor(int buttons) {
@@ -26,7 +30,6 @@ std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsFor(int buttons)
         default: return {{B::Ok, answer::Ok}};
     }
 }
-}  // namespace
 
 int buttonsOf(int messageStyle) { return messageStyle & 7; }
 int iconOf(int messageStyle) { return messageStyle & 112; }
@@ -51,6 +54,7 @@ std::optional<QString> InputBox(const QString& prompt, const QString& title, con
 }
 
 int QtPromptService::messageBox(const QString& prompt, int messageStyle, const QString& title) {
+    if (messageTooTall(prompt)) return showLongMessage(prompt, messageStyle, title);
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(prompt);

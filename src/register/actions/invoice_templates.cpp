@@ -136,16 +136,31 @@ void writeTemplate(db::Database& database, const TemplateSave& save, std::int64_
 
 }  // namespace
 
+// A copied reference would let a payment of the new invoice be booked to the
+// old one; copied payments would show the new invoice paid.
 TemplateTables salesTemplateTables() {
-    return {QStringLiteral("Laskut"),         QStringLiteral("LASKUT_MALLI"),
-            QStringLiteral("Laskunro"),       QStringLiteral("As_nro"),
-            QStringLiteral("AJORIVIT_MALLI"), QStringLiteral("Lasku_nro")};
+    return {
+        QStringLiteral("Laskut"),
+        QStringLiteral("LASKUT_MALLI"),
+        QStringLiteral("Laskunro"),
+        QStringLiteral("As_nro"),
+        QStringLiteral("AJORIVIT_MALLI"),
+        QStringLiteral("Lasku_nro"),
+        {QStringLiteral("Laskunro"), QStringLiteral("Pankkiviite"), QStringLiteral("Viivakoodi"),
+         QStringLiteral("Maksut_mk"), QStringLiteral("Maksamatta"), QStringLiteral("MAKSUTILANNE"),
+         QStringLiteral("Laskun tila")}};
 }
 
 TemplateTables purchaseTemplateTables() {
-    return {QStringLiteral("OSTOLASK"),     QStringLiteral("OSTOLASK_MALLI"),
-            QStringLiteral("NRO"),          QStringLiteral("AS_NRO_HAK"),
-            QStringLiteral("ORIVIT_MALLI"), QStringLiteral("LASKU_NRO")};
+    return {QStringLiteral("OSTOLASK"),
+            QStringLiteral("OSTOLASK_MALLI"),
+            QStringLiteral("NRO"),
+            QStringLiteral("AS_NRO_HAK"),
+            QStringLiteral("ORIVIT_MALLI"),
+            QStringLiteral("LASKU_NRO"),
+            {QStringLiteral("NRO"), QStringLiteral("LASKUNRO"), QStringLiteral("VIITENRO"),
+             QStringLiteral("MAKSUT_MK"), QStringLiteral("MAKSAMATTA"),
+             QStringLiteral("MAKSUTILANNE"), QStringLiteral("TOSITE"), QStringLiteral("Tiedosto")}};
 }
 
 TemplateSaveResult TallennaVakiolasku(db::Database& database, const TemplateSave& save) {
@@ -183,6 +198,12 @@ TemplateSaveResult TallennaVakiolasku(db::Database& database, const TemplateSave
         for (const TemplateField& f : save.fields) {
             const db::FieldDef* def = main.field(f.column);
             if (!def) continue;
+            if (t.ownColumn(f.column)) {
+                // Written empty, so a template kept before holds it no more.
+                if (db::fieldDef(database, t.headerTable, f.column))
+                    header << Prepared{f.column, Value()};
+                continue;
+            }
             if (numericType(def->type)) {
                 if (f.text.isEmpty()) {
                     header << Prepared{f.column, Value()};
@@ -242,7 +263,8 @@ std::optional<TemplateRecord> HaeVakiolasku(db::Database& database, const Templa
                                    db::RecordsetType::Snapshot, {Value(number)});
         if (rs.eof()) return std::nullopt;
         for (int i = 0; i < rs.fieldCount(); ++i)
-            record.header.insert(rs.field(i).name().toUpper(), rs.field(i).value());
+            if (!t.ownColumn(rs.field(i).name()))
+                record.header.insert(rs.field(i).name().toUpper(), rs.field(i).value());
     }
     const bool numbered = db::fieldDef(database, t.rowTable, QStringLiteral("RIVI")).has_value();
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")

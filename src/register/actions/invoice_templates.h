@@ -24,6 +24,13 @@ struct TemplateTables {
     QString ownerColumn;  // As_nro, AS_NRO_HAK
     QString rowTable;     // AJORIVIT_MALLI, ORIVIT_MALLI
     QString linkColumn;   // the rows' column holding the template number
+    // What belongs to one invoice only (its number, bank reference, barcode,
+    // payments, state, voucher): a template never keeps these, and filling
+    // an invoice from one leaves the invoice's own.
+    QStringList ownColumns;
+    bool ownColumn(const QString& column) const {
+        return ownColumns.contains(column, Qt::CaseInsensitive);
+    }
 };
 // The tables of the sales kinds and of the purchase ledger.
 TemplateTables salesTemplateTables();

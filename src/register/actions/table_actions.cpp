@@ -393,6 +393,8 @@ void fillFromTemplate(RegisterWindow& w, std::int64_t number) {
     for (const TakingPart& p : parts) texts << controlText(p.control);
     if (!vakiolaskuSaaKorvata(texts)) return;
     for (const TakingPart& p : parts) {
+        // The invoice keeps its own number, reference and payments.
+        if (tables->ownColumn(boundColumn(p.control))) continue;
         DataControl::setControlText(
             p.control, templateValueText(record->header.value(boundColumn(p.control).toUpper())));
         DataControl::setDataChanged(p.control, true);
@@ -466,7 +468,7 @@ void addTableDefinitionActions() {
 
     DefinitionActions employees;
     employees.onOpen << &updateTaxDates;
-    addDefinitionActions(u"PALKANS.FLD"_s, std::move(employees));
+    addDefinitionActions(u"PALKANSAAJAT.FLD"_s, std::move(employees));
 
     // The main window names the company from its record: a name saved here
     // shows there at once, not after the next start.

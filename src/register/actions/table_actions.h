@@ -13,7 +13,8 @@ namespace kx::reg {
 class RegisterWindow;
 
 // Enters the actions of "LASKUT.FLD", "INVOICES.FLD", "OSTOLASK.FLD" and
-// "PALKANS.FLD" in the definition actions.
+// "PALKANSAAJAT.FLD" (the employee register of the payroll menu) in the
+// definition actions.
 void addTableDefinitionActions();
 
 // Writes the record on screen as the commands that need it stored do: the

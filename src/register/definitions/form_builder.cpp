@@ -1,5 +1,7 @@
 #include "register/definitions/form_builder.h"
 
+#include "core/context.h"
+#include "core/locale_settings.h"
 #include "platform/grid/spread_grid.h"
 #include "register/fields/field_layout.h"
 #include "runtime/controls.h"
@@ -10,6 +12,8 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QComboBox>
+#include <QDate>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,6 +64,16 @@ DefinitionContext::FontMeasures fontMeasures(const QWidget* widget) {
 }
 
 namespace {
+
+// A date box says what it takes: a caption such as "Vuokrakausi" alone reads
+// as if a month's name would do.
+QString dateTip() {
+    const QString example =
+        QLocale::c().toString(QDate(QDate::currentDate().year(), 2, 1), core::GetShortDateFormat());
+    return core::englishEdition() ? QStringLiteral("Date, e.g. %1 (F5 today)").arg(example)
+                                  : QStringLiteral("Päivämäärä, esim. %1 (F5 tänään)").arg(example);
+}
+
 
 constexpr const char* DataFieldProperty = "dataField";
 
@@ -137,6 +151,7 @@ class Builder {
                 box->setMaxLength(f.maxLength > 0 ? f.maxLength : 32767);
                 box->setReadOnly(f.locked);
                 box->setAlignment(f.rightAligned ? Qt::AlignRight : Qt::AlignLeft);
+                if (text && f.typeCode.startsWith(u'P')) box->setToolTip(dateTip());
                 common(box, f);
                 label(text ? QStringLiteral("Label1") : QStringLiteral("Label4"), f, true);
                 break;

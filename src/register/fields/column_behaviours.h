@@ -1,9 +1,16 @@
 #pragma once
 
+#include "platform/value.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
+
+namespace kx::platform::db {
+class Database;
+}
 
 namespace kx::reg {
 
@@ -35,6 +42,13 @@ struct ColumnBehaviour {
     // code's own: true refuses the text, which the check has told the user
     // in its own message; the field then gets its stored value back.
     std::function<bool(const QString& text)> refuses;
+    // The value a new record starts with in this column (read from the
+    // company's database): shown on the new record and stored with it, so
+    // the user sees and may change it; nullopt leaves the column empty.
+    std::function<std::optional<platform::Value>(platform::db::Database& db)> newRecordValue;
+    // The record is not stored with the field empty unless the user says
+    // so (a customer's or an employee's name).
+    bool required = false;
 };
 
 // Registers (or replaces) the entry of a column for its definition.

@@ -6,6 +6,7 @@
 #include "register/fields/column_behaviours.h"
 #include "register/fields/field_controls.h"
 #include "register/fields/field_keys.h"
+#include "register/fields/field_layout.h"
 #include "register/fields/text_validate.h"
 #include "register/fields/type_codes.h"
 #include "runtime/controls.h"
@@ -146,8 +147,10 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
         if (b && b->controlEnter && (!host.modal || b->modalToo) && b->controlEnter(host.window, field))
             return true;
     }
-    if (locked && editingKeyAsksUnlock(keyCode, tag)) {
-        if (!askUnlock(host.modal)) return false;
+    // A grey field stays read-only however the lock is set: asking to unlock
+    // it asked again at every key and changed nothing.
+    if (locked && !greyField(box) && editingKeyAsksUnlock(keyCode, tag)) {
+        if (!askUnlock()) return false;
         if (host.unlock) host.unlock();
         return true;  // the key itself is dropped; the user types it again
     }
@@ -178,9 +181,9 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
 
 bool Text1_KeyPress(FieldHost& host, int field, int character) {
     QLineEdit* box = text1(host, field);
-    if (!box || host.modal || !box->isReadOnly()) return false;
+    if (!box || !box->isReadOnly() || greyField(box)) return false;
     if (!typedCharacterAsksUnlock(character, runtime::tagOf(box))) return false;
-    if (!askUnlock(host.modal)) return false;
+    if (!askUnlock()) return false;
     if (host.unlock) host.unlock();
     return true;
 }
@@ -230,6 +233,15 @@ bool Text1_Validate(FieldHost& host, int field) {
         return true;
     }
     if (host.checkField) host.checkField(field, cancel);
+    // A customer or biller number that names nobody is told as it is left,
+    // as an unknown product or account is: the focus stays for the right
+    // one (Escape brings the earlier back).
+    if (cancel == 0 && field == host.relation1KeyField && host.unknownKey) {
+        if (const QString refusal = host.unknownKey(field); !refusal.isEmpty()) {
+            platform::ui::MsgBox(refusal, platform::ui::style::Exclamation);
+            return true;
+        }
+    }
     if (host.isChanged(field) && host.evaluate) host.evaluate(field);
     return cancel != 0;
 }

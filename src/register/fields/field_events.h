@@ -60,6 +60,9 @@ struct FieldHost {
     std::function<platform::Value(int relation, const QString& column)> relatedValue;
     // The field was left and its check let the focus go.
     std::function<void(int field)> lostFocus;
+    // Why the key typed into relation 1's key field is refused: it names no
+    // record of the related register. The empty text lets it stand.
+    std::function<QString(int field)> unknownKey;
 };
 
 // Control-Enter on a relation key field (and the relation's pick button):

@@ -2,6 +2,7 @@
 
 #include "register/fields/field_exit.h"
 
+#include "platform/db/catalogue.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"
@@ -27,15 +28,21 @@ QString termOf(db::Recordset& rs) {
 
 QString HaeLaskunMaksuehto(db::Database& database, const QString& term, const QString& customerNumber) {
     if (!term.isEmpty()) return term;
-    try {
-        bool ok = false;
-        const qint64 number = customerNumber.trimmed().toLongLong(&ok);
-        if (ok) {
+    bool ok = false;
+    const qint64 number = customerNumber.trimmed().toLongLong(&ok);
+    // The rent kind keeps tenants, not sales customers: a company without the
+    // customer table still gives its own term, whatever the number looks like.
+    if (ok && db::hasTable(database, u"Asiakk"_s)) {
+        try {
             db::Recordset rs = database.openRecordset(u"SELECT Maksuehto FROM Asiakk WHERE ASIAKASNUM = ?"_s,
                                                       db::RecordsetType::Snapshot, {Value(std::int64_t(number))});
             const QString customer = termOf(rs);
             if (!customer.isEmpty()) return customer;
+        } catch (const platform::Error&) {
+            return QString();
         }
+    }
+    try {
         db::Recordset rs = database.openRecordset(u"SELECT Maksuehto FROM Yhtio"_s, db::RecordsetType::Snapshot);
         return termOf(rs);
     } catch (const platform::Error&) {

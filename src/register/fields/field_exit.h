@@ -15,8 +15,9 @@ class Database;
 namespace kx::reg {
 
 // The payment term of an invoice: the term already chosen, else the
-// customer's (Asiakk by ASIAKASNUM, the number bound as a number), else the
-// company's default; empty when none or when the look-up fails.
+// customer's (Asiakk by ASIAKASNUM, the number bound as a number, where the
+// company has that table), else the company's default; empty when none or
+// when the look-up fails.
 QString HaeLaskunMaksuehto(platform::db::Database& db, const QString& term, const QString& customerNumber);
 
 // The days of a payment term: the number its text begins with (blanks

@@ -82,7 +82,10 @@ void invoiceCustomerLeft(QWidget* window, int field) {
 void giveCompanyInterest(RegisterWindow& w) {
     for (QWidget* c : w.findChildren<QWidget*>()) {
         if (c->objectName() != u"Text1" && c->objectName() != u"Combo1") continue;
-        if (boundColumn(c).compare(u"VIIV_KORKO"_s, Qt::CaseInsensitive) != 0) continue;
+        const QString column = boundColumn(c);
+        if (column.compare(u"VIIV_KORKO"_s, Qt::CaseInsensitive) != 0 &&
+            column.compare(u"INTEREST_RATE"_s, Qt::CaseInsensitive) != 0)
+            continue;
         if (!DataControl::controlText(c).trimmed().isEmpty()) return;
         const QString rate = core::HaeYhtionLaskuehdot().viivKorko;
         if (rate.isEmpty()) return;
@@ -163,12 +166,22 @@ void Text1_LostFocus(RegisterWindow& w, int field) {
     if (!relationKey && derive && changed) b->fieldExit(&w, field);
 }
 
+namespace {
+
+// The entry a definition already has for the column, to add to.
+ColumnBehaviour entryOf(const QString& column, const QString& definition) {
+    ColumnBehaviour b;
+    if (const ColumnBehaviour* old = columnBehaviour(column, definition); old && old->definition == definition)
+        b = *old;
+    b.definition = definition;
+    return b;
+}
+
+}  // namespace
+
 void registerFieldExitBehaviours() {
     const auto add = [](const QString& column, const QString& definition, auto exit, bool modalToo) {
-        ColumnBehaviour b;
-        if (const ColumnBehaviour* old = columnBehaviour(column, definition); old && old->definition == definition)
-            b = *old;
-        b.definition = definition;
+        ColumnBehaviour b = entryOf(column, definition);
         b.fieldExit = exit;
         b.modalToo = b.modalToo || modalToo;
         registerColumnBehaviour(column, b);
@@ -186,10 +199,7 @@ void registerFieldExitBehaviours() {
     // message. Business IDs and the accounts of the payment definitions are
     // refused by their fields' type codes, in every form alike.
     const auto refuse = [](const QString& column, const QString& definition, auto check) {
-        ColumnBehaviour b;
-        if (const ColumnBehaviour* old = columnBehaviour(column, definition); old && old->definition == definition)
-            b = *old;
-        b.definition = definition;
+        ColumnBehaviour b = entryOf(column, definition);
         b.refuses = check;
         registerColumnBehaviour(column, b);
     };
@@ -198,6 +208,20 @@ void registerFieldExitBehaviours() {
     };
     for (const QString& definition : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s})
         refuse(u"P_tili_1"_s, definition, badAccount);
+
+    // A customer, biller, tenant or employee without a name is picked from
+    // no list and printed on nothing: it is stored only when the user says so.
+    const auto require = [](const QString& column, const QString& definition) {
+        ColumnBehaviour b = entryOf(column, definition);
+        b.required = true;
+        registerColumnBehaviour(column, b);
+    };
+    require(u"Nimi"_s, u"ASIAKK.FLD"_s);
+    require(u"NIMI"_s, u"OASIAKK.FLD"_s);
+    require(u"Nimi"_s, u"VUOKRALAISET.FLD"_s);
+    require(u"Nimi"_s, u"JASENET.FLD"_s);
+    require(u"Nimi"_s, u"PALKANSAAJAT.FLD"_s);
+    require(u"name"_s, u"Customers.fld"_s);
 }
 
 }  // namespace kx::reg

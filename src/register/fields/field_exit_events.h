@@ -11,8 +11,9 @@ class RegisterWindow;
 
 void Text1_LostFocus(RegisterWindow& w, int field);
 
-// A sales invoice whose penalty-interest field is empty takes the company
-// record's penalty interest; one with an interest of its own keeps it.
+// A sales invoice (of either edition) whose penalty-interest field is empty
+// takes the company record's penalty interest; one with an interest of its
+// own keeps it.
 void giveCompanyInterest(RegisterWindow& w);
 
 // Registers the field-exit entries of the invoice and purchase definitions.

@@ -39,14 +39,18 @@ std::optional<QString> dateKeyText(int keyCode, int shift, const QString& typeCo
     return to.toString(format);
 }
 
-bool askUnlock(bool modalWindow) {
-    if (modalWindow || core::englishEdition()) return false;
-    const int answer = ui::MsgBox(
-        QStringLiteral("Tiedot on lukittu. Haluatko poistaa lukituksen muutosten tekemiseksi?\r\n\r\n"
-                       "Lukitus palautuu ennalleen, kun klikkaat 'Lukitse/Vapauta' -painiketta tai "
-                       "suljet tietojen käsittelyikkunan."),
-        ui::style::YesNo + ui::style::Information);
-    return answer == ui::answer::Yes;
+bool askUnlock() {
+    // Asked in the modal window and the English edition too: a key dropped
+    // without a word looked like a window that ignores typing.
+    const QString question =
+        core::englishEdition()
+            ? QStringLiteral("The data is locked. Do you want to remove the lock to make changes?\r\n\r\n"
+                             "The lock is restored when you click the 'Lock/Release' button or "
+                             "close the window.")
+            : QStringLiteral("Tiedot on lukittu. Haluatko poistaa lukituksen muutosten tekemiseksi?\r\n\r\n"
+                             "Lukitus palautuu ennalleen, kun klikkaat 'Lukitse/Vapauta' -painiketta tai "
+                             "suljet tietojen käsittelyikkunan.");
+    return ui::MsgBox(question, ui::style::YesNo + ui::style::Information) == ui::answer::Yes;
 }
 
 bool editingKeyAsksUnlock(int keyCode, const QString& typeCode) {

@@ -29,12 +29,12 @@ std::optional<QString> dateKeyText(int keyCode, int shift, const QString& typeCo
 // before, month 13 January of the next year).
 QDate carriedDate(int year, int month, int day);
 
-// The unlock question of a locked window, asked in the Finnish edition of
-// the modeless window only. True when the user lifts the lock: the window
-// then unlocks its fields, relation buttons and rows, its lock label reads
-// "Lukitus vapautettu", the lock button shows released and the key that
-// asked is dropped.
-bool askUnlock(bool modalWindow);
+// The unlock question of a locked window, in the modeless and the modal
+// window, in the edition's words. True when the user lifts the lock: the
+// window then unlocks its fields, relation buttons and rows, its lock label
+// reads "Lukitus vapautettu", the lock button shows released and the key
+// that asked is dropped.
+bool askUnlock();
 
 // Whether a key in a locked field asks the unlock question: Backspace, Tab
 // or Delete with any shift state, in a field of any type code but "M".

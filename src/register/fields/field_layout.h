@@ -2,6 +2,10 @@
 
 #include "register/definitions/definition_model.h"
 
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
 namespace kx::reg {
 
 // Design sizes of the prototype controls, in twips: the layout follows them.
@@ -21,6 +25,12 @@ inline constexpr int TwipsPerCharacter = 120;
 inline const QColor LightGrey{240, 240, 240};
 inline const QColor Silver{192, 192, 192};
 }  // namespace design
+
+// A field shown grey is read-only by its type (a computed or display field):
+// the window's lock never opens it.
+inline bool greyField(const QWidget* w) {
+    return w->palette().color(QPalette::Base) == design::LightGrey;
+}
 
 // One column line of the main table, as the reader took it apart.
 struct ColumnLine {

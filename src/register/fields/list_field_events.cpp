@@ -10,7 +10,9 @@
 #include "register/fields/column_behaviours.h"
 #include "register/fields/field_controls.h"
 #include "register/fields/field_events.h"
+#include "register/fields/field_exit_events.h"
 #include "register/fields/field_keys.h"
+#include "register/register_window.h"
 #include "runtime/controls.h"
 
 #include <QComboBox>
@@ -194,15 +196,16 @@ void NaytaValuuttatunnukset(QWidget* window) {
 namespace {
 
 // The exchange-rate field comes just before the field of currency_value,
-// whose position the window keeps in lblCurrencyFieldNo.
-void currencyChosen(QWidget* window, int index) {
-    auto* list = qobject_cast<QComboBox*>(runtime::controlElement(window, QStringLiteral("Combo1"), index));
+// whose position the window keeps in lblCurrencyFieldNo. The code now in the
+// list brings its rate from the exchange rates, written with the record as a
+// typed one is.
+void takeStoredRate(QWidget* window, const QString& code) {
     auto* position = window->findChild<QLabel*>(QStringLiteral("lblCurrencyFieldNo"));
-    if (!list || !position) return;
+    if (!position) return;
     const int rateField = position->text().toInt() - 1;
     auto* rate = qobject_cast<QLineEdit*>(runtime::controlElement(window, QStringLiteral("Text1"), rateField));
     if (rateField < 0 || !rate) return;
-    const std::optional<QString> text = exchangeRateChange(core::HaeValuuttakurssi(list->currentText()), rate->text());
+    const std::optional<QString> text = exchangeRateChange(core::HaeValuuttakurssi(code), rate->text());
     if (!text) return;
     rate->setText(*text);
     NaytaValuuttatunnukset(window);
@@ -212,8 +215,17 @@ void currencyChosen(QWidget* window, int index) {
     Text1_Validate(fields->host(), rateField);
 }
 
-// A customer chosen on an invoice brings the customer's currency.
+void currencyChosen(QWidget* window, int index) {
+    auto* list = qobject_cast<QComboBox*>(runtime::controlElement(window, QStringLiteral("Combo1"), index));
+    if (list) takeStoredRate(window, list->currentText());
+}
+
+// A customer chosen on an invoice brings the customer's currency with its
+// stored rate, and the company's penalty interest when the invoice has none.
+// The rate the new invoice showed before the customer was known is the
+// company currency's: keeping it billed a dollar customer at 1.000000.
 void customerChosen(QWidget* window, int) {
+    if (auto* w = dynamic_cast<RegisterWindow*>(window)) giveCompanyInterest(*w);
     FieldEventFilter* fields = window->findChild<FieldEventFilter*>();
     QComboBox* list = currencyList(window);
     if (!fields || !list || !fields->host().relatedValue) return;
@@ -227,6 +239,7 @@ void customerChosen(QWidget* window, int) {
     list->setEditText(*code);
     // A code put in by the program is written with the record as a chosen one is.
     platform::DataControl::setDataChanged(list, true);
+    takeStoredRate(window, *code);
     NaytaValuuttatunnukset(window);
 }
 

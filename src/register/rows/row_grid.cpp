@@ -274,9 +274,9 @@ void Grid1_KeyDown(RegisterWindow& w, platform::grid::KeyDownEvent& e) {
     const int col = g->activeColumn();
     const int row = g->activeRow();
     const bool enter = e.keyCode == Qt::Key_Return || e.keyCode == Qt::Key_Enter;
-    if (!w.twin() && g->isLocked(col, row) &&
+    if (g->isLocked(col, row) &&
         (e.keyCode == Qt::Key_Backspace || e.keyCode == Qt::Key_Tab || e.keyCode == Qt::Key_Delete)) {
-        if (askUnlock(w.twin())) {
+        if (askUnlock()) {
             if (FieldHost* host = fieldHostOf(w); host && host->unlock) host->unlock();
             e.keyCode = 0;
         }
@@ -359,8 +359,8 @@ void Grid1_KeyPress(RegisterWindow& w, platform::grid::KeyPressEvent& e) {
     if (!g) return;
     const int col = g->activeColumn();
     const int row = g->activeRow();
-    if (!w.twin() && g->isLocked(col, row) && e.charCode > 30) {
-        if (askUnlock(w.twin())) {
+    if (g->isLocked(col, row) && e.charCode > 30) {
+        if (askUnlock()) {
             if (FieldHost* host = fieldHostOf(w); host && host->unlock) host->unlock();
             e.charCode = 0;
         }

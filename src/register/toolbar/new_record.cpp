@@ -38,10 +38,6 @@ QString tagWord(const QString& tag, QChar separator) {
     return tag.section(separator, 0, 0).trimmed().toUpper();
 }
 
-bool greyField(const QWidget* w) {
-    return w->palette().color(QPalette::Base) == design::LightGrey;
-}
-
 }  // namespace
 
 void RegisterWindow::newCommand() {
@@ -50,6 +46,12 @@ void RegisterWindow::newCommand() {
     if (web()) return;
     db::Recordset& rs = Data1.recordset();
     if (!rs.isOpen()) return;
+    // The record "uusi" added and nobody typed into is the new record still:
+    // another press adds no second empty one behind it.
+    if (addedRecordUntouched()) {
+        closingStepsOfNew();
+        return;
+    }
     auto* g = grid1();
     if (g) g->setRedraw(false);
     auto redraw = qScopeGuard([this] {
@@ -61,17 +63,27 @@ void RegisterWindow::newCommand() {
     if (rs.recordCount() < 1) {
         // A first record the user has not typed into yet is already the new
         // record: storing it would leave an empty row behind.
-        if (rs.editMode() == db::EditMode::Adding && newRecordUntouched()) {
+        if (rs.editMode() == db::EditMode::Adding &&
+            (newRecordUntouched() || (!Data1.anyChanged() && !(g && g->isChanged())))) {
             redraw.dismiss();
             closingStepsOfNew();
             return;
         }
-        if (rs.editMode() != db::EditMode::Adding && !Data1.addNew()) return;
+        const bool wasAdding = rs.editMode() == db::EditMode::Adding;
+        if (!wasAdding && !Data1.addNew()) return;
         const bool keyField =
             key && runtime::tagOf(key).contains(u"KeyField"_s, Qt::CaseInsensitive);
         if (keyField && key->text().trimmed().isEmpty()) {
             key->setText(u"1001"_s);
             DataControl::setDataChanged(key, true);
+        }
+        // A table with no record at all: the record just begun is the new
+        // one; it is written once the user types into it, not before.
+        if (!wasAdding) {
+            rememberUntouchedNewRecord();
+            redraw.dismiss();
+            closingStepsOfNew();
+            return;
         }
     }
     // The record on screen is checked before it is written, with its rows,
@@ -92,6 +104,7 @@ void RegisterWindow::newCommand() {
             AddNewRecord();
         }
         refillListRows();
+        rememberAddedRecord();
     }
     redraw.dismiss();
     closingStepsOfNew();
@@ -221,7 +234,7 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
         HaeRelaatioTiedot();
         state.RelaatioAvainMuuttui = false;
     }
-    if (variant == InvoiceVariant::Finnish) giveCompanyInterest(*this);
+    giveCompanyInterest(*this);
     if (v.copyRows && g && !rowTexts.isEmpty()) {
         if (g->rowCount() < rowTexts.size()) g->setRowCount(static_cast<int>(rowTexts.size()));
         for (int r = 1; r <= rowTexts.size(); ++r)

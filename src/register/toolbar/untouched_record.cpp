@@ -1,0 +1,112 @@
+// What the register window writes of its own accord: the record "uusi" adds
+// under the next key is taken away again when the user leaves it as it
+// came, and a record lacking a field the user must give is stored only
+// after a question.
+
+#include "register/register_window.h"
+
+#include "core/context.h"
+#include "core/database.h"
+#include "core/error_handler.h"
+#include "core/server_sql.h"
+#include "core/translation.h"
+#include "platform/datacontrol/data_control.h"
+#include "platform/db/recordset.h"
+#include "platform/error.h"
+#include "platform/grid/spread_grid.h"
+#include "platform/ui/prompt.h"
+#include "register/fields/column_behaviours.h"
+#include "register/toolbar/record_deletion.h"
+#include "runtime/controls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx::reg {
+
+namespace db = platform::db;
+using platform::DataControl;
+namespace style = platform::ui::style;
+
+void RegisterWindow::rememberAddedRecord() {
+    addedRecord_.reset();
+    QLineEdit* key = text1(0);
+    if (!key || web() || !Data1.recordset().isOpen()) return;
+    if (Data1.recordset().editMode() == db::EditMode::Adding) return;
+    const std::optional<platform::Value> stored =
+        recordValue(key->property("dataField").toString());
+    if (!stored || stored->isNull()) return;
+    addedRecord_ = AddedRecord{*stored, boundTexts()};
+}
+
+bool RegisterWindow::addedRecordUntouched() {
+    if (!addedRecord_ || web() || !Data1.recordset().isOpen()) return false;
+    db::Recordset& rs = Data1.recordset();
+    if (rs.eof() || rs.bof() || rs.editMode() == db::EditMode::Adding) return false;
+    QLineEdit* key = text1(0);
+    if (!key) return false;
+    const std::optional<platform::Value> stored =
+        recordValue(key->property("dataField").toString());
+    if (!stored || stored->toText() != addedRecord_->key.toText()) return false;
+    if (auto* g = grid1(); g && (g->isChanged() || g->isEditing() || g->lastDataRow() > 0))
+        return false;
+    return boundTexts() == addedRecord_->texts;
+}
+
+bool RegisterWindow::discardUntouchedAddedRecord(bool givenUp) {
+    if (givenUp) {
+        QLineEdit* key = text1(0);
+        const std::optional<platform::Value> stored =
+            addedRecord_ && key ? recordValue(key->property("dataField").toString()) : std::nullopt;
+        if (!stored || stored->toText() != addedRecord_->key.toText()) return false;
+    } else if (!addedRecordUntouched()) {
+        return false;
+    }
+    RecordDeletion d;
+    const int kind = core::TietokantaTyyppi;
+    const QString main = kind == 1 ? label(u"lblMainSelect"_s)->text() : Data1.recordSource();
+    d.table = core::selectTable(main, false);
+    d.keyColumn = text1(0)->property("dataField").toString();
+    d.key = addedRecord_->key;
+    addedRecord_.reset();
+    try {
+        db::Recordset& rs = Data1.recordset();
+        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        deleteRecord(Data1.database(), d);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return false;
+    }
+    for (QWidget* w : controls()) DataControl::setDataChanged(w, false);
+    return true;
+}
+
+bool RegisterWindow::requiredFieldsGiven() {
+    const bool english = core::englishEdition();
+    for (QWidget* w : Frame1->findChildren<QWidget*>()) {
+        auto* line = qobject_cast<QLineEdit*>(w);
+        if (!line && !qobject_cast<QComboBox*>(w)) continue;
+        if (line && line->parent() != Frame1) continue;
+        const QString column = w->property("dataField").toString();
+        if (column.isEmpty() || !DataControl::controlText(w).trimmed().isEmpty()) continue;
+        const ColumnBehaviour* b = columnBehaviour(column, definitionName());
+        if (!b || !b->required) continue;
+        const int index = w->property(runtime::IndexProperty).toInt();
+        QObject* l = runtime::controlElement(this, line ? u"Label1"_s : u"Label2"_s, index);
+        const QString caption = l ? l->property("text").toString().trimmed() : column;
+        const QString question = english ? caption + u" is missing.\n\nSave the record anyway?"_s
+                                         : caption + u" puuttuu.\n\nTallennetaanko tiedot silti?"_s;
+        const int buttons = style::YesNo | style::Exclamation | style::DefaultButton2;
+        const int answer = english ? core::TranslMsgBox(question, buttons)
+                                   : platform::ui::MsgBox(question, buttons);
+        if (answer == platform::ui::answer::Yes) continue;
+        w->setFocus();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kx::reg
