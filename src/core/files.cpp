@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -385,6 +386,14 @@ short TarkistaPolku(const QString& path, int& errorNumber, bool showMessage) {
                    ui::style::Exclamation);
     }
     return 999;
+}
+
+QString proposedOutputFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir().mkpath(documents) && QFileInfo(documents).isWritable())
+        return QDir::cleanPath(documents);
+    if (!TyoKansio.isEmpty()) return QDir::cleanPath(TyoKansio);
+    return {};
 }
 
 void LuoKansio(const QString& folder) {

@@ -119,6 +119,11 @@ QString resolveFileCase(const QString& path);
 short TarkistaPolku(const QString& path, int& errorNumber, bool showMessage);
 // Makes every missing folder of the path. Never fails.
 void LuoKansio(const QString& folder);
+// The folder proposed for an output file (a payment file, a pension file)
+// while the user keeps none: the desktop's documents folder, made when it is
+// missing so the first save finds it; the working folder when that cannot be
+// made. Without a closing "/"; empty only with neither.
+QString proposedOutputFolder();
 // Makes the working folder the current folder again; False when the central
 // error handler abandons it.
 bool PalaaOhjelmakansioon();

@@ -11,6 +11,7 @@
 #include "platform/ui/prompt.h"
 #include "runtime/frm_date_pick.h"
 #include "runtime/remote_drives.h"
+#include "runtime/select_on_entry.h"
 #include "runtime/window_translation.h"
 
 #include <QComboBox>
@@ -95,6 +96,8 @@ RptRajaus::RptRajaus(QWidget* parent) : QDialog(parent) {
         connect(cmdDatePicker2[i], &QToolButton::clicked, this, [this, i] { pickDate(i, true); });
         Text1[i]->installEventFilter(this);
         Text2[i]->installEventFilter(this);
+        runtime::selectsOnEntry(Text1[i]);
+        runtime::selectsOnEntry(Text2[i]);
     }
     for (int k = 0; k < 2; ++k) {
         Combo1[k] = new QComboBox(Frame1);
@@ -334,15 +337,8 @@ void RptRajaus::Text2_LostFocus(int r) { TextFmt(Text2[r], r); }
 bool RptRajaus::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 5; ++i) {
         if (watched != Text1[i] && watched != Text2[i]) continue;
-        auto* box = static_cast<QLineEdit*>(watched);
-        // Selected after the click that gave the focus has placed the
-        // cursor, so what the user types replaces the box's text.
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus()) box->selectAll();
-            });
         if (event->type() == QEvent::FocusOut) {
-            if (box == Text1[i])
+            if (watched == Text1[i])
                 Text1_LostFocus(i);
             else
                 Text2_LostFocus(i);

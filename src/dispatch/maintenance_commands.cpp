@@ -50,7 +50,7 @@ void runMargins(CommandCall& call) {
     platform::ui::MsgBox(done.answer.isEmpty()
                              ? u"Hinnoittelu- ja katelaskentatietojen päivitys valmis."_s
                              : done.answer,
-                         style::Exclamation);
+                         done.answer.isEmpty() ? style::Information : style::Exclamation);
     restoreDefaultPointer();
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/frm_date_pick.h"
 #include "runtime/pdf_viewer_x_form.h"
 #include "runtime/web_browser2.h"
+#include "runtime/date_box.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -378,7 +379,9 @@ void frmTuoOstolaskuja::pickDate(QLineEdit* box) {
 // A box left without a date says so; the text stays as typed, and the
 // download refuses to start until it is a date.
 void frmTuoOstolaskuja::checkDateBox(QLineEdit* box) {
-    if (!core::parseDateText(box->text()).isValid()) tell(u"Anna päivä muodossa pp.kk.vvvv"_s);
+    if (runtime::completeDateBox(box).isValid()) return;
+    tell(u"Anna päivä muodossa pp.kk.vvvv"_s);
+    runtime::keepForCorrection(box);
 }
 
 bool frmTuoOstolaskuja::eventFilter(QObject* watched, QEvent* event) {

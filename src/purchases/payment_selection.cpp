@@ -11,6 +11,7 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 #include "purchases/tables.h"
+#include "runtime/date_box.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -309,7 +310,12 @@ void PaymentSelection::Combo1_Click() {
 void PaymentSelection::Text1_LostFocus(int index) {
     QLineEdit* box = Text1[static_cast<size_t>(index)];
     if (!box) return;
-    box->setText(banking::validatedBoxText(box->text(), box->property("tag").toString()));
+    const QString type = box->property("tag").toString();
+    // A date refused stays as typed with the focus; other boxes are tidied.
+    if (type == u"P" || type == u"D")
+        runtime::checkDateBox(box);
+    else
+        box->setText(banking::validatedBoxText(box->text(), type));
 }
 
 void PaymentSelection::toggleRow(int row) { setMarked(row, !marks_.contains(row)); }

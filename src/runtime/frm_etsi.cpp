@@ -1,5 +1,7 @@
 #include "runtime/frm_etsi.h"
 
+#include "runtime/select_on_entry.h"
+
 #include "core/context.h"
 #include "runtime/controls.h"
 #include "runtime/window_translation.h"
@@ -11,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kx::runtime {
@@ -24,7 +25,7 @@ frmEtsi::frmEtsi(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->installEventFilter(this);
+    selectsOnEntry(Text1);  // typing replaces the last search
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Option1_0 = new QRadioButton(Frame1);
@@ -99,13 +100,6 @@ void frmEtsi::reject() {
 void frmEtsi::closeEvent(QCloseEvent* event) {
     event->ignore();
     unload();
-}
-
-bool frmEtsi::eventFilter(QObject* watched, QEvent* event) {
-    // The whole text is selected on entry, so typing replaces the last search.
-    if (watched == Text1 && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, Text1, [box = Text1] { box->selectAll(); });
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace kx::runtime

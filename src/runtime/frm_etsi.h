@@ -39,7 +39,6 @@ class frmEtsi : public QDialog {
     void reject() override;  // Esc and the cancel button
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "runtime/controls.h"
 #include "runtime/window_translation.h"
+#include "runtime/select_on_entry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -69,8 +70,10 @@ HenkHaku::HenkHaku(QWidget* parent) : QDialog(parent) {
     Label1_0 = new QLabel(this);
     setControlIndex(Label1_0, QStringLiteral("Label1"), 0);
     TextHetu = new QLineEdit(this);
+    selectsOnEntry(TextHetu);
     TextHetu->setObjectName(QStringLiteral("TextHetu"));
     TextNimi = new QLineEdit(this);
+    selectsOnEntry(TextNimi);
     TextNimi->setObjectName(QStringLiteral("TextNimi"));
 
     auto* frame = new QFrame(this);

@@ -3,6 +3,7 @@
 #include "core/error_handler.h"
 #include "core/placement.h"
 #include "platform/error.h"
+#include "runtime/select_on_entry.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -109,6 +110,7 @@ PDFViewerXForm::PDFViewerXForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Toolbar1->actions().at(3)->setToolTip(
         QStringLiteral("Tekstin valinta - Kopioi valittu teksti=Control-C "));
     txtSearch = new QLineEdit(Toolbar1);
+    selectsOnEntry(txtSearch);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setToolTip(
         QStringLiteral("Etsi: Enter tai F3=Seuraava  -  Shift-Enter tai Shift-F3=Edellinen"));

@@ -75,6 +75,40 @@ CommandArguments menuItemArguments(const QAction* item) {
     return arguments;
 }
 
+namespace {
+
+bool holdsLine(const QAction* item, const QString& line) {
+    const QStringList lines = item->property(kCommands).toString().split(u"\r\n"_s);
+    for (const QString& l : lines)
+        if (l.trimmed().compare(line, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QStringList pathIn(const QList<QAction*>& actions, const QString& line) {
+    for (const QAction* action : actions) {
+        if (action->isSeparator()) continue;
+        if (const QMenu* sub = action->menu()) {
+            QStringList below = pathIn(sub->actions(), line);
+            if (!below.isEmpty()) {
+                below.prepend(captionOfAction(action));
+                return below;
+            }
+        } else if (holdsLine(action, line)) {
+            return {captionOfAction(action)};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+QString menuPathOf(const QMenuBar* bar, const QString& commandLine) {
+    if (!bar) return {};
+    const QStringList path = pathIn(bar->actions(), commandLine.trimmed());
+    if (path.isEmpty()) return {};
+    return u"'"_s + path.join(u"'/'"_s) + u"'"_s;
+}
+
 int topMenuIndex(int position) { return position < 10 ? position + 1 : position + 2; }
 
 QString shownCaption(const QString& text) {

@@ -44,6 +44,12 @@ QMenu* RakennaValikko(QMenuBar* bar, const MenuModel& model, const MenuItemHandl
 // company items); the captions begin with the company's number.
 void fillCompanyMenu(QMenu* menu, const QStringList& captions, const MenuItemHandler& onClick);
 
+// Where the menus offer the item whose command lines hold the line given
+// ("FormLayout=VIITETAPAHTUMAT.FLD", letter case aside), as a message names
+// it to the user: 'Myynti'/'Viitetapahtumat', the captions as shown. Empty
+// when no item of the bar has it.
+QString menuPathOf(const QMenuBar* bar, const QString& commandLine);
+
 // A caption shown as written: "&" doubled so Qt does not take it as an
 // access key, and back.
 QString shownCaption(const QString& text);

@@ -71,7 +71,6 @@ class Chart : public kx::test::ChartCompany {
             if (rows[i][1] == number) return i;
         return -1;
     }
-    QByteArray fileBefore;
 };
 
 }  // namespace
@@ -211,17 +210,19 @@ TEST_F(Chart, SaveCases) {
                               "Tiliryhmä5, [Tase/tulos] FROM Tilit WHERE Tilinumero = '1020'"_s),
                        QStringList{u"Säästötili|5|5|1|101|B11|1"_s});
          }},
-        {"Cancel at the end keeps nothing, and the file is byte for byte as it was",
+        // "Muutokset tallennettu." used to come with a warning and a Cancel
+        // that undid the save it had just reported: it is told, with the
+        // information icon and one OK, once the change is kept.
+        {"the save is told as done, with the information icon and one OK",
          [](Chart& t, bk::ChartRows& rows) {
              rows[t.find(rows, u"1000"_s)][2] = u"Käteiskassa"_s;
-             t.fileBefore = kx::test::readFileBytes(t.path);
          },
-         answer::Cancel, bk::ChartSave::Dropped,
-         [](Chart& t, const QStringList& before) {
-             EXPECT_EQ(t.snapshot(), before);
-             EXPECT_EQ(t.prompts.last().prompt, u"Muutoksia ei tallennettu."_s);
-             t.db.close();
-             EXPECT_EQ(kx::test::readFileBytes(t.path), t.fileBefore);
+         answer::Cancel, bk::ChartSave::Committed,
+         [](Chart& t, const QStringList&) {
+             EXPECT_EQ(t.prompts.last().prompt, u"Muutokset tallennettu."_s);
+             EXPECT_EQ(t.prompts.last().style, kx::platform::ui::style::Information);
+             EXPECT_EQ(t.rows(u"SELECT [Tilin nimi] FROM Tilit WHERE Tilinumero = '1000'"_s),
+                       QStringList{u"Käteiskassa"_s});
          }},
     };
     for (const Case& c : cases) {

@@ -119,6 +119,7 @@ TEST_F(CompanySelection, TheAdministrationMakesDeletesAndOpensDatabases) {
     prompts.answer(answer::Yes);
     w.Command3D3->click();
     EXPECT_EQ(prompts.last().prompt, u"Tietokannan 'MALLI001.MDB' huolto suoritettu."_s);
+    EXPECT_EQ(prompts.last().style, kx::platform::ui::style::Information);  // done, not a warning
 
     // A file that does not open leaves the previous one current.
     QFile broken(folder.file(u"KP052024.MDB"_s));

@@ -153,13 +153,19 @@ TEST_F(JournalWindow, KirjausOpensTheNextVoucherAndPostsRowsAtOnce) {
     w->Text1[0]->setText(u"31.12.2026"_s);
     w->ChangeDay(1);
     EXPECT_EQ(w->Text1[0]->text(), u"31.12.2026"_s);
-    // A typed date outside the period or no date at all returns to the last one.
+    // A typed date outside the period or no date at all is refused and stays
+    // in its box to be corrected (it used to be replaced by the last date,
+    // on which the rows were then booked); the rows keep their date.
     w->Text1[0]->setText(u"15.3.2027"_s);
     w->Text1_LostFocus(0);
-    EXPECT_EQ(w->Text1[0]->text(), u"15.3.2026"_s);
+    EXPECT_EQ(w->Text1[0]->text(), u"15.3.2027"_s);
     w->Text1[0]->setText(u"32.3.2026"_s);
     w->Text1_LostFocus(0);
     EXPECT_EQ(prompts.last().prompt, u"Tositepäiväys 32.3.2026 virheellinen"_s);
+    EXPECT_EQ(w->Text1[0]->text(), u"32.3.2026"_s);
+    EXPECT_EQ(w->Spread1->text(bk::VcDate, 2), u"15.3.2026"_s);
+    w->Text1[0]->setText(u"15.3.2026"_s);
+    w->Text1_LostFocus(0);
     EXPECT_EQ(w->Text1[0]->text(), u"15.3.2026"_s);
     const int firstId = w->Spread1->text(bk::VcId, 1).toInt();
     EXPECT_EQ(w->EtsiTietue(firstId), firstId);

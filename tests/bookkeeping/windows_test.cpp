@@ -117,27 +117,26 @@ TEST_F(Windows, TheChartCommandOpensTheChartInBothEditions) {
     en->close();
 }
 
-TEST_F(Windows, CancelAtTheEndKeepsTheChangeUnsavedAndTheCloseAsksAgain) {
+// The save said "Muutokset tallennettu." with a warning and a Cancel that
+// rolled the save back; it is told as done, with one OK, and the change
+// is kept, so the close has nothing left to ask.
+TEST_F(Windows, TheSaveIsToldAsDoneAndTheCloseAsksNothingMore) {
     finnish();
     bk::Tilinavaus w;
     ASSERT_TRUE(w.Form_Load());
     ASSERT_TRUE(w.Spread1->setText(2, 3, u"Pankkitili"_s));
     ASSERT_TRUE(w.Spread1->isChanged());
-    prompts.answer(answer::Cancel);
+    prompts.clear();
     w.MnuTallenna_Click();
-    EXPECT_EQ(prompts.last().prompt, u"Muutoksia ei tallennettu."_s);
-    EXPECT_TRUE(w.Spread1->isChanged());
-    EXPECT_EQ(rows(u"SELECT [Tilin nimi] FROM Tilit WHERE Tilinumero = '1910'"_s),
-              QStringList{u"Pankki"_s});
-    // The close asks; Yes saves and Cancel at the end keeps the window open.
-    prompts.answer(answer::Yes);
-    prompts.answer(answer::Cancel);
-    EXPECT_FALSE(w.close());
-    prompts.answer(answer::Yes);
-    prompts.answer(answer::Ok);
-    EXPECT_TRUE(w.close());
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.last().prompt, u"Muutokset tallennettu."_s);
+    EXPECT_EQ(prompts.last().style, kx::platform::ui::style::Information);
+    EXPECT_FALSE(w.Spread1->isChanged());
     EXPECT_EQ(rows(u"SELECT [Tilin nimi] FROM Tilit WHERE Tilinumero = '1910'"_s),
               QStringList{u"Pankkitili"_s});
+    prompts.clear();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(Windows, RowCommandsAndGridEvents) {

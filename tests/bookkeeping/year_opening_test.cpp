@@ -57,6 +57,11 @@ TEST_F(YearOpening, NextYearCarriesRecomputedClosingsAndLeavesTheOldFileAlone) {
                                "tilit avattu."_s));
     EXPECT_TRUE(shown.contains(
         u"Taseen ja tuloslaskelman tiedot siirretty tilivuodelta 2024 vuodelle 2025."_s));
+    // Both notes tell what was done: the information icon, not a warning.
+    for (const auto& p : prompts.shown())
+        if (p.prompt.startsWith(u"Kirjanpidon seuraavan vuoden tilinavaus valmis"_s) ||
+            p.prompt.startsWith(u"Taseen ja tuloslaskelman tiedot siirretty"_s))
+            EXPECT_EQ(p.style, kx::platform::ui::style::Information) << p.prompt.toStdString();
 }
 
 TEST_F(YearOpening, TheNewBoundsFollowTheOldRecord) {

@@ -2,6 +2,7 @@
 
 #include "common/test_support.h"
 #include "core/context.h"
+#include "common/fresh_home.h"
 #include "common/run_unprivileged.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
@@ -361,6 +362,35 @@ TEST_F(Files, MakingEveryMissingFolder) {
     QDir::setCurrent(dir_.path());
     LuoKansio(QStringLiteral("rel/x"));
     EXPECT_TRUE(QFileInfo(dir_.file("rel/x")).isDir());
+}
+
+// Output files were proposed in ~/Documents whether it existed or not, so in
+// a home without it the first save failed with "Kansiota ei löydy". The
+// proposed folder exists: the documents folder made when missing, else the
+// working folder when the home cannot take it.
+TEST_F(Files, TheProposedOutputFolderExists) {
+    {
+        kx::test::FreshHome home;
+        TyoKansio = dir_.path();
+        const QString proposed = proposedOutputFolder();
+        EXPECT_EQ(proposed, QDir::cleanPath(home.path() + QStringLiteral("Documents")));
+        EXPECT_TRUE(QFileInfo(proposed).isDir());
+    }
+    {
+        kx::test::FreshHome home;
+        TyoKansio = dir_.path();
+        kx::test::openForEveryone(dir_.path());
+        ASSERT_TRUE(QFile::setPermissions(home.path(), QFileDevice::ReadOwner |
+                                                           QFileDevice::ExeOwner |
+                                                           QFileDevice::ReadOther |
+                                                           QFileDevice::ExeOther));
+        const QString working = QDir::cleanPath(dir_.path());
+        EXPECT_TRUE(kx::test::runUnprivileged([working] {
+            return proposedOutputFolder() == working;
+        }));
+        QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
+    }
 }
 
 TEST_F(Files, BackToTheWorkingFolder) {

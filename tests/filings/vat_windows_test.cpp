@@ -188,6 +188,8 @@ TEST_F(VatWindows, TheReturnIsFetchedSavedAndSent) {
     EXPECT_TRUE(bytes.endsWith("\r\n308:140,00\r\n999:1\r\n"));
     EXPECT_EQ(prompts.last().prompt, u"Alv-ilmoitus - tiedosto muodostettu.\n\nTiedostonimi "_s +
                                          folder.file(u"Kausiveroilmoitus.txt"_s));
+    // Told as done (it came with the warning triangle).
+    EXPECT_EQ(prompts.last().style, platform::ui::style::Information);
     // An existing file is replaced only when the user agrees.
     prompts.answer(platform::ui::answer::No);
     writeFileBytes(folder.file(u"Kausiveroilmoitus.txt"_s), "entinen");

@@ -6,6 +6,7 @@
 #include "common/test_support.h"
 #include "core/context.h"
 #include "core/database.h"
+#include "core/date_entry.h"
 #include "core/files.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -176,6 +178,44 @@ TEST_F(ContractWindows, TheBoxesCarryOverBetweenTheWindows) {
     billing->Frame6->updateDueDate();
     EXPECT_EQ(billing->Frame6->box(3)->text(), "3.1.2025");
     billing->close();
+}
+
+// The invoice date box of the batch emptied a refused date and let the focus
+// move on. A short date is completed and sets the due date; a refused one is
+// told and kept, with the focus, to be corrected. A click selects what the
+// box holds, so the typed date replaces it.
+TEST_F(ContractWindows, TheInvoiceDateTypedShortIsCompletedAndARefusedOneIsKeptWithTheFocus) {
+    kx::core::resetDateEntryReference();
+    auto* w = new Laskujen_muodostus;
+    ASSERT_TRUE(w->open());
+    ASSERT_TRUE(kx::test::activate(*w));
+    w->Frame1->setBox(2, "14 pv netto");
+    const int year = QDate::currentDate().year();
+    const struct {
+        const char* typed;
+        QString shown;
+        bool refused;
+    } cases[] = {{"1.12.", QString("1.12.%1").arg(year), false},
+                 {"32.12.", "32.12.", true},
+                 {"0212", QString("2.12.%1").arg(year), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        kx::test::click(w->Frame1->box(1));
+        kx::test::typeText(QString::fromLatin1(c.typed) + "\t");
+        QApplication::processEvents();
+        EXPECT_EQ(w->Frame1->box(1)->text(), c.shown);
+        EXPECT_EQ(QApplication::focusWidget() == w->Frame1->box(1), c.refused)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(!prompts.shown().empty() &&
+                      prompts.last().prompt == QString("Päiväys %1 virheellinen.").arg(c.typed),
+                  c.refused)
+            << (prompts.shown().empty() ? std::string() : prompts.last().prompt.toStdString());
+        if (!c.refused)
+            EXPECT_EQ(w->Frame1->box(3)->text(),
+                      QDate::fromString(c.shown, "d.M.yyyy").addDays(14).toString("d.M.yyyy"));
+    }
+    w->close();
 }
 
 // The first opening in a company takes the payment term and the penalty

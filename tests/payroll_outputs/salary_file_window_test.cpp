@@ -2,14 +2,17 @@
 // show on opening, the file a click writes and its report, every stop, the
 // old file that only a complete new one replaces, and the folder they keep.
 
+#include "common/fresh_home.h"
 #include "common/screenshot.h"
 #include "dispatch/openers.h"
 #include "payroll/outputs/salary_file_window.h"
+#include "payroll/outputs/tyel_tilitys.h"
 #include "payroll_sepa/sepa_fixture.h"
 #include "platform/windows1252.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +83,21 @@ TEST_F(SalaryFileWindows, OpenShowTheCompanyAndTheDocumentsFolder) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, u"x"_s);
     QCoreApplication::sendEvent(lm03.Text3, &key);
     EXPECT_EQ(lm03.Text3->toPlainText(), u"LM03"_s);
+}
+
+// The payment files and the TyEL file proposed ~/Documents whether it
+// existed or not; in a home without it each proposes a folder that exists.
+TEST_F(SalaryFileWindows, InAHomeWithoutDocumentsTheProposedFoldersExist) {
+    FreshHome home;
+    const QString documents = QDir::cleanPath(home.path() + u"Documents"_s);
+    Maksumaar lm03;
+    lm03.Form_Load();
+    EXPECT_EQ(lm03.Text0(0)->text(), documents + u"/"_s);
+    EXPECT_TRUE(QFileInfo(lm03.Text0(0)->text()).isDir());
+    payroll::outputs::TYELTilitys tyel;
+    tyel.Form_Load();
+    EXPECT_EQ(tyel.Text0->text(), documents + u"/TyEL.txt"_s);
+    EXPECT_TRUE(QFileInfo(QFileInfo(tyel.Text0->text()).path()).isDir());
 }
 
 TEST_F(SalaryFileWindows, TheLm03ButtonWritesTheNumberedFileAndReportsIt) {

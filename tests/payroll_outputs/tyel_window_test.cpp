@@ -352,6 +352,7 @@ TEST_F(TyelWindow, SavesTheRecordsAsTheyStandAndRemembersTheFileAndTheKind) {
         w.cmdTallenna_Click();
         EXPECT_EQ(prompts.last().prompt, u"Tyvi -tiedosto muodostettu.\n\nTiedostonimi "_s + target);
         EXPECT_EQ(prompts.last().title, u"TyEL"_s);
+        EXPECT_EQ(prompts.last().style, platform::ui::style::Information);  // done, not a warning
         const QByteArray bytes = readFileBytes(target);
         EXPECT_EQ(bytes, platform::encodeWindows1252(w.HaeData()));
         EXPECT_EQ(bytes.size(), 4 * 80 + 3 * 2);

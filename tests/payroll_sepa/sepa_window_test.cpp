@@ -2,6 +2,9 @@
 // name, saving and showing the file, what it remembers, and its menu command.
 
 #include "common/screenshot.h"
+#include "common/fresh_home.h"
+#include "common/typing.h"
+#include "core/date_entry.h"
 #include "core/files.h"
 #include "core/settings_texts.h"
 #include "dispatch/dispatcher.h"
@@ -17,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -160,6 +164,57 @@ TEST_F(SalaryWindow, ABadDueDateIsPointedOut) {
     w.txtErapv_LostFocus();
     EXPECT_EQ(prompts.last().prompt, u"Anna Eräpäivä muodossa pp.kk.vvvv"_s);
     EXPECT_EQ(w.txtErapv->text(), u"31.2."_s);
+}
+
+// The due date box took only full dates and let the focus move on after a
+// refused one. A short date typed is completed as in every date box; a
+// refused one stays with the focus to be corrected.
+TEST_F(SalaryWindow, ADueDateTypedShortIsCompletedAndARefusedOneKeepsTheFocus) {
+    SEPAPalkat w;
+    load(w);
+    ASSERT_TRUE(activate(w));
+    const int year = QDate::currentDate().year();
+    const QString yy = QString::number(year % 100).rightJustified(2, u'0');
+    const struct {
+        QString typed, shown;
+        bool refused;
+    } cases[] = {{u"5.4."_s, u"5.4.%1"_s.arg(year), false},
+                 {u"0604"_s + yy, u"6.4.%1"_s.arg(year), false},
+                 {u"31.2."_s, u"31.2."_s, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        core::resetDateEntryReference();
+        prompts.clear();
+        click(w.txtErapv);
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(c.typed + u'\t');
+        QApplication::processEvents();
+        EXPECT_EQ(w.txtErapv->text(), c.shown);
+        EXPECT_EQ(!prompts.shown().empty() &&
+                      prompts.last().prompt == u"Anna Eräpäivä muodossa pp.kk.vvvv"_s,
+                  c.refused);
+        EXPECT_EQ(QApplication::focusWidget() == w.txtErapv, c.refused);
+    }
+}
+
+// In a home without a documents folder the proposed file's folder was
+// missing and the first save failed; the folder proposed exists, and the
+// file is saved there at the first click.
+TEST_F(SalaryWindow, InAHomeWithoutDocumentsTheProposedFileIsSavedAtTheFirstClick) {
+    FreshHome home;
+    SEPAPalkat w;
+    load(w);
+    ASSERT_TRUE(activate(w));
+    const QString proposed = QDir::toNativeSeparators(home.path() + u"Documents/Palkat.xml"_s);
+    EXPECT_EQ(w.Text0->text(), proposed);
+    EXPECT_TRUE(QFileInfo(home.path() + u"Documents"_s).isDir());
+    w.Combo1->setCurrentIndex(0);
+    w.Combo1_Click();
+    prompts.clear();
+    click(w.Command1);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.last().prompt, u"Tiedot on tallennettu tiedostoon "_s + proposed);
+    EXPECT_TRUE(QFile::exists(proposed));
 }
 
 TEST_F(SalaryWindow, TheMenuCommandOpensOneWindow) {

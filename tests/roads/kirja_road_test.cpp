@@ -8,6 +8,7 @@
 #include "invariants.h"
 #include "month.h"
 #include "bookkeeping/tito_records.h"
+#include "core/date_entry.h"
 #include "filings/vat/windows/Kausiveroilmoitus.h"
 #include "admin/services/frmPalveluasetukset.h"
 #include "bookkeeping_road.h"
@@ -15,6 +16,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -239,7 +241,11 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     typeDate(w, u"2.1.2024"_s);
     EXPECT_TRUE(wasTold(u"Tositteen päiväys tai tilivuoden rajaus virheellinen."_s))
         << toldSoFar().toStdString();
-    EXPECT_NE(w->Text1[0]->text(), u"2.1.2024"_s);
+    // Refused, it stays in its box with the focus to be corrected (it used
+    // to be replaced by the date before it).
+    QApplication::processEvents();
+    EXPECT_EQ(w->Text1[0]->text(), u"2.1.2024"_s);
+    EXPECT_EQ(QApplication::focusWidget(), w->Text1[0]);
     // An unbalanced voucher is not left for the next one.
     typeDate(w, u"2.1.2025"_s);
     typeRow(w, 1, {u"1910", u"10000", u""});
@@ -608,6 +614,83 @@ TEST_F(KirjaRoad, ANewVoucherOfLastYearsBooksIsDatedInsideTheirPeriod) {
     EXPECT_EQ(toldSoFar(), QString());
     EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
     EXPECT_EQ(w->Text1[0]->text(), u"15.3.%1"_s.arg(year));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The voucher date box completes short dates as every date box does. It
+// used to refuse "1.12." and "011226" and put the old date back, so the rows
+// were booked on it; a refused date is kept with the focus to be corrected,
+// and no row is booked before it is.
+TEST_F(KirjaRoad, ShortDatesTypedIntoTheVoucherDateAreCompletedAndARefusedOneKeepsTheFocus) {
+    ASSERT_TRUE(start(u"KIRJA_paivays"_s));
+    kx::core::resetDateEntryReference();  // a program just started completes from today
+    const int year = QDate::currentDate().year();
+    newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, QString::number(year), u"Päivä Oy"_s);
+    bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+    ASSERT_NE(w, nullptr);
+    const QString yy = QString::number(year % 100).rightJustified(2, u'0');
+    const struct {
+        QString typed, shown;
+        const char16_t* amount;
+    } vouchers[] = {{u"1.12."_s, u"1.12.%1"_s.arg(year), u"100"},
+                    {u"0212"_s + yy, u"2.12.%1"_s.arg(year), u"200"},
+                    {u"3.12"_s, u"3.12.%1"_s.arg(year), u"300"}};
+    for (const auto& v : vouchers) {
+        SCOPED_TRACE(v.typed.toStdString());
+        prompts().clear();
+        typeDate(w, v.typed);
+        EXPECT_EQ(w->Text1[0]->text(), v.shown) << toldSoFar().toStdString();
+        typeRow(w, 1, {u"1910", v.amount, u""});
+        typeRow(w, 2, {u"2000", u"", v.amount});
+        clickTool(w, u"uusi"_s);
+        EXPECT_EQ(toldSoFar(), QString());
+    }
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, Format(Päiväys, 'yyyy-mm-dd') FROM Päiväkirja WHERE "
+                   "Tosite > 0 AND Tili = '1910' ORDER BY Rivi"_s),
+              (QStringList{u"1.00|1910|%1-12-01"_s.arg(year), u"2.00|1910|%1-12-02"_s.arg(year),
+                           u"3.00|1910|%1-12-03"_s.arg(year)}))
+        << toldSoFar().toStdString();
+
+    // A day that does not exist: told, kept in its box with the focus.
+    prompts().clear();
+    typeDate(w, u"32.12."_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(wasTold(u"Tositepäiväys 32.12. virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(w->Text1[0]->text(), u"32.12."_s);
+    EXPECT_EQ(QApplication::focusWidget(), w->Text1[0]);
+    kx::test::keepPicture(main(), "kirja_road_refused_date.png", QSize(1280, 900));
+    // Corrected in place, the rows go on the corrected day.
+    prompts().clear();
+    typeDate(w, u"4.12."_s);
+    EXPECT_EQ(w->Text1[0]->text(), u"4.12.%1"_s.arg(year));
+    typeRow(w, 1, {u"1910", u"400", u""});
+    typeRow(w, 2, {u"2000", u"", u"400"});
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+    EXPECT_EQ(rows(u"SELECT Format(Päiväys, 'yyyy-mm-dd') FROM Päiväkirja WHERE Tosite = 4"_s),
+              (QStringList{u"%1-12-04"_s.arg(year), u"%1-12-04"_s.arg(year)}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The company's name typed into its name and period window used to reach
+// the main window and its status line only at the next start; it shows
+// there as soon as the record is saved.
+TEST_F(KirjaRoad, TheCompanysNameShowsInTheMainWindowAsSoonAsItIsSaved) {
+    ASSERT_TRUE(start(u"KIRJA_nimi"_s));
+    const int year = QDate::currentDate().year();
+    newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, QString::number(year), u"Alku Oy"_s);
+    EXPECT_FALSE(main().StatusBar1->text().contains(u"Nimi Vaihtui Oy"_s));
+    kx::reg::RegisterWindow* w =
+        openRegister({u"Yhtiöt"_s, u"Yhtiön nimi- ja tilikausitiedot"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Yhtiön nimi"_s, u"Nimi Vaihtui Oy\t"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT [Yhtiön nimi] FROM Määrittelyt"_s), u"Nimi Vaihtui Oy"_s)
+        << toldSoFar().toStdString();
+    EXPECT_TRUE(main().StatusBar1->text().startsWith(u"Nimi Vaihtui Oy"_s))
+        << main().StatusBar1->text().toStdString();
+    kx::test::keepPicture(main(), "kirja_road_company_name.png", QSize(1280, 720));
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -8,6 +8,7 @@
 #include "invariants.h"
 #include "month.h"
 #include "dispatch/RptRajaus.h"
+#include "invoicing/bankfiles/viite_window.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
 #include "invoicing/bankfiles/viite_window.h"
@@ -132,6 +133,26 @@ class LaskuRoad : public kx::test::RoadOutputs {
                          const QString& price, const QString& quantity,
                          const QString& vat = {}) {
         kx::test::typeInvoiceRow(grid, row, item, price, quantity, vat);
+    }
+    // Invoice 1001 typed and printed with its barcode (which gives it its
+    // bank reference), and the bank's camt.054 notification of a part
+    // payment of 100,40 of it written to the file, checked against the
+    // published schema before the program sees it.
+    void invoicePaidInPartByCamt054(const QString& file) {
+        ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+        ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+        ASSERT_NO_FATAL_FAILURE(barcodeForms(u"1001"_s, u"1001"_s));
+        if (auto* preview = shownPreview()) closeWindow(preview);
+        const QString reference = one(u"SELECT Pankkiviite FROM Laskut"_s);
+        ASSERT_FALSE(reference.isEmpty() || reference == u"-"_s) << toldSoFar().toStdString();
+        const QByteArray notification =
+            camt054(u"FI21 1234 5600 0007 85"_s, {{reference, u"100.40"_s}});
+        ASSERT_EQ(kx::test::schemaProblems(notification, u"iso20022/camt.054.001.02.xsd"_s),
+                  QString())
+            << notification.toStdString();
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(notification);
     }
     // The item of the popup menu the next click opens, chosen by caption.
     void choosePopupItem(const QString& caption, bool* chosen) {
@@ -412,25 +433,8 @@ TEST_F(LaskuRoad, ABarcodePrintWhoseCriteriaMatchNoInvoiceSaysSoAndPrintsNothing
 // through the reference payment window as a KTL file is: the invoice's open
 // amount falls by what was paid.
 TEST_F(LaskuRoad, AReferencePaymentFromACamt054NotificationIsBookedToItsInvoice) {
-    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
-    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
-    // The invoice printed with its barcode gets its bank reference.
-    ASSERT_NO_FATAL_FAILURE(barcodeForms(u"1001"_s, u"1001"_s));
-    if (auto* preview = shownPreview()) closeWindow(preview);
-    const QString reference = one(u"SELECT Pankkiviite FROM Laskut"_s);
-    ASSERT_FALSE(reference.isEmpty() || reference == u"-"_s) << toldSoFar().toStdString();
-
-    // A part payment of 100,40 of the 251,00, the notification checked
-    // against the published schema before the program sees it.
-    const QByteArray notification = camt054(u"FI21 1234 5600 0007 85"_s, {{reference, u"100.40"_s}});
-    ASSERT_EQ(kx::test::schemaProblems(notification, u"iso20022/camt.054.001.02.xsd"_s), QString())
-        << notification.toStdString();
     const QString file = folder() + u"camt054.xml"_s;
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(notification);
-    }
+    ASSERT_NO_FATAL_FAILURE(invoicePaidInPartByCamt054(file));
     ASSERT_NO_FATAL_FAILURE(bookBankFile(u"FI2112345600000785"_s, file, 1));
     EXPECT_TRUE(wasTold(u"Kirjattu 100,40 e.  1 kpl."_s)) << toldSoFar().toStdString();
 
@@ -438,6 +442,61 @@ TEST_F(LaskuRoad, AReferencePaymentFromACamt054NotificationIsBookedToItsInvoice)
               QStringList{u"1001.00|100.40|150.60"_s})
         << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut"_s), QStringList{u"1001.00|100.40"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The reference booking opened before its payment definitions said only
+// "Tallenna ensin maksumäärittelyt!", without saying where, and stayed empty
+// after they were saved until it was closed and opened again; a file name
+// typed into its file box was not read. The message names the menu item,
+// the list fills once the definitions are saved, and the file typed is read
+// and booked.
+TEST_F(LaskuRoad, TheReferenceBookingOpenedFirstNamesWhereAndFillsOnceTheDefinitionsAreSaved) {
+    const QString file = folder() + u"camt054.xml"_s;
+    ASSERT_NO_FATAL_FAILURE(invoicePaidInPartByCamt054(file));
+
+    // The booking window first: told where the definitions are saved.
+    prompts().clear();
+    choose({u"Myynti"_s, u"Maksujen kirjaus luettelosta"_s});
+    auto* viite = front<kx::invoicing::bankfiles::FrmViite>();
+    ASSERT_NE(viite, nullptr) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Tallenna ensin maksumäärittelyt!\n\nMaksumäärittelyt tallennetaan "
+                        "kohdassa 'Myynti'/'Viitetapahtumat'."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(viite->Combo1->count(), 0);
+
+    // The definitions saved there, with a file name mistyped.
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Viitetapahtumat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Pankkitili", u"FI2112345600000785"_s},
+                {"Tiedostonimi", folder() + u"camt.xml"_s},
+                {"Kirjanpitotili", u"1910"_s}});
+    prompts().clear();
+    closeFront();
+    QApplication::processEvents();
+    ASSERT_EQ(viite->Combo1->count(), 1) << toldSoFar().toStdString();
+    EXPECT_EQ(viite->Combo1->currentText(), u"FI2112345600000785"_s);
+    EXPECT_TRUE(wasTold(u"Tapahtumaluetteloa "_s + folder() + u"camt.xml ei löydy!"_s))
+        << toldSoFar().toStdString();
+
+    // The right name typed into the booking window's own file box is read.
+    reach(viite);
+    click(viite->Text1[0]);
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText(file + u'\t');
+    QApplication::processEvents();
+    EXPECT_EQ(viite->vaSpread1->lastDataRow(), 1) << toldSoFar().toStdString();
+    ASSERT_TRUE(viite->Btn_Kirjaa->isEnabled()) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Tiedostonimi FROM Viitetapahtumat"_s), file);
+    kx::test::keepPicture(main(), "lasku_road_reference_typed_file.png", QSize(1280, 720));
+    prompts().type(u"1"_s);
+    prompts().answer(answer::Yes);
+    click(viite->Btn_Kirjaa);
+    EXPECT_TRUE(wasTold(u"Kirjattu 100,40 e.  1 kpl."_s)) << toldSoFar().toStdString();
+    closeWindow(viite);
+    EXPECT_EQ(rows(u"SELECT Laskunro, Maksut_mk, Maksamatta FROM Laskut"_s),
+              QStringList{u"1001.00|100.40|150.60"_s})
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 
@@ -503,6 +562,54 @@ TEST_F(LaskuRoad, ASalesFolderInsideAnInvoicingFolderStartsTheFinnishProgram) {
               QStringList{u"1.00|Asiakas Aalto Oy"_s})
         << toldSoFar().toStdString();
     EXPECT_FALSE(wasTold(u"3078"_s)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The criteria dialog keeps the last numbers in its boxes. A click into the
+// box that already held the focus when the dialog came up used to place the
+// cursor in the old text, so "1001" typed made "10011001" and the print
+// found no invoice. Each time, the user clicks the first box and types, then
+// goes on by Tab or by a click; what is typed replaces what the box held.
+TEST_F(LaskuRoad, NumbersTypedIntoTheCriteriaBoxesReplaceTheLastOnes) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    const struct {
+        const char *from, *to;
+        bool byTab, found;
+    } rounds[] = {{"1001", "1001", false, true},
+                  {"1001", "1001", true, true},
+                  {"2000", "2100", true, false},
+                  {"1001", "1001", false, true}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(std::string(r.from) + (r.byTab ? " by Tab" : " by clicks"));
+        prompts().clear();
+        const QString from = QString::fromLatin1(r.from), to = QString::fromLatin1(r.to);
+        QString inBoxes;
+        bool ran = false;
+        onWindow<RptRajaus>(
+            [&](RptRajaus& d) {
+                EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isActiveWindow(); }, 5000));
+                click(d.Text1[0]);
+                typeText(from);
+                if (r.byTab)
+                    press(Qt::Key_Tab);
+                else
+                    click(d.Text2[0]);
+                typeText(to);
+                inBoxes = d.Text1[0]->text() + u'-' + d.Text2[0]->text();
+                kx::test::keepPicture(d, "lasku_road_criteria_typed.png", d.size());
+                click(d.CmdToWindow);
+            },
+            &ran);
+        choose({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s});
+        ASSERT_TRUE(ran) << toldSoFar().toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(inBoxes, from + u'-' + to);
+        kx::platform::report::PreviewWindow* preview = shownPreview();
+        EXPECT_EQ(wasTold(u"Laskuja ei löydy."_s), !r.found) << toldSoFar().toStdString();
+        EXPECT_EQ(preview != nullptr, r.found) << toldSoFar().toStdString();
+        if (preview) closeWindow(preview);
+    }
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -1,6 +1,8 @@
 #include "shell/MDIForm1.h"
 
+#include "common/test_support.h"
 #include "core/database_checks.h"
+#include "core/files.h"
 #include "runtime/controls.h"
 #include "shell/app_menu.h"
 #include "shell/app_settings.h"
@@ -374,6 +376,32 @@ TEST_F(MainWindowTest, MenuSeparatorsCarryNoText) {
     ASSERT_NE(separator, nullptr);
     EXPECT_TRUE(separator->isSeparator());
     EXPECT_TRUE(separator->text().isEmpty());
+}
+
+// A message that names where a thing is kept finds the item in the kind's
+// own menus: the reference definitions are under "Myynti" in the sales kinds
+// and under "Vuokrat" in the rent kind.
+TEST_F(MainWindowTest, TheMenuPathOfAnItemIsFoundInEachKindsMenus) {
+    const struct {
+        const char* kind;
+        QString path;
+    } cases[] = {{"LASKU", QStringLiteral("'Myynti'/'Viitetapahtumat'")},
+                 {"SOPIM", QStringLiteral("'Myynti'/'Viitetapahtumat'")},
+                 {"JASEN", QStringLiteral("'Myynti'/'Viitetapahtumat'")},
+                 {"VESIL", QStringLiteral("'Myynti'/'Viitetapahtumat'")},
+                 {"KAUKO", QStringLiteral("'Myynti'/'Viitetapahtumat'")},
+                 {"VUOKR", QStringLiteral("'Vuokrat'/'Viitetapahtumat'")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString file = kx::test::dataPath(QStringLiteral("menus/") +
+                                                QString::fromLatin1(c.kind) +
+                                                QStringLiteral("/Menu1.txt"));
+        QMainWindow main;
+        RakennaValikko(main.menuBar(), parseMenuText(kx::core::readTextFile(file), file), {});
+        EXPECT_EQ(menuPathOf(main.menuBar(), QStringLiteral("FormLayout=viitetapahtumat.fld")),
+                  c.path);
+        EXPECT_EQ(menuPathOf(main.menuBar(), QStringLiteral("FormLayout=EIOLE.FLD")), QString());
+    }
 }
 
 TEST_F(MainWindowTest, TheMenuBuilderShowsCaptionsAsWrittenAndNamesTheArrays) {

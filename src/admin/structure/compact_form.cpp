@@ -335,7 +335,7 @@ void CompactForm::cmdOk_Click() {
         });
         platform::ui::MsgBox(done ? u"Laskujen tarkistus suoritettu."_s
                                   : u"Laskujen tarkistus on keskeytynyt."_s,
-                             style::Exclamation, kTitle);
+                             done ? style::Information : style::Exclamation, kTitle);
     } else if (Option3[0]->isChecked() || Option3[1]->isChecked()) {
         deleteByMonths(Option3[0]->isChecked() ? 0 : 1);
     } else if (Option5[0]->isChecked() || Option5[1]->isChecked()) {
@@ -372,7 +372,7 @@ void reportDeletion(const DeletionResult& result, const QString& noneFound) {
     } else {
         platform::ui::MsgBox(u"Laskujen poisto suoritettu. Poistettu "_s +
                                  QString::number(result.count) + u" laskua."_s,
-                             style::Exclamation, kDeletionTitle);
+                             style::Information, kDeletionTitle);
     }
 }
 

@@ -275,7 +275,7 @@ void KpTalArvio::Command3D7_Click() {
                      "kustannuspaikkatileille. Laskenta epäonnistui."_s
                    : u"Edellisen tilikauden tietojen laskenta ja siirto kustannuspaikkatileille "
                      "valmis."_s,
-            style::Exclamation, kFinnishTitle);
+            failed ? style::Exclamation : style::Information, kFinnishTitle);
     else if (!failed)
         core::TranslMsgBox(u"Previous period values updated."_s, style::Exclamation,
                            u"Department accounts"_s);

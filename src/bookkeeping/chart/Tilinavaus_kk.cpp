@@ -207,7 +207,7 @@ void Tilinavaus_kk::TuoEdellKausi_Click() {
     const bool ok = Nayta_EdKauden_Kk_luvut() == u"OK"_s;
     platform::ui::MsgBox(
         ok ? u"Tiedot tuotu edelliseltä vuodelta."_s : u"Tietojen tuonti ei onnistunut."_s,
-        style::Information | style::OkCancel);
+        ok ? style::Information : style::Exclamation);
 }
 
 bool Tilinavaus_kk::TallennaTilit() {

@@ -321,14 +321,10 @@ ChartSave TallennaTilit(Database& db, ChartRows& rows, bool english, bool dropLo
         core::KasitteleVirhe(e);
         return ChartSave::Abandoned;
     }
-    if (!english &&
-        platform::ui::MsgBox(u"Muutokset tallennettu."_s, style::OkCancel | style::Exclamation,
-                             kTitle) != answer::Ok) {
-        transaction.rollback();
-        platform::ui::MsgBox(u"Muutoksia ei tallennettu."_s, style::Information, kTitle);
-        return ChartSave::Dropped;
-    }
     transaction.commit();
+    // Told once it is so: the message reports what happened and leaves
+    // nothing to cancel.
+    if (!english) platform::ui::MsgBox(u"Muutokset tallennettu."_s, style::Information, kTitle);
     return ChartSave::Committed;
 }
 

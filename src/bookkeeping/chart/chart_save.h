@@ -24,7 +24,6 @@ ChartCheck TilitOk(ChartRows& rows, bool english);
 
 enum class ChartSave {
     Committed,  // saved and kept
-    Dropped,    // the user answered Cancel at the end: rolled back, nothing kept
     Abandoned,  // refused (main group, step limit) or failed: rolled back
 };
 

@@ -226,11 +226,11 @@ void KPitoYhtiot::newDatabase(bool asTemplate) {
     if (made.done) {
         if (english_)
             platform::ui::MsgBox(u"New database created.\n\nDatabase = "_s + made.path,
-                                 style::Exclamation, u"Creating a new database"_s);
+                                 style::Information, u"Creating a new database"_s);
         else
             platform::ui::MsgBox(u"Tietokanta uutta yhtiötä varten muodostettu.\n\nYhtiönumero = "_s +
                                      plan.number + u"\nTietokanta = "_s + made.path,
-                                 style::Exclamation, u"Uuden yhtiön avaus"_s);
+                                 style::Information, u"Uuden yhtiön avaus"_s);
     } else if (!made.cancelled) {
         platform::ui::MsgBox(made.failure, style::Exclamation, plan.title);
     }
@@ -430,7 +430,7 @@ void KPitoYhtiot::compactSelected() {
     QApplication::processEvents();
     platform::ui::MsgBox(english_ ? u"Database Repair and Compact Completed."_s
                                   : u"Tietokannan '%1' huolto suoritettu."_s.arg(file),
-                         style::Exclamation, title);
+                         style::Information, title);
     refill();
 }
 

@@ -49,7 +49,7 @@ void tell(bool english, const QString& finnish, const QString& englishText, int 
 void carriedMessage(bool english, const QString& from, const QString& to) {
     tell(english,
          u"Taseen ja tuloslaskelman tiedot siirretty tilivuodelta %1 vuodelle %2."_s.arg(from, to),
-         u"Chart of Accounts copied from %1 to %2."_s.arg(from, to), style::Exclamation,
+         u"Chart of Accounts copied from %1 to %2."_s.arg(from, to), style::Information,
          kCarryTitle, kCarryTitleEn);
 }
 
@@ -132,7 +132,7 @@ CarryOver carryBalances(Database& current, Database& previous, const std::functi
         tell(english, u"Tilivuoden tulostiliä ei löydy!"_s,
              u"The Account, which shows the current period earnings was not found in the Chart "
              "of Accounts!"_s,
-             style::Information, kCarryTitle, kCarryTitleEn);
+             style::Exclamation, kCarryTitle, kCarryTitleEn);
     out.done = true;
     return out;
 }
@@ -300,7 +300,7 @@ YearOpening SeuraavanVuodenAvaus(const QString& currentPath,
     out.newPath = target;
     tell(english,
          u"Kirjanpidon seuraavan vuoden tilinavaus valmis.  Vuoden %1 tilit avattu."_s.arg(next.year),
-         u"Starting the next accounting period completed."_s, style::Exclamation, kOpenTitle,
+         u"Starting the next accounting period completed."_s, style::Information, kOpenTitle,
          kOpenTitleEn);
     return out;
 }

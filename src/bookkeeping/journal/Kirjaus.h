@@ -62,8 +62,9 @@ class Kirjaus : public QWidget {
     QString HaeTiliTiedot(const QString& tili) const;
     void ChangeDay(int days);
     // The date box left: a typed date inside the period goes into every
-    // row; anything else returns to the previous date.
+    // row; anything else is refused and stays in the box with the focus.
     void Text1_LostFocus(int index);
+    void keepRefusedDate();
     // The journal row with this id: the id when there is one, else 0.
     int EtsiTietue(int id);
     void saveTemplate();

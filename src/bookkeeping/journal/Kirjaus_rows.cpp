@@ -22,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/date_box.h"
 #include "runtime/henk_haku.h"
 
 #include <QCloseEvent>
@@ -190,6 +191,9 @@ void Kirjaus::AvaaTaulukko() {
 // ---- rows and totals --------------------------------------------------------
 
 QString Kirjaus::TallennaVienti(int& Rivi) {
+    // A voucher date refused in its box is not replaced by the one before it.
+    if (dateChanged_) Text1_LostFocus(0);
+    if (dateChanged_) return u"Tositepäiväys"_s;
     VoucherRow row = gridRow(Rivi);
     const RowSave saved = bookkeeping::TallennaVienti(KirjausKanta, *names, TulosTili,
                                                       {Text1[0]->text(), Text1[1]->text()}, row,
@@ -345,15 +349,18 @@ void Kirjaus::ChangeDay(int days) {
 void Kirjaus::Text1_LostFocus(int index) {
     if (index != 0) return;
     dateChanged_ = false;
-    const QString text = Text1[0]->text();
-    if (!core::parseDateText(text.trimmed()).isValid()) {
-        showJournalMessage(*names, u"Tositepäiväys "_s + text + u" virheellinen"_s,
+    const QString typed = Text1[0]->text().trimmed();
+    // Short entries ("1.12.", "011226") are completed by the rule of every
+    // date box before the voucher's checks see them.
+    if (!runtime::completeDateBox(Text1[0]).isValid()) {
+        showJournalMessage(*names, u"Tositepäiväys "_s + typed + u" virheellinen"_s,
                            u"Entry date error."_s);
-        Text1[0]->setText(previousDate_);
+        keepRefusedDate();
         return;
     }
+    const QString text = Text1[0]->text();
     if (!TarkistaTositePvm(text, period.alkuKuukausi, period.loppuKuukausi)) {
-        Text1[0]->setText(previousDate_);
+        keepRefusedDate();
         return;
     }
     const int last = Spread1->lastDataRow();
@@ -367,6 +374,14 @@ void Kirjaus::Text1_LostFocus(int index) {
         Spread1->setChanged(true);
         tbTallenna->setEnabled(true);
     }
+}
+
+void Kirjaus::keepRefusedDate() {
+    // The refused text stays in its box with the focus, to be corrected
+    // there; it is checked again when the box is left or a row is saved, so
+    // no row is booked on the date the box held before.
+    dateChanged_ = true;
+    runtime::keepForCorrection(Text1[0]);
 }
 
 int Kirjaus::EtsiTietue(int id) {

@@ -229,7 +229,7 @@ bool PVuosiIlmoitus::tallenna(bool replaceConfirmed) {
                                summaryData(), replaceConfirmed))
         return false;
     ui::MsgBox(u"Vuosi-ilmoitus muodostettu.\n\nTiedostonimi "_s + ilmoitustiedosto_,
-               ui::style::Exclamation, windowTitle());
+               ui::style::Information, windowTitle());
     return true;
 }
 

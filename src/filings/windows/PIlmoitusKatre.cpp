@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include "platform/windows1252.h"
+#include "runtime/select_on_entry.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -230,6 +231,7 @@ QWidget* PIlmoitusKatre::buildWageTab() {
     vaSpread5[0] = grid({u"Tiedon nimi"_s, u"Tieto"_s});
     vaSpread5[0]->setColumnWidth(0, 330);
     txtSearch[0] = new QLineEdit;
+    runtime::selectsOnEntry(txtSearch[0]);
     cmdNaytaXml[0] = new QPushButton(u"XML"_s);
     cmdNaytaXml[0]->setToolTip(
         u"Näytä XML: Viimeksi muodostettu ilmoitus tai palvelupyyntö (XML)"_s);
@@ -350,6 +352,7 @@ QWidget* PIlmoitusKatre::buildSeparateTab() {
     vaSpread5[1] = grid({u"Tiedon nimi"_s, u"Tieto"_s});
     vaSpread5[1]->setColumnWidth(0, 330);
     txtSearch[1] = new QLineEdit;
+    runtime::selectsOnEntry(txtSearch[1]);
     cmdNaytaXml[1] = new QPushButton(u"XML"_s);
     cmdNaytaXml[1]->setToolTip(u"Näytä lähetettävä ilmoitus (XML)"_s);
     cmdCopyToC[1] = new QPushButton(u"Kopioi"_s);

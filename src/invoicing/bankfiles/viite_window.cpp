@@ -19,7 +19,10 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/prompt.h"
 #include "runtime/dialog.h"
+#include "register/actions/definition_actions.h"
 #include "runtime/remote_drives.h"
+#include "shell/MDIForm1.h"
+#include "shell/menu_builder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -138,6 +142,17 @@ FrmViite::FrmViite(QWidget* parent) : QWidget(parent) {
     DtViite->bind(Text1[1], QStringLiteral("Kirjanpitotili"));
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
+    // A file name typed into its box is saved with the account and read.
+    connect(Text1[0], &QLineEdit::editingFinished, this, [this] {
+        if (!Text1[0]->isModified()) return;
+        Text1[0]->setModified(false);
+        if (Combo1->count() == 0) return;
+        vaSpread1->setRowCount(0);
+        rivit_.clear();
+        Btn_Kirjaa->setEnabled(false);
+        tallennaMuutokset();
+        ValitseTapahtumaluettelo();
+    });
     connect(Btn_Kirjaa, &QPushButton::clicked, this, &FrmViite::Btn_Kirjaa_Click);
     connect(Btn_TulostaNaytto, &QPushButton::clicked, this, &FrmViite::Btn_TulostaNaytto_Click);
 }
@@ -155,24 +170,59 @@ void FrmViite::Form_Load() {
         ui::MsgBox(e.text(), ui::style::OkOnly | ui::style::Critical, kOtsikko);
         return;
     }
-    platform::db::Recordset& rs = DtViite->recordset();
-    if (rs.eof()) {
-        ui::MsgBox(QStringLiteral("Tallenna ensin maksumäärittelyt!"));
-        return;
-    }
-    QStringList accounts;
-    for (platform::db::Recordset all = DtViite->cloneRecordset(); !all.eof(); all.moveNext())
-        accounts << all.value(QStringLiteral("Pankkitili")).toText();
-    Combo1->addItems(accounts);
     AlustaGridi();
     vaSpread1->setRowCount(0);
-    if (Combo1->count() > 0) {
-        Combo1->setCurrentIndex(0);
-        Combo1_Click();
-    }
     Btn_TulostaNaytto->setText(QStringLiteral("Tulosta"));
     Btn_TulostaNaytto->setVisible(true);
     Btn_TulostaNaytto->setEnabled(true);
+    if (DtViite->recordset().eof()) {
+        // Said with the menu item where the definitions are kept; the window
+        // stays, and fills its list when they are saved there.
+        QString text = QStringLiteral("Tallenna ensin maksumäärittelyt!");
+        const shell::MDIForm1* main = shell::MDIForm1::instance();
+        const QString where = shell::menuPathOf(main ? main->menuBar() : nullptr,
+                                                QStringLiteral("FormLayout=VIITETAPAHTUMAT.FLD"));
+        if (!where.isEmpty())
+            text += QStringLiteral("\n\nMaksumäärittelyt tallennetaan kohdassa ") + where +
+                    QStringLiteral(".");
+        ui::MsgBox(text);
+        return;
+    }
+    taytaTilit();
+}
+
+void FrmViite::taytaTilit() {
+    const QString shown = Combo1->currentText();
+    QStringList accounts;
+    for (platform::db::Recordset all = DtViite->cloneRecordset(); !all.eof(); all.moveNext())
+        accounts << all.value(QStringLiteral("Pankkitili")).toText();
+    Combo1->clear();
+    Combo1->addItems(accounts);
+    if (accounts.isEmpty()) return;
+    const qsizetype at = accounts.indexOf(shown);
+    Combo1->setCurrentIndex(at >= 0 ? int(at) : 0);
+    if (at >= 0) {
+        // The account shown stays, with its definitions as now saved.
+        DtViite->find(
+            [&](const platform::db::Recordset& rs) {
+                return rs.value(QStringLiteral("Pankkitili")).toText() == shown;
+            },
+            platform::DataControl::FindFrom::First);
+        DtViite->showRecord();
+        return;
+    }
+    Combo1_Click();
+}
+
+void FrmViite::definitionsSaved() {
+    try {
+        tallennaMuutokset();
+        DtViite->refresh();
+    } catch (const platform::Error& e) {
+        ui::MsgBox(e.text(), ui::style::OkOnly | ui::style::Critical, kOtsikko);
+        return;
+    }
+    taytaTilit();
 }
 
 void FrmViite::AlustaGridi() {
@@ -437,6 +487,13 @@ void FrmViite::closeEvent(QCloseEvent* event) {
 void registerReferencePaymentWindow() {
     static QPointer<FrmViite> window;
     dispatch::registerOpener(QStringLiteral("FrmViite"), dispatch::windowOpener(window));
+    // Definitions saved in their register reach the booking window open
+    // behind it: its account list is read again.
+    reg::DefinitionActions actions;
+    actions.afterWrite << [](reg::RegisterWindow&) {
+        if (window) window->definitionsSaved();
+    };
+    reg::addDefinitionActions(QStringLiteral("VIITETAPAHTUMAT.FLD"), std::move(actions));
 }
 
 }  // namespace kx::invoicing::bankfiles

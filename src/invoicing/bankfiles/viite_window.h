@@ -40,6 +40,9 @@ class FrmViite : public QWidget {
     void AlustaGridi();
     void Btn_Kirjaa_Click();
     void Btn_TulostaNaytto_Click();
+    // The payment definitions were saved elsewhere: the accounts are read
+    // again, the one shown kept.
+    void definitionsSaved();
 
     // The readers: each reads the file at the path into the grid.
     void lueSEPA(const QString& path);
@@ -73,6 +76,7 @@ class FrmViite : public QWidget {
     void naytaRivit(const LukuTulos& tulos, const QString& path, Leveys leveys, bool loytyi);
     void kirjoitaGridiin();
     void tallennaMuutokset();
+    void taytaTilit();
 
     QString tag_;
     std::vector<Viitemaksu> rivit_;

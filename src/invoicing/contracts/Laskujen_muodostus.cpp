@@ -10,6 +10,7 @@
 #include "invoicing/contracts/contract_batch.h"
 #include "invoicing/contracts/contract_steps.h"
 #include "platform/grid/spread_grid.h"
+#include "runtime/select_on_entry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,6 +57,7 @@ void Laskujen_muodostus::buildWindow() {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(u"Combo1"_s);
     txtSearch = new QLineEdit(this);
+    runtime::selectsOnEntry(txtSearch);
     txtSearch->setObjectName(u"txtSearch"_s);
     txtSearch->setMaxLength(100);
     Command1 = new QPushButton(u"&Muodosta laskut"_s, this);

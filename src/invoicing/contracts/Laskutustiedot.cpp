@@ -20,6 +20,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/select_on_entry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,6 +151,7 @@ void Laskutustiedot::buildWindow() {
     // Filters.
     auto* filters = new QHBoxLayout;
     txtSearch = new QLineEdit(this);
+    runtime::selectsOnEntry(txtSearch);
     txtSearch->setObjectName(u"txtSearch"_s);
     txtSearch->setMaxLength(100);
     cbNaytaVainLaskutettavat = new QCheckBox(u"Näytä vain laskutettavat asiakkaat"_s, this);

@@ -1,9 +1,10 @@
 #include "invoicing/contracts/batch_boxes_panel.h"
 
 #include "core/company.h"
-#include "core/date_entry.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
+#include "runtime/select_on_entry.h"
+#include "runtime/date_box.h"
 
 #include <QDate>
 #include <QEvent>
@@ -11,7 +12,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +61,9 @@ BatchBoxesPanel::BatchBoxesPanel(BatchWindow window, const QString& title, QWidg
         edit->setProperty("tag", QString::fromLatin1(spec[size_t(i)].tag));
         edit->setMaxLength(spec[size_t(i)].maxLength);
         edit->installEventFilter(this);
+        // A box keeps the last batch's text (the period of "Laskutus ajalta"
+        // above all): entering it selects that text to be typed over.
+        runtime::selectsOnEntry(edit);
         if (i == 0 || i == 3) {
             // Shown, not typed into: the next number and the computed due date
             // (which the metered window lets the user change).
@@ -132,22 +135,11 @@ void BatchBoxesPanel::validate(int index) {
         edit->setText(n == 0 ? QString() : QString::number(qint64(std::llround(n))));
     } else if (tag == u"P"_s || tag == u"D"_s) {
         if (edit->isReadOnly()) return;
-        QString text = edit->text();
-        int error = 0;
-        edit->setText(core::PaivaysArvo(text, error));
+        runtime::checkDateBox(edit);
     }
 }
 
 bool BatchBoxesPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        // A box keeps the last batch's text (the period of "Laskutus ajalta"
-        // above all); entering it by a click selects that text as a Tab does,
-        // so what is typed replaces it instead of landing inside it.
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (edit && !edit->isReadOnly() &&
-            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-    }
     if (event->type() == QEvent::FocusOut) {
         for (int i = 0; i < 7; ++i)
             if (watched == text_[size_t(i)]) {

@@ -11,6 +11,8 @@
 #include "runtime/frm_editor.h"
 #include "runtime/handover.h"
 #include "runtime/pdf_viewer_x_form.h"
+#include "runtime/select_on_entry.h"
+#include "runtime/date_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -71,9 +73,13 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     auto* search = new QGroupBox(u"Laskujen haku"_s, invoicesTab);
     auto* searchLayout = new QHBoxLayout(search);
     txtLaskunro1 = new QLineEdit(search);
+    runtime::selectsOnEntry(txtLaskunro1);
     txtLaskunro2 = new QLineEdit(search);
+    runtime::selectsOnEntry(txtLaskunro2);
     txtPaiva1 = new QLineEdit(search);
+    runtime::selectsOnEntry(txtPaiva1);
     txtPaiva2 = new QLineEdit(search);
+    runtime::selectsOnEntry(txtPaiva2);
     cboLaskutustapa = new QComboBox(search);
     cboLaskutustapa->setEditable(true);
     cmdHaeLaskut = new QPushButton(u"Hae laskut"_s, search);
@@ -250,13 +256,13 @@ bool frmPostitus::cmdHaeLaskut_Click() {
     const qint64 last = txtLaskunro2->text().trimmed().toLongLong(&ok);
     if (ok) filter.lastNumber = last;
     for (QLineEdit* box : {txtPaiva1, txtPaiva2}) {
-        const QString text = box->text().trimmed();
-        if (text.isEmpty()) continue;
-        const QDate date = core::parseDateText(text);
+        if (box->text().trimmed().isEmpty()) continue;
+        const QDate date = runtime::completeDateBox(box);
         if (!date.isValid()) {
             platform::ui::MsgBox(u"Laskun päiväys '"_s + box->text() +
                                      u"' on virheellinen. Merkitse päiväys muodossa pp.kk.vvvv"_s,
                                  style::Information);
+            runtime::keepForCorrection(box);
             return false;
         }
         (box == txtPaiva1 ? filter.firstDate : filter.lastDate) = date;

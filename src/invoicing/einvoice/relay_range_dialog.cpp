@@ -5,6 +5,7 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 #include "runtime/frm_date_pick.h"
+#include "runtime/date_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -160,11 +161,12 @@ bool RelayRangeDialog::checkedInput(QDate& first, QDate& last) {
 }
 
 void RelayRangeDialog::Text1_LostFocus(int index) {
-    QString typed = Text1[index]->text();
-    const QString text = core::TaydennaPvm(typed);
-    Text1[index]->setText(text);
-    if (!dateOfText(text).isValid())
-        platform::ui::MsgBox(u"Päiväys virheellinen."_s, style::Information);
+    // A refused date stays as typed, with the focus, to be corrected there.
+    if (Text1[index]->text().trimmed().isEmpty() ||
+        runtime::completeDateBox(Text1[index]).isValid())
+        return;
+    platform::ui::MsgBox(u"Päiväys virheellinen."_s, style::Information);
+    runtime::keepForCorrection(Text1[index]);
 }
 
 void RelayRangeDialog::cmdDatePicker_Click(int index) {

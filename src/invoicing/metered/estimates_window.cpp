@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/select_on_entry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -66,6 +67,7 @@ frmArvio::frmArvio(QWidget* parent) : QWidget(parent) {
 
     auto* choices = new QHBoxLayout;
     txtSearch = new QLineEdit(this);
+    runtime::selectsOnEntry(txtSearch);
     txtSearch->setObjectName(u"txtSearch"_s);
     txtSearch->setMaxLength(100);
     Combo1 = new QComboBox(this);

@@ -3,7 +3,6 @@
 #include "core/company.h"
 #include "core/context.h"
 #include "core/database.h"
-#include "core/date_entry.h"
 #include "core/error_handler.h"
 #include "core/files.h"
 #include "core/locale_settings.h"
@@ -15,6 +14,8 @@
 #include "invoicing/contracts/contract_batch.h"
 #include "invoicing/metered/batch_delete.h"
 #include "platform/grid/spread_grid.h"
+#include "runtime/select_on_entry.h"
+#include "runtime/date_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,6 +112,7 @@ void Vesilaskut::buildWindow() {
     Combo1->setObjectName(u"Combo1"_s);
     Combo1->setMinimumContentsLength(12);
     txtSearch = new QLineEdit(this);
+    runtime::selectsOnEntry(txtSearch);
     txtSearch->setObjectName(u"txtSearch"_s);
     txtSearch->installEventFilter(this);
     LblValittuja = new QLabel(u"Valittu"_s, this);
@@ -312,9 +314,7 @@ bool Vesilaskut::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == Text1_7 && event->type() == QEvent::FocusOut) {
-        QString text = Text1_7->text();
-        int error = 0;
-        Text1_7->setText(core::PaivaysArvo(text, error));
+        runtime::checkDateBox(Text1_7);
     }
     return QDialog::eventFilter(watched, event);
 }

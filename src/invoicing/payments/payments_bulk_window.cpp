@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/date_box.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -85,8 +86,12 @@ MaksujenKirjausMyynti::MaksujenKirjausMyynti(QWidget* parent) : QWidget(parent) 
     connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this, [this] { Combo1_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(Text1[i], &QLineEdit::editingFinished, this, [this, i] {
-            Text1[i]->setText(banking::validatedBoxText(Text1[i]->text(),
-                                                        Text1[i]->property("typeCode").toString()));
+            const QString type = Text1[i]->property("typeCode").toString();
+            // A date refused stays as typed with the focus; other boxes are tidied.
+            if (type == u"P" || type == u"D")
+                runtime::checkDateBox(Text1[i]);
+            else
+                Text1[i]->setText(banking::validatedBoxText(Text1[i]->text(), type));
         });
     Spread1->events().click = [this](const platform::grid::ClickEvent& e) {
         if (selectionMode_ && e.row >= 1 && e.row <= int(numbers_.size()))

@@ -5,6 +5,8 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/date_box.h"
+#include "runtime/select_on_entry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -52,6 +54,7 @@ VeroprosenttiHaku::VeroprosenttiHaku(QWidget* parent)
     optionRajaus[0]->setChecked(true);
     auto* search = new QGroupBox(u"Etsi nimellä tai henkilötunnuksella (F3=Etsi seuraava)"_s);
     txtSearch = new QLineEdit;
+    runtime::selectsOnEntry(txtSearch);
     (new QVBoxLayout(search))->addWidget(txtSearch);
     inputsArea()->addWidget(limits);
     inputsArea()->addWidget(search);
@@ -81,6 +84,7 @@ void VeroprosenttiHaku::cmdGet_Click() {
     run.user = Text0[1]->text();
     run.password = Text0[2]->text();
     run.payerId = txtYTunnus->text().trimmed();
+    runtime::completeDateBox(txtPvm);  // "1.1." as in every date box
     run.effectiveDate = txtPvm->text();
     run.incomeChoice = Combo1->currentText();
     run.scope = optionRajaus[2]->isChecked()   ? WithholdingScope::Chosen

@@ -32,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -47,12 +46,9 @@ namespace {
 const QString kSection = u"Hakemisto"_s;
 const QString kKey = u"Hakemistonimi"_s;
 
-// The folder a numbered file goes to when none is kept: the user's
-// documents, with the closing separator the name's month and day follow.
-QString defaultFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).path() +
-           u'/';
-}
+// The folder a numbered file goes to when none is kept, with the closing
+// separator the name's month and day follow.
+QString defaultFolder() { return core::proposedOutputFolder() + u'/'; }
 
 QString checkAccount(const QString& account) { return core::TarkistaPankkitili(account); }
 

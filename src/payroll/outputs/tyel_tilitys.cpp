@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,8 +59,7 @@ QString recordsOf(const QPlainTextEdit* box) {
 }
 
 QString defaultFileName() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(u"TyEL.txt"_s);
+    return QDir(core::proposedOutputFolder()).filePath(u"TyEL.txt"_s);
 }
 
 }  // namespace
@@ -354,7 +352,7 @@ void TYELTilitys::cmdTallenna_Click() {
     if (!MuodostaTyelAineisto()) return;
     if (TallennaTyelTiedosto())
         ui::MsgBox(u"Tyvi -tiedosto muodostettu.\n\nTiedostonimi "_s + savedFile_,
-                   ui::style::Exclamation, u"TyEL"_s);
+                   ui::style::Information, u"TyEL"_s);
 }
 
 void TYELTilitys::cmdLaheta_Click() {

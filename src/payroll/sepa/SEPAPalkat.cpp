@@ -17,12 +17,14 @@
 #include "runtime/frm_date_pick.h"
 #include "runtime/locked_viewer.h"
 #include "runtime/remote_drives.h"
+#include "runtime/date_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,7 +33,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,9 +47,7 @@ namespace ui = kx::platform::ui;
 namespace {
 
 QString defaultFileName() {
-    return QDir::toNativeSeparators(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(u"Palkat.xml"_s));
+    return QDir::toNativeSeparators(QDir(core::proposedOutputFolder()).filePath(u"Palkat.xml"_s));
 }
 
 }  // namespace
@@ -138,7 +137,12 @@ QString SEPAPalkat::settingsPath() const {
 }
 
 bool SEPAPalkat::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtErapv && event->type() == QEvent::FocusOut) txtErapv_LostFocus();
+    // Only the user leaving the box counts, not the window losing focus.
+    if (watched == txtErapv && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtErapv_LostFocus();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -224,8 +228,9 @@ SalaryFileResult SEPAPalkat::NaytaPalkat() {
 }
 
 void SEPAPalkat::txtErapv_LostFocus() {
-    if (!core::parseDateText(txtErapv->text().trimmed()).isValid())
-        ui::MsgBox(u"Anna Eräpäivä muodossa pp.kk.vvvv"_s, ui::style::Information);
+    if (runtime::completeDateBox(txtErapv).isValid()) return;
+    ui::MsgBox(u"Anna Eräpäivä muodossa pp.kk.vvvv"_s, ui::style::Information);
+    runtime::keepForCorrection(txtErapv);
 }
 
 void SEPAPalkat::cmdDatePicker_Click() {

@@ -497,7 +497,8 @@ void addTableDefinitionActions() {
 
     // The main window names the company from its record: a name saved here
     // shows there at once, not after the next start.
-    for (const QString& name : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s, u"COMPANY.FLD"_s}) {
+    for (const QString& name : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s, u"COMPANY.FLD"_s,
+                                u"KPYHTIO.FLD"_s, u"COMPANY_BK.FLD"_s, u"PYHTIO.FLD"_s}) {
         DefinitionActions company;
         company.afterWrite << [](RegisterWindow&) { core::showCompanyName(); };
         addDefinitionActions(name, std::move(company));

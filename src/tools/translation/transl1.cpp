@@ -281,7 +281,7 @@ void Transl1::importClipboard() {
     const QString module = importClipboardText(table_, text);
     if (module.isNull()) return;
     refresh();
-    ui::MsgBox(kx::core::TranslTextDev(QStringLiteral("Käännettävät tekstit siirretty!")), style::Exclamation);
+    ui::MsgBox(kx::core::TranslTextDev(QStringLiteral("Käännettävät tekstit siirretty!")), style::Information);
     modules_->addItem(module);
 }
 

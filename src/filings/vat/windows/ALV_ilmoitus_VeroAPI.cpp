@@ -294,7 +294,7 @@ void ALV_ilmoitus_VeroAPI::cmdTallenna_Click() {
         return;
     }
     ui::MsgBox(u"Alv:n yhteenvetoilmoitus muodostettu.\n\nTiedostonimi "_s + path,
-               ui::style::Exclamation, windowTitle());
+               ui::style::Information, windowTitle());
 }
 
 void ALV_ilmoitus_VeroAPI::cmdTulosta_Click() {

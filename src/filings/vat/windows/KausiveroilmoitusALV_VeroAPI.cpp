@@ -483,7 +483,7 @@ void KausiveroilmoitusALV_VeroAPI::cmdTallenna_Click() {
     if (refusedWithoutBusinessId(gridRows(), RefusedStep::Save)) return;
     if (TallennaTiedostoTA_JA_ALV())
         ui::MsgBox(u"Alv-ilmoitus - tiedosto muodostettu.\n\nTiedostonimi "_s + Text0->text(),
-                   ui::style::Exclamation, windowTitle());
+                   ui::style::Information, windowTitle());
 }
 
 void KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click() {
