@@ -18,7 +18,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != box_ || box_->isReadOnly()) return QObject::eventFilter(watched, event);
+        // A box being destroyed is no longer a line edit: its last events
+        // are left alone.
+        if (watched != box_ || !qobject_cast<QLineEdit*>(watched) || box_->isReadOnly())
+            return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::FocusIn: {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
