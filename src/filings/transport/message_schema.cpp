@@ -3,55 +3,23 @@
 #include "core/context.h"
 #include "core/hetu_ytunnus.h"
 #include "platform/atomic_file.h"
+#include "platform/xml/schema_check.h"
 
 #include <QDir>
-#include <QHash>
-#include <QMutex>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
 namespace kx::filings {
-
-namespace {
-
-void collect(void* context, xmlErrorPtr error) {
-    auto* problems = static_cast<QStringList*>(context);
-    QString text = QString::fromUtf8(error->message).trimmed();
-    if (error->line > 0) text = u"rivi "_s + QString::number(error->line) + u": "_s + text;
-    problems->append(text);
-}
-
-// Each schema is read once per process: the includes and imports it names
-// are found beside it, never over the network.
-xmlSchemaPtr schemaAt(const QString& path, QStringList& problems) {
-    static QMutex mutex;
-    static QHash<QString, xmlSchemaPtr> schemas;
-    QMutexLocker lock(&mutex);
-    if (const auto it = schemas.constFind(path); it != schemas.constEnd()) return it.value();
-    const QByteArray file = QFile::encodeName(path);
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(file.constData());
-    xmlSchemaSetParserStructuredErrors(parser, collect, &problems);
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (schema) schemas.insert(path, schema);
-    return schema;
-}
-
-}  // namespace
 
 QString registerSchemaPath(const QString& schemaFile) {
     return core::shippedDataFolder() + u"tulorekisteri/xsd/"_s + schemaFile;
 }
 
 QString messageSchemaProblems(const QString& message, const QString& schemaPath) {
-    QStringList problems;
     if (!QFile::exists(schemaPath))
         return u"Tulorekisterin skeemaa "_s + QDir::toNativeSeparators(schemaPath) +
                u" ei löydy."_s;
-    xmlSchemaPtr schema = schemaAt(schemaPath, problems);
-    if (!schema) return u"Tulorekisterin skeema on virheellinen: "_s + problems.join(u"; "_s);
     // The relay signs what it sends and the schema asks for the signature:
     // an empty one of the signature's own form stands in its place here.
     QString signedMessage = message.trimmed();
@@ -66,17 +34,23 @@ QString messageSchemaProblems(const QString& message, const QString& schemaPath)
             "Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><ds:DigestValue>AAAA"
             "</ds:DigestValue></ds:Reference></ds:SignedInfo><ds:SignatureValue>AAAA"
             "</ds:SignatureValue></ds:Signature>"_s);
-    const QByteArray bytes = signedMessage.toUtf8();
-    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), "message.xml", "UTF-8",
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) return u"Ilmoitus ei ole kelvollista XML:ää."_s;
-    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(validator, collect, &problems);
-    const int rc = xmlSchemaValidateDoc(validator, doc);
-    xmlSchemaFreeValidCtxt(validator);
-    xmlFreeDoc(doc);
-    if (rc != 0 && problems.isEmpty()) problems << u"Ilmoitus ei vastaa skeemaa."_s;
-    return problems.join(u"\r\n"_s);
+    const platform::SchemaCheck check =
+        platform::checkAgainstSchema(signedMessage.toUtf8(), schemaPath);
+    QStringList problems;
+    for (const platform::SchemaFault& fault : check.faults)
+        problems << (fault.line > 0 ? u"rivi "_s + QString::number(fault.line) + u": "_s : QString()) +
+                        fault.message;
+    switch (check.outcome) {
+    case platform::SchemaCheck::Outcome::Valid:
+        return {};
+    case platform::SchemaCheck::Outcome::SchemaUnread:
+        return u"Tulorekisterin skeema on virheellinen: "_s + problems.join(u"; "_s);
+    case platform::SchemaCheck::Outcome::NotWellFormed:
+        return u"Ilmoitus ei ole kelvollista XML:ää."_s;
+    case platform::SchemaCheck::Outcome::Invalid:
+        break;
+    }
+    return problems.isEmpty() ? u"Ilmoitus ei vastaa skeemaa."_s : problems.join(u"\r\n"_s);
 }
 
 QString keepMessageCopy(const QString& workingFolder, const QString& deliveryId,

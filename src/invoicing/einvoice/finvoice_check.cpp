@@ -4,6 +4,7 @@
 #include "banking/finvoice_encoding.h"
 #include "core/text.h"
 #include "core/xml_text.h"
+#include "platform/xml/schema_check.h"
 #include "invoicing/einvoice/finvoice_settings.h"
 #include "invoicing/einvoice/finvoice_split.h"
 #include "invoicing/einvoice/finvoice_writer.h"
@@ -12,8 +13,7 @@
 #include "runtime/service_settings.h"
 
 #include <QFile>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
+#include <libxml/xmlerror.h>
 
 #include <QRegularExpression>
 #include <memory>
@@ -26,52 +26,17 @@ namespace {
 
 const QString kCrLf = u"\r\n"_s;
 
-void collectError(void* context, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    char buffer[1024];
-    vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    static_cast<QString*>(context)->append(QString::fromUtf8(buffer));
-}
-
-// The schema is read once per process: validating a batch checks many
-// messages against it.
-xmlSchemaPtr shippedSchema(QString& problems) {
-    static xmlSchemaPtr schema = nullptr;
-    static bool tried = false;
-    if (tried) return schema;
-    tried = true;
-    QFile file(banking::finvoiceDefinitionPath(u"finvoice.xsd"_s));
-    if (!file.open(QIODevice::ReadOnly)) {
-        problems = u"Verkkolaskun skeemaa finvoice.xsd ei löydy."_s;
-        return nullptr;
-    }
-    const QByteArray bytes = file.readAll();
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(bytes.constData(), int(bytes.size()));
-    xmlSchemaSetParserErrors(parser, collectError, collectError, &problems);
-    schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    return schema;
-}
-
 // A schema error in the user's words: the element that failed and why, its
 // line in the message, instead of the validator's own English.
-void collectFinnish(void* context, xmlErrorPtr error) {
-    if (!error) return;
-    auto& problems = *static_cast<QString*>(context);
-    const QString english = QString::fromUtf8(error->message ? error->message : "").trimmed();
-    QString element;
-    if (error->node && static_cast<xmlNodePtr>(error->node)->type == XML_ELEMENT_NODE)
-        element = QString::fromUtf8(
-            reinterpret_cast<const char*>(static_cast<xmlNodePtr>(error->node)->name));
-    const QString where = element.isEmpty()
-                              ? u"Rivi %1: "_s.arg(error->line)
-                              : u"Kenttä %1 (rivi %2): "_s.arg(element).arg(error->line);
+QString inFinnish(const platform::SchemaFault& fault) {
+    const QString& english = fault.message;
+    const QString where = fault.element.isEmpty()
+                              ? u"Rivi %1: "_s.arg(fault.line)
+                              : u"Kenttä %1 (rivi %2): "_s.arg(fault.element).arg(fault.line);
     static const QRegularExpression lengths(u"length of '(\\d+)'.*length of '(\\d+)'"_s);
     const QRegularExpressionMatch m = lengths.match(english);
     QString why;
-    switch (error->code) {
+    switch (fault.code) {
         case XML_SCHEMAV_CVC_MAXLENGTH_VALID:
             why = m.hasMatch() ? u"teksti on %1 merkkiä, enintään %2 sallitaan."_s.arg(
                                      m.captured(1), m.captured(2))
@@ -94,25 +59,28 @@ void collectFinnish(void* context, xmlErrorPtr error) {
             why = u"tieto ei vastaa verkkolaskun rakennetta."_s;
             break;
     }
-    problems += where + why + u"\n"_s;
+    return where + why;
 }
 
 }  // namespace
 
 QString schemaProblems(const QByteArray& document) {
-    QString problems;
-    xmlSchemaPtr schema = shippedSchema(problems);
-    if (!schema) return problems.isEmpty() ? u"Verkkolaskun skeema on virheellinen."_s : problems;
-    xmlDocPtr doc = xmlReadMemory(document.constData(), int(document.size()), "finvoice.xml",
-                                  nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) return u"Verkkolasku ei ole kelvollista XML:ää."_s;
-    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(validator, collectFinnish, &problems);
-    const int rc = xmlSchemaValidateDoc(validator, doc);
-    xmlSchemaFreeValidCtxt(validator);
-    xmlFreeDoc(doc);
-    if (rc != 0 && problems.isEmpty()) problems = u"Verkkolasku ei vastaa skeemaa."_s;
-    return problems.trimmed();
+    const QString path = banking::finvoiceDefinitionPath(u"finvoice.xsd"_s);
+    if (!QFile::exists(path)) return u"Verkkolaskun skeemaa finvoice.xsd ei löydy."_s;
+    const platform::SchemaCheck check = platform::checkAgainstSchema(document, path);
+    switch (check.outcome) {
+    case platform::SchemaCheck::Outcome::Valid:
+        return {};
+    case platform::SchemaCheck::Outcome::SchemaUnread:
+        return u"Verkkolaskun skeema on virheellinen."_s;
+    case platform::SchemaCheck::Outcome::NotWellFormed:
+        return u"Verkkolasku ei ole kelvollista XML:ää."_s;
+    case platform::SchemaCheck::Outcome::Invalid:
+        break;
+    }
+    QStringList problems;
+    for (const platform::SchemaFault& fault : check.faults) problems << inFinnish(fault);
+    return problems.isEmpty() ? u"Verkkolasku ei vastaa skeemaa."_s : problems.join(u'\n');
 }
 
 RelayCheck readRelayCheck(const QString& answer, const QString& invoiceNumber) {
