@@ -46,6 +46,9 @@ print_budget() {
   for line in "${budget[@]}"; do echo "budget: $line"; done
 }
 
+# The budget is told however the run ends, a failed build or check too.
+trap print_budget EXIT
+
 build="${KX_BUILD_DIR:-$here/build-test}"
 # Clang builds the tests: the sanitizers are at home there, and with the
 # shared precompiled header it compiles every file on its own for less than
