@@ -12,6 +12,7 @@
 #include "common/key_steps.h"
 #include "common/schema_check.h"
 #include "filings/windows/PIlmoitusKatre.h"
+#include "payroll/imports/VerokorttienTaydennys.h"
 #include "payroll/imports/pay_import_window.h"
 #include "payroll/outputs/tyel_tilitys.h"
 #include "payroll/sepa/SEPAPalkat.h"
@@ -567,6 +568,76 @@ TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
     closeFront();
     EXPECT_TRUE(wasTold(u"puuttuu.\n\nTallennetaanko tiedot silti?"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A pay-row file of a person the company does not know yet, without a tax
+// card: the import adds the employee and asks the card in one grid, where it
+// is typed, before any pay is made.
+TEST_F(PalkaMonth, ANewPersonOfAnImportedFileGetsTheTaxCardTypedInOneGrid) {
+    ASSERT_TRUE(start(u"PALKA_tuonti"_s)) << toldSoFar().toStdString();
+    const QString importFile = folder() + u"uusi_tekija.csv"_s;
+    {
+        QFile f(importFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kx::platform::encodeWindows1252(
+            payDayText + u";010190-123M;Aalto Aino;100;Kuukausipalkka;;;1;3000;;;;\r\n"_s));
+    }
+    choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
+    kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* i = qobject_cast<kx::payroll::imports::frmPalkkojenTuonti1*>(top); i && i->isVisible())
+            import = i;
+    ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    typeIntoBox(import->txtFilename, importFile);
+    click(import->cmdImport);
+
+    bool typed = false;
+    // A new company has no pay date yet: the import says where it is set,
+    // and it is typed there.
+    prompts().answer(answer::Ok);  // "Palkkojen muodostus. … Jatketaanko?"
+    click(import->cmdSaveToDB);
+    EXPECT_TRUE(wasTold(u"Merkitse maksupäivä kohdassa 'Perustiedot' / 'Palkanmaksun aloitustiedot'."_s))
+        << toldSoFar().toStdString();
+    EXPECT_FALSE(typed);
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Maksupv", payDayText},
+                {"Kuukausi", u"1"_s},
+                {"Veropaivia", u"30"_s},
+                {"Tyopaivia", u"21"_s},
+                {"Ajalta", payDay.toString(u"MM/yyyy"_s)},
+                {"Kausi_pv1", monthStart},
+                {"Kausi_pv2", monthEnd}});
+    closeFront();
+
+    onWindow<kx::payroll::imports::VerokorttienTaydennys>(
+        [](kx::payroll::imports::VerokorttienTaydennys& grid) {
+            kx::test::clickCell(*grid.Grid1, 3, 1);
+            typeText(u"KIINTEÄ TULORAJA\n"_s);
+            kx::test::clickCell(*grid.Grid1, 4, 1);
+            typeText(u"18\t38\t30000\n"_s);
+            kx::test::keepPicture(grid, "palka_road_tax_cards.png", QSize(900, 420));
+            click(grid.cmdTallenna);
+        },
+        &typed);
+    reach(import->cmdSaveToDB);
+    prompts().answer(answer::Ok);
+    click(import->cmdSaveToDB);
+    ASSERT_TRUE(typed) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Verokortit tallennettu 1 kpl."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Nimi, Veromuoto, Perusprosentti, Lisaprosentti, Tuloraja FROM "
+                   "Palkansaajat"_s),
+              QStringList{u"Aalto Aino|KIINTEÄ TULORAJA|18.00|38.00|30000.00"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkat"_s), u"0.00"_s);
+
+    // With the card in place, the same save makes the pay.
+    prompts().answer(answer::Ok);
+    click(import->cmdSaveToDB);
+    EXPECT_TRUE(wasTold(u"Uusia palkkoja 1 kpl"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkat"_s), u"1.00"_s);
+    import->close();
     kx::test::expectRoadInvariants(prompts());
 }
 
