@@ -68,6 +68,25 @@ class PalkaRoad : public kx::test::Road {
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(keys);
     }
+    // A pay-row file written in the program's own encoding, then read into
+    // "Palkkojen tuonti 1" from the menu: its name typed, "Tuo" clicked.
+    kx::payroll::imports::frmPalkkojenTuonti1* importFile(const QString& name, const QString& rows) {
+        const QString path = folder() + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return nullptr;
+        f.write(kx::platform::encodeWindows1252(rows));
+        f.close();
+        choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
+        kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* i = qobject_cast<kx::payroll::imports::frmPalkkojenTuonti1*>(top);
+                i && i->isVisible())
+                import = i;
+        if (!import) return nullptr;
+        typeIntoBox(import->txtFilename, path);
+        click(import->cmdImport);
+        return import;
+    }
     static QByteArray fileBytes(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -438,21 +457,9 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
     const QString shownPay = slip->Text1[0]->text();
     ASSERT_EQ(slip->Text3[1]->text(), u"1"_s);
-    const QString importFile = folder() + u"lisatunnit.csv"_s;
-    {
-        QFile f(importFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kx::platform::encodeWindows1252(payDayText +
-                                                u";010190-123M;Aalto Aino;110;Tuntipalkka;;;5;20\r\n"_s));
-    }
-    choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
-    kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* i = qobject_cast<kx::payroll::imports::frmPalkkojenTuonti1*>(top); i && i->isVisible())
-            import = i;
+    kx::payroll::imports::frmPalkkojenTuonti1* import = importFile(
+        u"lisatunnit.csv"_s, payDayText + u";010190-123M;Aalto Aino;110;Tuntipalkka;;;5;20\r\n"_s);
     ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
-    typeIntoBox(import->txtFilename, importFile);
-    click(import->cmdImport);
     click(import->cmdSaveToDB);
     click(import->cmdLaske);
     kx::test::keepPicture(*import, "palka_road_import.png", QSize(1100, 600));
@@ -576,21 +583,10 @@ TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
 // is typed, before any pay is made.
 TEST_F(PalkaMonth, ANewPersonOfAnImportedFileGetsTheTaxCardTypedInOneGrid) {
     ASSERT_TRUE(start(u"PALKA_tuonti"_s)) << toldSoFar().toStdString();
-    const QString importFile = folder() + u"uusi_tekija.csv"_s;
-    {
-        QFile f(importFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kx::platform::encodeWindows1252(
-            payDayText + u";010190-123M;Aalto Aino;100;Kuukausipalkka;;;1;3000;;;;\r\n"_s));
-    }
-    choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
-    kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* i = qobject_cast<kx::payroll::imports::frmPalkkojenTuonti1*>(top); i && i->isVisible())
-            import = i;
+    kx::payroll::imports::frmPalkkojenTuonti1* import = importFile(
+        u"uusi_tekija.csv"_s,
+        payDayText + u";010190-123M;Aalto Aino;100;Kuukausipalkka;;;1;3000;;;;\r\n"_s);
     ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
-    typeIntoBox(import->txtFilename, importFile);
-    click(import->cmdImport);
 
     bool typed = false;
     // A new company has no pay date yet: the import says where it is set,
