@@ -193,7 +193,8 @@ TEST(ShippedForms, ThePurchaseMenuOpensItsDefinitionsAndItsPaymentWindows) {
     EXPECT_EQ(named, kPurchaseDefinitions);
     EXPECT_EQ(commands, (QStringList{"FUNCTION=SQLKONVERSIO", "FUNCTION=SQLHALLINTA",
                                      "FUNCTION=SQLSKRIPTI", "FUNCTION=BACKUP", "FUNCTION=CHECKUPDATE",
-                                     "FUNCTION=PALVELUASETUKSET", "FUNCTION=SHOWSTATISTICS", "FUNCTION=VATCHANGE",
+                                     "FUNCTION=PALVELUASETUKSET", "FUNCTION=SHOWSTATISTICS",
+                                     "FUNCTION=USERCONTROL", "FUNCTION=VATCHANGE",
                                      "FUNCTION=SEPAOSTOLASKUT", "FUNCTION=SEPAOSTOLASKUTKIRJAUS",
                                      "FUNCTION=MPANKKI", "FUNCTION=IMPORT_FINVOICE",
                                      "FUNCTION=MKIRJAUS-OSTOT"}));

@@ -79,8 +79,8 @@ TEST_F(MainWindowTest, MenuItemsKeepTheirLineAsTagAndHandTheirCommandOn) {
     // The settings menu ends with its quit item, after the mail and logo
     // settings, the database maintenance items, the three items of the
     // server database, the backup, update, web service settings and
-    // statistics items and the transfer to the web programs.
-    QAction* close = item(QStringLiteral("Menu2Line"), 20);
+    // statistics and user rights items and the transfer to the web programs.
+    QAction* close = item(QStringLiteral("Menu2Line"), 21);
     ASSERT_NE(close, nullptr);
     close->trigger();
     EXPECT_EQ(got.otsikko, QStringLiteral("Lopetus"));
