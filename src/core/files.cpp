@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "platform/atomic_file.h"
 #include "platform/error.h"
+#include "platform/folder_access.h"
 #include "platform/ui/prompt.h"
 #include "platform/zip/zip.h"
 
@@ -239,7 +240,16 @@ QString LisaaPaivaysTiedostonimeen(const QString& fileName, const QString& stamp
 void giveAccessOf(const QString& path, const QString& like) {
     struct stat model {};
     mode_t mode;
-    if (!like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &model) == 0) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool likeBeside = !like.isEmpty() && QFileInfo(like).absolutePath() == folder;
+    // A file made from one outside the folder (the shipped reference
+    // database, read-only for everyone) is made like the company files
+    // beside it, which the folder's other users open and write.
+    const std::optional<mode_t> beside =
+        likeBeside ? std::nullopt : kx::platform::companyFilesAccess(folder, path);
+    if (beside) {
+        mode = *beside;
+    } else if (!like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &model) == 0) {
         mode = model.st_mode & 0666;
     } else {
         const mode_t mask = ::umask(0);

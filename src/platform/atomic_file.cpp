@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include "platform/error.h"
+#include "platform/folder_access.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -89,8 +90,15 @@ AtomicFile::AtomicFile(const QString& path, FileAccess access) : path_(path) {
     const QFileInfo target(target_);
     struct stat old {};
     const bool replacing = ::stat(QFile::encodeName(target_).constData(), &old) == 0;
+    // A new file in a folder of company files is as open to the folder's
+    // users as those files are (the owner always writes it).
+    const std::optional<mode_t> shared =
+        access == FileAccess::OwnerOnly || replacing
+            ? std::nullopt
+            : companyFilesAccess(target.absolutePath(), target_);
     const mode_t mode = access == FileAccess::OwnerOnly ? mode_t(0600)
                         : replacing                     ? mode_t(old.st_mode & 07777)
+                        : shared                        ? mode_t(*shared | 0600)
                                                         : mode_t(0666);
     // A write of this file that was cut short (the program killed) left its
     // temporary here, wherever the user chose to write: it may hold the
@@ -118,7 +126,7 @@ AtomicFile::AtomicFile(const QString& path, FileAccess access) : path_(path) {
     }
     // The mode before the first byte: the owner's alone for a password, the
     // old file's for a file that replaces one.
-    if ((access == FileAccess::OwnerOnly || replacing) && ::fchmod(fd_, mode) != 0) {
+    if ((access == FileAccess::OwnerOnly || replacing || shared) && ::fchmod(fd_, mode) != 0) {
         const int error = errno;
         abandon();
         throw writeError(path_, *file_, error);

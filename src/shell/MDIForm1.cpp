@@ -191,7 +191,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
         connect(menu, &RowMenu::chosen, this, [](int index) { RivivalikonValinta = short(index); });
 
     buildFixedMenus();
-    instance_ = new InstanceServer(this);
+    instance_ = new InstanceServer(this, true);
     connect(instance_, &InstanceServer::activationRequested, this, [this] {
         if (isMinimized()) showNormal();
         show();

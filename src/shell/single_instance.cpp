@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,6 +18,8 @@ namespace kx::shell {
 namespace {
 
 QString g_scope;
+// The name this program's own main window listens on, once it listens.
+QString g_ownName;
 const QByteArray kActivate = "activate\n";
 const QByteArray kAnswer = "ok\n";
 
@@ -52,9 +55,19 @@ QString instanceServerName(const QString& kindCode, const QString& workingFolder
 
 bool activateRunningInstance(const QString& kindCode, const QString& workingFolder,
                              int timeoutMs) {
+    const QString name = instanceServerName(kindCode, workingFolder);
+    if (!g_ownName.isEmpty() && name == g_ownName) return false;
     QLocalSocket socket;
-    socket.connectToServer(instanceServerName(kindCode, workingFolder));
+    socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs)) return false;
+    // The kernel tells who listens: only a program of this user is one this
+    // start can hand over to; a socket someone else left in a folder others
+    // may write to is not, and neither is this very process's own.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.uid != ::getuid())
+        return false;
     socket.write(kActivate);
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     while (socket.bytesAvailable() < kAnswer.size())
@@ -62,7 +75,8 @@ bool activateRunningInstance(const QString& kindCode, const QString& workingFold
     return socket.readLine() == kAnswer;
 }
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
+InstanceServer::InstanceServer(QObject* parent, bool thisProgram)
+    : QObject(parent), thisProgram_(thisProgram) {}
 
 InstanceServer::~InstanceServer() { close(); }
 
@@ -77,6 +91,7 @@ bool InstanceServer::listen(const QString& kindCode, const QString& workingFolde
         QLocalServer::removeServer(name);
         if (!server_->listen(name)) return false;
     }
+    if (thisProgram_) g_ownName = name;
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* client = server_->nextPendingConnection()) {
             connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
@@ -97,6 +112,7 @@ bool InstanceServer::listen(const QString& kindCode, const QString& workingFolde
 
 void InstanceServer::close() {
     if (server_) {
+        if (thisProgram_) g_ownName.clear();
         server_->close();
         delete server_;
         server_ = nullptr;

@@ -24,7 +24,8 @@ void setInstanceScope(const QString& scope);
 
 // Asks the running program of the kind in the working folder to come to the
 // front. True when one answered; False when none runs (or it did not answer
-// in time).
+// in time). The program's own socket never counts, nor a socket another user
+// listens on, whatever the mode of the folder the socket lies in.
 bool activateRunningInstance(const QString& kindCode, const QString& workingFolder,
                              int timeoutMs = 1000);
 
@@ -32,7 +33,9 @@ bool activateRunningInstance(const QString& kindCode, const QString& workingFold
 class InstanceServer : public QObject {
     Q_OBJECT
   public:
-    explicit InstanceServer(QObject* parent = nullptr);
+    // thisProgram: the server of this program's own main window, which its
+    // own start must never take for another running program.
+    explicit InstanceServer(QObject* parent = nullptr, bool thisProgram = false);
     ~InstanceServer() override;
     // Starts listening for the kind in the working folder; a socket left by
     // a program that ended without closing it is taken over. False when it
@@ -47,6 +50,7 @@ class InstanceServer : public QObject {
 
   private:
     QLocalServer* server_ = nullptr;
+    bool thisProgram_ = false;
 };
 
 }  // namespace kx::shell

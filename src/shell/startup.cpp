@@ -131,6 +131,7 @@ const QList<Startup::Step>& Startup::steps() {
         {u"version label"_s, &Startup::showVersion},
         {u"menu text"_s, &Startup::readMenuText},
         {u"running instance"_s, &Startup::bringRunningInstanceForward},
+        {u"leftovers of interrupted writes"_s, &Startup::removeLeftovers},
         {u"application settings"_s, &Startup::readApplicationSettings},
         {u"database kind"_s, &Startup::chooseDatabaseKind},
         {u"company database"_s, &Startup::openCompanyDatabase},
@@ -358,6 +359,18 @@ void Startup::bringRunningInstanceForward() {
     endProgram();
 }
 
+void Startup::removeLeftovers() {
+    // Copies left by compactions that were interrupted (the program killed,
+    // the computer gone down) would otherwise stay beside the databases for
+    // good, and so would the temporary files of settings, window positions
+    // and other files whose write was cut short; those a running compaction
+    // or a live write holds stay. Every kind of database has them, the
+    // server kind's settings and window positions too.
+    platform::db::removeCompactLeftovers(core::TyoKansio);
+    platform::removeStaleSaveFiles(core::TyoKansio);
+    platform::removeStaleSaveFiles(QFileInfo(core::registryStoreFile()).absolutePath());
+}
+
 void Startup::readApplicationSettings() {
     const QString section = settingsSectionOf(core::OhjelmaKoodi, menu_.heading);
     runtime::setTag(window_, section);
@@ -437,16 +450,10 @@ void Startup::openCompanyDatabase() {
             chosen = saved;
     }
     if (chosen.isEmpty()) chosen = fallBackDatabase(core::TyoKansio);
-    // Copies left by compactions that were interrupted (the program killed,
-    // the computer gone down) would otherwise stay beside the databases for
-    // good; those a running compaction holds stay.
-    platform::db::removeCompactLeftovers(core::TyoKansio);
+    // A company chosen from another folder: what interrupted compactions
+    // left beside it goes too (the working folder's went at the start).
     if (!chosen.isEmpty() && core::KansioPolusta(chosen) != core::TyoKansio)
         platform::db::removeCompactLeftovers(core::KansioPolusta(chosen));
-    // So would the temporary files of settings and other files whose write
-    // was cut short; those a live write holds stay.
-    platform::removeStaleSaveFiles(core::TyoKansio);
-    platform::removeStaleSaveFiles(QFileInfo(core::registryStoreFile()).absolutePath());
     core::TietokantaPolku = chosen;
     if (!chosen.isEmpty()) {
         platform::db::Database handle;

@@ -60,6 +60,7 @@ class Startup {
     void showVersion();
     void readMenuText();
     void bringRunningInstanceForward();
+    void removeLeftovers();
     void readApplicationSettings();
     void chooseDatabaseKind();
     void openCompanyDatabase();

@@ -5,6 +5,7 @@
 #include "core/version.h"
 #include "dispatch/company_files.h"
 #include "dispatch_fixture.h"
+#include "platform/atomic_file.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "shell/MDIForm1.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+
+#include <sys/stat.h>
 
 using namespace kx;
 namespace answer = kx::platform::ui::answer;
@@ -133,6 +136,31 @@ TEST_F(CompanyCommands, NewCompanyTakesTheNumberAboveTheLargest) {
               QStringLiteral("Uusi tietokanta valmis. Tiedostonimi Laskut008.mdb\n\nUusi "
                              "yhtiö/yhdistys tulee näkyviin valikkoon, kun seuraavan kerran "
                              "käynnistät ohjelman."));
+}
+
+// "Uusi yhtiö" made its file 0644 (the mode of the shipped reference
+// database under the system's umask) in a shared folder of 0664 company
+// files, so the folder's other users could not write the new company. It is
+// now as open as the companies beside it.
+TEST_F(CompanyCommands, ANewCompanyIsAsOpenToTheFolderAsTheCompaniesBesideIt) {
+    companies({"Laskut001.mdb"});
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::WriteGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(folder + "Laskut001.mdb", shared));
+    const mode_t mask = ::umask(022);
+    core::TietokantaPolku = folder + "Laskut001.mdb";
+    prompts().answer(answer::Yes);
+    runText("Uusi yhtiö", "UUSIYHTIÖ");
+    ::umask(mask);
+    const QString created = folder + "Laskut002.mdb";
+    ASSERT_TRUE(QFileInfo(created).isFile());
+    EXPECT_EQ(QFile::permissions(created) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              shared);
+    // A settings file the program writes there for the first time too.
+    kx::platform::writeFileAtomically(folder + "uusi.ini", "[Yleiset]\r\n");
+    EXPECT_EQ(QFile::permissions(folder + "uusi.ini") &
+                  ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              shared);
 }
 
 // Regression: a new company had no values of its own in its record: no VAT

@@ -171,3 +171,29 @@ TEST_F(FinvoiceWriter, EveryTextIsFittedToTheLengthItsElementAllows) {
     EXPECT_EQ(schemaLengthOf(u"InvoiceNumber"_s), 20);
     EXPECT_EQ(schemaLengthOf(u"EpiInstructedAmount"_s), 0);
 }
+
+// The fitting counted the two halves of a character beyond the basic plane
+// (an emoji in a customer's name) as two characters: a text was cut between
+// them and half a character went out, or a text that fitted was cut.
+TEST(FinvoiceSchemaLengths, TheCutCountsCharactersNotTheirHalves) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    ASSERT_EQ(emoji.size(), 2);
+    const auto element = [](const QString& text) {
+        return u"<DeliveryOrganisationName>"_s + text + u"</DeliveryOrganisationName>"_s;
+    };
+    struct Case {
+        QString given, expected;
+    };
+    const Case cases[] = {
+        // 34 letters and the emoji are 35 characters: all of it stays.
+        {QString(34, u'a') + emoji + u"xyz"_s, QString(34, u'a') + emoji},
+        // The 35th character is the last letter; the emoji after it goes whole.
+        {QString(35, u'a') + emoji, QString(35, u'a')},
+        // 33 letters and the emoji fit, though the text has 35 halves.
+        {QString(33, u'a') + emoji, QString(33, u'a') + emoji},
+    };
+    for (const Case& c : cases) {
+        const QString fitted = fittedToSchemaLengths(element(c.given));
+        EXPECT_EQ(fitted, element(c.expected)) << fitted.toStdString();
+    }
+}

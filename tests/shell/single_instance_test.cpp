@@ -5,9 +5,14 @@
 #include "common/test_support.h"
 #include "shell/single_instance.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,5 +55,46 @@ TEST(SingleInstance, ADeepTemporaryFolderStillLeavesTheSocketRoom) {
     second.connectToServer(kx::shell::instanceServerName(u"LASKU"_s, folder.path()));
     EXPECT_TRUE(second.waitForConnected(3000));
     server.close();
+    kx::shell::setInstanceScope(QString());
+}
+
+// A runtime folder others may read (mode 0755, which Qt warns of) made the
+// very first start in a new working folder say that a program already ran
+// there. A start tells the program's own socket from another running one,
+// whatever the folder's mode: its own main window's never counts, another
+// program of the user's still does.
+TEST(SingleInstance, TheProgramsOwnSocketIsNoOtherRunningProgram) {
+    kx::test::TempFolder runtime;
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
+                                                          QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner |
+                                                          QFileDevice::ReadGroup |
+                                                          QFileDevice::ExeGroup |
+                                                          QFileDevice::ReadOther |
+                                                          QFileDevice::ExeOther));
+    ScopedVariable variable("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    kx::shell::setInstanceScope(u"own-socket-test"_s);
+    kx::test::TempFolder working;
+    {
+        kx::shell::InstanceServer own(nullptr, true);
+        ASSERT_TRUE(own.listen(u"KIRJA"_s, working.path()));
+        EXPECT_TRUE(kx::shell::instanceServerName(u"KIRJA"_s, working.path())
+                        .startsWith(runtime.path()));
+        EXPECT_FALSE(kx::shell::activateRunningInstance(u"KIRJA"_s, working.path(), 300));
+    }
+    // Another program of the same user in the folder still answers.
+    kx::shell::InstanceServer other;
+    ASSERT_TRUE(other.listen(u"KIRJA"_s, working.path()));
+    std::atomic<int> answered{-1};
+    std::thread second([&] {
+        answered = kx::shell::activateRunningInstance(u"KIRJA"_s, working.path(), 3000) ? 1 : 0;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (answered < 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    second.join();
+    EXPECT_EQ(answered, 1);
+    other.close();
     kx::shell::setInstanceScope(QString());
 }

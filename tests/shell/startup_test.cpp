@@ -159,6 +159,22 @@ TEST_F(StartupTest, TheStartUpRemovesWhatInterruptedCompactionsLeft) {
     EXPECT_EQ(left, (QStringList{QStringLiteral("Laskut001.mdb"), QStringLiteral("muistio.tmp")}));
 }
 
+// A kill while the window positions were saved left their temporary file
+// in the working folder for good when the company was on a server: only a
+// start on a company file cleaned up. Every start removes what it left.
+TEST_F(StartupTest, EveryKindOfStartRemovesWhatAKilledSaveLeft) {
+    const QString folder = workingFolder(QStringLiteral("MYYNTI"));
+    makeCompany(folder + QStringLiteral("Laskut001.mdb"), QStringLiteral("LASKU"),
+                QStringLiteral("Eka Oy"));
+    saveInvoicingSetting(QStringLiteral("Database Server"), QStringLiteral("MySQL (ODBC)"));
+    const QString left = folder + QStringLiteral(".kx4700.wnd.kxsave-3k9q.tmp");
+    kx::test::writeFileBytes(left, "[Kirjaus]");
+    shellHooks().serverLogin = [](int) { return false; };
+    EXPECT_FALSE(start({}, folder));
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Laskut001.mdb")));
+}
+
 TEST_F(StartupTest, AMissingSavedDatabaseFallsBackToTheFirstThatIsNoCopy) {
     const QString folder = workingFolder(QStringLiteral("MYYNTI"));
     makeCompany(folder + QStringLiteral("A_kopio.mdb"), QStringLiteral("LASKU"),

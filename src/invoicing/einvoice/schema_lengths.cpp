@@ -48,6 +48,25 @@ QString unescaped(QString text) {
     return text;
 }
 
+// The first `length` characters of the text. The schema's lengths count
+// characters, not the two halves a character beyond the basic plane takes
+// in a QString: a cut between them would send half a character.
+QString leftCharacters(const QString& text, int length, bool* cut) {
+    qsizetype units = 0;
+    for (int characters = 0; units < text.size(); ++characters) {
+        if (characters == length) {
+            *cut = true;
+            return text.left(units);
+        }
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() &&
+                         text.at(units + 1).isLowSurrogate()
+                     ? 2
+                     : 1;
+    }
+    *cut = false;
+    return text;
+}
+
 }  // namespace
 
 int schemaLengthOf(const QString& element) { return lengths().value(element, 0); }
@@ -63,8 +82,10 @@ QString fittedToSchemaLengths(const QString& message) {
         if (length <= 0) continue;
         const QString text = unescaped(m.captured(3));
         if (text.size() <= length) continue;
+        bool tooLong = false;
+        QString cut = leftCharacters(text, length, &tooLong);
+        if (!tooLong) continue;
         out += QStringView(message).mid(from, m.capturedStart(3) - from);
-        QString cut = text.left(length);
         while (!cut.isEmpty() && cut.back().isSpace()) cut.chop(1);
         out += core::escapeXmlText(cut);
         from = m.capturedEnd(3);
