@@ -92,10 +92,9 @@ AtomicFile::AtomicFile(const QString& path, FileAccess access) : path_(path) {
     const bool replacing = ::stat(QFile::encodeName(target_).constData(), &old) == 0;
     // A new file in a folder of company files is as open to the folder's
     // users as those files are (the owner always writes it).
-    const std::optional<mode_t> shared =
-        access == FileAccess::OwnerOnly || replacing
-            ? std::nullopt
-            : companyFilesAccess(target.absolutePath(), target_);
+    const std::optional<mode_t> shared = access == FileAccess::OwnerOnly || replacing
+                                             ? std::nullopt
+                                             : companyFilesAccess(target.absolutePath(), target_);
     const mode_t mode = access == FileAccess::OwnerOnly ? mode_t(0600)
                         : replacing                     ? mode_t(old.st_mode & 07777)
                         : shared                        ? mode_t(*shared | 0600)

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include <optional>
 #include <sys/types.h>
+#include <optional>
 
 namespace kx::platform {
 

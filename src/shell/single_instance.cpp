@@ -53,8 +53,7 @@ QString instanceServerName(const QString& kindCode, const QString& workingFolder
     return name;
 }
 
-bool activateRunningInstance(const QString& kindCode, const QString& workingFolder,
-                             int timeoutMs) {
+bool activateRunningInstance(const QString& kindCode, const QString& workingFolder, int timeoutMs) {
     const QString name = instanceServerName(kindCode, workingFolder);
     if (!g_ownName.isEmpty() && name == g_ownName) return false;
     QLocalSocket socket;

@@ -2,16 +2,16 @@
 // temporary folder lies: under a deep one, the second start of a kind used
 // to find no running program, since the socket could not be made.
 
-#include "common/test_support.h"
 #include "shell/single_instance.h"
+#include "common/test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <atomic>
-#include <gtest/gtest.h>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,12 +23,16 @@ class ScopedVariable {
   public:
     ScopedVariable(const char* name, const QByteArray& value)
         : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        if (value.isNull()) qunsetenv(name);
-        else qputenv(name, value);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
     }
     ~ScopedVariable() {
-        if (had_) qputenv(name_, old_);
-        else qunsetenv(name_);
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
     }
 
   private:
@@ -65,21 +69,18 @@ TEST(SingleInstance, ADeepTemporaryFolderStillLeavesTheSocketRoom) {
 // program of the user's still does.
 TEST(SingleInstance, TheProgramsOwnSocketIsNoOtherRunningProgram) {
     kx::test::TempFolder runtime;
-    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
-                                                          QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner |
-                                                          QFileDevice::ReadGroup |
-                                                          QFileDevice::ExeGroup |
-                                                          QFileDevice::ReadOther |
-                                                          QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                            QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::ExeOther));
     ScopedVariable variable("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     kx::shell::setInstanceScope(u"own-socket-test"_s);
     kx::test::TempFolder working;
     {
         kx::shell::InstanceServer own(nullptr, true);
         ASSERT_TRUE(own.listen(u"KIRJA"_s, working.path()));
-        EXPECT_TRUE(kx::shell::instanceServerName(u"KIRJA"_s, working.path())
-                        .startsWith(runtime.path()));
+        EXPECT_TRUE(
+            kx::shell::instanceServerName(u"KIRJA"_s, working.path()).startsWith(runtime.path()));
         EXPECT_FALSE(kx::shell::activateRunningInstance(u"KIRJA"_s, working.path(), 300));
     }
     // Another program of the same user in the folder still answers.
