@@ -410,9 +410,9 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
         // screen fitting puts it, over the middle of the main window.
         const bool move = placedBefore || !target->isWindow() || mainWindow;
         if (fixed) {
-            if (move) target->move(place);
+            if (move) moveWindowFrame(target, place);
         } else if (width > 0 && height > 0) {
-            if (move) target->move(place);
+            if (move) moveWindowFrame(target, place);
             target->resize(toPixels(width, perPixel), toPixels(height, perPixel));
         }
     }

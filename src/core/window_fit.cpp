@@ -33,8 +33,25 @@ QMargins frameOf(QWidget* window) {
         const QMargins known = handle->frameMargins();
         if (!known.isNull() || platform == u"offscreen") return known;
     }
+    // The desktop frames the program's windows alike: one already on the
+    // screen (the main window) tells the frame this one will get.
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        const QWindow* other = shown == window ? nullptr : shown->windowHandle();
+        if (other && other->isVisible() && !other->frameMargins().isNull())
+            return other->frameMargins();
+    }
     const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
     return {4, std::max(title, 20) + 4, 4, 4};
+}
+
+// Made on the screen's side, not yet shown, and the desktop not yet asked
+// for its frame: Qt then moves the window's inside, not its frame.
+bool frameNotYetKnown(const QWidget* window) {
+    const QWindow* handle = window->isWindow() ? window->windowHandle() : nullptr;
+    return handle && !handle->isVisible() && window->testAttribute(Qt::WA_WState_Created) &&
+           window->frameGeometry().topLeft() == window->geometry().topLeft() &&
+           !(window->windowFlags() & Qt::FramelessWindowHint) &&
+           QGuiApplication::platformName() != u"minimal";
 }
 
 bool leftAsItIs(const QWidget* window, const QWidget* over) {
@@ -68,6 +85,20 @@ class ScreenFitter : public QObject {
 };
 
 }  // namespace
+
+void moveWindowFrame(QWidget* window, const QPoint& frameTopLeft) {
+    // Qt moves a window by its frame when it knows the frame's breadth, or
+    // when the window does not exist on the screen's side yet. In between a
+    // move places the inside: the frame's breadth is added then, as the
+    // desktop frames the program's other windows, so that the title bar
+    // comes to the point.
+    if (frameNotYetKnown(window)) {
+        const QMargins frame = frameOf(window);
+        window->move(frameTopLeft + QPoint(frame.left(), frame.top()));
+        return;
+    }
+    window->move(frameTopLeft);
+}
 
 int heightLackingForRows(const QWidget* window, int rows) {
     int lacking = 0;
@@ -171,7 +202,10 @@ void fitIntoScreen(QWidget* window, const QWidget* over) {
     const int outerHeight = size.height() + frame.top() + frame.bottom();
     at.setX(std::clamp(at.x(), available.left(), available.right() + 1 - outerWidth));
     at.setY(std::clamp(at.y(), available.top(), available.bottom() + 1 - outerHeight));
-    if (at != window->pos()) window->move(at);
+    // A place given before the window was made was taken for its inside on
+    // some desktops (the title bar then above it, a title bar higher at each
+    // opening): the frame is put there again now that the window is made.
+    if (at != window->pos() || frameNotYetKnown(window)) moveWindowFrame(window, at);
 }
 
 void fitEveryWindowIntoScreen(QWidget* mainWindow) {

@@ -21,6 +21,14 @@ QSize neededSize(const QWidget* window);
 // list that grows with its window and shows fewer has the difference.
 int heightLackingForRows(const QWidget* window, int rows);
 
+// Puts a window's frame (its title bar's top-left corner) at the point, as a
+// window's place is kept. A window that exists on the screen's side but has
+// not shown yet does not know its frame: moved as a widget, its inside would
+// go to the point and its title bar above it, so that each opening of a
+// window whose place was saved put it a title bar higher. The frame's place
+// goes to the platform then, which puts the frame there when it shows.
+void moveWindowFrame(QWidget* window, const QPoint& frameTopLeft);
+
 // The rows a list shows at the least when its window opens.
 inline constexpr int kListRowsShown = 6;
 

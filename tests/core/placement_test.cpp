@@ -4,6 +4,7 @@
 #include "core/context.h"
 #include "core/ini_settings.h"
 #include "core/locale_settings.h"
+#include "core/window_fit.h"
 
 #include <optional>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <QTest>
 #include <QTableWidget>
 #include <QWidget>
 #include <QWindow>
@@ -184,6 +186,30 @@ TEST_F(Placement, AWindowKeepsTheSizeItsFieldsNeedAndStaysOnTheScreen) {
     LueIkkunanSijainti(QStringLiteral("[Rivi]"), &laid);
     EXPECT_GE(laid.width(), laid.minimumSizeHint().width());
     EXPECT_TRUE(laid.screen()->availableGeometry().contains(laid.geometry()));
+}
+
+// A window that existed on the screen's side before it first showed was
+// moved as a widget: its inside went to the saved place and its title bar
+// above it, and the place saved on closing was the title bar's, so each
+// opening put the window a title bar higher. Its frame goes to the place.
+TEST_F(Placement, AWindowOpensWhereItWasLastEveryTime) {
+    windowFile("[Kierros]\r\nWindowState=0\r\nWindowWidth=4500\r\nWindowHeight=3000\r\n"
+               "WindowLeft=1500\r\nWindowTop=1500\r\n");
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        QWidget w;
+        w.setWindowTitle(QStringLiteral("Kierros"));
+        w.winId();
+        LueIkkunanSijainti(QStringLiteral("Kierros"), &w);
+        kx::core::fitIntoScreen(&w, nullptr);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(pixels(1500, w), pixels(1500, w)))
+            << "frame " << frame(w).top();
+        TallennaIkkunanSijainti(QStringLiteral("Kierros"), &w);
+        EXPECT_EQ(read(QStringLiteral("Kierros"), QStringLiteral("WindowTop")),
+                  QStringLiteral("1500"));
+    }
 }
 
 TEST_F(Placement, AFixedDialogIsOnlyMoved) {
