@@ -1,5 +1,7 @@
 #include "core/window_fit.h"
 
+#include "platform/ui/title_width.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
@@ -176,6 +178,8 @@ void fitIntoScreen(QWidget* window, const QWidget* over) {
                      available.height() - frame.top() - frame.bottom());
     if (free.isEmpty()) return;
 
+    // The desktop elides a title wider than its window.
+    platform::ui::widenForTitle(window);
     const QSize needed = neededSize(window);
     if (needed.width() > free.width() || needed.height() > free.height()) {
         showThroughScrollArea(window);

@@ -1,5 +1,7 @@
 #include "core/window_fit.h"
 
+#include "platform/ui/title_width.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
@@ -117,4 +119,17 @@ TEST_F(WindowFit, AListSqueezedToARowOrTwoGetsRoomForAFew) {
     EXPECT_GE(list->viewport()->height(), kx::core::kListRowsShown * row);
     EXPECT_LE(strip->height(), 40);
     EXPECT_TRUE(screen().contains(dialog.frameGeometry()));
+}
+
+// A small dialog with a long title had it elided by the desktop
+// ("Verokortti… täydennys"): a window of its own is widened for its title.
+TEST_F(WindowFit, ADialogIsWideEnoughForItsOwnTitle) {
+    FieldsDialog small(&main_, QSize(80, 40));
+    small.dialog.setWindowTitle(QStringLiteral("Verokorttitietojen täydennys palkansaajille"));
+    small.dialog.resize(120, 80);
+    small.dialog.show();
+    QApplication::processEvents();
+    EXPECT_GE(small.dialog.width(),
+              kx::platform::ui::widthForTitle(small.dialog.windowTitle()));
+    EXPECT_TRUE(screen().contains(small.dialog.frameGeometry()));
 }

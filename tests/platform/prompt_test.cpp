@@ -1,11 +1,13 @@
 #include "platform/ui/prompt.h"
 
 #include "platform/ui/long_message.h"
+#include "platform/ui/title_width.h"
 #include "common/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -74,4 +76,36 @@ TEST(QtPrompts, ALongListFitsTheScreenAndScrolls) {
         EXPECT_EQ(ui::QtPromptService().messageBox(text, c.style, QStringLiteral("Palkkojen tuonti")), c.answer);
         EXPECT_TRUE(seen);
     }
+}
+
+// A message box and an input box sized themselves by their text, so a title
+// longer than the text was elided by the desktop ("Maksu… irjaus"). Each is
+// at least as wide as its own title.
+TEST(QtPrompts, AMessageAndAnInputBoxAreAsWideAsTheirTitles) {
+    const QString title = QStringLiteral("Maksutapahtumien kirjaus - tositenumero");
+    const int wanted = ui::widthForTitle(title);
+    ASSERT_GT(wanted, 200);
+    int messageWidth = 0, inputWidth = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        messageWidth = box->width();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                        Qt::Key_Return);
+    });
+    ui::QtPromptService().messageBox(QStringLiteral("OK?"), ui::style::Information, title);
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        inputWidth = box->width();
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    const std::optional<QString> typed =
+        ui::QtPromptService().inputBox(QStringLiteral("Numero"), title, QString());
+    EXPECT_EQ(typed.value_or(QString()), QStringLiteral("12"));
+    EXPECT_GE(messageWidth, wanted);
+    EXPECT_GE(inputWidth, wanted);
 }

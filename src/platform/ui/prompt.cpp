@@ -1,6 +1,7 @@
 #include "platform/ui/prompt.h"
 
 #include "platform/ui/long_message.h"
+#include "platform/ui/title_width.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -69,6 +70,9 @@ int QtPromptService::messageBox(const QString& prompt, int messageStyle, const Q
     for (auto& [button, value] : buttons) box.addButton(button);
     size_t def = static_cast<size_t>(defaultButtonOf(messageStyle) - 1);
     if (def < buttons.size()) box.setDefaultButton(buttons[def].first);
+    // A message box sizes itself by its text; the desktop would elide a
+    // longer title.
+    widenForTitle(&box);
     box.exec();
     auto clicked = box.standardButton(box.clickedButton());
     for (auto& [button, value] : buttons)
@@ -81,12 +85,14 @@ int QtPromptService::messageBox(const QString& prompt, int messageStyle, const Q
 
 std::optional<QString> QtPromptService::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText) {
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                         title.isEmpty() ? applicationTitle() : title, prompt,
-                                         QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.sizeHint();  // makes its layout, which its width is kept in
+    widenForTitle(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 ScriptedPrompts::ScriptedPrompts() : previous_(g_current) { setPrompts(this); }
