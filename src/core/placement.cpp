@@ -250,47 +250,11 @@ void fitIntoWorkArea(QWidget* window) {
         }
     }
     QSize size = sub->size();
-    // What the widest grid lacks to show all its visible columns, and room
-    // for its vertical scroll bar when it has more rows than it shows.
-    int lacking = 0;
+    int lacking = 0, lackingHeight = 0;
     if (QWidget* inner = sub->widget()) {
-        for (QTableView* table : inner->findChildren<QTableView*>()) {
-            if (!table->isVisibleTo(inner)) continue;
-            const int columns = table->horizontalHeader()->length();
-            if (columns <= 0) continue;
-            int shown = table->viewport()->width();
-            if (!table->verticalScrollBar()->isVisibleTo(table))
-                shown -= table->verticalScrollBar()->sizeHint().width();
-            lacking = std::max(lacking, columns - shown);
-        }
-    }
-    // What the form's own fields lack: a field placed past the window's right
-    // or lower edge, or a scrolled design larger than its view, would be cut
-    // off where a user cannot see that it is there.
-    int lackingHeight = 0;
-    if (QWidget* inner = sub->widget()) {
-        const auto inScrolledArea = [inner](const QWidget* w) {
-            for (const QWidget* p = w->parentWidget(); p && p != inner; p = p->parentWidget())
-                if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
-            return false;
-        };
-        int right = 0, bottom = 0;
-        for (QWidget* w : inner->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(inner) || inScrolledArea(w)) continue;
-            if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
-                lacking = std::max(lacking, area->widget()->width() - area->viewport()->width());
-                lackingHeight =
-                    std::max(lackingHeight, area->widget()->height() - area->viewport()->height());
-                continue;
-            }
-            const QRect at(w->mapTo(inner, QPoint(0, 0)), w->size());
-            right = std::max(right, at.right() + 1);
-            bottom = std::max(bottom, at.bottom() + 1);
-        }
-        lacking = std::max(lacking, right - inner->width());
-        lackingHeight = std::max(lackingHeight, bottom - inner->height());
-        // A list squeezed to a row or two gets the height for a few.
-        lackingHeight = std::max(lackingHeight, heightLackingForRows(inner, kListRowsShown));
+        const QSize lack = sizeLackingForContent(inner);
+        lacking = lack.width();
+        lackingHeight = lack.height();
     }
     if (lacking > 0) size.setWidth(size.width() + lacking);
     if (lackingHeight > 0) size.setHeight(size.height() + lackingHeight);

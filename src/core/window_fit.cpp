@@ -2,6 +2,7 @@
 
 #include "platform/ui/title_width.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -70,6 +72,22 @@ bool leftAsItIs(const QWidget* window, const QWidget* over) {
            window->inherits("QPageSetupDialog") || window->inherits("QMessageBox");
 }
 
+// A window of its own made without a parent was a window of the desktop's
+// alone: when a message over the main window closed, or another window, the
+// desktop brought the main window over it. Made the main window's, it stays
+// in front of it.
+void keepInFrontOf(QWidget* window, QWidget* mainWindow) {
+    if (!mainWindow || window == mainWindow || window->parentWidget()) return;
+    if (qobject_cast<const QMenu*>(window) || qobject_cast<const QMainWindow*>(window)) return;
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
+        return;
+    QWindow* handle = window->windowHandle();
+    QWindow* main = mainWindow->windowHandle();
+    if (handle && main && handle != main && !handle->transientParent())
+        handle->setTransientParent(main);
+}
+
 class ScreenFitter : public QObject {
   public:
     explicit ScreenFitter(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {}
@@ -79,6 +97,7 @@ class ScreenFitter : public QObject {
         if (!w->isWindow() || w->property(kScreenFitted).toBool()) return false;
         w->setProperty(kScreenFitted, true);
         fitIntoScreen(w, main_);
+        keepInFrontOf(w, main_);
         return false;
     }
 
@@ -100,6 +119,48 @@ void moveWindowFrame(QWidget* window, const QPoint& frameTopLeft) {
         return;
     }
     window->move(frameTopLeft);
+}
+
+QSize sizeLackingForContent(QWidget* inner) {
+    // What the widest grid lacks to show all its visible columns, and room
+    // for its vertical scroll bar when it has more rows than it shows.
+    int lacking = 0;
+    for (QTableView* table : inner->findChildren<QTableView*>()) {
+        if (!table->isVisibleTo(inner)) continue;
+        const int columns = table->horizontalHeader()->length();
+        if (columns <= 0) continue;
+        int shown = table->viewport()->width();
+        if (!table->verticalScrollBar()->isVisibleTo(table))
+            shown -= table->verticalScrollBar()->sizeHint().width();
+        lacking = std::max(lacking, columns - shown);
+    }
+    // What the form's own fields lack: a field placed past the window's right
+    // or lower edge, or a scrolled design larger than its view, would be cut
+    // off where a user cannot see that it is there.
+    int lackingHeight = 0;
+    const auto inScrolledArea = [inner](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != inner; p = p->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+        return false;
+    };
+    int right = 0, bottom = 0;
+    for (QWidget* w : inner->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(inner) || inScrolledArea(w)) continue;
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+            lacking = std::max(lacking, area->widget()->width() - area->viewport()->width());
+            lackingHeight =
+                std::max(lackingHeight, area->widget()->height() - area->viewport()->height());
+            continue;
+        }
+        const QRect at(w->mapTo(inner, QPoint(0, 0)), w->size());
+        right = std::max(right, at.right() + 1);
+        bottom = std::max(bottom, at.bottom() + 1);
+    }
+    lacking = std::max(lacking, right - inner->width());
+    lackingHeight = std::max(lackingHeight, bottom - inner->height());
+    // A list squeezed to a row or two gets the height for a few.
+    lackingHeight = std::max(lackingHeight, heightLackingForRows(inner, kListRowsShown));
+    return {std::max(lacking, 0), std::max(lackingHeight, 0)};
 }
 
 int heightLackingForRows(const QWidget* window, int rows) {
@@ -189,8 +250,15 @@ void fitIntoScreen(QWidget* window, const QWidget* over) {
             window->setMinimumSize(window->minimumSize().boundedTo(free));
     }
     QSize size = window->size();
-    if (window->maximumHeight() >= QWIDGETSIZE_MAX)
-        size.rheight() += heightLackingForRows(window, kListRowsShown);
+    // A grid's columns, or fields placed past the right or lower edge, are
+    // cut off where a user cannot see that they are there, and a list
+    // squeezed to a row or two shows too little: the window grows by what
+    // they lack, as far as the screen allows.
+    const bool scrolled = window->property(kScrolled).toBool();
+    const QSize lacking = scrolled ? QSize(0, heightLackingForRows(window, kListRowsShown))
+                                   : sizeLackingForContent(window);
+    if (window->maximumHeight() >= QWIDGETSIZE_MAX) size.rheight() += lacking.height();
+    if (window->maximumWidth() >= QWIDGETSIZE_MAX) size.rwidth() += lacking.width();
     size = size.boundedTo(free);
     if (size != window->size()) window->resize(size);
 

@@ -17,6 +17,12 @@ bool showThroughScrollArea(QWidget* window);
 // The room a window's fields need: its layout's minimum, its own minimum.
 QSize neededSize(const QWidget* window);
 
+// What a window's content lacks to show whole: the width its widest grid
+// lacks for all its visible columns (and its vertical scroll bar), the
+// width and height fields placed past its edges or a scrolled design larger
+// than its view lack, and the height its lists lack to show a few rows.
+QSize sizeLackingForContent(QWidget* inner);
+
 // What the window's lists lack in height to show that many rows each: a
 // list that grows with its window and shows fewer has the difference.
 int heightLackingForRows(const QWidget* window, int rows);

@@ -61,6 +61,13 @@ class AtomicFile::Device final : public QIODevice {
 
 namespace {
 
+// What the system gives a new file: 0666 less the user's file-creation mask.
+mode_t defaultMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 const QRegularExpression& saveFilePattern() {
     static const QRegularExpression pattern(QStringLiteral("^\\..+\\.kxsave-[0-9a-z]+\\.tmp$"));
     return pattern;
@@ -90,14 +97,15 @@ AtomicFile::AtomicFile(const QString& path, FileAccess access) : path_(path) {
     const QFileInfo target(target_);
     struct stat old {};
     const bool replacing = ::stat(QFile::encodeName(target_).constData(), &old) == 0;
-    // A new file in a folder of company files is as open to the folder's
-    // users as those files are (the owner always writes it).
+    // A new file in a folder of company files is at least as open to the
+    // folder's users as those files are (the owner always writes it), never
+    // narrower than the system gives a new file.
     const std::optional<mode_t> shared = access == FileAccess::OwnerOnly || replacing
                                              ? std::nullopt
                                              : companyFilesAccess(target.absolutePath(), target_);
     const mode_t mode = access == FileAccess::OwnerOnly ? mode_t(0600)
                         : replacing                     ? mode_t(old.st_mode & 07777)
-                        : shared                        ? mode_t(*shared | 0600)
+                        : shared                        ? mode_t(*shared | 0600 | defaultMode())
                                                         : mode_t(0666);
     // A write of this file that was cut short (the program killed) left its
     // temporary here, wherever the user chose to write: it may hold the

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using kx::core::fitEveryWindowIntoScreen;
 
@@ -132,4 +133,34 @@ TEST_F(WindowFit, ADialogIsWideEnoughForItsOwnTitle) {
     EXPECT_GE(small.dialog.width(),
               kx::platform::ui::widthForTitle(small.dialog.windowTitle()));
     EXPECT_TRUE(screen().contains(small.dialog.frameGeometry()));
+}
+
+// A window made without a parent went behind the main window when a message
+// over the main window closed (the transfer window, the VAT return window
+// after the settings window): it is the main window's now, so the desktop
+// keeps it in front of it.
+TEST_F(WindowFit, AWindowWithoutAParentStaysInFrontOfTheMainWindow) {
+    QWidget own;
+    own.setWindowTitle(QStringLiteral("Siirto"));
+    own.resize(300, 200);
+    own.show();
+    QApplication::processEvents();
+    ASSERT_NE(own.windowHandle(), nullptr);
+    EXPECT_EQ(own.windowHandle()->transientParent(), main_.windowHandle());
+}
+
+// A window of its own narrower than its grid's columns cut the last column
+// at its right edge (the customers opened from a "+" button): it opens wide
+// enough for them, inside the screen.
+TEST_F(WindowFit, AWindowOpensWideEnoughForItsGridsColumns) {
+    QWidget own;
+    auto* layout = new QVBoxLayout(&own);
+    auto* grid = new QTableWidget(3, 3, &own);
+    for (int c = 0; c < 3; ++c) grid->setColumnWidth(c, 150);
+    layout->addWidget(grid);
+    own.resize(300, 260);
+    own.show();
+    QApplication::processEvents();
+    EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
+    EXPECT_TRUE(screen().contains(own.frameGeometry()));
 }

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace kx::platform;
 using namespace kx::platform::report;
@@ -273,3 +275,20 @@ TEST_P(ReportPrint, SaveAsPdfProposesTheCaptionAsAFileNameAndWritesIt) {
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ReportPrint, ::testing::Values(kx::test::Backend::SQLite),
                          ::kx::test::backendName);
+
+// The preview opened 900 pixels wide whatever its page, so a landscape list's
+// amount column was out of sight until the user scrolled. It is as wide as
+// its page at its zoom (the screen bounds it when it shows).
+TEST_P(ReportPrint, APreviewIsAsWideAsItsPage) {
+    QString landscape = QString::fromUtf8(kList);
+    landscape.replace(QStringLiteral("title = Tuotteet\n"),
+                      QStringLiteral("title = Tuotteet\npage = A4 landscape\n"));
+    Report report = kx::test::openDefinition(folder_, QStringLiteral("VAAKA.RPT"), landscape);
+    std::shared_ptr<const Document> wide = run(report, kx::test::contextFor(db_));
+    PreviewWindow window(wide, QStringLiteral("Tuotteet"), PreviewOptions{});
+    auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(scroll->widget(), nullptr);
+    EXPECT_GT(scroll->widget()->width(), 900);
+    EXPECT_GE(window.width(), scroll->widget()->width() + scroll->verticalScrollBar()->sizeHint().width());
+}

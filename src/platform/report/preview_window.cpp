@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -132,8 +133,13 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const Document> document, const QSt
     layout->setSpacing(0);
     layout->addWidget(tools);
     layout->addWidget(scroll_, 1);
-    resize(900, 1000);
     refresh();
+    // Wide enough for the whole page at its zoom (a landscape list's amount
+    // columns were out of sight at the right); the screen bounds it when it
+    // opens.
+    const int pageWidth = view_->width() + scroll_->verticalScrollBar()->sizeHint().width() +
+                          2 * scroll_->frameWidth() + 24;
+    resize(std::max(900, pageWidth), 1000);
 }
 
 PreviewWindow::~PreviewWindow() { forget(this); }

@@ -1,9 +1,11 @@
 #include "platform/ui/title_width.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLayout>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QWidget>
@@ -31,10 +33,19 @@ void widenForTitle(QWidget* window) {
     wanted = std::min(wanted, window->maximumWidth());
     if (wanted <= 0 || window->property("kxWidenedForTitle").toInt() >= wanted) return;
     window->setProperty("kxWidenedForTitle", wanted);
-    // A window that sizes itself by its layout (a message box, an input
+    QLayout* layout = window->layout();
+    auto* column = qobject_cast<QBoxLayout*>(layout);
+    const bool acrossTheFoot = qobject_cast<QGridLayout*>(layout) ||
+                               (column && (column->direction() == QBoxLayout::TopToBottom ||
+                                           column->direction() == QBoxLayout::BottomToTop));
+    // A window that takes its size from its layout (a message box, an input
     // box) would undo a minimum given to it: a spacer across the layout's
-    // foot keeps the width instead.
-    if (QLayout* layout = window->layout()) {
+    // foot keeps the width instead. Any other keeps its layout as it is.
+    const bool sizedByLayout =
+        qobject_cast<QMessageBox*>(window) ||
+        (layout && layout->sizeConstraint() != QLayout::SetDefaultConstraint &&
+         layout->sizeConstraint() != QLayout::SetNoConstraint);
+    if (acrossTheFoot && sizedByLayout) {
         auto* spacer = new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
         if (auto* grid = qobject_cast<QGridLayout*>(layout))
             grid->addItem(spacer, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
