@@ -156,8 +156,11 @@ QSize sizeLackingForContent(QWidget* inner) {
         right = std::max(right, at.right() + 1);
         bottom = std::max(bottom, at.bottom() + 1);
     }
-    lacking = std::max(lacking, right - inner->width());
-    lackingHeight = std::max(lackingHeight, bottom - inner->height());
+    // A field that ends at the very edge looks cut off too: a small margin
+    // stays beside it, as the form's left edge has.
+    constexpr int margin = 6;
+    if (right > 0) lacking = std::max(lacking, right + margin - inner->width());
+    if (bottom > 0) lackingHeight = std::max(lackingHeight, bottom + margin - inner->height());
     // A list squeezed to a row or two gets the height for a few.
     lackingHeight = std::max(lackingHeight, heightLackingForRows(inner, kListRowsShown));
     return {std::max(lacking, 0), std::max(lackingHeight, 0)};
