@@ -358,7 +358,10 @@ TEST_F(VoucherTyping, AKeyPickFromTheAccountListLeavesAProtectedVoucherAsItWas) 
         SCOPED_TRACE(testing::Message()
                      << "row " << p.row << " keys " << QString::fromUtf16(p.keys).toStdString());
         clickCell(VcAccount, p.row);
+        const int listed = w->List1[0]->currentRow();
         kx::test::typeText(QString::fromUtf16(p.keys));
+        // The refused key moves no list either.
+        EXPECT_EQ(w->List1[0]->currentRow(), listed);
         EXPECT_EQ(w->Spread1->text(VcAccount, 1), u"1910"_s);
         EXPECT_EQ(w->Spread1->text(VcAccount, 2), u"3000"_s);
         EXPECT_EQ(w->Spread1->text(VcDescription, 1), u"Pankki"_s);

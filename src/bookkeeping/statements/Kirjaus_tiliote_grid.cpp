@@ -140,7 +140,7 @@ void Kirjaus_tiliote::typed(int charCode, bool* keep) {
         Spread1->setFocus();
         return;
     }
-    if (row < 1) return;
+    if (row < 1 || !Spread1->mayEnter(col, row)) return;
     // A key typed into a cell that is not being edited replaces its text: the
     // list follows the text typed so far, and a text that no entry matches
     // leaves nothing selected, so that Tab keeps what was typed.
