@@ -319,6 +319,32 @@ TEST_F(StatementTyping, ASecondStatementOfTheSameDayWithEqualAmountsIsBooked) {
                           u"kunkin tapahtuman kohdalla kysytään, kirjataanko se uudelleen."_s});
 }
 
+// A statement whose amount field held a letter among its digits was read as
+// the digits alone and could be booked so. The window names the line,
+// shows no rows, and posting then books nothing.
+TEST_F(StatementTyping, AStatementWithAnAmountThatIsNoNumberShowsNoRowsAndBooksNothing) {
+    const QString bad = folder.file(u"tiliote_rikki.txt"_s);
+    {
+        QString fee = t10(2, u"240305"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s);
+        fee.replace(87, 19, u"-000000000000X05000"_s);
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file({t00(u"12345600000785"_s, u"240301"_s, u"240331"_s, 10000),
+                      t10(1, u"240304"_s, u"VIITESIIRTO"_s, 12345, u"Asiakas Oy"_s), fee}));
+    }
+    openWindow(false);
+    ASSERT_TRUE(openStatement(bad));
+    EXPECT_EQ(promptTexts(),
+              QStringList{u"Tiliotteen summa ei ole luku:\n\nrivi 3: -000000000000X05000\n\n"
+                          u"Summa on etumerkki ja 18 numeroa. Tiliotetta ei luettu: korjaa "
+                          u"tiedosto ja lue tiliote uudelleen."_s});
+    EXPECT_EQ(w->Spread1->lastDataRow(), 0);
+    EXPECT_TRUE(w->txtPKPTili->text().isEmpty());
+    prompts.clear();
+    w->mKirjaa->trigger();
+    EXPECT_EQ(rows(u"SELECT Count(*) FROM Päiväkirja"_s), QStringList{u"0"_s});
+}
+
 // The statement's opening balance is compared with the books' bank balance
 // when the statement begins.
 TEST_F(StatementTyping, AnOpeningBalanceTheBooksDoNotHoldIsTold) {
