@@ -85,6 +85,14 @@ class StatementTyping : public kx::test::ChartCompany {
                        .join(u'|');
         return out;
     }
+    // The two rows' accounts typed, 2000 and 6100, and the statement posted.
+    void typeAccountsAndPost() {
+        kx::test::clickCell(*w->Spread1, Window::CAccount, 1);
+        kx::test::typeText(u"2000\t"_s);
+        kx::test::clickCell(*w->Spread1, Window::CAccount, 2);
+        kx::test::typeText(u"6100\t"_s);
+        w->mKirjaa->trigger();
+    }
     QString statement;
     std::unique_ptr<Window> w;
 };
@@ -188,13 +196,6 @@ TEST_F(StatementTyping, AStatementWhoseTotalPassesTheRangeOpensWithTheTooLargeMe
 // and each of them is asked about before it is booked again.
 TEST_F(StatementTyping, AStatementReadTwiceIsToldAndNotBookedTwice) {
     run(u"UPDATE Tilit SET Avaussaldo = 100 WHERE Tilinumero = '1910'"_s);
-    const auto typeAccountsAndPost = [&] {
-        kx::test::clickCell(*w->Spread1, kAccount, 1);
-        kx::test::typeText(u"2000\t"_s);
-        kx::test::clickCell(*w->Spread1, kAccount, 2);
-        kx::test::typeText(u"6100\t"_s);
-        w->mKirjaa->trigger();
-    };
     const auto journal = [&] {
         return rows(u"SELECT Tosite, Tili, Selite, [Vienti mk] FROM Päiväkirja ORDER BY "
                     "Tosite, Rivi"_s);
@@ -267,6 +268,81 @@ TEST_F(StatementTyping, AStatementReadTwiceIsToldAndNotBookedTwice) {
                            u"3|1910|PALVELUMAKSU Pankki|-12.5"_s,
                            u"4|2000|VIITESIIRTO Toinen Oy|-50"_s,
                            u"4|1910|VIITESIIRTO Toinen Oy|50"_s}));
+}
+
+// A second statement of the same account and day (an intraday file, or two
+// members paying the same fee) whose rows had the amounts of booked rows
+// but other archive references was announced as booked already, and each
+// row's question defaulted to No, so real payments stayed out of the books.
+// A row with an archive reference is booked already only when that
+// reference is; the day and amount count only for rows without one.
+TEST_F(StatementTyping, ASecondStatementOfTheSameDayWithEqualAmountsIsBooked) {
+    run(u"UPDATE Tilit SET Avaussaldo = 100 WHERE Tilinumero = '1910'"_s);
+    openWindow(false);
+    ASSERT_TRUE(openStatement(statement));
+    typeAccountsAndPost();
+    ASSERT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 1-2"_s);
+    w.reset();
+
+    const QString second = folder.file(u"tiliote_iltapaiva.txt"_s);
+    {
+        QFile f(second);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file({t00(u"12345600000785"_s, u"240304"_s, u"240305"_s, 22345),
+                      t10(1, u"240304"_s, u"VIITESIIRTO"_s, 12345, u"Jäsen Kaksi"_s, u' ',
+                          u"240304999999000001"_s),
+                      t10(2, u"240305"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s, u' ',
+                          u"240305999999000002"_s)}));
+    }
+    openWindow(false);
+    prompts.clear();
+    ASSERT_TRUE(openStatement(second));
+    EXPECT_EQ(promptTexts().filter(u"jo kirjattu"_s), QStringList());
+    prompts.clear();
+    typeAccountsAndPost();
+    EXPECT_EQ(promptTexts().filter(u"jo kirjattu"_s), QStringList());
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 3-4"_s);
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite > 2 ORDER BY "
+                   "Tosite, Rivi"_s),
+              (QStringList{u"3|2000|-123.45"_s, u"3|1910|123.45"_s, u"4|6100|12.5"_s,
+                           u"4|1910|-12.5"_s}));
+    w.reset();
+
+    // The same second file again is the one that is in the books now.
+    openWindow(false);
+    prompts.clear();
+    ASSERT_TRUE(openStatement(second));
+    EXPECT_EQ(promptTexts().filter(u"jo kirjattu"_s),
+              QStringList{u"Tiliote on jo kirjattu kirjanpitoon: tositteet 3, 4.\n\nKirjattaessa "
+                          u"kunkin tapahtuman kohdalla kysytään, kirjataanko se uudelleen."_s});
+}
+
+// A statement whose amount field held a letter among its digits was read as
+// the digits alone and could be booked so. The window names the line,
+// shows no rows, and posting then books nothing.
+TEST_F(StatementTyping, AStatementWithAnAmountThatIsNoNumberShowsNoRowsAndBooksNothing) {
+    const QString bad = folder.file(u"tiliote_rikki.txt"_s);
+    {
+        QString fee = t10(2, u"240305"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s);
+        fee.replace(87, 19, u"-000000000000X05000"_s);
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file({t00(u"12345600000785"_s, u"240301"_s, u"240331"_s, 10000),
+                      t10(1, u"240304"_s, u"VIITESIIRTO"_s, 12345, u"Asiakas Oy"_s), fee}));
+    }
+    openWindow(false);
+    ASSERT_TRUE(openStatement(bad));
+    EXPECT_EQ(promptTexts(),
+              QStringList{u"Tiliotteen summa ei ole luku:\n\nrivi 3: -000000000000X05000\n\n"
+                          u"Summa on etumerkki ja 18 numeroa. Tiliotetta ei luettu: korjaa "
+                          u"tiedosto ja lue tiliote uudelleen."_s});
+    EXPECT_EQ(w->Spread1->lastDataRow(), 0);
+    EXPECT_TRUE(w->txtPKPTili->text().isEmpty());
+    prompts.clear();
+    w->mKirjaa->trigger();
+    EXPECT_EQ(rows(u"SELECT Count(*) FROM Päiväkirja"_s), QStringList{u"0"_s});
 }
 
 // The statement's opening balance is compared with the books' bank balance

@@ -5,15 +5,16 @@
 // posted in one transaction whose failure leaves journal and totals alone.
 
 #include "bookkeeping/journal/journal_batch.h"
+#include "bookkeeping/statements/booked_rows.h"
 #include "bookkeeping/statements/kept_rows.h"
 #include "bookkeeping/statements/receipt_csv.h"
 #include "bookkeeping/statements/tito_statement.h"
 #include "chart_fixture.h"
-#include "tito_records.h"
-#include "platform/windows1252.h"
 #include "core/settings_texts.h"
-#include "platform/secrets/secrets.h"
 #include "platform/db/workspace.h"
+#include "platform/secrets/secrets.h"
+#include "platform/windows1252.h"
+#include "tito_records.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace bk = kx::bookkeeping;
@@ -114,6 +115,55 @@ TEST_F(Statements, ReadsTheLayoutIntoRowsAndHeaderFigures) {
                   u"Luetaan tiliote ajalta: 01.03.2024 - 31.03.2024\n\nPankkitili: 12345600000785"_s);
         EXPECT_EQ(prompts.last().title, u"Tositetiliotteen kirjaus"_s);
     }
+}
+
+// An amount field like "-000000000000X05000" was read as 50,00 without a
+// word: only its digits were taken. A field that is not a sign and 18
+// digits is refused with its line of the file, every such line at once,
+// and nothing of the statement is read until the file is corrected.
+TEST_F(Statements, AnAmountThatIsNoNumberIsRefusedWithItsLine) {
+    map(kAccount);
+    const auto withAmount = [](QString line, int start, const QString& field) {
+        return line.replace(start - 1, 19, field.leftJustified(19, u' '));
+    };
+    const QString good = t10(1, u"240304"_s, u"VIITESIIRTO"_s, 5000, u"Asiakas"_s);
+    const struct {
+        const char* name;
+        const char16_t* field;
+    } cases[] = {
+        {"a letter among the digits", u"-000000000000X05000"},
+        {"no sign", u"0000000000000005000"},
+        {"a decimal comma", u"+00000000000050,000"},
+        {"a digit short", u"+00000000000005000"},
+        {"blanks inside", u"+000000000 00005000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        const QString field = QString::fromUtf16(c.field);
+        const st::Statement s = st::LueTiliote(
+            db, file({t00(kAccount, u"240301"_s, u"240331"_s, 0), good,
+                      withAmount(t10(2, u"240305"_s, u"MAKSU"_s, -1250, u"Pankki"_s), 88, field)}));
+        EXPECT_FALSE(s.complete);
+        EXPECT_TRUE(s.rows.isEmpty());
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.last().prompt,
+                  u"Tiliotteen summa ei ole luku:\n\nrivi 3: "_s + field.trimmed() +
+                      u"\n\nSumma on etumerkki ja 18 numeroa. Tiliotetta ei luettu: korjaa "
+                      "tiedosto ja lue tiliote uudelleen."_s);
+        EXPECT_EQ(prompts.last().title, u"Tositetiliotteen kirjaus"_s);
+    }
+    // Every field that is no number is named, the opening and the balance too.
+    prompts.clear();
+    const st::Statement s = st::LueTiliote(
+        db,
+        file({withAmount(t00(kAccount, u"240301"_s, u"240331"_s, 0), 72, u"+0000000000000001O0"_s),
+              good, withAmount(t40(u"240304"_s, 5000), 13, u"X"_s)}));
+    EXPECT_FALSE(s.complete);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.startsWith(
+        u"Tiliotteen summa ei ole luku:\n\nrivi 1: +0000000000000001O0\nrivi 3: X\n\n"_s));
+    EXPECT_EQ(journalRows(), 0);
 }
 
 // Two deposits of 500 000 000 000 000 euros each fit the amount field, but
@@ -312,6 +362,52 @@ TEST_F(Statements, PostingWritesTwoRowsPerTransactionAndFollowsTheTotals) {
     expectTotalsFollowJournal("posted");
 }
 
+// The journal's day and amount took a statement row for a booked one even
+// when the row had an archive reference of its own that the books never
+// saw. A row with a reference is booked only when that reference is; a row
+// without one is matched by day and amount, but only to a journal row that
+// no remembered reference claims.
+TEST_F(Statements, ARowWithAnArchiveReferenceIsBookedOnlyWhenThatReferenceIs) {
+    map(kAccount);
+    st::Statement s =
+        st::LueTiliote(db, file({t00(kAccount, u"240301"_s, u"240331"_s, 0),
+                                 t10(1, u"240304"_s, u"VIITESIIRTO"_s, 12345, u"Asiakas"_s)}));
+    ASSERT_EQ(s.rows.size(), 1);
+    s.rows[0].account = u"3000"_s;
+    ASSERT_TRUE(st::KirjaaTiliote(db, n, tulos, s.rows, s.ledgerAccount, u"Pankki"_s).ok);
+    journalOn(u"04.03.2024"_s);  // voucher 2: 1910 debit 10,00, booked by hand
+
+    struct Row {
+        const char16_t* archiveRef;
+        const char16_t* amount;  // money in as a negative counter entry
+        int booked;
+    };
+    const struct {
+        const char* name;
+        std::vector<Row> rows;  // one statement read
+    } cases[] = {
+        {"its own reference", {{u"240304123456000001", u"-123.45", 1}}},
+        {"another reference, equal amount", {{u"240304999999000007", u"-123.45", 0}}},
+        {"no reference, the journal row the reference claims", {{u"", u"-123.45", 0}}},
+        {"another reference, the amount booked by hand", {{u"240304999999000008", u"-10", 0}}},
+        {"no reference, the payment booked by hand, once", {{u"", u"-10", 2}, {u"", u"-10", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<st::StatementRow> rows;
+        for (const Row& row : c.rows) {
+            st::StatementRow r;
+            r.date = u"04.03.2024"_s;
+            r.archiveRef = QString::fromUtf16(row.archiveRef);
+            r.amount = *Money::parse(QString::fromUtf16(row.amount));
+            rows << r;
+        }
+        st::findBookedRows(db, u"1910"_s, rows);
+        for (int i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].bookedVoucher, c.rows[size_t(i)].booked) << "row " << i + 1;
+    }
+}
+
 TEST_F(Statements, AFailedPostingOrNothingToPostLeavesJournalAndTotals) {
     journalOn(u"01.03.2024"_s);
     const auto before = bk::storedTotals(db, n);
@@ -435,6 +531,27 @@ TEST_F(Statements, ReceiptLinesGroupByKeyAndKeepTheAmountRule) {
     EXPECT_EQ(r.dates, u"12.03.2024 - 14.03.2024"_s);
     EXPECT_EQ(r.message, u"Tiliä ei löydy tilikartasta: 4999\r\n\r\nEnnen kuin kirjaat, varmista, "
                          "että nämä viennit voidaan kirjata."_s);
+}
+
+// A receipt amount such as "12X5" was read as the 12,00 it begins with. A
+// debit or credit that is no amount refuses the export with every such
+// line named, and no row is read; the heading line is no line of amounts.
+TEST_F(Statements, AReceiptAmountThatIsNoNumberRefusesTheExport) {
+    const QStringList lines{
+        u"id;lähde;kuitti;päivä;x;selite;kp;x;projekti;x;tili;debet;kredit"_s,
+        receipt(u"R1"_s, u"12.3.2024"_s, u"Kahvi"_s, u"4000"_s, u"12X5"_s, u"0"_s),
+        receipt(u"R1"_s, u"12.3.2024"_s, u"Kahvi"_s, u"1910"_s, u"0"_s, u"12,50"_s),
+        receipt(u"R2"_s, u"13.3.2024"_s, u"Paperi"_s, u"4000"_s, u"5,00"_s, u""_s),
+        receipt(u"R2"_s, u"13.3.2024"_s, u"Paperi"_s, u"1910"_s, u"nolla"_s, u"5,00"_s),
+    };
+    const st::ReceiptRead r =
+        st::LueKuitit(db, kx::platform::encodeWindows1252(lines.join(u"\r\n"_s)));
+    EXPECT_TRUE(r.rows.isEmpty());
+    EXPECT_EQ(r.message,
+              u"Aineiston summa ei ole luku:\r\n\r\nrivi 2: 12X5\r\nrivi 5: nolla"
+              "\r\n\r\nAineistoa ei luettu: korjaa tiedosto ja lue se uudelleen."_s);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt, r.message);
 }
 
 TEST_F(Statements, ReceiptDateWarningIsShownWithoutMissingAccounts) {

@@ -329,6 +329,88 @@ TEST_F(VoucherTyping, AClickOnTheAccountListLeavesAProtectedVoucherAsItWas) {
               journal);
 }
 
+// The mouse pick obeyed the protection, but the keyboard's did not: a key
+// typed into a protected voucher's account cell was refused while the list
+// beside the grid followed it, and Enter or Tab then wrote the listed
+// account and its name with the program's own write and saved the row; on
+// the empty row it added a journal row of 0,00. Every pick now writes as
+// typing does.
+TEST_F(VoucherTyping, AKeyPickFromTheAccountListLeavesAProtectedVoucherAsItWas) {
+    typeTwoRows(u"1910"_s, u"3000"_s, u"7"_s);
+    kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+    clickCell(VcAccount, 1);
+    kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(w->Text1[1]->text(), u"2"_s);
+    ASSERT_TRUE(w->MnuLock->isChecked());
+    const auto journal = [&] {
+        return rows(
+            u"SELECT Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja WHERE Tosite = 2 "
+            "ORDER BY Rivi"_s);
+    };
+    const QStringList before = journal();
+    const auto totals = bk::storedTotals(db, n_);
+    ASSERT_EQ(before.size(), 2);
+    const struct {
+        int row;
+        const char16_t* keys;
+    } picks[] = {{2, u"1\n"}, {1, u"15\t"}, {3, u"1\n"}, {3, u"3000\t"}};
+    for (const auto& p : picks) {
+        SCOPED_TRACE(testing::Message()
+                     << "row " << p.row << " keys " << QString::fromUtf16(p.keys).toStdString());
+        clickCell(VcAccount, p.row);
+        const int listed = w->List1[0]->currentRow();
+        kx::test::typeText(QString::fromUtf16(p.keys));
+        // The refused key moves no list either.
+        EXPECT_EQ(w->List1[0]->currentRow(), listed);
+        EXPECT_EQ(w->Spread1->text(VcAccount, 1), u"1910"_s);
+        EXPECT_EQ(w->Spread1->text(VcAccount, 2), u"3000"_s);
+        EXPECT_EQ(w->Spread1->text(VcDescription, 1), u"Pankki"_s);
+        EXPECT_EQ(w->Spread1->text(VcDescription, 2), u"Myynti"_s);
+        EXPECT_EQ(w->Spread1->lastDataRow(), 2);
+        EXPECT_FALSE(w->Spread1->isChanged());
+        EXPECT_EQ(journal(), before);
+    }
+    EXPECT_EQ(totalsOf(*w), u"7,00/7,00/0,00"_s);
+    EXPECT_EQ(bk::storedTotals(db, n_), totals);
+    closeVoucherWindow(w);
+    EXPECT_EQ(journal(), before);
+}
+
+// A row on an account the chart lacks is not stored while the next row is,
+// yet the footer summed the grid and showed the voucher balanced. The
+// totals and the difference now follow what the journal holds, the refused
+// row is marked as not stored, and it counts once it is corrected.
+TEST_F(VoucherTyping, ARowOnAnUnknownAccountIsMarkedAndLeftOutOfTheTotals) {
+    const auto journal = [&] {
+        return rows(u"SELECT Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite = 2 ORDER BY Rivi"_s);
+    };
+    const auto marked = [&](int row) {
+        const QModelIndex at = w->Spread1->model()->index(row - 1, VcAccount - 1);
+        return at.data(Qt::ToolTipRole).toString();
+    };
+    typeTwoRows(u"9999"_s, u"1910"_s, u"10"_s);
+    EXPECT_EQ(journal(), QStringList{u"1910|-10"_s});
+    EXPECT_EQ(totalsOf(*w), u"0,00/10,00/-10,00"_s);
+    EXPECT_EQ(marked(1), u"Vientiä ei ole tallennettu: tiliä 9999 ei ole tilikartassa."_s);
+    EXPECT_EQ(marked(2), QString());
+    // A stored row moved onto an unknown account counts as the journal holds it.
+    clickCell(VcAccount, 2);
+    kx::test::typeText(u"8888\t"_s);
+    EXPECT_EQ(journal(), QStringList{u"1910|-10"_s});
+    EXPECT_EQ(totalsOf(*w), u"0,00/10,00/-10,00"_s);
+    EXPECT_FALSE(marked(2).isEmpty());
+    // Corrected, both rows are in the journal and the marks are gone.
+    clickCell(VcAccount, 2);
+    kx::test::typeText(u"1910\t"_s);
+    clickCell(VcAccount, 1);
+    kx::test::typeText(u"1100\t"_s);
+    EXPECT_EQ(journal(), (QStringList{u"1100|10"_s, u"1910|-10"_s}));
+    EXPECT_EQ(totalsOf(*w), u"10,00/10,00/0,00"_s);
+    EXPECT_EQ(marked(1), QString());
+    EXPECT_EQ(marked(2), QString());
+    EXPECT_EQ(bk::storedTotals(db, n_), bk::recomputeTotals(db, n_, u"2370"_s));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, VoucherTypingTable, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TypingCase>& info) {
                              return "Case" + std::to_string(info.index);

@@ -63,6 +63,31 @@ TEST(GridLock, ALockedCellRefusesTypingAndPasteButNotTheProgram) {
     }
 }
 
+// A pick that fills several cells of a row (an account and its name) is
+// taken whole or not at all: one cell typing may not change refuses it all,
+// so a protected row never gets half a pick.
+TEST(GridLock, APickOfSeveralCellsIsTakenWholeOrNotAtAll) {
+    FinnishGrid g(4, 3);
+    g.grid.setText(3, 2, QStringLiteral("nimi"));
+    g.grid.setLocked(3, 2, true);
+    int told = 0;
+    g.grid.events().cellChanged = [&](int, int) { ++told; };
+    EXPECT_FALSE(g.grid.enterTexts(2, {{2, QStringLiteral("4000")}, {3, QStringLiteral("Ostot")}}));
+    EXPECT_EQ(g.grid.text(2, 2), QString());
+    EXPECT_EQ(g.grid.text(3, 2), QStringLiteral("nimi"));
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(g.grid.mayEnter(3, 2));
+    EXPECT_FALSE(g.grid.mayEnter(5, 2));  // outside the grid
+    EXPECT_TRUE(g.grid.enterTexts(3, {{2, QStringLiteral("4000")}, {3, QStringLiteral("Ostot")}}));
+    EXPECT_EQ(g.grid.text(2, 3), QStringLiteral("4000"));
+    EXPECT_EQ(g.grid.text(3, 3), QStringLiteral("Ostot"));
+    EXPECT_EQ(told, 2);
+    // Unprotected, the locked cell takes the pick as typing would.
+    g.grid.setProtect(false);
+    EXPECT_TRUE(g.grid.enterTexts(2, {{2, QStringLiteral("4000")}, {3, QStringLiteral("Ostot")}}));
+    EXPECT_EQ(g.grid.text(3, 2), QStringLiteral("Ostot"));
+}
+
 TEST(GridLock, UnlockingAndProtectionDecide) {
     FinnishGrid g(3, 3);
     g.grid.setLocked(-1, -1, true);

@@ -213,6 +213,39 @@ TEST_F(BookkRoad, TheVatReportAndTheEntriesSpeakTheUsersFormats) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// ---- a protected entry and a line item the chart lacks ----------------------------
+// An entry shown again is protected, yet a key typed into it let the pick
+// list's Enter rewrite a row and save it; and a line item on an account the
+// chart lacks was left out of the journal while the footer showed the
+// entry balanced.
+TEST_F(BookkRoad, AStrayKeyAndAnUnknownAccountLeaveTheJournalAsTheFooterShows) {
+    ASSERT_TRUE(start(u"BOOKK_stray"_s)) << toldSoFar().toStdString();
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Straybooks Ltd"_s);
+    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, u"3.2.2025"_s);
+    typeRow(w, 1, {u"1910", u"5000", u""});
+    typeRow(w, 2, {u"2000", u"", u"5000"});
+    clickTool(w, u"uusi"_s);
+    clickTool(w, u"edellinen"_s);
+    ASSERT_EQ(w->Text1[1]->text(), u"1"_s);
+    strayKeyPickInAProtectedVoucher(
+        w,
+        u"SELECT receipt, row, account, description, debit_credit FROM journal ORDER BY "
+        "receipt, row"_s);
+    clickTool(w, u"uusi"_s);
+    ASSERT_EQ(w->Text1[1]->text(), u"2"_s);
+    correctAnUnknownAccount(
+        w, {u"4.2.2025"_s, u"8888"_s, u"2000"_s,
+            u"SELECT account, debit_credit FROM journal WHERE receipt = 2 ORDER BY row"_s,
+            u"0,00/10,00/-10,00"_s, u"10,00/10,00/0,00"_s,
+            u"Line item not saved: account 8888 is not in the chart of accounts."_s});
+    EXPECT_EQ(toldSoFar(), QString());
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // ---- a month of work: windows a user opens to look and closes again ----------------
 using BookkMonth = kx::test::AMonth<BookkRoad>;
 

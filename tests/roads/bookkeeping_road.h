@@ -213,6 +213,78 @@ class BookkeepingRoad : public Road {
         ASSERT_TRUE(a->isEnabled()) << name.toStdString();
         click(w->Toolbar1->widgetForAction(a));
     }
+    // A stray key in a voucher shown again, which is protected: a digit
+    // typed into a stored row's account cell (refused, while the account
+    // list beside the grid follows it) and Enter, and the same on the empty
+    // row below; the grid, the footer and the journal stay as they were.
+    void strayKeyPickInAProtectedVoucher(bk::Kirjaus* w, const QString& journalSql) {
+        ASSERT_TRUE(w->MnuLock->isChecked());
+        const QStringList journal = rows(journalSql);
+        const int last = w->Spread1->lastDataRow();
+        ASSERT_GE(last, 1);
+        QStringList shown;
+        for (int r = 1; r <= last; ++r)
+            shown << w->Spread1->text(bk::VcAccount, r) + u'|' +
+                         w->Spread1->text(bk::VcDescription, r);
+        const QString footer = totals(w);
+        for (const auto& [row, keys] :
+             {std::pair{1, u"2\n"_s}, std::pair{last + 1, u"3\n"_s}, std::pair{last, u"19\t"_s}}) {
+            SCOPED_TRACE(keys.toStdString());
+            clickCell(*w->Spread1, bk::VcAccount, row);
+            typeText(keys);
+        }
+        QStringList after;
+        for (int r = 1; r <= last; ++r)
+            after << w->Spread1->text(bk::VcAccount, r) + u'|' +
+                         w->Spread1->text(bk::VcDescription, r);
+        EXPECT_EQ(after, shown);
+        EXPECT_EQ(w->Spread1->lastDataRow(), last);
+        EXPECT_FALSE(w->Spread1->isChanged());
+        EXPECT_EQ(totals(w), footer);
+        EXPECT_EQ(rows(journalSql), journal);
+    }
+
+    // A new voucher whose first row is typed on an account the chart lacks:
+    // the row is not stored while the bank row below it is, the footer
+    // shows what the journal holds and the row is marked as not stored;
+    // corrected to an account of the chart, the row is stored and the
+    // voucher balances. The amount is 10,00; journalSql lists the new
+    // voucher's rows as account|amount.
+    struct UnknownAccount {
+        QString date, unknown, account;
+        QString journalSql;            // the new voucher's rows as account|amount, in row order
+        QString unbalanced, balanced;  // the footers "debit/credit/difference"
+        QString mark;                  // the refused row's tip
+    };
+    void correctAnUnknownAccount(bk::Kirjaus* w, const UnknownAccount& u) {
+        const auto markOf = [w](int row) {
+            return w->Spread1->model()
+                ->index(row - 1, bk::VcAccount - 1)
+                .data(Qt::ToolTipRole)
+                .toString();
+        };
+        const QString voucher = w->Text1[1]->text();
+        typeDate(w, u.date);
+        const auto typeCell = [w](int col, int row, const QString& text) {
+            clickCell(*w->Spread1, col, row);
+            typeText(text + u'\t');
+        };
+        typeCell(bk::VcAccount, 1, u.unknown);
+        typeCell(bk::VcDebit, 1, u"10"_s);
+        typeCell(bk::VcAccount, 2, u"1910"_s);
+        typeCell(bk::VcCredit, 2, u"10"_s);
+        EXPECT_EQ(rows(u.journalSql), QStringList{u"1910|-10.00"_s});
+        EXPECT_EQ(totals(w), u.unbalanced);
+        EXPECT_EQ(markOf(1), u.mark);
+        EXPECT_EQ(markOf(2), QString());
+        kx::test::keepPicture(*w, "road_unknown_account.png", w->size());
+        typeCell(bk::VcAccount, 1, u.account);
+        EXPECT_EQ(rows(u.journalSql), (QStringList{u.account + u"|10.00"_s, u"1910|-10.00"_s}));
+        EXPECT_EQ(totals(w), u.balanced);
+        EXPECT_EQ(markOf(1), QString());
+        clickTool(w, u"uusi"_s);
+        EXPECT_NE(w->Text1[1]->text(), voucher);
+    }
     static QString totals(const bk::Kirjaus* w) {
         return w->txtDebet->text() + u'/' + w->txtKredit->text() + u'/' + w->txtKirjausero->text();
     }

@@ -190,6 +190,53 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
         chooseIn(w, {u"Toiminta"_s, u"Kirjaa tositetiliote"_s});
         EXPECT_TRUE(ran) << toldSoFar().toStdString();
     }
+
+    // An afternoon's statement of 31.1. whose fee has the amount of the fee
+    // booked that day but an archive reference of its own: it is no
+    // statement read again, and it is booked without a question.
+    void bookSecondStatementOfTheDay(bk::Kirjaus* w) {
+        const QString path = folder() + u"tiliote_2025_01_31_ilta.txt"_s;
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(tito::file({tito::t00(u"12345600000785"_s, u"250131"_s, u"250131"_s, 150000),
+                                tito::t10(1, u"250131"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s,
+                                          u' ', u"250131777777000001"_s)}));
+        }
+        const QString before =
+            one(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s);
+        bool ran = false;
+        onWindow<Statement>(
+            [&](Statement& s) {
+                s.resize(1100, 600);
+                activate(s);
+                prompts().clear();
+                {
+                    auto files = answerFileDialogs(path);
+                    prompts().answer(answer::Ok);  // "Luetaan tiliote ajalta: …"
+                    chooseIn(&s, {u"Tiedosto"_s, u"Avaa tiliote..."_s});
+                }
+                EXPECT_FALSE(toldSoFar().contains(u"jo kirjattu"_s)) << toldSoFar().toStdString();
+                EXPECT_FALSE(toldSoFar().contains(u"ei täsmää"_s)) << toldSoFar().toStdString();
+                activate(s);
+                ASSERT_EQ(s.Spread1->lastDataRow(), 1);
+                kx::test::clickCell(*s.Spread1, Statement::CAccount, 1);
+                typeText(u"7600\t"_s);
+                prompts().clear();
+                chooseIn(&s, {u"Tiedosto"_s, u"Kirjaa tiliote päiväkirjaan"_s});
+                EXPECT_EQ(toldSoFar(),
+                          u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 5"_s);
+                s.close();
+            },
+            &ran);
+        chooseIn(w, {u"Toiminta"_s, u"Kirjaa tositetiliote"_s});
+        EXPECT_TRUE(ran) << toldSoFar().toStdString();
+        EXPECT_EQ(rows(u"SELECT Tili, Selite, [Vienti mk] FROM Päiväkirja WHERE Tosite = 5 ORDER "
+                       "BY Rivi"_s),
+                  (QStringList{u"7600|PALVELUMAKSU Pankki|12.50"_s,
+                               u"1910|PALVELUMAKSU Pankki|-12.50"_s}));
+        EXPECT_EQ(before, u"1477.50"_s);
+    }
 };
 
 
@@ -506,6 +553,7 @@ TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
     EXPECT_EQ(w->Spread1->text(bk::VcAccount, 1), u"1910"_s);
     EXPECT_EQ(rows(journalSql), firstVoucher);
     kx::test::keepPicture(main(), "kirja_road_protected_click.png", QSize(1280, 900));
+    strayKeyPickInAProtectedVoucher(w, journalSql);
     clickTool(w, u"uusi"_s);
 
     // January's statement, booked once and then read again: the second
@@ -577,6 +625,15 @@ TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
         << ledger.toStdString();
     EXPECT_EQ(one(u"SELECT Count(*) FROM Päiväkirja WHERE Tosite < 1"_s), u"0.00"_s);
     EXPECT_EQ(rows(journalSql), booked);
+
+    w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+    ASSERT_NE(w, nullptr);
+    correctAnUnknownAccount(
+        w, {u"31.1.2025"_s, u"9999"_s, u"7600"_s,
+            u"SELECT Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite = 4 ORDER BY Rivi"_s,
+            u"0,00/10,00/-10,00"_s, u"10,00/10,00/0,00"_s,
+            u"Vientiä ei ole tallennettu: tiliä 9999 ei ole tilikartassa."_s});
+    bookSecondStatementOfTheDay(w);
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 
 class QAction;
 class QLabel;
@@ -264,6 +265,12 @@ class Kirjaus : public QWidget {
     // The grid rows that post an amount to an account but are not in the
     // journal as shown (not written, or on an account the chart lacks).
     QList<int> unwrittenRows() const;
+    // The rows as the journal holds them, for the totals: a row the journal
+    // does not hold as shown (never stored, or on an account the chart
+    // lacks) counts as its stored version, or not at all, and is marked on
+    // screen as not stored.
+    QList<VoucherRow> rowsAsStored();
+    std::set<int> unstoredMarked_;
     // Names every account of the grid that the chart lacks, in one message.
     void tellRefusedAccounts();
     void takeSavedNumber(int number);

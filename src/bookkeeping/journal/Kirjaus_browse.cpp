@@ -144,7 +144,9 @@ void Kirjaus::buildBrowseToolbar() {
             e.charCode = 0;
             return;
         }
-        if (e.charCode >= 32) openGridList(Spread1->activeColumn(), row, QChar(e.charCode));
+        // A key the cell refuses (a protected voucher) moves no list either.
+        if (e.charCode >= 32 && Spread1->mayEnter(Spread1->activeColumn(), row))
+            openGridList(Spread1->activeColumn(), row, QChar(e.charCode));
     };
     ev.cellChanged = [this](int, int) {
         Spread1->setChanged(true);

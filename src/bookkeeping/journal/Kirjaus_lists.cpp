@@ -119,6 +119,9 @@ void Kirjaus::acceptGridList() {
     // The typed text goes into the cell first, so that a pick written next
     // is not overwritten by the edit's end; the row is written once, below.
     const bool typed = endTypingQuietly();
+    // The pick is written as typing writes: a protected voucher refuses it
+    // as it refuses the key typed, and then nothing is written or saved.
+    bool picked = false;
     if (col == VcAccount) {
         AccountPickInput in;
         in.selected = selected;
@@ -129,29 +132,25 @@ void Kirjaus::acceptGridList() {
         in.row = r;
         in.previousDescription = r > 1 ? Spread1->text(VcDescription, r - 1) : QString();
         const AccountPick pick = acceptAccountPick(in);
-        if (pick.changed) {
-            Spread1->setText(VcAccount, r, pick.account);
-            Spread1->setText(VcDescription, r, pick.description);
-            Spread1->setChanged(true);
-            tbTallenna->setEnabled(true);
-        }
+        picked = pick.changed && Spread1->enterTexts(r, {{VcAccount, pick.account},
+                                                         {VcDescription, pick.description}});
         hideGridLists();
+        if (!picked && !typed) return;
         if (Spread1->text(VcDate, r).isEmpty()) {
             const QString above = r > 1 ? Spread1->text(VcDate, r - 1) : QString();
-            Spread1->setText(VcDate, r, above.isEmpty() ? Text1[0]->text() : above);
+            Spread1->enterText(VcDate, r, above.isEmpty() ? Text1[0]->text() : above);
         }
-        if (pick.changed || typed) rowEdited(VcAccount, r);
-        return;
+    } else {
+        // An item left unselected keeps what was typed.
+        picked = !selected.trimmed().isEmpty() && Spread1->enterText(col, r, pickCode(selected));
+        hideGridLists();
+        if (!picked && !typed) return;
     }
-    // An item left unselected keeps what was typed.
-    const bool picked = !selected.trimmed().isEmpty();
     if (picked) {
-        Spread1->setText(col, r, pickCode(selected));
         Spread1->setChanged(true);
         tbTallenna->setEnabled(true);
     }
-    hideGridLists();
-    if (picked || typed) rowEdited(col, r);
+    rowEdited(col, r);
 }
 
 // ---- the header's lists ----------------------------------------------------------

@@ -26,10 +26,11 @@
 #include "runtime/henk_haku.h"
 
 #include <QCloseEvent>
+#include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolBar>
-#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::platform::Money;
@@ -208,6 +209,8 @@ QString Kirjaus::TallennaVienti(int& Rivi) {
     // and nothing moves on as if the voucher were whole.
     Spread1->setChanged(!unwrittenRows().isEmpty());
     tbTallenna->setEnabled(Spread1->isChanged());
+    // The totals follow the journal, which the save has just moved.
+    LaskeSummat();
     if (!saved.written && postsSomething(row)) return kRowRefused;
     return {};
 }
@@ -248,8 +251,48 @@ void Kirjaus::PaivitaMuutosTilille2(QString& Tili, Money& Debet, Money& Kredit) 
     VanhaKredit = Money();
 }
 
+QList<VoucherRow> Kirjaus::rowsAsStored() {
+    QList<VoucherRow> rows = gridRows();
+    const QList<int> unwritten = unwrittenRows();
+    const std::set<int> unstored(unwritten.begin(), unwritten.end());
+    const QLocale locale = core::userLocale();
+    for (int r : unstored) {
+        VoucherRow& row = rows[r - 1];
+        const QString account = row[VcAccount].trimmed();
+        // The journal holds what the row was when it was last stored, or
+        // nothing for a row never stored.
+        Money held;
+        try {
+            held =
+                storedRowAmount(KirjausKanta, *names, row[VcId].trimmed().toInt()).value_or(held);
+        } catch (const platform::Error& e) {
+            core::KasitteleVirhe(e);
+        }
+        row[VcDebit] = held > Money() ? held.format(locale, 2) : QString();
+        row[VcCredit] = held < Money() ? (-held).format(locale, 2) : QString();
+        const bool known = chart_.count(account) > 0;
+        Spread1->setForeColor(-1, r, QColor(Qt::red));
+        Spread1->setCellToolTip(VcAccount, r,
+                                english_ ? (known ? u"Line item not saved."_s
+                                                  : u"Line item not saved: account "_s + account +
+                                                        u" is not in the chart of accounts."_s)
+                                         : (known ? u"Vientiä ei ole tallennettu."_s
+                                                  : u"Vientiä ei ole tallennettu: tiliä "_s +
+                                                        account + u" ei ole tilikartassa."_s));
+    }
+    for (int r : unstoredMarked_) {
+        if (unstored.count(r)) continue;
+        Spread1->setForeColor(-1, r, QColor());
+        Spread1->setCellToolTip(VcAccount, r, QString());
+    }
+    unstoredMarked_ = unstored;
+    return rows;
+}
+
 void Kirjaus::LaskeSummat() {
-    const VoucherSums s = bookkeeping::LaskeSummat(gridRows());
+    // The totals and the difference are those of the journal: a row the
+    // journal refused does not make the voucher look balanced.
+    const VoucherSums s = bookkeeping::LaskeSummat(rowsAsStored());
     // The totals are written as the grid writes its amounts, digit groups
     // and all, so one sum reads alike in both places.
     const QLocale locale = core::userLocale();
@@ -276,7 +319,10 @@ void Kirjaus::RefreshPaivakirjaTaulu() {
 
 void Kirjaus::UusiTosite() {
     LaskeSummat();
-    if (!core::TekstiRahaksi(txtKirjausero->text()).isZero()) {
+    // The voucher is saved whole before the next one: it is its rows on
+    // screen that must balance, while the footer shows what the journal
+    // holds of them so far.
+    if (!bookkeeping::LaskeSummat(gridRows()).difference.isZero()) {
         showJournalMessage(*names, u"Tositeessa on kirjausero. Tarkista viennit"_s,
                            u"The entry is unbalanced. Please check line items."_s);
         return;
@@ -323,17 +369,15 @@ void Kirjaus::List1_Pick(int line) {
     if (!item) return;
     const QString text = item->text();
     // The pick writes as typing does, so a protected voucher (or any cell
-    // typing may not change) refuses it alike and nothing moves.
-    if (!Spread1->enterText(VcAccount, row, pickCode(text))) {
-        hideGridLists();
-        return;
-    }
+    // typing may not change) refuses it alike and nothing moves. The name
+    // is written whatever the description held and whichever description
+    // option is checked.
+    const bool picked =
+        Spread1->enterTexts(row, {{VcAccount, pickCode(text)}, {VcDescription, pickName(text)}});
+    hideGridLists();
+    if (!picked) return;
     Spread1->setChanged(true);
     tbTallenna->setEnabled(true);
-    // The name is written whatever the description held and whichever
-    // description option is checked.
-    Spread1->enterText(VcDescription, row, pickName(text));
-    hideGridLists();
     rowEdited(VcAccount, row);
 }
 

@@ -404,6 +404,15 @@ RowSave TallennaVienti(Database& db, const JournalNames& n, const QString& tulos
     return result;
 }
 
+std::optional<Money> storedRowAmount(Database& db, const JournalNames& n, int id) {
+    if (id <= 0) return std::nullopt;
+    Recordset rs = db.openRecordset(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(
+                                        sqlName(n.amount), sqlName(n.journal), sqlName(n.rowId)),
+                                    RecordsetType::Snapshot, {id});
+    if (rs.eof()) return std::nullopt;
+    return rs.money(0);
+}
+
 bool deleteJournalRow(Database& db, const JournalNames& n, const QString& tulosTili, int id) {
     platform::db::WriteTransaction transaction(db);
     Recordset rs = db.openRecordset(

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace kx::bookkeeping {
 
@@ -149,6 +150,11 @@ platform::Value journalCode(const QString& code);
 
 // The amount a row stands for: debit minus credit, each read as typed.
 platform::Money rowAmount(const VoucherRow& row);
+
+// The amount the journal holds for the row of that id; nullopt when it
+// holds no such row.
+std::optional<platform::Money> storedRowAmount(platform::db::Database& db, const JournalNames& n,
+                                               int id);
 
 // Deletes one journal row by id with its share of the totals; false when
 // there is no such row.

@@ -108,6 +108,8 @@ class Kirjaus_tiliote : public QDialog {
     void openList(QListWidget* list, int referenceCol, int row);
     void hideLists();
     void pick(QListWidget* list, int row);
+    // Writes a list's entry into the row as typing would; false when refused.
+    bool writePick(const QListWidget* list, const QString& entry, int row);
     // Tab or Enter in the column of the open list: its entry, or a whole
     // account number typed that the chart holds, goes into the row.
     void acceptList(QListWidget* list, int row);

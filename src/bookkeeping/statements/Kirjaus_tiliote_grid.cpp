@@ -140,7 +140,7 @@ void Kirjaus_tiliote::typed(int charCode, bool* keep) {
         Spread1->setFocus();
         return;
     }
-    if (row < 1) return;
+    if (row < 1 || !Spread1->mayEnter(col, row)) return;
     // A key typed into a cell that is not being edited replaces its text: the
     // list follows the text typed so far, and a text that no entry matches
     // leaves nothing selected, so that Tab keeps what was typed.
@@ -171,14 +171,15 @@ void Kirjaus_tiliote::hideLists() {
 void Kirjaus_tiliote::pick(QListWidget* list, int row) {
     const QListWidgetItem* item = list->currentItem();
     if (!item || list->currentRow() < 0 || row < 1) return;
-    if (list == List1) {
-        const AccountItemPick p = accountItemPick(item->text());
-        Spread1->setText(CAccount, row, p.account);
-        Spread1->setText(CName, row, p.name);
-    } else {
-        Spread1->setText(list == List2 ? CCentre : CProject, row, codeItemPick(item->text()));
-    }
-    Spread1->setChanged(true);
+    if (writePick(list, item->text(), row)) Spread1->setChanged(true);
+}
+
+bool Kirjaus_tiliote::writePick(const QListWidget* list, const QString& entry, int row) {
+    // Written as typing writes, so a cell typing may not change takes no pick.
+    if (list != List1)
+        return Spread1->enterText(list == List2 ? CCentre : CProject, row, codeItemPick(entry));
+    const AccountItemPick p = accountItemPick(entry);
+    return Spread1->enterTexts(row, {{CAccount, p.account}, {CName, p.name}});
 }
 
 bool Kirjaus_tiliote::keyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -221,10 +222,7 @@ void Kirjaus_tiliote::acceptList(QListWidget* list, int row) {
     list->hide();
     if (row < 1) return;
     if (list != List1) {
-        if (item) {
-            Spread1->setText(list == List2 ? CCentre : CProject, row, codeItemPick(entry));
-            Spread1->setChanged(true);
-        }
+        if (item && writePick(list, entry, row)) Spread1->setChanged(true);
         return;
     }
     // A whole account number typed that the chart holds is kept, with its
@@ -239,16 +237,10 @@ void Kirjaus_tiliote::acceptList(QListWidget* list, int row) {
         } catch (const platform::Error& e) {
             core::KasitteleVirhe(e);
         }
-        if (found) {
-            Spread1->setText(CName, row, name);
-            Spread1->setChanged(true);
-        }
+        if (found && Spread1->enterText(CName, row, name)) Spread1->setChanged(true);
         return;
     }
-    if (!item) return;
-    Spread1->setText(CAccount, row, p.account);
-    Spread1->setText(CName, row, p.name);
-    Spread1->setChanged(true);
+    if (item && writePick(list, entry, row)) Spread1->setChanged(true);
 }
 
 bool Kirjaus_tiliote::eventFilter(QObject* watched, QEvent* event) {

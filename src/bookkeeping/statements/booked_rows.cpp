@@ -38,6 +38,19 @@ bool voucherBooks(db::Database& database, const QString& ledger, int voucher, Mo
     return false;
 }
 
+// The vouchers of the ledger account's day that booked a statement row
+// remembered under its archive reference.
+std::set<int> referencedVouchers(db::Database& database, const QString& ledger, const QDate& day) {
+    std::set<int> out;
+    for (Recordset rs = database.openRecordset(
+             u"SELECT Voucher FROM BookedStatementRows WHERE Account = ? AND Booked >= ? AND "
+             "Booked < ? AND ArchiveRef <> ''"_s,
+             RecordsetType::Snapshot, {ledger, day, day.addDays(1)});
+         !rs.eof(); rs.moveNext())
+        out.insert(static_cast<int>(rs.value(0).toInt()));
+    return out;
+}
+
 QString shownAmount(const StatementRow& row) {
     const QLocale locale = core::userLocale();
     return row.amount > Money() ? u"-"_s + row.amount.format(locale, 2)
@@ -78,7 +91,9 @@ void findBookedRows(db::Database& database, const QString& ledgerAccount,
                     QList<StatementRow>& rows) {
     std::set<int> claimed;
     const bool remembered = db::hasTable(database, kTable);
-    // The archive reference first: it names the bank's transaction itself.
+    // The archive reference names the bank's transaction itself: a row that
+    // has one is in the books only when that reference was booked, so a
+    // second file of the same day with equal amounts is not taken for it.
     for (StatementRow& row : rows) {
         row.bookedVoucher = 0;
         const QDate day = dayOf(row);
@@ -97,18 +112,23 @@ void findBookedRows(db::Database& database, const QString& ledgerAccount,
             break;
         }
     }
-    // Then the journal: a row of the ledger account of that day and amount
-    // that no other statement row has claimed.
+    // A row without a reference (kept for completion, or typed) is found by
+    // a journal row of the ledger account with its day and amount, which
+    // also finds a payment booked by hand; a journal row that books another
+    // archive reference is that transaction's, and no other row's.
     for (StatementRow& row : rows) {
         const QDate day = dayOf(row);
-        if (row.bookedVoucher > 0 || !day.isValid() || row.amount.isZero()) continue;
+        if (!row.archiveRef.isEmpty() || !day.isValid() || row.amount.isZero()) continue;
+        const std::set<int> referenced =
+            remembered ? referencedVouchers(database, ledgerAccount, day) : std::set<int>();
         for (Recordset rs = database.openRecordset(
                  u"SELECT Tosite, [Vienti mk] FROM Päiväkirja WHERE Tili = ? AND Päiväys >= ? "
                  "AND Päiväys < ? AND Tosite > 0 ORDER BY Tosite"_s,
                  RecordsetType::Snapshot, {ledgerAccount, day, day.addDays(1)});
              !rs.eof(); rs.moveNext()) {
             const int voucher = static_cast<int>(rs.value(0).toInt());
-            if (rs.money(1) != -row.amount || claimed.count(voucher)) continue;
+            if (rs.money(1) != -row.amount || claimed.count(voucher) || referenced.count(voucher))
+                continue;
             row.bookedVoucher = voucher;
             claimed.insert(voucher);
             break;

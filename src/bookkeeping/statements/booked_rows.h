@@ -3,11 +3,12 @@
 // A bank statement's rows that are in the books already. A posted
 // statement row is remembered by the bank's ledger account, its booking
 // date, its amount and the bank's archive reference, with the voucher that
-// booked it; a row read again is recognised by those four, and a row
-// without an archive reference (kept for completion, or typed) by an
-// unclaimed journal row of the ledger account with its date and amount,
-// which also finds a payment booked by hand. Nothing is booked twice
-// unless the user says so for that row.
+// booked it; a row read again is recognised by those four, and only by
+// them when it has an archive reference. A row without one (kept for
+// completion, or typed) is recognised by a journal row of the ledger
+// account with its date and amount that neither another row nor a
+// remembered archive reference claims, which also finds a payment booked
+// by hand. Nothing is booked twice unless the user says so for that row.
 
 #include "bookkeeping/statements/tito_statement.h"
 

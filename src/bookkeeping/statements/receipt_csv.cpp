@@ -14,6 +14,7 @@
 #include "platform/windows1252.h"
 
 #include <QHash>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,6 +35,30 @@ QString clean(QStringView text) {
     while (from < to && text.at(from).unicode() <= 32) ++from;
     while (to > from && text.at(to - 1).unicode() <= 32) --to;
     return text.mid(from, to - from).toString();
+}
+
+// The debit and credit fields of the export that hold something other than
+// an amount, each with its line: "rivi 3: 12X5". The heading line, whose
+// two fields hold no digit at all, is no line of amounts.
+QStringList unreadableReceiptAmounts(const QString& text) {
+    QStringList out;
+    int number = 0;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        ++number;
+        const QList<QStringView> f = line.split(u';');
+        if (f.size() < 13) continue;
+        const QString fields[] = {clean(f[11]), clean(f[12])};
+        const auto hasDigit = [](const QString& t) {
+            return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+        };
+        if (number == 1 && !hasDigit(fields[0]) && !hasDigit(fields[1])) continue;
+        for (const QString& field : fields) {
+            bool ok = field.isEmpty();
+            if (!ok) core::TekstiRahaksi(field, &ok);
+            if (!ok) out << u"rivi "_s + QString::number(number) + u": "_s + field;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -77,6 +102,16 @@ ReceiptRead LueKuitit(platform::db::Database& db, const QByteArray& bytes) {
     int voucher = highest + 1;
     QString key;
     const QString text = platform::decodeWindows1252(bytes);
+    // An amount that is no number is not read as the number it begins with:
+    // the export is refused, every such line named, until it is corrected.
+    if (const QStringList bad = unreadableReceiptAmounts(text); !bad.isEmpty()) {
+        out.vouchers = QString::number(highest + 1) + u" - 0"_s;
+        out.dates = u" - "_s;
+        out.message = u"Aineiston summa ei ole luku:\r\n\r\n"_s + bad.join(u"\r\n"_s) +
+                      u"\r\n\r\nAineistoa ei luettu: korjaa tiedosto ja lue se uudelleen."_s;
+        platform::ui::MsgBox(out.message, style::Information, kCaption);
+        return out;
+    }
     for (QStringView line : QStringView(text).split(u'\n')) {
         const QList<QStringView> f = line.split(u';');
         if (f.size() < 13) continue;

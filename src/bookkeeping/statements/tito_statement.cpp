@@ -66,24 +66,34 @@ struct Record {
     Money amount[Saldo + 1];
 };
 
-// "+" or "-" and 18 digits with two implied decimals; a field without
-// digits is 0, as is one beyond the currency's range (with its message).
+// Whether an amount field is one the reader takes: blank (no amount), or
+// "+" or "-" and 18 digits. Anything else is no number at all, and is not
+// read as the digits it happens to hold.
+bool amountFieldReadable(QStringView field) {
+    const QStringView t = field.trimmed();
+    if (t.isEmpty()) return true;
+    if (t.size() != 19 || (t.front() != u'+' && t.front() != u'-')) return false;
+    for (const QChar c : t.mid(1))
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// "+" or "-" and 18 digits with two implied decimals; a blank field is 0,
+// as is one beyond the currency's range (with its message). The file's
+// fields are checked with amountFieldReadable before anything is read.
 Money amountOf(const QString& field) {
-    const bool negative = field.startsWith(u'-');
+    const QString t = field.trimmed();
+    if (t.isEmpty()) return Money();
     qint64 cents = 0;
-    bool digits = false;
-    for (const QChar c : field) {
-        if (!c.isDigit()) continue;
-        digits = true;
+    for (const QChar c : t.mid(1)) {
         if (cents > (Money::max().raw() / 100 - 9) / 10) {
-            say(u"Summa "_s + field.trimmed() + u" on liian suuri."_s);
+            say(u"Summa "_s + t + u" on liian suuri."_s);
             return Money();
         }
         cents = cents * 10 + c.digitValue();
     }
-    if (!digits) return Money();
     const Money m = Money::fromCents(cents);
-    return negative ? -m : m;
+    return t.startsWith(u'-') ? -m : m;
 }
 
 // YYMMDD as "DD.MM.20YY".
@@ -107,6 +117,35 @@ Record cut(const QString& line, const FieldDef (&defs)[N]) {
         }
     }
     return r;
+}
+
+// The amount fields of the records read that are no number, each with its
+// line of the file: "rivi 3: -000000000000X05000".
+template <size_t N>
+void unreadableAmounts(QStringView line, int number, const FieldDef (&defs)[N], QStringList& out) {
+    for (const FieldDef& d : defs) {
+        if (d.parse != Parse::Amount) continue;
+        const QStringView field = line.mid(d.start - 1, d.length);
+        if (!amountFieldReadable(field))
+            out << u"rivi "_s + QString::number(number) + u": "_s + field.trimmed().toString();
+    }
+}
+
+// Every amount of the file that is not a number, so that all of them can
+// be corrected at once; empty when every one reads.
+QStringList unreadableAmounts(const QString& text) {
+    QStringList out;
+    int number = 0;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        ++number;
+        if (line.startsWith(u"T00"))
+            unreadableAmounts(line, number, kT00, out);
+        else if (line.startsWith(u"T10"))
+            unreadableAmounts(line, number, kT10, out);
+        else if (line.startsWith(u"T40"))
+            unreadableAmounts(line, number, kT40, out);
+    }
+    return out;
 }
 
 // Whether the totals and the closing balance stay within the currency's
@@ -223,6 +262,14 @@ Statement LueTiliote(platform::db::Database& db, const QByteArray& bytes) {
     BalanceCheck balance;
 
     const QString text = platform::decodeWindows1252(bytes);
+    // An amount that is no number stops the read before anything is asked
+    // or read, so nothing of the statement is booked until it is corrected.
+    if (const QStringList bad = unreadableAmounts(text); !bad.isEmpty()) {
+        say(u"Tiliotteen summa ei ole luku:\n\n"_s + bad.join(u'\n') +
+            u"\n\nSumma on etumerkki ja 18 numeroa. Tiliotetta ei luettu: korjaa tiedosto ja "
+            "lue tiliote uudelleen."_s);
+        return st;
+    }
     for (QStringView line : QStringView(text).split(u'\n')) {
         if (line.startsWith(u"T00")) {
             balance.tell();  // the statement before it ended here

@@ -160,7 +160,21 @@ bool SpreadGrid::setText(int col, int row, const QString& text) {
 }
 
 bool SpreadGrid::enterText(int col, int row, const QString& text) {
-    return writeCell(col, row, text, true);
+    return enterTexts(row, {{col, text}});
+}
+
+bool SpreadGrid::mayEnter(int col, int row) const {
+    if (col < 1 || row < 1 || col > columnCount() || row > rowCount()) return false;
+    return model_->userMayChange(col, row);
+}
+
+bool SpreadGrid::enterTexts(int row, const QList<CellText>& cells) {
+    if (cells.isEmpty()) return false;
+    for (const CellText& c : cells)
+        if (!mayEnter(c.col, row)) return false;
+    bool all = true;
+    for (const CellText& c : cells) all = writeCell(c.col, row, c.text, true) && all;
+    return all;
 }
 
 bool SpreadGrid::writeCell(int col, int row, const QString& text, bool byUser) {

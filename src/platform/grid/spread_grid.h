@@ -58,6 +58,17 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     // (locked in a protected grid, a formula or a button) refuses it, so a
     // value picked from a list beside the grid obeys the same protection.
     bool enterText(int col, int row, const QString& text);
+    // A pick from a list, by mouse or key, that fills several cells of one
+    // row (an account and its name): written as typing writes, all of it or
+    // nothing, so a pick is never half taken into a row typing may not change.
+    struct CellText {
+        int col = 0;
+        QString text;
+    };
+    bool enterTexts(int row, const QList<CellText>& cells);
+    // Whether typing may change the cell (it is inside the grid, and neither
+    // locked in a protected grid nor a formula or a button).
+    bool mayEnter(int col, int row) const;
     // The plain number of a number cell ("1234.50"), 1 or 0 of a check cell,
     // the text of any other.
     QString value(int col, int row) const;

@@ -108,7 +108,8 @@ void searchCode(RegisterWindow& w, SpreadGrid* g) {
     const QString chosen = host->search(RelationSearch{items[3], items[5], items[6], form, std::nullopt});
     if (chosen.isEmpty()) return;
     g->setActiveCell(col, row);
-    g->setText(col, row, chosen);
+    // The chosen key is written as typing writes: a locked row keeps its code.
+    if (!g->enterText(col, row, chosen)) return;
     g->setChanged(true);
     HaeRivinRelaatioTiedot(w, col, row, chosen);
 }
@@ -348,7 +349,9 @@ void Grid1_KeyDown(RegisterWindow& w, platform::grid::KeyDownEvent& e) {
     } else if (none) {
         if (QListWidget* list = pickListOf(w, col); list && list->isVisible()) {
             endEdit();
-            if (list->currentItem()) g->setText(col, row, core::SiistiTeksti(list->currentItem()->text()));
+            // The pick obeys the cell's lock as typing does.
+            if (list->currentItem())
+                g->enterText(col, row, core::SiistiTeksti(list->currentItem()->text()));
             list->hide();
         }
     }
