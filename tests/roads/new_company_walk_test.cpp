@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -204,8 +205,20 @@ struct Measured {
         const QString name = QString::fromLatin1(window.metaObject()->className());
         const QString key = name + u" "_s + window.windowTitle();
         if (findings.contains(key)) return;
-        findings.insert(
-            key, kx::test::layout::faults(kx::test::layout::problemsOf(window), name, kByDesign));
+        QStringList faults =
+            kx::test::layout::faults(kx::test::layout::problemsOf(window), name, kByDesign);
+        // A window of its own opens in front of the window that opened it
+        // (a window the desktop does not know as the program's went behind
+        // the main window when a message closed) and inside the screen.
+        if (window.isWindow()) {
+            const QWindow* handle = window.windowHandle();
+            if (!handle || !handle->transientParent())
+                faults << name + u": opens as nobody's window, so the main window may cover it"_s;
+            const QRect area = window.screen()->availableGeometry();
+            if (!area.contains(window.frameGeometry()))
+                faults << name + u": reaches outside the screen's free area"_s;
+        }
+        findings.insert(key, faults);
         // Under xvfb-run with KX_SCREENSHOT_DIR set, each window as it
         // opened, for a person to look at.
         if (const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR"); !dir.isEmpty()) {
