@@ -94,10 +94,13 @@ class ScreenFitter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
-        if (!w->isWindow() || w->property(kScreenFitted).toBool()) return false;
+        if (!w->isWindow()) return false;
+        // Every showing: a window whose flags changed since was made anew
+        // on the screen's side, without its owner.
+        keepInFrontOf(w, main_);
+        if (w->property(kScreenFitted).toBool()) return false;
         w->setProperty(kScreenFitted, true);
         fitIntoScreen(w, main_);
-        keepInFrontOf(w, main_);
         return false;
     }
 
