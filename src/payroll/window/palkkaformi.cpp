@@ -117,6 +117,9 @@ Palkkaformi::Palkkaformi(QWidget* parent) : QWidget(parent) {
     connect(&Data2, &platform::DataControl::validate, this,
             [this](int& action, int) { Data2_Validate(action); });
     connect(&Data2, &platform::DataControl::reposition, this, [this] { Data2_Reposition(); });
+    // A routine elsewhere (an import's save or calculation) wrote pays: the
+    // lists and the shown pay are read again, new pays among them.
+    connect(&Data2, &platform::DataControl::reread, this, [this] { payListChanged(); });
     connect(&Data2, &platform::DataControl::error, this,
             [](int code, const QString& text, int& response) {
                 if (code != 3021 && code != 3426)
