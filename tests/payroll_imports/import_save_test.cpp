@@ -346,6 +346,15 @@ TEST_F(ImportSave, TheRunNamesEveryPersonStillWithoutWhatAPayNeeds) {
     EXPECT_EQ(texts(u"SELECT Verollinen FROM Palkat ORDER BY PalkkaId"_s),
               QStringList({u""_s, u""_s, u""_s}));
 
+    // Work compensation needs no pension system: only the account is asked.
+    run("UPDATE Palkat SET Veromuoto = 'TYÖKORVAUS EI SOTUA' WHERE HenkiloId = 1");
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
+    EXPECT_EQ(im::computeImportBatch(db), 0);
+    ASSERT_GE(prompts.shown().size(), 2u);
+    EXPECT_TRUE(prompts.shown()[1].prompt.contains(u"Aalto Aino: pankkitili\r\n\r\n"_s))
+        << prompts.shown()[1].prompt.toStdString();
+    run("UPDATE Palkat SET Veromuoto = 'KAUSITTAINEN' WHERE HenkiloId = 1");
     run("UPDATE Palkansaajat SET Elmperinta = 'TYEL', Pankkitili = 'FI4950009420028730' WHERE "
         "HenkiloId = 1");
     prompts.clear();

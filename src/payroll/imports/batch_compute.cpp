@@ -60,7 +60,10 @@ std::vector<PayGaps> batchPayGaps(db::Database& database, std::int64_t batch,
         if (empty(3) && !empty(9)) g.pension = rs.value(9);
         if (empty(4) && !empty(11)) g.account = QList<Value>{rs.value(10), rs.value(11)};
         if (empty(2) && empty(5)) g.missing << u"verokortti"_s;
-        if (empty(3) && empty(9)) g.missing << u"eläkejärjestelmä (El.maksuperintä)"_s;
+        // Work compensation carries no pension contribution: it needs none.
+        const QString method = (empty(2) ? rs.text(5) : rs.text(2)).trimmed().toUpper();
+        if (empty(3) && empty(9) && method != u"TYÖKORVAUS EI SOTUA")
+            g.missing << u"eläkejärjestelmä (El.maksuperintä)"_s;
         if (empty(4) && empty(11)) g.missing << u"pankkitili"_s;
         if (g.card || g.pension || g.account || !g.missing.isEmpty()) out.push_back(std::move(g));
     }
