@@ -4,7 +4,8 @@
 // system) with their tax cards and the start data, makes a pay slip with a
 // monthly salary, hourly pay, a phone benefit and a kilometre allowance, and
 // from it the pay slip PDF, the SEPA salary file, the earnings payment report
-// and the TyEL file.
+// and the TyEL file; then two import batches, the second with a person the
+// company does not know, paid through to his bank file.
 
 #include "common/grid_typing.h"
 #include "invariants.h"
