@@ -152,6 +152,7 @@ void RegisterWindow::buildDesign() {
     connect(&Data1, &DataControl::reposition, this, &RegisterWindow::Data1_Reposition);
     connect(&Data1, &DataControl::validate, this, &RegisterWindow::Data1_Validate);
     connect(&Data1, &DataControl::error, this, &RegisterWindow::Data1_Error);
+    connect(&Data1, &DataControl::reread, this, &RegisterWindow::Data1_Reread);
     qApp->installEventFilter(this);
 }
 
@@ -255,6 +256,8 @@ void RegisterWindow::Form_Load() {
     const bool english = core::englishEdition();
     for (DataControl* dc : {&Data1, &Data2[0], &Data3, &DataPoistotarkistus})
         core::AsetaDataYhteys(*dc);
+
+    for (const auto& action : definitionActions(definition).beforeRead) action(*this);
 
     DefinitionContext c = definitionContext(kind, definition);
     c.measures = fontMeasures(this);
@@ -427,6 +430,20 @@ void RegisterWindow::RefreshIfRecordIsDeleted() {
         Data1.showRecord();
         Data1_Reposition();
     }
+}
+
+// The record was read again after a routine of the program wrote it: the
+// displays that follow the record follow it; the rows, the list and what
+// the user has typed stay as they are.
+void RegisterWindow::Data1_Reread() {
+    if (state.LatausKaynnissa) return;
+    if (auto* focused = qobject_cast<QLineEdit*>(focusWidget()))
+        if (focused->objectName() == u"Text1" && !DataControl::dataChanged(focused))
+            state.KentanAlkuteksti = focused->text();
+    HaeRelaatioTiedot();
+    HaeRelaatioTiedot2();
+    HaeCheckBoxArvot();
+    Desimaalit(this);
 }
 
 void RegisterWindow::Data1_Reposition() {

@@ -51,6 +51,7 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
 
     // ---- record events -------------------------------------------------------
     void Data1_Reposition();
+    void Data1_Reread();
     void Data1_Validate(int& action, int save);
     void Data1_Error(int code, const QString& text, int& response);
     void RefreshIfRecordIsDeleted();

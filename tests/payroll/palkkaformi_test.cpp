@@ -579,3 +579,62 @@ TEST_F(PaySlipWindow, PensionLowerLimitOfTwelveHundredReadsAsTodaysLimit) {
         window.reset();
     }
 }
+
+// The account box used to drop letters as the old domestic account numbers'
+// filter did: an IBAN typed into a pay lost its "FI" and the salary file
+// refused it. It takes an IBAN now and checks it as every account box does,
+// in its electronic form; a wrong one is refused, named, and kept in the box.
+TEST_F(PaySlipWindow, TheAccountBoxTakesAnIbanAndRefusesAWrongOne) {
+    ASSERT_TRUE(openWindow());
+    ASSERT_TRUE(kx::test::activate(*window));
+    QLineEdit* account = window->Text1[2];
+    const auto typeAccount = [&](const QString& keys) {
+        kx::test::click(account);
+        kx::test::press(Qt::Key_A, Qt::ControlModifier);
+        kx::test::typeText(keys + u'\t');
+        QApplication::processEvents();
+    };
+    prompts.clear();
+    typeAccount(u"FI21 1234 5600 0007 85"_s);
+    EXPECT_EQ(account->text(), u"FI2112345600000785"_s);
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
+    window->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(one("SELECT TiliNro FROM Palkat WHERE PalkkaId = ?", {Value(shownPay())}).toText(),
+              u"FI2112345600000785"_s);
+
+    typeAccount(u"FI21 1234 5600 0007 86"_s);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.last().prompt.contains(u"virheellinen"_s))
+        << prompts.last().prompt.toStdString();
+    EXPECT_EQ(account->text(), u"FI21 1234 5600 0007 86"_s);
+    EXPECT_EQ(QApplication::focusWidget(), account);
+    // Nor does a save take it.
+    window->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(one("SELECT TiliNro FROM Palkat WHERE PalkkaId = ?", {Value(shownPay())}).toText(),
+              u"FI2112345600000785"_s);
+}
+
+// Picking the employee again, as a user does to take a changed card or
+// account into the pay, used to move the pay into the start data's batch and
+// days without a word. It asks now; "No" copies the employee's data only.
+TEST_F(PaySlipWindow, PickingTheEmployeeAgainAsksBeforeMovingThePayToAnotherBatch) {
+    const std::int64_t last = one("SELECT MAX(PalkkaId) FROM Palkat").toInt();
+    const std::int64_t batch = one("SELECT Kuukausi FROM Maksutiedot").toInt() + 5;
+    run(u"UPDATE Palkat SET Kuukausi = %1 WHERE PalkkaId = %2"_s.arg(batch).arg(last));
+    ASSERT_TRUE(openWindow());
+    ASSERT_EQ(shownPay(), last);
+    const QString name = window->Combo1[0]->currentText();
+    const QString payDate = window->Text3[0]->text();
+    prompts.clear();
+    prompts.answer(ui::answer::No);
+    pick(name.toUtf8().constData());
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.shown().front().prompt.startsWith(u"Palkka on maksuerässä "_s +
+                                                          QString::number(batch)))
+        << prompts.shown().front().prompt.toStdString();
+    EXPECT_EQ(window->Text3[1]->text(), QString::number(batch));
+    EXPECT_EQ(window->Text3[0]->text(), payDate);
+    prompts.answer(ui::answer::Yes);
+    pick(name.toUtf8().constData());
+    EXPECT_EQ(window->Text3[1]->text(), one("SELECT Kuukausi FROM Maksutiedot").toText());
+}

@@ -115,6 +115,12 @@ TEST_F(ImportWithPayOpen, TheOpenPayKeepsItsOwnBatchWhenTheImportComputesAnother
     EXPECT_EQ(paySlip->Text1[0]->text(), ownId);
     EXPECT_EQ(paySlip->Text3[0]->text(), u"28.11.2025"_s);
     EXPECT_EQ(paySlip->Text3[1]->text(), u"2"_s);
+    // Told of the import's pays, the window has them in its list: the last
+    // pay it shows is the import's last.
+    ASSERT_NO_FATAL_FAILURE(tool(paySlip, "viimeinen"));
+    EXPECT_EQ(paySlip->Text1[0]->text(),
+              QString::number(one(u"SELECT MAX(PalkkaId) FROM Palkat"_s).toInt()));
+    EXPECT_EQ(paySlip->Combo1[0]->currentText(), u"Berg Bertta"_s);
     window.close();
     paySlip->close();
     QCoreApplication::processEvents();

@@ -228,6 +228,8 @@ TEST_F(ImportSave, BatchCalculationComputesEveryPayOfTheBatch) {
                   row("010190-002R", "1", u"c"_s, "1", "50")};
     ASSERT_TRUE(im::saveImport(db, input, today).saved);
     prompts.clear();
+    prompts.answer(ui::answer::Yes);  // "Tämä ohjelma laskee palkat. … Jatketaanko?"
+    prompts.answer(ui::answer::Yes);  // the persons without a pension system and an account
     EXPECT_EQ(im::computeImportBatch(db), 3);
     EXPECT_EQ(prompts.last().prompt, u"Palkkojen laskenta valmis."_s);
     EXPECT_TRUE(prompts.shown().front().prompt.contains(u"Maksupäivä, jolta palkat lasketaan: 31.1.2025"_s));
@@ -310,4 +312,63 @@ TEST_F(ImportSave, AnImportStopsNamingTheMissingStartDataOrTaxCard) {
             u"SELECT COUNT(*) FROM Palkansaajat WHERE Sotu = '131052-308T' AND Veromuoto IS NULL"_s),
         1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 0);
+}
+
+// A batch's pays used to be computed with whatever their employees lacked,
+// without a word: no pension system meant no TyEL and no unemployment
+// contribution. The run now takes what an employee has been given since the
+// pay was made, and names every person still without a card, a pension
+// system or an account before it computes; "No" computes nothing.
+TEST_F(ImportSave, TheRunNamesEveryPersonStillWithoutWhatAPayNeeds) {
+    ui::ScriptedPrompts prompts;
+    run("UPDATE Palkansaajat SET Nimi = 'Aalto Aino' WHERE HenkiloId = 1");
+    run("UPDATE Palkansaajat SET Nimi = 'Berg Bertta', Pankkitili = 'FI2112345600000785' "
+        "WHERE HenkiloId = 2");
+    im::ImportSaveInput input;
+    input.rows = {row("010190-002R", "1", u"a"_s, "1", "1000"),
+                  row("150585-123L", "1", u"b"_s, "1", "1000"),
+                  row("010190-002R", "2", u"c"_s, "1", "100")};
+    ASSERT_TRUE(im::saveImport(db, input, today).saved);
+    // Completed after the pays were made: her pension system, his account
+    // and pension system.
+    run("UPDATE Palkansaajat SET Elmperinta = 'TYEL' WHERE HenkiloId = 2");
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
+    EXPECT_EQ(im::computeImportBatch(db), 0);
+    ASSERT_GE(prompts.shown().size(), 2u);
+    const QString named = prompts.shown()[1].prompt;
+    EXPECT_TRUE(
+        named.contains(u"Aalto Aino: eläkejärjestelmä (El.maksuperintä), pankkitili\r\n\r\n"_s))
+        << named.toStdString();
+    EXPECT_EQ(named.count(u"Aalto Aino"_s), 1);  // once, for his two pays
+    EXPECT_FALSE(named.contains(u"Berg Bertta"_s));
+    EXPECT_TRUE(named.endsWith(u"Lasketaanko palkat silti?"_s));
+    EXPECT_EQ(texts(u"SELECT Verollinen FROM Palkat ORDER BY PalkkaId"_s),
+              QStringList({u""_s, u""_s, u""_s}));
+
+    // Work compensation needs no pension system: only the account is asked.
+    run("UPDATE Palkat SET Veromuoto = 'TYÖKORVAUS EI SOTUA' WHERE HenkiloId = 1");
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
+    EXPECT_EQ(im::computeImportBatch(db), 0);
+    ASSERT_GE(prompts.shown().size(), 2u);
+    EXPECT_TRUE(prompts.shown()[1].prompt.contains(u"Aalto Aino: pankkitili\r\n\r\n"_s))
+        << prompts.shown()[1].prompt.toStdString();
+    run("UPDATE Palkat SET Veromuoto = 'KAUSITTAINEN' WHERE HenkiloId = 1");
+    run("UPDATE Palkansaajat SET Elmperinta = 'TYEL', Pankkitili = 'FI4950009420028730' WHERE "
+        "HenkiloId = 1");
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
+    EXPECT_EQ(im::computeImportBatch(db), 3);
+    EXPECT_EQ(prompts.last().prompt, u"Palkkojen laskenta valmis."_s);
+    for (const auto& shown : prompts.shown())
+        EXPECT_FALSE(shown.prompt.contains(u"puuttuu tietoja"_s));
+    // Both pays took what their employees now have, and with it the
+    // contributions: 7,15 % and 1,5 % of 1000,00, 1000,00 and 100,00.
+    EXPECT_EQ(
+        texts(u"SELECT ElmPerinta & '|' & TiliNro & '|' & Elakevakuutus & '|' & TyottVakuutus FROM "
+              u"Palkat "
+              "ORDER BY PalkkaId"_s),
+        QStringList({u"TYEL|FI4950009420028730|71.5|15"_s, u"TYEL|FI2112345600000785|71.5|15"_s,
+                     u"TYEL|FI4950009420028730|7.15|1.5"_s}));
 }

@@ -57,6 +57,42 @@ class TaxCards : public kx::test::DemoPayrollCompany {
         out[0] = rs.text(0);
         return out.join(u'|');
     }
+    // The file written in the program's own text encoding, then read into the
+    // window as a user does: its name typed, "Tuo" clicked.
+    void readFile(im::frmPalkkojenTuonti1& window, const char* name, const QString& text) {
+        const QString path = folder.file(name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kx::platform::encodeWindows1252(text));
+        }
+        window.Form_Load();
+        ASSERT_TRUE(kx::test::activate(window));
+        click(window.txtFilename);
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(path);
+        click(window.cmdImport);
+    }
+    // "Tallenna" of the window with the steps for the grid of the missing
+    // cards, once it is up; true when the steps closed it.
+    bool saveWithGrid(im::frmPalkkojenTuonti1& window,
+                      const std::function<void(im::VerokorttienTaydennys&)>& steps) {
+        bool completed = false;
+        std::function<void()> complete = [&] {
+            auto* grid =
+                qobject_cast<im::VerokorttienTaydennys*>(QApplication::activeModalWidget());
+            if (!grid) {
+                // The prompts answer themselves; the grid comes after them.
+                QTimer::singleShot(10, complete);
+                return;
+            }
+            steps(*grid);
+            completed = !grid->isVisible();
+        };
+        QTimer::singleShot(0, complete);
+        click(window.cmdSaveToDB);
+        return completed;
+    }
     ui::ScriptedPrompts prompts;
 };
 
@@ -109,32 +145,15 @@ TEST_F(TaxCards, TwoHundredNewPersonsGetTheirPaysWithTheMissingCardsTypedInOneGr
                  u";100;Kuukausipalkka;;;1;2000"_s +
                  (carried ? u";KIINTEÄ TULORAJA;15;35;40000"_s : u";;;;"_s) + u"\r\n"_s);
     }
-    const QString path = folder.file("uudet.csv");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kx::platform::encodeWindows1252(file));  // the program's own text files
-    }
     im::frmPalkkojenTuonti1 window;
-    window.Form_Load();
-    ASSERT_TRUE(kx::test::activate(window));
-    click(window.txtFilename);
-    press(Qt::Key_A, Qt::ControlModifier);
-    typeText(path);
-    click(window.cmdImport);
+    ASSERT_NO_FATAL_FAILURE(readFile(window, "uudet.csv", file));
     ASSERT_EQ(window.vaSpread_Input->text(10, 11), u"KIINTEÄ TULORAJA"_s);
 
     // The grid of the ten persons without a card: the first try has a
     // percentage over 100 and is refused; then all ten are typed right.
-    bool completed = false;
     int tries = 0;
-    std::function<void()> complete = [&] {
-        auto* grid = qobject_cast<im::VerokorttienTaydennys*>(QApplication::activeModalWidget());
-        if (!grid) {
-            // The prompts answer themselves; the grid comes after them.
-            QTimer::singleShot(10, complete);
-            return;
-        }
+    const bool completed = saveWithGrid(window, [&](im::VerokorttienTaydennys& g) {
+        im::VerokorttienTaydennys* grid = &g;
         ASSERT_EQ(grid->Grid1->rowCount(), 10);
         EXPECT_EQ(grid->Grid1->text(1, 1), identityCode(0));
         EXPECT_EQ(grid->Grid1->text(2, 10), u"Uusi Tekijä 9"_s);
@@ -157,10 +176,7 @@ TEST_F(TaxCards, TwoHundredNewPersonsGetTheirPaysWithTheMissingCardsTypedInOneGr
             typeText(u"18\n"_s);
             click(grid->cmdTallenna);
         }
-        completed = !grid->isVisible();
-    };
-    QTimer::singleShot(0, complete);
-    click(window.cmdSaveToDB);
+    });
     ASSERT_TRUE(completed) << prompts.last().prompt.toStdString();
     EXPECT_EQ(prompts.last().prompt, u"Verokortit tallennettu 10 kpl."_s);
     EXPECT_EQ(card(identityCode(3)), u"KIINTEÄ TULORAJA|18.00|38.00|30000.00"_s);
@@ -179,5 +195,49 @@ TEST_F(TaxCards, TwoHundredNewPersonsGetTheirPaysWithTheMissingCardsTypedInOneGr
     EXPECT_EQ(prompts.last().prompt,
               u"Palkkojen muodostus valmis.\r\nUusia palkkoja 200 kpl\r\nErittelyrivejä 200 kpl"_s);
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkat WHERE Maksupv = #2025-11-28#"_s).toInt(), 200);
+    window.close();
+}
+
+// An imported new person used to be made without a pension system or a bank
+// account, and the grid asked only the card: his pays carried no TyEL and no
+// unemployment contribution and could not be paid. He now gets the company's
+// pension system, as a typed employee does, and the grid asks for what a pay
+// takes: the card, the pension system and the account, which is checked as
+// an IBAN.
+TEST_F(TaxCards, TheGridAsksThePensionSystemAndTheAccountOfANewPerson) {
+    const QString sotu = identityCode(7);
+    im::frmPalkkojenTuonti1 window;
+    ASSERT_NO_FATAL_FAILURE(readFile(
+        window, "yksi.csv",
+        u"28.11.2025;"_s + sotu + u";Uusi Eläkeläinen;100;Kuukausipalkka;;;1;2000;;;;\r\n"_s));
+    const auto stored = [&] {
+        return one(
+            u"SELECT Elmperinta & '|' & Pankkitili & '|' & Veromuoto FROM Palkansaajat WHERE Sotu = '"_s +
+            sotu + u"'"_s);
+    };
+    const bool completed = saveWithGrid(window, [&](im::VerokorttienTaydennys& grid) {
+        EXPECT_EQ(grid.Grid1->text(7, 0), u"El.maksuperintä"_s);
+        EXPECT_EQ(grid.Grid1->text(8, 0), u"Pankkitili"_s);
+        EXPECT_EQ(grid.Grid1->text(7, 1), u"TYEL"_s);
+        EXPECT_EQ(stored(), u"TYEL||"_s);
+        kx::test::clickCell(*grid.Grid1, 3, 1);
+        typeText(u"KIINTEÄ TULORAJA\n"_s);
+        kx::test::clickCell(*grid.Grid1, 4, 1);
+        typeText(u"18\t38\t30000\n"_s);
+        // A wrong check digit is refused with his name, nothing stored.
+        kx::test::clickCell(*grid.Grid1, 8, 1);
+        typeText(u"FI21 1234 5600 0007 86\n"_s);
+        click(grid.cmdTallenna);
+        EXPECT_TRUE(grid.isVisible());
+        EXPECT_TRUE(prompts.last().prompt.contains(
+            u"Uusi Eläkeläinen: Pankkitili 'FI21 1234 5600 0007 86' on virheellinen"_s))
+            << prompts.last().prompt.toStdString();
+        EXPECT_EQ(stored(), u"TYEL||"_s);
+        kx::test::clickCell(*grid.Grid1, 8, 1);
+        typeText(u"FI21 1234 5600 0007 85\n"_s);
+        click(grid.cmdTallenna);
+    });
+    ASSERT_TRUE(completed) << prompts.last().prompt.toStdString();
+    EXPECT_EQ(stored(), u"TYEL|FI2112345600000785|KIINTEÄ TULORAJA"_s);
     window.close();
 }

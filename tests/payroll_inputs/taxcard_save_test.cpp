@@ -3,12 +3,15 @@
 
 #include "taxcard_inputs_fixture.h"
 
+#include "common/typing.h"
 #include "core/settings_texts.h"
 #include "payroll/inputs/taxcard_save.h"
+#include "platform/datacontrol/data_control.h"
 #include "runtime/katre_account.h"
 #include "runtime/send_log.h"
 
 #include <QFile>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 namespace in = kx::payroll::inputs;
@@ -184,4 +187,34 @@ TEST_F(TaxCardSave, TheLogStampsItsLinesAndPutsLargeFilesAside) {
     log.TextToLog(u"toinen"_s);
     EXPECT_GT(QFileInfo(log.filePath()).size(), 60001);
     EXPECT_TRUE(box.endsWith(u"03.03.2025 09.15.07 - toinen\r\n"_s));
+}
+
+// The tax-card fetch writes the cards of employees a window may show: one
+// open on such an employee used to refuse its next save as another user's
+// change, the address being typed lost. It reads the employee again now.
+TEST_F(TaxCardSave, AnOpenEmployeeWindowShowsTheSavedCardAndKeepsItsTyping) {
+    employee(1, kx::test::kHetuA);
+    kx::platform::DataControl window;
+    window.setDatabaseName(path);
+    window.setRecordSource(u"SELECT * FROM Palkansaajat ORDER BY HenkiloId"_s);
+    window.refresh();
+    QLineEdit base, address;
+    window.bind(&base, u"Perusprosentti"_s);
+    window.bind(&address, u"Lahiosoite"_s);
+    window.showRecord();
+    ASSERT_TRUE(kx::test::activate(address));
+    kx::test::typeText(u"Uusikatu 3"_s);
+    ASSERT_TRUE(kx::platform::DataControl::dataChanged(&address));
+    ui::ScriptedPrompts prompts;
+    in::saveTaxCards(db, {filled(kx::test::kHetuA, u"18,50"_s, u"01.02.2025"_s)},
+                     in::TaxCardWindow::Veroprosentit, {}, QDate(2025, 3, 3));
+    EXPECT_FALSE(base.text().isEmpty());
+    EXPECT_EQ(address.text(), u"Uusikatu 3"_s);
+    window.updateRecord();
+    EXPECT_EQ(taxColumns(1), u"18.5|40|25000.5|2025-02-01"_s);
+    EXPECT_EQ(db.openRecordset(u"SELECT Lahiosoite FROM Palkansaajat WHERE HenkiloId = 1"_s,
+                               kx::platform::db::RecordsetType::Snapshot)
+                  .value(0)
+                  .toText(),
+              u"Uusikatu 3"_s);
 }

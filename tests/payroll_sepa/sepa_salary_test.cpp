@@ -176,8 +176,12 @@ TEST_F(SalaryFile, StopsWithItsMessageAndWritesNoText) {
          u"Maksajan IBAN numero 123456-785 on virheellinen"_s + stop},
         {"no pays", "DELETE FROM Palkat", "FI0912345600000710", "NDEAFIHH", u"28.3.2024"_s,
          u"27.3.2024"_s, u"Maksupäivä: 28.3.2024  Maksuerä: 1. Tietoja ei löydy "_s},
+        // A payee's missing bank is told with the payee's name, not as a
+        // blank BIC of nobody.
         {"payee BIC", "", "SE4550000000058398257466", "", u"28.3.2024"_s, u"27.3.2024"_s,
-         u"Palkansaajan BIC tunnus  on virheellinen"_s + stop},
+         u"Palkansaajan Aalto Aino BIC tunnus puuttuu"_s + stop},
+        {"payee without account", "", "", "NDEAFIHH", u"28.3.2024"_s, u"27.3.2024"_s,
+         u"Palkansaajan Aalto Aino pankkitilin numero puuttuu"_s + stop},
         {"payee account", "", "FI0912345600000711", "NDEAFIHH", u"28.3.2024"_s, u"27.3.2024"_s,
          u"Palkansaajan Aalto Aino IBAN numero FI0912345600000711 on virheellinen"_s + stop},
         {"foreign payee account", "", "SE4550000000058398257467", "ESSESESS", u"28.3.2024"_s,
@@ -194,7 +198,12 @@ TEST_F(SalaryFile, StopsWithItsMessageAndWritesNoText) {
         const SalaryFileResult r = build(c.payDate, u"1"_s, c.due);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.text.isEmpty());
-        EXPECT_TRUE(r.rows.empty());
+        // A stop at a payee still lists the pays with their total; a stop
+        // before the pays are read lists none.
+        const bool atPayee = QString::fromLatin1(c.name).startsWith(u"payee"_s) ||
+                             QString::fromLatin1(c.name).startsWith(u"foreign"_s);
+        EXPECT_EQ(r.rows.size(), atPayee ? 1u : 0u);
+        if (atPayee) EXPECT_EQ(r.totalText, u"10,00"_s);
         ASSERT_EQ(prompts.shown().size(), 1u);
         if (c.message.isEmpty()) {
             // A foreign account names the payee and the registry's reason.

@@ -81,10 +81,12 @@ TEST_F(SalaryWindow, ListsTheFiveLatestDatesAndTheBatchWithItsPays) {
     EXPECT_TRUE(prompts.shown().empty());
     keepPicture(w, "sepa_palkat.png", QSize(1200, 420));
 
-    // A date that is not one empties the grid and keeps the rest.
+    // A date that is not one empties the grid and its total and keeps the
+    // rest.
     w.Combo1->setEditText(u"ei päivä"_s);
     w.Combo1_Click();
     EXPECT_EQ(w.vaSpread2->rowCount(), 0);
+    EXPECT_EQ(w.txtMaksetaan->text(), QString());
     EXPECT_EQ(w.txtErapv->text(), u"29.3.2024"_s);
 }
 
@@ -243,6 +245,53 @@ TEST_F(SalaryWindow, TheMenuCommandOpensOneWindow) {
     w->close();
     delete w;
     dispatch::resetOpeners();
+}
+
+}  // namespace
+}  // namespace kx::test
+namespace kx::test {
+namespace {
+
+// Each opening with the stamp box unticked used to cut the digits and "_" at
+// the end of the saved name's stem, so a name such as "palkat_3.xml" came
+// back as "palkat.xml" at the next try. Unticked, the name stays as saved.
+TEST_F(SalaryWindow, AnUntickedStampLeavesTheSavedNameAsItIs) {
+    const QString name = QDir::toNativeSeparators(folder.file("palkat_3.xml"));
+    for (int opening = 0; opening < 3; ++opening) {
+        SEPAPalkat w;
+        load(w);
+        if (opening == 0) {
+            EXPECT_FALSE(w.CheckLisaaPaivays->isChecked());
+            w.Text0->setText(name);
+        }
+        EXPECT_EQ(w.Text0->text(), name) << opening;
+        w.close();
+    }
+}
+
+// A pay without an account used to stop the list with "Palkansaajan BIC
+// tunnus  on virheellinen", naming nobody; the list showed the pays before
+// it and the total stayed the previous batch's. Now every pay is listed,
+// each one that cannot be paid is named with what it lacks, and the total
+// is that of the list.
+TEST_F(SalaryWindow, APayWithoutAnAccountIsNamedAndTheTotalIsTheLists) {
+    salary(3, u"Cedergren Carl"_s, u"1.4.2024"_s, 1, u"300"_s, QString(), QString());
+    SEPAPalkat w;
+    load(w);
+    ASSERT_TRUE(activate(w));
+    w.Combo1->setFocus();
+    typeText(u"1.4.2024\n"_s);
+    EXPECT_EQ(w.Combo2->currentText(), u"1"_s);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Palkansaajan Cedergren Carl pankkitilin numero puuttuu\r\n\r\nKeskeytys!"_s);
+    EXPECT_EQ(w.vaSpread2->rowCount(), 3);
+    EXPECT_EQ(w.txtMaksetaan->text(), u"1800,00"_s);  // 1000,50 + 499,50 + 300,00
+    // Batch 2 of the same day: its own list and total.
+    w.Combo2->setFocus();
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText(u"2\n"_s);
+    EXPECT_EQ(w.vaSpread2->rowCount(), 1);
+    EXPECT_EQ(w.txtMaksetaan->text(), u"20,00"_s);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The data control with bound fields: moves run Validate first and can be
 // cancelled, changed fields are written, a refused write is reported through
-// the Error event and the record stays, new records, find and clones.
+// the Error event and the record stays, new records, find and clones, and a
+// record read again when a routine of the program writes it behind the window.
 
 #include "db_test_support.h"
 #include "platform/datacontrol/data_control.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace kx::platform;
 
@@ -147,4 +149,68 @@ TEST(BoundText, ALongValueShowsItsBeginningUnlessTheBoxIsBeingTypedIn) {
     EXPECT_EQ(combo->currentText(), value);
     EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0);
     EXPECT_EQ(typed->cursorPosition(), value.size());
+}
+
+// A routine of the program that wrote the record a window shows used to leave
+// the window's check to find "another user's" change: the user's next save
+// was refused (3197) and the typing lost. Told of the write, the window reads
+// the record again: the untyped fields show the routine's values, the typed
+// one keeps its text, and the save writes it over the routine's change.
+TEST(BoundRereadAfterAWrite, KeepsTheTypingAndShowsTheRoutinesValues) {
+    kx::test::TempFolder folder;
+    const QString path = kx::test::makeDatabase(
+        folder, "w.mdb",
+        {"CREATE TABLE T (Nro LONG PRIMARY KEY, Nimi TEXT(20), Posti TEXT(20))",
+         "INSERT INTO T VALUES (1, 'yksi', 'Espoo')",
+         "INSERT INTO T VALUES (2, 'kaksi', 'Vantaa')"});
+    DataControl dc;
+    dc.setDatabaseName(path);
+    dc.setRecordSource("SELECT * FROM T ORDER BY Nro");
+    dc.refresh();
+    QLineEdit nimi, posti;
+    dc.bind(&nimi, "Nimi");
+    dc.bind(&posti, "Posti");
+    dc.showRecord();
+    int rereads = 0;
+    QObject::connect(&dc, &DataControl::reread, [&rereads] { ++rereads; });
+    QList<int> errors;
+    QObject::connect(&dc, &DataControl::error, [&errors](int code, const QString&, int& r) {
+        errors << code;
+        r = 0;
+    });
+    nimi.show();
+    nimi.activateWindow();
+    nimi.setFocus();
+    nimi.selectAll();
+    QTest::keyClicks(&nimi, "Ensimmainen");
+    ASSERT_TRUE(DataControl::dataChanged(&nimi));
+
+    // The routine's own handle of the same file, as the program's routines
+    // open theirs.
+    db::Database routine = db::Database::open(path);
+    routine.execute("UPDATE T SET Posti = 'Turku', Nimi = 'yksi' WHERE Nro = 1");
+    // A notice of another record leaves this one as it is shown.
+    DataControl::recordsWritten("T", "Nro", {Value(2)});
+    EXPECT_EQ(rereads, 0);
+    EXPECT_EQ(posti.text(), "Espoo");
+    DataControl::recordsWritten("t", "nro", {Value(1)});
+    EXPECT_EQ(rereads, 1);
+    EXPECT_EQ(posti.text(), "Turku");
+    EXPECT_FALSE(DataControl::dataChanged(&posti));
+    EXPECT_EQ(nimi.text(), "Ensimmainen");
+    EXPECT_TRUE(DataControl::dataChanged(&nimi));
+
+    EXPECT_TRUE(dc.moveNext());
+    EXPECT_TRUE(errors.isEmpty());
+    auto rs = routine.openRecordset("SELECT Nimi, Posti FROM T WHERE Nro = 1",
+                                    db::RecordsetType::Snapshot);
+    EXPECT_EQ(rs.value(0).toText(), "Ensimmainen");
+    EXPECT_EQ(rs.value(1).toText(), "Turku");
+
+    // A notice of the whole table reaches a window on any of its records,
+    // and one on another table none.
+    DataControl::recordsWritten("Muu");
+    EXPECT_EQ(rereads, 1);
+    DataControl::recordsWritten("T");
+    EXPECT_EQ(rereads, 2);
 }

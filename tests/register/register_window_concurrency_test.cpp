@@ -5,6 +5,9 @@
 
 #include "register_window_fixture.h"
 
+#include "common/typing.h"
+#include "platform/datacontrol/data_control.h"
+
 #include <gtest/gtest.h>
 
 using namespace kx;
@@ -87,6 +90,37 @@ TEST_P(TwoConnections, AStaleInvoiceWindowNeverWritesOverAPaymentBookedElsewhere
     EXPECT_EQ(stored("Viitteemme2", 5003), "Pekka");
     EXPECT_EQ(stored("Maksut_mk", 5003), "30");
     EXPECT_EQ(stored("Maksamatta", 5003), "32");
+}
+
+// A routine of this program that writes the invoice on screen (a payment
+// booked from a bank file, say) used to leave the window to refuse the user's
+// next save as another user's change, the typing lost. Told of the write, the
+// window reads the invoice again: the sums show the payment, the field being
+// typed keeps its text, and the save stores both.
+TEST_P(TwoConnections, AWriteTheProgramTellsOfIsReadAgainAndTheTypingKept) {
+    if (!useCompany(GetParam())) GTEST_SKIP() << "no test server";
+    company->db().execute(
+        "UPDATE Laskut SET Maksut_mk = 0, Maksamatta = Yht_mk WHERE Laskunro = 5003");
+    reg::RegisterWindow* w = open("Laskut");
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    ASSERT_TRUE(kx::test::activate(*w));
+    ASSERT_EQ(text(w, "Text1", 0)->text(), "5003");
+    QLineEdit* reference = field(w, "Viitteemme2");
+    ASSERT_TRUE(reference);
+    kx::test::click(reference);
+    kx::test::typeText(QStringLiteral("Pekka"));
+    prompts().clear();
+    bookPaymentElsewhere(5003, 62);
+    platform::DataControl::recordsWritten(QStringLiteral("Laskut"), QStringLiteral("Laskunro"),
+                                          {platform::Value(5003)});
+    EXPECT_EQ(field(w, "Maksut_mk")->text(), "62,00");
+    EXPECT_EQ(reference->text(), "Pekka");
+    w->Toolbar1_ButtonClick("tallenna");
+    const QString said = messages().join("\n");
+    EXPECT_FALSE(said.contains("3197")) << said.toStdString();
+    EXPECT_EQ(stored("Viitteemme2", 5003), "Pekka");
+    EXPECT_EQ(stored("Maksut_mk", 5003), "62");
+    EXPECT_EQ(stored("Maksamatta", 5003), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwoConnections,

@@ -4,7 +4,8 @@
 // system) with their tax cards and the start data, makes a pay slip with a
 // monthly salary, hourly pay, a phone benefit and a kilometre allowance, and
 // from it the pay slip PDF, the SEPA salary file, the earnings payment report
-// and the TyEL file.
+// and the TyEL file; then two import batches, the second with a person the
+// company does not know, paid through to his bank file.
 
 #include "common/grid_typing.h"
 #include "invariants.h"
@@ -87,10 +88,34 @@ class PalkaRoad : public kx::test::Road {
         click(import->cmdImport);
         return import;
     }
+    // The import's save clicked again, and in the grid of the missing cards
+    // that it opens the first person's card typed and saved: a fixed income
+    // limit, 18 % up to 30000,00 a year and 38 % above. Whether the grid
+    // came is returned through the flag.
+    void saveImportTypingTheCard(kx::payroll::imports::frmPalkkojenTuonti1* import, bool* typed,
+                                 const char* picture = nullptr) {
+        onWindow<kx::payroll::imports::VerokorttienTaydennys>(
+            [picture](kx::payroll::imports::VerokorttienTaydennys& grid) {
+                kx::test::clickCell(*grid.Grid1, 3, 1);
+                typeText(u"KIINTEÄ TULORAJA\n"_s);
+                kx::test::clickCell(*grid.Grid1, 4, 1);
+                typeText(u"18\t38\t30000\n"_s);
+                if (picture) kx::test::keepPicture(grid, picture, QSize(900, 420));
+                click(grid.cmdTallenna);
+            },
+            typed);
+        reach(import->cmdSaveToDB);
+        prompts().answer(answer::Ok);
+        click(import->cmdSaveToDB);
+    }
     static QByteArray fileBytes(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+    // The road's batch 3: a new person from a pay-row file, through to his
+    // bank file.
+    void importANewPersonAndPayHim();
 
     // The pay date of the road: the 15th of this month, so that this year's
     // company record shows it and the month's reports find it.
@@ -229,15 +254,24 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     // ---- the employees' tax-calculation start dates ---------------------------
     SCOPED_TRACE("the employees' tax-calculation start dates");
     // Opened again, the employee register dates each tax card from its start
-    // month (January) of this year.
+    // month (January) of this year. The first record shows the date, and
+    // what is typed into it at once is stored: the update used to come after
+    // the record was read, and the first save was refused as another user's
+    // change, the typing lost.
     w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w, u"Nimi"_s), u"Berg Bertta"_s);
+    EXPECT_EQ(text(w, u"VerolaskAlkPv"_s), u"1.1."_s + QString::number(today.year()));
+    typeAll(w, {{"Sahkoposti", u"bertta.berg@example.fi"_s}});
     closeFront();
+    EXPECT_FALSE(wasTold(u"3197"_s)) << toldSoFar().toStdString();
     const QString january = QString::number(today.year()) + u".00|1.00|1.00"_s;
     EXPECT_EQ(rows(u"SELECT Year(VerolaskAlkPv), Month(VerolaskAlkPv), Day(VerolaskAlkPv) FROM "
                    "Palkansaajat ORDER BY HenkiloNro"_s),
               (QStringList{january, january}))
         << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Sahkoposti FROM Palkansaajat WHERE Nimi = 'Berg Bertta'"_s),
+              u"bertta.berg@example.fi"_s);
 
     // ---- the start data -----------------------------------------------------
     SCOPED_TRACE("the start data");
@@ -479,7 +513,133 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                            u"Berg Bertta|1.00|2500.00|TYEL|182.50|22.25"_s,
                            u"Aalto Aino|2.00|100.00|TYEL|7.30|0.89"_s}))
         << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(importANewPersonAndPayHim());
     kx::test::expectRoadInvariants(prompts());
+}
+
+// Batch 3 of the pay day: a pay-row file brings a person the company does not
+// know. The import makes him an employee with the company's pension system;
+// his record is edited in the employee register while the import's grid
+// saves his tax card; his pay is computed with his TyEL, named at the run for
+// the account he lacks, and the account is typed into the pay as an IBAN.
+void PalkaRoad::importANewPersonAndPayHim() {
+    SCOPED_TRACE("a new person imported, his record edited while the grid saves it, his pay");
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Kuukausi", u"3"_s}});
+    closeFront();
+    kx::payroll::imports::frmPalkkojenTuonti1* import = importFile(
+        u"uusi_henkilo.csv"_s,
+        payDayText + u";120388-3217;Cedergren Carl;100;Kuukausipalkka;;;1;2800;;;;\r\n"_s);
+    ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    // The first save adds him and asks his card: put off for the register,
+    // where the message sends the user.
+    bool asked = false;
+    onWindow<kx::payroll::imports::VerokorttienTaydennys>(
+        [](kx::payroll::imports::VerokorttienTaydennys& grid) {
+            // He has the company's pension system already, as a typed
+            // employee has; the grid asks it with the card and the account.
+            EXPECT_EQ(grid.Grid1->text(7, 1), u"TYEL"_s);
+            EXPECT_EQ(grid.Grid1->text(8, 1), QString());
+            click(grid.cmdPeruuta);
+        },
+        &asked);
+    prompts().answer(answer::Ok);
+    click(import->cmdSaveToDB);
+    ASSERT_TRUE(asked) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Lisättiin uusia palkansaajia 1 kpl."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Nimi, Elmperinta FROM Palkansaajat WHERE Sotu = '120388-3217'"_s),
+              u"Cedergren Carl|TYEL"_s);
+
+    // The register opens on him, the last one; his address is typed and the
+    // window stays open.
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(text(w, u"Nimi"_s), u"Cedergren Carl"_s);
+    typeAll(w, {{"Lahiosoite", u"Uusikatu 3"_s}, {"Posti", u"00510 HELSINKI"_s}});
+    // Meanwhile the import's grid saves his card.
+    bool typed = false;
+    saveImportTypingTheCard(import, &typed);
+    ASSERT_TRUE(typed) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Verokortit tallennettu 1 kpl."_s)) << toldSoFar().toStdString();
+    // The open window reads him again: the card shows, the typing stays, and
+    // closing it stores both; it used to be refused as another user's
+    // change, the typing lost.
+    EXPECT_EQ(text(w, u"Veromuoto"_s), u"KIINTEÄ TULORAJA"_s);
+    EXPECT_EQ(text(w, u"Lahiosoite"_s), u"Uusikatu 3"_s);
+    reach(w);
+    closeFront();
+    EXPECT_FALSE(wasTold(u"3197"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Lahiosoite, Posti, Veromuoto, Perusprosentti, Elmperinta FROM "
+                  "Palkansaajat WHERE Sotu = '120388-3217'"_s),
+              u"Uusikatu 3|00510 HELSINKI|KIINTEÄ TULORAJA|18.00|TYEL"_s)
+        << toldSoFar().toStdString();
+
+    // His pay: made, then computed. The run names him for the account he
+    // lacks before it computes, and is told to go on.
+    prompts().answer(answer::Ok);
+    reach(import->cmdSaveToDB);
+    click(import->cmdSaveToDB);
+    EXPECT_TRUE(wasTold(u"Uusia palkkoja 1 kpl"_s)) << toldSoFar().toStdString();
+    prompts().answer(answer::Yes);  // "Tämä ohjelma laskee palkat. … Jatketaanko?"
+    prompts().answer(answer::Yes);  // "… puuttuu tietoja … Lasketaanko palkat silti?"
+    click(import->cmdLaske);
+    EXPECT_TRUE(wasTold(u"Cedergren Carl: pankkitili"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Palkkojen laskenta valmis."_s)) << toldSoFar().toStdString();
+    import->close();
+    // By hand: 2800,00 under his card's limit, 18 % withheld: 504,00; TyEL
+    // 7,30 % (he is 38): 204,40; unemployment 0,89 %: 24,92. Paid out
+    // 2800,00 − 504,00 − 204,40 − 24,92 = 2066,68.
+    EXPECT_EQ(one(u"SELECT Kuukausi, Brutto, ElmPerinta, Ennakonpidatys, Elakevakuutus, "
+                  "TyottVakuutus, Maksetaan FROM Palkat WHERE Nimi = 'Cedergren Carl'"_s),
+              u"3.00|2800.00|TYEL|504.00|204.40|24.92|2066.68"_s)
+        << toldSoFar().toStdString();
+
+    // The bank file of batch 3 names him and what he lacks; the list keeps
+    // his pay and its total.
+    choose({u"Palkanlaskenta"_s, u"Maksuaineiston luonti (SEPA)"_s});
+    auto* sepa = front<kx::payroll::sepa::SEPAPalkat>();
+    ASSERT_NE(sepa, nullptr) << toldSoFar().toStdString();
+    typeIntoBox(sepa->Combo1->lineEdit(), payDayText + u'\n');
+    EXPECT_EQ(sepa->txtMaksetaan->text(), u"4267,53"_s);  // batch 1
+    prompts().clear();
+    typeIntoBox(sepa->Combo2->lineEdit(), u"3\n"_s);
+    EXPECT_TRUE(wasTold(u"Palkansaajan Cedergren Carl pankkitilin numero puuttuu"_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(sepa->vaSpread2->rowCount(), 1);
+    EXPECT_EQ(sepa->txtMaksetaan->text(), u"2066,68"_s);
+
+    // His account typed into his pay as an IBAN, as he gives it: letters,
+    // blanks and all; it used to lose its letters.
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    auto* slip = front<Palkkaformi>();
+    ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "viimeinen"));
+    ASSERT_EQ(slip->Combo1[0]->currentText(), u"Cedergren Carl"_s);
+    typeIntoBox(slip->Text1[2], u"FI21 1234 5600 0007 85\t"_s);
+    EXPECT_EQ(slip->Text1[2]->text(), u"FI2112345600000785"_s) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "tallenna"));
+    closeFront();
+    EXPECT_EQ(
+        one(u"SELECT TiliNro, Kuukausi, Maksetaan FROM Palkat WHERE Nimi = 'Cedergren Carl'"_s),
+        u"FI2112345600000785|3.00|2066.68"_s)
+        << toldSoFar().toStdString();
+
+    // Back in the bank-file window, left open: now batch 3 goes to the bank.
+    reach(sepa);
+    const QString sepaFile = folder() + u"palkat_3.xml"_s;
+    typeIntoBox(sepa->Text0, sepaFile);
+    typeIntoBox(sepa->Combo1->lineEdit(), payDayText + u'\n');
+    typeIntoBox(sepa->Combo2->lineEdit(), u"3\n"_s);
+    EXPECT_EQ(sepa->txtMaksetaan->text(), u"2066,68"_s);
+    click(sepa->Command1);
+    EXPECT_TRUE(wasTold(u"Tiedot on tallennettu tiedostoon"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(sepa->Text0->text(), sepaFile);
+    const QByteArray pain = fileBytes(sepaFile);
+    EXPECT_EQ(kx::test::painProblems(pain), QString());
+    EXPECT_TRUE(pain.contains("<IBAN>FI2112345600000785</IBAN>")) << pain.toStdString();
+    EXPECT_TRUE(pain.contains("<CtrlSum>2066.68</CtrlSum>"));
+    closeFront();
 }
 
 // A payroll company made later with "Uusi yhtiö" used to start without the
@@ -607,19 +767,7 @@ TEST_F(PalkaMonth, ANewPersonOfAnImportedFileGetsTheTaxCardTypedInOneGrid) {
                 {"Kausi_pv2", monthEnd}});
     closeFront();
 
-    onWindow<kx::payroll::imports::VerokorttienTaydennys>(
-        [](kx::payroll::imports::VerokorttienTaydennys& grid) {
-            kx::test::clickCell(*grid.Grid1, 3, 1);
-            typeText(u"KIINTEÄ TULORAJA\n"_s);
-            kx::test::clickCell(*grid.Grid1, 4, 1);
-            typeText(u"18\t38\t30000\n"_s);
-            kx::test::keepPicture(grid, "palka_road_tax_cards.png", QSize(900, 420));
-            click(grid.cmdTallenna);
-        },
-        &typed);
-    reach(import->cmdSaveToDB);
-    prompts().answer(answer::Ok);
-    click(import->cmdSaveToDB);
+    saveImportTypingTheCard(import, &typed, "palka_road_tax_cards.png");
     ASSERT_TRUE(typed) << toldSoFar().toStdString();
     EXPECT_TRUE(wasTold(u"Verokortit tallennettu 1 kpl."_s)) << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT Nimi, Veromuoto, Perusprosentti, Lisaprosentti, Tuloraja FROM "

@@ -21,7 +21,7 @@ namespace ui = platform::ui;
 using platform::Money;
 using platform::grid::SpreadGrid;
 
-enum Column { Sotu = 1, Nimi, Menetelma, Perus, Lisa, Tuloraja, Columns = Tuloraja };
+enum Column { Sotu = 1, Nimi, Menetelma, Perus, Lisa, Tuloraja, Elake, Tili, Columns = Tili };
 }  // namespace
 
 VerokorttienTaydennys::VerokorttienTaydennys(platform::db::Database& db,
@@ -29,18 +29,24 @@ VerokorttienTaydennys::VerokorttienTaydennys(platform::db::Database& db,
     : QDialog(parent), db_(db), employees_(std::move(employees)) {
     setObjectName(u"VerokorttienTaydennys"_s);
     setWindowTitle(u"Verokorttien täydennys"_s);
+    // What a pay takes from the employee: without the pension system it
+    // would carry no pension or unemployment contribution, without the
+    // account it could not be paid.
     Label1 = new QLabel(
         u"Merkitse palkansaajien verokortit (Verolask.tapa, Peruspros, Lisäpros ja "
-        "Tuloraja) ja tallenna. Tallenna palkat sen jälkeen uudelleen."_s);
+        "Tuloraja), eläkejärjestelmä (El.maksuperintä) ja pankkitili (IBAN) ja tallenna. "
+        "Tallenna palkat sen jälkeen uudelleen."_s);
     Label1->setWordWrap(true);
     Grid1 = new SpreadGrid;
     Grid1->setObjectName(u"Grid1"_s);
     Grid1->setColumnCount(Columns);
     Grid1->setRowCount(static_cast<int>(employees_.size()));
-    const QStringList headers{u"Henkilötunnus"_s, u"Nimi"_s,     u"Verolask.tapa"_s,
-                              u"Peruspros"_s,     u"Lisäpros"_s, u"Tuloraja e/v"_s};
+    const QStringList headers{u"Henkilötunnus"_s,   u"Nimi"_s,      u"Verolask.tapa"_s,
+                              u"Peruspros"_s,       u"Lisäpros"_s,  u"Tuloraja e/v"_s,
+                              u"El.maksuperintä"_s, u"Pankkitili"_s};
     for (int c = 1; c <= Columns; ++c) Grid1->setText(c, 0, headers.value(c - 1));
     Grid1->setComboCell(Menetelma, -1, withholdingMethods().join(u'\t'), false);
+    Grid1->setComboCell(Elake, -1, pensionSystems(db_).join(u'\t'), false);
     // A percentage over 100 is refused by the save, which names the person,
     // not emptied by the cell without a word.
     for (int c : {Perus, Lisa, Tuloraja})
@@ -49,6 +55,8 @@ VerokorttienTaydennys::VerokorttienTaydennys(platform::db::Database& db,
         const MissingTaxCard& e = employees_[static_cast<size_t>(r - 1)];
         Grid1->setText(Sotu, r, e.sotu);
         Grid1->setText(Nimi, r, e.nimi);
+        Grid1->setText(Elake, r, e.elmPerinta);
+        Grid1->setText(Tili, r, e.pankkitili);
         Grid1->setLocked(Sotu, r, true);
         Grid1->setLocked(Nimi, r, true);
     }
@@ -58,6 +66,8 @@ VerokorttienTaydennys::VerokorttienTaydennys(platform::db::Database& db,
     Grid1->setColumnWidthChars(Menetelma, 22);
     for (int c : {Perus, Lisa}) Grid1->setColumnWidthChars(c, 10);
     Grid1->setColumnWidthChars(Tuloraja, 12);
+    Grid1->setColumnWidthChars(Elake, 16);
+    Grid1->setColumnWidthChars(Tili, 24);
     cmdTallenna = new QPushButton(u"Tallenna"_s);
     cmdTallenna->setObjectName(u"cmdTallenna"_s);
     cmdPeruuta = new QPushButton(u"Peruuta"_s);
@@ -70,7 +80,7 @@ VerokorttienTaydennys::VerokorttienTaydennys(platform::db::Database& db,
     layout->addWidget(Label1);
     layout->addWidget(Grid1, 1);
     layout->addLayout(buttons);
-    resize(900, 520);
+    resize(1180, 520);
     connect(cmdTallenna, &QPushButton::clicked, this, &VerokorttienTaydennys::cmdTallenna_Click);
     connect(cmdPeruuta, &QPushButton::clicked, this, &QDialog::reject);
     core::SetSpreadDecimalChars(this);
@@ -85,7 +95,9 @@ void VerokorttienTaydennys::cmdTallenna_Click() {
     for (int r = 1; r <= static_cast<int>(employees_.size()); ++r) {
         TypedTaxCard t{employees_[static_cast<size_t>(r - 1)],
                        {Grid1->text(Menetelma, r).trimmed(), Grid1->text(Perus, r).trimmed(),
-                        Grid1->text(Lisa, r).trimmed(), Grid1->text(Tuloraja, r).trimmed()}};
+                        Grid1->text(Lisa, r).trimmed(), Grid1->text(Tuloraja, r).trimmed()},
+                       Grid1->text(Elake, r).trimmed(),
+                       Grid1->text(Tili, r).trimmed()};
         if (!t.card.veromuoto.isEmpty()) ++named;
         rows.push_back(std::move(t));
     }

@@ -7,6 +7,8 @@
 #include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace kx::payroll::imports {
@@ -19,6 +21,97 @@ using kx::platform::Value;
 
 QDate dateOf(const Value& v) { return v.isNull() ? QDate() : v.toDate(); }
 Money moneyOf(const Value& v) { return v.isNull() ? Money() : Money::fromReal(v.toDouble()); }
+
+// A pay of the batch made before its employee had all a pay takes from the
+// record (an import's new person is completed afterwards): what the
+// employee now has fills what the pay lacks, and what neither has is named.
+struct PayGaps {
+    std::int64_t palkkaId = 0, henkiloId = 0;
+    QString name;
+    // What the employee now has: the card (method and its three figures),
+    // the pension system, the bank group and the account.
+    std::optional<QList<Value>> card;
+    std::optional<Value> pension;
+    std::optional<QList<Value>> account;
+    QStringList missing;  // still without
+};
+
+std::vector<PayGaps> batchPayGaps(db::Database& database, std::int64_t batch,
+                                  const QDate& maksupv) {
+    std::vector<PayGaps> out;
+    db::Recordset rs = database.openRecordset(
+        u"SELECT Palkat.PalkkaId, Palkat.Nimi, Palkat.Veromuoto, Palkat.ElmPerinta, "
+        u"Palkat.TiliNro, "
+        "Palkansaajat.Veromuoto, Palkansaajat.Perusprosentti, Palkansaajat.Lisaprosentti, "
+        "Palkansaajat.Tuloraja, Palkansaajat.Elmperinta, Palkansaajat.Pankkiryhma, "
+        "Palkansaajat.Pankkitili, "
+        "Palkat.HenkiloId FROM Palkat LEFT JOIN Palkansaajat ON Palkat.HenkiloId = "
+        "Palkansaajat.HenkiloId WHERE "
+        "Palkat.Kuukausi = ? AND Palkat.Maksupv = ? ORDER BY Palkat.PalkkaId"_s,
+        db::RecordsetType::Snapshot, {Value(batch), maksupv.isValid() ? Value(maksupv) : Value()});
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto empty = [&rs](int i) { return rs.text(i).trimmed().isEmpty(); };
+        PayGaps g;
+        g.palkkaId = rs.value(0).toInt();
+        g.henkiloId = rs.value(12).isNull() ? 0 : rs.value(12).toInt();
+        g.name = rs.text(1);
+        if (empty(2) && !empty(5))
+            g.card = QList<Value>{rs.value(5), rs.value(6), rs.value(7), rs.value(8)};
+        if (empty(3) && !empty(9)) g.pension = rs.value(9);
+        if (empty(4) && !empty(11)) g.account = QList<Value>{rs.value(10), rs.value(11)};
+        if (empty(2) && empty(5)) g.missing << u"verokortti"_s;
+        // Work compensation carries no pension contribution: it needs none.
+        const QString method = (empty(2) ? rs.text(5) : rs.text(2)).trimmed().toUpper();
+        if (empty(3) && empty(9) && method != u"TYÖKORVAUS EI SOTUA")
+            g.missing << u"eläkejärjestelmä (El.maksuperintä)"_s;
+        if (empty(4) && empty(11)) g.missing << u"pankkitili"_s;
+        if (g.card || g.pension || g.account || !g.missing.isEmpty()) out.push_back(std::move(g));
+    }
+    return out;
+}
+
+// Within the batch's transaction: the pay takes from its employee what it
+// lacks and the employee now has.
+void fillPayGaps(db::Database& database, const PayGaps& g) {
+    const Value id(g.palkkaId);
+    if (g.card)
+        database.execute(
+            u"UPDATE Palkat SET Veromuoto = ?, Perusprosentti = ?, Lisaprosentti = ?, "
+            "Tuloraja = ? WHERE PalkkaId = ?"_s,
+            QList<Value>(*g.card) << id);
+    if (g.pension)
+        database.execute(u"UPDATE Palkat SET ElmPerinta = ? WHERE PalkkaId = ?"_s,
+                         {*g.pension, id});
+    if (g.account)
+        database.execute(u"UPDATE Palkat SET Pankki = ?, TiliNro = ? WHERE PalkkaId = ?"_s,
+                         QList<Value>(*g.account) << id);
+}
+
+// Every person of the batch still without what a pay needs, named before
+// anything is computed; the user decides whether to compute anyway.
+bool computeDespiteGaps(const std::vector<PayGaps>& gaps) {
+    QStringList lines;
+    QSet<std::int64_t> named;  // a person once, however many pays
+    for (const PayGaps& g : gaps)
+        if (!g.missing.isEmpty() && (g.henkiloId == 0 || !named.contains(g.henkiloId))) {
+            named.insert(g.henkiloId);
+            lines << g.name + u": "_s + g.missing.join(u", "_s);
+        }
+    if (lines.isEmpty()) return true;
+    const QString text =
+        u"Seuraavilta palkansaajilta puuttuu tietoja, joita palkka tarvitsee:\r\n\r\n"_s +
+        lines.join(u"\r\n"_s) +
+        u"\r\n\r\nIlman eläkejärjestelmää palkasta ei lasketa eläke- eikä "
+        u"työttömyysvakuutusmaksua, "
+        "ilman verokorttia ennakonpidätystä ei lasketa verokortin mukaan ja ilman pankkitiliä "
+        "palkkaa ei "
+        "voi maksaa maksuaineistolla. Merkitse tiedot kohdassa 'Perustiedot' / 'Palkansaajat' ja "
+        "laske "
+        "palkat sen jälkeen.\r\n\r\nLasketaanko palkat silti?"_s;
+    return ui::MsgBox(text, ui::style::YesNo + ui::style::Exclamation +
+                                ui::style::DefaultButton2) == ui::answer::Yes;
+}
+
 }  // namespace
 
 std::optional<PayInput> readStoredPayInput(db::Database& database, std::int64_t palkkaId)
@@ -89,6 +182,8 @@ int computeImportBatch(db::Database& database)
         ui::MsgBox(u"Laskettavia palkkoja ei löytynyt."_s, ui::style::Information);
         return 0;
     }
+    const std::vector<PayGaps> gaps = batchPayGaps(database, batch, maksupv);
+    if (!computeDespiteGaps(gaps)) return 0;
     // One transaction for the batch; the messages wait until it has ended,
     // so that no question on the screen holds the database's write lock.
     int computed = 0;
@@ -96,6 +191,7 @@ int computeImportBatch(db::Database& database)
     std::vector<PayMessage> messages;
     {
         PayBatch paysOfBatch(database);
+        for (const PayGaps& g : gaps) fillPayGaps(database, g);
         for (std::int64_t id : pays) {
             const std::optional<PayInput> in = readStoredPayInput(database, id);
             if (!in) {

@@ -1,6 +1,9 @@
 #include "payroll/imports/import_employees.h"
 
+#include "payroll/contributions.h"
 #include "payroll/imports/tax_cards.h"
+
+#include "platform/datacontrol/data_control.h"
 
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
@@ -71,13 +74,26 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
             rs.moveNext();
         }
     }
+    // A new employee gets the company's pension system as one typed into
+    // the register does: without one the pays would take no pension or
+    // unemployment contribution and say nothing of it.
+    const std::optional<QString> pension = newEmployeePensionSystem(db);
+    const Value pensionValue = pension ? Value(*pension) : Value();
+    // The existing employees whose record the import writes: a window open
+    // on one of them reads it again.
+    QList<Value> written;
+    const auto commit = [&] {
+        transaction.commit();
+        if (!written.isEmpty())
+            platform::DataControl::recordsWritten(u"Palkansaajat"_s, u"HenkiloId"_s, written);
+    };
     const int last = importRowsWithData(rows);
     for (int r = 1; r <= last; ++r) {
         const QStringList& row = rows[static_cast<size_t>(r - 1)];
         const QString code = fees ? row.value(0) : row.value(1);
         const QString name = fees ? row.value(1) : row.value(2);
         if (code.isEmpty()) {
-            transaction.commit();
+            commit();
             ui::MsgBox(u"Henkilötunnus puuttuu. Rivi "_s + QString::number(r) + u"\n\nKeskeytys!"_s,
                        ui::style::Information);
             return result;
@@ -95,13 +111,18 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
                              fees ? account : QString(), QString()};
             ++lastNumber;
             if (fees)
-                db.execute(u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Sotu, Nimi, Lahiosoite, Posti, "
-                           "Pankkitili) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                           {Value(e.id), Value(lastNumber), Value(code), Value(name), Value(address), Value(post),
-                            Value(account)});
+                db.execute(
+                    u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Sotu, Nimi, Lahiosoite, "
+                    u"Posti, "
+                    "Pankkitili, Elmperinta) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                    {Value(e.id), Value(lastNumber), Value(code), Value(name), Value(address),
+                     Value(post), Value(account), pensionValue});
             else
-                db.execute(u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Sotu, Nimi) VALUES (?, ?, ?, ?)"_s,
-                           {Value(e.id), Value(lastNumber), Value(code), Value(name)});
+                db.execute(
+                    u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Sotu, Nimi, Elmperinta) "
+                    u"VALUES "
+                    "(?, ?, ?, ?, ?)"_s,
+                    {Value(e.id), Value(lastNumber), Value(code), Value(name), pensionValue});
             if (card) {
                 writeTaxCard(db, e.id, *card);
                 e.taxForm = card->veromuoto;
@@ -118,8 +139,10 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
         if (e.taxForm.isEmpty() && card) {
             writeTaxCard(db, e.id, *card);
             e.taxForm = card->veromuoto;
+            written << Value(e.id);
         }
         if (fees && (e.name != name || e.address != address || e.post != post || e.account != account)) {
+            written << Value(e.id);
             db.execute(u"UPDATE Palkansaajat SET Nimi = ?, Lahiosoite = ?, Posti = ?, Pankkitili = ? "
                        "WHERE HenkiloId = ?"_s,
                        {Value(name), Value(address), Value(post), Value(account), Value(e.id)});
@@ -138,7 +161,7 @@ ImportEmployeesResult addImportEmployees(platform::db::Database& db, ImportKind 
                 result.missingTaxData += u"\n..."_s;
         }
     }
-    transaction.commit();
+    commit();
     if (!fees && result.added > 0)
         ui::MsgBox(u"Lisättiin uusia palkansaajia "_s + QString::number(result.added) + u" kpl."_s,
                    ui::style::Information);

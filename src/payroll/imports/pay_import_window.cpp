@@ -8,10 +8,10 @@
 #include "core/settings_texts.h"
 #include "dispatch/openers.h"
 #include "dispatch/single_window_opener.h"
+#include "payroll/imports/VerokorttienTaydennys.h"
 #include "payroll/imports/batch_compute.h"
 #include "payroll/imports/batch_delete.h"
-#include "payroll/imports/VerokorttienTaydennys.h"
-#include "payroll/window/palkkaformi.h"
+#include "platform/datacontrol/data_control.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
@@ -353,13 +353,13 @@ void PayImportWindow::showReading(const ImportReading& reading) {
 
 template <typename F>
 void PayImportWindow::changePays(F command) {
-    guarded([this, &command] {
+    guarded([&command] {
         std::optional<platform::db::Database> db = openCompany();
         if (!db) return;
         const bool changed = command(*db);
         // Closed before the pay slip window reads the pays again.
         db.reset();
-        if (changed) payListChanged();
+        if (changed) platform::DataControl::recordsWritten(u"Palkat"_s);
     });
 }
 
@@ -396,12 +396,6 @@ void PayImportWindow::cmdPoistaMaksuera_Click() {
 
 void PayImportWindow::cmdOhje_Click() {
     ui::MsgBox(importHelpText(kind_), ui::style::Information, QString::fromUtf8(kImportHelpTitle));
-}
-
-void PayImportWindow::payListChanged() {
-    // An open pay slip window shows its pays as it read them: it reads them
-    // again so that the new or computed pays are there.
-    if (Palkkaformi* paySlip = palkkaformiWindow()) paySlip->payListChanged();
 }
 
 void PayImportWindow::closeEvent(QCloseEvent* event) {

@@ -76,10 +76,9 @@ class PayImportWindow : public QWidget {
     QWidget* buildLinkBlock();
     void prepareGrid();
     void showReading(const ImportReading& reading);
-    void payListChanged();
     // Runs a command that may add, compute or delete pays on the company's
-    // database (true when it did); an open pay slip window then reads its
-    // pays again.
+    // database (true when it did); the windows open on pays are then told,
+    // and an open pay slip window reads its pays again.
     template <typename F>
     void changePays(F command);
     QString placement() const;

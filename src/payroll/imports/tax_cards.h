@@ -37,24 +37,41 @@ QString taxCardProblem(const TaxCard& card);
 // transaction).
 void writeTaxCard(platform::db::Database& db, std::int64_t henkiloId, const TaxCard& card);
 
+// An employee whose tax card is missing, with what else a pay of theirs
+// takes from the record as stored: the pension system and the bank account.
 struct MissingTaxCard {
     std::int64_t henkiloId = 0;
     QString sotu, nimi;
+    QString elmPerinta, pankkitili;
 };
 
 // The employees of the identity codes given whose tax card is missing
 // (Veromuoto empty), in the order given.
 std::vector<MissingTaxCard> missingTaxCards(platform::db::Database& db, const QStringList& codes);
 
+// The pension systems an employee may have: the code list of the employee
+// form, or TyEL, YEL and MyEL when the company has none.
+QStringList pensionSystems(platform::db::Database& db);
+
+// What is wrong with a bank account for a salary payment, in the user's
+// words, or the empty text: it must be an IBAN (a Finnish domestic account
+// is taken in its IBAN form).
+QString payAccountProblem(const QString& account);
+// The account as it is stored: an IBAN in its electronic form.
+QString payAccountStored(const QString& account);
+
 struct TypedTaxCard {
     MissingTaxCard employee;
     TaxCard card;
+    QString elmPerinta, pankkitili;  // as typed; empty: left as stored
 };
 
-// Stores the typed cards of every row that names a method, in one write
-// transaction; rows without a method are left for later. Nothing is stored
-// when any row is wrong: the answer then lists every wrong row by its
-// employee's name, else it is empty.
+// Stores, in one write transaction, the typed card of every row that names
+// a method, and every typed pension system and bank account; a row without
+// a method keeps its missing card for later. Nothing is stored when any row
+// is wrong: the answer then lists every wrong row by its employee's name,
+// else it is empty. A window open on one of the employees reads the record
+// again.
 QString saveTypedTaxCards(platform::db::Database& db, const std::vector<TypedTaxCard>& rows);
 
 }  // namespace kx::payroll::imports

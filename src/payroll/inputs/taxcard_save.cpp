@@ -3,6 +3,7 @@
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "payroll/inputs/direct_transfer.h"
+#include "platform/datacontrol/data_control.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
@@ -57,6 +58,7 @@ TaxCardSaveResult saveTaxCards(platform::db::Database& db, const TaxCardTable& t
     // One transaction: a failure leaves the employees as they were; an early
     // end keeps (commits) the rows stored before it.
     platform::db::Transaction transaction;
+    QList<platform::Value> written;
     for (int r = 1; r <= static_cast<int>(table.size()); ++r) {
         const TaxCardRow& row = table[static_cast<size_t>(r - 1)];
         const QString code = row[taxcol::Hetu];
@@ -99,9 +101,14 @@ TaxCardSaveResult saveTaxCards(platform::db::Database& db, const TaxCardTable& t
             {cellNumber(row[taxcol::UusiPerus]), cellNumber(row[taxcol::UusiLisa]),
              platform::Value(core::TekstiRahaksi(row[taxcol::UusiTuloraja].trimmed())),
              platform::Value(from), platform::Value(*employee)});
+        written << platform::Value(*employee);
         ++result.stored;
     }
     transaction.commit();
+    // An employee window open on one of them shows the new card and keeps
+    // what is typed there.
+    if (!written.isEmpty())
+        platform::DataControl::recordsWritten(u"Palkansaajat"_s, u"HenkiloId"_s, written);
     if (!result.endedEarly && window == TaxCardWindow::Verokortit)
         setDirectTransferKey(directTransferFile, u"data_updated_to_db"_s, u"1"_s);
     return result;

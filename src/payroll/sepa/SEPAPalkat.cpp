@@ -152,9 +152,11 @@ void SEPAPalkat::Form_Load() {
     const QString saved = core::LueTiedostoAsetus(settingsPath(), u"Tiedostonimi"_s);
     Text0->setText(saved.isEmpty() ? defaultFileName() : saved);
     const QString stamp = core::LueTiedostoAsetus(settingsPath(), u"TNPaivays"_s);
+    // A ticked box renews the stamp; an unticked one leaves the name as it
+    // was saved, whose own digits the stamp rule would cut at every opening.
     if (!stamp.isEmpty()) {
         CheckLisaaPaivays->setChecked(stamp.trimmed().toInt() != 0);
-        CheckLisaaPaivays_Click();
+        if (CheckLisaaPaivays->isChecked()) CheckLisaaPaivays_Click();
     }
     guarded([this] { loadPayDates(); });
 }
@@ -169,6 +171,7 @@ void SEPAPalkat::Combo1_Click() {
     const QDate payDate = core::parseDateText(Combo1->currentText().trimmed());
     if (!payDate.isValid()) {
         vaSpread2->setRowCount(0);
+        txtMaksetaan->clear();
         return;
     }
     txtErapv->setText(dueDateFor(payDate).toString(core::GetShortDateFormat()));
@@ -223,7 +226,9 @@ SalaryFileResult SEPAPalkat::NaytaPalkat() {
     SalaryFileResult result = sepa::NaytaPalkat(database, input(clock()));
     Combo1->setEditText(Combo1->currentText().trimmed());
     showRows(result);
-    if (result.ok) txtMaksetaan->setText(result.totalText);
+    // The total is always that of the pays listed, also after a stop: never
+    // the previous date's or batch's beside another list.
+    txtMaksetaan->setText(result.rows.empty() ? QString() : result.totalText);
     return result;
 }
 

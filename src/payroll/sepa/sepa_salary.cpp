@@ -222,10 +222,13 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
     from = fillPlain(from, u"PaymentInformationIdentification"_s, runId);
 
     const QString dueShown = dueDate.toString(u"dd.MM.yyyy"_s);
+    // Every pay is listed, and every one that cannot go to the bank is
+    // named with what it lacks, all at once: the list and its total stay
+    // whole, and one correction round mends them all.
+    QStringList problems;
     QString transfers;
     int n = 0;
     for (const Pay& p : pays) {
-        ++n;
         const QString iban = core::ibanElectronicForm(ibanOf(p.account));
         // The pay slip window keeps the bank's group name here, and a name
         // such as "OSUUSPANKKI" or "S-PANKKI" has a BIC's length: the bank
@@ -235,22 +238,27 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
         const QString bic = !ownBank.isEmpty() ? ownBank : bicLength(p.bic) ? p.bic : QString();
         QStringList cells{p.name, dueShown, p.period, p.amount.format(core::userLocale(), 2, false),
                           bic,    iban,     p.street, p.postal, p.sotu};
-        if (bic.isEmpty()) {
-            stop(u"Palkansaajan BIC tunnus "_s + p.bic + u" on virheellinen"_s + kCrLf + kCrLf +
-                 u"Keskeytys!"_s);
-            return result;
-        }
+        result.rows.push_back(cells);
         // Only an account that is a real IBAN goes to the bank: a typing
         // error would otherwise pay someone else or bounce the whole run.
+        if (p.account.trimmed().isEmpty()) {
+            problems << u"Palkansaajan "_s + p.name + u" pankkitilin numero puuttuu"_s;
+            continue;
+        }
         if (!core::IBANOk(iban)) {
             QString reason;
             if (!iban.startsWith(u"FI"_s)) reason = core::ibanProblem(iban);
-            stop(u"Palkansaajan "_s + p.name + u" IBAN numero "_s + p.account +
-                 u" on virheellinen"_s + (reason.isEmpty() ? QString() : u": "_s + reason) +
-                 kCrLf + kCrLf + u"Keskeytys!"_s);
-            return result;
+            problems << u"Palkansaajan "_s + p.name + u" IBAN numero "_s + p.account +
+                            u" on virheellinen"_s +
+                            (reason.isEmpty() ? QString() : u": "_s + reason);
+            continue;
         }
-        result.rows.push_back(cells);
+        if (bic.isEmpty()) {
+            problems << u"Palkansaajan "_s + p.name + u" BIC tunnus "_s +
+                            (p.bic.isEmpty() ? u"puuttuu"_s : p.bic + u" on virheellinen"_s);
+            continue;
+        }
+        ++n;
         QString copy = to;
         copy = banking::fillSepaElement(copy, u"PALKANSAAJAT_NIMI"_s, p.name);
         copy = banking::fillSepaElement(copy, u"PALKAT_AJALTA"_s, p.period);
@@ -268,12 +276,16 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
         transfers += copy;
     }
 
+    result.total = total;
+    result.totalText = localTotal(total);
+    if (!problems.isEmpty()) {
+        stop(problems.join(kCrLf) + kCrLf + kCrLf + u"Keskeytys!"_s);
+        return result;
+    }
     QString text = header + kCrLf + from + kCrLf + transfers + kCrLf + footer;
     text.replace(kCrLf + kCrLf, kCrLf);
     text = core::PoistaTyhjatXmlKentat(core::SiistiTeksti(text));
     result.text = text;
-    result.total = total;
-    result.totalText = localTotal(total);
     result.ok = true;
     return result;
 }

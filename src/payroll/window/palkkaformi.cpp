@@ -117,6 +117,9 @@ Palkkaformi::Palkkaformi(QWidget* parent) : QWidget(parent) {
     connect(&Data2, &platform::DataControl::validate, this,
             [this](int& action, int) { Data2_Validate(action); });
     connect(&Data2, &platform::DataControl::reposition, this, [this] { Data2_Reposition(); });
+    // A routine elsewhere (an import's save or calculation) wrote pays: the
+    // lists and the shown pay are read again, new pays among them.
+    connect(&Data2, &platform::DataControl::reread, this, [this] { payListChanged(); });
     connect(&Data2, &platform::DataControl::error, this,
             [](int code, const QString& text, int& response) {
                 if (code != 3021 && code != 3426)
@@ -203,7 +206,9 @@ void Palkkaformi::buildLayout() {
     Text1[6] = boxIn(f1, 6, 16, 44, u"Palkkanro"_s, u"Text1_6"_s, u"num"_s);
     Combo1[0] = comboIn(f1, 60, 16, 192, u"&Nimi"_s, u"Combo1_0"_s);
     Combo1[1] = comboIn(f1, 260, 16, 90, u"Pankkiryhmä"_s, u"Combo1_1"_s, u"C Pankit"_s);
-    Text1[2] = boxIn(f1, 356, 16, 170, u"Pankkitilin numero"_s, u"Text1_2"_s, u"ptili"_s);
+    // An account is an IBAN: the box takes letters and checks what is typed
+    // by the bank-account type of the field layer, as every account box does.
+    Text1[2] = boxIn(f1, 356, 16, 170, u"Pankkitilin numero"_s, u"Text1_2"_s, u"TT"_s);
     Combo1[4] =
         comboIn(f1, 532, 16, 110, u"El.maksuperintä"_s, u"Combo1_4"_s, u"C Eläkejärjestelmä"_s);
     Text1[3] = boxIn(f1, 6, 54, 50, u"Peruspros"_s, u"Text1_3"_s, u"num"_s, 5);

@@ -190,6 +190,10 @@ class Palkkaformi : public QWidget {
     // sumsToo is false. One transaction.
     void writeBoxes(bool sumsToo = true);
     bool checkBoxes();
+    // The bank account box checked by its type; false when refused (told).
+    bool accountAccepted(bool left);
+    // Whether the pay may take the batch and days of the start data (asks).
+    bool mayMoveToStartBatch(platform::db::Recordset& start);
     void reloadPay(std::int64_t palkkaId, bool showRows = true);
     void newPay();
     void insertRow();

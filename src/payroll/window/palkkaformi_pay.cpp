@@ -3,6 +3,7 @@
 // calculation.
 
 #include "core/files.h"
+#include "core/locale_settings.h"
 #include "core/text.h"
 #include "payroll/age.h"
 #include "payroll/compute_pay.h"
@@ -17,6 +18,8 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/fields/text_validate.h"
+#include "runtime/date_box.h"
 #include "runtime/frm_editor.h"
 #include "runtime/handover.h"
 
@@ -149,10 +152,25 @@ void Palkkaformi::showPay() {
                                             : u"1"_s);
 }
 
+bool Palkkaformi::accountAccepted(bool left) {
+    QLineEdit* box = Text1[2];
+    short cancel = 0;
+    // Left, the box is checked against its text on entry; at a save, what
+    // it holds is checked whole.
+    reg::TextValidate(box, cancel, left ? box->property("enteredText").toString() : QString(),
+                      u"Pankkitilin numero"_s);
+    return cancel == 0;
+}
+
 bool Palkkaformi::checkBoxes() {
     db::Recordset& rs = Data2.recordset();
     // The unstored first pay's boxes are checked as a stored pay's are.
     if (!rs.isOpen() || (rs.eof() && !firstPay_)) return true;
+    // An account that is none would stop the whole salary file at the bank.
+    if (DataControl::dataChanged(Text1[2]) && !accountAccepted(false)) {
+        Text1[2]->setFocus();
+        return false;
+    }
     for (const Bound& b : bound_) {
         auto* e = qobject_cast<QLineEdit*>(b.box);
         auto* c = qobject_cast<QComboBox*>(b.box);
@@ -537,7 +555,7 @@ void Palkkaformi::Combo1_Click(int index) {
         if (!readAmount(e->text()) || e->text().trimmed().isEmpty()) set(e, u"0"_s);
     set(Text1[7], emp.value(u"Veromuoto"_s).toText().contains(u"EI SOTU"_s) ? u"0"_s : companyRate);
     db::Recordset& start = Data3.recordset();
-    if (start.isOpen() && !start.eof() && !start.bof()) {
+    if (start.isOpen() && !start.eof() && !start.bof() && mayMoveToStartBatch(start)) {
         auto startField = [&start](const QString& name) {
             const db::Field f = start.field(name);
             if (f.value().isNull() &&
@@ -552,6 +570,35 @@ void Palkkaformi::Combo1_Click(int index) {
         for (const auto& [box, name] : copies) set(box, startField(name));
     }
     ageRule(emp.value(u"Sotu"_s).toText());
+}
+
+// Picking the employee again copies the employee's data into the pay; the
+// start data's batch and days only with the user's consent when the pay
+// already stands in another batch or on another day, since a pay moved in
+// silence would leave its own batch's files and reports short.
+bool Palkkaformi::mayMoveToStartBatch(db::Recordset& start) {
+    const QDate payDate = parseDate(Text3[0]->text().trimmed());
+    const QString batch = Text3[1]->text().trimmed();
+    if (!payDate.isValid() || batch.isEmpty()) return true;
+    const Value startDate = start.value(u"Maksupv"_s);
+    const QDate startDay = startDate.isNull() ? QDate() : startDate.toDate();
+    const Value startBatchValue = start.value(u"Kuukausi"_s);
+    const QString startBatch =
+        startBatchValue.isNull() ? QString() : QString::number(startBatchValue.toInt());
+    const std::optional<Money> shownBatch = readAmount(batch);
+    const bool sameBatch =
+        shownBatch && QString::number(std::int64_t(shownBatch->toDouble())) == startBatch;
+    if (startDay == payDate && sameBatch) return true;
+    const QString format = core::GetShortDateFormat();
+    return ui::MsgBox(u"Palkka on maksuerässä "_s + batch + u", maksupäivä "_s +
+                          payDate.toString(format) +
+                          u". Palkanmaksun aloitustiedoissa on maksuerä "_s + startBatch +
+                          u", maksupäivä "_s + startDay.toString(format) +
+                          u".\n\nSiirretäänkö palkka aloitustietojen maksuerään ja "
+                          "maksupäivälle? Jos vastaat 'Ei', palkkaan kopioidaan vain "
+                          "palkansaajan tiedot ja palkka pysyy entisessä maksuerässä."_s,
+                      ui::style::YesNo | ui::style::Question | ui::style::DefaultButton2,
+                      u"Palkansaajan valinta"_s) == ui::answer::Yes;
 }
 
 bool Palkkaformi::Combo1_DropDown() {
@@ -673,7 +720,14 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && DataControl::dataChanged(e)) {
-            if (e == Text1[7]) {
+            if (e == Text1[2]) {
+                // Only the user leaving the box counts, not the window
+                // losing the focus to a message.
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                    !accountAccepted(true))
+                    runtime::keepForCorrection(e);
+            } else if (e == Text1[7]) {
                 // The shown pay's own received daily allowances, not those
                 // of the pay calculated last.
                 Text2[15]->setText(formatSum(payslip::socialSecurityReduction(

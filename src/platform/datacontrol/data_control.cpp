@@ -3,7 +3,9 @@
 #include "platform/db/errors.h"
 #include "platform/error.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace kx::platform {
 
@@ -17,11 +19,21 @@ db::Database openServerDatabase(const QString& connectText, int) {
 
 DataControl::ServerOpener g_serverOpener = openServerDatabase;
 
+// The data controls alive in the process, for the notices of writes made
+// behind them.
+std::vector<DataControl*>& liveControls() {
+    static std::vector<DataControl*> controls;
+    return controls;
+}
+
 }  // namespace
 
-DataControl::DataControl(QObject* parent) : QObject(parent) {}
+DataControl::DataControl(QObject* parent) : QObject(parent) { liveControls().push_back(this); }
 
-DataControl::~DataControl() = default;
+DataControl::~DataControl() {
+    auto& live = liveControls();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
 
 void DataControl::setServerOpener(ServerOpener opener) { g_serverOpener = opener; }
 
@@ -342,6 +354,60 @@ bool DataControl::find(const std::function<bool(const db::Recordset&)>& match, F
     if (saved) recordset_.setBookmark(*saved);
     if (found < 0) return false;
     return moveToPosition(found);
+}
+
+bool DataControl::showsRecordOf(const QString& table, const QString& keyColumn,
+                                const QList<Value>& keys) const {
+    db::Recordset rs = recordset_;
+    if (!rs.isOpen()) return false;
+    const bool current = !rs.eof() && !rs.bof() && rs.editMode() != db::EditMode::Adding;
+    bool ofTable = false;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        const db::Field f = rs.field(i);
+        if (f.sourceTable().compare(table, Qt::CaseInsensitive) != 0) continue;
+        ofTable = true;
+        if (keyColumn.isEmpty()) return true;
+        if (!current || f.sourceField().compare(keyColumn, Qt::CaseInsensitive) != 0) continue;
+        const Value shown = rs.value(i);
+        return std::any_of(keys.begin(), keys.end(), [&shown](const Value& key) {
+            return !shown.isNull() && !key.isNull() && key.toText() == shown.toText();
+        });
+    }
+    return ofTable && keyColumn.isEmpty();
+}
+
+void DataControl::recordsWritten(const QString& table, const QString& keyColumn,
+                                 const QList<Value>& keys) {
+    // A copy: a window that reads its record again may open or close others.
+    const std::vector<DataControl*> live = liveControls();
+    for (DataControl* control : live) {
+        const auto& now = liveControls();
+        if (std::find(now.begin(), now.end(), control) == now.end()) continue;
+        try {
+            if (control->showsRecordOf(table, keyColumn, keys)) control->rereadRecord();
+        } catch (const Error&) {
+            // A record gone meanwhile: the window's next move or write says so.
+        }
+    }
+}
+
+void DataControl::rereadRecord() {
+    if (!recordset_.isOpen()) return;
+    // Without a record of its own the window still hears of the rows
+    // written: its lists may hold them.
+    if (recordset_.eof() || recordset_.bof() || recordset_.editMode() == db::EditMode::Adding) {
+        emit reread();
+        return;
+    }
+    recordset_.reread();
+    for (const auto& b : bound_) {
+        if (!b || dataChanged(b)) continue;
+        const int i = recordset_.fieldIndex(b->property(kDataField).toString());
+        if (i < 0) continue;
+        setControlText(b, formatValue(recordset_.value(i), recordset_.field(i).type()));
+        setDataChanged(b, false);
+    }
+    emit reread();
 }
 
 db::Recordset DataControl::cloneRecordset() {

@@ -123,11 +123,29 @@ public:
     // action after it (0 when cancelled).
     int runValidate(int action, bool save);
 
-signals:
+    // ---- writes made behind the window ---------------------------------------
+    // One user in one program: a routine that has written (and committed)
+    // rows of a table tells the windows open on them. Every data control of
+    // the process whose record source reads that table reads its record
+    // again, as rereadRecord does; when a key column is named, only those
+    // whose record on screen has one of the keys given.
+    static void recordsWritten(const QString& table, const QString& keyColumn = {},
+                               const QList<Value>& keys = {});
+    // The current record read again as stored: the bound controls the user
+    // has not typed into show the stored values, the typed ones keep their
+    // text and their changed mark, and the stored record becomes the one a
+    // later write is checked against, so that the typing is written over
+    // the routine's change instead of being refused as another user's.
+    // Emits reread(), also without a current record.
+    void rereadRecord();
+
+  signals:
     void refreshed();
     void reposition();
     // updateRecord wrote the record (added or changed); it is the current row.
     void written();
+    // rereadRecord read the record again: the window's own displays follow.
+    void reread();
     // action in/out: set it to 0 to cancel; save: bound controls changed.
     void validate(int& action, int save);
     // code: the engine's error number; response in/out: 0 continue quietly.
@@ -145,6 +163,8 @@ private:
     db::Recordset recordset_;
     QVector<QPointer<QObject>> bound_;
     bool validateAndWrite(int action);
+    bool showsRecordOf(const QString& table, const QString& keyColumn,
+                       const QList<Value>& keys) const;
     void afterMove();
 };
 

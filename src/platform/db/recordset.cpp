@@ -545,6 +545,7 @@ void Recordset::edit() { core().beginEdit(); }
 void Recordset::addNew() { core().beginAdd(); }
 void Recordset::update() { core().update(); }
 void Recordset::cancelUpdate() { core().cancelUpdate(); }
+void Recordset::reread() { core().rereadCurrent(); }
 void Recordset::deleteRecord() { core().deleteCurrent(); }
 EditMode Recordset::editMode() const { return core().mode_; }
 

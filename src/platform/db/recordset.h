@@ -97,6 +97,11 @@ class Recordset {
     // the one that was current before it; lastModified() gives the new one.
     void update();
     void cancelUpdate();
+    // Reads the current record again as stored and takes what it reads as
+    // the record a later Edit is checked against: a window that shows a
+    // record its own program has just written elsewhere writes over it
+    // without a conflict. Does nothing without a current record.
+    void reread();
     // Deletes the current record; it stays current (with Error 3167 on its
     // fields) until the next move.
     void deleteRecord();

@@ -167,6 +167,14 @@ void RecordsetCore::rememberOrigin(qint64 row) {
     originRow_ = row;
 }
 
+void RecordsetCore::rereadCurrent() {
+    if (bof_ || eof_ || current_ < 0 || current_ >= fetched_ || !hasKey_ || refreshSql_.isEmpty() ||
+        deleted_[size_t(current_)] || mode_ == EditMode::Adding)
+        return;
+    refreshRow(current_);
+    if (!deleted_[size_t(current_)]) rememberOrigin(current_);
+}
+
 bool RecordsetCore::changedElsewhere(qint64 row) {
     if (!hasKey_ || refreshSql_.isEmpty() || originRow_ != row ||
         origin_.size() != static_cast<size_t>(ncols_))

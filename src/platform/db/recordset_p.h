@@ -173,6 +173,7 @@ class RecordsetCore {
     void refreshRow(qint64 row);
     bool changedElsewhere(qint64 row);
     void rememberOrigin(qint64 row);
+    void rereadCurrent();
     void appendRowCells(Statement* stmt, int first);
     void ensureCells(qint64 rows);  // cells for the first rows of the store
     Statement* writeStatement(bool insert);

@@ -39,6 +39,7 @@ void addDefinitionActions(const QString& definition, DefinitionActions actions) 
         if (!entry.shownButtons.contains(key, Qt::CaseInsensitive)) entry.shownButtons << key;
     if (actions.newRecord) entry.newRecord = std::move(actions.newRecord);
     entry.deleteCascades += actions.deleteCascades;
+    entry.beforeRead += actions.beforeRead;
     entry.onOpen += actions.onOpen;
     entry.mayWrite += actions.mayWrite;
     entry.beforeWrite += actions.beforeWrite;

@@ -45,6 +45,11 @@ struct DefinitionActions {
     // Tables whose rows referring to the record go with it, besides the
     // row grid's own rows table.
     QVector<DeleteCascade> deleteCascades;
+    // What runs at the start of the window's load, before the definition
+    // is read and the window reads its first record: a change made here is
+    // what the first record shows, and what the user types into it is
+    // written over no change of its own.
+    QVector<std::function<void(RegisterWindow&)>> beforeRead;
     // What runs at the end of the window's load, in order.
     QVector<std::function<void(RegisterWindow&)>> onOpen;
     // Questions asked when the record check passed, before anything of the

@@ -6,6 +6,7 @@
 
 #include "core/company.h"
 #include "core/context.h"
+#include "core/database.h"
 #include "core/error_handler.h"
 #include "core/locale_settings.h"
 #include "core/translation.h"
@@ -235,7 +236,10 @@ void barcodeEntered(RegisterWindow& w) {
 
 void updateTaxDates(RegisterWindow& w) {
     if (w.twin()) return;
-    core::runStep([&w] { PaivitaVerolaskAlkuPaiva(w.Data1.database()); });
+    core::runStep([] {
+        db::Database database;
+        if (core::AvaaTietokanta(database)) PaivitaVerolaskAlkuPaiva(database);
+    });
 }
 
 // ---- template invoices -------------------------------------------------------------------
@@ -492,6 +496,9 @@ void addTableDefinitionActions() {
     addDefinitionActions(u"OSTOLASK.FLD"_s, std::move(purchases));
 
     DefinitionActions employees;
+    // Before the first record is read, and once more when the window has
+    // opened (which then changes nothing).
+    employees.beforeRead << &updateTaxDates;
     employees.onOpen << &updateTaxDates;
     addDefinitionActions(u"PALKANSAAJAT.FLD"_s, std::move(employees));
 

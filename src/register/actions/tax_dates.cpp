@@ -2,6 +2,7 @@
 
 #include "register/actions/tax_dates.h"
 
+#include "platform/datacontrol/data_control.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 
@@ -27,6 +28,8 @@ int PaivitaVerolaskAlkuPaiva(db::Database& database, const QDate& today) {
                        "AND (VerolaskAlkPv IS NULL OR VerolaskAlkPv < ?)"),
         {Value(firstOfYear), Value(firstOfYear)});
     transaction.commit();
+    // An employee window already open shows the dates from now on.
+    if (changed > 0) platform::DataControl::recordsWritten(QStringLiteral("Palkansaajat"));
     return static_cast<int>(changed);
 }
 
