@@ -815,4 +815,56 @@ TEST_F(MeteredStartRoad, AStartReadingAPriceChangeBeforeTheBalancingAndAPaymentD
     kx::test::expectRoadInvariants(prompts());
 }
 
+// District heating, read to tenths of a MWh. Its invoices printed the
+// readings rounded ("lukema 3 201 - 3 224" for 3200,5 and 3224,1, billed as
+// 23,6 MWh); they now print them as typed. Its company form offered the RF
+// reference box, which the kind ignored; it is offered only where it holds.
+class HeatDecimalsRoad : public MeteredStartRoad {
+  protected:
+    void rfBoxIsNotOffered() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(field(w, u"RFviite"_s), nullptr);
+        EXPECT_NE(field(w, u"ViiteAlkuosa"_s), nullptr);
+        closeFront();
+    }
+    void typeHeatReading() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeReadingRow(
+            w, {u"1001"_s, u"1.1.2026"_s, u"3200,5"_s, u"31.1.2026"_s, u"3224,1"_s}));
+        closeFront();
+        // The previous reading was typed: nothing to ask.
+        EXPECT_FALSE(wasTold(u"alkulukema"_s)) << toldSoFar().toStdString();
+        ASSERT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),
+                  QStringList{u"3200.50|3224.10|23.60"_s})
+            << toldSoFar().toStdString();
+    }
+    void printedReadings() {
+        auto* w = openRegister({u"Myynti"_s, u"Laskut"_s});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pick(w, u"esikatsele"_s, u"Lomake1/Viivakoodit"_s));
+        const QString pdf = folder() + u"lampolasku.pdf"_s;
+        ASSERT_NO_FATAL_FAILURE(savePreview(pdf));
+        closeFront();
+        const QString printed = kx::test::pdfText(pdf).simplified();
+        for (const QString& words : {u"lukema 3 200,5 - 3 224,1"_s, u"23,6 MWh 2,40"_s})
+            EXPECT_TRUE(printed.contains(words)) << words.toStdString() << " not in\n"
+                                                 << printed.toStdString();
+    }
+};
+
+TEST_F(HeatDecimalsRoad, HeatReadingsPrintAsTypedAndNoRfBoxIsOffered) {
+    ASSERT_TRUE(start(u"KAUKO_desimaalit"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lämpö Oy Kaukonen"_s, u"LAMPO"_s, u"MWh"_s));
+    ASSERT_NO_FATAL_FAILURE(rfBoxIsNotOffered());
+    ASSERT_NO_FATAL_FAILURE(typeHeatReading());
+    ASSERT_NO_FATAL_FAILURE(runOn(u"2.2.2026"_s, u"Tammikuu 2026"_s, false, true, u"1.1.2026"_s));
+    // 23,6 MWh at 2,40: 56,64 + VAT 25,5 % 14,44.
+    ASSERT_EQ(one(u"SELECT Yht_mk, Pankkiviite FROM Laskut"_s), u"71.08|10016"_s)
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(printedReadings());
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace
