@@ -652,6 +652,31 @@ class MeteredStartRoad : public MeteredMonthRoad {
         EXPECT_EQ(date(u"SELECT EdPaivays FROM Lukemat"_s), QDate(2026, 12, 31));
     }
 
+    // A second meter, new, that starts from 0: its first reading is no start
+    // reading, and "Ei" keeps it as typed, billed from 0.
+    void typeNewMetersFirstReading() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_NE(w, nullptr);
+        pressButton(w, u"uusi"_s);
+        typeAll(w, {{"Mittarinumero", u"M-200"_s}, {"Asiakasnumero", u"1001"_s}});
+        closeFront();
+        w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_NE(w, nullptr);
+        pressButton(w, u"uusi"_s);
+        prompts().clear();
+        prompts().answer(answer::No);  // "... mittarin alkulukema?"
+        typeAll(w, {{"MittariID", u"1002"_s}, {"Paivays", u"31.12.2026"_s}, {"Lukema", u"5"_s}});
+        EXPECT_TRUE(wasTold(u"Onko lukema 5 (31.12.2026) mittarin alkulukema?"_s))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(text(w, u"EdPaivays"_s), QString());
+        EXPECT_EQ(text(w, u"Paivays"_s), u"31.12.2026"_s);
+        closeFront();
+        ASSERT_EQ(rows(u"SELECT MittariID, EdLukema, Lukema, Kulutus FROM Lukemat ORDER BY "
+                       "MittariID"_s),
+                  (QStringList{u"1001.00|1200.00|0.00|0.00"_s, u"1002.00|-|5.00|5.00"_s}))
+            << toldSoFar().toStdString();
+    }
+
     // Both fee types' prices raised from 2,40 to 2,60 in the product
     // register, then carried into the billing bases by the price-change
     // window.
@@ -697,7 +722,8 @@ class MeteredStartRoad : public MeteredMonthRoad {
         choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
         auto* w = front<kx::invoicing::metered::MittLukemat>();
         ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
-        ASSERT_EQ(w->vaSpread1->rowCount(), 1) << toldSoFar().toStdString();
+        ASSERT_EQ(w->vaSpread1->rowCount(), 2) << toldSoFar().toStdString();
+        ASSERT_EQ(w->vaSpread1->text(2, 1), u"M-100"_s);
         EXPECT_TRUE(w->vaSpread1->text(6, 1).startsWith(u"1"_s))
             << w->vaSpread1->text(6, 1).toStdString();
         reach(w);
@@ -705,7 +731,7 @@ class MeteredStartRoad : public MeteredMonthRoad {
         typeText(u"31.1.2027\t1245\t"_s);
         EXPECT_EQ(w->vaSpread1->text(9, 1), u"45,00"_s);
         closeWindow(w);
-        ASSERT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),
+        ASSERT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat WHERE MittariID = 1001"_s),
                   QStringList{u"1200.00|1245.00|45.00"_s})
             << toldSoFar().toStdString();
     }
@@ -791,6 +817,7 @@ TEST_F(MeteredStartRoad, AStartReadingAPriceChangeBeforeTheBalancingAndAPaymentD
     ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Vesiosuuskunta Lähde"_s, u"VESI"_s, u"m3"_s));
     ASSERT_NO_FATAL_FAILURE(typeEstimateFee());
     ASSERT_NO_FATAL_FAILURE(typeStartReading());
+    ASSERT_NO_FATAL_FAILURE(typeNewMetersFirstReading());
     // January's estimate at 2,40: 96,00 + VAT 24,48.
     ASSERT_NO_FATAL_FAILURE(runOn(u"2.1.2027"_s, u"Tammikuu 2027"_s, true, false));
     ASSERT_NO_FATAL_FAILURE(changePrices());
