@@ -856,14 +856,30 @@ class HeatDecimalsRoad : public MeteredStartRoad {
         EXPECT_NE(field(w, u"ViiteAlkuosa"_s), nullptr);
         closeFront();
     }
+    // The start reading typed as the guide says, the previous reading and
+    // its day with no reading yet, then the month's reading typed in the
+    // reading window. Typed alone, the start once left a negative
+    // consumption (-3200,5) stored on its row.
     void typeHeatReading() {
         auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
         ASSERT_NE(w, nullptr);
-        ASSERT_NO_FATAL_FAILURE(typeReadingRow(
-            w, {u"1001"_s, u"1.1.2026"_s, u"3200,5"_s, u"31.1.2026"_s, u"3224,1"_s}));
+        typeAll(
+            w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"1.1.2026"_s}, {"EdLukema", u"3200,5"_s}});
         closeFront();
         // The previous reading was typed: nothing to ask.
         EXPECT_FALSE(wasTold(u"alkulukema"_s)) << toldSoFar().toStdString();
+        ASSERT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),
+                  QStringList{u"3200.50|0.00|0.00"_s})
+            << toldSoFar().toStdString();
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        auto* r = front<kx::invoicing::metered::MittLukemat>();
+        ASSERT_NE(r, nullptr) << toldSoFar().toStdString();
+        ASSERT_EQ(r->vaSpread1->rowCount(), 1) << toldSoFar().toStdString();
+        reach(r);
+        kx::test::clickCell(*r->vaSpread1, 7, 1);
+        typeText(u"31.1.2026\t3224,1\t"_s);
+        EXPECT_EQ(r->vaSpread1->text(9, 1), u"23,6000"_s);
+        closeWindow(r);
         ASSERT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),
                   QStringList{u"3200.50|3224.10|23.60"_s})
             << toldSoFar().toStdString();

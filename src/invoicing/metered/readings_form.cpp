@@ -94,6 +94,26 @@ bool startReadingAsked(reg::RegisterWindow& w, QLineEdit* reading, QLineEdit* pr
     return true;
 }
 
+// The consumption as the reading rule gives it: the reading less the
+// previous one when there is a reading, 0 otherwise. The form's own
+// calculation subtracts regardless, so a start reading typed alone (the
+// previous reading, no reading yet) was stored as a negative consumption.
+void consumptionByRule(reg::RegisterWindow& w, int d) {
+    QLineEdit* consumption = boxOf(w, u"Kulutus"_s);
+    QLineEdit* previous = boxOf(w, u"EdLukema"_s);
+    QLineEdit* reading = boxOf(w, u"Lukema"_s);
+    if (!consumption || !previous || !reading) return;
+    const Money k =
+        kulutus(core::TekstiRahaksi(previous->text()), core::TekstiRahaksi(reading->text()));
+    DataControl::setControlText(consumption, k.format(core::userLocale(), d, false));
+}
+
+int readingDecimals() { return core::OhjelmaKoodi == u"KAUKO"_s ? 4 : 2; }
+
+void previousReadingLeft(QWidget* window, int) {
+    consumptionByRule(*static_cast<reg::RegisterWindow*>(window), readingDecimals());
+}
+
 // A reading below the last one is a changed meter or a mistyped reading: a
 // changed meter starts from 0, so its consumption is the new reading; a
 // mistake gets the reading it replaced back and the box keeps the focus. A
@@ -103,12 +123,14 @@ void readingLeft(QWidget* window, int field) {
     QLineEdit* reading = w.text1(field);
     QLineEdit* previous = boxOf(w, u"EdLukema"_s);
     if (!reading || !previous) return;
-    const int decimals = core::OhjelmaKoodi == u"KAUKO"_s ? 4 : 2;
-    if (startReadingAsked(w, reading, previous, decimals)) return;
+    const int d = readingDecimals();
+    if (startReadingAsked(w, reading, previous, d)) return;
     const Money ed = core::TekstiRahaksi(previous->text());
     const Money uusi = core::TekstiRahaksi(reading->text());
-    if (uusi <= Money() || uusi >= ed) return;
-    const int d = core::OhjelmaKoodi == u"KAUKO"_s ? 4 : 2;
+    if (uusi <= Money() || uusi >= ed) {
+        consumptionByRule(w, d);
+        return;
+    }
     const QLocale& locale = core::userLocale();
     const int answer = ui::MsgBox(
         u"Uusi lukema "_s + uusi.format(locale, d, false) + u" on pienempi kuin edellinen lukema "_s +
@@ -137,6 +159,8 @@ void registerReadingsForm() {
     b.definition = kDefinition;
     b.fieldExit = readingLeft;
     reg::registerColumnBehaviour(u"Lukema"_s, b);
+    b.fieldExit = previousReadingLeft;
+    reg::registerColumnBehaviour(u"EdLukema"_s, b);
 }
 
 }  // namespace kx::invoicing::metered
