@@ -218,8 +218,12 @@ YhtionLaskuehdot HaeYhtionLaskuehdot() {
     return out;
 }
 
+bool rfReferencesOffered(const QString& programKind) {
+    return programKind.compare(u"LASKU", Qt::CaseInsensitive) == 0;
+}
+
 QString HaeRFviite() {
-    if (currentKind() != u"LASKU") return QString();
+    if (!rfReferencesOffered(currentKind())) return QString();
     db::Database handle;
     db::Recordset rs = openReported(handle, QStringLiteral("Yhtio"));
     try {

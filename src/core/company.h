@@ -32,6 +32,9 @@ QString HaeAlvLaskenta();
 // address option; the outputs keep what they held on failure.
 void HaeAlvLaskentaJaToimitusosoitteet(QString& vatMode, int& deliveryAddresses);
 QString HaeRFviite();
+// Whether the program kind issues RF references by the company's setting:
+// only sales invoicing does; HaeRFviite answers the empty text elsewhere.
+bool rfReferencesOffered(const QString& programKind);
 // What the company record gives a new invoice of the invoicing kinds: its
 // payment term and its penalty interest, the interest as a number text in the
 // user's form ("7,5"; the English company has no term). Both are empty when

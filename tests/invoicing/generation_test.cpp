@@ -329,12 +329,57 @@ TEST_P(Generation, BalancingTidiesTheReadingsAndEstimateRowsFirst) {
                                "WHERE LukemaID > 3 ORDER BY LukemaID",
                                {0, 3}),
               (QStringList{"5|2025-01-01|0.00|502", "6|2026-01-01|-|0"}));
-    // Deducted: the two estimates of meter 3 since the date, now both its own.
+    // Deducted: the two estimates of meter 3 since the date, now both its own,
+    // each at the price it was invoiced at (the row stored without a price at
+    // the fee type's present one).
     EXPECT_EQ(rows(),
               (QStringList{"502|1|TASAUS|Tasaus|m3|8.00|2.48|24.00|19.84|16.00|3.84|3|0.00|8.00|"
                            "2025-01-01|2026-11-30|0.00|0.00|-",
-                           "502|2|ARVIO|Vesi, arvio|m3|-45.00|2.48|24.00|-104.40|-84.19|-20.21|3|"
+                           "502|2|ARVIO|Vesi, arvio|m3|-5.00|2.48|24.00|-12.40|-10.00|-2.40|3|"
+                           "-|-|-|-|0.00|0.00|-",
+                           "502|3|ARVIO|Vesi, arvio|m3|-40.00|2.30|24.00|-92.00|-74.19|-17.81|3|"
                            "-|-|-|-|0.00|0.00|-"}));
+}
+
+// After a price change the deduction row of the estimates took the fee
+// type's new price while crediting the amounts invoiced at the old one: the
+// paper, the e-invoice and the invoice window showed -40 m3 at 2,48 against
+// a row total of -92,00, and the window recomputed it. A deduction row now
+// carries the price its estimates were invoiced at, one row per price, so
+// that each row's quantity times its price is what it credits.
+TEST_P(Generation, ADeductionRowCarriesThePriceItsEstimatesWereInvoicedAt) {
+    if (IsSkipped()) return;
+    // Meter 3: 40 m3 estimated at 2,30 in January; the price went up to 2,48
+    // and June's 45 m3 were estimated at it; then the meter was read.
+    db.execute(
+        "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Viitteenne2, Yht_mk) VALUES (498, 102, "
+        "#06/01/2026#, '1310', 111.60)");
+    db.execute(
+        "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Nimike, Yks, Maara, Yks_hinta, "
+        "Alv_pros, Yht_mk, Al_veroton, Alv_mk, MittariId) VALUES (498, 1, 'ARVIO', 'Vesi, arvio', "
+        "'m3', 45, 2.48, 24, 111.60, 90, 21.60, 3)");
+    db.execute(
+        "INSERT INTO Laskutusrivit (MittariID, Rivi, MaksulajiID, Nimike, Yksikko) VALUES (3, 3, "
+        "'TASAUS', 'Tasaus', 'm3')");
+    db.execute(
+        "INSERT INTO Lukemat (MittariID, Rivi, EdPaivays, EdLukema, Paivays, Lukema, Kulutus, "
+        "Laskutettu) VALUES (3, 2, #12/31/2025#, 50, #11/30/2026#, 140, 90, 0)");
+    prompts.answer(ui::answer::Ok);
+    EXPECT_EQ(MuodostaLaskut(db, run({.tasauslaskutus = true}, {3})).invoices, 1);
+    EXPECT_EQ(rows(),
+              (QStringList{"502|1|TASAUS|Tasaus|m3|90.00|2.48|24.00|223.20|180.00|43.20|3|50.00|"
+                           "140.00|2025-12-31|2026-11-30|0.00|0.00|-",
+                           "502|2|ARVIO|Vesi, arvio|m3|-45.00|2.48|24.00|-111.60|-90.00|-21.60|3|"
+                           "-|-|-|-|0.00|0.00|-",
+                           "502|3|ARVIO|Vesi, arvio|m3|-40.00|2.30|24.00|-92.00|-74.19|-17.81|3|"
+                           "-|-|-|-|0.00|0.00|-"}));
+    // Every row's quantity times its price is its total, so the rows add up
+    // to the invoice whoever recomputes them.
+    EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro = 502 AND "
+                    "Round(Maara * Yks_hinta, 2) <> Yht_mk"),
+              0);
+    EXPECT_EQ(kx::test::rowsOf(db, "SELECT Yht_mk FROM Laskut WHERE Laskunro = 502"),
+              QStringList{"19.60"});
 }
 
 // Two months' runs on one day. Balancing once deducted the estimates by

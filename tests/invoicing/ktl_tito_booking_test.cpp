@@ -249,5 +249,67 @@ TEST(CsvLayout, AFileOfNoKnownFormatSaysSo) {
     EXPECT_TRUE(read.ongelmat[0].odotettiin.endsWith("tiedoston muotoa ei tunnistettu"));
 }
 
+// A payment made on the 2nd and booked by the bank on the 3rd was stored as
+// paid on the 3rd: every reader's payment date was dropped for the booking
+// day. A payment is dated by the day the file says it was paid, the booking
+// day is kept beside it, and a file that gives no payment date dates the
+// payment by its booking day.
+TEST_F(BankFileBooking, APaymentIsDatedByTheDayItWasPaidAndKeepsItsBookingDay) {
+    const struct {
+        const char* name;
+        std::function<LukuTulos(const QByteArray&)> read;
+        QStringList lines;
+        QString stored;  // "paid|booked"
+    } cases[] = {
+        {"KTL",
+         [](const QByteArray& b) { return lueKtlTiedosto(b, "/pankki/viitteet.txt", kFi); },
+         {kHeader, payment(u'3', kOwn, "D1", "10016", "10000"), totals(1, "10000", 0, "0")},
+         "2024-01-02|2024-01-03"},
+        // A camt.054 transaction without its acceptance time leaves ".." in
+        // the payment date's column.
+        {"no payment date",
+         [](const QByteArray&) {
+             LukuTulos t;
+             Viitemaksu r;
+             r.solu(sarake::Tietue) = "VCOM";
+             r.solu(sarake::Pankkitili) = "FI2112345600000785";
+             r.solu(sarake::Kirjauspv) = "03.01.2024";
+             r.solu(sarake::Maksupv) = "..";
+             r.solu(sarake::ArkTunnus) = "D2";
+             r.solu(sarake::Viite) = "10016";
+             r.solu(sarake::Maksu) = "100.00";
+             r.maara = *platform::Money::parse(u"100.00");
+             t.rivit.push_back(r);
+             return t;
+         },
+         {},
+         "2024-01-03|2024-01-03"},
+        {"TITO",
+         [](const QByteArray& b) { return lueTitoTiedosto(b, "/pankki/tito.txt", kFi); },
+         {kT00, t10("240103AR0000000009", "+000000000000010000", "10016", "MAKSAJA OY")},
+         "2024-01-01|2024-01-03"},
+        {"CSV",
+         [](const QByteArray& b) {
+             return lueCsvTiedosto(b, "/pankki/tapahtumat.csv", "FI2112345600000785", kFi);
+         },
+         {"Kirjauspäivä;Maksupäivä;Määrä;Laji;Selitys;Saaja/Maksaja;Tili;Viite;Viesti;"
+          "Arkistotunnus",
+          "03.01.2024;02.01.2024;100,00;710;VIITESIIRTO;Maksaja;FI;10016;;C9"},
+         "2024-01-02|2024-01-03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        LukuTulos read = c.read(file(c.lines));
+        ASSERT_EQ(read.rivit.size(), 1u) << problems(read).join("\n").toStdString();
+        book(read.rivit);
+        EXPECT_EQ(notes(read.rivit), (QStringList{"Kirjattu", ""}));
+        EXPECT_EQ(ledger.column("SELECT Format(Maksupv, 'yyyy-mm-dd') & '|' & "
+                                "Format(Kirjauspv, 'yyyy-mm-dd') FROM Maksut WHERE Lasku_nro = "
+                                "1001"),
+                  QStringList{c.stored});
+    }
+}
+
 }  // namespace
 }  // namespace kx::test

@@ -140,6 +140,33 @@ TEST_F(CompanyRecord, EveryColumnItShowsIsStoredAndReadBack) {
     EXPECT_FALSE(w->button("poista")->isEnabled());
 }
 
+// The company form is shared by every Finnish invoicing kind. Its "RF-viite"
+// box, ticked in the district-heating kind, was ignored: its invoices kept
+// national references and barcodes of version 4. Only sales invoicing
+// issues RF references, so only sales invoicing offers the box.
+TEST_F(CompanyRecord, TheRfReferenceBoxIsOfferedOnlyWhereItHolds) {
+    const struct {
+        const char* kind;
+        bool offered;
+    } kinds[] = {{"LASKU", true},  {"SOPIM", false}, {"JASEN", false},
+                 {"VESIL", false}, {"VUOKR", false}, {"KAUKO", false}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        if (!path.isEmpty()) QFile::remove(path);
+        ASSERT_NO_FATAL_FAILURE(useDemo(k.kind));
+        reg::RegisterWindow* w = openShown("Laskuttajatiedot");
+        ASSERT_TRUE(w) << messages().join("\n").toStdString();
+        bool shown = false;
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->property("dataField").toString().compare("RFviite", Qt::CaseInsensitive) == 0)
+                shown = true;
+        EXPECT_EQ(shown, k.offered);
+        // The other settings of the page stay on it.
+        ASSERT_NE(field(w, "ViiteAlkuosa"), nullptr);
+        delete w;
+    }
+}
+
 // A typed invoice whose penalty interest is empty takes the company record's
 // when its customer is left; an interest typed on the invoice stays.
 TEST_F(CompanyRecord, ATypedInvoiceTakesTheCompanysPenaltyInterest) {

@@ -445,6 +445,36 @@ TEST_F(LaskuRoad, AReferencePaymentFromACamt054NotificationIsBookedToItsInvoice)
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A camt.054 payment accepted from the payer on one day and booked by the
+// bank on the next was stored as paid on its booking day. It is dated by
+// its acceptance day, the booking day kept beside it, and the payments
+// register shows both.
+TEST_F(LaskuRoad, ACamt054PaymentIsDatedByItsAcceptanceDayAndKeepsItsBookingDay) {
+    const QString file = folder() + u"camt054.xml"_s;
+    ASSERT_NO_FATAL_FAILURE(invoicePaidInPartByCamt054(file));
+    const QDate paid = QDate::currentDate(), booked = paid.addDays(1);
+    const QByteArray notification =
+        camt054(u"FI21 1234 5600 0007 85"_s,
+                {{one(u"SELECT Pankkiviite FROM Laskut"_s), u"100.40"_s}}, booked, paid);
+    ASSERT_EQ(kx::test::schemaProblems(notification, u"iso20022/camt.054.001.02.xsd"_s), QString())
+        << notification.toStdString();
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(notification);
+    }
+    ASSERT_NO_FATAL_FAILURE(bookBankFile(u"FI2112345600000785"_s, file, 1));
+    EXPECT_TRUE(wasTold(u"Kirjattu 100,40 e.  1 kpl."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(date(u"SELECT Maksupv FROM Maksut"_s), paid);
+    EXPECT_EQ(date(u"SELECT Kirjauspv FROM Maksut"_s), booked);
+    auto* w = openRegister({u"Myynti"_s, u"Maksut"_s});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w, u"Maksupv"_s), paid.toString(u"d.M.yyyy"_s));
+    EXPECT_EQ(text(w, u"Kirjauspv"_s), booked.toString(u"d.M.yyyy"_s));
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // The reference booking opened before its payment definitions said only
 // "Tallenna ensin maksumäärittelyt!", without saying where, and stayed empty
 // after they were saved until it was closed and opened again; a file name

@@ -9,6 +9,7 @@
 // received; books the rest from a reference-payment file as the bank writes
 // it; the invoice is then paid in full.
 
+#include "common/grid_typing.h"
 #include "common/schema_check.h"
 #include "invariants.h"
 #include "month.h"
@@ -17,15 +18,19 @@
 #include "invoicing/bankfiles/viite_window.h"
 #include "invoicing/contracts/batch_boxes_panel.h"
 #include "invoicing/einvoice/frm_verkkolaskut.h"
+#include "invoicing/metered/price_change_window.h"
+#include "invoicing/metered/readings_window.h"
 #include "invoicing/metered/vesilaskut_window.h"
 #include "invoicing/payments/payments_window.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
 #include "road.h"
+#include "road_outputs.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -39,7 +44,7 @@ using kx::test::typeText;
 
 namespace {
 
-class MeteredRoad : public kx::test::Road {
+class MeteredRoad : public kx::test::RoadOutputs {
   protected:
     QString value(const QString& sql) {
         const QStringList r = rows(sql);
@@ -259,24 +264,29 @@ class MeteredRoad : public kx::test::Road {
         barcode_ = expected;
     }
 
-    // The e-invoice batch of the invoice, sent from the menu with the
-    // invoice number as its criterion; each message of the batch file is
-    // checked against the public Finvoice schema.
-    void sendEInvoice() {
+    // The e-invoice batch of an invoice, sent from the menu with the invoice
+    // number as its criterion; the batch's one message, checked against the
+    // public Finvoice schema.
+    QByteArray sendEInvoiceOf(const QString& invoice) {
+        const QStringList before =
+            QDir(folder() + u"verkkolaskut"_s).entryList({u"*.xml"_s}, QDir::Files);
         reportText({u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
-                   {{0, false, u"1001"_s}});
+                   {{0, false, invoice}});
         // The batch is listed in its window, ready to be sent.
-        QTest::qWaitFor([this] { return front<kx::invoicing::frmVerkkolaskut>() != nullptr; },
-                        5000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return front<kx::invoicing::frmVerkkolaskut>() != nullptr; }, 5000));
         auto* batch = front<kx::invoicing::frmVerkkolaskut>();
-        ASSERT_NE(batch, nullptr) << toldSoFar().toStdString();
+        EXPECT_NE(batch, nullptr) << toldSoFar().toStdString();
+        if (!batch) return {};
         kx::test::keepPicture(*batch, (core() + u"_road_einvoices.png"_s).toStdString().c_str());
         closeWindow(batch);
-        const QStringList batches =
+        QStringList batches =
             QDir(folder() + u"verkkolaskut"_s).entryList({u"*.xml"_s}, QDir::Files);
-        ASSERT_EQ(batches.size(), 1) << toldSoFar().toStdString();
+        for (const QString& old : before) batches.removeAll(old);
+        EXPECT_EQ(batches.size(), 1) << toldSoFar().toStdString();
+        if (batches.size() != 1) return {};
         QFile file(folder() + u"verkkolaskut/"_s + batches.first());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         // Each message follows its routing envelope: from its XML
         // declaration to the next envelope.
@@ -285,9 +295,15 @@ class MeteredRoad : public kx::test::Road {
             const qsizetype end = bytes.indexOf("<SOAP-ENV:Envelope", at);
             messages << bytes.mid(at, end < 0 ? -1 : end - at);
         }
-        ASSERT_EQ(messages.size(), 1) << bytes.toStdString();
+        EXPECT_EQ(messages.size(), 1) << bytes.toStdString();
+        if (messages.size() != 1) return {};
         EXPECT_EQ(kx::test::schemaProblems(messages.first(), u"finvoice/Finvoice2.01.xsd"_s),
                   QString());
+        return bytes;
+    }
+    void sendEInvoice() {
+        const QByteArray bytes = sendEInvoiceOf(u"1001"_s);
+        ASSERT_FALSE(bytes.isEmpty());
         for (const QByteArray& element :
              {QByteArray("<InvoiceNumber>1001</InvoiceNumber>"),
               QByteArray("<InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">180,72<"),
@@ -369,6 +385,20 @@ class MeteredRoad : public kx::test::Road {
         EXPECT_TRUE(wasTold(u"Kirjattu 130,72 e.  1 kpl."_s)) << toldSoFar().toStdString();
         EXPECT_EQ(value(u"SELECT Sum(Maksut_mk) FROM Maksut"_s), u"180.72"_s)
             << toldSoFar().toStdString();
+    }
+
+    // The estimate fee type, 2,40 a cubic metre without VAT.
+    void typeEstimateProduct() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
+        ASSERT_NE(w, nullptr);
+        pressButton(w, u"uusi"_s);
+        typeAll(w, {{"Tuotekoodi", u"ARVIO"_s},
+                    {"Nimike", u"Vesi, arvio"_s},
+                    {"Yks", u"m3"_s},
+                    {"Yks_hinta_netto", u"2,40"_s},
+                    {"Alv_pros", u"25,5"_s},
+                    {"Ryhma", u"ARVIO"_s}});
+        closeFront();
     }
 
     // The kind's whole road.
@@ -483,16 +513,7 @@ TEST_F(MeteredMonthRoad, TwoRunsOnOneDayAMeterLeftUnreadALowerReadingAndAWrongDa
     typeInto(w, u"Mittarinumero"_s, u"M-200\t"_s);
     typeInto(w, u"Asiakasnumero"_s, u"1002\t"_s);
     closeFront();
-    w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
-    ASSERT_NE(w, nullptr);
-    pressButton(w, u"uusi"_s);
-    typeAll(w, {{"Tuotekoodi", u"ARVIO"_s},
-                {"Nimike", u"Vesi, arvio"_s},
-                {"Yks", u"m3"_s},
-                {"Yks_hinta_netto", u"2,40"_s},
-                {"Alv_pros", u"25,5"_s},
-                {"Ryhma", u"ARVIO"_s}});
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeEstimateProduct());
     ASSERT_EQ(rows(u"SELECT MittariID, Mittarinumero, Asiakasnumero FROM Mittarit ORDER BY "
                    "MittariID"_s),
               (QStringList{u"1001.00|M-100|1001.00"_s, u"1002.00|M-200|1002.00"_s}))
@@ -581,6 +602,313 @@ TEST_F(MeteredMonthRoad, TwoRunsOnOneDayAMeterLeftUnreadALowerReadingAndAWrongDa
                            u"Tammikuu 2027|M-100|120.48"_s, u"Tammikuu 2027|M-200|120.48"_s,
                            u"Tasaus 1/2027|M-100|-30.12"_s}))
         << toldSoFar().toStdString();
+}
+
+// A water company's first months from its meters' start readings: the
+// start reading typed as the reading of its day, an estimate, a price
+// change between the estimate and its balancing, the next reading typed in
+// the reading window, the balancing, the invoice seen on screen, on paper
+// and in the e-invoice, and its payment from the bank's reference file
+// paid on one day and booked on the next.
+class MeteredStartRoad : public MeteredMonthRoad {
+  protected:
+    // The estimate fee and 40 m3 of it a month on the meter.
+    void typeEstimateFee() {
+        ASSERT_NO_FATAL_FAILURE(typeEstimateProduct());
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
+        ASSERT_NE(w, nullptr);
+        pressButton(w, u"uusi"_s);
+        typeInto(w, u"MaksulajiID"_s, u"ARVIO\t"_s);
+        typeInto(w, u"Maara"_s, u"40\t"_s);
+        closeFront();
+        ASSERT_EQ(one(u"SELECT Yksikkohinta, Yhteensa FROM Laskutusrivit WHERE MaksulajiID = "
+                      "'ARVIO'"_s),
+                  u"2.40|120.48"_s)
+            << toldSoFar().toStdString();
+    }
+
+    // The meter's first reading, 1 200 m3 at the turn of the year, typed as
+    // the reading of its day. It used to be billed at the first balancing as
+    // consumption from 0 ("lukema 0 - 1200", 1 200 m3); the form now asks
+    // whether it is the meter's start, and a start moves to the previous
+    // reading, from which the first balancing bills.
+    void typeStartReading() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_NE(w, nullptr);
+        prompts().answer(answer::Yes);  // "... mittarin alkulukema?"
+        typeAll(w, {{"MittariID", u"1001"_s}, {"Paivays", u"31.12.2026"_s}, {"Lukema", u"1200"_s}});
+        EXPECT_TRUE(
+            wasTold(u"Mittarilla ei ole aiempaa lukemaa. Onko lukema 1200 (31.12.2026) "
+                    "mittarin alkulukema?"_s))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(text(w, u"EdPaivays"_s), u"31.12.2026"_s);
+        EXPECT_FALSE(text(w, u"EdLukema"_s).isEmpty());
+        EXPECT_EQ(text(w, u"Lukema"_s), QString());
+        kx::test::keepPicture(main(), "vesil_start_reading.png", QSize(1280, 900));
+        closeFront();
+        ASSERT_EQ(rows(u"SELECT MittariID, EdLukema, Paivays, Lukema, Kulutus, Laskutettu FROM "
+                       "Lukemat"_s),
+                  QStringList{u"1001.00|1200.00|-|0.00|0.00|0.00"_s})
+            << toldSoFar().toStdString();
+        EXPECT_EQ(date(u"SELECT EdPaivays FROM Lukemat"_s), QDate(2026, 12, 31));
+    }
+
+    // A second meter, new, that starts from 0: its first reading is no start
+    // reading, and "Ei" keeps it as typed, billed from 0.
+    void typeNewMetersFirstReading() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_NE(w, nullptr);
+        pressButton(w, u"uusi"_s);
+        typeAll(w, {{"Mittarinumero", u"M-200"_s}, {"Asiakasnumero", u"1001"_s}});
+        closeFront();
+        w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_NE(w, nullptr);
+        pressButton(w, u"uusi"_s);
+        prompts().clear();
+        prompts().answer(answer::No);  // "... mittarin alkulukema?"
+        typeAll(w, {{"MittariID", u"1002"_s}, {"Paivays", u"31.12.2026"_s}, {"Lukema", u"5"_s}});
+        EXPECT_TRUE(wasTold(u"Onko lukema 5 (31.12.2026) mittarin alkulukema?"_s))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(text(w, u"EdPaivays"_s), QString());
+        EXPECT_EQ(text(w, u"Paivays"_s), u"31.12.2026"_s);
+        closeFront();
+        ASSERT_EQ(rows(u"SELECT MittariID, EdLukema, Lukema, Kulutus FROM Lukemat ORDER BY "
+                       "MittariID"_s),
+                  (QStringList{u"1001.00|1200.00|0.00|0.00"_s, u"1002.00|-|5.00|5.00"_s}))
+            << toldSoFar().toStdString();
+    }
+
+    // Both fee types' prices raised from 2,40 to 2,60 in the product
+    // register, then carried into the billing bases by the price-change
+    // window.
+    void changePrices() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+        for (const QString code : {u"ARVIO"_s, u"VESI"_s}) {
+            ASSERT_EQ(text(w, u"Tuotekoodi"_s), code);
+            if (w->button(u"lukitse"_s)->isChecked())
+                ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+            typeAll(w, {{"Yks_hinta_netto", u"2,60"_s}});
+            if (code == u"ARVIO"_s) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+        }
+        closeFront();
+        ASSERT_EQ(rows(u"SELECT Tuotekoodi, Yks_hinta_netto FROM Tuotteet ORDER BY Tuotekoodi"_s),
+                  (QStringList{u"ARVIO|2.60"_s, u"VESI|2.60"_s}))
+            << toldSoFar().toStdString();
+
+        choose({u"Laskutus"_s, u"Maksulajien hintamuutokset"_s});
+        auto* p = front<kx::invoicing::metered::Vesilaskut_hintamuutokset>();
+        ASSERT_NE(p, nullptr) << toldSoFar().toStdString();
+        // The window says what a change reaches: it takes no date.
+        EXPECT_TRUE(p->lblVoimassa->isVisible());
+        EXPECT_TRUE(p->lblVoimassa->text().startsWith(
+            u"Uusi hinta koskee kaikkea, mitä laskutetaan päivityksen jälkeen"_s));
+        reach(p);
+        click(p->Command2);             // "Valitse kaikki"
+        prompts().answer(answer::Yes);  // "Jatketaanko?"
+        click(p->Command4);
+        EXPECT_TRUE(wasTold(u"Maksulajin hintamuutos päivitettiin 2 laskutusriville."_s))
+            << toldSoFar().toStdString();
+        closeWindow(p);
+        ASSERT_EQ(rows(u"SELECT MaksulajiID, Yksikkohinta, Yhteensa FROM Laskutusrivit ORDER BY "
+                       "MaksulajiID"_s),
+                  (QStringList{u"ARVIO|2.60|130.52"_s, u"VESI|2.60|163.15"_s}))
+            << toldSoFar().toStdString();
+    }
+
+    // The end of January's reading typed into the reading window's row that
+    // the start opened: its date and the reading.
+    void typeNextReading() {
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        auto* w = front<kx::invoicing::metered::MittLukemat>();
+        ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+        ASSERT_EQ(w->vaSpread1->rowCount(), 2) << toldSoFar().toStdString();
+        ASSERT_EQ(w->vaSpread1->text(2, 1), u"M-100"_s);
+        EXPECT_TRUE(w->vaSpread1->text(6, 1).startsWith(u"1"_s))
+            << w->vaSpread1->text(6, 1).toStdString();
+        reach(w);
+        kx::test::clickCell(*w->vaSpread1, 7, 1);
+        typeText(u"31.1.2027\t1245\t"_s);
+        EXPECT_EQ(w->vaSpread1->text(9, 1), u"45,00"_s);
+        closeWindow(w);
+        ASSERT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat WHERE MittariID = 1001"_s),
+                  QStringList{u"1200.00|1245.00|45.00"_s})
+            << toldSoFar().toStdString();
+    }
+
+    // The balancing invoice in the invoice window, its print and its
+    // e-invoice: the deduction row carries the price the estimate was
+    // invoiced at. After a price change it used to be printed and sent at
+    // the new price with the old amount ("-40 m3 à 2,60 ... -96,00") and the
+    // invoice window recomputed it at the new price.
+    void seeTheDeduction(const QString& invoice) {
+        auto* w = openRegister({u"Myynti"_s, u"Laskut"_s});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(text(w, u"Laskunro"_s), invoice);
+        kx::platform::grid::SpreadGrid* grid = w->grid1();
+        ASSERT_NE(grid, nullptr);
+        // The deduction row as the window shows it: its price and its
+        // amounts as billed, not recomputed at the new price.
+        QString deduction;
+        for (int row = 1; row <= grid->lastDataRow(); ++row)
+            if (grid->text(2, row) == u"ARVIO"_s) {
+                QStringList cells;
+                for (int c = 1; c <= grid->columnCount(); ++c) cells << grid->text(c, row);
+                deduction = cells.join(u'|');
+            }
+        EXPECT_EQ(deduction,
+                  u"2|ARVIO|Vesi, arvio|||m3|2,4000|-40,00||||||0,00|-96,00|25,50|"
+                  "-24,48|-120,48"_s);
+        kx::test::keepPicture(main(), "vesil_deduction_row.png", QSize(1280, 900));
+        ASSERT_NO_FATAL_FAILURE(pick(w, u"esikatsele"_s, u"Lomake1/Viivakoodit"_s));
+        const QString pdf = folder() + u"lasku"_s + invoice + u".pdf"_s;
+        ASSERT_NO_FATAL_FAILURE(savePreview(pdf));
+        closeFront();
+        const QString printed = kx::test::pdfText(pdf);
+        // A reading shows as it was typed, here in whole cubic metres.
+        EXPECT_TRUE(printed.simplified().contains(u"lukema 1 200 - 1 245"_s))
+            << printed.toStdString();
+        QString line;
+        for (const QString& l : printed.split(u'\n'))
+            if (l.contains(u"Vesi, arvio"_s)) line = l.simplified();
+        EXPECT_EQ(line, u"ARVIO Vesi, arvio -40 m3 2,40 25,5 -96,00 -120,48"_s)
+            << printed.toStdString();
+
+        const QByteArray sent = sendEInvoiceOf(invoice);
+        ASSERT_FALSE(sent.isEmpty());
+        const qsizetype row = sent.indexOf("<ArticleIdentifier>ARVIO</ArticleIdentifier>");
+        ASSERT_GE(row, 0) << sent.toStdString();
+        const QByteArray deductionRow = sent.mid(row, sent.indexOf("</InvoiceRow>", row) - row);
+        for (const QByteArray& element :
+             {QByteArray(
+                  "<UnitPriceAmount AmountCurrencyIdentifier=\"EUR\">2,40</UnitPriceAmount>"),
+              QByteArray("<RowVatExcludedAmount AmountCurrencyIdentifier=\"EUR\">-96,00<")})
+            EXPECT_TRUE(deductionRow.contains(element)) << deductionRow.toStdString();
+    }
+
+    // The balancing invoice paid on 14.2. and booked by the bank on 15.2.,
+    // from the bank's reference payment file. The payment used to be stored
+    // as paid on its booking day; it is dated by the day it was paid, and
+    // the booking day is kept beside it.
+    void bookPaymentPaidTheDayBefore(const QString& invoice, qint64 cents) {
+        const QString file = folder() + u"viitteet.txt"_s;
+        const QString reference =
+            one(u"SELECT Pankkiviite FROM Laskut WHERE Laskunro = "_s + invoice);
+        ASSERT_NO_FATAL_FAILURE(writeKtl(file, u"12345600000785"_s, {{reference, cents}},
+                                         QDate(2027, 2, 15), QDate(2027, 2, 14)));
+        ASSERT_NO_FATAL_FAILURE(bookBankFile(u"FI2112345600000785"_s, file, 1));
+        EXPECT_EQ(
+            rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut"_s),
+            QStringList{invoice + u".00|"_s + kx::platform::Money::fromCents(cents).toText(2)})
+            << toldSoFar().toStdString();
+        EXPECT_EQ(date(u"SELECT Maksupv FROM Maksut"_s), QDate(2027, 2, 14));
+        EXPECT_EQ(date(u"SELECT Kirjauspv FROM Maksut"_s), QDate(2027, 2, 15));
+        // Both days as the payments register shows them.
+        auto* w = openRegister({u"Myynti"_s, u"Maksut"_s});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(text(w, u"Maksupv"_s), u"14.2.2027"_s);
+        EXPECT_EQ(text(w, u"Kirjauspv"_s), u"15.2.2027"_s);
+        closeFront();
+    }
+};
+
+TEST_F(MeteredStartRoad, AStartReadingAPriceChangeBeforeTheBalancingAndAPaymentDatedApart) {
+    ASSERT_TRUE(start(u"VESIL_alku"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Vesiosuuskunta Lähde"_s, u"VESI"_s, u"m3"_s));
+    ASSERT_NO_FATAL_FAILURE(typeEstimateFee());
+    ASSERT_NO_FATAL_FAILURE(typeStartReading());
+    ASSERT_NO_FATAL_FAILURE(typeNewMetersFirstReading());
+    // January's estimate at 2,40: 96,00 + VAT 24,48.
+    ASSERT_NO_FATAL_FAILURE(runOn(u"2.1.2027"_s, u"Tammikuu 2027"_s, true, false));
+    ASSERT_NO_FATAL_FAILURE(changePrices());
+    ASSERT_NO_FATAL_FAILURE(typeNextReading());
+    ASSERT_NO_FATAL_FAILURE(runOn(u"1.2.2027"_s, u"Tasaus 1/2027"_s, false, true, u"2.1.2027"_s));
+    // 45 m3 from the start reading at the new 2,60: 117,00 + 29,84; less
+    // January's 40 m3 at the 2,40 they were invoiced at.
+    EXPECT_EQ(rows(u"SELECT A.Tuotekoodi, A.EntinenLukema, A.UusiLukema, A.Maara, A.Yks_hinta, "
+                   "A.Al_veroton, A.Yht_mk FROM Ajorivit AS A INNER JOIN Laskut AS L ON "
+                   "A.Lasku_nro = L.Laskunro WHERE L.Viitteemme2 = 'Tasaus 1/2027' ORDER BY "
+                   "A.Rivi"_s),
+              (QStringList{u"VESI|1200.00|1245.00|45.00|2.60|117.00|146.84"_s,
+                           u"ARVIO|-|-|-40.00|2.40|-96.00|-120.48"_s}))
+        << toldSoFar().toStdString();
+    const QString balancing = one(u"SELECT Laskunro FROM Laskut WHERE Viitteemme2 = 'Tasaus "
+                                  "1/2027'"_s)
+                                  .section(u'.', 0, 0);
+    EXPECT_EQ(one(u"SELECT Yht_mk FROM Laskut WHERE Viitteemme2 = 'Tasaus 1/2027'"_s), u"26.36"_s);
+    ASSERT_NO_FATAL_FAILURE(seeTheDeduction(balancing));
+    ASSERT_NO_FATAL_FAILURE(bookPaymentPaidTheDayBefore(balancing, 2636));
+    EXPECT_EQ(one(u"SELECT Maksamatta FROM Laskut WHERE Laskunro = "_s + balancing), u"0.00"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// District heating, read to tenths of a MWh. Its invoices printed the
+// readings rounded ("lukema 3 201 - 3 224" for 3200,5 and 3224,1, billed as
+// 23,6 MWh); they now print them as typed. Its company form offered the RF
+// reference box, which the kind ignored; it is offered only where it holds.
+class HeatDecimalsRoad : public MeteredStartRoad {
+  protected:
+    void rfBoxIsNotOffered() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(field(w, u"RFviite"_s), nullptr);
+        EXPECT_NE(field(w, u"ViiteAlkuosa"_s), nullptr);
+        closeFront();
+    }
+    // The start reading typed as the guide says, the previous reading and
+    // its day with no reading yet, then the month's reading typed in the
+    // reading window. Typed alone, the start once left a negative
+    // consumption (-3200,5) stored on its row.
+    void typeHeatReading() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_NE(w, nullptr);
+        typeAll(
+            w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"1.1.2026"_s}, {"EdLukema", u"3200,5"_s}});
+        closeFront();
+        // The previous reading was typed: nothing to ask.
+        EXPECT_FALSE(wasTold(u"alkulukema"_s)) << toldSoFar().toStdString();
+        ASSERT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),
+                  QStringList{u"3200.50|0.00|0.00"_s})
+            << toldSoFar().toStdString();
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        auto* r = front<kx::invoicing::metered::MittLukemat>();
+        ASSERT_NE(r, nullptr) << toldSoFar().toStdString();
+        ASSERT_EQ(r->vaSpread1->rowCount(), 1) << toldSoFar().toStdString();
+        reach(r);
+        kx::test::clickCell(*r->vaSpread1, 7, 1);
+        typeText(u"31.1.2026\t3224,1\t"_s);
+        EXPECT_EQ(r->vaSpread1->text(9, 1), u"23,6000"_s);
+        closeWindow(r);
+        ASSERT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),
+                  QStringList{u"3200.50|3224.10|23.60"_s})
+            << toldSoFar().toStdString();
+    }
+    void printedReadings() {
+        auto* w = openRegister({u"Myynti"_s, u"Laskut"_s});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pick(w, u"esikatsele"_s, u"Lomake1/Viivakoodit"_s));
+        const QString pdf = folder() + u"lampolasku.pdf"_s;
+        ASSERT_NO_FATAL_FAILURE(savePreview(pdf));
+        closeFront();
+        const QString printed = kx::test::pdfText(pdf).simplified();
+        for (const QString& words : {u"lukema 3 200,5 - 3 224,1"_s, u"23,6 MWh 2,40"_s})
+            EXPECT_TRUE(printed.contains(words)) << words.toStdString() << " not in\n"
+                                                 << printed.toStdString();
+    }
+};
+
+TEST_F(HeatDecimalsRoad, HeatReadingsPrintAsTypedAndNoRfBoxIsOffered) {
+    ASSERT_TRUE(start(u"KAUKO_desimaalit"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lämpö Oy Kaukonen"_s, u"LAMPO"_s, u"MWh"_s));
+    ASSERT_NO_FATAL_FAILURE(rfBoxIsNotOffered());
+    ASSERT_NO_FATAL_FAILURE(typeHeatReading());
+    ASSERT_NO_FATAL_FAILURE(runOn(u"2.2.2026"_s, u"Tammikuu 2026"_s, false, true, u"1.1.2026"_s));
+    // 23,6 MWh at 2,40: 56,64 + VAT 25,5 % 14,44.
+    ASSERT_EQ(one(u"SELECT Yht_mk, Pankkiviite FROM Laskut"_s), u"71.08|10016"_s)
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(printedReadings());
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -274,11 +274,20 @@ class RoadOutputs : public Road {
     }
 
     // A KTL file of reference payments into the account (its 14 digits of
-    // the domestic form), each reference with its amount in cents, booked on
-    // today: the batch record 0, one record 3 per payment, the totals 9.
+    // the domestic form), each reference with its amount in cents, paid and
+    // booked today: the batch record 0, one record 3 per payment, the totals 9.
     static void writeKtl(const QString& path, const QString& account,
                          const QList<std::pair<QString, qint64>>& payments) {
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+        writeKtl(path, account, payments, QDate::currentDate(), QDate::currentDate());
+    }
+    // The same with the day the bank booked the payments (positions 16-21 of
+    // a record 3, and the batch's creation day) and the day the payers paid
+    // them (positions 22-27).
+    static void writeKtl(const QString& path, const QString& account,
+                         const QList<std::pair<QString, qint64>>& payments, const QDate& booked,
+                         const QDate& paid) {
+        const QString today = booked.toString(QStringLiteral("yyMMdd"));
+        const QString paidOn = paid.toString(QStringLiteral("yyMMdd"));
         QStringList lines;
         lines << (QStringLiteral("0") + today + QStringLiteral("1200") + QStringLiteral("50") +
                   QStringLiteral("ROAD      ") + QStringLiteral("Huolto Oy")
@@ -288,7 +297,7 @@ class RoadOutputs : public Road {
         int archive = 0;
         for (const auto& [reference, cents] : payments) {
             sum += cents;
-            lines << QStringLiteral("3") + account.leftJustified(14, u' ', true) + today + today +
+            lines << QStringLiteral("3") + account.leftJustified(14, u' ', true) + today + paidOn +
                          (today + QStringLiteral("ROAD%1").arg(++archive, 6, 10, QLatin1Char('0')))
                              .leftJustified(16, u' ', true) +
                          QString(reference).remove(u' ').rightJustified(20, u'0') +
@@ -309,12 +318,21 @@ class RoadOutputs : public Road {
 
     // A bank-to-customer notification (camt.054.001.02, written here from
     // the public ISO 20022 layout) of reference payments into the account
-    // (its IBAN), booked today: one booked credit entry per payment, each
-    // with its structured creditor reference and amount ("100.40").
+    // (its IBAN), paid and booked today: one booked credit entry per payment,
+    // each with its structured creditor reference and amount ("100.40").
     static QByteArray camt054(const QString& iban,
                               const QList<std::pair<QString, QString>>& payments) {
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
-        const QString now = today + QStringLiteral("T12:00:00");
+        return camt054(iban, payments, QDate::currentDate(), QDate::currentDate());
+    }
+    // The same booked (BookgDt, ValDt) on one day and accepted from the
+    // payers (the transactions' AccptncDtTm) on another.
+    static QByteArray camt054(const QString& iban,
+                              const QList<std::pair<QString, QString>>& payments,
+                              const QDate& booked, const QDate& paid) {
+        const QString today = booked.toString(Qt::ISODate);
+        const QString now =
+            QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T12:00:00");
+        const QString accepted = paid.toString(Qt::ISODate) + QStringLiteral("T12:00:00");
         QString xml = QStringLiteral(
                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.054.001.02\">\n"
@@ -342,7 +360,7 @@ class RoadOutputs : public Road {
                        "<RltdDts><AccptncDtTm>%6</AccptncDtTm></RltdDts>"
                        "</TxDtls></NtryDtls></Ntry>\n")
                        .arg(QString::number(entry), amount, today, archive,
-                            QString(reference).remove(u' '), now);
+                            QString(reference).remove(u' '), accepted);
         }
         xml += QStringLiteral("</Ntfctn>\n</BkToCstmrDbtCdtNtfctn>\n</Document>\n");
         return xml.toUtf8();

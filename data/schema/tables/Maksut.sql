@@ -10,7 +10,11 @@ CREATE TABLE [Maksut] (
   -- The bank's own identity of a payment read from a bank file: the file's
   -- account, the bank's archive id of the entry, the reference and "+" for a
   -- payment or "-" for one taken back; a file read again books nothing twice.
-  [Pankkitunnus] TEXT(120)
+  [Pankkitunnus] TEXT(120),
+  -- A payment read from a bank file is dated by the day the payer paid it
+  -- (Maksupv, as the file gives it); the day the bank booked it to the
+  -- account is kept here beside it.
+  [Kirjauspv] DATETIME
 );
 CREATE INDEX [Maksut_lasku] ON [Maksut] ([Lasku_nro]);
 CREATE INDEX [Maksut_tosite] ON [Maksut] ([Ark_tunnus]);

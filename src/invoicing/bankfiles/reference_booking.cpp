@@ -27,6 +27,7 @@ namespace ui = platform::ui;
 
 const QString kOtsikko = QStringLiteral("Maksujen kirjaus");
 const QString kPankkitunnus = QStringLiteral("Pankkitunnus");
+const QString kKirjauspv = QStringLiteral("Kirjauspv");
 
 struct AvoinLasku {
     std::int64_t laskunro = 0;
@@ -292,19 +293,21 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
     // A database not yet brought to the current structure keeps the bank's
     // identities for the run only.
     const bool tunnusSarake = platform::db::fieldDef(db, s.maksut, kPankkitunnus).has_value();
+    // Likewise the booking day beside the payment date.
+    const bool kirjauspvSarake = platform::db::fieldDef(db, s.maksut, kKirjauspv).has_value();
     // The run writes nothing into the rows but their notes: those are what a
     // failure puts back.
     std::vector<QString> ennen;
     ennen.reserve(rivit.size());
     for (const Viitemaksu& rivi : rivit) ennen.push_back(rivi.solu(sarake::Huomautukset));
-    const QString insert =
-        tunnusSarake
-            ? QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
-                  .arg(q(s.maksut), q(s.maksunLasku), q(s.maksupv), q(s.maksu), q(s.tili),
-                       q(s.tosite), q(kPankkitunnus))
-            : QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                  .arg(q(s.maksut), q(s.maksunLasku), q(s.maksupv), q(s.maksu), q(s.tili),
-                       q(s.tosite));
+    QStringList sarakkeet{q(s.maksunLasku), q(s.maksupv), q(s.maksu), q(s.tili), q(s.tosite)};
+    if (tunnusSarake) sarakkeet << q(kPankkitunnus);
+    if (kirjauspvSarake) sarakkeet << q(kKirjauspv);
+    QStringList merkit;
+    for (qsizetype i = 0; i < sarakkeet.size(); ++i) merkit << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(q(s.maksut), sarakkeet.join(QStringLiteral(", ")),
+                                    merkit.join(QStringLiteral(", ")));
     try {
         platform::db::WriteTransaction transaction(db);
         // The proposal taken as it stood may have been given to another
@@ -391,7 +394,14 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
                 eiKirjata(QStringLiteral("Suoraveloitus ei onnistunut"));
                 continue;
             }
-            const QDate pvm = kirjauspaiva(rivi.solu(sarake::Kirjauspv));
+            // The payment is dated by the day it was paid where the file
+            // gives that day (a payment made on the 14th and booked by the
+            // bank on the 15th was paid on the 14th, which is what the
+            // customer's interest and reminders go by); the booking day is
+            // kept beside it. Without a payment date the booking day dates it.
+            const QDate kirjattu = kirjauspaiva(rivi.solu(sarake::Kirjauspv));
+            const QDate maksettu = kirjauspaiva(rivi.solu(sarake::Maksupv));
+            const QDate pvm = maksettu.isValid() ? maksettu : kirjattu;
             if (!pvm.isValid()) {
                 eiKirjata(QStringLiteral("Päiväys ") + rivi.solu(sarake::Kirjauspv) +
                           QStringLiteral(" virheellinen."));
@@ -420,6 +430,7 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
             QList<Value> values{Value(lasku->laskunro), Value(pvm), Value(kirjataan), Value(pankki),
                                 Value(tulos.tosite)};
             if (tunnusSarake) values << (omaAvain.isEmpty() ? Value() : Value(omaAvain));
+            if (kirjauspvSarake) values << (kirjattu.isValid() ? Value(kirjattu) : Value());
             db.execute(insert, values);
             const Money avoin = lasku->maksamatta;
             lasku->maksettu = paivitaLaskunMaksut(db, s, lasku->laskunro);

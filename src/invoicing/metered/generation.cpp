@@ -54,6 +54,9 @@ struct StandingRow : BillingRowValues {
 struct EstimateSum {
     QString tuotekoodi, nimike, yks;
     Money yksHinta, yksHintaNetto, alvPros;
+    // The unit price and VAT rate the estimates were invoiced at, as their
+    // rows hold them (in the company's pricing, as every invoice row).
+    Value laskutettuHinta, laskutettuAlv;
     Money maara, yhteensa, alVeroton, alv;
 };
 
@@ -130,7 +133,7 @@ QHash<qint64, QList<EstimateRow>> readEstimateRows(Database& db, const QDate& si
     Recordset rs = db.openRecordset(
         u"SELECT L.As_nro, L.Paivays, A.Lasku_nro, A.Rivi, T.Tuotekoodi, T.Nimike, T.Yks, "
         "T.Yks_hinta, T.Yks_hinta_netto, T.Alv_pros, A.MittariId, A.Maara, A.Yht_mk, "
-        "A.Al_veroton, A.Alv_mk "
+        "A.Al_veroton, A.Alv_mk, A.Yks_hinta AS RiviHinta, A.Alv_pros AS RiviAlv "
         "FROM (Ajorivit AS A INNER JOIN Laskut AS L ON A.Lasku_nro = L.Laskunro) "
         "INNER JOIN Tuotteet AS T ON A.Tuotekoodi = T.Tuotekoodi "
         "WHERE T.Ryhma = ? AND (A.Tilityslaji IS NULL OR A.Tilityslaji = '') AND L.Paivays >= ? "
@@ -150,6 +153,9 @@ QHash<qint64, QList<EstimateRow>> readEstimateRows(Database& db, const QDate& si
         s.yhteensa = core::KentanArvo(rs, u"Yht_mk"_s, 7).toMoney();
         s.alVeroton = core::KentanArvo(rs, u"Al_veroton"_s, 7).toMoney();
         s.alv = core::KentanArvo(rs, u"Alv_mk"_s, 7).toMoney();
+        s.laskutettuHinta = rs.value(u"RiviHinta"_s);
+        if (const Value alv = rs.value(u"RiviAlv"_s); !alv.isNull())
+            s.laskutettuAlv = Value(round2(alv.toMoney()));
         r.asNro = core::KentanArvo(rs, u"As_nro"_s, 7).toInt();
         r.paivays = rs.value(u"Paivays"_s).toDate();
         r.laskuNro = rs.value(u"Lasku_nro"_s);
@@ -160,25 +166,36 @@ QHash<qint64, QList<EstimateRow>> readEstimateRows(Database& db, const QDate& si
 }
 
 // The estimates a balancing of readings up to lastReading deducts: one sum
-// per customer and product. An estimate invoiced after the last reading
-// bills a later period and waits for that period's balancing.
+// per customer, product and the price and VAT rate they were invoiced at,
+// so that a price changed between the estimates and their balancing gives
+// one deduction row per price, each credited at its own price: the row's
+// quantity times its price is then what it credits, on paper, in the
+// e-invoice and in the invoice window alike. An estimate invoiced after the
+// last reading bills a later period and waits for that period's balancing.
 QList<EstimateSum> estimatesOfPeriod(const QList<EstimateRow>& rows, const QDate& lastReading,
                                      QList<const EstimateRow*>* taken) {
     QList<EstimateSum> sums;
-    qint64 customer = 0;
+    QList<qint64> customers;  // beside sums
     for (const EstimateRow& r : rows) {
         if (lastReading.isValid() && r.paivays.isValid() && r.paivays > lastReading) continue;
         taken->append(&r);
-        if (!sums.isEmpty() && customer == r.asNro &&
-            codeKey(sums.last().tuotekoodi) == codeKey(r.sum.tuotekoodi)) {
-            EstimateSum& s = sums.last();
+        qsizetype at = 0;
+        for (; at < sums.size(); ++at) {
+            const EstimateSum& s = sums.at(at);
+            if (customers.at(at) == r.asNro && codeKey(s.tuotekoodi) == codeKey(r.sum.tuotekoodi) &&
+                s.laskutettuHinta == r.sum.laskutettuHinta &&
+                s.laskutettuAlv == r.sum.laskutettuAlv)
+                break;
+        }
+        if (at < sums.size()) {
+            EstimateSum& s = sums[at];
             s.maara += r.sum.maara;
             s.yhteensa += r.sum.yhteensa;
             s.alVeroton += r.sum.alVeroton;
             s.alv += r.sum.alv;
             continue;
         }
-        customer = r.asNro;
+        customers.append(r.asNro);
         sums.append(r.sum);
     }
     return sums;
@@ -292,15 +309,18 @@ InvoiceRow balancingRow(const StandingRow& s, const Product& p, const Reading& r
     return row;
 }
 
-// A deduction credits the amounts invoiced, at the estimate's present price.
+// A deduction credits the amounts invoiced, at the price they were invoiced
+// at; only an estimate row stored without a price takes the fee type's
+// present one.
 InvoiceRow deductionRow(const EstimateSum& e, bool net) {
     InvoiceRow row;
     row.tuotekoodi = e.tuotekoodi;
     row.nimike = e.nimike;
     row.yks = e.yks.left(6);
     row.maara = Value(-round2(e.maara));
-    row.yksHinta = Value(net ? e.yksHintaNetto : e.yksHinta);
-    row.alvPros = Value(e.alvPros);
+    row.yksHinta =
+        e.laskutettuHinta.isNull() ? Value(net ? e.yksHintaNetto : e.yksHinta) : e.laskutettuHinta;
+    row.alvPros = e.laskutettuAlv.isNull() ? Value(e.alvPros) : e.laskutettuAlv;
     row.yht = -round2(e.yhteensa);
     row.veroton = -round2(e.alVeroton);
     row.alv = -round2(e.alv);

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,7 +38,9 @@ Vesilaskut_hintamuutokset::Vesilaskut_hintamuutokset(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName(u"Vesilaskut_hintamuutokset"_s);
     setWindowTitle(u"Maksulajien hintamuutosten päivitys laskutustietoihin"_s);
-    auto* outer = new QHBoxLayout(this);
+    auto* whole = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout;
+    whole->addLayout(outer, 1);
     Frame2 = new QGroupBox(u"Maksulajit"_s, this);
     Frame2->setObjectName(u"Frame2"_s);
     auto* frame = new QGridLayout(Frame2);
@@ -70,6 +73,17 @@ Vesilaskut_hintamuutokset::Vesilaskut_hintamuutokset(QWidget* parent)
     right->addWidget(Command4);
     right->addStretch();
     outer->addLayout(right);
+    // A price change has no date from which it holds: the window says what
+    // it reaches, as the guide does, so nobody looks for a date to type.
+    lblVoimassa = new QLabel(
+        u"Uusi hinta koskee kaikkea, mitä laskutetaan päivityksen jälkeen: tasauslaskutus "
+        "laskuttaa koko lukujakson kulutuksen uudella hinnalla, myös ennen muutosta kuluneen "
+        "osan. Jos hinta muuttuu kesken lukujakson, tee tasauslaskutus ennen päivitystä. Jo "
+        "laskutetut arviot vähennetään sillä hinnalla, jolla ne laskutettiin."_s,
+        this);
+    lblVoimassa->setObjectName(u"lblVoimassa"_s);
+    lblVoimassa->setWordWrap(true);
+    whole->addWidget(lblVoimassa);
 
     vaSpread2->setColumnCount(5);
     vaSpread2->setRowHeadingsVisible(false);

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 
 namespace kx::platform::grid {
@@ -40,6 +41,8 @@ class Vesilaskut_hintamuutokset : public QWidget {
     QPushButton* Command5 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command4 = nullptr;
+    // What a change applies to: it has no date of its own.
+    QLabel* lblVoimassa = nullptr;
     platform::DataControl Data1;
 
   protected:

@@ -3,7 +3,11 @@
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
+#include "invoicing/metered/meters.h"
 #include "platform/datacontrol/data_control.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/error.h"
 #include "platform/money.h"
 #include "platform/ui/prompt.h"
 #include "register/fields/column_behaviours.h"
@@ -34,6 +38,82 @@ void put(QLineEdit* box, const QString& text) {
     DataControl::setDataChanged(box, true);
 }
 
+// Whether the meter has a reading row other than the one on screen.
+bool meterHasOtherReadings(reg::RegisterWindow& w, const QString& meter, const QString& own) {
+    bool ok = false;
+    const qint64 id = meter.trimmed().toLongLong(&ok);
+    if (!ok) return true;
+    try {
+        platform::db::Recordset rs = w.Data1.database().openRecordset(
+            u"SELECT Count(*) FROM Lukemat WHERE MittariID = ? AND LukemaID <> ?"_s,
+            platform::db::RecordsetType::Snapshot,
+            {platform::Value(std::int64_t(id)),
+             platform::Value(std::int64_t(own.trimmed().toLongLong()))});
+        return !rs.eof() && rs.value(0).toInt() > 0;
+    } catch (const platform::Error&) {
+        // Without the answer nothing is moved: the reading stays as typed.
+        return true;
+    }
+}
+
+// A meter's first reading typed as its reading of the day, with no previous
+// reading beside it, was billed at the first balancing as consumption from
+// 0 (the whole meter reading, "lukema 0 - 1200"). The first reading of a
+// meter is usually its start, so the user is asked: a start reading moves
+// to the previous date and reading, and the first balancing bills from it;
+// a new meter that really starts from 0 keeps the reading as typed.
+bool startReadingAsked(reg::RegisterWindow& w, QLineEdit* reading, QLineEdit* previous, int d) {
+    QLineEdit* previousDate = boxOf(w, u"EdPaivays"_s);
+    QLineEdit* date = boxOf(w, u"Paivays"_s);
+    QLineEdit* meter = boxOf(w, u"MittariID"_s);
+    QLineEdit* key = boxOf(w, u"LukemaID"_s);
+    if (!previousDate || !date || !meter) return false;
+    if (!previous->text().trimmed().isEmpty() || !previousDate->text().trimmed().isEmpty())
+        return false;
+    const Money uusi = core::TekstiRahaksi(reading->text());
+    if (uusi <= Money()) return false;
+    if (meterHasOtherReadings(w, meter->text(), key ? key->text() : QString())) return false;
+    const QLocale& locale = core::userLocale();
+    const QString day = date->text().trimmed();
+    const int answer = ui::MsgBox(
+        u"Mittarilla ei ole aiempaa lukemaa. Onko lukema "_s + defaultNumberText(uusi) +
+            (day.isEmpty() ? QString() : u" ("_s + day + u')') +
+            u" mittarin alkulukema?\n\nKyllä: lukema tallennetaan alkulukemaksi kenttiin "
+            "'Edellinen lukupäivä' ja 'Edellinen lukema', ja ensimmäinen tasauslaskutus "
+            "laskuttaa kulutuksen tästä lukemasta alkaen. Seuraava lukema syötetään "
+            "kohdassa Laskutus > Mittarilukemien syöttö.\nEi: mittari alkaa lukemasta 0, ja "
+            "koko lukema laskutetaan kulutuksena."_s,
+        ui::style::YesNo | ui::style::Question, u"Mittarilukema"_s);
+    if (answer != ui::answer::Yes) return false;
+    put(previousDate, day);
+    put(previous, reading->text());
+    put(date, QString());
+    put(reading, QString());
+    if (QLineEdit* consumption = boxOf(w, u"Kulutus"_s))
+        DataControl::setControlText(consumption, Money().format(locale, d, false));
+    return true;
+}
+
+// The consumption as the reading rule gives it: the reading less the
+// previous one when there is a reading, 0 otherwise. The form's own
+// calculation subtracts regardless, so a start reading typed alone (the
+// previous reading, no reading yet) was stored as a negative consumption.
+void consumptionByRule(reg::RegisterWindow& w, int d) {
+    QLineEdit* consumption = boxOf(w, u"Kulutus"_s);
+    QLineEdit* previous = boxOf(w, u"EdLukema"_s);
+    QLineEdit* reading = boxOf(w, u"Lukema"_s);
+    if (!consumption || !previous || !reading) return;
+    const Money k =
+        kulutus(core::TekstiRahaksi(previous->text()), core::TekstiRahaksi(reading->text()));
+    DataControl::setControlText(consumption, k.format(core::userLocale(), d, false));
+}
+
+int readingDecimals() { return core::OhjelmaKoodi == u"KAUKO"_s ? 4 : 2; }
+
+void previousReadingLeft(QWidget* window, int) {
+    consumptionByRule(*static_cast<reg::RegisterWindow*>(window), readingDecimals());
+}
+
 // A reading below the last one is a changed meter or a mistyped reading: a
 // changed meter starts from 0, so its consumption is the new reading; a
 // mistake gets the reading it replaced back and the box keeps the focus. A
@@ -43,10 +123,14 @@ void readingLeft(QWidget* window, int field) {
     QLineEdit* reading = w.text1(field);
     QLineEdit* previous = boxOf(w, u"EdLukema"_s);
     if (!reading || !previous) return;
+    const int d = readingDecimals();
+    if (startReadingAsked(w, reading, previous, d)) return;
     const Money ed = core::TekstiRahaksi(previous->text());
     const Money uusi = core::TekstiRahaksi(reading->text());
-    if (uusi <= Money() || uusi >= ed) return;
-    const int d = core::OhjelmaKoodi == u"KAUKO"_s ? 4 : 2;
+    if (uusi <= Money() || uusi >= ed) {
+        consumptionByRule(w, d);
+        return;
+    }
     const QLocale& locale = core::userLocale();
     const int answer = ui::MsgBox(
         u"Uusi lukema "_s + uusi.format(locale, d, false) + u" on pienempi kuin edellinen lukema "_s +
@@ -75,6 +159,8 @@ void registerReadingsForm() {
     b.definition = kDefinition;
     b.fieldExit = readingLeft;
     reg::registerColumnBehaviour(u"Lukema"_s, b);
+    b.fieldExit = previousReadingLeft;
+    reg::registerColumnBehaviour(u"EdLukema"_s, b);
 }
 
 }  // namespace kx::invoicing::metered

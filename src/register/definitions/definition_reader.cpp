@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "register/definitions/definition_text.h"
 #include "register/definitions/reader_parts.h"
+#include "register/fields/column_behaviours.h"
 #include "register/fields/field_layout.h"
 
 namespace kx::reg {
@@ -133,6 +134,9 @@ bool readColumns(const QString& text, const DefinitionContext& context, Definiti
         column.maxLength = slash < 0 ? column.width : definitionNumber(parts[2].mid(slash + 1));
         column.typeCode = parts[3];
         column.page = parts[4].isEmpty() ? QChar() : parts[4][0];
+        if (const ColumnBehaviour* b = columnBehaviour(column.column, context.definitionName);
+            b && b->offered && !b->offered(context.programKind))
+            continue;
         columns << column;
     }
     layout.measureCaptions(columns);

@@ -49,6 +49,11 @@ struct ColumnBehaviour {
     // The record is not stored with the field empty unless the user says
     // so (a customer's or an employee's name).
     bool required = false;
+    // Whether the program kind (OhjelmaKoodi) offers the field at all: a
+    // definition shared by several kinds may hold a setting that only some
+    // of them act on, and a setting that does nothing is not shown. Unset:
+    // offered everywhere.
+    std::function<bool(const QString& programKind)> offered;
 };
 
 // Registers (or replaces) the entry of a column for its definition.

@@ -209,6 +209,16 @@ void registerFieldExitBehaviours() {
     for (const QString& definition : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s})
         refuse(u"P_tili_1"_s, definition, badAccount);
 
+    // The company form serves every Finnish invoicing kind, but only sales
+    // invoicing issues RF references: elsewhere a ticked "RF-viite" was
+    // ignored without a word (national references and barcodes of version
+    // 4 all the same), so those kinds do not offer it.
+    {
+        ColumnBehaviour b = entryOf(u"RFviite"_s, u"YHTIO.FLD"_s);
+        b.offered = [](const QString& kind) { return core::rfReferencesOffered(kind); };
+        registerColumnBehaviour(u"RFviite"_s, b);
+    }
+
     // A customer, biller, tenant or employee without a name is picked from
     // no list and printed on nothing: it is stored only when the user says so.
     const auto require = [](const QString& column, const QString& definition) {
