@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -72,32 +73,52 @@ bool leftAsItIs(const QWidget* window, const QWidget* over) {
            window->inherits("QPageSetupDialog") || window->inherits("QMessageBox");
 }
 
-// A window of its own made without a parent was a window of the desktop's
-// alone: when a message over the main window closed, or another window, the
-// desktop brought the main window over it. Made the main window's, it stays
-// in front of it.
+// A window of its own made without a parent, or with one that is not on
+// the screen (a hidden helper), was a window of the desktop's alone: when a
+// message over the main window closed, or another window, the desktop
+// brought the main window over it. Owned by the main window, it stays in
+// front of it. One whose owner shows keeps its owner.
 void keepInFrontOf(QWidget* window, QWidget* mainWindow) {
-    if (!mainWindow || window == mainWindow || window->parentWidget()) return;
+    if (!mainWindow || window == mainWindow) return;
     if (qobject_cast<const QMenu*>(window) || qobject_cast<const QMainWindow*>(window)) return;
     const Qt::WindowType type = window->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
         return;
     QWindow* handle = window->windowHandle();
     QWindow* main = mainWindow->windowHandle();
-    if (handle && main && handle != main && !handle->transientParent())
-        handle->setTransientParent(main);
+    if (!handle || !main || handle == main) return;
+    const QWindow* owner = handle->transientParent();
+    if (!owner || !owner->isVisible()) handle->setTransientParent(main);
+}
+
+bool isOwnWindow(const QWidget* window, const QWidget* mainWindow) {
+    if (!window->isWindow() || window == mainWindow) return false;
+    if (qobject_cast<const QMenu*>(window) || qobject_cast<const QMainWindow*>(window))
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+           type != Qt::Desktop;
 }
 
 class ScreenFitter : public QObject {
   public:
     explicit ScreenFitter(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        if (!watched->isWidgetType()) return false;
+        if (event->type() == QEvent::Hide) {
+            broughtBack(static_cast<QWidget*>(watched));
+            return false;
+        }
+        if (event->type() != QEvent::Show) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow()) return false;
         // Every showing: a window whose flags changed since was made anew
         // on the screen's side, without its owner.
         keepInFrontOf(w, main_);
+        if (isOwnWindow(w, main_)) {
+            shown_.removeAll(w);
+            shown_.append(w);
+        }
         if (w->property(kScreenFitted).toBool()) return false;
         w->setProperty(kScreenFitted, true);
         fitIntoScreen(w, main_);
@@ -105,7 +126,29 @@ class ScreenFitter : public QObject {
     }
 
   private:
+    // A message or a dialog that closes hands the focus to the window it was
+    // made over, which the desktop then brings to the front: the main
+    // window, mostly, though the window the user worked in was another
+    // (a message asked while a window of its own was still coming up was
+    // made over the main window). The window of its own shown last and
+    // still open comes back to the front instead.
+    void broughtBack(QWidget* hidden) {
+        if (!hidden->isWindow()) return;
+        const bool wasOwn = shown_.removeAll(hidden) > 0;
+        shown_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+        if (!wasOwn && !qobject_cast<QDialog*>(hidden)) return;
+        if (shown_.isEmpty() || QApplication::activeModalWidget()) return;
+        QPointer<QWidget> front = shown_.last();
+        QTimer::singleShot(0, front, [front] {
+            if (!front || !front->isVisible() || front->isMinimized()) return;
+            if (QApplication::activeModalWidget()) return;
+            front->raise();
+            front->activateWindow();
+        });
+    }
+
     QPointer<QWidget> main_;
+    QList<QPointer<QWidget>> shown_;
 };
 
 }  // namespace

@@ -164,3 +164,25 @@ TEST_F(WindowFit, AWindowOpensWideEnoughForItsGridsColumns) {
     EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
     EXPECT_TRUE(screen().contains(own.frameGeometry()));
 }
+
+// A message asked while a window of its own was coming up was made over the
+// main window; closing it brought the main window to the front, over the
+// window the user worked in (the transfer window after its first message).
+// The window of its own shown last comes back to the front.
+TEST_F(WindowFit, AClosedMessageGivesTheFrontBackToTheWindowShownLast) {
+    QWidget own;
+    own.setWindowTitle(QStringLiteral("Siirto"));
+    own.resize(300, 200);
+    own.show();
+    QApplication::processEvents();
+    main_.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main_);
+    QDialog message(&main_);
+    message.setWindowTitle(QStringLiteral("Kirjanpito"));
+    message.show();
+    QApplication::processEvents();
+    message.hide();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &own);
+}
