@@ -20,10 +20,12 @@
 #include "register/actions/table_actions.h"
 #include "register/definitions/definition_reader.h"
 #include "register/definitions/form_builder.h"
+#include "register/fields/column_behaviours.h"
 #include "register/fields/decimals.h"
 #include "register/fields/field_layout.h"
 #include "register/fields/field_wiring.h"
 #include "register/fields/list_field_events.h"
+#include "register/fields/text_validate.h"
 #include "register/orders/order_menu.h"
 #include "register/record_keys.h"
 #include "register/rows/row_grid.h"
@@ -522,6 +524,24 @@ void RegisterWindow::Data1_Validate(int& action, int) {
             in.twin = twin_;
             in.changed = DataControl::dataChanged(w);
             in.storedIsNull = rs.editMode() == db::EditMode::Adding || rs.value(f).isNull();
+            // The check the field runs when it is left runs again here: a
+            // value it refused stays in an empty field for the user to mend,
+            // and must not be written with the record.
+            if (line && in.changed && line->objectName() == u"Text1") {
+                const QString stored = in.storedIsNull
+                                           ? QString()
+                                           : DataControl::formatValue(rs.value(f), field.type());
+                QObject* l = runtime::controlElement(this, u"Label1"_s,
+                                                     w->property(runtime::IndexProperty).toInt());
+                if (refusedOnWrite(line, stored, l ? l->property("text").toString() : QString(),
+                                   columnBehaviour(column, definitionName()))) {
+                    w->setFocus();
+                    action = 0;
+                    data1Tag = u"Virhe"_s;
+                    state.TarkistusTila = 0;
+                    return;
+                }
+            }
             const FieldCheckResult r = checkField(in);
             switch (r.check) {
                 case FieldCheck::SetText:

@@ -19,17 +19,6 @@ namespace answer = platform::ui::answer;
 
 class UntouchedRecord : public RegisterWindowTest {
   protected:
-    // The toolbar button of the key, clicked as the mouse clicks it.
-    static void clickButton(reg::RegisterWindow* w, const char* key) {
-        QAction* action = w->button(QString::fromLatin1(key));
-        ASSERT_NE(action, nullptr) << key;
-        for (QToolBar* bar : w->findChildren<QToolBar*>())
-            if (QWidget* b = bar->widgetForAction(action)) {
-                kx::test::click(b);
-                return;
-            }
-        ADD_FAILURE() << "no button for " << key;
-    }
     reg::RegisterWindow* customers() {
         reg::RegisterWindow* w = open("Asiakkaat");
         if (w) EXPECT_TRUE(activate(*w));
