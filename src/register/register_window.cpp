@@ -493,6 +493,12 @@ void RegisterWindow::Data1_Validate(int& action, int) {
         return;
     }
     if (state.LatausKaynnissa) return;
+    // The new record begun and left as it came is given up, not written,
+    // when the user goes to another record.
+    if ((action == DataControl::Find || action == DataControl::BookmarkMove ||
+         (action >= DataControl::MoveFirst && action <= DataControl::MoveLast)) &&
+        dropUntouchedNewRecord())
+        return;
     state.TarkistusTila = -1;
     data1Tag.clear();
     const bool english = core::englishEdition();
@@ -599,9 +605,25 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                 return;
             }
         }
+        // The key a new record was begun under, taken meanwhile by another
+        // workstation, gives way to the next free one.
+        QLineEdit* key = text1(0);
+        if (!web() && key && rs.editMode() == db::EditMode::Adding && proposedKey_ &&
+            key->text() == *proposedKey_ && TarkistaLisays(key)) {
+            const QString next = nextKeyCandidate(
+                Data1.database(),
+                core::selectTable(core::TietokantaTyyppi == 1 ? label(u"lblMainSelect"_s)->text()
+                                                              : Data1.recordSource(),
+                                  false),
+                key->property("dataField").toString(), keyFieldType(), QString());
+            if (!next.isEmpty()) {
+                key->setText(next);
+                DataControl::setDataChanged(key, true);
+                proposedKey_ = next;
+            }
+        }
         // A changed key travels with the record into every referring table, in
         // the one transaction that also writes the record.
-        QLineEdit* key = text1(0);
         if (!web() && key && rs.editMode() != db::EditMode::Adding) {
             const std::optional<Value> stored = recordValue(key->property("dataField").toString());
             if (stored && !stored->isNull() &&

@@ -296,6 +296,11 @@ TEST_F(LaskuRoad, ANewSellerInvoicesTwoCustomersAndBooksTheirPayments) {
     ASSERT_NO_FATAL_FAILURE(writeKtl(ktl, u"12345600000785"_s, {{refs.at(1), 10040}}));
     w = openRegister({u"Myynti"_s, u"Viitetapahtumat"_s});
     ASSERT_NE(w, nullptr);
+    // The company's own account, mistyped first: it used to be taken as any
+    // text and the bank's file then matched no account.
+    typeAll(w, {{"Pankkitili", u"FI2112345600000786"_s}});
+    EXPECT_TRUE(wasTold(u"Pankkitili 12345600000786 virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"Pankkitili"_s), QString());
     typeAll(w, {{"Pankkitili", u"FI2112345600000785"_s},
                 {"Tiedostonimi", ktl},
                 {"Kirjanpitotili", u"1910"_s}});
@@ -671,6 +676,27 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     closeFront();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk"_s), u"2.00"_s) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk WHERE Nimi IS NULL OR Nimi = ''"_s), u"0.00"_s);
+
+    // ---- values their checks refuse -------------------------------------------------
+    SCOPED_TRACE("a new customer's business ID and direct-debit account refused");
+    w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Nimi", u"Kolmas Oy"_s}, {"YTunnus", u"1572860-1"_s}});
+    EXPECT_TRUE(wasTold(u"Y-tunnuksen tarkistemerkki väärin."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"YTunnus"_s), QString());
+    // A wrong account typed and the window closed at once: the close checks
+    // it, and Yes to its question gives the new customer up with it.
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Suoraveloitustili"_s, u"FI21 1234 5600 0007 86"_s));
+    prompts().answer(answer::Ok);
+    prompts().answer(answer::Yes);
+    closeFront();
+    EXPECT_TRUE(wasTold(u"Pankkitili 12345600000786 virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk"_s), u"2.00"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk WHERE YTunnus = '1572860-1' OR "
+                  "Suoraveloitustili LIKE 'FI21%86'"_s),
+              u"0.00"_s);
 
     // ---- an unknown customer typed -----------------------------------------------
     SCOPED_TRACE("an unknown customer typed, then the right one");
