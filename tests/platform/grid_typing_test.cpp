@@ -6,7 +6,7 @@
 #include "platform/error.h"
 
 #include <gtest/gtest.h>
-#include <QStatusTipEvent>
+#include <QToolTip>
 
 using kx::platform::Money;
 using kx::platform::grid::CharSet;
@@ -195,18 +195,10 @@ TEST(GridTyping, NumberCharactersFollowTheGridsSetting) {
     EXPECT_EQ(g.grid.text(1, 1), QStringLiteral("ABCDEFGH"));
 }
 
-// A number cell that refuses a key says what it takes, beside the cell and
-// on the status line: "82O,00" typed for 820,00 used to stand as 82,00
-// without a word.
+// A number cell that refuses a key says what it takes in its hint, shown
+// beside it: "82O,00" typed for 820,00 used to stand as 82,00 without a
+// word.
 TEST(GridTyping, ARefusedKeyInANumberCellIsToldWithWhatTheCellTakes) {
-    struct StatusLine : QObject {
-        QStringList tips;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::StatusTip)
-                tips << static_cast<QStatusTipEvent*>(event)->tip();
-            return false;
-        }
-    };
     struct Case {
         int col;
         const char* typed;
@@ -222,8 +214,6 @@ TEST(GridTyping, ARefusedKeyInANumberCellIsToldWithWhatTheCellTakes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         TypingGrid g;
-        StatusLine status;
-        g.grid.installEventFilter(&status);
         g.grid.setActiveCell(c.col, 2);
         type(g.grid, QString::fromUtf8(c.typed));
         ASSERT_TRUE(g.grid.isEditing());
@@ -231,10 +221,8 @@ TEST(GridTyping, ARefusedKeyInANumberCellIsToldWithWhatTheCellTakes) {
         ASSERT_TRUE(editor);
         const QString hint = QString::fromUtf8(c.hint);
         EXPECT_EQ(editor->toolTip(), hint);
-        if (hint.isEmpty())
-            EXPECT_TRUE(status.tips.isEmpty());
-        else
-            EXPECT_TRUE(status.tips.contains(hint)) << status.tips.join(u'|').toStdString();
+        // Shown at once beside the cell, not only when the pointer rests there.
+        if (!hint.isEmpty()) EXPECT_EQ(QToolTip::text(), hint);
     }
     // The English edition names the same in English.
     kx::platform::setTextLanguage(kx::platform::TextLanguage::English);

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::dispatch::RptRajaus;
@@ -712,6 +713,14 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     typeAll(w, {{"As_nro", u"2"_s}});
     ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Asennus"_s, u"80"_s, u"1"_s, u"25,5"_s));
     kx::test::keepPicture(main(), "lasku_road_month_unknown_customer.png", QSize(1280, 900));
+    // A letter slipped among the price's digits: the cell refuses the key
+    // and says what it takes (it used to drop it without a word); the price
+    // typed on stands.
+    SCOPED_TRACE("a letter typed into the price");
+    ASSERT_NO_FATAL_FAILURE(kx::test::typeInGridColumn(w->grid1(), u"Yks_hinta"_s, 1, u"8O"_s));
+    EXPECT_TRUE(QToolTip::text().startsWith(u"Vain numero: numerot"_s))
+        << QToolTip::text().toStdString();
+    typeText(u"0\t"_s);
     // ---- the first invoice saved as its customer's template, then reused --------
     SCOPED_TRACE("the first invoice saved as a template and reused");
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QStatusTipEvent>
 #include <QToolTip>
 
 namespace kx::platform::grid {
@@ -99,9 +98,10 @@ QString numberCellHint(const CellFormat& format, NumberChars chars) {
     return hint + u'.';
 }
 
-// A key the cell refuses is told at once, beside the cell and on the status
-// line: a letter typed among the digits ("82O,00") used to vanish without a
-// word, and the amount stood as another one.
+// A key the cell refuses is told at once, in the cell's own hint shown
+// beside it: a letter typed among the digits ("82O,00") used to vanish
+// without a word, and the amount stood as another one. (The status line
+// keeps the company and period it shows.)
 class NumberValidator : public QValidator {
   public:
     NumberValidator(CellFormat format, NumberChars chars, QLineEdit* editor)
@@ -119,8 +119,6 @@ class NumberValidator : public QValidator {
         const QString hint = numberCellHint(format_, chars_);
         editor_->setToolTip(hint);
         QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height())), hint, editor_);
-        QStatusTipEvent tip(hint);
-        QCoreApplication::sendEvent(editor_, &tip);
     }
 
     CellFormat format_;
