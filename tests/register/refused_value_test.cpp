@@ -58,6 +58,13 @@ const Case kCases[] = {
      "", false},
     {"LASKU", "Laskuttajatiedot", "Yhtio", "P_tili_1", "12345A-785",
      "Pankkitili 12345A-785 virheellinen", "", false},
+    {"LASKU", "Laskuttajatiedot", "Yhtio", "YTunnus", "1572860-1",
+     "Y-tunnuksen tarkistemerkki väärin.", "", false},
+    {"OSTOT", "Yhtiön tiedot", "Yhtio", "P_tili_1", "12345A-785",
+     "Pankkitili 12345A-785 virheellinen", "", false},
+    {"KIRJA", "Yhtiön nimi- ja tilikausitiedot", "Määrittelyt", "YTunnus", "0737546-3",
+     "Y-tunnuksen tarkistemerkki väärin.", "", false},
+    {"SOPIM", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
     {"KIRJA", "Tositetiliotteiden tilinumerot", "Titotilit", "Pankkitilinumero",
      "FI2112345600000786", "Pankkitili 12345600000786 virheellinen"},
     // The English edition checks the customer's IBAN and tells it in English.
@@ -65,6 +72,8 @@ const Case kCases[] = {
      "Bank account 12345600000786 is invalid", "The check digits of the IBAN do not match."},
     {"INVOI", "Customers", "customers", "IBAN1", "FI9112345600000786",
      "Bank account 12345600000786 is invalid", "The account part is no valid Finnish account"},
+    {"INVOI", "Company", "company", "bank_account_1", "FI2112345600000786",
+     "Bank account 12345600000786 is invalid", "The check digits of the IBAN do not match.", false},
 };
 
 class RefusedValue : public RegisterWindowTest {

@@ -1,7 +1,8 @@
 // "uusi": the record on screen written after its check, then the next free
-// key added (or the definition's own new record), the window unlocked and
-// emptied of display values; and the sales invoices' new invoice with its
-// copy options.
+// key added (or the definition's own new record; in a register without rows
+// the new record is shown under the key and written once typed into), the
+// window unlocked and emptied of display values; and the sales invoices' new
+// invoice with its copy options.
 
 #include "register/register_window.h"
 
