@@ -35,18 +35,18 @@ struct CheckedKind {
 const std::vector<CheckedKind>& checkedKinds() {
     static const auto option = QRegularExpression::CaseInsensitiveOption;
     static const std::vector<CheckedKind> kinds{
-        {"business ID",
+        {"a business ID",
          QRegularExpression(QStringLiteral(R"(y-tunnus|business id)"), option),
          {"Y"}},
-        {"bank account",
+        {"a bank account",
          QRegularExpression(
              QStringLiteral(R"(pankkitili|tilinumero|suoraveloitustili|\biban\b|bank account)"),
              option),
          {"T", "TT"}},
-        {"reference",
+        {"a reference",
          QRegularExpression(QStringLiteral(R"(^viitenumero$|^bank reference$)"), option),
          {"V", "VT"}},
-        {"identity code",
+        {"an identity code",
          QRegularExpression(QStringLiteral(R"(henkilötunnus|identity code)"), option),
          {"H"}},
     };
@@ -91,7 +91,7 @@ QStringList untypedFields(const kx::reg::DefinitionModel& m, const QString& name
         caption.remove(u'&');
         for (const CheckedKind& kind : checkedKinds())
             if (kind.caption.match(caption).hasMatch() && !kind.codes.contains(code))
-                problems << QStringLiteral("%1 %2 (\"%3\"): a %4 typed as %5, not %6")
+                problems << QStringLiteral("%1 %2 (\"%3\"): %4 typed as %5, not %6")
                                 .arg(name, f.column, caption, QString::fromLatin1(kind.name), code,
                                      kind.codes.join(u'/'));
         const db::FieldDef* column = table ? table->field(f.column) : nullptr;
