@@ -1,6 +1,7 @@
 #include "core/hetu_ytunnus.h"
 
 #include "core/check_digits.h"
+#include "core/context.h"
 #include "core/translation.h"
 #include "platform/ui/prompt.h"
 
@@ -23,10 +24,20 @@ bool dateOfBirthOk(const QString& ddmmyy, int century) {
     return QDate::isValid(century + yy, month, day);
 }
 
+// The English edition tells the same refusals in its own words.
+QString inEdition(const QString& finnish, const QString& english) {
+    return englishEdition() ? english : finnish;
+}
+
 void rejectBusinessId(const QString& text) {
-    static const QString tail = QStringLiteral(
-        "\n\nY-tunnuksen muoto on 1234567-8 ja tilityspistetunnuksen muoto on 1234567-8-123.");
-    TranslMsgBox(text + tail, platform::ui::style::OkOnly, QStringLiteral("Y-tunnuksen tarkistus"));
+    const QString tail = inEdition(
+        QStringLiteral("\n\nY-tunnuksen muoto on 1234567-8 ja tilityspistetunnuksen muoto on "
+                       "1234567-8-123."),
+        QStringLiteral("\n\nA business ID is written 1234567-8, an establishment's ID "
+                       "1234567-8-123."));
+    TranslMsgBox(
+        text + tail, platform::ui::style::OkOnly,
+        inEdition(QStringLiteral("Y-tunnuksen tarkistus"), QStringLiteral("Business ID check")));
 }
 
 }  // namespace
@@ -80,50 +91,47 @@ namespace {
 // Why the text is no business ID, in the check's own words; empty for one.
 QString businessIdRefusal(const QString& businessId) {
     QString id = businessId;
-    if (id.size() != 9 && id.size() != 13) {
-        return QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen.");
-    }
+    const auto invalid = [&id](const QString& more = {}) {
+        return inEdition(QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen."),
+                         QStringLiteral("Business ID ") + id + QStringLiteral(" is invalid.")) +
+               more;
+    };
+    if (id.size() != 9 && id.size() != 13) return invalid();
     for (QChar c : id) {
-        if (c != u'-' && (c < u'0' || c > u'9')) {
-            return QStringLiteral("Y-tunnus ") + id +
-                             QStringLiteral(" on virheellinen. Tunnuksessa saa olla vain numeroita "
-                                            "ja väliviiva.");
-        }
+        if (c != u'-' && (c < u'0' || c > u'9'))
+            return invalid(
+                inEdition(QStringLiteral(" Tunnuksessa saa olla vain numeroita ja väliviiva."),
+                          QStringLiteral(" It may hold only digits and a dash.")));
     }
     if (!id.contains(u'-')) {
         // Only the nine-digit form with a leading zero is read without a
         // dash; any other first digit would be dropped unseen.
-        if (id.size() != 9 || id[0] != u'0') {
-            return QStringLiteral("Y-tunnus ") + id +
-                             QStringLiteral(" on virheellinen.");
-        }
+        if (id.size() != 9 || id[0] != u'0') return invalid();
         const QString last = id.right(8);
         id = last.left(7) + u'-' + last.right(1);
     }
     if (id.indexOf(u'-') != 7) {
-        return QStringLiteral("Maksajan tunnus (y-tunnus) ") + id +
-                         QStringLiteral(" on virheellinen.");
+        return inEdition(
+            QStringLiteral("Maksajan tunnus (y-tunnus) ") + id +
+                QStringLiteral(" on virheellinen."),
+            QStringLiteral("Payer ID (business ID) ") + id + QStringLiteral(" is invalid."));
     }
     // Seven digits, a dash, the check digit; an establishment adds a dash and
     // three digits. Nothing else may follow the check digit.
     const bool establishment = id.size() == 13;
     const bool shapeOk = allDigits(id.left(7)) && allDigits(id.mid(8, 1)) &&
                          (!establishment || (id[9] == u'-' && allDigits(id.mid(10, 3))));
-    if (!shapeOk) {
-        return QStringLiteral("Y-tunnus ") + id + QStringLiteral(" on virheellinen.");
-    }
+    if (!shapeOk) return invalid();
     static constexpr int weights[7] = {7, 9, 10, 5, 8, 4, 2};
     int sum = 0;
     for (int i = 0; i < 7; ++i) sum += (id[i].unicode() - u'0') * weights[i];
     const int remainder = sum % 11;
-    const QString checkMessage = QStringLiteral("Y-tunnuksen tarkistemerkki väärin.");
-    if (remainder == 1) {
-        return checkMessage;
-    }
+    const QString checkMessage =
+        inEdition(QStringLiteral("Y-tunnuksen tarkistemerkki väärin."),
+                  QStringLiteral("The check digit of the business ID is wrong."));
+    if (remainder == 1) return checkMessage;
     const int check = remainder == 0 ? 0 : 11 - remainder;
-    if (id[8] != QChar(u'0' + check)) {
-        return checkMessage;
-    }
+    if (id[8] != QChar(u'0' + check)) return checkMessage;
     return {};
 }
 

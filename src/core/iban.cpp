@@ -67,18 +67,30 @@ QString ibanRefusal(const QString& iban) {
     const QString problem = ibanProblem(iban);
     if (!problem.isEmpty()) return problem;
     if (iban.startsWith(QStringLiteral("FI")) && machineFormOfDigits(iban.mid(4)) != iban.mid(4))
-        return QStringLiteral("Tilinumero-osa ei ole kelvollinen suomalainen tilinumero.");
+        return englishEdition()
+                   ? QStringLiteral("The account part is no valid Finnish account number.")
+                   : QStringLiteral("Tilinumero-osa ei ole kelvollinen suomalainen tilinumero.");
     return {};
 }
 
 // The reason, when there is one, stands on a line of its own.
 void showAccountMessage(const QString& accountPart, const QString& reason = {}) {
-    QString prompt = QStringLiteral("Pankkitili ") + accountPart + QStringLiteral(" virheellinen");
+    QString prompt = bankAccountRefusal(accountPart);
     if (!reason.isEmpty()) prompt += QStringLiteral("|\n") + reason;
-    TranslMsgBox(prompt, platform::ui::style::Exclamation, QStringLiteral("Tarkistus"));
+    TranslMsgBox(prompt, platform::ui::style::Exclamation, bankAccountCheckTitle());
 }
 
 }  // namespace
+
+QString bankAccountRefusal(const QString& account) {
+    return englishEdition()
+               ? QStringLiteral("Bank account ") + account + QStringLiteral(" is invalid")
+               : QStringLiteral("Pankkitili ") + account + QStringLiteral(" virheellinen");
+}
+
+QString bankAccountCheckTitle() {
+    return englishEdition() ? QStringLiteral("Check") : QStringLiteral("Tarkistus");
+}
 
 QString ibanElectronicForm(const QString& iban) { return withoutBlanks(iban).toUpper(); }
 

@@ -13,6 +13,11 @@ namespace kx::core {
 
 inline const QString kAccountError = QStringLiteral("VIRHE");
 
+// The message that names a refused account, and its title, in the
+// edition's words: "Pankkitili ... virheellinen", "Tarkistus".
+QString bankAccountRefusal(const QString& account);
+QString bankAccountCheckTitle();
+
 // An IBAN as people type and print it ("fi21 1234 5600 0007 85") in its
 // electronic form: no blanks, upper case. Accounts are stored and written in
 // this form.

@@ -1,6 +1,7 @@
 #include "core/iban_registry.h"
 
 #include "core/check_digits.h"
+#include "core/context.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -157,19 +158,26 @@ bool fits(QChar c, char16_t kind) {
     }
 }
 
+// The English edition tells the reasons in its own words.
+QString inEdition(const char16_t* finnish, const char16_t* english) {
+    return QString::fromUtf16(englishEdition() ? english : finnish);
+}
+
 QString kindText(char16_t kind) {
     switch (kind) {
         case u'n':
-            return QStringLiteral("numero");
+            return inEdition(u"numero", u"a digit");
         case u'a':
-            return QStringLiteral("kirjain");
+            return inEdition(u"kirjain", u"a letter");
         default:
-            return QStringLiteral("kirjain tai numero");
+            return inEdition(u"kirjain tai numero", u"a letter or a digit");
     }
 }
 
 QString characterProblem(qsizetype index, char16_t kind) {
-    return QStringLiteral("IBANin %1. merkin pitää olla %2.").arg(index + 1).arg(kindText(kind));
+    return inEdition(u"IBANin %1. merkin pitää olla %2.", u"Character %1 of the IBAN must be %2.")
+        .arg(index + 1)
+        .arg(kindText(kind));
 }
 
 }  // namespace
@@ -189,10 +197,14 @@ QStringList ibanCountryCodes() {
 QString ibanProblem(const QString& iban) {
     const QString code = iban.left(2);
     const Country* country = iban.size() >= 2 ? countryOf(code) : nullptr;
-    if (!country) return QStringLiteral("Maatunnusta %1 ei ole IBAN-maiden luettelossa.").arg(code);
+    if (!country)
+        return inEdition(u"Maatunnusta %1 ei ole IBAN-maiden luettelossa.",
+                         u"Country code %1 is not in the list of IBAN countries.")
+            .arg(code);
     const int length = lengthOf(*country);
     if (iban.size() != length) {
-        return QStringLiteral("Maan %1 IBANissa on %2 merkkiä, tässä %3.")
+        return inEdition(u"Maan %1 IBANissa on %2 merkkiä, tässä %3.",
+                         u"An IBAN of %1 has %2 characters, this one %3.")
             .arg(code)
             .arg(length)
             .arg(iban.size());
@@ -207,7 +219,8 @@ QString ibanProblem(const QString& iban) {
     });
     if (!problem.isEmpty()) return problem;
     if (mod97(iban.mid(4) + iban.left(4)) != 1)
-        return QStringLiteral("IBANin tarkistenumerot eivät täsmää.");
+        return inEdition(u"IBANin tarkistenumerot eivät täsmää.",
+                         u"The check digits of the IBAN do not match.");
     return {};
 }
 

@@ -143,7 +143,7 @@ void RegisterWindow::moveCommand(const QString& key) {
     const int kind = core::TietokantaTyyppi;
     // Leaving the record "uusi" added, untouched, takes it away: the move
     // goes on from the records that are the user's.
-    if (kind == 0 && discardUntouchedAddedRecord()) {
+    if (kind == 0 && (dropUntouchedNewRecord() || discardUntouchedAddedRecord())) {
         Data1.refresh();
         db::Recordset& rs = Data1.recordset();
         if (rs.recordCount() > 0) {

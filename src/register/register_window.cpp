@@ -20,10 +20,12 @@
 #include "register/actions/table_actions.h"
 #include "register/definitions/definition_reader.h"
 #include "register/definitions/form_builder.h"
+#include "register/fields/column_behaviours.h"
 #include "register/fields/decimals.h"
 #include "register/fields/field_layout.h"
 #include "register/fields/field_wiring.h"
 #include "register/fields/list_field_events.h"
+#include "register/fields/text_validate.h"
 #include "register/orders/order_menu.h"
 #include "register/record_keys.h"
 #include "register/rows/row_grid.h"
@@ -508,6 +510,12 @@ void RegisterWindow::Data1_Validate(int& action, int) {
         return;
     }
     if (state.LatausKaynnissa) return;
+    // The new record begun and left as it came is given up, not written,
+    // when the user goes to another record.
+    if ((action == DataControl::Find || action == DataControl::BookmarkMove ||
+         (action >= DataControl::MoveFirst && action <= DataControl::MoveLast)) &&
+        dropUntouchedNewRecord())
+        return;
     state.TarkistusTila = -1;
     data1Tag.clear();
     const bool english = core::englishEdition();
@@ -539,6 +547,24 @@ void RegisterWindow::Data1_Validate(int& action, int) {
             in.twin = twin_;
             in.changed = DataControl::dataChanged(w);
             in.storedIsNull = rs.editMode() == db::EditMode::Adding || rs.value(f).isNull();
+            // The check the field runs when it is left runs again here: a
+            // value it refused stays in an empty field for the user to mend,
+            // and must not be written with the record.
+            if (line && in.changed && line->objectName() == u"Text1") {
+                const QString stored = in.storedIsNull
+                                           ? QString()
+                                           : DataControl::formatValue(rs.value(f), field.type());
+                QObject* l = runtime::controlElement(this, u"Label1"_s,
+                                                     w->property(runtime::IndexProperty).toInt());
+                if (refusedOnWrite(line, stored, l ? l->property("text").toString() : QString(),
+                                   columnBehaviour(column, definitionName()))) {
+                    w->setFocus();
+                    action = 0;
+                    data1Tag = u"Virhe"_s;
+                    state.TarkistusTila = 0;
+                    return;
+                }
+            }
             const FieldCheckResult r = checkField(in);
             switch (r.check) {
                 case FieldCheck::SetText:
@@ -596,9 +622,25 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                 return;
             }
         }
+        // The key a new record was begun under, taken meanwhile by another
+        // workstation, gives way to the next free one.
+        QLineEdit* key = text1(0);
+        if (!web() && key && rs.editMode() == db::EditMode::Adding && proposedKey_ &&
+            key->text() == *proposedKey_ && TarkistaLisays(key)) {
+            const QString next = nextKeyCandidate(
+                Data1.database(),
+                core::selectTable(core::TietokantaTyyppi == 1 ? label(u"lblMainSelect"_s)->text()
+                                                              : Data1.recordSource(),
+                                  false),
+                key->property("dataField").toString(), keyFieldType(), QString());
+            if (!next.isEmpty()) {
+                key->setText(next);
+                DataControl::setDataChanged(key, true);
+                proposedKey_ = next;
+            }
+        }
         // A changed key travels with the record into every referring table, in
         // the one transaction that also writes the record.
-        QLineEdit* key = text1(0);
         if (!web() && key && rs.editMode() != db::EditMode::Adding) {
             const std::optional<Value> stored = recordValue(key->property("dataField").toString());
             if (stored && !stored->isNull() &&

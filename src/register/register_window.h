@@ -217,6 +217,16 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     QStringList boundTexts() const;
     bool newRecordUntouched();
     std::optional<QStringList> untouchedNewRecord_;
+    // The new record "uusi" began under the next free key, on screen only:
+    // it is written once the user has typed into it. False when none was
+    // begun (no key, or the record on screen could not be left).
+    bool beginNewRecord();
+    // The key it was begun under; taken by another workstation before the
+    // write, the next free key takes its place.
+    std::optional<QString> proposedKey_;
+    // Gives up the new record on screen when nobody typed into it; true
+    // when it did.
+    bool dropUntouchedNewRecord();
 
     // The record "uusi" added under its next key (written at once, as the
     // key is taken), and its texts as the window showed it: left as it was,

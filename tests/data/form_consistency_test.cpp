@@ -3,6 +3,8 @@
 // kinds using it have: a misspelt column would otherwise surface only when a
 // user opens the window, as an empty field or a failed save.
 
+#include "template_catalogue.h"
+
 #include "common/test_support.h"
 #include "core/files.h"
 #include "platform/db/catalogue.h"
@@ -17,32 +19,11 @@
 #include <map>
 
 using kx::platform::db::Database;
+using kx::test::Catalogue;
+using kx::test::sourceTable;
 namespace db = kx::platform::db;
 
 namespace {
-
-// The tables of one kind's template, read once.
-class Catalogue {
-  public:
-    explicit Catalogue(const QString& kind)
-        : db_(Database::open(kx::test::dataPath("templates/" + kind + db::databaseExtension()),
-                             {.readOnly = true})) {}
-
-    const db::TableDef* table(const QString& name) {
-        const QString key = name.trimmed().toUpper();
-        auto it = tables_.find(key);
-        if (it == tables_.end()) {
-            std::optional<db::TableDef> def;
-            if (db::hasTable(db_, name.trimmed())) def = db::tableDef(db_, name.trimmed());
-            it = tables_.emplace(key, def).first;
-        }
-        return it->second ? &*it->second : nullptr;
-    }
-
-  private:
-    Database db_;
-    std::map<QString, std::optional<db::TableDef>> tables_;
-};
 
 // What one reading of a definition names that the catalogue lacks, each as a
 // line saying where it was named.
@@ -81,14 +62,6 @@ class Checker {
     Catalogue& catalogue_;
     QStringList& problems_;
 };
-
-// The table a record source reads: a bare name or the first FROM of a SELECT.
-QString sourceTable(const QString& recordSource) {
-    static const QRegularExpression from(QStringLiteral(R"(\bFROM\s+\[?([^\s\]]+))"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const auto m = from.match(recordSource);
-    return m.hasMatch() ? m.captured(1) : recordSource.trimmed();
-}
 
 QStringList pieces(const QString& descriptor) {
     QStringList out;
@@ -180,32 +153,22 @@ void checkReading(const kx::reg::DefinitionModel& m, Catalogue& catalogue, QStri
 // Every reading of one definition file on one kind.
 QStringList problemsOf(const QString& path, const QString& kind, const QString& edition,
                        Catalogue& catalogue) {
-    const QString text = kx::core::readTextFile(path);
     QStringList problems;
-    for (const char* vatMode : {"1", "2", "3", "4", "5"}) {
-        for (int delivery : {0, 1, 2}) {
-            kx::reg::DefinitionContext context;
-            context.programKind = kind;
-            context.edition = edition;
-            context.vatMode = vatMode;
-            context.deliverySetting = delivery;
-            context.definitionName = QFileInfo(path).fileName();
-            context.path = path;
-            const kx::reg::DefinitionModel model = kx::reg::readDefinition(text, context);
-            const QString reading = QStringLiteral("%1 on %2, VAT mode %3, delivery %4: ")
-                                        .arg(QFileInfo(path).fileName(), kind, vatMode)
-                                        .arg(delivery);
-            if (!model.ok()) {
-                problems << reading + model.message;
-                continue;
-            }
-            QStringList found;
-            checkReading(model, catalogue, found);
-            for (const QString& p : found)
-                if (!problems.contains(reading.section(u',', 0, 0) + ": " + p))
-                    problems << reading.section(u',', 0, 0) + ": " + p;
+    kx::test::forEachReading(path, kind, edition, [&](const kx::reg::DefinitionModel& model,
+                                                      const char* vatMode, int delivery) {
+        const QString reading = QStringLiteral("%1 on %2, VAT mode %3, delivery %4: ")
+                                    .arg(QFileInfo(path).fileName(), kind, vatMode)
+                                    .arg(delivery);
+        if (!model.ok()) {
+            problems << reading + model.message;
+            return;
         }
-    }
+        QStringList found;
+        checkReading(model, catalogue, found);
+        for (const QString& p : found)
+            if (!problems.contains(reading.section(u',', 0, 0) + ": " + p))
+                problems << reading.section(u',', 0, 0) + ": " + p;
+    });
     return problems;
 }
 
@@ -315,11 +278,7 @@ TEST(FormConsistency, TheCheckCatchesAMisspeltColumnAndAnUnknownTable) {
         "[Check Delete]\r\nSELECT As_nro FROM Laskut WHERE As_nro = <Asiakasnumm>\r\n"
         "[Main Table Columns]\r\nAsiakasnum\t,Numero\t,12\t,I\t,1\r\n"
         "Nimii\t,Nimi\t,28/60\t,K\t,1\r\n");
-    kx::reg::DefinitionContext context;
-    context.programKind = "LASKU";
-    context.vatMode = "1";
-    context.definitionName = "TESTI.FLD";
-    const kx::reg::DefinitionModel model = kx::reg::readDefinition(text, context);
+    const kx::reg::DefinitionModel model = kx::test::readTestDefinition(text);
     ASSERT_TRUE(model.ok()) << model.message.toStdString();
     Catalogue catalogue("LASKU");
     QStringList problems;

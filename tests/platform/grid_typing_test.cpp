@@ -3,7 +3,10 @@
 #include "common/test_support.h"
 #include "grid_driver.h"
 
+#include "platform/error.h"
+
 #include <gtest/gtest.h>
+#include <QToolTip>
 
 using kx::platform::Money;
 using kx::platform::grid::CharSet;
@@ -190,4 +193,46 @@ TEST(GridTyping, NumberCharactersFollowTheGridsSetting) {
     // Text cells keep their maximum length when written by the program.
     g.grid.setText(1, 1, QStringLiteral("ABCDEFGHIJ"));
     EXPECT_EQ(g.grid.text(1, 1), QStringLiteral("ABCDEFGH"));
+}
+
+// A number cell that refuses a key says what it takes in its hint, shown
+// beside it: "82O,00" typed for 820,00 used to stand as 82,00 without a
+// word.
+TEST(GridTyping, ARefusedKeyInANumberCellIsToldWithWhatTheCellTakes) {
+    struct Case {
+        int col;
+        const char* typed;
+        const char* hint;  // empty: no key is refused
+    };
+    const Case cases[] = {
+        {2, "820,00", ""},
+        {2, "82O,00",
+         "Vain numero: numerot, desimaalierotin , ja enintään 2 desimaalia, miinusmerkki."},
+        {3, "15l2", "Vain numero: numerot."},
+        {3, "-5", "Vain numero: numerot."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypingGrid g;
+        g.grid.setActiveCell(c.col, 2);
+        type(g.grid, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(g.grid.isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(kx::test::keyTarget(g.grid));
+        ASSERT_TRUE(editor);
+        const QString hint = QString::fromUtf8(c.hint);
+        EXPECT_EQ(editor->toolTip(), hint);
+        // Shown at once beside the cell, not only when the pointer rests there.
+        if (!hint.isEmpty()) EXPECT_EQ(QToolTip::text(), hint);
+    }
+    // The English edition names the same in English.
+    kx::platform::setTextLanguage(kx::platform::TextLanguage::English);
+    TypingGrid g;
+    g.grid.setActiveCell(2, 2);
+    type(g.grid, QStringLiteral("12a"));
+    auto* editor = qobject_cast<QLineEdit*>(kx::test::keyTarget(g.grid));
+    kx::platform::setTextLanguage(kx::platform::TextLanguage::Finnish);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(
+        editor->toolTip(),
+        "A number only: digits, the decimal separator , and at most 2 decimals, a minus sign.");
 }

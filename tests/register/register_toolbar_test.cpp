@@ -103,10 +103,37 @@ TEST_F(Toolbar, NewGivesTheNextKeyUnlockedWithTheCursorInTheFirstField) {
     w->show();
     w->Toolbar1_ButtonClick("uusi");
     EXPECT_EQ(keyOf(w), "1009");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 1009"), 1);
+    // The new customer is shown under its key and written only once typed
+    // into: an empty one used to stand in the table at once.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 1009"), 0);
     EXPECT_FALSE(w->button("lukitse")->isChecked());
     EXPECT_FALSE(text(w, "Text1", 1)->isReadOnly());
     EXPECT_EQ(w->focusWidget(), text(w, "Text1", 0));
+    type(text(w, "Text1", 1), "Uusi Oy");
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 1009 AND Nimi = 'Uusi Oy'"), 1);
+}
+
+// The key a new customer is shown under is not held while nobody has typed:
+// another workstation that stores a customer under it first leaves the new
+// one the next free key at the save, not a refused write.
+TEST_F(Toolbar, ANewRecordsKeyTakenMeanwhileGivesWayToTheNextFreeOne) {
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    reg::RegisterWindow* w = open("Asiakkaat");
+    ASSERT_TRUE(w);
+    w->show();
+    w->Toolbar1_ButtonClick("uusi");
+    const int key = keyOf(w).toInt();
+    ASSERT_GT(key, 0);
+    company->db().execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (?, 'Toinen')", {key});
+    type(text(w, "Text1", 1), "Uusi Oy");
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    EXPECT_EQ(
+        count(QString("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = %1 AND Nimi = 'Uusi Oy'")
+                  .arg(key + 1)),
+        1);
+    EXPECT_EQ(keyOf(w), QString::number(key + 1));
 }
 
 // One press on an empty table stores the record on screen as the first
@@ -125,7 +152,8 @@ TEST_F(Toolbar, NewOnAnEmptyTableStoresTheRecordOnScreenAndAddsTheNext) {
         if (c.key) type(text(w, "Text1", 0), c.key);
         type(text(w, "Text1", 1), "Ensimmäinen Oy");
         w->Toolbar1_ButtonClick("uusi");
-        EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk"), 2);
+        // The next one is on screen, written once typed into.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk"), 1);
         EXPECT_EQ(count(QString("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = %1 AND Nimi = "
                                 "'Ensimmäinen Oy'")
                             .arg(c.first)),

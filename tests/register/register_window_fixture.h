@@ -25,7 +25,9 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 namespace kx::test {
 
@@ -70,6 +72,42 @@ class RegisterWindowTest : public DispatchTest {
         core::TietokantaTyyppi = 0;
         core::TietokantaPolku = path;
         core::OhjelmaKoodi = QStringLiteral("OSTOT");
+        return path;
+    }
+
+    // The toolbar button of the key, clicked as the mouse clicks it.
+    static void clickButton(reg::RegisterWindow* w, const char* key) {
+        QAction* action = w->button(QString::fromLatin1(key));
+        ASSERT_NE(action, nullptr) << key;
+        for (QToolBar* bar : w->findChildren<QToolBar*>())
+            if (QWidget* b = bar->widgetForAction(action)) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no button for " << key;
+    }
+
+    // The kind's shipped demo company copied into the test folder and made
+    // current, with the kind's own menus (the English editions' built-in
+    // ones); its path.
+    QString useDemo(const QString& kind) {
+        const QString ext = platform::db::databaseExtension();
+        const QString path = folder + kind + "001" + ext;
+        QFile::remove(path);
+        if (!QFile::copy(dataPath("demo/" + kind + "_demo" + ext), path)) return {};
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const bool english = kind == u"INVOI" || kind == u"BOOKK";
+        core::setEdition(english ? QStringLiteral("UK") : QStringLiteral("FI"));
+        core::OhjelmaKoodi = kind;
+        core::TietokantaTyyppi = 0;
+        core::TietokantaPolku = path;
+        const QString menu =
+            english ? QStringLiteral(KX_SOURCE_DATA_DIR "/builtin/menus/") +
+                          QString::fromLatin1(kind == u"INVOI" ? "invoicing" : "bookkeeping") +
+                          "/Menu1.txt"
+                    : QStringLiteral(KX_SOURCE_DATA_DIR "/menus/") + kind + "/Menu1.txt";
+        shell::ValikkoTeksti = core::decodeTextBytes(readFileBytes(menu));
         return path;
     }
 

@@ -96,7 +96,8 @@ TEST_F(RegisterWindowTest, AWindowOnAnEmptyTableShowsAnUnsavedNewRecord) {
     // The new-record command then gives the next key.
     w->Toolbar1_ButtonClick("uusi");
     EXPECT_EQ(text(w, "Text1", 0)->text(), "1002");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk"), 2);
+    // Shown, not written, until typed into.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk"), 1);
 }
 
 TEST_F(RegisterWindowTest, TheModalTwinOnAnEmptyTableSavesTheRecordTypedAtTheClose) {

@@ -59,6 +59,11 @@ void runTable(bool english) {
         {"n2", "-1,005", "-1,01", Outcome::Normalised, ""},
         {"N6", "1,1234567", "1,123500", Outcome::Normalised, ""},
         {"N1", "", "0,0", Outcome::Normalised, ""},
+        // A letter among the digits used to be dropped with what followed
+        // it: 82O,00 typed for 820,00 stood as 82,00.
+        {"N2", "82O,00", "82O,00", Outcome::Refused, "Numerotieto 'M&äärä' on virheellinen."},
+        {"N2", "45O", "45O", Outcome::Refused, "Numerotieto"},
+        {"N1", "15l2,4", "15l2,4", Outcome::Refused, "Numerotieto"},
         {"L3", "12", "012", Outcome::Normalised, ""},
         {"L3", "", "000", Outcome::Normalised, ""},
         // Cutting the leading digits would store another code.

@@ -19,17 +19,6 @@ namespace answer = platform::ui::answer;
 
 class UntouchedRecord : public RegisterWindowTest {
   protected:
-    // The toolbar button of the key, clicked as the mouse clicks it.
-    static void clickButton(reg::RegisterWindow* w, const char* key) {
-        QAction* action = w->button(QString::fromLatin1(key));
-        ASSERT_NE(action, nullptr) << key;
-        for (QToolBar* bar : w->findChildren<QToolBar*>())
-            if (QWidget* b = bar->widgetForAction(action)) {
-                kx::test::click(b);
-                return;
-            }
-        ADD_FAILURE() << "no button for " << key;
-    }
     reg::RegisterWindow* customers() {
         reg::RegisterWindow* w = open("Asiakkaat");
         if (w) EXPECT_TRUE(activate(*w));
@@ -145,6 +134,68 @@ TEST_F(UntouchedRecord, ThePlusBesideTheCustomerClosedUntouchedAddsNoCustomer) {
     EXPECT_TRUE(closed);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk"), 0);
     EXPECT_EQ(field(w, "As_nro")->text(), customer);
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// "Lisää uusi" in the customer and product registers wrote an empty record
+// at once under the next key (a blank customer 1006 and a product "VU" in
+// the metered kinds' tables, billed and listed as any other while the window
+// stood open). The new record is on screen only until the user types into
+// it; then it is written with what was typed, under the key shown.
+TEST_F(UntouchedRecord, LisaaUusiWritesNothingUntilTheUserTypes) {
+    const struct {
+        const char* kind;
+        const char* caption;
+        const char* table;
+        const char* keyColumn;
+        const char* column;
+        const char* typed;
+    } cases[] = {
+        {"LASKU", "Asiakkaat", "Asiakk", "Asiakasnum", "Nimi", "Uusi Asiakas Oy"},
+        {"VESIL", "Asiakkaat", "Asiakk", "Asiakasnum", "Nimi", "Uusi Asiakas Oy"},
+        {"VESIL", "Tuotteet", "Tuotteet", "Tuotekoodi", "Nimike", "Sadevesi"},
+        {"KAUKO", "Asiakkaat", "Asiakk", "Asiakasnum", "Nimi", "Uusi Asiakas Oy"},
+        {"KAUKO", "Tuotteet", "Tuotteet", "Tuotekoodi", "Nimike", "Perusmaksu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.caption);
+        const QString path = useDemo(QString::fromLatin1(c.kind));
+        ASSERT_FALSE(path.isEmpty());
+        const auto stored = [&](const QString& where) {
+            platform::db::Database d = platform::db::Database::open(path);
+            return d
+                .openRecordset(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(c.table, where),
+                               platform::db::RecordsetType::Snapshot)
+                .value(0)
+                .toInt();
+        };
+        const qint64 before = stored({});
+        QPointer<reg::RegisterWindow> w = open(QString::fromLatin1(c.caption));
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(activate(*w));
+        ASSERT_NO_FATAL_FAILURE(clickButton(w, "uusi"));
+        const QString key = field(w, c.keyColumn)->text();
+        EXPECT_FALSE(key.isEmpty());
+        EXPECT_EQ(stored({}), before);
+        // A second press keeps the same new record.
+        ASSERT_NO_FATAL_FAILURE(clickButton(w, "uusi"));
+        EXPECT_EQ(field(w, c.keyColumn)->text(), key);
+        EXPECT_EQ(stored({}), before);
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, c.column, QString::fromUtf8(c.typed) + u'\t'));
+        w->close();
+        QApplication::processEvents();
+        EXPECT_EQ(stored({}), before + 1);
+        EXPECT_EQ(stored(QStringLiteral(" WHERE %1 = '%2' AND %3 = '%4'")
+                             .arg(c.keyColumn, key, c.column, QString::fromUtf8(c.typed))),
+                  1);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+        if (w) delete w.data();
+    }
 }
 
 }  // namespace

@@ -505,6 +505,24 @@ TEST_F(InvoiRoad, AnUntouchedCustomerWindowAndAnUnknownCustomerStoreNothing) {
               QStringList{u"1.00|Bristol Works Ltd"_s})
         << toldSoFar().toStdString();
 
+    // A new customer's IBAN that fails its check is told in English and
+    // never stored (the customers' IBAN used to take any text); a valid one
+    // is stored as typed.
+    customers = openRegister({u"Basic data"_s, u"Customers"_s});
+    ASSERT_NE(customers, nullptr);
+    click(toolButton(customers, u"uusi"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"IBAN1"_s, u"FI21 1234 5600 0007 86\t"_s));
+    EXPECT_TRUE(wasTold(u"Bank account 12345600000786 is invalid"_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(customers, u"IBAN1"_s), QString());
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"IBAN1"_s, u"FI21 1234 5600 0007 85\t"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"name"_s, u"Cardiff Steel Ltd\t"_s));
+    closeFront();
+    EXPECT_EQ(
+        rows(u"SELECT name, IBAN1 FROM customers ORDER BY customer_id"_s),
+        (QStringList{u"Bristol Works Ltd|-"_s, u"Cardiff Steel Ltd|FI21 1234 5600 0007 85"_s}))
+        << toldSoFar().toStdString();
+
     kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
     ASSERT_NE(invoices, nullptr);
     ASSERT_NO_FATAL_FAILURE(
@@ -518,7 +536,7 @@ TEST_F(InvoiRoad, AnUntouchedCustomerWindowAndAnUnknownCustomerStoreNothing) {
     EXPECT_EQ(rows(u"SELECT invoice_id, customer_id FROM invoices"_s),
               QStringList{u"1001.00|1.00"_s})
         << toldSoFar().toStdString();
-    EXPECT_EQ(one(u"SELECT COUNT(*) FROM customers"_s), u"1.00"_s);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM customers"_s), u"2.00"_s);
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::dispatch::RptRajaus;
@@ -296,6 +297,11 @@ TEST_F(LaskuRoad, ANewSellerInvoicesTwoCustomersAndBooksTheirPayments) {
     ASSERT_NO_FATAL_FAILURE(writeKtl(ktl, u"12345600000785"_s, {{refs.at(1), 10040}}));
     w = openRegister({u"Myynti"_s, u"Viitetapahtumat"_s});
     ASSERT_NE(w, nullptr);
+    // The company's own account, mistyped first: it used to be taken as any
+    // text and the bank's file then matched no account.
+    typeAll(w, {{"Pankkitili", u"FI2112345600000786"_s}});
+    EXPECT_TRUE(wasTold(u"Pankkitili 12345600000786 virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"Pankkitili"_s), QString());
     typeAll(w, {{"Pankkitili", u"FI2112345600000785"_s},
                 {"Tiedostonimi", ktl},
                 {"Kirjanpitotili", u"1910"_s}});
@@ -702,6 +708,27 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk"_s), u"2.00"_s) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk WHERE Nimi IS NULL OR Nimi = ''"_s), u"0.00"_s);
 
+    // ---- values their checks refuse -------------------------------------------------
+    SCOPED_TRACE("a new customer's business ID and direct-debit account refused");
+    w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Nimi", u"Kolmas Oy"_s}, {"YTunnus", u"1572860-1"_s}});
+    EXPECT_TRUE(wasTold(u"Y-tunnuksen tarkistemerkki väärin."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"YTunnus"_s), QString());
+    // A wrong account typed and the window closed at once: the close checks
+    // it, and Yes to its question gives the new customer up with it.
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Suoraveloitustili"_s, u"FI21 1234 5600 0007 86"_s));
+    prompts().answer(answer::Ok);
+    prompts().answer(answer::Yes);
+    closeFront();
+    EXPECT_TRUE(wasTold(u"Pankkitili 12345600000786 virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk"_s), u"2.00"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk WHERE YTunnus = '1572860-1' OR "
+                  "Suoraveloitustili LIKE 'FI21%86'"_s),
+              u"0.00"_s);
+
     // ---- an unknown customer typed -----------------------------------------------
     SCOPED_TRACE("an unknown customer typed, then the right one");
     const QString dayText = QDate::currentDate().toString(u"d.M.yyyy"_s);
@@ -716,6 +743,14 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     typeAll(w, {{"As_nro", u"2"_s}});
     ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Asennus"_s, u"80"_s, u"1"_s, u"25,5"_s));
     kx::test::keepPicture(main(), "lasku_road_month_unknown_customer.png", QSize(1280, 900));
+    // A letter slipped among the price's digits: the cell refuses the key
+    // and says what it takes (it used to drop it without a word); the price
+    // typed on stands.
+    SCOPED_TRACE("a letter typed into the price");
+    ASSERT_NO_FATAL_FAILURE(kx::test::typeInGridColumn(w->grid1(), u"Yks_hinta"_s, 1, u"8O"_s));
+    EXPECT_TRUE(QToolTip::text().startsWith(u"Vain numero: numerot"_s))
+        << QToolTip::text().toStdString();
+    typeText(u"0\t"_s);
     // ---- the first invoice saved as its customer's template, then reused --------
     SCOPED_TRACE("the first invoice saved as a template and reused");
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));

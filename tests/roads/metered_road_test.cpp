@@ -450,6 +450,47 @@ TEST_F(MeteredMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
     }
 }
 
+// "Lisää uusi" in the customers and the products: nothing stands in the
+// table before the user types (a blank customer and a product "VU" used to,
+// and were listed and billed as any other), a business ID that fails its
+// check is told and never stored, and a new product left as it came writes
+// nothing.
+TEST_F(MeteredMonth, ANewCustomerOrProductIsWrittenOnlyOnceTypedAndARefusedBusinessIdNever) {
+    for (const QString& kind : {u"VESIL"_s, u"KAUKO"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(start(kind + u"_uudet"_s)) << toldSoFar().toStdString();
+        auto* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Nimi"_s, u"Aalto Anna\t"_s));
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        const QString key = text(w, u"Asiakasnum"_s);
+        EXPECT_EQ(rows(u"SELECT Asiakasnum, Nimi FROM Asiakk"_s),
+                  QStringList{u"1001.00|Aalto Anna"_s});
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"YTunnus"_s, u"1572860-1\t"_s));
+        EXPECT_TRUE(wasTold(u"Y-tunnuksen tarkistemerkki väärin."_s)) << toldSoFar().toStdString();
+        EXPECT_EQ(text(w, u"YTunnus"_s), QString());
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Nimi"_s, u"Berg Bertta\t"_s));
+        closeFront();
+        EXPECT_EQ(rows(u"SELECT Asiakasnum, Nimi, YTunnus FROM Asiakk ORDER BY Asiakasnum"_s),
+                  (QStringList{u"1001.00|Aalto Anna|-"_s, key + u".00|Berg Bertta|-"_s}))
+            << toldSoFar().toStdString();
+
+        w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Tuotekoodi"_s, u"VT\t"_s));
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Nimike"_s, u"Vesi\t"_s));
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        EXPECT_EQ(text(w, u"Tuotekoodi"_s), u"VU"_s);
+        EXPECT_EQ(rows(u"SELECT Tuotekoodi FROM Tuotteet"_s), QStringList{u"VT"_s});
+        const std::size_t told = prompts().shown().size();
+        closeFront();
+        EXPECT_EQ(prompts().shown().size(), told) << toldSoFar().toStdString();
+        EXPECT_EQ(rows(u"SELECT Tuotekoodi, Nimike FROM Tuotteet"_s), QStringList{u"VT|Vesi"_s});
+        kx::test::expectRoadInvariants(prompts());
+        closeProgram();
+    }
+}
+
 // A month and a half of a water company's routine, typed: a second customer
 // and meter, estimate rows on both meters (the customer follows the meter
 // chosen on a new billing-basis row), the December readings with a wrong

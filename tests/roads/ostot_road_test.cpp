@@ -279,9 +279,10 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
     typeAll(w, {{"HAKUNRO", u"1"_s}, {"NIMI", u"Kivi & Puu Oy"_s},
                 {"PANKKITILI", u"FI5640061000001235"_s}});
     EXPECT_TRUE(wasTold(u"virheellinen"_s)) << toldSoFar().toStdString();
-    // The warning is not the end of it: the wrong account is refused, left in
-    // its box to be corrected, and the biller is never stored with it.
-    EXPECT_EQ(text(w, u"PANKKITILI"_s), u"FI5640061000001235"_s);
+    // The warning is not the end of it: the wrong account is refused, gone
+    // from its box as from a filled one, and the biller is never stored
+    // with it.
+    EXPECT_EQ(text(w, u"PANKKITILI"_s), QString());
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM OASIAKK WHERE PANKKITILI = 'FI5640061000001235'"_s), u"0.00"_s);
     typeAll(w, {{"PANKKITILI", u"FI5640061000001234"_s}, {"BIC", u"ITELFIHH"_s}});
     closeFront();
@@ -299,7 +300,7 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
                 {"AS_NRO_HAK", u"1"_s}, {"ERAPV", dueText}, {"LASKU_MK", u"248,90"_s},
                 {"VIITENRO", u"1234"_s}});
     EXPECT_TRUE(wasTold(u"Pankkiviite virheellinen"_s)) << toldSoFar().toStdString();
-    EXPECT_EQ(text(w, u"VIITENRO"_s), u"1234"_s);
+    EXPECT_EQ(text(w, u"VIITENRO"_s), QString());
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM OSTOLASK WHERE VIITENRO = '1234'"_s), u"0.00"_s);
     typeAll(w, {{"VIITENRO", u"1232"_s}});
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));

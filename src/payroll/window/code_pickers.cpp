@@ -7,7 +7,6 @@
 
 #include "payroll/window/code_pickers.h"
 #include "core/hetu_ytunnus.h"
-#include "core/iban.h"
 #include "payroll/window/frm_ammattiluokitus.h"
 #include "payroll/window/frm_tulolajit.h"
 #include "payroll/contributions.h"
@@ -57,25 +56,12 @@ bool pickOccupation(QWidget* window, int index) {
         window, index, [](const QString& text) { return text.size() == 5; }, 5);
 }
 
-bool badAccount(const QString& text) {
-    return !text.trimmed().isEmpty() && core::TarkistaPankkitili(text) == core::kAccountError;
-}
-
 // The payer is a company (business ID) or a private employer (personal
 // identity code).
 bool badPayerId(const QString& text) {
     const QString id = text.trimmed();
     if (id.isEmpty() || (id.size() == 11 && core::HetuOk(id))) return false;
     return !core::YtunnusOk(id);
-}
-
-// The age, the contributions and every filing go by the identity code, so a
-// code that is none is refused, not only warned about.
-bool badIdentityCode(const QString& text) {
-    if (core::HetuOk(text.trimmed())) return false;
-    platform::ui::MsgBox(u"Henkilötunnus virheellinen"_s, platform::ui::style::Exclamation,
-                         u"Henkilötunnuksen tarkistus"_s);
-    return true;
 }
 
 // The pay slip window shows the pays from this year on and refuses to open
@@ -115,7 +101,6 @@ void registerPayrollColumnBehaviours() {
 
     refuse(u"LYTunnus"_s, u"PYHTIO.FLD"_s, badPayerId);
     refuse(u"YTunnus"_s, u"PYHTIO.FLD"_s, badPayerId);
-    refuse(u"Pankkitili"_s, u"PYHTIO.FLD"_s, badAccount);
     refuse(u"Vuosi"_s, u"PYHTIO.FLD"_s, badPayrollYear);
     // A new employee of a TyEL employer starts with the TyEL pension system,
     // which the pay then takes from the employee; a pay without one takes
@@ -127,8 +112,6 @@ void registerPayrollColumnBehaviours() {
         return std::nullopt;
     };
     reg::registerColumnBehaviour(u"Elmperinta"_s, pension);
-    refuse(u"Sotu"_s, u"PALKANSAAJAT.FLD"_s, badIdentityCode);
-    refuse(u"Pankkitili"_s, u"PALKANSAAJAT.FLD"_s, badAccount);
 }
 
 }  // namespace kx::payroll

@@ -1,5 +1,6 @@
 #include "platform/grid/cell_delegates.h"
 
+#include "platform/error.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/number_text.h"
 #include "platform/grid/spread_grid.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QToolTip>
 
 namespace kx::platform::grid {
 
@@ -80,18 +82,48 @@ class DigitsDelegate : public LineDelegate {
 
 // ---- numbers ----------------------------------------------------------------
 
+// What a number cell takes, in the edition's words.
+QString numberCellHint(const CellFormat& format, NumberChars chars) {
+    const bool negative = format.minimum < Money();
+    const bool english = englishTexts();
+    QString hint =
+        english ? QStringLiteral("A number only: digits") : QStringLiteral("Vain numero: numerot");
+    if (format.decimals > 0)
+        hint += (english ? QStringLiteral(", the decimal separator %1 and at most %2 decimals")
+                         : QStringLiteral(", desimaalierotin %1 ja enintään %2 desimaalia"))
+                    .arg(chars.decimal)
+                    .arg(format.decimals);
+    if (negative)
+        hint += english ? QStringLiteral(", a minus sign") : QStringLiteral(", miinusmerkki");
+    return hint + u'.';
+}
+
+// A key the cell refuses is told at once, in the cell's own hint shown
+// beside it: a letter typed among the digits ("82O,00") used to vanish
+// without a word, and the amount stood as another one. (The status line
+// keeps the company and period it shows.)
 class NumberValidator : public QValidator {
   public:
-    NumberValidator(CellFormat format, NumberChars chars, QObject* parent)
-        : QValidator(parent), format_(std::move(format)), chars_(chars) {}
+    NumberValidator(CellFormat format, NumberChars chars, QLineEdit* editor)
+        : QValidator(editor), format_(std::move(format)), chars_(chars), editor_(editor) {}
     State validate(QString& input, int&) const override {
-        if (!numberTypingAllowed(input, format_, chars_)) return Invalid;
+        if (!numberTypingAllowed(input, format_, chars_)) {
+            tellRefused();
+            return Invalid;
+        }
         return readNumber(input, format_, chars_) ? Acceptable : Intermediate;
     }
 
   private:
+    void tellRefused() const {
+        const QString hint = numberCellHint(format_, chars_);
+        editor_->setToolTip(hint);
+        QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height())), hint, editor_);
+    }
+
     CellFormat format_;
     NumberChars chars_;
+    QLineEdit* editor_;
 };
 
 class NumberDelegate : public LineDelegate {

@@ -226,10 +226,16 @@ bool Text1_Validate(FieldHost& host, int field) {
     }
     if (cancel != 0) {
         const std::optional<QString> stored = host.storedText ? host.storedText(field) : std::nullopt;
-        if (!stored) return true;
-        box->setText(*stored);
-        box->setCursorPosition(static_cast<int>(stored->size()));
-        if (host.setChanged) host.setChanged(field, false);
+        // A refused key of a record not stored yet stays for the user to
+        // mend: the record's write refuses it again.
+        if (!stored && keyCheck) return true;
+        // A refused value never stays in the field, an empty one no more
+        // than a filled one: the stored value comes back, or for an empty
+        // field the text it had when the user came into it.
+        const QString back = stored ? *stored : (host.startText ? *host.startText : QString());
+        box->setText(back);
+        box->setCursorPosition(static_cast<int>(back.size()));
+        if (host.setChanged) host.setChanged(field, !stored && !back.isEmpty());
         return true;
     }
     if (host.checkField) host.checkField(field, cancel);
@@ -278,14 +284,21 @@ bool FieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
         // not being left.
         if (validating_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
+        // The text the field had when the user came into it: a refused
+        // entry brings the focus back, and Escape then gives back this text,
+        // not the refused one the focus comes back to.
+        const QString onEntry = host_.startText ? *host_.startText : QString();
         validating_ = true;
         const bool stay = Text1_Validate(host_, index);
         validating_ = false;
         if (!stay && host_.lostFocus) host_.lostFocus(index);
         if (stay) {
             QPointer<QWidget> box = qobject_cast<QWidget*>(watched);
-            QTimer::singleShot(0, box, [box] {
-                if (box) box->setFocus(Qt::OtherFocusReason);
+            QString* start = host_.startText;
+            QTimer::singleShot(0, box, [box, start, onEntry] {
+                if (!box) return;
+                box->setFocus(Qt::OtherFocusReason);
+                if (start && box->hasFocus()) *start = onEntry;
             });
         }
         return false;

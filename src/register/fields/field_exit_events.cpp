@@ -6,7 +6,6 @@
 #include "core/context.h"
 #include "core/date_entry.h"
 #include "core/hetu_ytunnus.h"
-#include "core/iban.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
 #include "core/viite.h"
@@ -193,21 +192,6 @@ void registerFieldExitBehaviours() {
     add(u"as_nro"_s, u"VUOKRALASKUT.FLD"_s, invoiceCustomerLeft, false);
     add(u"LASKU_MK"_s, u"OSTOLASK.FLD"_s, purchaseInvoiceLeft, false);
     add(u"AS_NRO_HAK"_s, u"OSTOLASK.FLD"_s, purchaseInvoiceLeft, false);
-
-    // The company's own accounts travel in every e-invoice and payment file,
-    // so a malformed one is refused where it is typed, with the check's own
-    // message. Business IDs and the accounts of the payment definitions are
-    // refused by their fields' type codes, in every form alike.
-    const auto refuse = [](const QString& column, const QString& definition, auto check) {
-        ColumnBehaviour b = entryOf(column, definition);
-        b.refuses = check;
-        registerColumnBehaviour(column, b);
-    };
-    const auto badAccount = [](const QString& text) {
-        return !text.trimmed().isEmpty() && core::TarkistaPankkitili(text) == core::kAccountError;
-    };
-    for (const QString& definition : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s})
-        refuse(u"P_tili_1"_s, definition, badAccount);
 
     // The company form serves every Finnish invoicing kind, but only sales
     // invoicing issues RF references: elsewhere a ticked "RF-viite" was

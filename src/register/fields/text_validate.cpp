@@ -9,6 +9,7 @@
 #include "core/translation.h"
 #include "core/viite.h"
 #include "platform/ui/prompt.h"
+#include "register/fields/column_behaviours.h"
 #include "register/fields/type_codes.h"
 #include "runtime/controls.h"
 
@@ -62,8 +63,13 @@ FieldValidation wholeNumber(const QString& text, const QString& title) {
     return normalised(amount.rounded(0).toText(0));
 }
 
-FieldValidation amountOf(const QString& text, int decimals) {
-    const platform::Money amount = core::TekstiRahaksi(text);
+FieldValidation amountOf(const QString& text, int decimals, const QString& title) {
+    // A letter among the digits ("82O,00" for 820,00) is refused: read up to
+    // the letter, the amount would be stored as another one without a word.
+    bool ok = true;
+    const platform::Money amount =
+        text.isEmpty() ? platform::Money() : core::TekstiRahaksi(text, &ok);
+    if (!ok) return refused(text, title);
     // Amounts hold four decimals; the fifth and sixth are written as zeros.
     const int held = std::min(decimals, 4);
     QString shown = amount.rounded(held).toText(held);
@@ -136,8 +142,8 @@ FieldValidation checkedAccount(const QString& text, bool machineForm) {
                              std::all_of(compact.begin(), compact.end(),
                                          [](QChar c) { return c.isDigit() || c == u'-'; });
     if (!toldAlready)
-        ui::MsgBox(QStringLiteral("Pankkitili ") + compact + QStringLiteral(" virheellinen"),
-                   ui::style::Exclamation, QStringLiteral("Tarkistus"));
+        ui::MsgBox(core::bankAccountRefusal(compact), ui::style::Exclamation,
+                   core::bankAccountCheckTitle());
     return {Outcome::Refused, text};
 }
 
@@ -156,7 +162,7 @@ FieldValidation validateFieldText(const QString& tag, const QString& text,
     case Normaliser::WholeNumber:
         return wholeNumber(trimmed, title);
     case Normaliser::Amount:
-        return amountOf(trimmed, code.digits);
+        return amountOf(trimmed, code.digits, title);
     case Normaliser::ZeroPadded:
         return zeroPadded(trimmed, code.digits, title);
     case Normaliser::Date: {
@@ -186,6 +192,17 @@ FieldValidation validateFieldText(const QString& tag, const QString& text,
         return normalised(trimmed.toUpper() == u"X" ? QStringLiteral("X") : QString());
     }
     return {Outcome::Unchanged, trimmed};
+}
+
+bool refusedOnWrite(const QLineEdit* box, const QString& storedText, const QString& title,
+                    const ColumnBehaviour* column) {
+    const QString tag = runtime::tagOf(box);
+    const QString trimmed = core::SiistiTeksti(box->text());
+    if (trimmed.compare(storedText, Qt::CaseInsensitive) == 0) return false;
+    if (!isUpdatableKeyTag(tag) && typeCodeOfTag(tag).normaliser != Normaliser::Date &&
+        validateFieldText(tag, trimmed, storedText, title).outcome == Outcome::Refused)
+        return true;
+    return column && column->refuses && column->refuses(trimmed);
 }
 
 bool refuseKeyChange(const QString& key, const KeyFieldCheck& check) {

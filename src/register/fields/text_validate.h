@@ -34,6 +34,16 @@ struct FieldValidation {
 FieldValidation validateFieldText(const QString& tag, const QString& text,
                                   const QString& comparison, const QString& title = {});
 
+struct ColumnBehaviour;
+
+// The record's write checks a changed field's text again as leaving the
+// field did: its type code's check and its column's own, against the text
+// of its stored value. True when the text is refused; the check has told the
+// user. The key field's check is the record's, and a date is the record
+// check's own.
+bool refusedOnWrite(const QLineEdit* box, const QString& storedText, const QString& title,
+                    const ColumnBehaviour* column);
+
 // What the key check of the record's updatable key field needs of its window.
 struct KeyFieldCheck {
     // Whether another record already holds the key (or it cannot be looked

@@ -1,15 +1,20 @@
 // "uusi": the record on screen written after its check, then the next free
-// key added (or the definition's own new record), the window unlocked and
-// emptied of display values; and the sales invoices' new invoice with its
-// copy options.
+// key added (or the definition's own new record; in a register without rows
+// the new record is shown under the key and written once typed into), the
+// window unlocked and emptied of display values; and the sales invoices' new
+// invoice with its copy options.
 
 #include "register/register_window.h"
 
 #include "core/context.h"
+#include "core/database.h"
 #include "core/date_entry.h"
+#include "core/error_handler.h"
 #include "core/locale_settings.h"
+#include "core/server_sql.h"
 #include "core/translation.h"
 #include "platform/datacontrol/data_control.h"
+#include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 #include "register/fields/field_events.h"
@@ -17,6 +22,7 @@
 #include "register/fields/field_layout.h"
 #include "register/fields/field_wiring.h"
 #include "register/popup_choice.h"
+#include "register/record_keys.h"
 #include "runtime/controls.h"
 
 #include <QComboBox>
@@ -48,7 +54,7 @@ void RegisterWindow::newCommand() {
     if (!rs.isOpen()) return;
     // The record "uusi" added and nobody typed into is the new record still:
     // another press adds no second empty one behind it.
-    if (addedRecordUntouched()) {
+    if (addedRecordUntouched() || newRecordUntouched()) {
         closingStepsOfNew();
         return;
     }
@@ -96,18 +102,54 @@ void RegisterWindow::newCommand() {
     // screen and nothing is added over them.
     if (rs.editMode() == db::EditMode::Adding && !writeRecord()) return;
     if (!twin_ && Data1.anyChanged() && !writeRecord()) return;
+    bool begun = false;
     if (rs.editMode() != db::EditMode::Adding && !rs.eof()) {
         const DefinitionActions& entry = definitionActions(definitionName());
         if (entry.newRecord) {
             if (entry.newRecord(*this) == NewRecordOutcome::Abandoned) return;
+        } else if (core::TietokantaTyyppi == 0 && !model.rowGrid.used) {
+            // A register's record is written only once typed into: a blank
+            // customer or product in the table would meanwhile be billed and
+            // listed as any other. A record with rows is stored at once, as
+            // its rows and payments need it stored.
+            begun = beginNewRecord();
         } else {
             AddNewRecord();
         }
-        refillListRows();
-        rememberAddedRecord();
+        if (!begun) {
+            refillListRows();
+            rememberAddedRecord();
+        }
     }
     redraw.dismiss();
     closingStepsOfNew();
+    if (begun) rememberUntouchedNewRecord();
+}
+
+bool RegisterWindow::beginNewRecord() {
+    QLineEdit* keyBox = text1(0);
+    if (!keyBox) return false;
+    const QString keyColumn = keyBox->property("dataField").toString();
+    QString lastKey;
+    QString key;
+    try {
+        db::Recordset clone = Data1.cloneRecordset();
+        if (clone.recordCount() > 0) {
+            clone.moveLast();
+            lastKey = clone.value(keyColumn).toText();
+        }
+        key = nextKeyCandidate(Data1.database(), core::selectTable(Data1.recordSource(), false),
+                               keyColumn, keyFieldType(), lastKey);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return false;
+    }
+    if (key.isEmpty() || !Data1.addNew()) return false;
+    showStartingValues();
+    keyBox->setText(key);
+    DataControl::setDataChanged(keyBox, true);
+    proposedKey_ = key;
+    return true;
 }
 
 void RegisterWindow::closingStepsOfNew() {

@@ -84,6 +84,15 @@ bool RegisterWindow::discardUntouchedAddedRecord(bool givenUp) {
     return true;
 }
 
+bool RegisterWindow::dropUntouchedNewRecord() {
+    if (!newRecordUntouched()) return false;
+    Data1.recordset().cancelUpdate();
+    for (QWidget* w : controls()) DataControl::setDataChanged(w, false);
+    untouchedNewRecord_.reset();
+    proposedKey_.reset();
+    return true;
+}
+
 bool RegisterWindow::requiredFieldsGiven() {
     const bool english = core::englishEdition();
     for (QWidget* w : Frame1->findChildren<QWidget*>()) {

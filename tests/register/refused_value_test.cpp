@@ -1,0 +1,182 @@
+// A value its field's check refuses, typed as a person types into every
+// register window that takes such a value, in both editions. In a new record
+// or an empty field the refused text used to stay in the box: Escape did not
+// take it back, and the window's close button wrote it without a question
+// (a new customer stored with business ID 1572860-1, a biller with an IBAN
+// whose Finnish account part fails). Now an empty field is treated as a
+// filled one (the refused text goes, the focus stays), and the field's check
+// runs again when the record is left or the window closed: the refused value
+// is never stored, and closing asks whether to drop it.
+
+#include "register_window_fixture.h"
+
+#include "common/typing.h"
+
+#include <QToolBar>
+
+namespace kx::test {
+namespace {
+
+namespace answer = platform::ui::answer;
+namespace db = platform::db;
+
+struct Case {
+    const char* kind;
+    const char* caption;  // the menu item that opens the window
+    const char* table;
+    const char* column;
+    const char* typed;
+    const char* message;    // how the check's message begins
+    const char* more = "";  // what else it says
+    bool newRecord = true;  // typed into a new record, else into the stored one
+};
+
+const Case kCases[] = {
+    {"LASKU", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
+    {"LASKU", "Asiakkaat", "Asiakk", "Suoraveloitustili", "FI2112345600000786",
+     "Pankkitili 12345600000786 virheellinen"},
+    {"VESIL", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
+    // The company's own reference accounts took any account.
+    {"LASKU", "Viitetapahtumat", "Viitetapahtumat", "Pankkitili", "FI2112345600000786",
+     "Pankkitili 12345600000786 virheellinen"},
+    {"OSTOT", "Laskuttajat", "OASIAKK", "YTUNNUS", "1572860-1",
+     "Y-tunnuksen tarkistemerkki väärin."},
+    // The check digits are right; the Finnish account inside is not.
+    {"OSTOT", "Laskuttajat", "OASIAKK", "PANKKITILI", "FI9112345600000786",
+     "Pankkitili 12345600000786 virheellinen", "Tilinumero-osa ei ole kelvollinen"},
+    {"OSTOT", "Maksutilit", "MAKSUTILIT", "Liiketunnus", "1572860-1",
+     "Y-tunnuksen tarkistemerkki väärin."},
+    {"OSTOT", "Maksutilit", "MAKSUTILIT", "Pankkitili", "FI2112345600000786",
+     "Pankkitili 12345600000786 virheellinen"},
+    {"JASEN", "Jäsenet", "Asiakk", "Suoraveloitustili", "FI2112345600000786",
+     "Pankkitili 12345600000786 virheellinen"},
+    // An account with a letter used to be put back in silence here.
+    {"PALKA", "Palkansaajat", "Palkansaajat", "Pankkitili", "12345A-785",
+     "Pankkitili 12345A-785 virheellinen"},
+    {"PALKA", "Palkansaajat", "Palkansaajat", "Sotu", "131052-308A", "Henkilötunnus virheellinen"},
+    {"PALKA", "Yhtiö", "Yhtio", "Pankkitili", "12345A-785", "Pankkitili 12345A-785 virheellinen",
+     "", false},
+    {"LASKU", "Laskuttajatiedot", "Yhtio", "P_tili_1", "12345A-785",
+     "Pankkitili 12345A-785 virheellinen", "", false},
+    {"LASKU", "Laskuttajatiedot", "Yhtio", "YTunnus", "1572860-1",
+     "Y-tunnuksen tarkistemerkki väärin.", "", false},
+    {"OSTOT", "Yhtiön tiedot", "Yhtio", "P_tili_1", "12345A-785",
+     "Pankkitili 12345A-785 virheellinen", "", false},
+    {"KIRJA", "Yhtiön nimi- ja tilikausitiedot", "Määrittelyt", "YTunnus", "0737546-3",
+     "Y-tunnuksen tarkistemerkki väärin.", "", false},
+    {"SOPIM", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
+    {"KIRJA", "Tositetiliotteiden tilinumerot", "Titotilit", "Pankkitilinumero",
+     "FI2112345600000786", "Pankkitili 12345600000786 virheellinen"},
+    // The English edition checks the customer's IBAN and tells it in English.
+    {"INVOI", "Customers", "customers", "IBAN1", "FI2112345600000786",
+     "Bank account 12345600000786 is invalid", "The check digits of the IBAN do not match."},
+    {"INVOI", "Customers", "customers", "IBAN1", "FI9112345600000786",
+     "Bank account 12345600000786 is invalid", "The account part is no valid Finnish account"},
+    {"INVOI", "Company", "company", "bank_account_1", "FI2112345600000786",
+     "Bank account 12345600000786 is invalid", "The check digits of the IBAN do not match.", false},
+};
+
+class RefusedValue : public RegisterWindowTest {
+  protected:
+    // The prompts shown since the last look, one text each.
+    QStringList told() {
+        QStringList out;
+        for (const auto& s : prompts().shown()) out << s.prompt;
+        prompts().clear();
+        return out;
+    }
+    qint64 holding(const QString& path, const Case& c) {
+        db::Database d = db::Database::open(path);
+        db::Recordset rs = d.openRecordset(
+            QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?")
+                .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.column)),
+            db::RecordsetType::Snapshot, {platform::Value(QString::fromUtf8(c.typed))});
+        return rs.value(0).toInt();
+    }
+    qint64 rows(const QString& path, const Case& c) {
+        db::Database d = db::Database::open(path);
+        db::Recordset rs = d.openRecordset(
+            QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QString::fromUtf8(c.table)),
+            db::RecordsetType::Snapshot);
+        return rs.value(0).toInt();
+    }
+};
+
+// The check's message, as the case gives it.
+void expectRefusal(const QStringList& told, const Case& c) {
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.first().startsWith(QString::fromUtf8(c.message)))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QString::fromUtf8(c.more))) << told.first().toStdString();
+}
+
+TEST_F(RefusedValue, ARefusedValueIsNeverStoredAndClosingAsksWhetherToDropIt) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.caption + " " + c.column + " " + c.typed);
+        const QString path = useDemo(QString::fromLatin1(c.kind));
+        ASSERT_FALSE(path.isEmpty());
+        const qint64 before = rows(path, c);
+        QPointer<reg::RegisterWindow> w = open(QString::fromUtf8(c.caption));
+        ASSERT_TRUE(w) << messages().join("\n").toStdString();
+        w->resize(1200, 700);
+        ASSERT_TRUE(activate(*w));
+        if (c.newRecord)
+            ASSERT_NO_FATAL_FAILURE(clickButton(w, "uusi"));
+        else if (w->button("lukitse")->isChecked())
+            ASSERT_NO_FATAL_FAILURE(clickButton(w, "lukitse"));
+        QLineEdit* box = field(w, QString::fromUtf8(c.column));
+        ASSERT_TRUE(box);
+        const QString stored = box->text();
+        kx::test::click(box);
+        box->selectAll();
+        told();
+        typeText(QString::fromUtf8(c.typed) + u'\t');
+        ASSERT_NO_FATAL_FAILURE(expectRefusal(told(), c));
+        // The focus stays, and the field has its stored value again (an
+        // empty field, its text from before the typing).
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), stored);
+        if (!c.newRecord) {
+            w->close();
+            QApplication::processEvents();
+            EXPECT_FALSE(w && w->isVisible());
+            EXPECT_TRUE(told().isEmpty());
+            EXPECT_EQ(holding(path, c), 0);
+            if (w) delete w.data();
+            continue;
+        }
+        // Typed again and the window closed at once, the field not left:
+        // the close checks it and asks; No keeps the window and the text.
+        typeText(QString::fromUtf8(c.typed));
+        prompts().answer(answer::Ok);
+        prompts().answer(answer::No);
+        w->close();
+        QApplication::processEvents();
+        QStringList shown = told();
+        ASSERT_EQ(shown.size(), 2) << shown.join("\n").toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectRefusal(shown, c));
+        EXPECT_EQ(shown[1].trimmed(), core::englishEdition()
+                                          ? "Close without saving data?"
+                                          : "Suljetaanko tallentamatta tietoja.");
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(holding(path, c), 0);
+        // Escape gives back what the field had when the user came into it.
+        press(Qt::Key_Escape);
+        EXPECT_EQ(box->text(), stored);
+        // Typed once more and closed, Yes drops it, and the new record with it.
+        typeText(QString::fromUtf8(c.typed));
+        prompts().answer(answer::Ok);
+        prompts().answer(answer::Yes);
+        w->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(w && w->isVisible());
+        EXPECT_EQ(holding(path, c), 0);
+        EXPECT_EQ(rows(path, c), before);
+        if (w) delete w.data();
+        prompts().dropAnswers();
+    }
+}
+
+}  // namespace
+}  // namespace kx::test
