@@ -715,7 +715,9 @@ class MeteredStartRoad : public MeteredMonthRoad {
         closeFront();
         ASSERT_EQ(rows(u"SELECT MittariID, EdLukema, Lukema, Kulutus FROM Lukemat ORDER BY "
                        "MittariID"_s),
-                  (QStringList{u"1001.00|1200.00|0.00|0.00"_s, u"1002.00|-|5.00|5.00"_s}))
+                  // A reading box left empty is stored as 0, as the first
+                  // meter's Lukema is: the new meter is counted from 0.
+                  (QStringList{u"1001.00|1200.00|0.00|0.00"_s, u"1002.00|0.00|5.00|5.00"_s}))
             << toldSoFar().toStdString();
     }
 
