@@ -58,6 +58,11 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     // (locked in a protected grid, a formula or a button) refuses it, so a
     // value picked from a list beside the grid obeys the same protection.
     bool enterText(int col, int row, const QString& text);
+    // A row as it was stored, written from column 1 on: its formula cells
+    // keep the stored amounts and only those without one are computed, so
+    // a row nobody touches shows, and is written back, as stored. Fires
+    // cellChanged as setText does.
+    void setStoredRow(int row, const QStringList& texts);
     // The plain number of a number cell ("1234.50"), 1 or 0 of a check cell,
     // the text of any other.
     QString value(int col, int row) const;
