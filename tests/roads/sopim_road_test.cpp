@@ -354,4 +354,47 @@ TEST_F(SopimFirstRow, ADateChangedInTheBillingWindowBillsThatDatesRows) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A row's VAT had two roundings: the billing rows took the fee type's price
+// with VAT less its price without, so 35,00 at 13,5 % billed 4,73 while the
+// invoice form made 4,725 into 4,72, and an edit of the invoice then wrote
+// 4,72 and a new total over the billed row. Every row's VAT is its net
+// amount's to the cent, a half to the even cent; an edit of the invoice's
+// header changes no amount of its rows.
+TEST_F(SopimFirstRow, OneVatRoundingForARowWhoeverComputesIt) {
+    ASSERT_TRUE(start(u"SOPIM_alv"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
+                                       u"TAMPERE"_s, "sopim_vat_company.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"},
+                                    {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
+    typeFeeType(u"LEHTI"_s, u"Asukaslehti"_s, u"35"_s, u"13,5"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"LEHTI"_s, 2, "sopim_vat_billing.png"));
+    // By hand: 35,00 × 13,5 % = 4,725, a half, to the even cent 4,72.
+    EXPECT_EQ(rows(u"SELECT Asiakasnum, Al_veroton, Alv, Yhteensa FROM Laskutusrivit ORDER BY "
+                   "Asiakasnum"_s),
+              (QStringList{u"1001.00|35.00|4.72|39.72"_s, u"1002.00|35.00|4.72|39.72"_s}))
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Tammikuu 2027"_s, QString(), 2, "sopim_vat_batch.png"));
+    const QString invoiceRows =
+        u"SELECT Lasku_nro, Al_veroton, Alv_mk, Yht_mk FROM Ajorivit ORDER BY Lasku_nro"_s;
+    const QStringList billed{u"1001.00|35.00|4.72|39.72"_s, u"1002.00|35.00|4.72|39.72"_s};
+    EXPECT_EQ(rows(invoiceRows), billed) << toldSoFar().toStdString();
+    // The first invoice shown and its header given our reference: the rows
+    // and the totals stay as billed.
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_EQ(text(w, u"Laskunro"_s), u"1001"_s);
+    QAction* lock = w->button(u"lukitse"_s);
+    if (lock && lock->isChecked()) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    typeAll(w, {{"Viitteemme2", u"Sopimus 7"_s}});
+    closeFront();
+    EXPECT_EQ(one(u"SELECT Viitteemme2, ALV_netto, Alv_mk, Yht_mk FROM Laskut WHERE Laskunro = "
+                  "1001"_s),
+              u"Sopimus 7|35.00|4.72|39.72"_s)
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(invoiceRows), billed) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace
