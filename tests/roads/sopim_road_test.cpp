@@ -106,6 +106,31 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
 // ---- a month of work: what a month brings beside the first run -----------------
 using SopimMonth = kx::test::AMonth<kx::test::BatchInvoicingRoad>;
 
+// A contract's credit note printed "Maksettava EUR -125,50" with a giro, a
+// due date and the advice to pay with the reference. It prints as a credit
+// note and asks no payment, beside the batch's invoices that do.
+TEST_F(SopimMonth, AContractCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
+    ASSERT_TRUE(start(u"SOPIM_hyvitys"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
+                                       u"TAMPERE"_s, "sopim_credit_company.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"}}));
+    ASSERT_EQ(typeFeeType(u"HUOLTO"_s, u"Huoltosopimus, kuukausimaksu"_s, u"100"_s, u"25,5"_s),
+              u"125.50"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 1, "sopim_credit_billing.png"));
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Helmikuu 2027"_s, QString(), 1, "sopim_credit_batch.png"));
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1001"_s,
+                                           u"Huoltosopimus, hyvitys"_s, u"100"_s, u"-1"_s,
+                                           u"25,5"_s));
+    ASSERT_EQ(invoiceAmounts(u"1002"_s), u"-100.00|-25.50|-125.50|-125.50"_s)
+        << toldSoFar().toStdString();
+    printCreditNote(
+        {u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1002"_s,
+        {u"Huoltosopimus Oy"_s, u"Kiinteistö Koivu Oy"_s, u"Huoltosopimus, hyvitys"_s, u"125,50"_s},
+        creditWords(), paymentWords(), "sopim_credit_note.png");
+    kx::test::expectRoadInvariants(prompts());
+}
+
 TEST_F(SopimMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeftUntouched) {
     ASSERT_TRUE(start(u"SOPIM_kuukausi"_s)) << toldSoFar().toStdString();
     ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
