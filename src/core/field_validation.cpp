@@ -92,6 +92,13 @@ void restoreStoredValue(BoundEntry& entry, const db::Recordset& rs, int typeCode
         cancel = -1;
         return;
     }
+    // An empty table shows no stored record: the field is emptied, the
+    // focus stays, and no "no current record" error stands in the way.
+    if (rs.editMode() == db::EditMode::None && (rs.eof() || rs.bof())) {
+        entry.text = entryText(KentanArvo(Value(), typeCode));
+        cancel = -1;
+        return;
+    }
     const StepResult read =
         runStep([&] { entry.text = entryText(KentanArvo(rs.value(entry.dataField), typeCode)); });
     if (read == StepResult::Abandoned) return;

@@ -15,8 +15,8 @@
 #include "shell/MDIForm1.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -88,6 +88,9 @@ bool startFirstRecord(RegisterWindow* w) {
         platform::DataControl::setDataChanged(key, true);
     }
     w->showStartingValues();
+    if (const DefinitionActions& actions = definitionActions(w->definitionName());
+        actions.firstRecord)
+        actions.firstRecord(*w);
     return true;
 }
 
@@ -104,8 +107,10 @@ QMdiSubWindow* embedInMainWindow(QWidget* w) {
 
 // A window whose load failed goes with the child window around it.
 void discard(QWidget* w, QMdiSubWindow* sub) {
-    if (sub) delete sub;
-    else delete w;
+    if (sub)
+        delete sub;
+    else
+        delete w;
 }
 
 // A new window comes to the front of the main window's area, also in front
@@ -113,9 +118,12 @@ void discard(QWidget* w, QMdiSubWindow* sub) {
 void showInMainWindow(QWidget* w, QMdiSubWindow* sub) {
     if (sub) {
         const Qt::WindowStates restored = sub->windowState();
-        if (restored.testFlag(Qt::WindowMaximized)) sub->showMaximized();
-        else if (restored.testFlag(Qt::WindowMinimized)) sub->showMinimized();
-        else sub->show();
+        if (restored.testFlag(Qt::WindowMaximized))
+            sub->showMaximized();
+        else if (restored.testFlag(Qt::WindowMinimized))
+            sub->showMinimized();
+        else
+            sub->show();
         sub->mdiArea()->setActiveSubWindow(sub);
         sub->raise();
     }
@@ -169,8 +177,10 @@ void AvaaLomake(std::optional<int> modal, std::optional<QString> criterion) {
     }
     const bool asNew = criterion && criterion->compare(u"uusi"_s, Qt::CaseInsensitive) == 0;
     if (criterion && core::TietokantaTyyppi < 2) {
-        if (asNew) w->DataNavigate(u"uusi"_s);
-        else findByCriterion(w, *criterion);
+        if (asNew)
+            w->DataNavigate(u"uusi"_s);
+        else
+            findByCriterion(w, *criterion);
     }
     // On an empty table the modal window, too, starts a new record to type
     // into: a key shown on no record left nothing to save at the close.
@@ -195,25 +205,26 @@ namespace {
 
 // Bound fields show and take numbers and dates in the user's formats.
 void installFieldFormats() {
-    platform::DataControl::setValueFormatter([](const platform::Value& v, platform::db::FieldType t) {
-        using platform::db::FieldType;
-        const QLocale locale = core::userLocale();
-        switch (t) {
-            case FieldType::Date: {
-                const QDateTime d = v.toDateTime();
-                if (!d.isValid()) return v.toText();
-                QString text = locale.toString(d.date(), core::GetShortDateFormat());
-                if (d.time() != QTime(0, 0)) text += u' ' + d.time().toString(u"HH:mm:ss"_s);
-                return text;
+    platform::DataControl::setValueFormatter(
+        [](const platform::Value& v, platform::db::FieldType t) {
+            using platform::db::FieldType;
+            const QLocale locale = core::userLocale();
+            switch (t) {
+                case FieldType::Date: {
+                    const QDateTime d = v.toDateTime();
+                    if (!d.isValid()) return v.toText();
+                    QString text = locale.toString(d.date(), core::GetShortDateFormat());
+                    if (d.time() != QTime(0, 0)) text += u' ' + d.time().toString(u"HH:mm:ss"_s);
+                    return text;
+                }
+                case FieldType::Currency:
+                case FieldType::Single:
+                case FieldType::Double:
+                    return v.toText().replace(u'.', locale.decimalPoint());
+                default:
+                    return v.toText();
             }
-            case FieldType::Currency:
-            case FieldType::Single:
-            case FieldType::Double:
-                return v.toText().replace(u'.', locale.decimalPoint());
-            default:
-                return v.toText();
-        }
-    });
+        });
     platform::DataControl::setTextConverter([](const QString& text, platform::db::FieldType t) {
         using platform::db::FieldType;
         const QLocale locale = core::userLocale();

@@ -27,17 +27,17 @@
 
 #include <algorithm>
 
-#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -71,11 +71,13 @@ bool RegisterWindow::locked() const { return button(u"lukitse"_s)->isChecked(); 
 
 void RegisterWindow::ForminLukitus(const std::optional<QString>& vapautus) {
     const bool lock = !vapautus.has_value();
-    button(u"lukitse"_s)->setToolTip(core::englishEdition() ? core::TranslText(u"Lock / Unlock"_s)
-                                                            : (lock ? u"Vapauta"_s : u"Lukitse"_s));
+    button(u"lukitse"_s)
+        ->setToolTip(core::englishEdition() ? core::TranslText(u"Lock / Unlock"_s)
+                                            : (lock ? u"Vapauta"_s : u"Lukitse"_s));
     for (QWidget* w : findChildren<QWidget*>()) {
         const QString name = w->objectName();
-        if (name.startsWith(u"Command"_s) && name.size() == 8 && name[7] >= u'1' && name[7] <= u'6') {
+        if (name.startsWith(u"Command"_s) && name.size() == 8 && name[7] >= u'1' &&
+            name[7] <= u'6') {
             w->setEnabled(!lock);
         } else if (name == u"Text1" || name == u"Text2") {
             if (auto* e = qobject_cast<QLineEdit*>(w); e && !greyField(e)) e->setReadOnly(lock);
@@ -93,9 +95,14 @@ void RegisterWindow::RefreshToolBar(bool lukitus, bool alustus) {
     for (QAction* a : Toolbar1->actions()) {
         if (a->isSeparator()) continue;
         switch (buttonEffect(mask, a->objectName(), lukitus, alustus)) {
-            case ButtonState::Enabled: a->setEnabled(true); break;
-            case ButtonState::Disabled: a->setEnabled(false); break;
-            case ButtonState::Unchanged: break;
+            case ButtonState::Enabled:
+                a->setEnabled(true);
+                break;
+            case ButtonState::Disabled:
+                a->setEnabled(false);
+                break;
+            case ButtonState::Unchanged:
+                break;
         }
     }
     // The web service neither adds nor deletes records from this window.
@@ -119,8 +126,10 @@ bool RegisterWindow::PoistoTarkistus() {
     if (check == DeleteCheck::Allowed) return true;
     const QString message = check == DeleteCheck::Refused ? deleteRefusedMessage(english)
                                                           : deleteCheckFailedMessage(english);
-    if (english) core::TranslMsgBox(message, style::Information);
-    else platform::ui::MsgBox(message, style::Information);
+    if (english)
+        core::TranslMsgBox(message, style::Information);
+    else
+        platform::ui::MsgBox(message, style::Information);
     return false;
 }
 
@@ -147,8 +156,10 @@ void RegisterWindow::moveCommand(const QString& key) {
         Data1.refresh();
         db::Recordset& rs = Data1.recordset();
         if (rs.recordCount() > 0) {
-            if (key == u"ensimmainen") rs.moveFirst();
-            else rs.moveLast();
+            if (key == u"ensimmainen")
+                rs.moveFirst();
+            else
+                rs.moveLast();
         }
         Data1.showRecord();
         Data1_Reposition();
@@ -156,10 +167,14 @@ void RegisterWindow::moveCommand(const QString& key) {
         return;
     }
     if (kind == 0) {
-        if (key == u"ensimmainen") Data1.moveFirst();
-        else if (key == u"edellinen") Data1.movePrevious();
-        else if (key == u"seuraava") Data1.moveNext();
-        else Data1.moveLast();
+        if (key == u"ensimmainen")
+            Data1.moveFirst();
+        else if (key == u"edellinen")
+            Data1.movePrevious();
+        else if (key == u"seuraava")
+            Data1.moveNext();
+        else
+            Data1.moveLast();
     } else if (kind == 1) {
         if (Data1.runValidate(DataControl::MoveNext, Data1.anyChanged()) == DataControl::Cancel)
             return;
@@ -186,10 +201,14 @@ void RegisterWindow::moveCommand(const QString& key) {
         Data1.showRecord();
         Data1_Reposition();
     } else if (kind == 2) {
-        if (key == u"ensimmainen") runtime::phpEnsimmainen(*this);
-        else if (key == u"edellinen") runtime::phpEdellinen(*this);
-        else if (key == u"seuraava") runtime::phpSeuraava(*this);
-        else runtime::phpViimeinen(*this);
+        if (key == u"ensimmainen")
+            runtime::phpEnsimmainen(*this);
+        else if (key == u"edellinen")
+            runtime::phpEdellinen(*this);
+        else if (key == u"seuraava")
+            runtime::phpSeuraava(*this);
+        else
+            runtime::phpViimeinen(*this);
     }
 }
 
@@ -224,8 +243,8 @@ void RegisterWindow::AddNewRecord() {
             const std::optional<Value> keyed = key.isEmpty() ? std::nullopt : keyValue(key, type);
             for (const auto& [column, value] : starting)
                 if (keyed)
-                    Data1.database().execute(u"UPDATE ["_s + table + u"] SET ["_s + column + u"] = ? WHERE ["_s +
-                                                 keyColumn + u"] = ?"_s,
+                    Data1.database().execute(u"UPDATE ["_s + table + u"] SET ["_s + column +
+                                                 u"] = ? WHERE ["_s + keyColumn + u"] = ?"_s,
                                              {value, *keyed});
             tx.commit();
         }
@@ -288,7 +307,8 @@ bool RegisterWindow::TarkistaLisays(QLineEdit* box) {
     const int f = rs.fieldIndex(column);
     if (f < 0) return true;
     const QString table = core::selectTable(
-        core::TietokantaTyyppi == 1 ? label(u"lblMainSelect"_s)->text() : Data1.recordSource(), false);
+        core::TietokantaTyyppi == 1 ? label(u"lblMainSelect"_s)->text() : Data1.recordSource(),
+        false);
     return keyTakenOrUnsearchable(Data1.database(), table, column, db::typeCode(rs.field(f).type()),
                                   box->text());
 }
@@ -314,7 +334,9 @@ void RegisterWindow::findCommand() {
         column = fields.value(col - 1);
         title = Grid2->text(col, 0);
     } else if (name == u"Text1" || name == u"Combo1" || name == u"TextMemo1") {
-        const QString labelName = name == u"Text1" ? u"Label1"_s : name == u"Combo1" ? u"Label2"_s : u"LabelMemo1"_s;
+        const QString labelName = name == u"Text1"    ? u"Label1"_s
+                                  : name == u"Combo1" ? u"Label2"_s
+                                                      : u"LabelMemo1"_s;
         QObject* l = runtime::controlElement(this, labelName, index);
         title = l ? l->property("text").toString() : QString();
         column = field->property("dataField").toString();
@@ -396,7 +418,8 @@ bool RegisterWindow::findNextMatching(const FindCondition& c, bool forward) {
         if ((Data1.anyChanged() || Data1.recordset().editMode() != db::EditMode::None) &&
             !writeRecord())
             return false;
-        Data1.setRecordSource(core::TeeWhereEhto(main, keyColumn, all.value(keyColumn).toText(), type));
+        Data1.setRecordSource(
+            core::TeeWhereEhto(main, keyColumn, all.value(keyColumn).toText(), type));
         Data1.refresh();
         Data1.showRecord();
         Data1_Reposition();
@@ -449,7 +472,8 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
             activeField = field;
             if (fn == u"Text1") state.KentanAlkuteksti = DataControl::controlText(field);
         }
-    } else if (event->type() == QEvent::MouseButtonPress && (w == Toolbar1 || Toolbar1->isAncestorOf(w))) {
+    } else if (event->type() == QEvent::MouseButtonPress &&
+               (w == Toolbar1 || Toolbar1->isAncestorOf(w))) {
         // The definition editor: a right click with Shift, Ctrl and Alt held.
         auto* m = static_cast<QMouseEvent*>(event);
         const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
@@ -461,15 +485,23 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
         const Qt::KeyboardModifiers m =
             k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         const int key = k->key();
-        if (key == Qt::Key_F1 && m == Qt::NoModifier) Toolbar1_ButtonClick(u"help"_s);
-        else if (key == Qt::Key_F3 && m == Qt::NoModifier) EtsiSeuraava();
-        else if (key == Qt::Key_F3 && m == Qt::ShiftModifier) EtsiEdellinen();
-        else if (key == Qt::Key_F && m == Qt::ControlModifier) Toolbar1_ButtonClick(u"etsi"_s);
-        else if (key == Qt::Key_PageDown && m == Qt::ControlModifier) Toolbar1_ButtonClick(u"seuraava"_s);
-        else if (key == Qt::Key_PageUp && m == Qt::ControlModifier) Toolbar1_ButtonClick(u"edellinen"_s);
-        else if (key == Qt::Key_F9 && m == Qt::NoModifier) showListView(Frame1->isVisible());
-        else if (key == Qt::Key_End && m == (Qt::ControlModifier | Qt::AltModifier) && !twin_) {}
-        else return false;
+        if (key == Qt::Key_F1 && m == Qt::NoModifier)
+            Toolbar1_ButtonClick(u"help"_s);
+        else if (key == Qt::Key_F3 && m == Qt::NoModifier)
+            EtsiSeuraava();
+        else if (key == Qt::Key_F3 && m == Qt::ShiftModifier)
+            EtsiEdellinen();
+        else if (key == Qt::Key_F && m == Qt::ControlModifier)
+            Toolbar1_ButtonClick(u"etsi"_s);
+        else if (key == Qt::Key_PageDown && m == Qt::ControlModifier)
+            Toolbar1_ButtonClick(u"seuraava"_s);
+        else if (key == Qt::Key_PageUp && m == Qt::ControlModifier)
+            Toolbar1_ButtonClick(u"edellinen"_s);
+        else if (key == Qt::Key_F9 && m == Qt::NoModifier)
+            showListView(Frame1->isVisible());
+        else if (key == Qt::Key_End && m == (Qt::ControlModifier | Qt::AltModifier) && !twin_) {
+        } else
+            return false;
         return true;  // the key does not reach the field
     }
     return false;
@@ -484,8 +516,10 @@ void RegisterWindow::resizeEvent(QResizeEvent* event) {
     const int top = Toolbar1->height();
     Frame1->setGeometry(0, top, width() + 2, std::max(0, height() - top));
     if (auto* g = grid1(); g && g->isVisibleTo(this)) {
-        if (Frame1->height() - g->y() > 40) g->resize(width(), Frame1->height() - g->y());
-        else g->resize(width(), g->height());
+        if (Frame1->height() - g->y() > 40)
+            g->resize(width(), Frame1->height() - g->y());
+        else
+            g->resize(width(), g->height());
     }
     Grid2->setGeometry(0, top, width(), std::max(0, height() - top));
     // The order button sits at the toolbar's right end, clear of its buttons.
@@ -507,8 +541,8 @@ bool RegisterWindow::Form_QueryUnload() {
         return core::englishEdition()
                    ? core::TranslMsgBox(closeQuestion(true),
                                         style::YesNo | style::Exclamation | style::DefaultButton2)
-                   : platform::ui::MsgBox(closeQuestion(false),
-                                          style::YesNo | style::Exclamation | style::DefaultButton2);
+                   : platform::ui::MsgBox(closeQuestion(false), style::YesNo | style::Exclamation |
+                                                                    style::DefaultButton2);
     });
     state.TyhjennettyPaivays = d.emptiedDate;
     if (d.markSecondField && text1(1)) DataControl::setDataChanged(text1(1), true);
@@ -554,11 +588,13 @@ std::vector<std::pair<QString, Value>> RegisterWindow::startingValues() {
         if (column.isEmpty()) continue;
         const ColumnBehaviour* b = columnBehaviour(column, definitionName());
         if (!b || !b->newRecordValue) continue;
-        if (std::any_of(out.begin(), out.end(),
-                        [&column](const auto& c) { return c.first.compare(column, Qt::CaseInsensitive) == 0; }))
+        if (std::any_of(out.begin(), out.end(), [&column](const auto& c) {
+                return c.first.compare(column, Qt::CaseInsensitive) == 0;
+            }))
             continue;
         try {
-            if (std::optional<Value> v = b->newRecordValue(Data1.database())) out.emplace_back(column, *v);
+            if (std::optional<Value> v = b->newRecordValue(Data1.database()))
+                out.emplace_back(column, *v);
         } catch (const platform::Error&) {
             // Without the value the column starts empty, as without an entry.
         }
@@ -621,15 +657,25 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
     // leaving it does; a check that fails makes the close ask first.
     if (!twin_ && !web() && Data1.recordset().isOpen() &&
         (Data1.anyChanged() || Data1.recordset().editMode() != db::EditMode::None)) {
+        // A write that fails has been told; the close then asks whether to
+        // go without saving, as after a refused check: no error keeps the
+        // window (or the program closing it) open.
         if (Data1.runValidate(DataControl::Close, true) != DataControl::Cancel &&
-            data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) != 0 && !writeRecord()) {
-            event->ignore();
-            return;
-        }
+            data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) != 0 && !writeRecord())
+            data1Tag = u"Virhe"_s;
     }
     if (!Form_QueryUnload()) {
         event->ignore();
         return;
+    }
+    // Closed without saving: what was not written is given up.
+    if (!twin_ && data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) == 0 &&
+        Data1.recordset().isOpen() && Data1.recordset().editMode() != db::EditMode::None) {
+        try {
+            Data1.recordset().cancelUpdate();
+        } catch (const platform::Error&) {
+        }
+        for (QWidget* w : controls()) DataControl::setDataChanged(w, false);
     }
     // The record "uusi" added, closed on without storing what its check
     // refused (no name given), is given up with what was typed.

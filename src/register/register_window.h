@@ -21,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -113,6 +114,10 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     // changes of the invoice on screen were written; Abandoned when the user
     // gave up or the invoice date is no date (nothing added).
     NewRecordOutcome newInvoice(InvoiceVariant variant);
+    // The first invoice a window on an empty invoice table shows: dated
+    // today with the company's payment term, due date and interest, as the
+    // new invoice of "uusi" is.
+    void giveFirstInvoiceTerms(InvoiceVariant variant);
     // Stamps today's date into the record's delivery field ("lahetystapa").
     void UpdateEMailDate();
     // Fills the visible rows of the list view that are not filled yet.
@@ -177,6 +182,15 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The invoice's fields by their roles; null where the definition has none.
+    struct InvoiceFields {
+        QLineEdit *date = nullptr, *customer = nullptr, *due = nullptr, *delivery = nullptr,
+                  *interestBox = nullptr;
+        QComboBox *term = nullptr, *interestList = nullptr, *method = nullptr, *seller = nullptr,
+                  *currency = nullptr;
+    };
+    InvoiceFields invoiceFields(InvoiceVariant variant);
+    void writeInvoiceTerms(const InvoiceFields& fields, const NewInvoiceValues& values);
     friend class Main_sub;
     friend class Main_sub2;
     void buildDesign();

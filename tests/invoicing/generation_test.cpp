@@ -273,8 +273,7 @@ TEST_P(Generation, AFailureInTheSecondInvoiceLeavesNothingOfIt) {
         int invoices;
     };
     const Case cases[] = {
-        {ui::answer::Ignore, "Laskujen muodostus valmis. Muodostettiin 1 lasku." + kLeftOut1310,
-         1},
+        {ui::answer::Ignore, "Laskujen muodostus valmis. Muodostettiin 1 lasku." + kLeftOut1310, 1},
         {ui::answer::Cancel,
          "Laskujen muodostus epäonnistui. Käsiteltiin 1 laskua. Uusia laskuja ei muodostettu.", 1},
     };
@@ -421,10 +420,11 @@ TEST_P(Generation, EachEstimateIsDeductedOnceByTheBalancingOfItsPeriod) {
                 {meter});
         }
         auto reading = [&](int meter, const char* from, int was, const char* to, int is) {
-            db.execute("INSERT INTO Lukemat (MittariID, EdPaivays, EdLukema, Paivays, Lukema, "
-                       "Kulutus, Laskutettu) VALUES (?, ?, ?, ?, ?, ?, 0)",
-                       {meter, QDate::fromString(from, Qt::ISODate),
-                        was, QDate::fromString(to, Qt::ISODate), is, is - was});
+            db.execute(
+                "INSERT INTO Lukemat (MittariID, EdPaivays, EdLukema, Paivays, Lukema, "
+                "Kulutus, Laskutettu) VALUES (?, ?, ?, ?, ?, ?, 0)",
+                {meter, QDate::fromString(from, Qt::ISODate), was,
+                 QDate::fromString(to, Qt::ISODate), is, is - was});
         };
         // A run of meters 1400 and 1500 on a day, with its marker.
         auto runOn = [&](const QString& day, const QString& marker, Phases phases,
@@ -495,6 +495,53 @@ TEST_P(Generation, ReferencesTakeTheRfFormWhenTheCompanyUsesIt) {
     EXPECT_EQ(MuodostaLaskut(db, r).invoices, 1);
     EXPECT_EQ(kx::test::rowsOf(db, "SELECT Pankkiviite FROM Laskut WHERE Laskunro = 502"),
               QStringList{"RF435021"});
+}
+
+// A balancing whose consumption came to its estimates exactly made an
+// invoice of 0,00, printed with a giro. No invoice is made of rows that come
+// to 0,00: the run names the meter, and its reading and estimate wait for
+// the next balancing.
+TEST_P(Generation, ABalancingOfZeroMakesNoInvoiceAndTheRunSaysWhich) {
+    if (IsSkipped()) return;
+    db.execute(
+        "INSERT INTO Mittarit (MittariID, Mittarinumero, Laskutusryhma, Asiakasnumero) "
+        "VALUES (4, '1400', 'Normaali', 104)");
+    db.execute(
+        "INSERT INTO Laskutusrivit (MittariID, Rivi, MaksulajiID, Nimike, Yksikko, Maara, "
+        "Yksikkohinta, Alvprosentti, Yhteensa, Al_veroton, Alv) VALUES (4, 1, 'TASAUS', "
+        "'Vesi, tasaus', 'm3', 0, 2.48, 24, 0, 0, 0)");
+    db.execute(
+        "INSERT INTO Laskutusrivit (MittariID, Rivi, MaksulajiID, Nimike, Yksikko, Maara, "
+        "Yksikkohinta, Alvprosentti, Yhteensa, Al_veroton, Alv) VALUES (4, 2, 'ARVIO', "
+        "'Vesi, arvio', 'm3', 40, 2.48, 24, 99.20, 80, 19.20)");
+    auto runOn = [&](const QString& day, const QString& marker, Phases phases) {
+        GenerationRun r = run(phases);
+        r.boxes.text[1] = day;
+        r.boxes.text[3] = day;
+        r.boxes.text[5] = marker;
+        r.arviotAlkaen = QStringLiteral("1.12.2026");
+        for (MeterLine& m : r.meters) m.selected = m.mittarinumero == "1400";
+        r.today = QDate::fromString(day, "d.M.yyyy");
+        prompts.clear();
+        return MuodostaLaskut(db, r);
+    };
+    EXPECT_EQ(runOn("1.12.2026", "Joulukuu 2026", {.arviolaskutus = true}).invoices, 1);
+    // 40 m³ used, 40 m³ estimated: 99,20 less 99,20.
+    db.execute(
+        "INSERT INTO Lukemat (MittariID, EdPaivays, EdLukema, Paivays, Lukema, Kulutus, "
+        "Laskutettu) VALUES (4, #11/30/2026#, 100, #12/31/2026#, 140, 40, 0)");
+    const qint64 before = count("SELECT Count(*) FROM Laskut");
+    const GenerationOutcome out = runOn("2.1.2027", "Tasaus 12/2026", {.tasauslaskutus = true});
+    EXPECT_EQ(out.invoices, 0);
+    EXPECT_EQ(prompts.last().prompt,
+              "Laskujen muodostus valmis. Muodostettiin 0 laskua.\n\nLaskua ei muodostettu, koska "
+              "sen summa on 0,00: mittarit 1400.");
+    EXPECT_EQ(count("SELECT Count(*) FROM Laskut"), before);
+    EXPECT_EQ(count("SELECT Count(*) FROM Laskut WHERE Yht_mk = 0"), 0);
+    EXPECT_EQ(count("SELECT Count(*) FROM Lukemat WHERE MittariID = 4 AND Laskutettu = 0"), 1);
+    EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE MittariId = 4 AND Tuotekoodi = 'ARVIO' "
+                    "AND (TOIM_LASKUNRO IS NULL OR TOIM_LASKUNRO = 0)"),
+              1);
 }
 
 KX_BACKENDS(Generation);

@@ -19,10 +19,10 @@ class RecordEvents : public kx::test::RegisterWindowTest,
     bool start() { return useCompany(GetParam()); }
 };
 
-#define START_OR_SKIP()                                                            \
-    if (!start()) {                                                                \
-        GTEST_SKIP() << kx::test::testServerMissingReason().toStdString();        \
-    }                                                                              \
+#define START_OR_SKIP()                                                    \
+    if (!start()) {                                                        \
+        GTEST_SKIP() << kx::test::testServerMissingReason().toStdString(); \
+    }                                                                      \
     static_assert(true)
 
 }  // namespace
@@ -54,11 +54,13 @@ TEST_P(RecordEvents, TheRecordCheckRefusesBadFieldsAndStays) {
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_EQ(messages().last(), k.message);
         EXPECT_EQ(customers->data1Tag, "Virhe");
-        EXPECT_EQ(text(customers, "Text1", 0)->text(), k.column == QString("Asiakasnum") ? k.typed : key);
+        EXPECT_EQ(text(customers, "Text1", 0)->text(),
+                  k.column == QString("Asiakasnum") ? k.typed : key);
         EXPECT_EQ(platform::DataControl::controlText(box), k.typed);  // the edits stay
         type(box, k.column == QString("Asiakasnum") ? key : QString("PAPERILASKU"));
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 1003 AND Laskutustapa IS NULL"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Asiakk WHERE Asiakasnum = 1003 AND Laskutustapa IS NULL"),
+              1);
 
     reg::RegisterWindow* invoices = open("Laskut");
     ASSERT_TRUE(invoices);
@@ -67,10 +69,15 @@ TEST_P(RecordEvents, TheRecordCheckRefusesBadFieldsAndStays) {
     invoices->Toolbar1_ButtonClick("edellinen");
     EXPECT_EQ(messages().value(0), "Päivämäärä 'Päiväys' on virheellinen.");
     EXPECT_EQ(text(invoices, "Text1", 0)->text(), "5003");
-    // An emptied number is stored as 0, an emptied date as Null.
+    // An emptied number is stored as 0, an emptied date as Null once the
+    // question about the missing invoice date is answered Yes.
     type(field(invoices, "Paivays"), "");
     type(field(invoices, "Viiv_korko"), "");
+    prompts().clear();
+    prompts().answer(platform::ui::answer::Yes);
     invoices->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(messages().value(0),
+              "Laskun päiväys puuttuu.\n\nTallennetaanko lasku ilman päiväystä?");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5003 AND Paivays IS NULL AND "
                     "Viiv_korko = 0"),
               1);

@@ -180,7 +180,9 @@ class FirstRecord : public RegisterWindowTest, public ::testing::WithParamInterf
         for (const Typed& t : s.header) {
             QLineEdit* box = field(w, QString::fromUtf8(t.column));
             ASSERT_TRUE(box) << t.column;
+            // A field the new record fills (the invoice's date) is typed over.
             kx::test::click(box);
+            kx::test::press(Qt::Key_A, Qt::ControlModifier);
             kx::test::typeText(QString::fromUtf8(t.keys));
         }
         SpreadGrid* g = w->grid1();

@@ -35,7 +35,8 @@ class InvoiceGrid : public RegisterWindowTest {
     void openOn(Engine engine) {
         if (!useCompany(engine)) GTEST_SKIP() << "no test server";
         company->db().execute(
-            "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks, Yks_hinta, Yks_hinta_netto, Alv_pros, AL_PROS) "
+            "INSERT INTO Tuotteet (Tuotekoodi, Nimike, Yks, Yks_hinta, Yks_hinta_netto, Alv_pros, "
+            "AL_PROS) "
             "VALUES ('P7', 'Ruuvi', 'kpl', 12.4, 10, 24, 5)");
         w = open("Laskut");
         ASSERT_TRUE(w) << messages().join("\n").toStdString();
@@ -63,8 +64,9 @@ class InvoiceGrid : public RegisterWindowTest {
         kx::test::key(*g, Qt::Key_Tab);
     }
     QStringList stored(const QString& column) {
-        auto rs = company->db().openRecordset("SELECT " + column + " FROM Ajorivit WHERE Lasku_nro = 5003 ORDER BY Rivi",
-                                              platform::db::RecordsetType::Snapshot);
+        auto rs = company->db().openRecordset(
+            "SELECT " + column + " FROM Ajorivit WHERE Lasku_nro = 5003 ORDER BY Rivi",
+            platform::db::RecordsetType::Snapshot);
         QStringList out;
         for (; !rs.eof(); rs.moveNext()) out << rs.value(0).toText();
         return out;
@@ -141,7 +143,9 @@ TEST_P(InvoiceRows, ACodeTypedAndLeftWithTabOrEnterFillsItsRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceRows, ::testing::Values(Engine::SQLite, Engine::MariaDB),
-                         [](const auto& info) { return std::string(kx::test::engineName(info.param)); });
+                         [](const auto& info) {
+                             return std::string(kx::test::engineName(info.param));
+                         });
 
 // A load that stopped part-way left the grid with fewer rows than stored,
 // and the next save deleted the rows never shown.
@@ -220,8 +224,8 @@ TEST_F(RegisterWindowTest, TypingOpensThePickListWhoseKeysMoveItAndEnterWritesTh
     struct Step {
         Qt::Key key;
         int row;
-    } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Home, 0}, {Qt::Key_Up, 0}, {Qt::Key_End, 2},
-                 {Qt::Key_Up, 1}};
+    } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Home, 0},
+                 {Qt::Key_Up, 0},   {Qt::Key_End, 2},  {Qt::Key_Up, 1}};
     for (const Step& s : steps) {
         platform::grid::KeyDownEvent e{s.key, Qt::NoModifier};
         reg::Grid1_KeyDown(*w, e);
@@ -356,16 +360,19 @@ TEST_F(InvoiceGrid, TheColumnWidthsAreStoredOnlyAfterAWidthChange) {
     EXPECT_TRUE(stored().contains("Grid1ColWidth")) << stored().toStdString();
 }
 
-TEST_F(RegisterWindowTest, ThePurchaseInvoicesAmountFillsItsPayablesAccountAndFirstRowOnlyWhenChanged) {
+TEST_F(RegisterWindowTest,
+       ThePurchaseInvoicesAmountFillsItsPayablesAccountAndFirstRowOnlyWhenChanged) {
     ASSERT_TRUE(useCompany(Engine::SQLite));
     // The billers live in the purchase ledger's company; the invoicing one
     // takes their table for this test.
     const QString billers = QStringLiteral(KX_SOURCE_DATA_DIR "/schema/tables/Oasiakk.sql");
-    platform::db::runJetScript(company->db(), QString::fromUtf8(kx::test::readFileBytes(billers)), "Oasiakk.sql",
-                               QFileInfo(billers).absolutePath());
+    platform::db::runJetScript(company->db(), QString::fromUtf8(kx::test::readFileBytes(billers)),
+                               "Oasiakk.sql", QFileInfo(billers).absolutePath());
     company->db().execute(
-        "INSERT INTO OASIAKK (HAKUNRO, NIMI, OSTOVELKATILI, MENOTILI) VALUES (501, 'Toimittaja Oy', 2871, '4000')");
-    company->db().execute("INSERT INTO OSTOLASK (NRO, AS_NRO_HAK, PAIVAYS) VALUES (1, 501, #03/01/2025#)");
+        "INSERT INTO OASIAKK (HAKUNRO, NIMI, OSTOVELKATILI, MENOTILI) VALUES (501, 'Toimittaja "
+        "Oy', 2871, '4000')");
+    company->db().execute(
+        "INSERT INTO OSTOLASK (NRO, AS_NRO_HAK, PAIVAYS) VALUES (1, 501, #03/01/2025#)");
     dispatch::LomakeMaarittely = "OSTOLASK.FLD";
     reg::AvaaLomake();
     reg::RegisterWindow* w = reg::lastOpenedRegisterWindow();
@@ -410,18 +417,22 @@ TEST_F(InvoiceGrid, TheRightButtonMarksADeliveryAndLeavingADateCellCompletesIt) 
     g->setText(col("TOIMITUSPAIVA"), 1, "1.3.2025");
     g->setText(col("TOIMITETTU"), 1, "6");
     std::vector<reg::DeliveryItem> offered;
-    reg::Grid1_RightClick(*w, col("TOIMITETTU"), 1, {}, [&](const std::vector<reg::DeliveryItem>& items, const QPoint&) {
-        offered = items;
-        return 1;  // "Tallenna jälkitoimitus"
-    });
+    reg::Grid1_RightClick(*w, col("TOIMITETTU"), 1, {},
+                          [&](const std::vector<reg::DeliveryItem>& items, const QPoint&) {
+                              offered = items;
+                              return 1;  // "Tallenna jälkitoimitus"
+                          });
     ASSERT_GE(offered.size(), 8u);
     EXPECT_FALSE(offered[0].enabled);
     EXPECT_TRUE(offered[1].enabled);
-    EXPECT_EQ(g->text(col("JTOIMITUSPAIVA"), 1), QDate::currentDate().toString(core::GetShortDateFormat()));
+    EXPECT_EQ(g->text(col("JTOIMITUSPAIVA"), 1),
+              QDate::currentDate().toString(core::GetShortDateFormat()));
     EXPECT_EQ(g->number(col("JTOIMITETTU"), 1), platform::Money::fromUnits(4));
     // The code column and the headings show no menu.
     int shown = 0;
-    const auto count = [&](const std::vector<reg::DeliveryItem>&, const QPoint&) { return ++shown, -1; };
+    const auto count = [&](const std::vector<reg::DeliveryItem>&, const QPoint&) {
+        return ++shown, -1;
+    };
     reg::Grid1_RightClick(*w, col("Tuotekoodi"), 1, {}, count);
     reg::Grid1_RightClick(*w, col("TOIMITETTU"), 0, {}, count);
     EXPECT_EQ(shown, 0);
@@ -470,7 +481,8 @@ TEST_F(RegisterWindowTest, TheModalTwinKeepsNoWidthsAndDerivesNoPaymentTerm) {
     });
     reg::AvaaLomake(1, QString("Laskunro = 5002"));
     QFile f(core::IkkunaTiedosto);
-    const QString stored = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    const QString stored =
+        f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     EXPECT_FALSE(stored.contains("Grid1ColWidth")) << stored.toStdString();
 }
 
@@ -479,8 +491,9 @@ TEST_F(RegisterWindowTest, TheModalTwinKeepsNoWidthsAndDerivesNoPaymentTerm) {
 TEST_F(RegisterWindowTest, TheGridGrowsToHoldThreeHundredRowsAndSavesThemAll) {
     ASSERT_TRUE(useCompany(Engine::SQLite));
     for (int n = 3; n <= 300; ++n)
-        company->db().execute("INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara) VALUES (5003, ?, ?, 1)",
-                              {n, QString("T%1").arg(n)});
+        company->db().execute(
+            "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Maara) VALUES (5003, ?, ?, 1)",
+            {n, QString("T%1").arg(n)});
     reg::RegisterWindow* w = open("Laskut");
     ASSERT_TRUE(w);
     auto* g = w->grid1();
@@ -524,4 +537,42 @@ TEST_F(RegisterWindowTest, ALineChosenWithEnterReplacesTheTypedLetter) {
     EXPECT_EQ(g->text(6, 3), "h");
     EXPECT_FALSE(list->isVisible());
     EXPECT_TRUE(g->isChanged());
+}
+
+// An invoice row made by a batch whose VAT was rounded otherwise (35,00 at
+// 13,5 % stored as 4,73) showed as 4,72, and any edit of the invoice, even
+// of another row, wrote 4,72 and a new total over it. A row nobody touches
+// shows and keeps its stored amounts; a row typed into follows the form's
+// rule, a half to the even cent.
+TEST_F(InvoiceGrid, ARowNobodyTouchesKeepsItsStoredAmounts) {
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    company->db().execute(
+        "INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Nimike, Maara, Yks_hinta, Al_pros, "
+        "Al_mk, Al_veroton, Alv_pros, Alv_mk, Yht_mk) VALUES (5003, 3, 'H1', 'Huolto', 1, 35, 0, "
+        "0, 35, 13.5, 4.73, 39.73)");
+    w = open("Laskut");
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    g = w->grid1();
+    ASSERT_TRUE(g);
+    w->show();
+    ASSERT_EQ(text(w, "Text1", 0)->text(), "5003");
+    EXPECT_EQ(g->text(col("Alv_mk"), 3), "4,73");
+    EXPECT_EQ(g->text(col("Yht_mk"), 3), "39,73");
+    w->ForminLukitus("vapauta");
+    // Another row's quantity typed anew and the invoice saved.
+    g->setFocus();
+    g->setActiveCell(col("Maara"), 2);
+    kx::test::type(*g, "4");
+    kx::test::key(*g, Qt::Key_Tab);
+    w->Toolbar1_ButtonClick("tallenna");
+    EXPECT_EQ(stored("Maara"), (QStringList{"1", "4", "1"}));
+    EXPECT_EQ(stored("Alv_mk").value(2), "4.73");
+    EXPECT_EQ(stored("Yht_mk").value(2), "39.73");
+    // The row itself typed into: 35,00 × 13,5 % = 4,725 makes 4,72.
+    g->setFocus();
+    g->setActiveCell(col("Maara"), 3);
+    kx::test::type(*g, "1");
+    kx::test::key(*g, Qt::Key_Tab);
+    EXPECT_EQ(g->text(col("Alv_mk"), 3), "4,72");
+    EXPECT_EQ(g->text(col("Yht_mk"), 3), "39,72");
 }

@@ -5,6 +5,8 @@
 
 #include "register_window_fixture.h"
 
+#include <QPointer>
+
 using namespace kx;
 using kx::test::Engine;
 using kx::test::RegisterWindowTest;
@@ -54,4 +56,36 @@ TEST_F(OneSave, AnAcceptedSaveWritesRowsAndRecordTogether) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5003 AND Viitteenne2 = "
                     "'muutettu'"),
               1);
+}
+
+// A record the database refused at closing kept the window open: each close
+// told the error again and nothing else could be done, so a window (and the
+// program closing it) could not be closed. The error is told, then the
+// close asks whether to close without saving: No keeps the window and the
+// edit, Yes closes it and the record stays as stored.
+TEST_F(OneSave, ARecordRefusedAtClosingAsksToCloseWithoutSaving) {
+    ASSERT_TRUE(useCompany(Engine::SQLite));
+    kx::test::runInSqliteFile(company->path(),
+                              "CREATE TRIGGER no_write BEFORE UPDATE ON Laskut "
+                              "BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END");
+    reg::RegisterWindow* w = open("Laskut");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(text(w, "Text1", 0)->text(), "5003");
+    w->show();
+    type(field(w, "Viitteenne2"), "muutettu");
+    QPointer<QWidget> window(w);
+    for (int answer : {platform::ui::answer::No, platform::ui::answer::Yes}) {
+        const bool no = answer == platform::ui::answer::No;
+        SCOPED_TRACE(no ? "No" : "Yes");
+        prompts().clear();
+        prompts().answer(platform::ui::answer::Ok);  // the error told
+        prompts().answer(answer);
+        window->close();
+        QApplication::processEvents();
+        ASSERT_GE(messages().size(), 2) << messages().join("\n").toStdString();
+        EXPECT_EQ(messages().last(), "Suljetaanko tallentamatta tietoja.");
+        EXPECT_EQ(window && window->isVisible(), no);
+        if (no) EXPECT_EQ(field(w, "Viitteenne2")->text(), "muutettu");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Laskut WHERE Viitteenne2 = 'muutettu'"), 0);
 }

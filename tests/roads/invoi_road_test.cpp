@@ -2,10 +2,11 @@
 // empty working folder, reads the manual, types the company, a customer and
 // an invoice, previews the invoice and saves it as PDF.
 
+#include "core/date_entry.h"
 #include "core/locale_settings.h"
-#include "platform/grid/spread_grid.h"
 #include "invariants.h"
 #include "month.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
@@ -13,9 +14,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QDialog>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,6 +79,15 @@ class InvoiRoad : public kx::test::RoadOutputs {
             if (QWidget* b = a ? bar->widgetForAction(a) : nullptr) return b;
         return nullptr;
     }
+    // Customer 1, Bristol Works Ltd, typed and saved in Basic data › Customers.
+    void typeCustomer() {
+        kx::reg::RegisterWindow* customers = openRegister({u"Basic data"_s, u"Customers"_s});
+        ASSERT_NE(customers, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"customer_id"_s, u"1"_s));
+        ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"name"_s, u"Bristol Works Ltd"_s));
+        click(toolButton(customers, u"tallenna"_s));
+        closeFront();
+    }
     static QString queryText(kx::platform::db::Database& db, const QString& sql) {
         auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
         return rs.eof() || rs.value(0).isNull() ? QString() : rs.value(0).toText();
@@ -95,9 +105,9 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
         EXPECT_EQ(queryText(db, u"SELECT COUNT(*) FROM dictionary"_s), u"4"_s);
         for (const QString& list :
              {u"Country"_s, u"Language"_s, u"Currency_code"_s, u"Currency"_s, u"Bank_ref_calc"_s})
-            EXPECT_FALSE(queryText(db, u"SELECT code_text FROM codes WHERE code_name = '"_s + list +
-                                           u"'"_s)
-                             .isEmpty())
+            EXPECT_FALSE(
+                queryText(db, u"SELECT code_text FROM codes WHERE code_name = '"_s + list + u"'"_s)
+                    .isEmpty())
                 << list.toStdString();
     }
 
@@ -199,10 +209,10 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
     ASSERT_FALSE(proposed.isEmpty());
     EXPECT_FALSE(proposed.contains(u'/'));
     const QString printed = pdfText(folder() + proposed);
-    for (const QString& word : {u"INVOICE"_s, u"Date"_s, u"Due date"_s, u"Total"_s, u"IBAN"_s,
-                                u"Unit 4"_s, u"1 High Street"_s, u"SW1A 1AA LONDON"_s,
-                                u"VAT GB123456789"_s, u"GB29 NWBK"_s, u"Bristol Works Ltd"_s,
-                                u"Consulting"_s, u"GBP"_s, due.toString(u"d.M.yyyy"_s)})
+    for (const QString& word :
+         {u"INVOICE"_s, u"Date"_s, u"Due date"_s, u"Total"_s, u"IBAN"_s, u"Unit 4"_s,
+          u"1 High Street"_s, u"SW1A 1AA LONDON"_s, u"VAT GB123456789"_s, u"GB29 NWBK"_s,
+          u"Bristol Works Ltd"_s, u"Consulting"_s, u"GBP"_s, due.toString(u"d.M.yyyy"_s)})
         EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"
                                             << printed.toStdString();
     // The English form has no bank barcode: the bank reference made as the
@@ -214,7 +224,8 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
     // + 1·7 = 14, check digit 6.
     EXPECT_EQ(reference, u"10016"_s);
     EXPECT_TRUE(QString(printed).remove(u' ').contains(reference))
-        << reference.toStdString() << " not in:\n" << printed.toStdString();
+        << reference.toStdString() << " not in:\n"
+        << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"GB29 NWBK 6016 1331 9268 19"_s)) << printed.toStdString();
     const QString total = one(u"SELECT total_incl_vat FROM invoices"_s);
     const QString invoiceNo = one(u"SELECT invoice_id FROM invoices"_s).section(u'.', 0, 0);
@@ -238,11 +249,11 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
                "invoi_road_unpaid.png",
                {u"Unpaid invoices by due date"_s, invoiceNo, due.toString(u"d.M.yyyy"_s),
                 u"Bristol Works Ltd"_s, u"200,00"_s, u"50,00"_s, u"150,00"_s});
-    reportSays({u"Reports"_s, u"Payments"_s, u"Payment journal by date"_s},
-               {{0, false, today.toString(u"d.M.yyyy"_s)}, {0, true, today.toString(u"d.M.yyyy"_s)}},
-               u"payments.pdf"_s, "invoi_road_payments.png",
-               {u"Payment journal by date"_s, invoiceNo, u"Bristol Works Ltd"_s, u"1910"_s,
-                u"50,00"_s});
+    reportSays(
+        {u"Reports"_s, u"Payments"_s, u"Payment journal by date"_s},
+        {{0, false, today.toString(u"d.M.yyyy"_s)}, {0, true, today.toString(u"d.M.yyyy"_s)}},
+        u"payments.pdf"_s, "invoi_road_payments.png",
+        {u"Payment journal by date"_s, invoiceNo, u"Bristol Works Ltd"_s, u"1910"_s, u"50,00"_s});
 
     // The same form from the reports menu: the criteria dialog speaks English
     // on every button.
@@ -303,8 +314,8 @@ TEST_F(InvoiRoad, TheBankReferenceChosenForTheCompanyIsTheOneItsInvoicesGet) {
         EXPECT_EQ(one(u"SELECT bank_ref_calc FROM company"_s), QString::fromLatin1(c.method));
         kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
         ASSERT_NE(invoices, nullptr);
-        ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"date"_s,
-                                         QDate::currentDate().toString(u"d.M.yyyy"_s)));
+        ASSERT_NO_FATAL_FAILURE(
+            typeInto(invoices, u"date"_s, QDate::currentDate().toString(u"d.M.yyyy"_s)));
         // The invoice is written as its window closes.
         prompts().answer(answer::Yes);
         closeFront();
@@ -353,12 +364,7 @@ using InvoiMonth = kx::test::AMonth<InvoiRoad>;
 
 TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeftUntouched) {
     ASSERT_TRUE(start(u"Invoicing_month"_s)) << toldSoFar().toStdString();
-    kx::reg::RegisterWindow* customers = openRegister({u"Basic data"_s, u"Customers"_s});
-    ASSERT_NE(customers, nullptr);
-    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"customer_id"_s, u"1"_s));
-    ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"name"_s, u"Bristol Works Ltd"_s));
-    click(toolButton(customers, u"tallenna"_s));
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeCustomer());
 
     SCOPED_TRACE("windows opened and closed untouched");
     ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Basic data"_s, u"Products"_s}));
@@ -380,14 +386,16 @@ TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
         prompts().answer(answer::Yes);
         closeFront();
     };
-    const QString totals = u"SELECT invoice_id, customer_id, total_excl_vat, unpaid FROM invoices "
-                           "ORDER BY invoice_id"_s;
+    const QString totals =
+        u"SELECT invoice_id, customer_id, total_excl_vat, unpaid FROM invoices "
+        "ORDER BY invoice_id"_s;
 
     SCOPED_TRACE("an invoice typed with a wrong price, saved");
     kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
     ASSERT_NE(invoices, nullptr);
     ASSERT_NO_FATAL_FAILURE(typeInvoice(invoices, u"Consulting"_s, u"1000"_s, u"2"_s));
-    ASSERT_EQ(rows(totals), QStringList{u"1001.00|1.00|2000.00|2000.00"_s}) << toldSoFar().toStdString();
+    ASSERT_EQ(rows(totals), QStringList{u"1001.00|1.00|2000.00|2000.00"_s})
+        << toldSoFar().toStdString();
 
     SCOPED_TRACE("the price corrected when the invoice is shown again");
     invoices = openOn({u"Invoicing"_s, u"Invoices"_s}, u"invoice_id"_s, u"1001"_s);
@@ -396,7 +404,8 @@ TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
         kx::test::typeInGridColumn(invoices->grid1(), u"unit_price"_s, 1, u"100\t"_s));
     prompts().answer(answer::Yes);
     closeFront();
-    EXPECT_EQ(rows(totals), QStringList{u"1001.00|1.00|200.00|200.00"_s}) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(totals), QStringList{u"1001.00|1.00|200.00|200.00"_s})
+        << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT row, unit_price, amount, total_excl_vat FROM invoice_rows"_s),
               QStringList{u"1.00|100.00|2.00|200.00"_s});
 
@@ -537,6 +546,59 @@ TEST_F(InvoiRoad, AnUntouchedCustomerWindowAndAnUnknownCustomerStoreNothing) {
               QStringList{u"1001.00|1.00"_s})
         << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM customers"_s), u"2.00"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The English credit note was headed "INVOICE 1001" and asked "Outstanding"
+// with a due date and a payment box. It is headed as a credit note and asks
+// no payment.
+TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
+    ASSERT_TRUE(start(u"Invoicing_credit"_s)) << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* company = openRegister({u"Basic data"_s, u"Company"_s});
+    ASSERT_NE(company, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"name"_s, u"Albion Tools Ltd"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"bank_account_1"_s, u"GB29NWBK60161331926819"_s));
+    click(toolButton(company, u"tallenna"_s));
+    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeCustomer());
+
+    // The first invoice of the new company comes dated today: only the
+    // customer and the row are typed.
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NE(fieldOf(invoices, u"date"_s), nullptr);
+    EXPECT_EQ(kx::core::parseDateText(fieldOf(invoices, u"date"_s)->text()), QDate::currentDate());
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(kx::test::typeInGridColumn(invoices->grid1(), u"product_name"_s, 1,
+                                                       u"Consulting, credit\t"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"unit_price"_s, 1, u"150.60\t"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"amount"_s, 1, u"-1\t"_s));
+    onWindow(u"MnuPopUp"_s, [](QWidget* w) {
+        auto* menu = static_cast<QMenu*>(w);
+        menu->actions().at(0)->trigger();
+        menu->close();
+    });
+    prompts().answer(answer::Yes);
+    click(toolButton(invoices, u"esikatsele"_s));
+    kx::platform::report::PreviewWindow* preview = shownPreview();
+    ASSERT_NE(preview, nullptr) << toldSoFar().toStdString();
+    ASSERT_EQ(one(u"SELECT invoice_id, total_incl_vat FROM invoices"_s), u"1001.00|-150.60"_s)
+        << toldSoFar().toStdString();
+    EXPECT_EQ(date(u"SELECT [date] FROM invoices"_s), QDate::currentDate());
+    const QString pdf = folder() + u"credit1001.pdf"_s;
+    ASSERT_NO_FATAL_FAILURE(savePreviewTo(preview, pdf));
+    const QString printed = pdfText(pdf);
+    for (const QString& word :
+         {u"CREDIT NOTE 1001"_s, u"Bristol Works Ltd"_s, u"Consulting, credit"_s, u"-150,60"_s})
+        EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"
+                                            << printed.toStdString();
+    for (const QString& word : {u"INVOICE"_s, u"Outstanding"_s, u"Due date"_s})
+        EXPECT_FALSE(printed.contains(word)) << word.toStdString() << " in:\n"
+                                             << printed.toStdString();
+    preview->close();
+    closeFront();
     kx::test::expectRoadInvariants(prompts());
 }
 

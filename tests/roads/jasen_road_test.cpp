@@ -62,23 +62,22 @@ TEST_F(JasenRoad, MembershipFeesAreBilledInOneRunPrintedSentAndPaid) {
     ASSERT_NO_FATAL_FAILURE(
         runBatch(u"Jäsenmaksu 2027"_s, u"14 pv netto"_s, 2, "jasen_road_batch.png"));
     const QString due = today.addDays(14).toString(Qt::ISODate);
-    ASSERT_EQ(rows(u"SELECT l.Laskunro, a.Nimi, l.Maksuehto, Format(l.Erapv, 'yyyy-mm-dd'), "
-                   "l.Viitteemme2, l.Yht_mk, l.Maksamatta FROM Laskut l INNER JOIN Asiakk a ON "
-                   "a.Asiakasnum = l.As_nro ORDER BY l.Laskunro"_s),
-              (QStringList{u"1001.00|Virtanen Ville|14 pv netto|"_s + due +
-                               u"|Jäsenmaksu 2027|40.00|40.00"_s,
-                           u"1002.00|Mäkinen Maija|14 pv netto|"_s + due +
-                               u"|Jäsenmaksu 2027|40.00|40.00"_s}))
+    ASSERT_EQ(
+        rows(u"SELECT l.Laskunro, a.Nimi, l.Maksuehto, Format(l.Erapv, 'yyyy-mm-dd'), "
+             "l.Viitteemme2, l.Yht_mk, l.Maksamatta FROM Laskut l INNER JOIN Asiakk a ON "
+             "a.Asiakasnum = l.As_nro ORDER BY l.Laskunro"_s),
+        (QStringList{
+            u"1001.00|Virtanen Ville|14 pv netto|"_s + due + u"|Jäsenmaksu 2027|40.00|40.00"_s,
+            u"1002.00|Mäkinen Maija|14 pv netto|"_s + due + u"|Jäsenmaksu 2027|40.00|40.00"_s}))
         << toldSoFar().toStdString();
 
     // ---- the first invoice with its bank barcode, previewed and saved as PDF -------------
     SCOPED_TRACE("the invoice form");
-    ASSERT_NO_FATAL_FAILURE(printInvoice(u"1001"_s,
-                                         {u"Urheiluseura Kisa ry"_s, u"Virtanen Ville"_s,
-                                          u"Juoksijantie 4"_s, u"40200 JYVÄSKYLÄ"_s,
-                                          u"Jäsenmaksu 2027"_s, u"14 pv netto"_s},
-                                         {u"Mäkinen Maija"_s, u"30 pv netto"_s},
-                                         "jasen_road_invoice_preview.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        printInvoice(u"1001"_s,
+                     {u"Urheiluseura Kisa ry"_s, u"Virtanen Ville"_s, u"Juoksijantie 4"_s,
+                      u"40200 JYVÄSKYLÄ"_s, u"Jäsenmaksu 2027"_s, u"14 pv netto"_s},
+                     {u"Mäkinen Maija"_s, u"30 pv netto"_s}, "jasen_road_invoice_preview.png"));
 
     // ---- the e-invoice of the member who takes them ---------------------------------------
     SCOPED_TRACE("the e-invoice batch");
@@ -129,17 +128,15 @@ TEST_F(JasenMonth, AMonthOfWorkWithAWrongFeeCorrectedACreditNoteAndWindowsLeftUn
     SCOPED_TRACE("a junior member's fee corrected on the invoice");
     ASSERT_NO_FATAL_FAILURE(
         correctInvoiceRow({u"Myynti"_s, u"Laskut"_s}, u"1002"_s, u"Yks_hinta"_s, u"20\t"_s));
-    EXPECT_EQ(invoiceAmounts(u"1002"_s), u"20.00|0.00|20.00|20.00"_s)
-        << toldSoFar().toStdString();
+    EXPECT_EQ(invoiceAmounts(u"1002"_s), u"20.00|0.00|20.00|20.00"_s) << toldSoFar().toStdString();
 
     SCOPED_TRACE("a credit note for a fee billed to a member who had left");
     ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1001"_s,
                                            u"Jäsenmaksu 2027, hyvitys"_s, u"40"_s, u"-1"_s,
                                            u"0"_s));
-    EXPECT_EQ(invoiceTotals(),
-              (QStringList{u"1001.00|1001.00|40.00|40.00|40.00"_s,
-                           u"1002.00|1002.00|20.00|20.00|20.00"_s,
-                           u"1003.00|1001.00|-40.00|-40.00|-40.00"_s}))
+    EXPECT_EQ(invoiceTotals(), (QStringList{u"1001.00|1001.00|40.00|40.00|40.00"_s,
+                                            u"1002.00|1002.00|20.00|20.00|20.00"_s,
+                                            u"1003.00|1001.00|-40.00|-40.00|-40.00"_s}))
         << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
@@ -150,9 +147,9 @@ TEST_F(JasenRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
     ASSERT_TRUE(start(u"JASEN_rivit"_s)) << toldSoFar().toStdString();
     ASSERT_NO_FATAL_FAILURE(typeSeller(u"Urheiluseura Kisa ry"_s, u"Kenttätie 2"_s, u"40100"_s,
                                        u"JYVÄSKYLÄ"_s, "jasen_rows_company.png"));
-    ASSERT_NO_FATAL_FAILURE(typeBuyers(
-        u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ"},
-                       {"Mäkinen Maija", "Hiihtäjänkuja 7", "40250", "JYVÄSKYLÄ"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ"},
+                                  {"Mäkinen Maija", "Hiihtäjänkuja 7", "40250", "JYVÄSKYLÄ"}}));
     typeFeeType(u"JASENMAKSU"_s, u"Jäsenmaksu 2027"_s, u"40"_s, u"0"_s);
     ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"JASENMAKSU"_s, 2, "jasen_rows_billing.png"));
     ASSERT_NO_FATAL_FAILURE(
@@ -166,6 +163,30 @@ TEST_F(JasenRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
     EXPECT_EQ(rows(u"SELECT As_nro, Yht_mk FROM Laskut ORDER BY Laskunro"_s),
               (QStringList{u"1001.00|130.00"_s, u"1002.00|40.00"_s}))
         << toldSoFar().toStdString();
+}
+
+// A membership fee's credit note printed "Maksettava EUR -40,00" with a
+// giro and a due date. It prints as a credit note and asks no payment.
+TEST_F(JasenMonth, AMembershipCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
+    ASSERT_TRUE(start(u"JASEN_hyvitys"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Urheiluseura Kisa ry"_s, u"Kenttätie 2"_s, u"40100"_s,
+                                       u"JYVÄSKYLÄ"_s, "jasen_credit_company.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ"}}));
+    ASSERT_EQ(typeFeeType(u"JASENMAKSU"_s, u"Jäsenmaksu 2027"_s, u"40"_s, u"0"_s), u"40.00"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"JASENMAKSU"_s, 1, "jasen_credit_billing.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        runBatch(u"Jäsenmaksu 2027"_s, u"14 pv netto"_s, 1, "jasen_credit_batch.png"));
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1001"_s,
+                                           u"Jäsenmaksu 2027, hyvitys"_s, u"40"_s, u"-1"_s,
+                                           u"0"_s));
+    ASSERT_EQ(invoiceAmounts(u"1002"_s), u"-40.00|0.00|-40.00|-40.00"_s)
+        << toldSoFar().toStdString();
+    printCreditNote(
+        {u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1002"_s,
+        {u"Urheiluseura Kisa ry"_s, u"Virtanen Ville"_s, u"Jäsenmaksu 2027, hyvitys"_s, u"40,00"_s},
+        creditWords(), paymentWords(), "jasen_credit_note.png");
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

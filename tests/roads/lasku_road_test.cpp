@@ -5,13 +5,13 @@
 // bank's reference payment file, and reads the open amounts after each.
 
 #include "common/schema_check.h"
-#include "invariants.h"
-#include "month.h"
+#include "core/date_entry.h"
 #include "dispatch/RptRajaus.h"
+#include "invariants.h"
 #include "invoicing/bankfiles/viite_window.h"
+#include "month.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
-#include "invoicing/bankfiles/viite_window.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
 #include "runtime/henk_haku.h"
@@ -59,9 +59,10 @@ class LaskuRoad : public kx::test::RoadOutputs {
                     {"Verkkolaskukansio", einvoices},
                     {"Maksuehto", u"14 pv netto"_s}});
         closeFront();
-        EXPECT_EQ(rows(u"SELECT Nimi, YTunnus, P_tili_1, Verkkolaskukansio, Maksuehto FROM Yhtio"_s),
-                  QStringList{u"Lasku & Tuote Oy|1572860-0|FI21 1234 5600 0007 85|"_s + einvoices +
-                              u"|14 pv netto"_s})
+        EXPECT_EQ(
+            rows(u"SELECT Nimi, YTunnus, P_tili_1, Verkkolaskukansio, Maksuehto FROM Yhtio"_s),
+            QStringList{u"Lasku & Tuote Oy|1572860-0|FI21 1234 5600 0007 85|"_s + einvoices +
+                        u"|14 pv netto"_s})
             << toldSoFar().toStdString();
     }
     // Two customers typed into "Asiakkaat", both sent e-invoices.
@@ -131,8 +132,7 @@ class LaskuRoad : public kx::test::RoadOutputs {
         kx::test::typeInGridColumn(grid, column, row, keys);
     }
     static void typeItem(kx::platform::grid::SpreadGrid* grid, int row, const QString& item,
-                         const QString& price, const QString& quantity,
-                         const QString& vat = {}) {
+                         const QString& price, const QString& quantity, const QString& vat = {}) {
         kx::test::typeInvoiceRow(grid, row, item, price, quantity, vat);
     }
     // Invoice 1001 typed and printed with its barcode (which gives it its
@@ -203,14 +203,17 @@ TEST_F(LaskuRoad, ANewSellerInvoicesTwoCustomersAndBooksTheirPayments) {
     const QDate due = today.addDays(14);
     // By hand: 2 × 100,00 = 200,00 and 25,5 % VAT 51,00: 251,00; 80,00 and
     // 20,40 VAT: 100,40.
-    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro, ALV_netto, Alv_mk, Yht_mk, Maksamatta, "
-                   "Format(Erapv, 'yyyy-mm-dd') FROM Laskut ORDER BY Laskunro"_s),
-              (QStringList{u"1001.00|1.00|200.00|51.00|251.00|251.00|"_s + due.toString(Qt::ISODate),
-                           u"1002.00|2.00|80.00|20.40|100.40|100.40|"_s + due.toString(Qt::ISODate)}))
+    EXPECT_EQ(
+        rows(u"SELECT Laskunro, As_nro, ALV_netto, Alv_mk, Yht_mk, Maksamatta, "
+             "Format(Erapv, 'yyyy-mm-dd') FROM Laskut ORDER BY Laskunro"_s),
+        (QStringList{u"1001.00|1.00|200.00|51.00|251.00|251.00|"_s + due.toString(Qt::ISODate),
+                     u"1002.00|2.00|80.00|20.40|100.40|100.40|"_s + due.toString(Qt::ISODate)}))
         << toldSoFar().toStdString();
-    EXPECT_EQ(rows(u"SELECT Lasku_nro, Rivi, Nimike, Maara, Yks_hinta FROM Ajorivit ORDER BY Lasku_nro, Rivi"_s),
-              (QStringList{u"1001.00|1.00|Suunnittelu|2.00|100.00"_s,
-                           u"1002.00|1.00|Asennus|1.00|80.00"_s}))
+    EXPECT_EQ(
+        rows(
+            u"SELECT Lasku_nro, Rivi, Nimike, Maara, Yks_hinta FROM Ajorivit ORDER BY Lasku_nro, Rivi"_s),
+        (QStringList{u"1001.00|1.00|Suunnittelu|2.00|100.00"_s,
+                     u"1002.00|1.00|Asennus|1.00|80.00"_s}))
         << toldSoFar().toStdString();
 
     // ---- the first invoice previewed on the barcode form, saved as PDF ------
@@ -229,9 +232,9 @@ TEST_F(LaskuRoad, ANewSellerInvoicesTwoCustomersAndBooksTheirPayments) {
     const QString invoicePdf = folder() + u"lasku1001.pdf"_s;
     ASSERT_NO_FATAL_FAILURE(savePreviewTo(preview, invoicePdf));
     const QString printed = pdfText(invoicePdf);
-    for (const QString& word : {u"Lasku & Tuote Oy"_s, u"Asiakas Aalto Oy"_s, u"Aallonkatu 1"_s,
-                                u"Suunnittelu"_s, u"251,00"_s, u"FI21 1234 5600 0007 85"_s,
-                                refs.at(0), due.toString(u"d.M.yyyy"_s)})
+    for (const QString& word :
+         {u"Lasku & Tuote Oy"_s, u"Asiakas Aalto Oy"_s, u"Aallonkatu 1"_s, u"Suunnittelu"_s,
+          u"251,00"_s, u"FI21 1234 5600 0007 85"_s, refs.at(0), due.toString(u"d.M.yyyy"_s)})
         EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"
                                             << printed.toStdString();
     // The bank barcode read from the page as a bank's reader sees it: version
@@ -370,7 +373,8 @@ TEST_F(LaskuRoad, AnEInvoiceSendWhoseCriteriaMatchNoInvoiceSaysSoAndWritesNothin
         onWindow<RptRajaus>(
             [from, to](RptRajaus& d) {
                 kx::test::activate(d);
-                for (auto [box, number] : {std::pair{d.Text1[0], from}, std::pair{d.Text2[0], to}}) {
+                for (auto [box, number] :
+                     {std::pair{d.Text1[0], from}, std::pair{d.Text2[0], to}}) {
                     click(box);
                     press(Qt::Key_A, Qt::ControlModifier);
                     typeText(number);
@@ -382,8 +386,9 @@ TEST_F(LaskuRoad, AnEInvoiceSendWhoseCriteriaMatchNoInvoiceSaysSoAndWritesNothin
         EXPECT_TRUE(asked);
         QApplication::processEvents();
     };
-    const QString nothing = u"Verkkolaskuja ei löydy. Tarkista, että asiakastiedoissa on merkitty "
-                            "laskutustavaksi 'VERKKOLASKU'"_s;
+    const QString nothing =
+        u"Verkkolaskuja ei löydy. Tarkista, että asiakastiedoissa on merkitty "
+        "laskutustavaksi 'VERKKOLASKU'"_s;
     prompts().clear();
     send(u"2000"_s, u"2100"_s);
     EXPECT_TRUE(wasTold(nothing)) << toldSoFar().toStdString();
@@ -417,7 +422,8 @@ TEST_F(LaskuRoad, ABarcodePrintWhoseCriteriaMatchNoInvoiceSaysSoAndPrintsNothing
         SCOPED_TRACE(c.from);
         const QString before = one(u"SELECT Viivakoodi FROM Laskut"_s);
         prompts().clear();
-        ASSERT_NO_FATAL_FAILURE(barcodeForms(QString::fromLatin1(c.from), QString::fromLatin1(c.to)));
+        ASSERT_NO_FATAL_FAILURE(
+            barcodeForms(QString::fromLatin1(c.from), QString::fromLatin1(c.to)));
         QApplication::processEvents();
         kx::platform::report::PreviewWindow* preview = shownPreview();
         EXPECT_EQ(wasTold(nothing), !c.found) << toldSoFar().toStdString();
@@ -496,8 +502,9 @@ TEST_F(LaskuRoad, TheReferenceBookingOpenedFirstNamesWhereAndFillsOnceTheDefinit
     choose({u"Myynti"_s, u"Maksujen kirjaus luettelosta"_s});
     auto* viite = front<kx::invoicing::bankfiles::FrmViite>();
     ASSERT_NE(viite, nullptr) << toldSoFar().toStdString();
-    EXPECT_TRUE(wasTold(u"Tallenna ensin maksumäärittelyt!\n\nMaksumäärittelyt tallennetaan "
-                        "kohdassa 'Myynti'/'Viitetapahtumat'."_s))
+    EXPECT_TRUE(
+        wasTold(u"Tallenna ensin maksumäärittelyt!\n\nMaksumäärittelyt tallennetaan "
+                "kohdassa 'Myynti'/'Viitetapahtumat'."_s))
         << toldSoFar().toStdString();
     EXPECT_EQ(viite->Combo1->count(), 0);
 
@@ -553,9 +560,10 @@ TEST_F(LaskuRoad, AnInvoiceRowLeftEmptyIsNotStored) {
     ASSERT_NO_FATAL_FAILURE(typeItem(grid, 4, u"Asennus"_s, u"80"_s, u"1"_s, u"25,5"_s));
     // The invoice and its rows are written as the window closes.
     closeFront();
-    EXPECT_EQ(rows(u"SELECT Lasku_nro, Rivi, Nimike, Maara, Yks_hinta FROM Ajorivit ORDER BY Rivi"_s),
-              (QStringList{u"1001.00|1.00|Suunnittelu|2.00|100.00"_s,
-                           u"1001.00|2.00|Asennus|1.00|80.00"_s}))
+    EXPECT_EQ(
+        rows(u"SELECT Lasku_nro, Rivi, Nimike, Maara, Yks_hinta FROM Ajorivit ORDER BY Rivi"_s),
+        (QStringList{u"1001.00|1.00|Suunnittelu|2.00|100.00"_s,
+                     u"1001.00|2.00|Asennus|1.00|80.00"_s}))
         << toldSoFar().toStdString();
     // 200,00 + 51,00 and 80,00 + 20,40: the header keeps the totals of the rows.
     EXPECT_EQ(rows(u"SELECT ALV_netto, Alv_mk, Yht_mk FROM Laskut"_s),
@@ -662,8 +670,8 @@ TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Myynti"_s, u"Laskut"_s}));
 
     SCOPED_TRACE("an invoice typed with a wrong price, saved");
-    ASSERT_NO_FATAL_FAILURE(
-        typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"2"_s, u"Asennus"_s, u"800"_s, u"1"_s, u"25,5"_s));
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"2"_s, u"Asennus"_s,
+                                           u"800"_s, u"1"_s, u"25,5"_s));
     ASSERT_EQ(one(u"SELECT Laskunro, ALV_netto, Yht_mk FROM Laskut WHERE As_nro = 2"_s),
               u"1002.00|800.00|1004.00"_s)
         << toldSoFar().toStdString();
@@ -678,11 +686,11 @@ TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
 
     SCOPED_TRACE("a credit note for one of the two items of invoice 1001");
     ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1"_s,
-                                           u"Suunnittelu, hyvitys"_s, u"100"_s, u"-1"_s, u"25,5"_s));
-    EXPECT_EQ(invoiceTotals(),
-              (QStringList{u"1001.00|1.00|200.00|251.00|251.00"_s,
-                           u"1002.00|2.00|80.00|100.40|100.40"_s,
-                           u"1003.00|1.00|-100.00|-125.50|-125.50"_s}))
+                                           u"Suunnittelu, hyvitys"_s, u"100"_s, u"-1"_s,
+                                           u"25,5"_s));
+    EXPECT_EQ(invoiceTotals(), (QStringList{u"1001.00|1.00|200.00|251.00|251.00"_s,
+                                            u"1002.00|2.00|80.00|100.40|100.40"_s,
+                                            u"1003.00|1.00|-100.00|-125.50|-125.50"_s}))
         << toldSoFar().toStdString();
     // Each invoice, the credit note too, has the bank reference of its own number.
     EXPECT_EQ(rows(u"SELECT Laskunro, Pankkiviite FROM Laskut ORDER BY Laskunro"_s),
@@ -819,8 +827,10 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     EXPECT_TRUE(wasTold(u"Kirjattu 0,00 e.  0 kpl.\r\nKirjaamatta 271,00 e.  1 kpl."_s))
         << toldSoFar().toStdString();
     kx::test::keepPicture(main(), "lasku_road_month_read_twice.png", QSize(1280, 900));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(viite->parentWidget())) sub->close();
-    else closeWindow(viite);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(viite->parentWidget()))
+        sub->close();
+    else
+        closeWindow(viite);
     QApplication::processEvents();
     EXPECT_EQ(rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut ORDER BY ID"_s),
               QStringList{u"1003.00|271.00"_s});
@@ -830,6 +840,93 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     reportSays({u"Raportit"_s, u"Avoimet laskut"_s}, {{1, true, today}}, u"avoimet_kk.pdf"_s,
                "lasku_road_month_open.png",
                {u"Avoimet laskut"_s, u"1001"_s, u"1002"_s, u"1003"_s, u"-20,00"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
+
+}  // namespace
+
+namespace {
+
+// The first invoice of a new company opened with no date, due date, term or
+// interest and was stored so (every date Null), after which "Tee uusi lasku"
+// refused with "Laskun päiväys puuttuu tai on virheellinen". It is dated
+// today with the company's term and the due date of it, as every later new
+// invoice is, and an invoice whose date is typed away is not stored without
+// a question.
+TEST_F(LaskuRoad, TheFirstInvoiceOfANewCompanyIsDatedWithTheCompanysTerm) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    const QDate today = QDate::currentDate();
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w, u"Laskunro"_s), u"1001"_s);
+    EXPECT_EQ(kx::core::parseDateText(text(w, u"Paivays"_s)), today);
+    EXPECT_EQ(kx::core::parseDateText(text(w, u"Erapv"_s)), today.addDays(14));
+    EXPECT_EQ(kx::core::parseDateText(text(w, u"Toimituspv"_s)), today);
+    EXPECT_EQ(text(w, u"Maksuehto"_s), u"14 pv netto"_s);
+    kx::test::keepPicture(main(), "lasku_road_first_invoice.png", QSize(1280, 900));
+
+    // Only the customer and a row typed: the invoice is stored with its dates.
+    typeAll(w, {{"As_nro", u"1"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Suunnittelu"_s, u"100"_s, u"2"_s, u"25,5"_s));
+
+    // The date typed away: leaving asks, and No keeps the invoice on screen unstored.
+    reach(w);
+    click(field(w, u"Paivays"_s));
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Delete);
+    press(Qt::Key_Tab);
+    prompts().answer(answer::No);
+    closeFront();
+    EXPECT_TRUE(wasTold(u"Laskun päiväys puuttuu.\n\nTallennetaanko lasku ilman päiväystä?"_s))
+        << toldSoFar().toStdString();
+    ASSERT_EQ(front<kx::reg::RegisterWindow>(), w) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Laskut"_s), u"0.00"_s);
+
+    // The date typed again, the invoice is stored as the window closes.
+    typeAll(w, {{"Paivays", today.toString(u"d.M.yyyy"_s)}});
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro, Format(Paivays, 'yyyy-mm-dd'), "
+                   "Format(Erapv, 'yyyy-mm-dd'), Format(Toimituspv, 'yyyy-mm-dd'), Maksuehto, "
+                   "Yht_mk FROM Laskut"_s),
+              QStringList{u"1001.00|1.00|"_s + today.toString(Qt::ISODate) + u'|' +
+                          today.addDays(14).toString(Qt::ISODate) + u'|' +
+                          today.toString(Qt::ISODate) + u"|14 pv netto|251.00"_s})
+        << toldSoFar().toStdString();
+
+    // "Tee uusi lasku" goes on from it with the next invoice, dated as well.
+    w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    bool fresh = false;
+    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    EXPECT_TRUE(fresh);
+    EXPECT_FALSE(wasTold(u"Laskun päiväys puuttuu tai on virheellinen"_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"Laskunro"_s), u"1002"_s);
+    EXPECT_EQ(kx::core::parseDateText(text(w, u"Paivays"_s)), today);
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A credit note printed on the barcode form: headed as a credit note, it
+// asks no payment. It once printed "Maksettava EUR -125,50" with a giro,
+// a due date and the advice to pay with the reference.
+TEST_F(LaskuMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1"_s,
+                                           u"Suunnittelu, hyvitys"_s, u"100"_s, u"-1"_s,
+                                           u"25,5"_s));
+    ASSERT_EQ(invoiceAmounts(u"1002"_s), u"-100.00|-25.50|-125.50|-125.50"_s)
+        << toldSoFar().toStdString();
+    printCreditNote(
+        {u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1002"_s,
+        {u"Lasku & Tuote Oy"_s, u"Asiakas Aalto Oy"_s, u"Suunnittelu, hyvitys"_s, u"125,50"_s},
+        creditWords(), paymentWords(), "lasku_road_credit_note.png");
+    // The invoice it credits still asks its payment on the same form.
+    printInvoiceForm({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1001"_s,
+                     u"FI21 1234 5600 0007 85"_s, {u"LASKU"_s, u"Maksettava EUR"_s}, {},
+                     "lasku_road_invoice_after_credit.png");
     kx::test::expectRoadInvariants(prompts());
 }
 

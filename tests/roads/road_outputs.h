@@ -44,8 +44,8 @@ class RoadOutputs : public Road {
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     static QString pdfText(const QString& pdf) {
-        return toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                        QStringLiteral("-")});
+        return toolOutput(QStringLiteral("pdftotext"),
+                          {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
     // The codes zbarimg reads from the page rendered at 300 dpi, one a line.
     static QStringList barcodesOn(const QString& pdf, int page) {
@@ -55,9 +55,9 @@ class RoadOutputs : public Road {
                    {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
                     QStringLiteral("-l"), QString::number(page), pdf, stem});
-        const QString out = toolOutput(QStringLiteral("zbarimg"),
-                                       {QStringLiteral("--raw"), QStringLiteral("-q"),
-                                        stem + QStringLiteral(".pgm")});
+        const QString out = toolOutput(
+            QStringLiteral("zbarimg"),
+            {QStringLiteral("--raw"), QStringLiteral("-q"), stem + QStringLiteral(".pgm")});
         QStringList codes;
         for (const QString& line : out.split(QLatin1Char('\n')))
             if (!line.trimmed().isEmpty()) codes << line.trimmed();
@@ -68,12 +68,12 @@ class RoadOutputs : public Road {
     // with a national reference over 20 digits, version 5 with an RF
     // reference (its check digits, then its 21 digits); the account's 16
     // digits, the euros over 6 digits and the cents, the due date.
-    static QString bankBarcode(const QString& iban, const QString& amount,
-                               const QString& reference, const QDate& due) {
+    static QString bankBarcode(const QString& iban, const QString& amount, const QString& reference,
+                               const QDate& due) {
         const QString account = QString(iban).remove(u' ').mid(2, 16);
         const QStringList parts = amount.split(u'.');
-        const QString money = parts.value(0).rightJustified(6, u'0') +
-                              parts.value(1).leftJustified(2, u'0', true);
+        const QString money =
+            parts.value(0).rightJustified(6, u'0') + parts.value(1).leftJustified(2, u'0', true);
         const QString ref = QString(reference).remove(u' ');
         const QString tail = ref.startsWith(QStringLiteral("RF"))
                                  ? ref.mid(2, 2) + ref.mid(4).rightJustified(21, u'0')
@@ -186,15 +186,14 @@ class RoadOutputs : public Road {
     // The report previewed and saved as PDF under the working folder's file
     // name; each word expected in its text, which is returned.
     QString reportSays(const QStringList& menu, const QList<Criterion>& values,
-                       const QString& fileName, const char* picture,
-                       const QStringList& words) {
+                       const QString& fileName, const char* picture, const QStringList& words) {
         const QString pdf = folder() + fileName;
         [&] { ASSERT_NO_FATAL_FAILURE(reportToPdf(menu, values, pdf, picture)); }();
         const QString text = pdfText(pdf);
         for (const QString& word : words)
-            EXPECT_TRUE(text.contains(word)) << word.toStdString() << " not in "
-                                             << fileName.toStdString() << ":\n"
-                                             << text.toStdString();
+            EXPECT_TRUE(text.contains(word))
+                << word.toStdString() << " not in " << fileName.toStdString() << ":\n"
+                << text.toStdString();
         return text;
     }
 
@@ -260,8 +259,7 @@ class RoadOutputs : public Road {
     // "Maksujen kirjaus" unless named): the invoice number, the date as
     // proposed, the cash account 1910, the voucher as proposed, no
     // description, the amount; the row is saved as Enter leaves it.
-    void typePayment(const QString& invoice, const QString& amount,
-                     const QStringList& menu = {}) {
+    void typePayment(const QString& invoice, const QString& amount, const QStringList& menu = {}) {
         choose(menu.isEmpty() ? QStringList{paymentsMenu(), QStringLiteral("Maksujen kirjaus")}
                               : menu);
         auto* w = front<invoicing::MaksunKirjausIkkuna>();
@@ -290,8 +288,8 @@ class RoadOutputs : public Road {
         const QString paidOn = paid.toString(QStringLiteral("yyMMdd"));
         QStringList lines;
         lines << (QStringLiteral("0") + today + QStringLiteral("1200") + QStringLiteral("50") +
-                  QStringLiteral("ROAD      ") + QStringLiteral("Huolto Oy")
-                      .leftJustified(30) + QStringLiteral("1"))
+                  QStringLiteral("ROAD      ") + QStringLiteral("Huolto Oy").leftJustified(30) +
+                  QStringLiteral("1"))
                      .leftJustified(90);
         qint64 sum = 0;
         int archive = 0;
@@ -385,8 +383,7 @@ class RoadOutputs : public Road {
     // The bank account and its file named once in "Viitetapahtumat", then the
     // file read and booked from "Maksujen kirjaus luettelosta" as voucher.
     void bookBankFile(const QString& iban, const QString& file, int voucher) {
-        reg::RegisterWindow* w =
-            openRegister({paymentsMenu(), QStringLiteral("Viitetapahtumat")});
+        reg::RegisterWindow* w = openRegister({paymentsMenu(), QStringLiteral("Viitetapahtumat")});
         ASSERT_NE(w, nullptr);
         for (const auto& [column, keys] :
              {std::pair{QStringLiteral("Pankkitili"), iban},
@@ -404,8 +401,41 @@ class RoadOutputs : public Road {
         reach(viite);
         click(viite->Btn_Kirjaa);
         EXPECT_FALSE(viite->Btn_Kirjaa->isEnabled()) << toldSoFar().toStdString();
-        if (viite->isWindow()) closeWindow(viite);
-        else closeFront();
+        if (viite->isWindow())
+            closeWindow(viite);
+        else
+            closeFront();
+    }
+
+    // A credit note printed from the menu's invoice form to PDF: it says it
+    // is a credit note and asks no payment (no amount to pay, due date,
+    // giro, reference advice or bank barcode). Credit notes once printed
+    // "Maksettava EUR -392,26" with a giro and a due date. The words given
+    // are on it too; the printed text is returned.
+    QString printCreditNote(const QStringList& menu, const QString& number,
+                            const QStringList& words, const QStringList& credit,
+                            const QStringList& payment, const char* picture) {
+        const QString form = folder() + QStringLiteral("hyvitys") + number + QStringLiteral(".pdf");
+        [&] { ASSERT_NO_FATAL_FAILURE(reportToPdf(menu, {{0, false, number}}, form, picture)); }();
+        const QString printed = pdfText(form);
+        for (const QString& word : words + credit)
+            EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"
+                                                << printed.toStdString();
+        for (const QString& word : payment)
+            EXPECT_FALSE(printed.contains(word)) << word.toStdString() << " in:\n"
+                                                 << printed.toStdString();
+        EXPECT_EQ(barcodesOn(form, 1), QStringList());
+        return printed;
+    }
+    // The Finnish forms' words of a credit note and of a payment asked.
+    static QStringList creditWords() {
+        return {QStringLiteral("HYVITYSLASKU"), QStringLiteral("Hyvitys EUR"),
+                QStringLiteral("Hyvityslasku, ei maksettavaa.")};
+    }
+    static QStringList paymentWords() {
+        return {QStringLiteral("Maksettava"), QStringLiteral("Eräpäivä"),
+                QStringLiteral("Maksaessanne"), QStringLiteral("Saajan tilinumero"),
+                QStringLiteral("Viitenro")};
     }
 };
 

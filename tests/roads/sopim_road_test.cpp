@@ -9,7 +9,12 @@
 #include "invariants.h"
 #include "month.h"
 
+#include "invoicing/contracts/Laskutustiedot.h"
 #include "invoicing/einvoice/frm_verkkolaskut.h"
+#include "platform/grid/spread_grid.h"
+#include "runtime/frm_editor.h"
+
+#include <QPlainTextEdit>
 
 #include <QDate>
 #include <QDir>
@@ -66,11 +71,11 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
 
     // ---- the invoice form with its bank barcode, previewed and saved as PDF ----------
     SCOPED_TRACE("the invoice form");
-    ASSERT_NO_FATAL_FAILURE(printInvoice(
-        u"1001"_s,
-        {u"Huoltosopimus Oy"_s, u"Kiinteistö Koivu Oy"_s, u"Koivukatu 1"_s, u"33200 TAMPERE"_s,
-         u"Huoltosopimus, kuukausimaksu"_s},
-        {u"Asunto Oy Lehmus"_s}, "sopim_road_invoice_preview.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        printInvoice(u"1001"_s,
+                     {u"Huoltosopimus Oy"_s, u"Kiinteistö Koivu Oy"_s, u"Koivukatu 1"_s,
+                      u"33200 TAMPERE"_s, u"Huoltosopimus, kuukausimaksu"_s},
+                     {u"Asunto Oy Lehmus"_s}, "sopim_road_invoice_preview.png"));
 
     // ---- the e-invoice batch ------------------------------------------------------------
     SCOPED_TRACE("the e-invoice batch");
@@ -78,7 +83,8 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
 
     // ---- a payment typed by hand, another from the bank's reference payment file ---------------
     SCOPED_TRACE("the payments");
-    ASSERT_NO_FATAL_FAILURE(payByHandAndFromBank(u"1001"_s, u"20,00"_s, u"1001"_s, 5000, sellerIban()));
+    ASSERT_NO_FATAL_FAILURE(
+        payByHandAndFromBank(u"1001"_s, u"20,00"_s, u"1001"_s, 5000, sellerIban()));
     EXPECT_EQ(rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut ORDER BY Maksut_mk"_s),
               (QStringList{u"1001.00|20.00"_s, u"1001.00|50.00"_s}))
         << toldSoFar().toStdString();
@@ -88,7 +94,8 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
     EXPECT_EQ(rows(u"SELECT Laskunro, Maksut_mk, Maksamatta FROM Laskut ORDER BY Laskunro"_s),
               (QStringList{u"1001.00|70.00|55.50"_s, u"1002.00|0.00|125.50"_s}));
 
-    // ---- two reports ------------------------------------------------------------------------------
+    // ---- two reports
+    // ------------------------------------------------------------------------------
     SCOPED_TRACE("two reports");
     receivablesReports(u"sopim"_s,
                        {u"Kiinteistö Koivu Oy"_s, u"55,50"_s, u"Asunto Oy Lehmus"_s, u"125,50"_s},
@@ -99,13 +106,38 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
 // ---- a month of work: what a month brings beside the first run -----------------
 using SopimMonth = kx::test::AMonth<kx::test::BatchInvoicingRoad>;
 
+// A contract's credit note printed "Maksettava EUR -125,50" with a giro, a
+// due date and the advice to pay with the reference. It prints as a credit
+// note and asks no payment, beside the batch's invoices that do.
+TEST_F(SopimMonth, AContractCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
+    ASSERT_TRUE(start(u"SOPIM_hyvitys"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
+                                       u"TAMPERE"_s, "sopim_credit_company.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"}}));
+    ASSERT_EQ(typeFeeType(u"HUOLTO"_s, u"Huoltosopimus, kuukausimaksu"_s, u"100"_s, u"25,5"_s),
+              u"125.50"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 1, "sopim_credit_billing.png"));
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Helmikuu 2027"_s, QString(), 1, "sopim_credit_batch.png"));
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1001"_s,
+                                           u"Huoltosopimus, hyvitys"_s, u"100"_s, u"-1"_s,
+                                           u"25,5"_s));
+    ASSERT_EQ(invoiceAmounts(u"1002"_s), u"-100.00|-25.50|-125.50|-125.50"_s)
+        << toldSoFar().toStdString();
+    printCreditNote(
+        {u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1002"_s,
+        {u"Huoltosopimus Oy"_s, u"Kiinteistö Koivu Oy"_s, u"Huoltosopimus, hyvitys"_s, u"125,50"_s},
+        creditWords(), paymentWords(), "sopim_credit_note.png");
+    kx::test::expectRoadInvariants(prompts());
+}
+
 TEST_F(SopimMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeftUntouched) {
     ASSERT_TRUE(start(u"SOPIM_kuukausi"_s)) << toldSoFar().toStdString();
     ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
                                        u"TAMPERE"_s, "sopim_month_company.png"));
-    ASSERT_NO_FATAL_FAILURE(typeBuyers(
-        u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"},
-                         {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"},
+                                    {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
     ASSERT_EQ(typeFeeType(u"HUOLTO"_s, u"Huoltosopimus, kuukausimaksu"_s, u"100"_s, u"25,5"_s),
               u"125.50"_s);
     ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 2, "sopim_month_billing.png"));
@@ -127,10 +159,9 @@ TEST_F(SopimMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1001"_s,
                                            u"Huoltosopimus, hyvitys"_s, u"100"_s, u"-1"_s,
                                            u"25,5"_s));
-    EXPECT_EQ(invoiceTotals(),
-              (QStringList{u"1001.00|1001.00|100.00|125.50|125.50"_s,
-                           u"1002.00|1002.00|90.00|112.95|112.95"_s,
-                           u"1003.00|1001.00|-100.00|-125.50|-125.50"_s}))
+    EXPECT_EQ(invoiceTotals(), (QStringList{u"1001.00|1001.00|100.00|125.50|125.50"_s,
+                                            u"1002.00|1002.00|90.00|112.95|112.95"_s,
+                                            u"1003.00|1001.00|-100.00|-125.50|-125.50"_s}))
         << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
@@ -165,15 +196,14 @@ TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
     // e-invoice address is named and, answered so, left out (its invoice
     // once went into the batch with an empty receiver).
     prompts().answer(kx::platform::ui::answer::No);
-    ASSERT_NO_FATAL_FAILURE(criteriaTo(
-        {u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
-        {{0, false, u"1001"_s}, {0, true, u"1002"_s}}, u"CmdToWindow"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        criteriaTo({u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+                   {{0, false, u"1001"_s}, {0, true, u"1002"_s}}, u"CmdToWindow"_s));
     EXPECT_TRUE(wasTold(u"Näiltä asiakkailta puuttuu verkkolaskuosoite"_s))
         << toldSoFar().toStdString();
     EXPECT_TRUE(wasTold(u"1002 Asunto Oy Lehmus (lasku 1002)"_s)) << toldSoFar().toStdString();
     EXPECT_FALSE(wasTold(u"1001 Kiinteistö Koivu Oy"_s)) << toldSoFar().toStdString();
-    const QStringList batches =
-        QDir(einvoiceFolder()).entryList({u"*.xml"_s}, QDir::Files);
+    const QStringList batches = QDir(einvoiceFolder()).entryList({u"*.xml"_s}, QDir::Files);
     ASSERT_EQ(batches.size(), 1) << toldSoFar().toStdString();
     const QByteArray finvoice = fileBytes(einvoiceFolder() + u'/' + batches.first());
     EXPECT_TRUE(finvoice.contains("<InvoiceNumber>1001</InvoiceNumber>"));
@@ -199,20 +229,197 @@ TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
     // sending path said "Verkkolaskuja ei löydy." until a restart).
     ASSERT_TRUE(QDir(einvoiceFolder()).removeRecursively());
     for (int refusal = 0; refusal < 2; ++refusal) {
-        ASSERT_NO_FATAL_FAILURE(criteriaTo(
-            {u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
-            {{0, false, u"1001"_s}, {0, true, u"1001"_s}}, u"CmdToWindow"_s));
+        ASSERT_NO_FATAL_FAILURE(
+            criteriaTo({u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+                       {{0, false, u"1001"_s}, {0, true, u"1001"_s}}, u"CmdToWindow"_s));
     }
     EXPECT_TRUE(wasTold(u"Verkkolaskukansiota "_s)) << toldSoFar().toStdString();
     ASSERT_TRUE(QDir().mkpath(einvoiceFolder()));
     prompts().clear();
-    ASSERT_NO_FATAL_FAILURE(criteriaTo(
-        {u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
-        {{0, false, u"1001"_s}, {0, true, u"1001"_s}}, u"CmdToWindow"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        criteriaTo({u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+                   {{0, false, u"1001"_s}, {0, true, u"1001"_s}}, u"CmdToWindow"_s));
     EXPECT_FALSE(wasTold(u"Verkkolaskuja ei löydy"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(QDir(einvoiceFolder()).entryList({u"*.xml"_s}, QDir::Files).size(), 1)
         << toldSoFar().toStdString();
     if (auto* batch = front<kx::invoicing::frmVerkkolaskut>()) closeWindow(batch);
+}
+
+}  // namespace
+
+namespace {
+
+class SopimFirstRow : public kx::test::BatchInvoicingRoad {
+  protected:
+    // A new contract company in its own folder: the seller, two customers
+    // (1001 and 1002) and the fee type HUOLTO, 100,00 + 25,5 % VAT.
+    void startWithContracts(const QString& folderName) {
+        ASSERT_TRUE(start(folderName)) << toldSoFar().toStdString();
+        ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
+                                           u"TAMPERE"_s, "sopim_contracts_company.png"));
+        ASSERT_NO_FATAL_FAILURE(
+            typeBuyers(u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"},
+                                        {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
+        ASSERT_EQ(typeFeeType(u"HUOLTO"_s, u"Huoltosopimus, kuukausimaksu"_s, u"100"_s, u"25,5"_s),
+                  u"125.50"_s);
+    }
+};
+
+// Perustiedot › Laskutusrivit of a new company: the register is empty and a
+// row typed into it could not be stored; closing the window, the record
+// buttons, F9 and even Asetukset › Lopetus each said "Virhetilanne 3021:
+// Tietoja ei löydy." and the program had to be killed. A click into the
+// customer number opened a text window whose text was not taken over. The
+// first row is typed as any register's first record, the customer number
+// into its own box, and the window and the program close.
+TEST_F(SopimFirstRow, TheFirstBillingRowIsTypedIntoAnEmptyRegister) {
+    ASSERT_NO_FATAL_FAILURE(startWithContracts(u"SOPIM_ensimmainen"_s));
+    ASSERT_EQ(one(u"SELECT COUNT(*) FROM Laskutusrivit"_s), u"0.00"_s);
+
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskutusrivit"_s});
+    ASSERT_NE(w, nullptr);
+    // A single click into the customer number leaves the user in the box.
+    QWidget* customer = field(w, u"Asiakasnum"_s);
+    ASSERT_NE(customer, nullptr);
+    reach(customer);
+    kx::test::click(customer);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a window opened over the register";
+    EXPECT_EQ(QApplication::focusWidget(), customer);
+    typeAll(w, {{"Asiakasnum", u"1002"_s}, {"Tuotekoodi", u"HUOLTO"_s}, {"Maara", u"2"_s}});
+    // The fee type's box opens its text window at a click; what is typed
+    // there is taken over into the row not yet stored.
+    bool edited = false;
+    onWindow<kx::runtime::frmEditor>(
+        [this](kx::runtime::frmEditor& editor) {
+            EXPECT_TRUE(QTest::qWaitFor([&editor] { return editor.isActiveWindow(); }, 5000));
+            editor.visibleBox()->setFocus();
+            kx::test::typeText(u"HUOLTO"_s);
+            prompts().answer(kx::platform::ui::answer::Yes);  // the changed text kept
+            editor.close();
+        },
+        &edited);
+    QWidget* feeType = field(w, u"MaksulajiID"_s);
+    ASSERT_NE(feeType, nullptr);
+    reach(feeType);
+    kx::test::click(feeType);
+    QApplication::processEvents();
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(text(w, u"MaksulajiID"_s), u"HUOLTO"_s);
+    kx::test::keepPicture(main(), "sopim_first_row_typed.png", QSize(1280, 900));
+    closeFront();
+    EXPECT_FALSE(wasTold(u"3021"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Asiakasnum, Tuotekoodi, MaksulajiID, Maara, Yksikkohinta, Al_veroton, "
+                   "Alv, Yhteensa FROM Laskutusrivit"_s),
+              QStringList{u"1002.00|HUOLTO|HUOLTO|2.00|100.00|200.00|51.00|251.00"_s})
+        << toldSoFar().toStdString();
+
+    // Opened again: the record buttons, F9's list and the close work on it.
+    w = openRegister({u"Perustiedot"_s, u"Laskutusrivit"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    EXPECT_EQ(text(w, u"Asiakasnum"_s), u"1002"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"viimeinen"_s));
+    closeFront();
+    EXPECT_FALSE(wasTold(u"3021"_s)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The billing window billed the rows of the date it was opened on: with the
+// invoice date typed into next month, a row that ended this month was still
+// billed while the question named the new date. Leaving the date's box
+// shows the rows of its month, and the run bills those.
+TEST_F(SopimFirstRow, ADateChangedInTheBillingWindowBillsThatDatesRows) {
+    ASSERT_NO_FATAL_FAILURE(startWithContracts(u"SOPIM_paivays"_s));
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 2, "sopim_date_billing.png"));
+    // The first customer's contract row is billed up to the end of this month.
+    const QDate today = QDate::currentDate();
+    const QDate monthEnd(today.year(), today.month(), today.daysInMonth());
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskutusrivit"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_EQ(text(w, u"Asiakasnum"_s), u"1001"_s);
+    QAction* lock = w->button(u"lukitse"_s);
+    if (lock && lock->isChecked()) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    typeAll(w, {{"Paiva2", monthEnd.toString(u"d.M.yyyy"_s)}});
+    closeFront();
+    ASSERT_EQ(date(u"SELECT Paiva2 FROM Laskutusrivit WHERE Asiakasnum = 1001"_s), monthEnd)
+        << toldSoFar().toStdString();
+
+    choose({u"Laskutus"_s, u"Laskutustietojen ja laskujen muodostus"_s});
+    auto* billing = front<kx::invoicing::Laskutustiedot>();
+    ASSERT_NE(billing, nullptr) << toldSoFar().toStdString();
+    ASSERT_TRUE(kx::test::activate(*billing));
+    const auto customersShown = [billing] {
+        QStringList shown;
+        for (int r = 1; r <= billing->vaSpread1->rowCount(); ++r)
+            if (!billing->vaSpread1->text(1, r).isEmpty()) shown << billing->vaSpread1->text(1, r);
+        return shown;
+    };
+    EXPECT_EQ(customersShown(), (QStringList{u"1001"_s, u"1002"_s}));
+    // Next month's first day typed as the invoice date.
+    const QDate next = monthEnd.addDays(1);
+    const QString nextText = next.toString(u"d.M.yyyy"_s);
+    for (const auto& [box, keys] : {std::pair{1, nextText}, {5, u"Seuraava kuu"_s}}) {
+        kx::test::click(billing->Frame6->box(box));
+        kx::test::press(Qt::Key_A, Qt::ControlModifier);
+        kx::test::typeText(keys + u'\t');
+    }
+    EXPECT_EQ(customersShown(), QStringList{u"1002"_s});
+    kx::test::keepPicture(*billing, "sopim_date_changed.png", QSize(1280, 800));
+    prompts().answer(kx::platform::ui::answer::Ok);
+    kx::test::click(billing->Command7);
+    EXPECT_TRUE(wasTold(u"Laskujen päiväys: "_s + nextText)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Laskujen muodostus valmis. Muodostettiin 1 lasku."_s))
+        << toldSoFar().toStdString();
+    closeWindow(billing);
+    EXPECT_EQ(rows(u"SELECT As_nro, Format(Paivays, 'yyyy-mm-dd'), Yht_mk FROM Laskut"_s),
+              QStringList{u"1002.00|"_s + next.toString(Qt::ISODate) + u"|125.50"_s})
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A row's VAT had two roundings: the billing rows took the fee type's price
+// with VAT less its price without, so 35,00 at 13,5 % billed 4,73 while the
+// invoice form made 4,725 into 4,72, and an edit of the invoice then wrote
+// 4,72 and a new total over the billed row. Every row's VAT is its net
+// amount's to the cent, a half to the even cent; an edit of the invoice's
+// header changes no amount of its rows.
+TEST_F(SopimFirstRow, OneVatRoundingForARowWhoeverComputesIt) {
+    ASSERT_TRUE(start(u"SOPIM_alv"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Huoltosopimus Oy"_s, u"Huoltotie 3"_s, u"33100"_s,
+                                       u"TAMPERE"_s, "sopim_vat_company.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Asiakkaat"_s, {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE"},
+                                    {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
+    typeFeeType(u"LEHTI"_s, u"Asukaslehti"_s, u"35"_s, u"13,5"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"LEHTI"_s, 2, "sopim_vat_billing.png"));
+    // By hand: 35,00 × 13,5 % = 4,725, a half, to the even cent 4,72.
+    EXPECT_EQ(rows(u"SELECT Asiakasnum, Al_veroton, Alv, Yhteensa FROM Laskutusrivit ORDER BY "
+                   "Asiakasnum"_s),
+              (QStringList{u"1001.00|35.00|4.72|39.72"_s, u"1002.00|35.00|4.72|39.72"_s}))
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Tammikuu 2027"_s, QString(), 2, "sopim_vat_batch.png"));
+    const QString invoiceRows =
+        u"SELECT Lasku_nro, Al_veroton, Alv_mk, Yht_mk FROM Ajorivit ORDER BY Lasku_nro"_s;
+    const QStringList billed{u"1001.00|35.00|4.72|39.72"_s, u"1002.00|35.00|4.72|39.72"_s};
+    EXPECT_EQ(rows(invoiceRows), billed) << toldSoFar().toStdString();
+    // The first invoice shown and its header given our reference: the rows
+    // and the totals stay as billed.
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_EQ(text(w, u"Laskunro"_s), u"1001"_s);
+    QAction* lock = w->button(u"lukitse"_s);
+    if (lock && lock->isChecked()) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    typeAll(w, {{"Viitteemme2", u"Sopimus 7"_s}});
+    closeFront();
+    EXPECT_EQ(one(u"SELECT Viitteemme2, ALV_netto, Alv_mk, Yht_mk FROM Laskut WHERE Laskunro = "
+                  "1001"_s),
+              u"Sopimus 7|35.00|4.72|39.72"_s)
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(invoiceRows), billed) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

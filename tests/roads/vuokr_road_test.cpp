@@ -6,9 +6,9 @@
 // payment file through the rent menu's own items, and reads the open invoices
 // and the payments received from the reports.
 
-#include "platform/grid/spread_grid.h"
 #include "invariants.h"
 #include "month.h"
+#include "platform/grid/spread_grid.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
 
@@ -23,6 +23,20 @@ class VuokrRoad : public kx::test::RoadOutputs {
   protected:
     // The rent kind books its payments from its own menu.
     QString paymentsMenu() const override { return u"Vuokrat"_s; }
+    // A new rent company in its own folder with its name and account, and
+    // the tenant A1.
+    void startWithTenant(const QString& folderName) {
+        ASSERT_TRUE(start(folderName));
+        kx::reg::RegisterWindow* company = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+        ASSERT_NE(company, nullptr);
+        typeAll(company, {{"Nimi", u"Vuokratalo Koivu Oy"_s}, {"P_tili_1", companyIban()}});
+        closeFront();
+        kx::reg::RegisterWindow* tenants =
+            openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+        ASSERT_NE(tenants, nullptr);
+        typeAll(tenants, {{"Asiakasnumero", u"A1"_s}, {"Nimi", u"Liisa Lahtinen"_s}});
+        closeFront();
+    }
     static QString companyIban() { return u"FI49 5000 9420 0287 30"_s; }
 };
 
@@ -105,8 +119,8 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
     ASSERT_NO_FATAL_FAILURE(printInvoiceForm(
         {u"Raportit"_s, u"Vuokralasku viivakoodilla"_s}, u"1001"_s, companyIban(),
         {u"Vuokratalo Koivu Oy"_s, u"Liisa Lahtinen"_s, u"Koivukuja 2 A 1"_s, u"15100 LAHTI"_s,
-         u"Vuokra, helmikuu 2026"_s, u"Autopaikka"_s, u"720,00"_s, u"24,00"_s, u"6,12"_s, u"OKOYFIHH"_s,
-         u"Y-tunnus 1572860-0"_s, u"ALV-tunnus FI15728600"_s},
+         u"Vuokra, helmikuu 2026"_s, u"Autopaikka"_s, u"720,00"_s, u"24,00"_s, u"6,12"_s,
+         u"OKOYFIHH"_s, u"Y-tunnus 1572860-0"_s, u"ALV-tunnus FI15728600"_s},
         {}, "vuokr_road_invoice_preview.png"));
 
     // ---- a part payment typed by hand; the open invoices afterwards -----------------
@@ -122,9 +136,9 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
     SCOPED_TRACE("the rest from the bank's file");
     const QString ktl = folder() + u"viitteet.txt"_s;
     const QString account = QString(companyIban()).remove(u' ');
-    ASSERT_NO_FATAL_FAILURE(writeKtl(
-        ktl, account.mid(4),
-        {{one(u"SELECT Pankkiviite FROM Laskut WHERE Laskunro = 1001"_s), 65012}}));
+    ASSERT_NO_FATAL_FAILURE(
+        writeKtl(ktl, account.mid(4),
+                 {{one(u"SELECT Pankkiviite FROM Laskut WHERE Laskunro = 1001"_s), 65012}}));
     ASSERT_NO_FATAL_FAILURE(bookBankFile(account, ktl, 2));
     EXPECT_TRUE(wasTold(u"Kirjattu 650,12 e.  1 kpl."_s)) << toldSoFar().toStdString();
     EXPECT_FALSE(wasTold(u"Laskua ei löydy"_s)) << toldSoFar().toStdString();
@@ -153,19 +167,11 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
 using VuokrMonth = kx::test::AMonth<VuokrRoad>;
 
 TEST_F(VuokrMonth, AMonthOfWorkWithAWrongRentCorrectedACreditNoteAndWindowsLeftUntouched) {
-    ASSERT_TRUE(start(u"VUOKR_kuukausi"_s));
-    kx::reg::RegisterWindow* company = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
-    ASSERT_NE(company, nullptr);
-    typeAll(company, {{"Nimi", u"Vuokratalo Koivu Oy"_s}, {"P_tili_1", companyIban()}});
-    closeFront();
-    kx::reg::RegisterWindow* tenants =
-        openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
-    ASSERT_NE(tenants, nullptr);
-    typeAll(tenants, {{"Asiakasnumero", u"A1"_s}, {"Nimi", u"Liisa Lahtinen"_s}});
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_kuukausi"_s));
 
     SCOPED_TRACE("windows opened and closed untouched");
-    ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s}));
+    ASSERT_NO_FATAL_FAILURE(
+        openAndCloseUntouched({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s}));
     ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Vuokrat"_s, u"Maksut"_s}));
 
     SCOPED_TRACE("a rent typed with a digit too many, saved");
@@ -181,16 +187,19 @@ TEST_F(VuokrMonth, AMonthOfWorkWithAWrongRentCorrectedACreditNoteAndWindowsLeftU
     typeAll(invoices, {{"Paivays", u"25.1.2026"_s}, {"As_nro", u"A1"_s}});
     ASSERT_NO_FATAL_FAILURE(typeRent(invoices, u"Vuokra, helmikuu 2026\t7200\t0\t"_s));
     closeFront();
-    ASSERT_EQ(one(u"SELECT Laskunro, [AL-veroton], Yht_mk FROM Laskut"_s), u"1001.00|7200.00|7200.00"_s)
+    ASSERT_EQ(one(u"SELECT Laskunro, [AL-veroton], Yht_mk FROM Laskut"_s),
+              u"1001.00|7200.00|7200.00"_s)
         << toldSoFar().toStdString();
 
     SCOPED_TRACE("the rent corrected when the invoice is shown again");
     invoices = openOn({u"Vuokrat"_s, u"Laskut"_s}, u"Laskunro"_s, u"1001"_s);
     ASSERT_NE(invoices, nullptr);
-    ASSERT_NO_FATAL_FAILURE(kx::test::typeInGridColumn(invoices->grid1(), u"Yhteensä mk"_s, 1, u"720\t"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"Yhteensä mk"_s, 1, u"720\t"_s));
     closeFront();
-    EXPECT_EQ(one(u"SELECT [AL-veroton], [Alv mk], Yht_mk, Maksamatta FROM Laskut WHERE Laskunro = 1001"_s),
-              u"720.00|0.00|720.00|720.00"_s)
+    EXPECT_EQ(
+        one(u"SELECT [AL-veroton], [Alv mk], Yht_mk, Maksamatta FROM Laskut WHERE Laskunro = 1001"_s),
+        u"720.00|0.00|720.00|720.00"_s)
         << toldSoFar().toStdString();
 
     SCOPED_TRACE("a credit note for a week the flat stood empty after a water damage");
@@ -200,10 +209,11 @@ TEST_F(VuokrMonth, AMonthOfWorkWithAWrongRentCorrectedACreditNoteAndWindowsLeftU
     typeAll(invoices, {{"Paivays", u"27.1.2026"_s}, {"As_nro", u"A1"_s}});
     ASSERT_NO_FATAL_FAILURE(typeRent(invoices, u"Vuokran hyvitys, vesivahinko\t-168\t0\t"_s));
     closeFront();
-    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro, [AL-veroton], Yht_mk, Maksamatta FROM Laskut ORDER BY "
-                   "Laskunro"_s),
-              (QStringList{u"1001.00|A1|720.00|720.00|720.00"_s,
-                           u"1002.00|A1|-168.00|-168.00|-168.00"_s}))
+    EXPECT_EQ(
+        rows(u"SELECT Laskunro, As_nro, [AL-veroton], Yht_mk, Maksamatta FROM Laskut ORDER BY "
+             "Laskunro"_s),
+        (QStringList{u"1001.00|A1|720.00|720.00|720.00"_s,
+                     u"1002.00|A1|-168.00|-168.00|-168.00"_s}))
         << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
@@ -261,6 +271,29 @@ TEST_F(VuokrMonth, ARentInvoiceTakesTheCompanysTermAndItsPeriodAsADate) {
                   "Format(Toimituspv, 'd.m.yyyy') FROM Laskut"_s),
               u"1001|30 pv netto|24.2.2026|8.00|1.2.2026"_s)
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A rent credit note printed "Maksettava EUR -168,00" with a giro, a due
+// date and a barcode. It is headed as a credit note and asks no payment.
+TEST_F(VuokrMonth, ARentCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
+    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_hyvitys"_s));
+    kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+    ASSERT_NE(invoices, nullptr);
+    typeAll(invoices, {{"Paivays", u"27.1.2026"_s}, {"As_nro", u"A1"_s}});
+    auto* grid = invoices->grid1();
+    ASSERT_NE(grid, nullptr);
+    kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+    kx::test::typeText(u"Vuokran hyvitys, vesivahinko\t-168\t0\t"_s);
+    closeFront();
+    ASSERT_EQ(one(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), u"1001.00|-168.00"_s)
+        << toldSoFar().toStdString();
+    printCreditNote({u"Raportit"_s, u"Vuokralasku viivakoodilla"_s}, u"1001"_s,
+                    {u"Vuokratalo Koivu Oy"_s, u"Liisa Lahtinen"_s,
+                     u"Vuokran hyvitys, vesivahinko"_s, u"168,00"_s},
+                    {u"HYVITYSLASKU"_s, u"Hyvitys EUR"_s},
+                    {u"VUOKRALASKU"_s, u"Maksettava"_s, u"Eräpäivä"_s, u"Saajan tilinumero"_s},
+                    "vuokr_road_credit_note.png");
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -235,6 +235,7 @@ void Laskutustiedot::buildWindow() {
     connect(c3, &QPushButton::clicked, this, [this] { changeFeeTypes(u"Poisto"_s, 0); });
     connect(Command7, &QPushButton::clicked, this, [this] { runInvoices(0); });
     connect(Command6, &QPushButton::clicked, this, [this] { runDeletion(); });
+    connect(Frame6, &BatchBoxesPanel::invoiceDateLeft, this, [this] { invoiceDateLeft(); });
     connect(cmdEnnuste, &QPushButton::clicked, this, [this] { LaskeEnnuste(); });
     connect(cmdPaivitaMyyjat, &QPushButton::clicked, this, [this] { updateSellers(); });
     connect(cbNaytaVainXMaksulajit, &QCheckBox::clicked, this, [this] { HaeMaksulajit(); });
@@ -291,9 +292,7 @@ bool Laskutustiedot::open() {
     return true;
 }
 
-void Laskutustiedot::HaeMaarittely() {
-    settingsFile_ = openBatchBoxes(db_, Frame6);
-}
+void Laskutustiedot::HaeMaarittely() { settingsFile_ = openBatchBoxes(db_, Frame6); }
 
 void Laskutustiedot::TallennaMaarittely() { Frame6->save(settingsFile_); }
 
@@ -332,27 +331,40 @@ QStringList Laskutustiedot::tickedFeeTypes() const {
     return out;
 }
 
-void Laskutustiedot::reloadBillingGrid(int row) {
+bool Laskutustiedot::reloadBillingGrid(int row) {
     const BillingFilter filter{Frame6->boxes().paivays(), Combo1->currentText(),
                                Combo2->currentText(), cbNaytaVainLaskutettavat->isChecked()};
+    // One customer's block is refreshed in place only while the grid holds
+    // the rows of the same invoice date; after a new date the whole grid is.
+    if (filter.laskutusPv != loadedDate_) row = 0;
     if (row > 0 && row <= int(rows_.size())) {
         int line = row;
         while (line > 1 && rows_[line - 1].numero.isEmpty()) --line;
         const qint64 customer = rows_[line - 1].numero.toLongLong();
         BillingGridLoad one;
-        if (!reported([&] { one = HaeAsiakkaat(db_, filter, customer); })) return;
+        if (!reported([&] { one = HaeAsiakkaat(db_, filter, customer); })) return false;
         line = replaceCustomerBlock(rows_, line, one.rows);
         showBillingRows();
         // The summary covers the whole grid after a refresh, not the block.
         showSummary(totalsOf(rows_));
         vaSpread1->setActiveCell(2, line);
-        return;
+        return true;
     }
     BillingGridLoad load;
-    if (!reported([&] { load = HaeAsiakkaat(db_, filter); })) return;
+    if (!reported([&] { load = HaeAsiakkaat(db_, filter); })) return false;
     rows_ = load.rows;
+    loadedDate_ = filter.laskutusPv;
     showBillingRows();
     showSummary(load.totals);
+    return true;
+}
+
+void Laskutustiedot::invoiceDateLeft() {
+    // The rows due are those of the invoice date's month: a new date shows
+    // what it bills before anything is billed.
+    const QString date = Frame6->boxes().paivays();
+    if (date == loadedDate_ || !core::parseDateText(date.trimmed()).isValid()) return;
+    reloadBillingGrid();
 }
 
 void Laskutustiedot::showBillingRows() {
@@ -392,6 +404,21 @@ void Laskutustiedot::search(bool next) {
 }
 
 void Laskutustiedot::runInvoices(int row) {
+    // The grid bills what it shows: a date typed and the button pressed at
+    // once (without leaving the box) loads the date's rows first.
+    if (Frame6->boxes().paivays() != loadedDate_) {
+        QString customer;
+        for (int r = std::min(row, int(rows_.size())); r >= 1 && customer.isEmpty(); --r)
+            customer = rows_[r - 1].numero;
+        if (!reloadBillingGrid()) return;
+        if (row > 0) {
+            // The customer's block where the new date's rows put it, if anywhere.
+            row = 0;
+            for (int r = 1; r <= int(rows_.size()) && row == 0; ++r)
+                if (!customer.isEmpty() && rows_[r - 1].numero == customer) row = r;
+            if (row == 0) return;
+        }
+    }
     BatchRun run;
     run.window = BatchWindow::Laskutustiedot;
     for (const BillingGridRow& g : rows_) run.rows.append({g.numero, g.id, g.tuotekoodi, true});

@@ -43,7 +43,8 @@ class Laskutustiedot : public QWidget {
     void Maksulajivalinnat(int column, int value);
     // The billing grid for the invoice-date box; row > 0 refreshes that
     // row's customer block only.
-    void reloadBillingGrid(int row = 0);
+    // False when the grid could not be loaded (the failure has been told).
+    bool reloadBillingGrid(int row = 0);
     void LaskeEnnuste();
     void printSalesReport(int index);
     void search(bool next);
@@ -66,6 +67,7 @@ class Laskutustiedot : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void invoiceDateLeft();
     void buildWindow();
     void showBillingRows();
     void showSummary(const BillingTotals& totals);
@@ -80,6 +82,7 @@ class Laskutustiedot : public QWidget {
     platform::db::Database db_;
     QString settingsFile_;
     QList<BillingGridRow> rows_;  // what the billing grid shows
+    QString loadedDate_;          // the invoice date the grid was loaded for
     bool loaded_ = false;
 };
 

@@ -3,8 +3,8 @@
 #include "core/company.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
-#include "runtime/select_on_entry.h"
 #include "runtime/date_box.h"
+#include "runtime/select_on_entry.h"
 
 #include <QDate>
 #include <QEvent>
@@ -145,6 +145,7 @@ bool BatchBoxesPanel::eventFilter(QObject* watched, QEvent* event) {
             if (watched == text_[size_t(i)]) {
                 validate(i);
                 if (i == 1 || i == 2) updateDueDate();
+                if (i == 1) emit invoiceDateLeft();
             }
     }
     return QGroupBox::eventFilter(watched, event);

@@ -37,6 +37,10 @@ class BatchBoxesPanel : public QGroupBox {
     // Box 3 from boxes 1 and 2, when box 1 holds a date.
     void updateDueDate();
 
+  signals:
+    // The invoice date's box was left, after its check.
+    void invoiceDateLeft();
+
   private:
     void validate(int index);
     bool eventFilter(QObject* watched, QEvent* event) override;

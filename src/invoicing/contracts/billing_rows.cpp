@@ -162,12 +162,18 @@ MaintenanceOutcome LisaaLaskutustiedot(Database& db, const QString& toiminto,
                 const auto pr = products.constFind(code.toUpper());
                 if (pr == products.constEnd()) continue;
                 const qint64 rivi = base.value(c) + 1;
+                // The row's amounts by the one rule of every billing row and
+                // invoice row: the VAT is the net amount's, to the cent, a
+                // half to the even cent; not the product's gross price less
+                // its net one, whose own rounding once made 35,00 at 13,5 %
+                // a VAT of 4,73 where the invoice form has 4,72.
+                const Money price = netPricing ? pr->netto : pr->hinta;
+                const BillingAmounts amounts =
+                    billingAmounts(Money::fromUnits(1), price, pr->alv, netPricing);
                 ok = guardedStatement([&] {
-                    db.execute(sql,
-                               {Value(std::int64_t(c)), Value(std::int64_t(rivi)), code, pr->nimike,
-                                pr->yks.left(6), Value(netPricing ? pr->netto : pr->hinta),
-                                Value(pr->alv), Value(round2(pr->netto)),
-                                Value(round2(pr->hinta - pr->netto)), Value(round2(pr->hinta))});
+                    db.execute(sql, {Value(std::int64_t(c)), Value(std::int64_t(rivi)), code,
+                                     pr->nimike, pr->yks.left(6), Value(price), Value(pr->alv),
+                                     Value(amounts.net), Value(amounts.vat), Value(amounts.total)});
                 });
                 if (!ok) break;
                 codes[c].insert(code.toUpper());

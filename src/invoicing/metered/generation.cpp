@@ -354,9 +354,9 @@ const QString kHeaderSql =
 }  // namespace
 
 bool pricesWithoutVat(Database& db) {
-    Recordset rs =
-        db.openRecordset(u"SELECT ALV_Laskenta FROM Yhtio"_s, RecordsetType::Snapshot);
-    const QString mode = rs.eof() ? QString() : core::KentanArvo(rs.value(0), 10).toText().trimmed();
+    Recordset rs = db.openRecordset(u"SELECT ALV_Laskenta FROM Yhtio"_s, RecordsetType::Snapshot);
+    const QString mode =
+        rs.eof() ? QString() : core::KentanArvo(rs.value(0), 10).toText().trimmed();
     return mode.startsWith(u'1') || mode.startsWith(u'4');
 }
 
@@ -527,8 +527,9 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
                (group == kMuu && ph.muutmaksut);
     };
 
-    bool ended = false;  // a failure ended the run
-    QStringList leftOut;  // meters of the balancing without a new reading
+    bool ended = false;     // a failure ended the run
+    QStringList leftOut;    // meters of the balancing without a new reading
+    QStringList zeroTotal;  // meters whose invoice would have been 0,00
     for (int g = 0; g < gridRows && !ended; ++g) {
         const MeterLine& meter = run.meters[g];
         if (invoiced(meter, anySelected) && !alreadyDone(meter)) {
@@ -600,6 +601,13 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
                     }
                 }
                 if (rowNo == 0) return;  // nothing to bill: no invoice, no number used
+                // Rows that come to 0,00 ask nothing and settle nothing: no
+                // invoice is made, its readings and estimates wait for the next
+                // balancing, and the run names the meter.
+                if (round2(total).isZero()) {
+                    if (!zeroTotal.contains(meter.mittarinumero)) zeroTotal << meter.mittarinumero;
+                    return;
+                }
                 QString base = QString::number(number);
                 QString reference = core::MuodostaViite(base, run.reference);
                 if (run.rfViite && !reference.isEmpty())
@@ -630,10 +638,14 @@ GenerationOutcome MuodostaLaskut(Database& db, const GenerationRun& run) {
                        QString::number(out.invoices) +
                        (out.invoices == 1 ? u" lasku."_s : u" laskua."_s);
         if (!leftOut.isEmpty())
-            done += u"\n\nTasauslaskutuksesta jäivät pois mittarit, joilla ei ole uutta "
-                    "lukemaa: "_s +
-                    leftOut.join(u", "_s) +
-                    u". Niiden arviot vähennetään, kun niille on tallennettu uusi lukema."_s;
+            done +=
+                u"\n\nTasauslaskutuksesta jäivät pois mittarit, joilla ei ole uutta "
+                "lukemaa: "_s +
+                leftOut.join(u", "_s) +
+                u". Niiden arviot vähennetään, kun niille on tallennettu uusi lukema."_s;
+        if (!zeroTotal.isEmpty())
+            done += u"\n\nLaskua ei muodostettu, koska sen summa on 0,00: mittarit "_s +
+                    zeroTotal.join(u", "_s) + u"."_s;
         ui::MsgBox(done, info, kTitle);
     }
     // The invoices committed before a failure stay, so the number moves on too.

@@ -186,15 +186,26 @@ bool GridModel::accepts(int col, int row, const QString& text) const {
     return n && *n >= format.minimum && *n <= format.maximum;
 }
 
-bool GridModel::write(int col, int row, const QString& text, std::vector<int>* changedCols) {
+bool GridModel::write(int col, int row, const QString& text, std::vector<int>* changedCols,
+                      bool recomputeRow) {
     if (!accepts(col, row, text)) return false;
     const CellFormat& format = formatOf(col, row);
     const QString before = this->text(col, row);
     Cell& c = cellForWrite(col, row);
     setCellText(c, format, text);
     if (changedCols && this->text(col, row) != before) changedCols->push_back(col);
-    recompute(row, changedCols);
+    // Only the formulas that read the cell follow it: a row number written
+    // anew leaves the row's stored amounts as they are.
+    if (recomputeRow && readByFormula(col)) recompute(row, changedCols);
     return true;
+}
+
+bool GridModel::readByFormula(int col) const {
+    for (int f : formulaOrder_) {
+        const std::vector<int>& used = cols_[f - 1].formula->columns();
+        if (std::find(used.begin(), used.end(), col) != used.end()) return true;
+    }
+    return false;
 }
 
 void GridModel::reformat(int col, int row) {
@@ -210,11 +221,12 @@ std::optional<Money> GridModel::formulaInput(int col, int row) const {
     return number(col, row);
 }
 
-void GridModel::recompute(int row, std::vector<int>* changedCols) {
+void GridModel::recompute(int row, std::vector<int>* changedCols, bool emptyOnly) {
     for (int col : formulaOrder_) {
+        const Cell* existing = cell(col, row);
+        if (emptyOnly && existing && (existing->hasNumber || !existing->text.isEmpty())) continue;
         const Formula& f = *cols_[col - 1].formula;
         const std::optional<Money> result = f.evaluate([&](int c) { return formulaInput(c, row); });
-        const Cell* existing = cell(col, row);
         if (!result && !existing) continue;
         const QString before = text(col, row);
         Cell& c = cellForWrite(col, row);

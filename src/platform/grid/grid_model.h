@@ -89,13 +89,18 @@ class GridModel : public QAbstractTableModel {
     // Writes a cell as the program does; false, and nothing changed, when a
     // number cell is given a text that is no number of it. The cells whose
     // text changed (the cell and formula cells of its row) go to *changed.
-    bool write(int col, int row, const QString& text, std::vector<int>* changedCols);
+    bool write(int col, int row, const QString& text, std::vector<int>* changedCols,
+               bool recomputeRow = true);
     bool accepts(int col, int row, const QString& text) const;
     // Applies a format to cells already holding data, re-reading their texts.
     void reformat(int col, int row);
     // Recomputes the formula cells of a row; their changed columns to *changed.
-    void recompute(int row, std::vector<int>* changedCols);
+    // Only the formula cells without data, when emptyOnly: what a stored row
+    // lacks is computed, what it holds stays.
+    void recompute(int row, std::vector<int>* changedCols, bool emptyOnly = false);
     void recomputeAll();
+    // Whether a formula of the row reads the column.
+    bool readByFormula(int col) const;
     // The order in which formula columns are computed (those read by others first).
     bool orderFormulas();
 

@@ -177,6 +177,25 @@ bool SpreadGrid::enterTexts(int row, const QList<CellText>& cells) {
     return all;
 }
 
+void SpreadGrid::setStoredRow(int row, const QStringList& texts) {
+    if (row < 1 || row > rowCount()) return;
+    std::vector<int> changed;
+    const int last = std::min(int(texts.size()), columnCount());
+    for (int col = 1; col <= last; ++col) {
+        const std::size_t before = changed.size();
+        if (!model_->write(col, row, texts[col - 1], &changed, false)) continue;
+        if (changed.size() == before) changed.push_back(col);  // told though unchanged
+    }
+    model_->recompute(row, &changed, true);
+    if (changed.empty()) return;
+    changed_ = true;
+    const auto [lo, hi] = std::minmax_element(changed.begin(), changed.end());
+    model_->cellsChanged(*lo, row, *hi, row);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    fireChanged(row, changed);
+}
+
 bool SpreadGrid::writeCell(int col, int row, const QString& text, bool byUser) {
     std::vector<int> changed;
     if (!storeCell(col, row, text, byUser, &changed)) return false;
@@ -254,10 +273,10 @@ void SpreadGrid::applyFormat(int col, int row, const CellFormat& format) {
 }
 
 void SpreadGrid::setTextCell(int col, int row, int maxLength, CharSet charSet, bool alignRight) {
-    applyFormat(col, row,
-                CellFormat{.maxLength = std::max(0, maxLength),
-                           .charSet = charSet,
-                           .alignRight = alignRight});
+    applyFormat(
+        col, row,
+        CellFormat{
+            .maxLength = std::max(0, maxLength), .charSet = charSet, .alignRight = alignRight});
 }
 
 void SpreadGrid::setNumberCell(int col, int row, int decimals, Money minimum, Money maximum,

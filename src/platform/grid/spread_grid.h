@@ -69,6 +69,11 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     // Whether typing may change the cell (it is inside the grid, and neither
     // locked in a protected grid nor a formula or a button).
     bool mayEnter(int col, int row) const;
+    // A row as it was stored, written from column 1 on: its formula cells
+    // keep the stored amounts and only those without one are computed, so
+    // a row nobody touches shows, and is written back, as stored. Fires
+    // cellChanged as setText does.
+    void setStoredRow(int row, const QStringList& texts);
     // The plain number of a number cell ("1234.50"), 1 or 0 of a check cell,
     // the text of any other.
     QString value(int col, int row) const;

@@ -38,6 +38,7 @@ void addDefinitionActions(const QString& definition, DefinitionActions actions) 
     for (const QString& key : actions.shownButtons)
         if (!entry.shownButtons.contains(key, Qt::CaseInsensitive)) entry.shownButtons << key;
     if (actions.newRecord) entry.newRecord = std::move(actions.newRecord);
+    if (actions.firstRecord) entry.firstRecord = std::move(actions.firstRecord);
     entry.deleteCascades += actions.deleteCascades;
     entry.beforeRead += actions.beforeRead;
     entry.onOpen += actions.onOpen;

@@ -52,6 +52,9 @@ struct DefinitionActions {
     QVector<std::function<void(RegisterWindow&)>> beforeRead;
     // What runs at the end of the window's load, in order.
     QVector<std::function<void(RegisterWindow&)>> onOpen;
+    // The values the first record of an empty table starts with, beside
+    // its key, written into its fields before the user types.
+    std::function<void(RegisterWindow&)> firstRecord;
     // Questions asked when the record check passed, before anything of the
     // record is written; one answering false keeps the record unwritten on
     // screen, as a refused field does.

@@ -2,8 +2,10 @@
 
 #include "core/company.h"
 #include "core/context.h"
+#include "core/translation.h"
 #include "core/viite.h"
 #include "platform/datacontrol/data_control.h"
+#include "platform/ui/prompt.h"
 #include "register/actions/definition_actions.h"
 #include "register/register_window.h"
 
@@ -12,6 +14,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx::reg {
+
+namespace style = platform::ui::style;
 
 namespace {
 
@@ -40,6 +44,29 @@ void referenceOfTheNumber(RegisterWindow& w) {
     platform::DataControl::setDataChanged(reference, true);
 }
 
+// An invoice is not stored without its date unless the user says so: the
+// undated invoice has no due date, no place in the period's books and no
+// new invoice after it.
+bool mayStoreUndated(RegisterWindow& w, InvoiceVariant variant) {
+    const QString column = invoiceColumns(variant).invoiceDate;
+    for (int i = 0;; ++i) {
+        QLineEdit* box = w.text1(i);
+        if (!box) return true;
+        if (box->property("dataField").toString().compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!box->text().trimmed().isEmpty()) return true;
+        const int buttons = style::YesNo | style::Question | style::DefaultButton2;
+        const bool english = variant == InvoiceVariant::English;
+        const QString question = undatedInvoiceQuestion(variant);
+        const int answer = english
+                               ? core::TranslMsgBox(question, buttons, newInvoiceTitle(variant))
+                               : platform::ui::MsgBox(question, buttons, newInvoiceTitle(variant));
+        if (answer == platform::ui::answer::Yes) return true;
+        if (box->isVisible() && box->isEnabled()) box->setFocus();
+        return false;
+    }
+}
+
 }  // namespace
 
 void addInvoiceDefinitionActions() {
@@ -48,6 +75,11 @@ void addInvoiceDefinitionActions() {
     finnish.deleteCascades = {{u"Maksut"_s, u"Lasku_nro"_s}};
     finnish.newRecord = [](RegisterWindow& w) { return w.newInvoice(InvoiceVariant::Finnish); };
     finnish.beforeWrite << referenceOfTheNumber;
+    finnish.firstRecord = [](RegisterWindow& w) {
+        w.giveFirstInvoiceTerms(InvoiceVariant::Finnish);
+    };
+    finnish.mayWrite <<
+        [](RegisterWindow& w) { return mayStoreUndated(w, InvoiceVariant::Finnish); };
     addDefinitionActions(u"LASKUT.FLD"_s, std::move(finnish));
     DefinitionActions rent;
     rent.beforeWrite << referenceOfTheNumber;
@@ -61,6 +93,11 @@ void addInvoiceDefinitionActions() {
         return core::englishEdition() ? w.newInvoice(InvoiceVariant::English)
                                       : NewRecordOutcome::Added;
     };
+    english.firstRecord = [](RegisterWindow& w) {
+        w.giveFirstInvoiceTerms(InvoiceVariant::English);
+    };
+    english.mayWrite <<
+        [](RegisterWindow& w) { return mayStoreUndated(w, InvoiceVariant::English); };
     addDefinitionActions(u"INVOICES.FLD"_s, std::move(english));
 }
 

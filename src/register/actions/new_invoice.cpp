@@ -7,12 +7,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace kx::reg {
 
 const InvoiceColumns& invoiceColumns(InvoiceVariant variant) {
-    static const InvoiceColumns finnish{u"PAIVAYS"_s,   u"AS_NRO"_s,     u"ERAPV"_s,
-                                        u"TOIMITUSPV"_s, u"MAKSUEHTO"_s,  u"VIIV_KORKO"_s,
-                                        u"MAKSUTAPA"_s, u"MYYJA"_s,      QString()};
-    static const InvoiceColumns english{u"DATE"_s,          u"CUSTOMER_ID"_s,    u"DUE_DATE"_s,
-                                        u"DELIVERY_DATE"_s, u"PAYMENT_TERMS"_s,  u"INTEREST_RATE"_s,
-                                        u"PAYMENT_METHOD"_s, u"SELLER"_s,        u"CURRENCY_CODE"_s};
+    static const InvoiceColumns finnish{u"PAIVAYS"_s,    u"AS_NRO"_s,    u"ERAPV"_s,
+                                        u"TOIMITUSPV"_s, u"MAKSUEHTO"_s, u"VIIV_KORKO"_s,
+                                        u"MAKSUTAPA"_s,  u"MYYJA"_s,     QString()};
+    static const InvoiceColumns english{
+        u"DATE"_s,           u"CUSTOMER_ID"_s,   u"DUE_DATE"_s,
+        u"DELIVERY_DATE"_s,  u"PAYMENT_TERMS"_s, u"INTEREST_RATE"_s,
+        u"PAYMENT_METHOD"_s, u"SELLER"_s,        u"CURRENCY_CODE"_s};
     return variant == InvoiceVariant::Finnish ? finnish : english;
 }
 
@@ -38,6 +39,12 @@ QString badInvoiceDateMessage(InvoiceVariant variant) {
         return u"Laskun päiväys puuttuu tai on virheellinen.\n\n"
                "Korjaa laskun päiväys ennen kuin muodostat uusia laskuja."_s;
     return u"Enter valid invoice date before creating new invoices."_s;
+}
+
+QString undatedInvoiceQuestion(InvoiceVariant variant) {
+    if (variant == InvoiceVariant::Finnish)
+        return u"Laskun päiväys puuttuu.\n\nTallennetaanko lasku ilman päiväystä?"_s;
+    return u"The invoice date is missing. Do you want to save the invoice without a date?"_s;
 }
 
 QString newInvoiceTitle(InvoiceVariant variant) {

@@ -33,6 +33,8 @@ QStringList newInvoiceCaptions(InvoiceVariant variant);
 // an invoice date that is no date.
 QString noRowsQuestion(InvoiceVariant variant);
 QString badInvoiceDateMessage(InvoiceVariant variant);
+// The question before an invoice without its date is stored.
+QString undatedInvoiceQuestion(InvoiceVariant variant);
 QString newInvoiceTitle(InvoiceVariant variant);
 // The message after options 2 and 3 (the English one with "|" before the
 // number, for the translation); empty for options 0 and 1.

@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/database.h"
+#include "core/error_handler.h"
 #include "core/field_validation.h"
 #include "core/ini_settings.h"
 #include "platform/datacontrol/data_control.h"
@@ -27,7 +28,9 @@ using platform::Value;
 
 namespace {
 
-QString definitionName(RegisterWindow& w) { return runtime::tagOf(w.label(QStringLiteral("lblDBSetup"))); }
+QString definitionName(RegisterWindow& w) {
+    return runtime::tagOf(w.label(QStringLiteral("lblDBSetup")));
+}
 
 int keyFieldOf(const DataControl& relation) {
     const QString tag = relation.property("tag").toString();
@@ -35,7 +38,8 @@ int keyFieldOf(const DataControl& relation) {
 }
 
 // The current record's column, nullopt without a record or such a column.
-std::optional<std::pair<Value, db::FieldType>> recordField(RegisterWindow& w, const QString& column) {
+std::optional<std::pair<Value, db::FieldType>> recordField(RegisterWindow& w,
+                                                           const QString& column) {
     db::Recordset& rs = w.Data1.recordset();
     if (!rs.isOpen() || rs.eof() || rs.bof()) return std::nullopt;
     const int f = rs.fieldIndex(column);
@@ -43,14 +47,17 @@ std::optional<std::pair<Value, db::FieldType>> recordField(RegisterWindow& w, co
     return std::pair{rs.value(f), rs.field(f).type()};
 }
 
-QString columnOf(const QObject* control) { return control ? control->property("dataField").toString() : QString(); }
+QString columnOf(const QObject* control) {
+    return control ? control->property("dataField").toString() : QString();
+}
 
 // The calculated fields that use the control, evaluated over the window's
 // fields; the targets they change are marked changed.
 void evaluateFor(RegisterWindow& w, QObject* control) {
     const int number = fieldNumberOf(w.model, control);
     if (number < 0 || w.model.calculatedFields.isEmpty()) return;
-    CalcFields fields = gatherCalcFields(&w, w.model, [](QObject* c) { return DataControl::dataChanged(c); });
+    CalcFields fields =
+        gatherCalcFields(&w, w.model, [](QObject* c) { return DataControl::dataChanged(c); });
     EvaluateExpr(number, w.model.calculatedFields, fields);
     applyCalcFields(&w, w.model, fields, [](QObject* c) { DataControl::setDataChanged(c, true); });
 }
@@ -60,7 +67,8 @@ void evaluateFor(RegisterWindow& w, QObject* control) {
 void refillRelation(RegisterWindow& w, int relation) {
     QHash<QLineEdit*, QString> before;
     for (int i = 0;; ++i) {
-        auto* box = qobject_cast<QLineEdit*>(runtime::controlElement(&w, QStringLiteral("Text2"), i));
+        auto* box =
+            qobject_cast<QLineEdit*>(runtime::controlElement(&w, QStringLiteral("Text2"), i));
         if (!box) break;
         before.insert(box, box->text());
     }
@@ -69,7 +77,8 @@ void refillRelation(RegisterWindow& w, int relation) {
     else
         w.HaeRelaatioTiedot2();
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
-        if (it.key()->text() != it.value() && DataControl::dataChanged(it.key())) evaluateFor(w, it.key());
+        if (it.key()->text() != it.value() && DataControl::dataChanged(it.key()))
+            evaluateFor(w, it.key());
 }
 
 FieldStorage storageOf(RegisterWindow& w, QLineEdit* box) {
@@ -86,26 +95,35 @@ FieldStorage storageOf(RegisterWindow& w, QLineEdit* box) {
     return storage;
 }
 
-// The edited long text goes straight into the record, and the field is
+// The edited long text goes straight into a stored record, and the field is
 // marked unchanged so the window's own save does not write its older text.
+// A record not written yet (the first one of an empty table, one just
+// added) or one being edited takes the text into its field, to be written
+// with the rest of it: an edit begun on it would have dropped the record.
 void storeLongText(RegisterWindow& w, QLineEdit* box, const QString& text) {
     db::Recordset& rs = w.Data1.recordset();
+    if (!rs.isOpen() || rs.editMode() != db::EditMode::None || rs.eof() || rs.bof()) {
+        box->setText(text);
+        DataControl::setDataChanged(box, true);
+        return;
+    }
     try {
         rs.edit();
         rs.setValue(columnOf(box), Value(text));
         rs.update();
+        box->setText(text);
         DataControl::setDataChanged(box, false);
-    } catch (const platform::Error&) {
-        // A failed write ends the command; the edit is lost, as the user is
-        // told by nothing more than the unchanged record.
+    } catch (const platform::Error& e) {
+        // The stored record keeps its text; the user is told why.
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        core::KasitteleVirhe(e);
     }
 }
 
 QString searchRelated(const RelationSearch& s) {
     runtime::HenkHaku dialog;
-    return dialog.Hae(s.column, s.column, s.third, s.table, 10, 30, QString(), core::TietokantaPolku,
-                      s.formCommand, s.condition);
+    return dialog.Hae(s.column, s.column, s.third, s.table, 10, 30, QString(),
+                      core::TietokantaPolku, s.formCommand, s.condition);
 }
 
 FieldHost textFieldHost(RegisterWindow& w) {
@@ -128,8 +146,10 @@ FieldHost textFieldHost(RegisterWindow& w) {
     h.keyTaken = [&w](QLineEdit* key) { return w.TarkistaLisays(key); };
     h.checkField = [&w](int i, short& cancel) {
         if (!w.Data1.recordset().isOpen()) return;
-        core::TarkistaKentta(w.text1(i), qobject_cast<QWidget*>(runtime::controlElement(&w, QStringLiteral("Label1"), i)),
-                             w.Data1.recordset(), cancel);
+        core::TarkistaKentta(
+            w.text1(i),
+            qobject_cast<QWidget*>(runtime::controlElement(&w, QStringLiteral("Label1"), i)),
+            w.Data1.recordset(), cancel);
     };
     h.evaluate = [&w](int i) { evaluateFor(w, w.text1(i)); };
     h.unlock = [&w] {

@@ -5,13 +5,13 @@
 #include "register/register_window.h"
 #include "register/rows/row_store.h"
 
+#include "core/context.h"
 #include "core/date_entry.h"
 #include "core/field_validation.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
 #include "platform/db/errors.h"
 #include "platform/error.h"
-#include "core/context.h"
 #include "platform/grid/spread_grid.h"
 #include "runtime/controls.h"
 
@@ -66,8 +66,9 @@ void RegisterWindow::LueRivitiedot() {
         const RowTexts rows = parent ? loadRows(Data1.database(), t, *parent) : RowTexts{};
         // The grid grows to hold every row of its record.
         if (int(rows.size()) >= g->rowCount()) g->setRowCount(int(rows.size()) + 10);
-        for (int row = 1; row <= int(rows.size()); ++row)
-            for (int c = 1; c <= rows[row - 1].size(); ++c) g->setText(c, row, rows[row - 1][c - 1]);
+        // Each row shows its stored amounts: a VAT rounded otherwise by the
+        // run that made the row is not recomputed by loading it.
+        for (int row = 1; row <= int(rows.size()); ++row) g->setStoredRow(row, rows[row - 1]);
         if (!rows.empty()) g->setActiveCell(2, 1);
     } catch (const platform::Error&) {
         g->setProperty(IncompleteProperty, true);

@@ -6,6 +6,7 @@
 
 #include "register/register_window.h"
 
+#include "core/company.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -42,6 +43,13 @@ namespace {
 
 QString tagWord(const QString& tag, QChar separator) {
     return tag.section(separator, 0, 0).trimmed().toUpper();
+}
+
+// A value the new invoice gets is a change of its field, saved as typed.
+void set(QWidget* w, const QString& text) {
+    if (!w) return;
+    DataControl::setControlText(w, text);
+    DataControl::setDataChanged(w, true);
 }
 
 }  // namespace
@@ -164,7 +172,8 @@ void RegisterWindow::closingStepsOfNew() {
             DataControl::setControlText(w, QString());
     }
     if (QLineEdit* key = text1(0); key && key->isVisible() && key->isEnabled()) {
-        if (!greyField(key)) key->setFocus();
+        if (!greyField(key))
+            key->setFocus();
         else if (QLineEdit* second = text1(1); second && second->isVisible() && second->isEnabled())
             second->setFocus();
     }
@@ -191,49 +200,33 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
 
     // The invoice on screen: its fields by the columns they are bound to,
     // the last one of a column counting.
-    const InvoiceColumns& columns = invoiceColumns(variant);
+    const InvoiceFields f = invoiceFields(variant);
     InvoiceOnScreen old;
-    QLineEdit *dateBox = nullptr, *customerBox = nullptr, *dueBox = nullptr, *deliveryBox = nullptr,
-              *interestBox = nullptr;
     for (int i = 0;; ++i) {
         QLineEdit* box = text1(i);
         if (!box) break;
-        const QString column = box->property("dataField").toString().toUpper();
-        if (column == columns.invoiceDate) {
-            dateBox = box;
+        if (box == f.date) {
             old.invoiceDate = box->text();
             if (!core::parseDateText(box->text().trimmed()).isValid()) {
                 const QString message = badInvoiceDateMessage(variant);
-                if (english) core::TranslMsgBox(message, style::Information, title);
-                else platform::ui::MsgBox(message, style::Information, title);
+                if (english)
+                    core::TranslMsgBox(message, style::Information, title);
+                else
+                    platform::ui::MsgBox(message, style::Information, title);
                 return NewRecordOutcome::Abandoned;
             }
-        } else if (column == columns.customer) {
-            customerBox = box;
-            old.customer = box->text();
-        } else if (column == columns.dueDate) {
-            dueBox = box;
-        } else if (column == columns.deliveryDate) {
-            deliveryBox = box;
-        } else if (column == columns.interest) {
-            interestBox = box;
-            old.interest = box->text();
         }
     }
-    QComboBox *termList = nullptr, *interestList = nullptr, *methodList = nullptr,
-              *sellerList = nullptr, *currencyList = nullptr;
-    for (int i = 0;; ++i) {
-        auto* list = qobject_cast<QComboBox*>(runtime::controlElement(this, u"Combo1"_s, i));
-        if (!list) break;
-        const QString column = list->property("dataField").toString().toUpper();
-        const QString text = DataControl::controlText(list);
-        if (column == columns.term) termList = list, old.term = text;
-        else if (column == columns.interest) interestList = list, old.interest = text;
-        else if (column == columns.method) methodList = list, old.method = text;
-        else if (column == columns.seller) sellerList = list, old.seller = text;
-        else if (!columns.currency.isEmpty() && column == columns.currency)
-            currencyList = list, old.currency = text;
-    }
+    if (f.customer) old.customer = f.customer->text();
+    if (f.interestBox) old.interest = f.interestBox->text();
+    const auto listText = [](QComboBox* list) {
+        return list ? DataControl::controlText(list) : QString();
+    };
+    old.term = listText(f.term);
+    if (f.interestList) old.interest = listText(f.interestList);
+    old.method = listText(f.method);
+    old.seller = listText(f.seller);
+    old.currency = listText(f.currency);
     // The rows as cell texts, every column up to the grid's last.
     QVector<QStringList> rowTexts;
     const int lastColumn = g ? g->columnCount() : 0;
@@ -250,28 +243,14 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
     const QString term = variant == InvoiceVariant::Finnish && !twin_
                              ? HaeLaskunMaksuehto(Data1.database(), old.term, old.customer)
                              : old.term;
-    const NewInvoiceValues v = newInvoiceValues(variant, option, old, term, registerToday(),
-                                                core::GetShortDateFormat());
-    const auto set = [](QWidget* w, const QString& text) {
-        if (!w) return;
-        DataControl::setControlText(w, text);
-        DataControl::setDataChanged(w, true);
-    };
-    if (dateBox) {
-        set(dateBox, v.invoiceDate);
-        if (FieldHost* host = fieldHostOf(*this))
-            Text1_Validate(*host, dateBox->property(runtime::IndexProperty).toInt());
-    }
-    set(dueBox, v.dueDate);
-    set(deliveryBox, v.deliveryDate);
-    set(termList, v.term);
-    set(interestList, v.interest);
-    set(interestBox, v.interest);
-    if (v.method) set(methodList, *v.method);
-    if (v.seller) set(sellerList, *v.seller);
-    if (v.currency) set(currencyList, *v.currency);
-    if (v.customer && customerBox) {
-        set(customerBox, *v.customer);
+    const NewInvoiceValues v =
+        newInvoiceValues(variant, option, old, term, registerToday(), core::GetShortDateFormat());
+    writeInvoiceTerms(f, v);
+    if (v.method) set(f.method, *v.method);
+    if (v.seller) set(f.seller, *v.seller);
+    if (v.currency) set(f.currency, *v.currency);
+    if (v.customer && f.customer) {
+        set(f.customer, *v.customer);
         state.RelaatioAvainMuuttui = true;
         HaeRelaatioTiedot();
         state.RelaatioAvainMuuttui = false;
@@ -285,10 +264,76 @@ NewRecordOutcome RegisterWindow::newInvoice(InvoiceVariant variant) {
     }
     const QString message = newInvoiceMessage(variant, option, text1(0)->text());
     if (!message.isEmpty()) {
-        if (english) core::TranslMsgBox(message, style::Information, title);
-        else platform::ui::MsgBox(message, style::Information, title);
+        if (english)
+            core::TranslMsgBox(message, style::Information, title);
+        else
+            platform::ui::MsgBox(message, style::Information, title);
     }
     return NewRecordOutcome::Added;
+}
+
+RegisterWindow::InvoiceFields RegisterWindow::invoiceFields(InvoiceVariant variant) {
+    const InvoiceColumns& columns = invoiceColumns(variant);
+    InvoiceFields f;
+    for (int i = 0;; ++i) {
+        QLineEdit* box = text1(i);
+        if (!box) break;
+        const QString column = box->property("dataField").toString().toUpper();
+        if (column == columns.invoiceDate)
+            f.date = box;
+        else if (column == columns.customer)
+            f.customer = box;
+        else if (column == columns.dueDate)
+            f.due = box;
+        else if (column == columns.deliveryDate)
+            f.delivery = box;
+        else if (column == columns.interest)
+            f.interestBox = box;
+    }
+    for (int i = 0;; ++i) {
+        auto* list = qobject_cast<QComboBox*>(runtime::controlElement(this, u"Combo1"_s, i));
+        if (!list) break;
+        const QString column = list->property("dataField").toString().toUpper();
+        if (column == columns.term)
+            f.term = list;
+        else if (column == columns.interest)
+            f.interestList = list;
+        else if (column == columns.method)
+            f.method = list;
+        else if (column == columns.seller)
+            f.seller = list;
+        else if (!columns.currency.isEmpty() && column == columns.currency)
+            f.currency = list;
+    }
+    return f;
+}
+
+void RegisterWindow::writeInvoiceTerms(const InvoiceFields& f, const NewInvoiceValues& v) {
+    if (f.date) {
+        set(f.date, v.invoiceDate);
+        if (FieldHost* host = fieldHostOf(*this))
+            Text1_Validate(*host, f.date->property(runtime::IndexProperty).toInt());
+    }
+    set(f.due, v.dueDate);
+    set(f.delivery, v.deliveryDate);
+    set(f.term, v.term);
+    set(f.interestList, v.interest);
+    set(f.interestBox, v.interest);
+}
+
+void RegisterWindow::giveFirstInvoiceTerms(InvoiceVariant variant) {
+    // The first invoice of a new company is dated and given its terms as
+    // "uusi" dates and terms every later one: today, the company's payment
+    // term and its due date, the company's penalty interest.
+    const InvoiceFields f = invoiceFields(variant);
+    if (!f.date || !f.date->text().trimmed().isEmpty()) return;
+    const QString term = variant == InvoiceVariant::Finnish && !twin_
+                             ? HaeLaskunMaksuehto(Data1.database(), QString(), QString())
+                             : core::HaeYhtionLaskuehdot().maksuehto;
+    const NewInvoiceValues v = newInvoiceValues(variant, 0, InvoiceOnScreen{}, term,
+                                                registerToday(), core::GetShortDateFormat());
+    writeInvoiceTerms(f, v);
+    giveCompanyInterest(*this);
 }
 
 }  // namespace kx::reg
