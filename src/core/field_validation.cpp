@@ -95,7 +95,7 @@ void restoreStoredValue(BoundEntry& entry, const db::Recordset& rs, int typeCode
     // An empty table shows no stored record: the field is emptied, the
     // focus stays, and no "no current record" error stands in the way.
     if (rs.editMode() == db::EditMode::None && (rs.eof() || rs.bof())) {
-        entry.text = entryText(KentanArvo(Value(), typeCode));
+        entry.text.clear();
         cancel = -1;
         return;
     }

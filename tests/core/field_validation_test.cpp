@@ -304,23 +304,21 @@ TEST_F(FieldValidation, AFieldTheRecordsetDoesNotKnowIsReportedAndAccepted) {
     EXPECT_EQ(e.text, "31.2.2024");
 }
 
-TEST_F(FieldValidation, ARestoreWithoutACurrentRowFollowsTheHandlersAnswer) {
+// A refused field of an empty table (the first billing row of a new company)
+// was to be restored from a record that is not there: "Virhetilanne 3021:
+// Tietoja ei löydy." came after the refusal, and the error kept coming at
+// every later step. With no stored record the field is emptied and the focus
+// stays; nothing is said of a missing record.
+TEST_F(FieldValidation, ARestoreOnAnEmptyTableEmptiesTheFieldWithoutAnError) {
     data_.setRecordSource("SELECT * FROM Kentat WHERE ID = 99");
     data_.refresh();
     BoundEntry e = entry("Nimi", "", "Nimi", "pakollinen");
     short cancel = 0;
     prompts_.answer(ui::answer::Cancel);  // restore, please
-    prompts_.answer(ui::answer::Abort);   // the error: leave
     TarkistaKentta(e, rs(), cancel);
-    ASSERT_EQ(prompts_.shown().size(), 2u);
-    EXPECT_TRUE(prompts_.last().prompt.startsWith("Virhetilanne 3021: "));
-    EXPECT_EQ(cancel, 0);
-
-    prompts_.clear();
-    prompts_.answer(ui::answer::Cancel);
-    prompts_.answer(ui::answer::Ignore);  // go on with the next step: the focus stays
-    TarkistaKentta(e, rs(), cancel);
-    EXPECT_EQ(prompts_.shown().size(), 2u);
+    ASSERT_EQ(prompts_.shown().size(), 1u);
+    EXPECT_FALSE(prompts_.last().prompt.startsWith("Virhetilanne"))
+        << prompts_.last().prompt.toStdString();
     EXPECT_EQ(e.text, "");
     EXPECT_EQ(cancel, -1);
 }
