@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -418,7 +419,7 @@ void KausiveroilmoitusALV_VeroAPI::cmdSendByVeroAPI_Click() {
         cmdNayta_Click();
         if (chkALV->isChecked() && vaSpread2->text(3, 1) != u"VSRALVKV") return;
     }
-    const RecordRows rows = gridRows();
+    const RecordRows rows = rowsToFile();
     if (refusedWithoutBusinessId(rows, RefusedStep::Send)) return;
     QString period, year;
     for (const RecordRow& row : rows) {
@@ -444,8 +445,20 @@ QString KausiveroilmoitusALV_VeroAPI::sendQuery(const QString& sKausi, const QSt
     return x ? x->answer : QString();
 }
 
+RecordRows KausiveroilmoitusALV_VeroAPI::rowsToFile() {
+    RecordRows rows = gridRows();
+    const auto producer = std::find_if(rows.cbegin(), rows.cend(),
+                                       [](const RecordRow& r) { return r.code == u"014"; });
+    if (producer != rows.cend() && producer->value.isEmpty() &&
+        !vatSettings().producerId.trimmed().isEmpty()) {
+        cmdNayta_Click();
+        rows = gridRows();
+    }
+    return rows;
+}
+
 bool KausiveroilmoitusALV_VeroAPI::refusedWithoutBusinessId(const RecordRows& rows,
-                                                             RefusedStep step) {
+                                                            RefusedStep step) {
     // A return without the company's business id is refused by the tax
     // administration: it is neither sent nor written to be filed by hand.
     const QString refusal = missingBusinessIdRefusal(rows, step);
