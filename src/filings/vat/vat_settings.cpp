@@ -28,8 +28,10 @@ QString textOr(const QString& key, const QString& fallback) {
 }  // namespace
 
 const VatSettings& vatSettings() {
-    static const VatSettings none;
-    if (!current()) return none;
+    // Settings saved while a VAT window is open are forgotten (the settings
+    // listener) and read again here at their next use, so the open window
+    // needs no reopening.
+    if (!current()) loadVatSettings();
     // The software producer's ID is read at each use, so one saved in the
     // settings while a VAT window is open counts at once.
     if (const QString saved = runtime::softwareProducerId(); !saved.isEmpty())
