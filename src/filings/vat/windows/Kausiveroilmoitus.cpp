@@ -143,8 +143,6 @@ void Kausiveroilmoitus::afterFetch(const VatReturn& result) {
     RecordRows rows = result.rows;
     efiling::siistiTaulukko(rows);
     for (int r = 0; r < rows.size(); ++r) vaSpread2->setRowVisible(r + 1, !rows[r].hidden);
-    for (const QString& warning : result.negativeAmounts)
-        ui::MsgBox(warning, ui::style::Information, IlmoitusTyyppi);
 }
 
 bool Kausiveroilmoitus::TallennaTiedostoTA_JA_ALV() {

@@ -405,6 +405,11 @@ void KausiveroilmoitusALV_VeroAPI::cmdNayta_Click() {
         if (!result.refusal.isEmpty())
             ui::MsgBox(result.refusal, ui::style::Information, IlmoitusTyyppi);
         afterFetch(result);
+        // A negative figure other than the refund in 308 (a settlement
+        // that took VAT codes, a row on the wrong side) is told in both
+        // return windows before anything is filed.
+        for (const QString& warning : result.negativeAmounts)
+            ui::MsgBox(warning, ui::style::Information, IlmoitusTyyppi);
         if (result.negativeMargin)
             ui::MsgBox(negativeMarginMessage(), ui::style::Information, IlmoitusTyyppi);
     } catch (const platform::Error& e) {
