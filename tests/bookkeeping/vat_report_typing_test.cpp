@@ -6,6 +6,7 @@
 // taxable amount and the VAT computed by hand below.
 
 #include "bookkeeping/journal/Kirjaus.h"
+#include "bookkeeping/journal/vat_accounts.h"
 #include "bookkeeping/precompute/vat_rates.h"
 #include "core/ini_settings.h"
 #include "journal_window_fixture.h"
@@ -218,6 +219,40 @@ TEST_F(VatReportTyping, TheReportCountsTheVatRowsAndTheSettlementChangesNothing)
                            u"7|2940||-153"_s, u"7|1763||-408"_s, u"7|2939||561"_s}));
     EXPECT_EQ(rows(journal).mid(0, month.size()), month);
     EXPECT_EQ(report(), before);
+}
+
+// The codes a voucher's VAT rows take by themselves, by the voucher they
+// stand in: only a voucher that moves VAT between the VAT accounts and one
+// account holding no VAT leaves them without (a settlement, with or
+// without its payment); a sale, a credit note and a return of goods keep
+// theirs, as does a row whose amount is not yet typed.
+TEST_F(VatReportTyping, AVoucherThatOnlyMovesVatTakesNoVatCodes) {
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<const char16_t*, const char*>> rows;  // account, amount
+        QString codes;
+    } cases[] = {
+        {"settlement", {{u"2939", "561"}, {u"1763", "-408"}, {u"2940", "-153"}}, u"||"_s},
+        {"settlement paid at once",
+         {{u"2939", "561"}, {u"1763", "-408"}, {u"1910", "-153"}},
+         u"||"_s},
+        {"output VAT against input VAT", {{u"2939", "100"}, {u"1763", "-100"}}, u"|"_s},
+        {"sale", {{u"1910", "1255"}, {u"3000", "-1000"}, {u"2939", "-255"}}, u"||301"_s},
+        {"credit note", {{u"3000", "1000"}, {u"2939", "255"}, {u"1910", "-1255"}}, u"|301|"_s},
+        {"goods returned", {{u"1160", "-1000"}, {u"1763", "-255"}, {u"1910", "1255"}}, u"|307|"_s},
+        {"amount not yet typed", {{u"1910", "1255"}, {u"2939", "0"}}, u"|301"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<bk::VoucherVatRow> rows;
+        for (const auto& [account, amount] : c.rows)
+            rows.append({QString::fromUtf16(account),
+                         *kx::platform::Money::parse(QString::fromLatin1(amount))});
+        QStringList codes;
+        for (const bk::OwnVatCode& own : bk::ownVatCodes(db, bk::journalNames(false), rows))
+            codes << own.code;
+        EXPECT_EQ(codes.join(u'|'), c.codes);
+    }
 }
 
 }  // namespace
