@@ -963,6 +963,14 @@ TEST_F(KirjaVatMonth, TheReturnTheReportAndTheVatAccountsGiveOneVatBeforeAndAfte
     kx::test::keepPicture(*vat, "kirja_road_omavero_december.png", vat->size());
     const QString report = vatReport();
     expectOneVat(report, filed);
+    // The report by account ends as the return does.
+    kx::test::removePdfs(folder());
+    kx::test::expectLinesInOrder(
+        reportText({u"Raportit"_s, u"Arvonlisäverolaskelma tileittäin"_s}, u"1.12.2026"_s,
+                   u"31.12.2026"_s),
+        {u"3000 Myynti 25,5 % 3 000,00 765,00"_s, u"4000 Ostot 25,5 % 400,00 102,00"_s,
+         u"Palveluostot muista EU-maista 200,00 51,00"_s, u"Verokauden vähennettävä vero 663,00"_s,
+         u"Maksettava vero 408,00"_s});
 
     // The settlement: the VAT accounts emptied onto the VAT payable account.
     activate(*w);
