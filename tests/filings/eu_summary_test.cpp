@@ -147,15 +147,19 @@ TEST_F(EuSummaryBuild, ChecksStopTheBuildWithTheirMessages) {
         EXPECT_EQ(s.rows.size(), c.rows);
         EXPECT_TRUE(HaeDataALVYVI(s.rows).isEmpty());
     }
-    // Field 014 carried "_LA" alone when no producer ID was set.
+    // Field 014 carried "_LA" alone when no producer ID was set; then the
+    // summary was refused altogether, so it could not be shown or saved.
+    // Now it is whole without the ID and 014 stays out: only the filing
+    // sent to the tax administration needs it.
     EuSummaryRequest noProducer = request();
     noProducer.producerId.clear();
-    const EuSummary refused = MuodostaYhteenvetoilmoitus(database, noProducer);
-    EXPECT_EQ(refused.refusal,
-              u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
-              "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s);
-    EXPECT_FALSE(refused.complete);
-    EXPECT_TRUE(HaeDataALVYVI(refused.rows).isEmpty());
+    const EuSummary unnamed = MuodostaYhteenvetoilmoitus(database, noProducer);
+    EXPECT_TRUE(unnamed.refusal.isEmpty()) << unnamed.refusal.toStdString();
+    EXPECT_TRUE(unnamed.complete);
+    const QString unnamedText = HaeDataALVYVI(unnamed.rows);
+    EXPECT_TRUE(unnamedText.startsWith(u"000:VSRALVYV\n"_s)) << unnamedText.toStdString();
+    EXPECT_FALSE(unnamedText.contains(u"014:"_s)) << unnamedText.toStdString();
+    EXPECT_TRUE(unnamedText.endsWith(u"999:1"_s)) << unnamedText.toStdString();
     database.execute(u"UPDATE Yhtio SET YTunnus = Null"_s);
     const EuSummary s = MuodostaYhteenvetoilmoitus(database, request());
     EXPECT_EQ(s.refusal,

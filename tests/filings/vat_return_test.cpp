@@ -95,7 +95,8 @@ TEST_F(VatReturnFigures, TheRecordTextsOfTheCasesAreTheGoldenOnes) {
     } options[] = {
         // The relief reason is written as its digit.
         {"relief", withRelief,
-         vatHeader("K", "5") + may + u"315:20000,00\r\n316:1000,00\r\n317:666,67\r\n336:2\r\n999:1"_s},
+         vatHeader("K", "5") + may +
+             u"315:20000,00\r\n316:1000,00\r\n317:666,67\r\n336:2\r\n999:1"_s},
         {"correction", corrected, vatHeader("K", "5") + may + u"333:1\r\n999:1"_s},
         {"cash basis", cash, vatHeader("K", "5") + may + u"337:1\r\n999:1"_s},
         // Fourteen digits in 198 here too, no 049, the journal not read.
@@ -136,6 +137,21 @@ VatReturnRequest withoutProducer(VatReturnRequest r) {
     return r;
 }
 
+// Without the software producer's business ID the return was not computed
+// at all ("Ohjelmiston tuottajan y-tunnus puuttuu"), so it could not be
+// shown, printed or saved; and before that, 014 carried "_KP" alone. Now the
+// return is whole without it and 014 stays out: only the filing sent to the
+// tax administration needs the ID.
+TEST_F(VatReturnFigures, TheReturnIsComputedWithoutTheSoftwareProducer) {
+    const VatReturn r =
+        HaeAlvTiedotKirjanpidosta(database, withoutProducer(request(PeriodLength::Month, 4)));
+    EXPECT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(HaeDataALV(r.rows),
+              QString(vatHeader("K", "5")).remove(u"014:1234567-8_KP\r\n"_s) +
+                  u"301:250,00\r\n307:120,00\r\n308:130,00\r\n311:500,00\r\n999:1"_s);
+}
+
 TEST_F(VatReturnFigures, ThePeriodAndTheYearAreCheckedBeforeTheJournalIsRead) {
     const struct Case {
         const char* name;
@@ -149,10 +165,6 @@ TEST_F(VatReturnFigures, ThePeriodAndTheYearAreCheckedBeforeTheJournalIsRead) {
         {"quarter five", request(PeriodLength::Quarter, 4),
          u"Valitse ensin verokausi, jolta alv-ilmoitus muodostetaan."_s},
         {"no postings", request(PeriodLength::Month, 11), kNoVatData},
-        // Field 014 carried "_KP" alone when no producer ID was set.
-        {"no producer ID", withoutProducer(request(PeriodLength::Month, 4)),
-         u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
-         "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

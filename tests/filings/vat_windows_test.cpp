@@ -12,8 +12,10 @@
 #include "filings/filing_openers.h"
 #include "filings/vat/vat_account.h"
 #include "filings/vat/vat_periods.h"
+#include "filings/vat/vat_return.h"
 #include "filings/vat/vat_settings.h"
 #include "filings/vat/windows/ALV_ilmoitus_VeroAPI.h"
+#include "filings/vat/windows/Kausiveroilmoitus.h"
 #include "filings/vat/windows/KausiveroilmoitusALV_VeroAPI.h"
 #include "filings/vat/windows/frmAlvilmoitus.h"
 #include "filings/vat_company.h"
@@ -218,6 +220,39 @@ TEST_F(VatWindows, TheReturnIsFetchedSavedAndSent) {
     keepPicture(w, "KausiveroilmoitusALV_VeroAPI.png", QSize(1280, 760));
 }
 
+// A negative tax in a line other than 308 (a VAT settlement whose rows took
+// the VAT accounts' codes made 301 negative) was told by the e-filing window
+// only; "Omavero, alv-ilmoitus" showed it without a word. Both tell it once.
+TEST_F(VatWindows, ANegativeTaxIsToldByBothReturnWindows) {
+    bookkeeping();
+    {
+        db::Database company = db::Database::open(core::TietokantaPolku);
+        company.execute(
+            u"INSERT INTO [Päiväkirja] ([Tosite], [Päiväys], [Tili], [Tyvikoodi], "
+            "[Vienti mk]) VALUES (3, #05/31/2024#, '2939', '301', 500.00)"_s);
+    }
+    const QString told =
+        negativeAmountMessage(u"Suoritettava vero, normaali verokanta"_s, u"-260,00"_s);
+    KausiveroilmoitusALV_VeroAPI omavero;
+    filings::vat::Kausiveroilmoitus efiling;
+    for (KausiveroilmoitusALV_VeroAPI* w :
+         {&omavero, static_cast<KausiveroilmoitusALV_VeroAPI*>(&efiling)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->tanaan = QDate(2024, 6, 15);
+        w->Form_Load();
+        w->InitForm(u"Kausiveroilmoitus"_s);
+        ASSERT_TRUE(activate(*w));
+        w->ComboKohdekausiALV->setCurrentIndex(4);
+        prompts.clear();
+        click(w->cmdNayta);
+        EXPECT_EQ(w->vaSpread2->text(3, 11), u"-260,00"_s);
+        int times = 0;
+        for (const auto& shown : prompts.shown()) times += shown.prompt == told;
+        EXPECT_EQ(times, 1);
+        w->close();
+    }
+}
+
 // A company without a business id used to get a return file without one,
 // which the tax administration refuses, and no word of it.
 TEST_F(VatWindows, AReturnWithoutTheBusinessIdIsNotWritten) {
@@ -329,8 +364,9 @@ TEST_F(VatWindows, AnErrorObjectIsShownForEveryQueryAndFillsNothing) {
         w.InitForm(u"Kausiveroilmoitus"_s);
         w.comboVuosiLahetetyt->setCurrentText(u"2024"_s);
         w.cmdHaekaudet->click();
-        const QString error = u"Virhekoodi: 1040\r\nSelite: Toiminta ei sallittu\r\nLisäkoodi: "
-                              "1040\r\nLisätieto: \r\nValtuus puuttuu"_s;
+        const QString error =
+            u"Virhekoodi: 1040\r\nSelite: Toiminta ei sallittu\r\nLisäkoodi: "
+            "1040\r\nLisätieto: \r\nValtuus puuttuu"_s;
         EXPECT_EQ(prompts.last().prompt, error);
         EXPECT_EQ(w.vaSpread1->rowCount(), 0);
         EXPECT_FALSE(w.txtTransferlog->toPlainText().contains(u"haettiin"_s));
@@ -476,7 +512,8 @@ TEST_F(VatWindows, ThePaymentBasisIsWrittenOnlyWhenTheBoxWasChanged) {
         }
         db::Database database = db::Database::open(core::TietokantaPolku, {.readOnly = true});
         db::Recordset rs = database.openRecordset(u"SELECT Saldoreskontra FROM [Määrittelyt]"_s);
-        EXPECT_EQ(rs.value(0).isNull() ? u"-"_s : rs.value(0).toText(), QString::fromLatin1(c.after));
+        EXPECT_EQ(rs.value(0).isNull() ? u"-"_s : rs.value(0).toText(),
+                  QString::fromLatin1(c.after));
     }
 }
 

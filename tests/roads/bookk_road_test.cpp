@@ -9,6 +9,7 @@
 #include "core/locale_settings.h"
 #include "invariants.h"
 #include "month.h"
+#include "vat_month.h"
 
 #include <QDate>
 #include <QLocale>
@@ -67,13 +68,11 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
     EXPECT_EQ(rows(u"SELECT Account, AccountName, Balance_Or_PL, usagecode, AccountCode, VATRate "
                    "FROM accounts WHERE Account IN ('1763', '1910', '2000', '2370', '2939', "
                    "'3000', '4000', '7010') ORDER BY Account"_s),
-              (QStringList{u"1763|Input VAT receivable|1|0|VI1|25.50"_s, u"1910|Bank|1|0||0.00"_s,
-                           u"2000|Share capital|1|0||0.00"_s,
-                           u"2370|Profit for the period|1|T||0.00"_s,
-                           u"2939|Output VAT payable|1|0|VO1|25.50"_s,
-                           u"3000|Sales 25.5 %|5|V|S1|25.50"_s,
-                           u"4000|Purchases 25.5 %|5|0|P1|25.50"_s,
-                           u"7010|Rent, no VAT|5|0||0.00"_s}))
+              (QStringList{
+                  u"1763|Input VAT receivable|1|0|VI1|25.50"_s, u"1910|Bank|1|0||0.00"_s,
+                  u"2000|Share capital|1|0||0.00"_s, u"2370|Profit for the period|1|T||0.00"_s,
+                  u"2939|Output VAT payable|1|0|VO1|25.50"_s, u"3000|Sales 25.5 %|5|V|S1|25.50"_s,
+                  u"4000|Purchases 25.5 %|5|0|P1|25.50"_s, u"7010|Rent, no VAT|5|0||0.00"_s}))
         << toldSoFar().toStdString();
     // Typed below the rent, the account is one of the premises' costs.
     EXPECT_EQ(one(u"SELECT Group2, Group3 FROM accounts WHERE Account = '7010'"_s), u"70|71"_s);
@@ -111,10 +110,10 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
     prompts().answer(answer::Ok);
     chooseIn(w, {u"Tools"_s, u"Calculate and post VAT of this month"_s});
     EXPECT_TRUE(wasTold(u"VAT calculation. Month 2/2025"_s)) << toldSoFar().toStdString();
-    EXPECT_EQ(rows(u"SELECT account, Sum(debit_credit) FROM journal WHERE receipt = 7 "
-                   "GROUP BY account ORDER BY account"_s),
-              (QStringList{u"1763|204.00"_s, u"2939|-765.00"_s, u"3000|765.00"_s,
-                           u"4000|-204.00"_s}))
+    EXPECT_EQ(
+        rows(u"SELECT account, Sum(debit_credit) FROM journal WHERE receipt = 7 "
+             "GROUP BY account ORDER BY account"_s),
+        (QStringList{u"1763|204.00"_s, u"2939|-765.00"_s, u"3000|765.00"_s, u"4000|-204.00"_s}))
         << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT Sum(debit_credit) FROM journal"_s), u"0.00"_s);
     kx::test::keepPicture(main(), "bookk_road_vat.png", QSize(1280, 900));
@@ -127,8 +126,8 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
     // the result: 3 000,00 sold less 800,00 bought and 700,00 of rent is
     // 1 500,00. The menu file's "&" marks the L as the item's key, so the
     // menu shows the item as "Balance sheet and PL statement".
-    const QString statements = reportText(
-        {u"Report"_s, u"Balance sheet and PL statement"_s}, u"1.2.2025"_s, u"28.2.2025"_s);
+    const QString statements = reportText({u"Report"_s, u"Balance sheet and PL statement"_s},
+                                          u"1.2.2025"_s, u"28.2.2025"_s);
     for (const QString& line :
          {u"Balance sheet and P&L statement 1 (1)"_s,
           u"1763 Input VAT receivable 0,00 204,00 204,00"_s, u"1910 Bank 0,00 7 061,00 7 061,00"_s,
@@ -173,8 +172,7 @@ TEST_F(BookkRoad, AnEuPurchaseIsTaxedAndDeductedByTheBuyer) {
                    "GROUP BY account, vatcode ORDER BY account"_s),
               (QStringList{u"1763|VI1|255.00"_s, u"2941|VOE|-255.00"_s}))
         << toldSoFar().toStdString();
-    EXPECT_EQ(one(u"SELECT Sum(debit_credit) FROM journal WHERE account = '4100'"_s),
-              u"1000.00"_s);
+    EXPECT_EQ(one(u"SELECT Sum(debit_credit) FROM journal WHERE account = '4100'"_s), u"1000.00"_s);
     closeFront();
     kx::test::expectRoadInvariants(prompts());
 }
@@ -253,7 +251,7 @@ TEST_F(BookkMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheck
     ASSERT_TRUE(start(u"BOOKK_month"_s)) << toldSoFar().toStdString();
     for (const QStringList& menu :
          {QStringList{u"Journal entry and accounts"_s, u"Record Journal entries"_s},
-         QStringList{u"Journal entry and accounts"_s, u"Edit transaction types"_s}})
+          QStringList{u"Journal entry and accounts"_s, u"Edit transaction types"_s}})
         ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
     // The books' own balance check from its menu item.
     prompts().clear();
@@ -288,14 +286,13 @@ TEST_F(BookkRoad, VatRowsTypedWithoutACodeReachTheVatReportApart) {
     typeRow(w, 3, {u"1910", u"", u"502"});
     clickTool(w, u"uusi"_s);
     EXPECT_EQ(toldSoFar(), QString());
-    EXPECT_EQ(rows(u"SELECT receipt, account, vatcode, debit_credit FROM journal ORDER BY "
-                   "receipt, row"_s),
-              (QStringList{u"1.00|1910||1255.00"_s, u"1.00|3000||-1000.00"_s,
-                           u"1.00|2939|VO1|-255.00"_s, u"2.00|4000||400.00"_s,
-                           u"2.00|1763|VI1|102.00"_s, u"2.00|1910||-502.00"_s}));
+    EXPECT_EQ(
+        rows(u"SELECT receipt, account, vatcode, debit_credit FROM journal ORDER BY "
+             "receipt, row"_s),
+        (QStringList{u"1.00|1910||1255.00"_s, u"1.00|3000||-1000.00"_s, u"1.00|2939|VO1|-255.00"_s,
+                     u"2.00|4000||400.00"_s, u"2.00|1763|VI1|102.00"_s, u"2.00|1910||-502.00"_s}));
     closeFront();
-    const QString vat =
-        reportText({u"Report"_s, u"VAT report"_s}, u"1.3.2025"_s, u"31.3.2025"_s);
+    const QString vat = reportText({u"Report"_s, u"VAT report"_s}, u"1.3.2025"_s, u"31.3.2025"_s);
     // In this order, each once: the rate in the user's number format.
     qsizetype at = 0;
     for (const QString& line :
@@ -306,6 +303,119 @@ TEST_F(BookkRoad, VatRowsTypedWithoutACodeReachTheVatReportApart) {
         EXPECT_GE(found, 0) << line.toStdString() << " not in order in:\n" << vat.toStdString();
         if (found >= 0) at = found + line.size() - 1;
     }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month's VAT three ways --------------------------------------------------
+// December of a new company typed with the British formats, figured by hand:
+// a sale of 2,000.00 net with its 510.00 of VAT typed on 2939, a sale of
+// 1,255.00 gross (255.00 of VAT the month's posting moves), a purchase of
+// 400.00 net with 102.00 on 1763, goods of 2,000.00 bought from the EU on
+// 4100 (the posting owes and deducts 510.00), and a machine of 1,000.00 on
+// a fixed-asset account with its 255.00 of VAT on 1763. Output VAT 765.00 on
+// 2939 and 510.00 on 2941, input VAT 867.00 on 1763, 408.00 payable. The VAT
+// report used to take the EU goods as a gross purchase and leave out their
+// output VAT; the settlement's rows took the VAT accounts' codes by
+// themselves; the journal printed 01.12.2026 and the posted VAT's date read
+// 31.12.2026; the period refusal read "between: 202701-202712".
+class BookkVatMonth : public BookkRoad {
+  protected:
+    void typeVoucher(bk::Kirjaus* w, const Voucher& v) {
+        typeDate(w, QString::fromUtf16(v.date));
+        int row = 1;
+        for (const VoucherLine& line : v.lines) typeRow(w, row++, line);
+        clickTool(w, u"uusi"_s);
+    }
+    QString vatReport() {
+        kx::test::removePdfs(folder());
+        return reportText({u"Report"_s, u"VAT report"_s}, u"01/12/2026"_s, u"31/12/2026"_s);
+    }
+    void expectOneVat(const QString& report) {
+        kx::test::expectLinesInOrder(
+            report,
+            {u"Sales"_s, u"VAT 25.5 % 3,000.00 765.00"_s, u"Sales total 3,000.00 765.00"_s,
+             u"Purchases"_s, u"VAT 25.5 % 400.00 102.00"_s,
+             u"Other entries on the VAT accounts 255.00"_s, u"Purchases total 400.00 357.00"_s,
+             u"EU acquisitions"_s, u"Output VAT on EU acquisitions 2,000.00 510.00"_s,
+             u"Input VAT on EU acquisitions 510.00"_s, u"Input VAT total 867.00"_s,
+             u"VAT payable 408.00"_s});
+        // The VAT accounts say the same.
+        EXPECT_EQ(rows(u"SELECT account, Sum(debit_credit) FROM journal WHERE account IN ('1763', "
+                       "'2939', '2941') AND receipt < 7 GROUP BY account ORDER BY account"_s),
+                  (QStringList{u"1763|867.00"_s, u"2939|-765.00"_s, u"2941|-510.00"_s}));
+        const auto on = [&](const QString& label) {
+            const auto amount = kx::test::lastAmountOn(report, label, u'.', u',');
+            return amount ? *amount : kx::platform::Money();
+        };
+        EXPECT_EQ(on(u"Sales total"_s) + on(u"Output VAT on EU acquisitions"_s) -
+                      on(u"Input VAT total"_s),
+                  on(u"VAT payable"_s));
+        EXPECT_EQ(on(u"Purchases total"_s) + on(u"Input VAT on EU acquisitions"_s),
+                  on(u"Input VAT total"_s));
+    }
+};
+
+TEST_F(BookkVatMonth, TheReportAndTheVatAccountsGiveOneVatBeforeAndAfterTheSettlement) {
+    ASSERT_TRUE(start(u"BOOKK_vatmonth"_s)) << toldSoFar().toStdString();
+    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2026"_s, u"Monthbooks Ltd"_s);
+    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    // A day of the next year is outside the period, said in English with
+    // the period's days as the user writes them.
+    typeDate(w, u"02/01/2027"_s);
+    EXPECT_TRUE(
+        wasTold(u"Entry date is incorrect. The accounting period runs from 01/01/2026 "
+                "to 31/12/2026."_s))
+        << toldSoFar().toStdString();
+    prompts().clear();
+    const Voucher december[] = {
+        {u"01/12/2026", {{u"1910", u"2510", u""}, {u"3000", u"", u"2000"}, {u"2939", u"", u"510"}}},
+        {u"03/12/2026", {{u"1910", u"1255", u""}, {u"3000", u"", u"1255"}}},
+        {u"05/12/2026", {{u"4000", u"400", u""}, {u"1763", u"102", u""}, {u"1910", u"", u"502"}}},
+        {u"10/12/2026", {{u"4100", u"2000", u""}, {u"2871", u"", u"2000"}}},
+        {u"12/12/2026", {{u"1100", u"1000", u""}, {u"1763", u"255", u""}, {u"1910", u"", u"1255"}}},
+    };
+    for (const Voucher& v : december) typeVoucher(w, v);
+    EXPECT_EQ(toldSoFar(), QString());
+    prompts().answer(answer::Ok);   // "VAT calculation. Month 12/2026"
+    prompts().answer(answer::Yes);  // "VAT is already calculated and posted. …"
+    chooseIn(w, {u"Tools"_s, u"Calculate and post VAT of this month"_s});
+    EXPECT_TRUE(wasTold(u"VAT calculation. Month 12/2026"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(w->Text1[0]->text(), u"31/12/2026"_s);
+    EXPECT_EQ(rows(u"SELECT account, vatcode, Sum(debit_credit) FROM journal WHERE receipt = 6 "
+                   "GROUP BY account, vatcode ORDER BY account, vatcode"_s),
+              (QStringList{u"1763|VI1|510.00"_s, u"2939|VO1|-255.00"_s, u"2941|VOE|-510.00"_s,
+                           u"3000|V91|255.00"_s}))
+        << toldSoFar().toStdString();
+    prompts().clear();
+    clickTool(w, u"uusi"_s);
+    closeFront();
+    const QString report = vatReport();
+    expectOneVat(report);
+
+    // The settlement: the VAT accounts emptied onto the VAT settlement
+    // account, typed without codes; its rows take none.
+    w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    typeVoucher(w, {u"31/12/2026",
+                    {{u"2939", u"765", u""},
+                     {u"2941", u"510", u""},
+                     {u"1763", u"", u"867"},
+                     {u"2940", u"", u"408"}}});
+    EXPECT_EQ(rows(u"SELECT account, vatcode, debit_credit FROM journal WHERE receipt = 7 ORDER BY "
+                   "row"_s),
+              (QStringList{u"2939||765.00"_s, u"2941||510.00"_s, u"1763||-867.00"_s,
+                           u"2940||-408.00"_s}));
+    closeFront();
+    EXPECT_EQ(vatReport(), report);
+
+    // The journal prints its dates as the nominal ledger does.
+    const QString journal =
+        reportText({u"Report"_s, u"Journal"_s}, u"01/12/2026"_s, u"31/12/2026"_s);
+    EXPECT_TRUE(journal.contains(u"01/12/2026"_s)) << journal.toStdString();
+    EXPECT_FALSE(journal.contains(u"01.12.2026"_s)) << journal.toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -1,18 +1,21 @@
 // The bookkeeping kind's road: a newcomer starts the program in an empty
 // working folder and keeps the books of a new company with the menus alone:
-// the company with its standard chart and an account of its own, a month of vouchers with the refusals a
-// bookkeeper meets, the month's VAT, a bank statement, the reports to PDF,
-// the VAT return and the next year's opening.
+// the company with its standard chart and an account of its own, a month of vouchers with the
+// refusals a bookkeeper meets, the month's VAT, a bank statement, the reports to PDF, the VAT
+// return and the next year's opening.
 
+#include "admin/services/frmPalveluasetukset.h"
 #include "bookkeeping/statements/Kirjaus_tiliote.h"
+#include "bookkeeping/tito_records.h"
+#include "bookkeeping_road.h"
+#include "core/date_entry.h"
+#include "core/locale_settings.h"
+#include "core/text.h"
+#include "filings/vat/windows/Kausiveroilmoitus.h"
+#include "filings/vat/windows/KausiveroilmoitusALV_VeroAPI.h"
 #include "invariants.h"
 #include "month.h"
-#include "bookkeeping/tito_records.h"
-#include "core/date_entry.h"
-#include "filings/vat/windows/Kausiveroilmoitus.h"
-#include "admin/services/frmPalveluasetukset.h"
-#include "bookkeeping_road.h"
-#include "core/locale_settings.h"
+#include "vat_month.h"
 
 #include <QDate>
 #include <QFile>
@@ -27,13 +30,13 @@ namespace bk = kx::bookkeeping;
 
 namespace {
 
-using kx::test::ChartLine;
-using kx::test::Voucher;
-using kx::test::VoucherLine;
 using kx::test::activate;
-using kx::test::typeText;
+using kx::test::ChartLine;
 using kx::test::click;
 using kx::test::press;
+using kx::test::typeText;
+using kx::test::Voucher;
+using kx::test::VoucherLine;
 
 // The new company starts with the standard chart; the user adds a rent
 // account without VAT of the company's own beside the chart's rent.
@@ -90,7 +93,11 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
         ASSERT_NE(producer, nullptr);
         click(producer);
         press(Qt::Key_A, Qt::ControlModifier);
-        typeText(businessId);
+        // An empty ID clears the box, as a user who has none leaves it.
+        if (businessId.isEmpty())
+            press(Qt::Key_Delete);
+        else
+            typeText(businessId);
         kx::test::keepPicture(*services, "kirja_road_service_settings.png", services->size());
         // Saved, the window closes and goes.
         const QPointer<QWidget> window(services);
@@ -127,9 +134,10 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
                     chooseIn(&s, {u"Tiedosto"_s, u"Avaa tiliote..."_s});
                 }
                 // The bank account is not yet known to the books.
-                EXPECT_TRUE(wasTold(u"Pankkitiliä 12345600000785 vastaavaa kirjanpitotiliä ei "
-                                    "löytynyt.\n\nTallenna tilinumero kohdassa "
-                                    "'Muokkaa'/'Pankkitilinumerot'"_s))
+                EXPECT_TRUE(
+                    wasTold(u"Pankkitiliä 12345600000785 vastaavaa kirjanpitotiliä ei "
+                            "löytynyt.\n\nTallenna tilinumero kohdassa "
+                            "'Muokkaa'/'Pankkitilinumerot'"_s))
                     << toldSoFar().toStdString();
                 EXPECT_EQ(s.Spread1->lastDataRow(), 0);
                 bool mapped = false;
@@ -148,8 +156,9 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
                     prompts().answer(answer::Ok);  // "Luetaan tiliote ajalta: …"
                     chooseIn(&s, {u"Tiedosto"_s, u"Avaa tiliote..."_s});
                 }
-                EXPECT_TRUE(wasTold(u"Luetaan tiliote ajalta: 01.02.2025 - 28.02.2025\n\n"
-                                    "Pankkitili: 12345600000785"_s))
+                EXPECT_TRUE(
+                    wasTold(u"Luetaan tiliote ajalta: 01.02.2025 - 28.02.2025\n\n"
+                            "Pankkitili: 12345600000785"_s))
                     << toldSoFar().toStdString();
                 activate(s);
                 EXPECT_EQ(s.txtPankkitili->text(), u"12345600000785"_s);
@@ -175,15 +184,17 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
                                         s.Spread1->text(Statement::CDebit, r),
                                         s.Spread1->text(Statement::CCredit, r)}
                                 .join(u'|');
-                EXPECT_EQ(grid, (QStringList{
-                                    u"03.02.2025|3000|Myynti 25,5 %|VIITESIIRTO Asiakas Oy||2510,00"_s,
-                                    u"10.02.2025|4000|Ostot 25,5 %|TILISIIRTO Toimisto Oy|627,50|"_s,
-                                    u"28.02.2025|7600|Pankkikulut|PALVELUMAKSU Pankki|12,50|"_s}));
+                EXPECT_EQ(
+                    grid,
+                    (QStringList{u"03.02.2025|3000|Myynti 25,5 %|VIITESIIRTO Asiakas Oy||2510,00"_s,
+                                 u"10.02.2025|4000|Ostot 25,5 %|TILISIIRTO Toimisto Oy|627,50|"_s,
+                                 u"28.02.2025|7600|Pankkikulut|PALVELUMAKSU Pankki|12,50|"_s}));
                 kx::test::keepPicture(s, "kirja_road_statement.png", QSize(1100, 600));
                 prompts().clear();
                 chooseIn(&s, {u"Tiedosto"_s, u"Kirjaa tiliote päiväkirjaan"_s});
-                EXPECT_EQ(toldSoFar(),
-                          u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 14-16"_s);
+                EXPECT_EQ(
+                    toldSoFar(),
+                    u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 14-16"_s);
                 s.close();
             },
             &ran);
@@ -239,7 +250,6 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
     }
 };
 
-
 TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     ASSERT_TRUE(start(u"KIRJA_uusi"_s));
     EXPECT_EQ(main().windowTitle(), u"Kirjanpito"_s);
@@ -265,15 +275,15 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
                  {u"Toiminta"_s, u"Tallenna"_s}, u"Muutokset tallennettu."_s);
     kx::test::keepPicture(*front<bk::Tilinavaus>(), "kirja_road_chart.png", QSize(1000, 600));
     closeWindow(front<bk::Tilinavaus>());
-    EXPECT_EQ(rows(u"SELECT Tilinumero, [Tilin nimi], [Tase/tulos], Käyttökoodi, Tilikoodi, "
-                   "AlvPros FROM Tilit WHERE Tilinumero IN ('1763', '1910', '2000', '2370', "
-                   "'2939', '3000', '4000', '7010', '7600') ORDER BY Tilinumero"_s),
-              (QStringList{u"1763|Alv-saamiset|1|0|307|0.00"_s, u"1910|Pankkitili|1|0||0.00"_s,
-                           u"2000|Osakepääoma|1|0||0.00"_s, u"2370|Tilikauden voitto|1|T||0.00"_s,
-                           u"2939|Alv-velka|1|0|301|25.50"_s,
-                           u"3000|Myynti 25,5 %|5|V|MYYNTI|25.50"_s,
-                           u"4000|Ostot 25,5 %|5|0|OSTOT|25.50"_s,
-                           u"7010|Vuokrat, alviton|5|0||0.00"_s, u"7600|Pankkikulut|5|0||0.00"_s}))
+    EXPECT_EQ(
+        rows(u"SELECT Tilinumero, [Tilin nimi], [Tase/tulos], Käyttökoodi, Tilikoodi, "
+             "AlvPros FROM Tilit WHERE Tilinumero IN ('1763', '1910', '2000', '2370', "
+             "'2939', '3000', '4000', '7010', '7600') ORDER BY Tilinumero"_s),
+        (QStringList{u"1763|Alv-saamiset|1|0|307|0.00"_s, u"1910|Pankkitili|1|0||0.00"_s,
+                     u"2000|Osakepääoma|1|0||0.00"_s, u"2370|Tilikauden voitto|1|T||0.00"_s,
+                     u"2939|Alv-velka|1|0|301|25.50"_s, u"3000|Myynti 25,5 %|5|V|MYYNTI|25.50"_s,
+                     u"4000|Ostot 25,5 %|5|0|OSTOT|25.50"_s, u"7010|Vuokrat, alviton|5|0||0.00"_s,
+                     u"7600|Pankkikulut|5|0||0.00"_s}))
         << toldSoFar().toStdString();
     // Typed below the rent, the account is one of the premises' costs.
     EXPECT_EQ(one(u"SELECT Tiliryhmä2, Tiliryhmä3 FROM Tilit WHERE Tilinumero = '7010'"_s),
@@ -348,10 +358,10 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
               (QStringList{u"1763|382.50|2025-01-31"_s, u"2939|-2040.00|2025-01-31"_s,
                            u"3000|2040.00|2025-01-31"_s, u"4000|-382.50|2025-01-31"_s}))
         << toldSoFar().toStdString();
-    EXPECT_EQ(rows(u"SELECT Tili, Sum([Vienti mk]) FROM Päiväkirja WHERE Tili IN ('1763', "
-                   "'2939', '3000', '4000') GROUP BY Tili ORDER BY Tili"_s),
-              (QStringList{u"1763|382.50"_s, u"2939|-2040.00"_s, u"3000|-8000.00"_s,
-                           u"4000|1500.00"_s}));
+    EXPECT_EQ(
+        rows(u"SELECT Tili, Sum([Vienti mk]) FROM Päiväkirja WHERE Tili IN ('1763', "
+             "'2939', '3000', '4000') GROUP BY Tili ORDER BY Tili"_s),
+        (QStringList{u"1763|382.50"_s, u"2939|-2040.00"_s, u"3000|-8000.00"_s, u"4000|1500.00"_s}));
     kx::test::keepPicture(main(), "kirja_road_vat.png", QSize(1280, 900));
 
     // February's bank statement: the voucher window sends the user to a new
@@ -376,8 +386,7 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
                            u"15.00|4000|627.50|2025-02-10"_s, u"15.00|1910|-627.50|2025-02-10"_s,
                            u"16.00|7600|12.50|2025-02-28"_s, u"16.00|1910|-12.50|2025-02-28"_s}))
         << toldSoFar().toStdString();
-    EXPECT_EQ(one(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s),
-              u"18427.50"_s);
+    EXPECT_EQ(one(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s), u"18427.50"_s);
     EXPECT_EQ(one(u"SELECT Pankkitilinumero FROM Titotilit WHERE Tilinumero = '1910'"_s),
               u"FI21 1234 5600 0007 85"_s);
 
@@ -389,10 +398,10 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     prompts().answer(answer::Ok);
     chooseIn(w, {u"Toiminta"_s, u"Kirjaa kuukauden arvonlisävero"_s});
     EXPECT_TRUE(wasTold(u"Arvonlisäveron kirjaus. Kuukausi 2/2025"_s)) << toldSoFar().toStdString();
-    EXPECT_EQ(rows(u"SELECT Tili, Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite = 17 GROUP BY "
-                   "Tili ORDER BY Tili"_s),
-              (QStringList{u"1763|127.50"_s, u"2939|-510.00"_s, u"3000|510.00"_s,
-                           u"4000|-127.50"_s}))
+    EXPECT_EQ(
+        rows(u"SELECT Tili, Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite = 17 GROUP BY "
+             "Tili ORDER BY Tili"_s),
+        (QStringList{u"1763|127.50"_s, u"2939|-510.00"_s, u"3000|510.00"_s, u"4000|-127.50"_s}))
         << toldSoFar().toStdString();
     closeFront();
 
@@ -408,23 +417,24 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     // 2 040,00 + 510,00 = 2 550,00.
     const QString journal =
         reportText({u"Tilit"_s, u"Päiväkirja"_s}, u"1.1.2025"_s, u"28.2.2025"_s);
-    for (const QString& line : {u"Tosite 14 yhteensä 2 510,00 2 510,00"_s,
-                                u"Päiväkirja yhteensä 29 732,50 29 732,50"_s})
+    for (const QString& line :
+         {u"Tosite 14 yhteensä 2 510,00 2 510,00"_s, u"Päiväkirja yhteensä 29 732,50 29 732,50"_s})
         EXPECT_TRUE(journal.contains(line)) << line.toStdString() << " not in:\n"
                                             << journal.toStdString();
     const QString ledger =
         reportText({u"Raportit"_s, u"Pääkirja"_s}, u"1.1.2025"_s, u"28.2.2025"_s);
     // The bank's rows carry the statement's text of each transaction.
-    EXPECT_TRUE(ledger.contains(u"28.2.2025 16 PALVELUMAKSU Pankki 12,50 18 427,50\n"_s
-                                u"\n Yhteensä ja loppusaldo 22 550,00 4 122,50 18 427,50"_s))
+    EXPECT_TRUE(
+        ledger.contains(u"28.2.2025 16 PALVELUMAKSU Pankki 12,50 18 427,50\n"_s
+                        u"\n Yhteensä ja loppusaldo 22 550,00 4 122,50 18 427,50"_s))
         << ledger.toStdString();
     const QString statements =
         reportText({u"Raportit"_s, u"Tase ja tuloslaskelma"_s}, u"1.1.2025"_s, u"28.2.2025"_s);
     for (const QString& line :
-         {u"VASTAAVAA yhteensä 18 937,50"_s, u"Oma pääoma 16 387,50"_s,
-          u"Vieras pääoma 2 550,00"_s, u"VASTATTAVAA yhteensä 18 937,50"_s,
-          u"Liikevaihto 10 000,00"_s, u"Materiaalit ja palvelut -2 000,00"_s,
-          u"Liiketoiminnan muut kulut -1 612,50"_s, u"Tilikauden tulos 6 387,50"_s})
+         {u"VASTAAVAA yhteensä 18 937,50"_s, u"Oma pääoma 16 387,50"_s, u"Vieras pääoma 2 550,00"_s,
+          u"VASTATTAVAA yhteensä 18 937,50"_s, u"Liikevaihto 10 000,00"_s,
+          u"Materiaalit ja palvelut -2 000,00"_s, u"Liiketoiminnan muut kulut -1 612,50"_s,
+          u"Tilikauden tulos 6 387,50"_s})
         EXPECT_TRUE(statements.contains(line)) << line.toStdString() << " not in:\n"
                                                << statements.toStdString();
 
@@ -442,7 +452,8 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     // The company was made without a business id: the return is not
     // written until it has one.
     click(vat->cmdTallenna);
-    EXPECT_TRUE(wasTold(u"Alv-ilmoituksesta puuttuu yhtiön Y-tunnus"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Alv-ilmoituksesta puuttuu yhtiön Y-tunnus"_s))
+        << toldSoFar().toStdString();
     EXPECT_FALSE(QFile::exists(vat->Text0->text()));
     click(vat->txtAineistonY);
     press(Qt::Key_A, Qt::ControlModifier);
@@ -451,13 +462,12 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     prompts().clear();
     click(vat->cmdTallenna);
     QFile returned(vat->Text0->text());
-    ASSERT_TRUE(returned.open(QIODevice::ReadOnly)) << vat->Text0->text().toStdString() << " "
-                                                    << toldSoFar().toStdString();
+    ASSERT_TRUE(returned.open(QIODevice::ReadOnly))
+        << vat->Text0->text().toStdString() << " " << toldSoFar().toStdString();
     const QString filed = QString::fromLatin1(returned.readAll());
-    for (const QString& record : {u"000:VSRALVKV\r\n"_s, u"\r\n014:2345678-0_KP\r\n"_s,
-                                  u"\r\n010:1572860-0\r\n"_s,
-                                  u"\r\n301:2040,00\r\n"_s,
-                                  u"\r\n307:382,50\r\n"_s, u"\r\n308:1657,50\r\n"_s})
+    for (const QString& record :
+         {u"000:VSRALVKV\r\n"_s, u"\r\n014:2345678-0_KP\r\n"_s, u"\r\n010:1572860-0\r\n"_s,
+          u"\r\n301:2040,00\r\n"_s, u"\r\n307:382,50\r\n"_s, u"\r\n308:1657,50\r\n"_s})
         EXPECT_TRUE(filed.contains(record)) << record.toStdString() << " not in:\n"
                                             << filed.toStdString();
     closeWindow(vat);
@@ -471,14 +481,17 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     prompts().clear();
     prompts().answer(answer::Ok);  // "Kirjanpidon seuraavan vuoden tilinavaus. …"
     choose({u"Yhtiöt"_s, u"Seuraavan vuoden avaus"_s});
-    EXPECT_TRUE(wasTold(u"Kirjanpidon seuraavan vuoden tilinavaus.  Uusi kirjanpidon "
-                        "tietokanta: KP022026"_s))
+    EXPECT_TRUE(
+        wasTold(u"Kirjanpidon seuraavan vuoden tilinavaus.  Uusi kirjanpidon "
+                "tietokanta: KP022026"_s))
         << toldSoFar().toStdString();
-    EXPECT_TRUE(wasTold(u"Taseen ja tuloslaskelman tiedot siirretty tilivuodelta 2025 vuodelle "
-                        "2026."_s))
+    EXPECT_TRUE(
+        wasTold(u"Taseen ja tuloslaskelman tiedot siirretty tilivuodelta 2025 vuodelle "
+                "2026."_s))
         << toldSoFar().toStdString();
-    EXPECT_TRUE(wasTold(u"Kirjanpidon seuraavan vuoden tilinavaus valmis.  Vuoden 2026 tilit "
-                        "avattu."_s))
+    EXPECT_TRUE(
+        wasTold(u"Kirjanpidon seuraavan vuoden tilinavaus valmis.  Vuoden 2026 tilit "
+                "avattu."_s))
         << toldSoFar().toStdString();
     ASSERT_NE(kx::core::TietokantaPolku, lastYear) << toldSoFar().toStdString();
     EXPECT_TRUE(kx::core::TietokantaPolku.contains(u"KP022026"_s, Qt::CaseInsensitive));
@@ -505,16 +518,17 @@ TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
     // With a register window open, each maintenance command asks to close
     // the windows and then runs: the windows' connections are closed by
     // the time it opens the database alone.
-    for (const QString& item : {u"Tietokannan tiivistys ja korjaus"_s,
-                                u"Tietokannan korjaus"_s, u"Tietokannan päivitys"_s}) {
+    for (const QString& item : {u"Tietokannan tiivistys ja korjaus"_s, u"Tietokannan korjaus"_s,
+                                u"Tietokannan päivitys"_s}) {
         SCOPED_TRACE(item.toStdString());
         ASSERT_NE(openRegister({u"Tilit"_s, u"Kustannuspaikat"_s}), nullptr);
         prompts().clear();
         for (int i = 0; i < 6; ++i) prompts().answer(answer::Ok);
         choose({u"Asetukset"_s, item});
         prompts().dropAnswers();
-        EXPECT_TRUE(wasTold(u"Tämä toiminta sulkee ensin avoinna olevat tietojen "
-                            "ylläpitoikkunat!\n\nJatketaanko?"_s))
+        EXPECT_TRUE(
+            wasTold(u"Tämä toiminta sulkee ensin avoinna olevat tietojen "
+                    "ylläpitoikkunat!\n\nJatketaanko?"_s))
             << toldSoFar().toStdString();
         EXPECT_FALSE(toldSoFar().contains(u"käytössä"_s)) << toldSoFar().toStdString();
         EXPECT_FALSE(toldSoFar().contains(u"Virhetilanne"_s)) << toldSoFar().toStdString();
@@ -585,8 +599,8 @@ TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
                 typeText(u"3000\t"_s);
                 kx::test::clickCell(*s.Spread1, Statement::CAccount, 2);
                 typeText(u"7600\t"_s);
-                if (answers > 0) kx::test::keepPicture(s, "kirja_road_statement_again.png",
-                                                       QSize(1100, 600));
+                if (answers > 0)
+                    kx::test::keepPicture(s, "kirja_road_statement_again.png", QSize(1100, 600));
                 chooseIn(&s, {u"Tiedosto"_s, u"Kirjaa tiliote päiväkirjaan"_s});
                 s.close();
             },
@@ -738,8 +752,7 @@ TEST_F(KirjaRoad, TheCompanysNameShowsInTheMainWindowAsSoonAsItIsSaved) {
     const int year = QDate::currentDate().year();
     newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, QString::number(year), u"Alku Oy"_s);
     EXPECT_FALSE(main().StatusBar1->text().contains(u"Nimi Vaihtui Oy"_s));
-    kx::reg::RegisterWindow* w =
-        openRegister({u"Yhtiöt"_s, u"Yhtiön nimi- ja tilikausitiedot"_s});
+    kx::reg::RegisterWindow* w = openRegister({u"Yhtiöt"_s, u"Yhtiön nimi- ja tilikausitiedot"_s});
     ASSERT_NE(w, nullptr);
     ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Yhtiön nimi"_s, u"Nimi Vaihtui Oy\t"_s));
     closeFront();
@@ -757,9 +770,8 @@ using KirjaMonth = kx::test::AMonth<KirjaRoad>;
 TEST_F(KirjaMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheckFindsNothing) {
     ASSERT_TRUE(start(u"KIRJA_kuukausi"_s)) << toldSoFar().toStdString();
     for (const QStringList& menu :
-         {QStringList{u"Tilit"_s, u"Kirjaus"_s},
-         QStringList{u"Tilit"_s, u"Kustannuspaikat"_s},
-         QStringList{u"Yhtiöt"_s, u"Yhtiön nimi- ja tilikausitiedot"_s}})
+         {QStringList{u"Tilit"_s, u"Kirjaus"_s}, QStringList{u"Tilit"_s, u"Kustannuspaikat"_s},
+          QStringList{u"Yhtiöt"_s, u"Yhtiön nimi- ja tilikausitiedot"_s}})
         ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
 
     // Two vouchers of the day, then the books' own balance check from its
@@ -767,8 +779,9 @@ TEST_F(KirjaMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheck
     bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
     ASSERT_NE(w, nullptr);
     const QString today = QDate::currentDate().toString(u"d.M.yyyy"_s);
-    for (const Voucher& v : {Voucher{u"", {{u"1910", u"5000", u""}, {u"2000", u"", u"5000"}}},
-                             Voucher{u"", {{u"4000", u"627,50", u""}, {u"1910", u"", u"627,50"}}}}) {
+    for (const Voucher& v :
+         {Voucher{u"", {{u"1910", u"5000", u""}, {u"2000", u"", u"5000"}}},
+          Voucher{u"", {{u"4000", u"627,50", u""}, {u"1910", u"", u"627,50"}}}}) {
         typeDate(w, today);
         int row = 1;
         for (const VoucherLine& line : v.lines) typeRow(w, row++, line);
@@ -847,6 +860,216 @@ TEST_F(KirjaRoad, EuAcquisitionsAreTaxedAndDeductedAtTheFinnishRate) {
         EXPECT_TRUE(filed.contains(record)) << record.toStdString() << " not in:\n"
                                             << filed.toStdString();
     kx::test::keepPicture(*vat, "kirja_road_eu_return.png", vat->size());
+    closeWindow(vat);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a month's VAT three ways ---------------------------------------------------
+// December of a new company typed as a bookkeeper types it, figured by hand:
+// a sale of 2 000,00 net with its 510,00 of VAT typed on 2939, a sale of
+// 1 255,00 gross (255,00 of VAT the month's posting moves), a purchase of
+// 400,00 net with 102,00 on 1763, a service of 200,00 bought from the EU
+// with its tax and deduction of 51,00 from Ctrl+D, goods of 1 000,00 from
+// the EU (the month's posting taxes and deducts 255,00), and a computer of
+// 1 000,00 on a fixed-asset account with its 255,00 of VAT on 1763. The
+// return: 301 765,00, 305 255,00, 306 51,00, 307 663,00, 308 408,00; the VAT
+// accounts 2939 1 071,00 in credit and 1763 663,00 in debit. The VAT
+// calculation report used to say 1 124,55 payable, leaving out the EU
+// service's and the computer's VAT; the settlement voucher then emptied the
+// return; and the return was not computed at all before the software
+// producer's business ID was set.
+class KirjaVatMonth : public KirjaRoad {
+  protected:
+    using Omavero = kx::filings::vat::KausiveroilmoitusALV_VeroAPI;
+
+    void typeVoucher(bk::Kirjaus* w, const Voucher& v) {
+        typeDate(w, QString::fromUtf16(v.date));
+        int row = 1;
+        for (const VoucherLine& line : v.lines) typeRow(w, row++, line);
+        clickTool(w, u"uusi"_s);
+    }
+    void typeDecember(bk::Kirjaus* w) {
+        const Voucher typed[] = {
+            {u"1.12.2026",
+             {{u"1910", u"2510", u""}, {u"3000", u"", u"2000"}, {u"2939", u"", u"510"}}},
+            {u"3.12.2026", {{u"1910", u"1255", u""}, {u"3000", u"", u"1255"}}},
+            {u"5.12.2026",
+             {{u"4000", u"400", u""}, {u"1763", u"102", u""}, {u"1910", u"", u"502"}}},
+            {u"10.12.2026", {{u"4100", u"1000", u""}, {u"2871", u"", u"1000"}}},
+            {u"12.12.2026",
+             {{u"1160", u"1000", u""}, {u"1763", u"255", u""}, {u"1910", u"", u"1255"}}},
+        };
+        for (const Voucher& v : typed) typeVoucher(w, v);
+        // The EU service: Ctrl+D on the row below it gives its tax and its
+        // deduction.
+        typeDate(w, u"15.12.2026"_s);
+        typeRow(w, 1, {u"4150", u"200", u""});
+        kx::test::clickCell(*w->Spread1, bk::VcAccount, 2);
+        press(Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(w->Spread1->text(bk::VcAccount, 2) + u'|' + w->Spread1->text(bk::VcCode, 2) +
+                      u'|' + w->Spread1->text(bk::VcAccount, 3) + u'|' +
+                      w->Spread1->text(bk::VcCode, 3),
+                  u"1763|307|2939|306"_s);
+        typeRow(w, 4, {u"1910", u"", u"200"});
+        clickTool(w, u"uusi"_s);
+        EXPECT_EQ(toldSoFar(), QString());
+        // The month's VAT posting takes the gross sale's VAT and the EU
+        // goods' tax and deduction; the VAT rows typed count as posted.
+        prompts().answer(answer::Ok);   // "Arvonlisäveron kirjaus. Kuukausi 12/2026"
+        prompts().answer(answer::Yes);  // "Arvonlisäveroa on jo kirjattu. …"
+        chooseIn(w, {u"Toiminta"_s, u"Kirjaa kuukauden arvonlisävero"_s});
+        EXPECT_TRUE(wasTold(u"Arvonlisäveroa on jo kirjattu."_s)) << toldSoFar().toStdString();
+        prompts().clear();
+        // The posted voucher stays in the grid; the next one starts empty.
+        clickTool(w, u"uusi"_s);
+    }
+
+    // "Omavero, alv-ilmoitus" for December 2026, the company's business ID
+    // typed into its box.
+    Omavero* openOmavero() {
+        choose({u"Tilit"_s, u"Omavero, alv-ilmoitus"_s});
+        auto* vat = front<Omavero>();
+        if (!vat || !activate(*vat)) return nullptr;
+        click(vat->ComboVuosiALV->lineEdit());
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(u"2026\n"_s);
+        click(vat->ComboKohdekausiALV);
+        press(Qt::Key_End);
+        press(Qt::Key_Return);
+        click(vat->txtAineistonY);
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(u"1572860-0"_s);
+        return vat;
+    }
+    // "Hae kirjanpidosta": the return's amounts by field code.
+    QMap<QString, QString> fetch(Omavero* vat) {
+        click(vat->cmdNayta);
+        QMap<QString, QString> values;
+        for (const kx::filings::efiling::RecordRow& r : vat->gridRows())
+            if (r.code >= u"301" && r.code <= u"320" && !r.value.isEmpty())
+                values[r.code] = r.value;
+        return values;
+    }
+    QString vatReport() {
+        kx::test::removePdfs(folder());
+        return reportText({u"Raportit"_s, u"Arvonlisäverolaskelma"_s}, u"1.12.2026"_s,
+                          u"31.12.2026"_s);
+    }
+    // The report, the return and the VAT accounts, line by line.
+    void expectOneVat(const QString& report, const QMap<QString, QString>& filed) {
+        kx::test::expectLinesInOrder(
+            report, {u"Myynti"_s, u"25,5 3 000,00 765,00"_s, u"Myynti yhteensä 3 000,00 765,00"_s,
+                     u"Ostot"_s, u"25,5 400,00 102,00"_s, u"Alv-tilien muut viennit 255,00"_s,
+                     u"Ostot yhteensä 400,00 357,00"_s, u"Ostot, joista ostaja suorittaa veron"_s,
+                     u"Tavaraostot muista EU-maista 1 000,00 255,00"_s,
+                     u"Palveluostot muista EU-maista 200,00 51,00"_s,
+                     u"Vähennettävä vero näistä ostoista 306,00"_s,
+                     u"Verokauden vähennettävä vero 663,00"_s, u"Maksettava vero 408,00"_s});
+        EXPECT_EQ(filed, (QMap<QString, QString>{{u"301"_s, u"765,00"_s},
+                                                 {u"305"_s, u"255,00"_s},
+                                                 {u"306"_s, u"51,00"_s},
+                                                 {u"307"_s, u"663,00"_s},
+                                                 {u"308"_s, u"408,00"_s},
+                                                 {u"313"_s, u"1000,00"_s},
+                                                 {u"314"_s, u"200,00"_s}}));
+        const auto on = [&](const QString& label) {
+            const auto amount = kx::test::lastAmountOn(report, label, u',', u' ');
+            return amount ? amount->toText(2) : u"none"_s;
+        };
+        const auto field = [&](const QString& code) {
+            return kx::core::TekstiRahaksi(filed.value(code)).toText(2);
+        };
+        EXPECT_EQ(on(u"Myynti yhteensä"_s), field(u"301"_s));
+        EXPECT_EQ(on(u"Tavaraostot muista EU-maista"_s), field(u"305"_s));
+        EXPECT_EQ(on(u"Palveluostot muista EU-maista"_s), field(u"306"_s));
+        EXPECT_EQ(on(u"Verokauden vähennettävä vero"_s), field(u"307"_s));
+        EXPECT_EQ(on(u"Maksettava vero"_s), field(u"308"_s));
+        // The VAT accounts before the settlement: the output VAT on 2939,
+        // the deductible on 1763.
+        EXPECT_EQ(rows(u"SELECT Tili, Sum([Vienti mk]) FROM Päiväkirja WHERE Tili IN ('1763', "
+                       "'2939') AND Tosite < 8 GROUP BY Tili ORDER BY Tili"_s),
+                  (QStringList{u"1763|"_s + field(u"307"_s),
+                               u"2939|-"_s + (kx::core::TekstiRahaksi(filed.value(u"301"_s)) +
+                                              kx::core::TekstiRahaksi(filed.value(u"305"_s)) +
+                                              kx::core::TekstiRahaksi(filed.value(u"306"_s)))
+                                                 .toText(2)}));
+    }
+};
+
+TEST_F(KirjaVatMonth, TheReturnTheReportAndTheVatAccountsGiveOneVatBeforeAndAfterTheSettlement) {
+    ASSERT_TRUE(start(u"KIRJA_alv"_s));
+    newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, u"2026"_s, u"Alvkirja Oy"_s);
+    ASSERT_TRUE(kx::core::TietokantaPolku.contains(u"2026"_s)) << toldSoFar().toStdString();
+    bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(typeDecember(w));
+    EXPECT_EQ(rows(u"SELECT Tyvikoodi, Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite = 7 GROUP BY "
+                   "Tyvikoodi ORDER BY Tyvikoodi"_s),
+              (QStringList{u"301|-255.00"_s, u"305|-255.00"_s, u"307|255.00"_s, u"391|255.00"_s}))
+        << toldSoFar().toStdString();
+
+    // The return computed without the software producer's business ID
+    // (whatever an earlier walk of this run saved).
+    ASSERT_NO_FATAL_FAILURE(typeProducerId(QString()));
+    Omavero* vat = openOmavero();
+    ASSERT_NE(vat, nullptr) << toldSoFar().toStdString();
+    prompts().clear();
+    const QMap<QString, QString> filed = fetch(vat);
+    EXPECT_FALSE(wasTold(u"Ohjelmiston tuottajan"_s)) << toldSoFar().toStdString();
+    kx::test::keepPicture(*vat, "kirja_road_omavero_december.png", vat->size());
+    const QString report = vatReport();
+    expectOneVat(report, filed);
+    // The report by account ends as the return does.
+    kx::test::removePdfs(folder());
+    kx::test::expectLinesInOrder(
+        reportText({u"Raportit"_s, u"Arvonlisäverolaskelma tileittäin"_s}, u"1.12.2026"_s,
+                   u"31.12.2026"_s),
+        {u"3000 Myynti 25,5 % 3 000,00 765,00"_s, u"4000 Ostot 25,5 % 400,00 102,00"_s,
+         u"Palveluostot muista EU-maista 200,00 51,00"_s, u"Verokauden vähennettävä vero 663,00"_s,
+         u"Maksettava vero 408,00"_s});
+
+    // The settlement: the VAT accounts emptied onto the VAT payable account.
+    activate(*w);
+    typeVoucher(w, {u"31.12.2026",
+                    {{u"2939", u"1071", u""}, {u"1763", u"", u"663"}, {u"2940", u"", u"408"}}});
+    EXPECT_EQ(rows(u"SELECT Tili, Tyvikoodi, [Vienti mk] FROM Päiväkirja WHERE Tosite = 8 ORDER "
+                   "BY Rivi"_s),
+              (QStringList{u"2939||1071.00"_s, u"1763||-663.00"_s, u"2940||-408.00"_s}));
+    activate(*vat);
+    EXPECT_EQ(fetch(vat), filed);
+    EXPECT_EQ(vatReport(), report);
+
+    // Saved to a file without the producer: the file has no 014 line.
+    prompts().clear();
+    click(vat->cmdTallenna);
+    QFile saved(vat->Text0->text());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << toldSoFar().toStdString();
+    const QString text = QString::fromLatin1(saved.readAll());
+    EXPECT_TRUE(text.contains(u"\r\n308:408,00\r\n"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"014:"_s)) << text.toStdString();
+    saved.close();
+
+    // Only sending needs the producer, and the refusal says where it is set;
+    // once saved in the settings the open window uses it.
+    prompts().clear();
+    click(vat->cmdSendByVeroAPI);
+    EXPECT_TRUE(
+        wasTold(u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
+                "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s))
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeProducerId(u"2345678-0"_s));
+    ASSERT_TRUE(activate(*vat));
+    prompts().clear();
+    click(vat->cmdSendByVeroAPI);
+    EXPECT_FALSE(wasTold(u"Ohjelmiston tuottajan"_s)) << toldSoFar().toStdString();
+    // The filing goes on to its next check.
+    EXPECT_TRUE(wasTold(u"Yhteyshenkilö ja/tai puhelinnumero puuttuu."_s))
+        << toldSoFar().toStdString();
+    bool named = false;
+    for (const kx::filings::efiling::RecordRow& r : vat->gridRows())
+        if (r.code == u"014") named = r.value == u"2345678-0_KP";
+    EXPECT_TRUE(named);
     closeWindow(vat);
     kx::test::expectRoadInvariants(prompts());
 }

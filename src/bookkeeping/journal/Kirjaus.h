@@ -245,6 +245,7 @@ class Kirjaus : public QWidget {
     bool rowDateAccepted(int row);
     void keepOneSide(int col, int row);
     void rowEdited(int col, int row);
+    void giveOwnVatCodes(int edited);
     // Ends the edit of the active cell without the end-of-edit rules, for a
     // pick that writes the cell itself; whether the typing changed the cell.
     bool endTypingQuietly();
@@ -294,8 +295,8 @@ class Kirjaus : public QWidget {
     QString tag_;
     QString listTag_, listTip_;
     QString viewTag_;
-    QString previousDate_;     // the voucher date a refused entry returns to
-    bool dateChanged_ = false; // the date box typed in since it was last checked
+    QString previousDate_;              // the voucher date a refused entry returns to
+    bool dateChanged_ = false;          // the date box typed in since it was last checked
     std::map<QString, QString> chart_;  // account number -> name
 };
 

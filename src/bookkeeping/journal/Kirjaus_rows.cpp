@@ -3,8 +3,8 @@
 // removal of the last voucher, a new voucher, the date keys, the recurring
 // transactions, the column menus and the closing.
 
-#include "bookkeeping/journal/Kirjaus.h"
 #include "bookkeeping/companies/balance_check.h"
+#include "bookkeeping/journal/Kirjaus.h"
 #include "bookkeeping/journal/pick_lists.h"
 #include "bookkeeping/journal/recurring.h"
 #include "bookkeeping/journal/vat_accounts.h"
@@ -139,12 +139,7 @@ void Kirjaus::keepOneSide(int col, int row) {
 
 void Kirjaus::rowEdited(int col, int row) {
     try {
-        // A VAT row typed without a code gets its VAT account's code, so the
-        // voucher counts as one with its VAT on a row of its own.
-        if (col == VcAccount && Spread1->text(VcCode, row).trimmed().isEmpty()) {
-            const QString code = vatRowCodeOf(KirjausKanta, *names, Spread1->text(VcAccount, row));
-            if (!code.isEmpty()) Spread1->setText(VcCode, row, code);
-        }
+        if (amountColumn(col)) giveOwnVatCodes(row);
         if (amountColumn(col)) {
             PaivitaMuutosTilille(row);
             LaskeSummat();
@@ -154,6 +149,31 @@ void Kirjaus::rowEdited(int col, int row) {
         core::KasitteleVirhe(e);
     }
     if (Spread1->isChanged()) tbTallenna->setEnabled(true);
+}
+
+void Kirjaus::giveOwnVatCodes(int edited) {
+    // A VAT row typed without a code gets its VAT account's code, so the
+    // voucher counts as one with its VAT on a row of its own; in a VAT
+    // settlement the VAT rows take none. The voucher decides, so a row typed
+    // later may change the code an earlier row took by itself (never one the
+    // user typed), and that row is stored again.
+    QList<VoucherVatRow> rows;
+    const int last = Spread1->lastDataRow();
+    for (int r = 1; r <= last; ++r)
+        rows.append(
+            {Spread1->text(VcAccount, r), core::TekstiRahaksi(Spread1->value(VcDebit, r)) -
+                                              core::TekstiRahaksi(Spread1->value(VcCredit, r))});
+    const QList<OwnVatCode> codes = ownVatCodes(KirjausKanta, *names, rows);
+    for (int r = 1; r <= static_cast<int>(codes.size()); ++r) {
+        const OwnVatCode& own = codes[r - 1];
+        if (own.accountCode.isEmpty()) continue;
+        const QString current = Spread1->text(VcCode, r).trimmed();
+        if (current == own.code || (!current.isEmpty() && current != own.accountCode)) continue;
+        Spread1->setText(VcCode, r, own.code);
+        if (r == edited) continue;
+        int stored = r;
+        TallennaVienti(stored);
+    }
 }
 
 VoucherRow Kirjaus::gridRow(int row) const {
@@ -225,8 +245,7 @@ QList<int> Kirjaus::unwrittenRows() const {
     for (int r = 1; r <= last; ++r) {
         const VoucherRow row = gridRow(r);
         if (!postsSomething(row)) continue;
-        if (row[VcId].trimmed().toInt() <= 0 || !chart_.count(row[VcAccount].trimmed()))
-            out << r;
+        if (row[VcId].trimmed().toInt() <= 0 || !chart_.count(row[VcAccount].trimmed())) out << r;
     }
     return out;
 }

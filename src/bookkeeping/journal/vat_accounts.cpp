@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
 
+#include <QHash>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,7 +54,7 @@ QString* finnishRole(VatAccounts& v, const QString& code) {
 
 QString* englishRole(VatAccounts& v, const QString& code) {
     static const QMap<QString, QString VatAccounts::*> roles = {
-        {u"VO1"_s, &VatAccounts::MyyntiAlvTili}, {u"VO2"_s, &VatAccounts::MyyntiAlvTili2},
+        {u"VO1"_s, &VatAccounts::MyyntiAlvTili},  {u"VO2"_s, &VatAccounts::MyyntiAlvTili2},
         {u"VO3"_s, &VatAccounts::MyyntiAlvTili3}, {u"VOE"_s, &VatAccounts::EuMyyntiAlvTili},
         {u"VI1"_s, &VatAccounts::OstoAlvTili},    {u"VI2"_s, &VatAccounts::OstoAlvTili2},
         {u"VI3"_s, &VatAccounts::OstoAlvTili3},
@@ -82,11 +83,12 @@ VatAccounts findVatAccounts(Database& db, bool english) {
         for (; !rs.eof(); rs.moveNext()) {
             const QString code = fieldText(rs, u"accountcode"_s);
             if (QString* role = englishRole(v, code)) *role = fieldText(rs, u"account"_s);
-            const double rate = rs.value(u"vatrate"_s).isNull() ? 0 : rs.value(u"vatrate"_s).toDouble();
+            const double rate =
+                rs.value(u"vatrate"_s).isNull() ? 0 : rs.value(u"vatrate"_s).toDouble();
             if (rate <= 0 || rate >= 100)
-                core::TranslMsgBox(u"Check VAT percent on account "_s + fieldText(rs, u"account"_s) +
-                                       u"  "_s + fieldText(rs, u"accountname"_s) + u", VAT code  "_s +
-                                       code,
+                core::TranslMsgBox(u"Check VAT percent on account "_s +
+                                       fieldText(rs, u"account"_s) + u"  "_s +
+                                       fieldText(rs, u"accountname"_s) + u", VAT code  "_s + code,
                                    style::Exclamation);
         }
         fillCommonFallbacks(v);
@@ -115,22 +117,71 @@ VatAccounts findVatAccounts(Database& db, bool english) {
 }
 
 QStringList vatPostingCodes(bool english) {
-    return english ? QStringList{u"VO1"_s, u"VO2"_s, u"VO3"_s, u"VOE"_s, u"VI1"_s, u"VI2"_s,
-                                 u"VI3"_s}
-                   : QStringList{u"201"_s, u"202"_s, u"203"_s, u"205"_s, u"206"_s, u"207"_s,
-                                 u"208"_s, u"301"_s, u"302"_s, u"303"_s, u"305"_s, u"306"_s,
-                                 u"307"_s, u"3072"_s, u"3073"_s, u"318"_s};
+    return english
+               ? QStringList{u"VO1"_s, u"VO2"_s, u"VO3"_s, u"VOE"_s, u"VI1"_s, u"VI2"_s, u"VI3"_s}
+               : QStringList{u"201"_s, u"202"_s,  u"203"_s,  u"205"_s, u"206"_s, u"207"_s,
+                             u"208"_s, u"301"_s,  u"302"_s,  u"303"_s, u"305"_s, u"306"_s,
+                             u"307"_s, u"3072"_s, u"3073"_s, u"318"_s};
 }
 
-QString vatRowCodeOf(Database& db, const JournalNames& n, const QString& account) {
-    if (account.trimmed().isEmpty()) return {};
-    Recordset rs = db.openRecordset(
-        u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(sqlName(n.accountCode), sqlName(n.chart),
-                                               sqlName(n.account)),
-        RecordsetType::Snapshot, {account.trimmed()});
-    if (rs.eof()) return {};
-    const QString code = rs.text(0).trimmed();
-    return vatPostingCodes(n.english).contains(code) ? code : QString();
+namespace {
+
+// The VAT-row codes of output VAT (the tax on sales and on acquisitions);
+// the others are deductible input VAT.
+bool outputVatCode(const QString& code) {
+    static const QStringList codes = {u"201"_s, u"202"_s, u"203"_s, u"205"_s, u"301"_s,
+                                      u"302"_s, u"303"_s, u"305"_s, u"306"_s, u"318"_s,
+                                      u"VO1"_s, u"VO2"_s, u"VO3"_s, u"VOE"_s};
+    return codes.contains(code);
+}
+
+}  // namespace
+
+QList<OwnVatCode> ownVatCodes(Database& db, const JournalNames& n,
+                              const QList<VoucherVatRow>& rows) {
+    struct Account {
+        QString vatCode;
+        bool holdsVat = false;  // a code or a rate: a VAT, sales or purchase account
+    };
+    QHash<QString, Account> chart;
+    const auto lookUp = [&](const QString& account) -> Account {
+        const auto found = chart.constFind(account);
+        if (found != chart.cend()) return *found;
+        Account a;
+        Recordset rs = db.openRecordset(
+            u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(sqlName(n.accountCode), sqlName(n.vatRate),
+                                                        sqlName(n.chart), sqlName(n.account)),
+            RecordsetType::Snapshot, {account});
+        if (!rs.eof()) {
+            const QString code = rs.text(0).trimmed();
+            if (vatPostingCodes(n.english).contains(code)) a.vatCode = code;
+            a.holdsVat = !code.isEmpty() || (!rs.value(1).isNull() && rs.value(1).toDouble() != 0);
+        }
+        chart.insert(account, a);
+        return a;
+    };
+    QList<OwnVatCode> out;
+    bool anyVat = false, allLower = true, plainOnly = true;
+    QString other;  // the one account of the rows that are no VAT rows
+    for (const VoucherVatRow& row : rows) {
+        const QString account = row.account.trimmed();
+        const Account a = account.isEmpty() ? Account{} : lookUp(account);
+        out.append({a.vatCode, a.vatCode});
+        if (account.isEmpty() || row.amount.isZero()) continue;
+        if (!a.vatCode.isEmpty()) {
+            anyVat = true;
+            const bool lowers =
+                outputVatCode(a.vatCode) ? !row.amount.isNegative() : row.amount.isNegative();
+            if (!lowers) allLower = false;
+        } else if (a.holdsVat || (!other.isEmpty() && other != account)) {
+            plainOnly = false;
+        } else {
+            other = account;
+        }
+    }
+    if (anyVat && allLower && plainOnly)
+        for (OwnVatCode& c : out) c.code.clear();
+    return out;
 }
 
 QStringList rowCodeList(bool english) {
@@ -234,10 +285,9 @@ AccountPickList TilitHakulistaan(Database& db, const JournalNames& n, bool showA
         sqlName(n.chart));
     const QString inUse =
         u"SELECT %1, %2, %3, %4 FROM %5 WHERE %4 = 'T' OR %6 <> 0 OR %7 <> 0 OR %8 <> 0 OR "
-        "%9 <> 0 ORDER BY %1"_s.arg(sqlName(n.account), sqlName(n.accountName),
-                                    sqlName(n.vatRate), sqlName(n.usage), sqlName(n.chart),
-                                    sqlName(n.opening), sqlName(n.debit), sqlName(n.credit),
-                                    sqlName(n.balance));
+        "%9 <> 0 ORDER BY %1"_s.arg(sqlName(n.account), sqlName(n.accountName), sqlName(n.vatRate),
+                                    sqlName(n.usage), sqlName(n.chart), sqlName(n.opening),
+                                    sqlName(n.debit), sqlName(n.credit), sqlName(n.balance));
     Recordset rs = db.openRecordset(showAll ? all : inUse, RecordsetType::Snapshot);
     if (!showAll && rs.recordCount() < 20) rs = db.openRecordset(all, RecordsetType::Snapshot);
     AccountPickList list;

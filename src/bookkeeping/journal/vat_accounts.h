@@ -7,6 +7,7 @@
 
 #include "bookkeeping/journal/journal_names.h"
 #include "platform/db/database.h"
+#include "platform/money.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,11 +31,28 @@ VatAccounts findVatAccounts(platform::db::Database& db, bool english);
 // one carries its VAT on rows of its own, and its other rows are net.
 QStringList vatPostingCodes(bool english);
 
-// The code a row typed on the account gets when the user gave none: the
-// account's own code when it is a VAT-row code (the VAT accounts' codes),
-// so that a VAT row typed without a code counts as the VAT row it is;
-// empty for any other account.
-QString vatRowCodeOf(platform::db::Database& db, const JournalNames& n, const QString& account);
+// One row of a voucher as its VAT codes see it: the account and the amount,
+// debit positive (zero while no amount is typed).
+struct VoucherVatRow {
+    QString account;
+    platform::Money amount;
+};
+// What a row takes by itself: accountCode is its account's VAT-row code
+// (empty for an account that holds no VAT), code the code the row gets
+// when the user gave none.
+struct OwnVatCode {
+    QString accountCode;
+    QString code;
+};
+// The codes of a voucher's rows. A VAT row takes its account's code, except
+// in a voucher that only moves VAT between the VAT accounts and the VAT
+// payable account: every VAT row there lowers its account (output VAT
+// debited, input VAT credited) and the other rows lie on one account that
+// holds no VAT and is no sale or purchase. Such a settlement is no VAT of a
+// sale or purchase, and its rows take no code, so the VAT return is the
+// same before and after it. Rows without an amount do not decide.
+QList<OwnVatCode> ownVatCodes(platform::db::Database& db, const JournalNames& n,
+                              const QList<VoucherVatRow>& rows);
 
 // The row-code pick list: tax-reporting codes (Finnish, 31 rows) or VAT
 // codes (English, 19 rows), empty rows between the groups.
@@ -59,8 +77,7 @@ struct AccountPickList {
 };
 // showAll: every account; otherwise the accounts in use and the "T"
 // accounts, or the whole chart when fewer than 20 are in use.
-AccountPickList TilitHakulistaan(platform::db::Database& db, const JournalNames& n,
-                                 bool showAll);
+AccountPickList TilitHakulistaan(platform::db::Database& db, const JournalNames& n, bool showAll);
 
 // " 24%" after the name: the VAT percentage in the locale's "#.##" form,
 // empty for 0 or when the name already holds the percentage.

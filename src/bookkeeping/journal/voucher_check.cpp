@@ -54,7 +54,7 @@ VoucherCheck TarkistaTosite(Database& db, const JournalNames& n, const VoucherHe
     // As the difference box shows it: two decimals.
     if (!c.sums.difference.rounded(2, Rounding::HalfAwayFromZero).isZero()) {
         showJournalMessage(n, u"Tositeessa on kirjausero. Tarkista viennit"_s,
-                    u"The entry is unbalanced. Please check line items."_s);
+                           u"The entry is unbalanced. Please check line items."_s);
         return c;
     }
     const QDate voucherDate = core::parseDateText(header.date.trimmed());
@@ -78,15 +78,16 @@ VoucherCheck TarkistaTosite(Database& db, const JournalNames& n, const VoucherHe
             if (!d.isValid() || d.month() != voucherDate.month() ||
                 d.year() != voucherDate.year()) {
                 showJournalMessage(n, u"Tarkista viennin päiväys "_s + r[VcDate] + u'.',
-                            u"Please check entry date "_s + r[VcDate] + u'.');
+                                   u"Please check entry date "_s + r[VcDate] + u'.');
                 c.failedRow = i + 1;
                 return c;
             }
         }
         const QString account = r[VcAccount];
         if (!account.isEmpty() && !inChart(db, n, account)) {
-            showJournalMessage(n, u"Tiliä "_s + account + u" ei löydy!  Vientiä ei voi tallentaa."_s,
-                        u"Account "_s + account + u" not found! Cannot save entry."_s);
+            showJournalMessage(n,
+                               u"Tiliä "_s + account + u" ei löydy!  Vientiä ei voi tallentaa."_s,
+                               u"Account "_s + account + u" not found! Cannot save entry."_s);
             c.failedRow = i + 1;
             return c;
         }
@@ -102,8 +103,8 @@ QString monthKey(const QDate& date) {
 
 AccountingPeriod readAccountingPeriod(Database& db, const JournalNames& n) {
     AccountingPeriod p;
-    Recordset rs = db.openRecordset(u"SELECT * FROM %1"_s.arg(sqlName(n.company)),
-                                    RecordsetType::Snapshot);
+    Recordset rs =
+        db.openRecordset(u"SELECT * FROM %1"_s.arg(sqlName(n.company)), RecordsetType::Snapshot);
     if (!rs.eof()) {
         p.first = rs.value(n.periodStart).toDate();
         p.last = rs.value(n.periodEnd).toDate();
@@ -134,16 +135,22 @@ bool TarkistaTositePvm(const QString& dateText, const QString& alkuKuukausi,
         const int key = d.year() * 100 + d.month();
         if (key >= alkuKuukausi.toInt() && key <= loppuKuukausi.toInt()) return true;
     }
-    if (core::englishEdition())
-        core::TranslMsgBox(u"Entry Date is incorrect. The accounting period is defined between: "_s +
-                               alkuKuukausi + u'-' + loppuKuukausi,
+    if (core::englishEdition()) {
+        // The period's months as the user writes dates: its first and its
+        // last day ("between: 202701-202712" read as nothing a user types).
+        const QDate first(alkuKuukausi.toInt() / 100, alkuKuukausi.toInt() % 100, 1);
+        const QDate lastMonth(loppuKuukausi.toInt() / 100, loppuKuukausi.toInt() % 100, 1);
+        const QDate last = lastMonth.isValid() ? lastMonth.addMonths(1).addDays(-1) : QDate();
+        core::TranslMsgBox(u"Entry date is incorrect. The accounting period runs from "_s +
+                               shortDate(first) + u" to "_s + shortDate(last) + u"."_s,
                            style::Information);
-    else
-        platform::ui::MsgBox(u"Tositteen päiväys tai tilivuoden rajaus virheellinen.\r\n\r\n"_s
-                             u"Tositteen päiväys: "_s +
-                                 dateText + u"\r\nTilivuosi rajattu ajalle: "_s + alkuKuukausi +
-                                 u'-' + loppuKuukausi,
-                             style::Information);
+    } else
+        platform::ui::MsgBox(
+            u"Tositteen päiväys tai tilivuoden rajaus virheellinen.\r\n\r\n"_s
+            u"Tositteen päiväys: "_s +
+                dateText + u"\r\nTilivuosi rajattu ajalle: "_s + alkuKuukausi + u'-' +
+                loppuKuukausi,
+            style::Information);
     return false;
 }
 

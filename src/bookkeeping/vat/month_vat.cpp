@@ -55,9 +55,9 @@ struct VariantDef {
     QStringList postedCodes;       // VAT already posted, by return code
     QStringList settledCodes;      // their vouchers stay out of the gross sums
     const char16_t* rowType;
-    bool lookup;                   // descriptions from Vientiselitteet
-    bool rateOnVatRow;             // the VAT-account row takes the last rate text
-    int deductibleBucket;          // takes the reverse-charge totals off; 0 none
+    bool lookup;           // descriptions from Vientiselitteet
+    bool rateOnVatRow;     // the VAT-account row takes the last rate text
+    int deductibleBucket;  // takes the reverse-charge totals off; 0 none
     std::vector<int> reverseBuckets;
 };
 
@@ -76,21 +76,30 @@ const VariantDef& def(Variant v) {
          {u"332", u"Suoritettava alv, marg.vero", &VatAccounts::MarginaaliAlvTili2},
          {u"333", u"Suoritettava alv, marg.vero", &VatAccounts::MarginaaliAlvTili3},
          {u"304", u"Alv tavaraostoista EU:n ulkopuolelta", nullptr}},
-        {{u"MYYNTI", 1, Rule::Gross, u"391"},   {u"MYYNTI2", 2, Rule::Gross, u"391"},
-         {u"MYYNTI3", 3, Rule::Gross, u"391"},  {u"OSTOT", 6, Rule::Gross, u"392"},
-         {u"OSTOT2", 7, Rule::Gross, u"392"},   {u"OSTOT3", 8, Rule::Gross, u"392"},
-         {u"MYYNTIM", 10, Rule::Gross, u"391"}, {u"MYYNTI2M", 11, Rule::Gross, u"392"},
-         {u"MYYNTI3M", 12, Rule::Gross, u"393"}, {u"OSTOTM", 10, Rule::Gross, u"391"},
-         {u"OSTOT2M", 11, Rule::Gross, u"392"}, {u"OSTOT3M", 12, Rule::Gross, u"393"},
-         {u"313", 4, Rule::ReverseCharge, u""}, {u"314", 5, Rule::ReverseCharge, u""},
-         {u"310", 13, Rule::ReverseCharge, u""}, {u"320", 9, Rule::ReverseCharge, u""},
-         {u"311", 0, Rule::Nothing, u""},       {u"312", 0, Rule::Nothing, u""}},
+        {{u"MYYNTI", 1, Rule::Gross, u"391"},
+         {u"MYYNTI2", 2, Rule::Gross, u"391"},
+         {u"MYYNTI3", 3, Rule::Gross, u"391"},
+         {u"OSTOT", 6, Rule::Gross, u"392"},
+         {u"OSTOT2", 7, Rule::Gross, u"392"},
+         {u"OSTOT3", 8, Rule::Gross, u"392"},
+         {u"MYYNTIM", 10, Rule::Gross, u"391"},
+         {u"MYYNTI2M", 11, Rule::Gross, u"392"},
+         {u"MYYNTI3M", 12, Rule::Gross, u"393"},
+         {u"OSTOTM", 10, Rule::Gross, u"391"},
+         {u"OSTOT2M", 11, Rule::Gross, u"392"},
+         {u"OSTOT3M", 12, Rule::Gross, u"393"},
+         {u"313", 4, Rule::ReverseCharge, u""},
+         {u"314", 5, Rule::ReverseCharge, u""},
+         {u"310", 13, Rule::ReverseCharge, u""},
+         {u"320", 9, Rule::ReverseCharge, u""},
+         {u"311", 0, Rule::Nothing, u""},
+         {u"312", 0, Rule::Nothing, u""}},
         {u"399"_s, u"391"_s, u"392"_s, u"393"_s},
         {u"391"_s, u"392"_s},
-        {u"301"_s, u"302"_s, u"303"_s, u"304"_s, u"305"_s, u"306"_s, u"307"_s, u"3072"_s,
-         u"3073"_s, u"318"_s, u"331"_s, u"332"_s, u"333"_s},
-        {u"301"_s, u"302"_s, u"303"_s, u"307"_s, u"3072"_s, u"3073"_s, u"304"_s, u"305"_s,
-         u"306"_s, u"331"_s, u"332"_s, u"333"_s},
+        {u"301"_s, u"302"_s, u"303"_s, u"304"_s, u"305"_s, u"306"_s, u"307"_s, u"3072"_s, u"3073"_s,
+         u"318"_s, u"331"_s, u"332"_s, u"333"_s},
+        {u"301"_s, u"302"_s, u"303"_s, u"307"_s, u"3072"_s, u"3073"_s, u"304"_s, u"305"_s, u"306"_s,
+         u"331"_s, u"332"_s, u"333"_s},
         u"8",
         true,
         false,
@@ -149,9 +158,12 @@ const VariantDef& def(Variant v) {
         5,
         {4}};
     switch (v) {
-        case Variant::From2010: return from2010;
-        case Variant::Before2010: return before2010;
-        case Variant::English: return english;
+        case Variant::From2010:
+            return from2010;
+        case Variant::Before2010:
+            return before2010;
+        case Variant::English:
+            return english;
     }
     return from2010;
 }
@@ -193,11 +205,10 @@ MonthJournal readMonthJournal(platform::db::Database& db, const JournalNames& n,
     // Every row of the month: the posted VAT by code and the settled vouchers.
     QSet<qint64> settled;
     {
-        Recordset rs = db.openRecordset(
-            u"SELECT %1, %2, %3 FROM %4 WHERE %5 >= ? AND %5 < ?"_s.arg(
-                sqlName(n.voucher), sqlName(n.code), sqlName(n.amount), sqlName(n.journal),
-                sqlName(n.date)),
-            RecordsetType::Snapshot, range);
+        Recordset rs = db.openRecordset(u"SELECT %1, %2, %3 FROM %4 WHERE %5 >= ? AND %5 < ?"_s.arg(
+                                            sqlName(n.voucher), sqlName(n.code), sqlName(n.amount),
+                                            sqlName(n.journal), sqlName(n.date)),
+                                        RecordsetType::Snapshot, range);
         for (; !rs.eof(); rs.moveNext()) {
             const QString code = rs.text(1);
             if (d.postedCodes.contains(code)) out.posted[code] += rs.money(2);
@@ -209,10 +220,10 @@ MonthJournal readMonthJournal(platform::db::Database& db, const JournalNames& n,
     std::map<GroupKey, Money> gross, moved;
     Recordset rs = db.openRecordset(
         u"SELECT j.%1, j.%2, j.%3, j.%4, j.%5, t.%6, t.%7, j.%8 FROM %9 AS j, %10 AS t "
-        "WHERE j.%1 = t.%11 AND t.%7 > 0 AND j.%12 >= ? AND j.%12 < ?"_s.arg(
-            sqlName(n.jAccount), sqlName(n.costCentre), sqlName(n.project), sqlName(n.code),
-            sqlName(n.voucher), sqlName(n.accountCode), sqlName(n.vatRate), sqlName(n.amount),
-            sqlName(n.journal))
+        "WHERE j.%1 = t.%11 AND t.%7 > 0 AND j.%12 >= ? AND j.%12 < ?"_s
+            .arg(sqlName(n.jAccount), sqlName(n.costCentre), sqlName(n.project), sqlName(n.code),
+                 sqlName(n.voucher), sqlName(n.accountCode), sqlName(n.vatRate), sqlName(n.amount),
+                 sqlName(n.journal))
             .arg(sqlName(n.chart), sqlName(n.account), sqlName(n.date)),
         RecordsetType::Snapshot, range);
     for (; !rs.eof(); rs.moveNext()) {
@@ -253,8 +264,12 @@ Settlement settle(Variant variant, const MonthJournal& month, const VatAccounts&
     };
     std::vector<Bucket> buckets;
     for (const BucketDef& b : d.buckets) {
-        Bucket k{QString::fromUtf16(b.code), QString::fromUtf16(b.description),
-                 b.account ? accounts.*(b.account) : QString(), {}, {}, {}};
+        Bucket k{QString::fromUtf16(b.code),
+                 QString::fromUtf16(b.description),
+                 b.account ? accounts.*(b.account) : QString(),
+                 {},
+                 {},
+                 {}};
         const QString looked = month.descriptions.value(k.code);
         if (d.lookup && !looked.isEmpty()) k.description = looked;
         k.rateText = k.description;
@@ -306,7 +321,8 @@ Settlement settle(Variant variant, const MonthJournal& month, const VatAccounts&
     }
     if (d.deductibleBucket > 0) {
         Bucket& deductible = buckets[static_cast<size_t>(d.deductibleBucket - 1)];
-        for (int i : d.reverseBuckets) deductible.total -= buckets[static_cast<size_t>(i - 1)].total;
+        for (int i : d.reverseBuckets)
+            deductible.total -= buckets[static_cast<size_t>(i - 1)].total;
     }
     for (const Bucket& b : buckets) {
         if (b.total == Money()) continue;
@@ -346,26 +362,34 @@ MonthVatRun KirjaaKuukaudenAlv(platform::db::Database& db, const JournalNames& n
     run.dateText = in.dateText;
     run.voucherType = in.voucherType;
     const bool english = n.english;
-    const Texts t = english
-        ? Texts{u"Calculate and post VAT"_s, u"Entry date error."_s, u"Please select new entry."_s,
-                u"VAT calculation. Month "_s,
-                u"VAT is already calculated and posted. This action checks VAT and adds new VAT "
-                "entries if necessary.\n\nContinue?"_s,
-                u"Taxable sales and/or purchases not found or VAT is already posted."_s,
-                u"The chart has no account for output VAT at the standard rate (code VO1)."_s}
-        : Texts{u"Arvonlisäveron kirjaus"_s, u"Tositepäivä virheellinen."_s,
-                u"Siirry ensin uuden tositteen kirjaukseen."_s, u"Arvonlisäveron kirjaus. Kuukausi "_s,
-                u"Arvonlisäveroa on jo kirjattu. Tämä ohjelma tekee tarvittaessa arvonlisäveron "
-                "lisäkirjauksen.\n\nJatketaanko?"_s,
-                u"Verollisia myyntejä ja/tai ostoja ei löydy tai arvonlisävero on jo kirjattu."_s,
-                u"Tilikartassa ei ole suoritettavan arvonlisäveron tiliä (tilikoodi 201 tai 301). "
-                "Arvonlisäveroa ei kirjattu."_s};
+    const Texts t =
+        english
+            ? Texts{u"Calculate and post VAT"_s,
+                    u"Entry date error."_s,
+                    u"Please select new entry."_s,
+                    u"VAT calculation. Month "_s,
+                    u"VAT is already calculated and posted. This action checks VAT and adds new "
+                    u"VAT "
+                    "entries if necessary.\n\nContinue?"_s,
+                    u"Taxable sales and/or purchases not found or VAT is already posted."_s,
+                    u"The chart has no account for output VAT at the standard rate (code VO1)."_s}
+            : Texts{
+                  u"Arvonlisäveron kirjaus"_s,
+                  u"Tositepäivä virheellinen."_s,
+                  u"Siirry ensin uuden tositteen kirjaukseen."_s,
+                  u"Arvonlisäveron kirjaus. Kuukausi "_s,
+                  u"Arvonlisäveroa on jo kirjattu. Tämä ohjelma tekee tarvittaessa arvonlisäveron "
+                  "lisäkirjauksen.\n\nJatketaanko?"_s,
+                  u"Verollisia myyntejä ja/tai ostoja ei löydy tai arvonlisävero on jo kirjattu."_s,
+                  u"Tilikartassa ei ole suoritettavan arvonlisäveron tiliä (tilikoodi 201 tai "
+                  u"301). "
+                  "Arvonlisäveroa ei kirjattu."_s};
     const QDate date = core::parseDateText(in.dateText.trimmed());
     if (!date.isValid()) {
         ask(t, english, t.badDate, style::Information);
         return run;
     }
-    const Variant variant = english             ? Variant::English
+    const Variant variant = english               ? Variant::English
                             : date.year() >= 2010 ? Variant::From2010
                                                   : Variant::Before2010;
     if (in.gridHasRows) {
@@ -376,7 +400,12 @@ MonthVatRun KirjaaKuukaudenAlv(platform::db::Database& db, const JournalNames& n
     if (ask(t, english, t.confirm + monthText, style::OkCancel | style::Information) !=
         platform::ui::answer::Ok)
         return run;
-    run.dateText = core::KuunViimeinenPaiva(in.dateText.trimmed());
+    // The month's last day; the English edition writes it as the user
+    // writes dates ("31/12/2026"), as its other date boxes show them.
+    run.dateText =
+        english ? core::userLocale().toString(QDate(date.year(), date.month(), date.daysInMonth()),
+                                              core::GetShortDateFormat())
+                : core::KuunViimeinenPaiva(in.dateText.trimmed());
     // Every VAT-account row may fall back on the general rate's account.
     if (accounts.MyyntiAlvTili.isEmpty()) {
         ask(t, english, t.noAccount, style::Information);
@@ -386,8 +415,7 @@ MonthVatRun KirjaaKuukaudenAlv(platform::db::Database& db, const JournalNames& n
     const MonthJournal month = readMonthJournal(db, n, variant, date.year(), date.month());
     for (auto it = month.posted.cbegin(); it != month.posted.cend(); ++it) {
         if (it.value() == Money()) continue;
-        if (ask(t, english, t.already, style::YesNo | style::Question) !=
-            platform::ui::answer::Yes)
+        if (ask(t, english, t.already, style::YesNo | style::Question) != platform::ui::answer::Yes)
             return run;
         break;
     }

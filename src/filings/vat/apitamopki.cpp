@@ -159,8 +159,10 @@ ApiTamoExchange SendApiTamoPKI(VatWindow window, const VatSettings& settings,
     const QString host = login.developer ? settings.developerRelayHost : relay;
     const QString path = login.developer ? u'/' + hostOf(relay) + kApiTamoPath : kApiTamoPath;
     const QString serviceHost = login.test ? settings.apiTestHost : settings.apiProductionHost;
-    // Nothing goes to a relay the user has not set.
-    QString refusal = runtime::relayHostRefusal(login.developer ? host : relay);
+    // Nothing goes to a relay the user has not set, nor without the
+    // software producer the records name.
+    QString refusal = runtime::softwareProducerRefusal(settings.producerId);
+    if (refusal.isEmpty()) refusal = runtime::relayHostRefusal(login.developer ? host : relay);
     if (refusal.isEmpty())
         refusal = runtime::serviceAddressRefusal(
             serviceHost, u"Alv"_s, login.test ? u"ApiTestipalvelu"_s : u"ApiTuotantopalvelu"_s);

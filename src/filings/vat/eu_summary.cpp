@@ -8,7 +8,6 @@
 #include "core/xml_text.h"
 #include "platform/db/recordset.h"
 #include "runtime/json_reader.h"
-#include "runtime/service_settings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -210,21 +209,15 @@ EuSummary MuodostaYhteenvetoilmoitus(db::Database& database, const EuSummaryRequ
         result.warning = true;
         return result;
     }
-    if (const QString refusal = runtime::softwareProducerRefusal(request.producerId);
-        !refusal.isEmpty()) {
-        result.refusal = refusal;
-        result.warning = true;
-        return result;
-    }
-    const QStringList header = {u"VSRALVYV"_s,
-                                request.clock.toString(u"ddMMyyyyHHmmss"_s),
-                                request.software,
-                                request.producerId + u"_LA"_s,
-                                request.clock.toString(u"ddHHmmss"_s),
-                                normalisedSellerId(seller),
-                                QString::number(month),
-                                request.year.trimmed(),
-                                QString::number(buyers.size())};
+    const QStringList header = {
+        u"VSRALVYV"_s, request.clock.toString(u"ddMMyyyyHHmmss"_s), request.software,
+        // Without the software producer 014 stays
+        // out (never "_LA" alone): only the filing
+        // sent to the tax administration needs it.
+        request.producerId.trimmed().isEmpty() ? QString()
+                                               : request.producerId.trimmed() + u"_LA"_s,
+        request.clock.toString(u"ddHHmmss"_s), normalisedSellerId(seller), QString::number(month),
+        request.year.trimmed(), QString::number(buyers.size())};
     RecordRows rows = templ.mid(0, 9);
     for (int i = 0; i < 9; ++i) rows[i].value = header[i];
     int group = 0;

@@ -1,11 +1,10 @@
 #include "filings/vat/vat_return.h"
 
-#include "core/text.h"
 #include <QHash>
+#include "core/text.h"
 
 #include "platform/db/recordset.h"
 #include "platform/error.h"
-#include "runtime/service_settings.h"
 
 #include <array>
 #include <utility>
@@ -94,8 +93,10 @@ FieldTable vatReturnFieldTable() {
         u"053 Verokauden vuosi"_s,
         u"056 Ei toimintaa"_s,
         u"301 Suoritettava vero, normaali verokanta"_s,
-        u"302 Suoritettava vero, alennettu verokanta"_s,
-        u"303 Suoritettava vero, alennettu verokanta"_s,
+        // The two reduced rates by name: 302 the first, 13,5 % from 1.1.2026
+        // and 14 % before (HE 93/2025 vp), 303 the second, 10 %.
+        u"302 Suoritettava vero, alennettu verokanta 13,5 % (ennen 2026: 14 %)"_s,
+        u"303 Suoritettava vero, alennettu verokanta 10 %"_s,
         u"304 Vero tavaraostoista EU:n ulkopuolelta"_s,
         u"305 Vero EU-tavaraostoista"_s,
         u"306 Vero EU-palveluostoista"_s,
@@ -165,17 +166,16 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
         lastMonth = request.length == PeriodLength::Month ? firstMonth : firstMonth + 2;
     }
 
-    if (const QString refusal = runtime::softwareProducerRefusal(request.producerId);
-        !refusal.isEmpty()) {
-        result.refusal = refusal;
-        return result;
-    }
     // Values by field code; the table decides which of them make rows.
     QHash<QString, QString> v;
     v[u"000"_s] = u"VSRALVKV"_s;
     // Fourteen digits with or without activity: the service refuses the blank.
     v[u"198"_s] = request.clock.toString(u"ddMMyyyyHHmmss"_s);
-    v[u"014"_s] = request.producerId + u"_KP"_s;
+    // Computing, showing, printing and saving the return need no software
+    // producer: without one 014 stays out (never "_KP" alone), and only the
+    // filing sent to the tax administration is refused for it.
+    if (!request.producerId.trimmed().isEmpty())
+        v[u"014"_s] = request.producerId.trimmed() + u"_KP"_s;
     v[u"048"_s] = request.software;
     v[u"010"_s] = request.businessId;
     v[u"050"_s] = periodLengthCode(request.length);
@@ -220,8 +220,8 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
         v[u"303"_s] = recordAmount(t[u"303"] + t[u"333"]);
         v[u"307"_s] = recordAmount(deductible);
         v[u"308"_s] = recordAmount(payable);
-        for (const char16_t* code : {u"304", u"305", u"306", u"309", u"310", u"311", u"312",
-                                     u"313", u"314", u"318", u"319", u"320"})
+        for (const char16_t* code : {u"304", u"305", u"306", u"309", u"310", u"311", u"312", u"313",
+                                     u"314", u"318", u"319", u"320"})
             v[QStringView(code).toString()] = recordAmount(t[code]);
         if (request.relief && !request.relief->amount.isZero()) {
             v[u"315"_s] = recordAmount(request.relief->turnover);
@@ -237,8 +237,10 @@ VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& re
         // The tax on EU acquisitions stands beside them even when it is nil:
         // the return refuses goods (313) or services (314) bought from other
         // EU countries without their tax (305, 306).
-        for (const auto& [acquired, tax] : {std::pair{u"313"_s, u"305"_s}, std::pair{u"314"_s, u"306"_s}})
-            if (!v.value(acquired).isEmpty() && v.value(tax).isEmpty()) v[tax] = recordAmount(Money());
+        for (const auto& [acquired, tax] :
+             {std::pair{u"313"_s, u"305"_s}, std::pair{u"314"_s, u"306"_s}})
+            if (!v.value(acquired).isEmpty() && v.value(tax).isEmpty())
+                v[tax] = recordAmount(Money());
     }
     v[u"999"_s] = u"1"_s;
     for (RecordRow& row : result.rows) {

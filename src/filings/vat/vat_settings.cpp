@@ -1,9 +1,9 @@
 #include "filings/vat/vat_settings.h"
 
 #include "core/ini_settings.h"
-#include "runtime/service_settings.h"
 #include "platform/error.h"
 #include "platform/secrets/secrets.h"
+#include "runtime/service_settings.h"
 
 #include <optional>
 
@@ -28,8 +28,15 @@ QString textOr(const QString& key, const QString& fallback) {
 }  // namespace
 
 const VatSettings& vatSettings() {
-    static const VatSettings none;
-    return current() ? *current() : none;
+    // Settings saved while a VAT window is open are forgotten (the settings
+    // listener) and read again here at their next use, so the open window
+    // needs no reopening.
+    if (!current()) loadVatSettings();
+    // The software producer's ID is read at each use, so one saved in the
+    // settings while a VAT window is open counts at once.
+    if (const QString saved = runtime::softwareProducerId(); !saved.isEmpty())
+        current()->producerId = saved;
+    return *current();
 }
 
 void setVatSettings(const VatSettings& settings) { current() = settings; }

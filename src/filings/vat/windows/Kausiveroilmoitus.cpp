@@ -1,7 +1,7 @@
 #include "filings/vat/windows/Kausiveroilmoitus.h"
 
-#include "core/files.h"
 #include "core/company.h"
+#include "core/files.h"
 #include "core/settings_texts.h"
 #include "filings/efiling/frmTyvi.h"
 #include "filings/efiling/record_text.h"
@@ -35,11 +35,15 @@ namespace {
 const QString kForm = u"VSRALVKV"_s;
 
 // The sent returns, columns 1-9; width 0 hides a column.
-constexpr SentColumn kSentColumns[9] = {{u"Y-tunnus", 0},   {u"Ilmoituksen tyyppi", 0},
-                                   {u"Kausi", 8},      {u" ", 4},
-                                   {u"Lähetysaika", 14}, {u"Tyyppi", 0},
-                                   {u"Ilmoituksen sisältö", 0}, {u"Lisätiedot", 12},
-                                   {u" ", 8}};
+constexpr SentColumn kSentColumns[9] = {{u"Y-tunnus", 0},
+                                        {u"Ilmoituksen tyyppi", 0},
+                                        {u"Kausi", 8},
+                                        {u" ", 4},
+                                        {u"Lähetysaika", 14},
+                                        {u"Tyyppi", 0},
+                                        {u"Ilmoituksen sisältö", 0},
+                                        {u"Lisätiedot", 12},
+                                        {u" ", 8}};
 
 }  // namespace
 
@@ -123,11 +127,11 @@ void Kausiveroilmoitus::InitForm(const QString& tyyppi) {
 
 void Kausiveroilmoitus::updateCaption() {
     if (!chkKehittaja) return;
-    setWindowTitle(testCaption(
-        IlmoitusTyyppi == u"Kausiveroilmoitus"
-            ? u"Sähköinen veroilmoitus oma-aloitteisista veroista - Arvonlisävero"_s
-            : u"Omavero, alv-ilmoitus"_s,
-        chkTest->isChecked()));
+    setWindowTitle(
+        testCaption(IlmoitusTyyppi == u"Kausiveroilmoitus"
+                        ? u"Sähköinen veroilmoitus oma-aloitteisista veroista - Arvonlisävero"_s
+                        : u"Omavero, alv-ilmoitus"_s,
+                    chkTest->isChecked()));
 }
 
 void Kausiveroilmoitus::adjustRequest(VatReturnRequest& request) const {
@@ -139,8 +143,6 @@ void Kausiveroilmoitus::afterFetch(const VatReturn& result) {
     RecordRows rows = result.rows;
     efiling::siistiTaulukko(rows);
     for (int r = 0; r < rows.size(); ++r) vaSpread2->setRowVisible(r + 1, !rows[r].hidden);
-    for (const QString& warning : result.negativeAmounts)
-        ui::MsgBox(warning, ui::style::Information, IlmoitusTyyppi);
 }
 
 bool Kausiveroilmoitus::TallennaTiedostoTA_JA_ALV() {
@@ -162,8 +164,8 @@ QStringList Kausiveroilmoitus::reportFormulas(platform::db::Database& database,
 }
 
 ApiTamoLogin Kausiveroilmoitus::login() const {
-    return {txtLahettajanY->text(), txtPassword->text(), txtAineistonY->text(),
-            chkTest->isChecked(), chkKehittaja->isChecked(), chkKorjausilmoitus->isChecked()};
+    return {txtLahettajanY->text(), txtPassword->text(),       txtAineistonY->text(),
+            chkTest->isChecked(),   chkKehittaja->isChecked(), chkKorjausilmoitus->isChecked()};
 }
 
 void Kausiveroilmoitus::cmdSendApiTamoPKI_Click() {
@@ -171,7 +173,7 @@ void Kausiveroilmoitus::cmdSendApiTamoPKI_Click() {
         cmdNayta_Click();
         if (chkALV->isChecked() && vaSpread2->text(3, 1) != kForm) return;
     }
-    const RecordRows rows = gridRows();
+    const RecordRows rows = rowsToFile();
     if (refusedWithoutBusinessId(rows, RefusedStep::Send)) return;
     const QString text = HaeDataALV(rows);
     // Only a whole record goes out, as in the EU window.
@@ -195,7 +197,8 @@ void Kausiveroilmoitus::SendApiTamoPKI(const ApiTamoCall& call) {
     const ApiTamoExchange x =
         vat::SendApiTamoPKI(VatWindow::PeriodicReturn, vatSettings(), login(), call, confirmTest);
     for (const QString& line : x.reply.logLines) TextToLog(line);
-    if (!x.noConnection.isEmpty()) ui::MsgBox(x.noConnection, ui::style::Information, IlmoitusTyyppi);
+    if (!x.noConnection.isEmpty())
+        ui::MsgBox(x.noConnection, ui::style::Information, IlmoitusTyyppi);
     if (!x.reply.message.isEmpty())
         ui::MsgBox(x.reply.message, ui::style::Information, IlmoitusTyyppi);
     if (x.listed) vieTaulukkoon(x.listing);

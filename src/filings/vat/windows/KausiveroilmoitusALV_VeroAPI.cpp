@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -404,6 +405,11 @@ void KausiveroilmoitusALV_VeroAPI::cmdNayta_Click() {
         if (!result.refusal.isEmpty())
             ui::MsgBox(result.refusal, ui::style::Information, IlmoitusTyyppi);
         afterFetch(result);
+        // A negative figure other than the refund in 308 (a settlement
+        // that took VAT codes, a row on the wrong side) is told in both
+        // return windows before anything is filed.
+        for (const QString& warning : result.negativeAmounts)
+            ui::MsgBox(warning, ui::style::Information, IlmoitusTyyppi);
         if (result.negativeMargin)
             ui::MsgBox(negativeMarginMessage(), ui::style::Information, IlmoitusTyyppi);
     } catch (const platform::Error& e) {
@@ -418,7 +424,7 @@ void KausiveroilmoitusALV_VeroAPI::cmdSendByVeroAPI_Click() {
         cmdNayta_Click();
         if (chkALV->isChecked() && vaSpread2->text(3, 1) != u"VSRALVKV") return;
     }
-    const RecordRows rows = gridRows();
+    const RecordRows rows = rowsToFile();
     if (refusedWithoutBusinessId(rows, RefusedStep::Send)) return;
     QString period, year;
     for (const RecordRow& row : rows) {
@@ -444,8 +450,20 @@ QString KausiveroilmoitusALV_VeroAPI::sendQuery(const QString& sKausi, const QSt
     return x ? x->answer : QString();
 }
 
+RecordRows KausiveroilmoitusALV_VeroAPI::rowsToFile() {
+    RecordRows rows = gridRows();
+    const auto producer = std::find_if(rows.cbegin(), rows.cend(),
+                                       [](const RecordRow& r) { return r.code == u"014"; });
+    if (producer != rows.cend() && producer->value.isEmpty() &&
+        !vatSettings().producerId.trimmed().isEmpty()) {
+        cmdNayta_Click();
+        rows = gridRows();
+    }
+    return rows;
+}
+
 bool KausiveroilmoitusALV_VeroAPI::refusedWithoutBusinessId(const RecordRows& rows,
-                                                             RefusedStep step) {
+                                                            RefusedStep step) {
     // A return without the company's business id is refused by the tax
     // administration: it is neither sent nor written to be filed by hand.
     const QString refusal = missingBusinessIdRefusal(rows, step);

@@ -96,6 +96,9 @@ class KausiveroilmoitusALV_VeroAPI : public VatLoginWindow {
     // The return refused, with its message, when its record names no
     // business id; nothing is then saved or sent.
     bool refusedWithoutBusinessId(const RecordRows& rows, RefusedStep step);
+    // The grid's rows for a filing: a return computed before the software
+    // producer's ID was set lacks 014, and is computed again once it is.
+    RecordRows rowsToFile();
 
   private:
     // The payment-basis box as the company record set it at the opening.

@@ -7,6 +7,7 @@
 #include "filings/vat/windows/vat_window_parts.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
+#include "runtime/service_settings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -79,13 +80,19 @@ void VatLoginWindow::cmdOhje_Click() {
 std::optional<VatExchange> VatLoginWindow::sendToRelay(VatWindow window, const QString& sKausi,
                                                        const QString& data, const QString& method,
                                                        const QString& errorTitle) {
+    // Only what goes to the tax administration names the software producer;
+    // without one nothing is sent, and the message says where it is set.
+    if (const QString refusal = runtime::softwareProducerRefusal(vatSettings().producerId);
+        !refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::style::Exclamation, errorTitle);
+        return std::nullopt;
+    }
     try {
         db::Database database;
         core::AvaaTietokanta(database);
         const VatLogin login{txtLahettajanY->text(), txtPassword->text(), txtAineistonY->text(),
                              chkTest->isChecked(), chkPintatesti->isChecked()};
-        VatExchange x =
-            sendByVeroAPI(window, database, vatSettings(), login, sKausi, data, method);
+        VatExchange x = sendByVeroAPI(window, database, vatSettings(), login, sKausi, data, method);
         showExchange(this, x.reply, [this](const QString& l) { TextToLog(l); });
         return x;
     } catch (const platform::Error& e) {
