@@ -33,7 +33,14 @@ struct ImportReading {
     // Window 1 without a separator on line 1: importSeparatorMessage of the
     // text, to be shown; the rows stay empty.
     QString separatorMessage;
-    bool stopped = false;           // the identity-code question said No
+    bool stopped = false;  // the identity-code question said No
+    // Window 1: the lines of a pay row's shape whose date is no date
+    // (31.02.2027): left out of the grid, and told with their count.
+    struct BadDate {
+        int lineNumber;
+        QString text;
+    };
+    std::vector<BadDate> badDates;
     // The longest placed text of each column; left empty when stopped,
     // since the column widths are then not set.
     std::vector<int> longest;
@@ -56,7 +63,10 @@ QString importFileMissingMessage(const QString& path);
 QString importSeparatorMessage(const QString& text);
 inline constexpr const char* kImportSeparatorTitle = "Palkkojen tuonti";
 QString importBadCodeQuestion(int lineNumber, const QString& code);
-inline constexpr const char* kImportPasteMessage = "Liitä tiedot riviltä 1 ja sarakkeelta 1 alkaen.";
+// The rows read and the lines left out for their dates, each named.
+QString importBadDatesMessage(const ImportReading& reading);
+inline constexpr const char* kImportPasteMessage =
+    "Liitä tiedot riviltä 1 ja sarakkeelta 1 alkaen.";
 inline constexpr const char* kImportPasteTitle = "Tietojen tuonti leiketaulusta";
 
 }  // namespace kx::payroll::imports

@@ -326,6 +326,9 @@ void PayImportWindow::cmdImport_Click() {
             return;
         }
         showReading(reading);
+        if (!reading.badDates.empty())
+            ui::MsgBox(importBadDatesMessage(reading), ui::style::Exclamation,
+                       QString::fromUtf8(kImportSeparatorTitle));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
+#include "platform/error.h"
 #include "platform/money.h"
 
 using namespace Qt::StringLiterals;
@@ -18,7 +19,13 @@ std::optional<Money> number(const QString& text) {
     t.remove(u' ');
     t.remove(QChar(0xA0));
     if (t.isEmpty()) return Money();
-    return Money::parse(t);
+    // Twenty digits are no income limit: wrong, not an overflow that ends
+    // the whole save.
+    try {
+        return Money::parse(t);
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
 }
 
 Value stored(const QString& text) {

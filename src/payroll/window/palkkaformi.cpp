@@ -14,6 +14,7 @@
 #include "dispatch/handover.h"
 #include "payroll/income_types.h"
 #include "payroll/pay_math.h"
+#include "payroll/pay_rules.h"
 #include "payroll/pay_store.h"
 #include "payroll/upgrades.h"
 #include "payroll/withholding.h"
@@ -71,6 +72,13 @@ QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption, co
     e->setProperty("tag", boxTag);
     if (maxLength > 0) e->setMaxLength(maxLength);
     return e;
+}
+
+// The hints of a box and of the caption above it.
+void hintBoth(QLineEdit* box, const QString& captionHint, const QString& boxHint) {
+    box->setToolTip(boxHint);
+    for (QLabel* label : box->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() == box) label->setToolTip(captionHint);
 }
 
 QComboBox* comboIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
@@ -272,6 +280,10 @@ void Palkkaformi::buildLayout() {
     txtLoppupalkka->hide();
     Text3[9] = boxIn(f4, 6, 190, 80, u"TP Maksupv"_s, u"Text3_9"_s, u"date"_s, 10);
     Text3[10] = boxIn(f4, 100, 190, 80, u"TP Enn.pid e"_s, u"Text3_10"_s, u"num"_s, 10);
+    const QString recoveryDate = u"Takaisinperinän alkuperäinen maksupäivä"_s;
+    hintBoth(Text3[9], recoveryDate, recoveryDate + u' ');
+    const QString recoveryTax = u"Takaisinperintään kohdistuva ennakonpidätys"_s;
+    hintBoth(Text3[10], recoveryTax, recoveryTax);
     connect(chkAlkupalkka, &QCheckBox::clicked, this, [this](bool on) {
         txtAlkupalkka->setText(on ? u"1"_s : QString());
         platform::DataControl::setDataChanged(txtAlkupalkka, true);
@@ -499,6 +511,11 @@ void Palkkaformi::prepareGrid() {
             }
         }
     };
+    // The hints follow the cells' texts, down to the first empty row.
+    ev.toolTip = [this](int col, int row) {
+        if (row < 1 || row > Grid1->lastDataRow() + 1) return QString();
+        return payRowToolTip(tulolajiLuettelo(), col, Grid1->text(col, row));
+    };
     ev.focus = [this](bool gained) {
         const bool on = gained && !button(u"lukitse"_s)->isChecked() &&
                         Grid1->activeRow() <= Grid1->lastDataRow();
@@ -577,8 +594,10 @@ bool Palkkaformi::openingChecks() {
             Data5.refresh();
         }
     }
+    const bool yearNamed = !company.eof() && !company.value(u"Vuosi"_s).isNull();
+    const int shownFrom = firstYearOfPaysShown(yearNamed ? firstYear : 0);
     Data2.setRecordSource(u"select * from Palkat where Maksupv >= #1/1/"_s +
-                          QString::number(firstYear) + u"# Order By PalkkaId"_s);
+                          QString::number(shownFrom) + u"# Order By PalkkaId"_s);
     lajittelu->clear();
     button(u"lajittele"_s)->setToolTip(kSortByName);
     Data2.refresh();
@@ -627,7 +646,7 @@ bool Palkkaformi::openingChecks() {
         else
             tellNoStartDate();
     }
-    if (startYear > 0 && startYear < firstYear) {
+    if (startYear > 0 && startYear < shownFrom) {
         ui::MsgBox(
             u"Yhtiötiedoissa on vuosiluku "_s + QString::number(firstYear) +
                 u". Se määrää, mistä vuodesta alkaen palkat näkyvät laskentaikkunalla.\r\n\r\n"

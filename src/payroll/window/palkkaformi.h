@@ -190,6 +190,10 @@ class Palkkaformi : public QWidget {
     // sumsToo is false. One transaction.
     void writeBoxes(bool sumsToo = true);
     bool checkBoxes();
+    // A name typed into the name box that no employee has: refused with a
+    // message naming it, and the box shows the pay's stored name again.
+    // True when the name was refused.
+    bool refuseUnknownName();
     void reloadPay(std::int64_t palkkaId, bool showRows = true);
     void newPay();
     void insertRow();

@@ -69,12 +69,6 @@ void Palkkaformi::NaytaErittelyrivit() {
                          {Value(n), rs.value(0)});
         Grid1->setText(12, n, QString::number(n));
     }
-    for (int r = 1; r <= Grid1->rowCount(); ++r) {
-        const QString code = Grid1->text(6, r).left(3).trimmed();
-        Grid1->setCellToolTip(6, r,
-                              code.isEmpty() ? u"Tulolajin haku luettelosta = Control-Enter"_s
-                                             : haeTulolaji(code).left(64));
-    }
     Grid1->setRedraw(true);
     tag.clear();
 }

@@ -149,6 +149,34 @@ void Palkkaformi::showPay() {
                                             : u"1"_s);
 }
 
+bool Palkkaformi::refuseUnknownName() {
+    QComboBox* name = Combo1[0];
+    if (!DataControl::dataChanged(name)) return false;
+    const QString typed = name->currentText().trimmed();
+    if (typed.isEmpty()) return false;
+    // The whole name typed picks the employee as the list does.
+    const int listed = name->findText(typed, Qt::MatchFixedString);
+    if (listed >= 0) {
+        if (name->currentIndex() != listed) {
+            name->setCurrentIndex(listed);
+            Combo1_Click(0);
+        }
+        return false;
+    }
+    // A pay of nobody cannot be calculated, and writing it would leave a
+    // pay without an employee behind.
+    ui::MsgBox(u"Palkansaajaa '"_s + typed +
+                   u"' ei löydy palkansaajista (kohta 'Nimi'). Valitse palkansaaja listasta tai "
+                   "lisää hänet kohdassa 'Perustiedot' / 'Palkansaajat'."_s,
+               ui::style::Exclamation);
+    db::Recordset& rs = Data2.recordset();
+    const bool stored = rs.isOpen() && !rs.eof() && !rs.bof() && !firstPay_;
+    name->setCurrentIndex(-1);
+    name->setEditText(stored ? rs.value(u"Nimi"_s).toText() : QString());
+    DataControl::setDataChanged(name, false);
+    return true;
+}
+
 bool Palkkaformi::checkBoxes() {
     db::Recordset& rs = Data2.recordset();
     // The unstored first pay's boxes are checked as a stored pay's are.
@@ -250,6 +278,13 @@ void Palkkaformi::Data2_Validate(int& action) {
     }
     // A step that keeps failing is tried once more and then given up, with
     // its message; the pay is not written then.
+    // The refused name is put back, so nothing typed is left unwritten;
+    // the step that asked for the write is not taken.
+    if (tag != u"startup" && refuseUnknownName()) {
+        action = 0;
+        data2Tag = u"Nimi"_s;
+        return;
+    }
     for (int attempt = 1;; ++attempt) {
         try {
             if (tag != u"startup" && !checkBoxes()) {
@@ -408,7 +443,7 @@ PayInput Palkkaformi::gatherPay() const {
 void Palkkaformi::LaskePalkat() {
     int action = DataControl::Update;
     Data2_Validate(action);
-    if (data2Tag == u"Virhe" || data2Tag == u"GridEdit") return;
+    if (data2Tag == u"Virhe" || data2Tag == u"GridEdit" || data2Tag == u"Nimi") return;
     payToWrite();
     const PayInput in = gatherPay();
     PayResult r;
@@ -585,6 +620,7 @@ bool Palkkaformi::Combo1_DropDown() {
 }
 
 void Palkkaformi::Combo1_LostFocus(int index) {
+    if (index == 0 && refuseUnknownName()) return;
     QComboBox* c = Combo1[index];
     const int keep[] = {50, 20, 20, 0, 16, 50, -1};
     if (index == 3) {
