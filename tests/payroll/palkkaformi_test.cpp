@@ -623,6 +623,59 @@ TEST_F(PaySlipWindow, NextYearsRatesLeaveLastYearsPaysInReach) {
     EXPECT_NE(window->Text3[0]->text(), "31.10.2025");
 }
 
+// Regression: a pay that a payment file had paid and the income register
+// had been told of changed without a word when its hours were typed over.
+// The first change of such a pay asks; No puts the pay back as it was paid,
+// Yes lets the change through and the calculation tells the difference to
+// pay and the report to correct.
+TEST_F(PaySlipWindow, APaidAndReportedPayChangesOnlyAfterAQuestion) {
+    run("INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa) VALUES (2, '/tmp/palkat.xml', "
+        "2100.57)");
+    run("UPDATE Palkat SET TRviite = 'TR-1' WHERE PalkkaId = 2");
+    ASSERT_TRUE(openWindow());
+    ASSERT_EQ(shownPay(), 2);
+    const QString question =
+        u"Palkka on jo maksettu: "_s + formatSum(*Money::parse(u"2100.57")) +
+        u" € maksuaineistolla /tmp/palkat.xml. Jos maksettava määrä "
+        "muuttuu, erotus on maksettava palkansaajalle: seuraava maksuaineisto maksaa vain "
+        "erotuksen.\r\n\r\nPalkka on ilmoitettu tulorekisteriin (viite TR-1). Korjaa ilmoitus "
+        "korvaavalla ilmoituksella kohdassa 'Tulorekisteri' / 'Palkkatietoilmoitus' / 'Lähetä "
+        "korvaava ilmoitus'.\r\n\r\nMuutetaanko maksettua palkkaa?"_s;
+    // No: the typed quantity goes back, nothing is written.
+    prompts.answer(ui::answer::No);
+    typeCell(9, 2, "80");
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown()[0].prompt, question);
+    EXPECT_EQ(prompts.shown()[0].title, u"Maksettu palkka"_s);
+    EXPECT_EQ(window->Grid1->text(9, 2), "75,0000");
+    EXPECT_EQ(one("SELECT Kpl FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 2").toInt(), 75);
+    EXPECT_EQ(one("SELECT Maksetaan FROM Palkat WHERE PalkkaId = 2").toMoney(),
+              *Money::parse(u"2100.57"));
+    // Yes: asked once, stored and calculated; 5 km more at 0,59 is 2,95 more
+    // tax-free.
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
+    typeCell(9, 2, "80");
+    QStringList shown;
+    for (const auto& m : prompts.shown()) shown << m.prompt;
+    ASSERT_EQ(shown.size(), 2) << shown.join(u"\n"_s).toStdString();
+    EXPECT_EQ(shown[0], question);
+    EXPECT_EQ(
+        shown[1],
+        u"Maksettu "_s + formatSum(*Money::parse(u"2100.57")) + u" €, maksettava nyt "_s +
+            formatSum(*Money::parse(u"2103.52")) +
+            u" €. Erotus 2,95 € on maksettava: tee "
+            "palkan maksupäivälle uusi maksuaineisto, joka maksaa vain erotuksen.\r\n\r\nPalkka "
+            "on ilmoitettu tulorekisteriin (viite TR-1). Korjaa ilmoitus korvaavalla ilmoituksella "
+            "kohdassa 'Tulorekisteri' / 'Palkkatietoilmoitus' / 'Lähetä korvaava ilmoitus'."_s);
+    EXPECT_EQ(one("SELECT Maksetaan FROM Palkat WHERE PalkkaId = 2").toMoney(),
+              *Money::parse(u"2103.52"));
+    // The next change of the same pay asks no more.
+    prompts.clear();
+    typeCell(9, 2, "75");
+    for (const auto& m : prompts.shown()) EXPECT_NE(m.prompt, question);
+}
+
 TEST_F(PaySlipWindow, OpeningsRefused) {
     const struct {
         const char* change;

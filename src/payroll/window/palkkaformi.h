@@ -194,6 +194,10 @@ class Palkkaformi : public QWidget {
     // message naming it, and the box shows the pay's stored name again.
     // True when the name was refused.
     bool refuseUnknownName();
+    // Before a change of a pay that a payment file has paid or the income
+    // register has been told of: the question, and false when the user
+    // keeps the pay as it is.
+    bool mayChangePaidPay();
     void reloadPay(std::int64_t palkkaId, bool showRows = true);
     void newPay();
     void insertRow();
@@ -226,6 +230,9 @@ class Palkkaformi : public QWidget {
     // The pay "uusi" added (written at once, as its rows need its key) and
     // what the window showed of it: left as it came, it is taken away again.
     std::optional<std::int64_t> addedPay_;
+    // The paid or reported pay the user agreed to change; asked again for
+    // another pay.
+    std::optional<std::int64_t> paidConsent_;
     QStringList addedPayTexts_;
     qint64 addedPayRows_ = 0;
     QStringList payBoxTexts() const;

@@ -8,6 +8,7 @@
 #include "payroll/compute_pay.h"
 #include "payroll/income_types.h"
 #include "payroll/net_pay.h"
+#include "payroll/paid_pays.h"
 #include "payroll/pay_math.h"
 #include "payroll/payslip/payslip_data.h"
 #include "payroll/window/palkkaformi.h"
@@ -244,6 +245,11 @@ void Palkkaformi::writeBoxes(bool sumsToo) {
         written.push_back(b.box);
     }
     if (sets.isEmpty()) return;
+    if (!mayChangePaidPay()) {
+        // The pay stays as it was paid: the boxes show it again.
+        showPay();
+        return;
+    }
     values.push_back(Value(id));
     db::WriteTransaction transaction(db());
     db().execute(u"UPDATE Palkat SET "_s + sets.join(u", "_s) + u" WHERE PalkkaId = ?"_s, values);
@@ -312,6 +318,7 @@ void Palkkaformi::Data2_Validate(int& action) {
 
 void Palkkaformi::Data2_Reposition() {
     showPay();
+    if (paidConsent_ && *paidConsent_ != shownPayId()) paidConsent_.reset();
     if (tag != u"startup") {
         db::Recordset& rs = Data2.recordset();
         const qint64 position = rs.isOpen() ? rs.absolutePosition() : -1;
@@ -440,10 +447,24 @@ PayInput Palkkaformi::gatherPay() const {
     return in;
 }
 
+bool Palkkaformi::mayChangePaidPay() {
+    const std::int64_t id = shownPayId();
+    if (id <= 0 || firstPay_ || paidConsent_ == id) return true;
+    const PaidPay paid = paidPay(db(), id);
+    if (!paid.paidOrReported()) return true;
+    if (ui::MsgBox(paidPayQuestion(paid),
+                   ui::style::YesNo | ui::style::Exclamation | ui::style::DefaultButton2,
+                   QString::fromUtf8(kPaidPayTitle)) != ui::answer::Yes)
+        return false;
+    paidConsent_ = id;
+    return true;
+}
+
 void Palkkaformi::LaskePalkat() {
     int action = DataControl::Update;
     Data2_Validate(action);
     if (data2Tag == u"Virhe" || data2Tag == u"GridEdit" || data2Tag == u"Nimi") return;
+    if (!mayChangePaidPay()) return;
     payToWrite();
     const PayInput in = gatherPay();
     PayResult r;
@@ -476,6 +497,10 @@ void Palkkaformi::LaskePalkat() {
     showTaxBasis(r.basis);
     if (!r.status.isEmpty()) tilarivi->setText(r.status);
     MuotoileNumerot();
+    // What the change means for a pay already paid or reported.
+    if (paidConsent_ == r.palkkaId)
+        ui::MsgBox(paidPayChangedMessage(paidPay(db(), r.palkkaId), r.sums[sum::Maksetaan]),
+                   ui::style::Information, QString::fromUtf8(kPaidPayTitle));
 }
 
 void Palkkaformi::LaskeMaksettava() {
