@@ -30,6 +30,8 @@
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -265,6 +267,24 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
     // Its captions and boxes, laid out for another font, show apart and whole.
     EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
+    // Regression: the design's caption boxes ran on over the next caption
+    // (Palkkanro over Nimi, Peruspros over Lisäpros, Maksupv over Eränro),
+    // and on a 1280x720 screen the tax-period frame at the foot lay under
+    // the scrolled edge. Each caption keeps its words' room, and the window
+    // shows all its frames in that screen's work area without scrolling.
+    EXPECT_EQ(kx::test::layout::captionOverlaps(*slip).join(u'\n'), QString());
+    {
+        const QRect was = main().geometry();
+        main().setGeometry(QRect(was.topLeft(), kx::test::layout::kScreen));
+        QApplication::processEvents();
+        const auto* scrolled = slip->findChild<QScrollArea*>();
+        ASSERT_NE(scrolled, nullptr);
+        EXPECT_LE(scrolled->widget()->height(), scrolled->viewport()->height());
+        EXPECT_LE(scrolled->widget()->width(), scrolled->viewport()->width());
+        EXPECT_FALSE(scrolled->verticalScrollBar()->isVisible());
+        main().setGeometry(was);
+        QApplication::processEvents();
+    }
     kx::test::keepPicture(main(), "palka-pay-slip.png", main().size());
     // A new company is not asked to mark income types on pay types of an
     // older program version: it has none.

@@ -108,7 +108,6 @@ QGroupBox* frameAt(QWidget* parent, const QString& caption, int l, int t, int w,
 Palkkaformi::Palkkaformi(QWidget* parent) : QWidget(parent) {
     setObjectName(u"Palkkaformi"_s);
     setWindowTitle(u"Palkkatiedot/laskenta"_s);
-    resize(px(13095) + 4, px(9510) + 50);
     Data1.setObjectName(u"erittelyt"_s);
     Data2.setObjectName(u"palkat"_s);
     Data2.setRecordSource(u"Palkat"_s);
@@ -366,6 +365,25 @@ void Palkkaformi::buildLayout() {
     StatusBar1->addWidget(tilarivi, 3);
     StatusBar1->addWidget(lajittelu, 1);
     StatusBar1->addWidget(yhtionimi, 1);
+    // The canvas is as tall as its frames: the design's height left a strip
+    // below the last frame that a 720-line screen has no room for, and the
+    // tax-period frame then fell under the scrolled edge. The window opens
+    // as large as its parts.
+    // The two frames at the foot hold one row of boxes each and are no
+    // taller than it.
+    for (QGroupBox* foot : {f5, f6}) {
+        int rows = 0;
+        for (QWidget* w : foot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden()) rows = std::max(rows, w->geometry().bottom() + 1);
+        foot->resize(foot->width(), std::min(foot->height(), rows + 3));
+    }
+    int bottom = 0;
+    for (QWidget* w : canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden()) bottom = std::max(bottom, w->geometry().bottom() + 1);
+    canvas->setFixedHeight(bottom);
+    const int frames = 2 * scroll->frameWidth();
+    resize(canvas->width() + frames, Toolbar1->sizeHint().height() + canvas->height() + frames +
+                                         StatusBar1->sizeHint().height());
 
     // The pay's fields, in the window's control order.
     const QList<std::pair<QWidget*, QString>> fields{{Text1[0], u"PalkkaId"_s},
