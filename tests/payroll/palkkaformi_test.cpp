@@ -674,6 +674,15 @@ TEST_F(PaySlipWindow, APaidAndReportedPayChangesOnlyAfterAQuestion) {
     prompts.clear();
     typeCell(9, 2, "75");
     for (const auto& m : prompts.shown()) EXPECT_NE(m.prompt, question);
+    // Shown again, deleting it asks first; No keeps it.
+    window->Toolbar1_ButtonClick("ensimmainen");
+    window->Toolbar1_ButtonClick("viimeinen");
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
+    prompts.answer(ui::answer::No);
+    window->Toolbar1_ButtonClick("poista");
+    EXPECT_EQ(prompts.last().prompt, question);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Palkat WHERE PalkkaId = 2").toInt(), 1);
 }
 
 TEST_F(PaySlipWindow, OpeningsRefused) {

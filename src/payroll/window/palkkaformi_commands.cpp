@@ -61,6 +61,8 @@ void Palkkaformi::deletePayCommand() {
     if (ui::MsgBox(question, ui::style::YesNo | ui::style::Exclamation |
                                  ui::style::DefaultButton2) != ui::answer::Yes)
         return;
+    // A pay gone out is not taken away unasked either.
+    if (!mayChangePaidPay()) return;
     const qint64 at = rs.absolutePosition();
     try {
         payslip::deletePay(db(), palkkaId);

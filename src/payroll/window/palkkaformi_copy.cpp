@@ -71,6 +71,7 @@ void Palkkaformi::cmdTuopalkka_Click() {
             ui::MsgBox(source.refusal, ui::style::Exclamation);
             return;
         }
+        if (!mayChangePaidPay()) return;
         payToWrite();
         QMap<std::int64_t, QString> numbers;
         for (auto it = payTypes_.cbegin(); it != payTypes_.cend(); ++it)
