@@ -23,8 +23,9 @@ QString sum(Money m) { return formatSum(m) + u" €"_s; }
 // first one until a replacement takes its place.
 QString reportSentence(const PaidPay& pay) {
     return u"Palkka on ilmoitettu tulorekisteriin (viite "_s + pay.reportRef +
-           u"). Korjaa ilmoitus korvaavalla ilmoituksella kohdassa 'Tulorekisteri' / "
-           "'Palkkatietoilmoitus' / 'Lähetä korvaava ilmoitus'."_s;
+           u"). Korjaa ilmoitus korvaavalla ilmoituksella: 'Tulorekisteri' / "
+           "'Palkkatietoilmoitus', palkka luettelosta 'Palkat' ja hiiren oikealla näppäimellä "
+           "'Lähetä korvaava ilmoitus'."_s;
 }
 
 }  // namespace

@@ -634,13 +634,17 @@ TEST_F(PaySlipWindow, APaidAndReportedPayChangesOnlyAfterAQuestion) {
     run("UPDATE Palkat SET TRviite = 'TR-1' WHERE PalkkaId = 2");
     ASSERT_TRUE(openWindow());
     ASSERT_EQ(shownPay(), 2);
+    // The report is corrected where a single pay's report is sent.
+    const QString report =
+        u"Palkka on ilmoitettu tulorekisteriin (viite TR-1). Korjaa ilmoitus korvaavalla "
+        "ilmoituksella: 'Tulorekisteri' / 'Palkkatietoilmoitus', palkka luettelosta 'Palkat' ja "
+        "hiiren oikealla näppäimellä 'Lähetä korvaava ilmoitus'."_s;
     const QString question =
         u"Palkka on jo maksettu: "_s + formatSum(*Money::parse(u"2100.57")) +
         u" € maksuaineistolla /tmp/palkat.xml. Jos maksettava määrä "
         "muuttuu, erotus on maksettava palkansaajalle: seuraava maksuaineisto maksaa vain "
-        "erotuksen.\r\n\r\nPalkka on ilmoitettu tulorekisteriin (viite TR-1). Korjaa ilmoitus "
-        "korvaavalla ilmoituksella kohdassa 'Tulorekisteri' / 'Palkkatietoilmoitus' / 'Lähetä "
-        "korvaava ilmoitus'.\r\n\r\nMuutetaanko maksettua palkkaa?"_s;
+        "erotuksen.\r\n\r\n"_s +
+        report + u"\r\n\r\nMuutetaanko maksettua palkkaa?"_s;
     // No: the typed quantity goes back, nothing is written.
     prompts.answer(ui::answer::No);
     typeCell(9, 2, "80");
@@ -660,14 +664,12 @@ TEST_F(PaySlipWindow, APaidAndReportedPayChangesOnlyAfterAQuestion) {
     for (const auto& m : prompts.shown()) shown << m.prompt;
     ASSERT_EQ(shown.size(), 2) << shown.join(u"\n"_s).toStdString();
     EXPECT_EQ(shown[0], question);
-    EXPECT_EQ(
-        shown[1],
-        u"Maksettu "_s + formatSum(*Money::parse(u"2100.57")) + u" €, maksettava nyt "_s +
-            formatSum(*Money::parse(u"2103.52")) +
-            u" €. Erotus 2,95 € on maksettava: tee "
-            "palkan maksupäivälle uusi maksuaineisto, joka maksaa vain erotuksen.\r\n\r\nPalkka "
-            "on ilmoitettu tulorekisteriin (viite TR-1). Korjaa ilmoitus korvaavalla ilmoituksella "
-            "kohdassa 'Tulorekisteri' / 'Palkkatietoilmoitus' / 'Lähetä korvaava ilmoitus'."_s);
+    EXPECT_EQ(shown[1],
+              u"Maksettu "_s + formatSum(*Money::parse(u"2100.57")) + u" €, maksettava nyt "_s +
+                  formatSum(*Money::parse(u"2103.52")) +
+                  u" €. Erotus 2,95 € on maksettava: tee "
+                  "palkan maksupäivälle uusi maksuaineisto, joka maksaa vain erotuksen.\r\n\r\n"_s +
+                  report);
     EXPECT_EQ(one("SELECT Maksetaan FROM Palkat WHERE PalkkaId = 2").toMoney(),
               *Money::parse(u"2103.52"));
     // The next change of the same pay asks no more.
