@@ -63,6 +63,11 @@ class Palkkaformi : public QWidget {
     static inline const QString kSortByName = QStringLiteral("Lajittele nimen mukaan");
     static inline const QString kSortByPayment = QStringLiteral("Lajittele maksupäivän mukaan");
     static inline const QString kPaySlipReport = QStringLiteral("Palkkaerittelyt palkansaajille");
+    // The window's section of the placement settings, and its employees'
+    // record source once it has opened.
+    static inline const QString kSection = QStringLiteral("[Palkkalaskenta]");
+    static inline const QString kEmployeesAll =
+        QStringLiteral("Select * From Palkansaajat Order By Nimi");
 
     // Locking (release true: editable) and the sum formats.
     void ForminLukitus(bool release);
