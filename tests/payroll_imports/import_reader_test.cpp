@@ -81,15 +81,18 @@ TEST(PayImportReader, Window1LinesWithoutSuchADateAreCountedAndNamed) {
                             payLine("32.1.2027") + "\r\n";
     const im::ImportReading reading = im::readImportText(text, im::ImportKind::PayRows);
     EXPECT_EQ(reading.rows.size(), 2u);
-    ASSERT_EQ(reading.badDates.size(), 2u);
-    EXPECT_EQ(reading.badDates[0].lineNumber, 3);
+    EXPECT_EQ(reading.lineNumbers, (std::vector<int>{2, 4}));
+    ASSERT_EQ(reading.leftOut.size(), 2u);
+    EXPECT_EQ(reading.leftOut[0].lineNumber, 3);
+    EXPECT_EQ(reading.leftOut[0].column, 1);
     EXPECT_EQ(
-        im::importBadDatesMessage(reading),
-        u"Tiedostosta luettiin 2 riviä. Rivejä ohitettiin virheellisen päiväyksen vuoksi 2 kpl:\n"
+        im::importLeftOutMessage(im::ImportKind::PayRows, 2, reading.leftOut),
+        u"Tiedostosta luettiin 2 riviä. Rivejä jätettiin pois virheellisten tietojen vuoksi 2 "
+        "kpl:\n"
         "\nRivi 3/Sarake 1. Päiväys: '31.02.2027' virheellinen."
         "\nRivi 5/Sarake 1. Päiväys: '32.1.2027' virheellinen."_s);
     EXPECT_TRUE(im::readImportText(header + "\r\n" + payLine("05.01.2027"), im::ImportKind::PayRows)
-                    .badDates.empty());
+                    .leftOut.empty());
 }
 
 TEST(PayImportReader, Window1FieldsAreCutStrippedAndDecoded) {

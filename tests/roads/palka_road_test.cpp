@@ -562,19 +562,25 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
 
     // ---- an import file with mistakes -----------------------------------------------
     SCOPED_TRACE("an import file with mistakes");
-    // A wrong check character and a day February does not have: the date's
-    // line is left out and counted, the code refused with its row, and
-    // nothing of the file is stored.
+    // A wrong check character, a day February does not have and an income
+    // limit of twenty digits: the lines of the date and the limit are left
+    // out and counted, the code refused with its row, and nothing of the
+    // file is stored.
     const QString pays = one(u"SELECT Count(*) FROM Palkat"_s);
     const QString earners = one(u"SELECT Count(*) FROM Palkansaajat"_s);
     prompts().clear();
     import = importFile(u"virheet.csv"_s,
                         payDayText + u";010190-123X;Aalto Aino;110;Tuntipalkka;;;1;20\r\n"_s +
-                            u"31.02.2027;150285-456X;Berg Bertta;110;Tuntipalkka;;;1;20\r\n"_s);
+                            u"31.02.2027;150285-456X;Berg Bertta;110;Tuntipalkka;;;1;20\r\n"_s +
+                            payDayText +
+                            u";150285-456X;Berg Bertta;110;Tuntipalkka;;;1;20;KIINTEÄ TULORAJA;"
+                            "15;40;12345678901234567890\r\n"_s);
     ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
     EXPECT_TRUE(
-        wasTold(u"Tiedostosta luettiin 1 riviä. Rivejä ohitettiin virheellisen päiväyksen "
-                "vuoksi 1 kpl:\n\nRivi 2/Sarake 1. Päiväys: '31.02.2027' virheellinen."_s))
+        wasTold(u"Tiedostosta luettiin 1 riviä. Rivejä jätettiin pois virheellisten "
+                "tietojen vuoksi 2 kpl:\n\nRivi 2/Sarake 1. Päiväys: '31.02.2027' "
+                "virheellinen.\nRivi 3/Sarake 13. Tuloraja: '12345678901234567890' "
+                "virheellinen."_s))
         << toldSoFar().toStdString();
     click(import->cmdSaveToDB);
     EXPECT_TRUE(

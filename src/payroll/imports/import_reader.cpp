@@ -96,11 +96,12 @@ ImportReading readImportText(const QByteArray& bytes, ImportKind kind, const Bad
         if (!lineTaken(kind, fields)) {
             if (kind == ImportKind::PayRows && fields.size() >= 8 && fields.size() <= 25 &&
                 writtenAsDate(fields.front()))
-                reading.badDates.push_back(
-                    {static_cast<int>(index + 1), stripBlanks(fields.front())});
+                reading.leftOut.push_back(
+                    {static_cast<int>(index + 1), 1, stripBlanks(fields.front())});
             continue;
         }
         reading.rows.emplace_back();
+        reading.lineNumbers.push_back(static_cast<int>(index + 1));
         QStringList& row = reading.rows.back();
         for (int k = 0; k < columns; ++k) row.append(QString());
         const auto used = std::min<qsizetype>(fields.size(), columns);
@@ -165,13 +166,20 @@ QString importBadCodeQuestion(int lineNumber, const QString& code)
            code + QStringLiteral("' virheellinen.\n\nJatketaanko?");
 }
 
-QString importBadDatesMessage(const ImportReading& reading) {
-    QString text = QStringLiteral("Tiedostosta luettiin ") + QString::number(reading.rows.size()) +
-                   QStringLiteral(" riviä. Rivejä ohitettiin virheellisen päiväyksen vuoksi ") +
-                   QString::number(reading.badDates.size()) + QStringLiteral(" kpl:\n");
-    for (const ImportReading::BadDate& bad : reading.badDates)
+QString importLeftOutMessage(ImportKind kind, int rowsRead,
+                             std::vector<ImportReading::LeftOut> leftOut) {
+    std::stable_sort(leftOut.begin(), leftOut.end(),
+                     [](const ImportReading::LeftOut& a, const ImportReading::LeftOut& b) {
+                         return a.lineNumber < b.lineNumber;
+                     });
+    const QStringList headers = importColumnHeaders(kind);
+    QString text = QStringLiteral("Tiedostosta luettiin ") + QString::number(rowsRead) +
+                   QStringLiteral(" riviä. Rivejä jätettiin pois virheellisten tietojen vuoksi ") +
+                   QString::number(leftOut.size()) + QStringLiteral(" kpl:\n");
+    for (const ImportReading::LeftOut& bad : leftOut)
         text += QStringLiteral("\nRivi ") + QString::number(bad.lineNumber) +
-                QStringLiteral("/Sarake 1. Päiväys: '") + bad.text +
+                QStringLiteral("/Sarake ") + QString::number(bad.column) + QStringLiteral(". ") +
+                headers.value(bad.column - 1) + QStringLiteral(": '") + bad.text +
                 QStringLiteral("' virheellinen.");
     return text;
 }
