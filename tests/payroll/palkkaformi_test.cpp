@@ -171,7 +171,7 @@ TEST_F(PaySlipWindow, TheGridsHintsFollowTheCellUnderTheMouse) {
     const auto hintAt = [&](int col, int row) {
         // A hint hides a moment after it is told to.
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
         const QPoint at = grid->cellRect(col, row).center() - grid->viewport()->pos();
         QTest::mouseMove(grid->viewport(), at);
         QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
