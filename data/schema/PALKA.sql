@@ -7,6 +7,7 @@
 -- include tables/Palkansaajat.sql
 -- include tables/Palkat.sql
 -- include tables/Erittely.sql
+-- include tables/Palkkamaksut.sql
 -- include tables/Palkkalajit.sql
 -- include tables/Maksutiedot.sql
 -- include tables/Elaketapahtumat.sql

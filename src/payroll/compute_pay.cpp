@@ -1,5 +1,7 @@
 #include "payroll/compute_pay.h"
 
+#include "core/context.h"
+
 #include "payroll/classification.h"
 #include "payroll/contributions.h"
 #include "payroll/net_pay.h"
@@ -84,7 +86,11 @@ PayResult computeFrom(platform::db::Database& db, const PayInput& pay, const Pay
         r.stoppedAt = PayStop::Validation;
         return r;
     }
-    const CompanyRates& company = from.company;
+    CompanyRates company = from.company;
+    if (company.vuosi > 0 && pay.maksupv.year() != company.vuosi) {
+        if (std::optional<CompanyRates> own = ratesOfYear(pay.maksupv.year(), core::TyoKansio))
+            company = *own;
+    }
     if (company.vuosi > 0 && pay.maksupv.year() != company.vuosi) {
         r.messages.push_back({missingRatesYearMessage(company.vuosi, pay.maksupv.year()),
                               u"Palkkojen laskenta"_s, Icon::Exclamation});

@@ -79,6 +79,20 @@ QString haeTulolaji(const QStringList& luettelo, const QString& code) {
 
 QString haeTulolaji(const QString& code) { return haeTulolaji(tulolajiLuettelo(), code); }
 
+QString payRowToolTip(const QStringList& luettelo, int col, const QString& cell) {
+    if (col == 4) return u"Palkkalajin haku luettelosta = Control-Enter"_s;
+    if (col != 6) return {};
+    const QString code = cell.left(3);
+    if (code.trimmed().isEmpty()) return u"Tulolajin haku luettelosta = Control-Enter"_s;
+    QString tip = haeTulolaji(luettelo, code.trimmed()).left(64);
+    const QString rest = cell.mid(3);
+    if (rest == u"512")
+        tip += u" - 512 Takaisinperintä, netto"_s;
+    else if (rest == u"359")
+        tip += u" - 359 Perusteeton etu"_s;
+    return tip;
+}
+
 std::vector<IncomeTypeCode> readTulolajiKoodisto(const QString& path) {
     std::vector<IncomeTypeCode> codes;
     const QStringList lines = readLines(path);

@@ -30,6 +30,12 @@ const QStringList& ammattiluokitusLuettelo();
 QString haeTulolaji(const QStringList& luettelo, const QString& code);
 QString haeTulolaji(const QString& code);
 
+// The hint of a pay-row cell of the pay slip's grid: column 4 names the
+// pay-type pick, column 6 the income-type pick when empty, else the income
+// type's line (at most 64 characters) with the meaning of a recovery (512)
+// or an unjustified-benefit (359) suffix; other columns have none.
+QString payRowToolTip(const QStringList& luettelo, int col, const QString& cell);
+
 // The code list ("payroll/tulolajikoodisto.csv"): code and description of
 // each income type, as the pay types store them.
 struct IncomeTypeCode {

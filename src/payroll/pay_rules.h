@@ -36,4 +36,12 @@ inline const platform::Money kTelRajaMax = platform::Money::fromUnits(200);
 // The upper age limit of TyEL insurance by the birth year.
 int tyelUpperAgeForBirthYear(int year);
 
+// The first year whose pays the payroll windows list, from the company's
+// payroll year (Yhtio.Vuosi, 0 when it names none): the year before it, so
+// that last December's pays stay in reach to be corrected, paid and reported
+// after the new year's rates are saved; 2000 without a year.
+inline int firstYearOfPaysShown(int companyYear) {
+    return companyYear > 0 ? companyYear - 1 : 2000;
+}
+
 }  // namespace kx::payroll

@@ -1,8 +1,13 @@
 #include "payroll/pay_store.h"
 
+#include "core/files.h"
+#include "payroll/inputs/payroll_rates.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +57,24 @@ CompanyRates readCompanyRates(db::Database& database) {
     return {percentValue(rs.value(0)), percentValue(rs.value(1)),
             percentValue(rs.value(2)), percentValue(rs.value(3)),
             rs.value(4).toMoney(),     rs.value(5).isNull() ? 0 : int(rs.value(5).toInt())};
+}
+
+std::optional<CompanyRates> ratesOfYear(int year, const QString& workFolder) {
+    const QString own = QDir(workFolder).filePath(inputs::ratesFileName(year));
+    const QString path = QFileInfo(own).isFile() ? own : inputs::shippedRatesPath(year);
+    if (path.isEmpty()) return std::nullopt;
+    const inputs::RatesText read = inputs::readRatesText(core::readTextFile(path));
+    // A file of another year under this name is no rates of this one.
+    if (!read.isRates || read.values[1].trimmed() != QString::number(year)) return std::nullopt;
+    // The file keeps the decimal comma of the user who saved it, or a point.
+    const auto rate = [&](int row) -> std::optional<Money> {
+        QString text = read.values[row].trimmed();
+        text.remove(u' ').remove(QChar(0xA0)).replace(u',', u'.');
+        return text.isEmpty() ? std::nullopt : Money::parse(text);
+    };
+    const auto sotu = rate(2), limit = rate(3), tel = rate(5), tel53 = rate(6), tyott = rate(7);
+    if (!sotu || !limit || !tel || !tel53 || !tyott) return std::nullopt;
+    return CompanyRates{*sotu, *tel, *tel53, *tyott, *limit, year};
 }
 
 namespace {

@@ -17,6 +17,11 @@ namespace kx::payroll {
 PayTypes readPayTypes(platform::db::Database& db);
 std::optional<Employee> readEmployee(platform::db::Database& db, std::int64_t henkiloId);
 CompanyRates readCompanyRates(platform::db::Database& db);
+// The rates of another year than the company's: from that year's rates file,
+// the working folder's copy that the rates window saved, else the one the
+// program ships. A pay of last December is so calculated with last year's
+// rates after this year's are saved. None when neither file has them.
+std::optional<CompanyRates> ratesOfYear(int year, const QString& workFolder);
 
 // Writes the pay's fields and results in one transaction (a new pay is added
 // first) and returns its id.

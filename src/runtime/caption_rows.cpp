@@ -17,6 +17,9 @@ struct Field {
     QLabel* caption = nullptr;  // above the box, or none
 };
 
+// What a caption keeps beyond its words, for the last glyph's overhang.
+constexpr int kCaptionPad = 2;
+
 int captionWidth(const QLabel* label) {
     QString text = label->text();
     if (label->buddy()) {
@@ -56,8 +59,13 @@ int spreadRows(QWidget* holder, int gap) {
                 f.box->move(f.box->x() + shift, f.box->y());
                 if (f.caption) f.caption->move(f.caption->x() + shift, f.caption->y());
             }
-            const int captionEnd = f.caption ? f.caption->x() + captionWidth(f.caption) : 0;
+            const int captionEnd =
+                f.caption ? f.caption->x() + captionWidth(f.caption) + kCaptionPad : 0;
             end = std::max(left + f.box->width(), captionEnd);
+            // The design's caption boxes run on past their words, over the
+            // next field's caption: each keeps the room its words take.
+            if (f.caption && !(f.caption->alignment() & (Qt::AlignRight | Qt::AlignHCenter)))
+                f.caption->resize(captionWidth(f.caption) + kCaptionPad, f.caption->height());
         }
         reach = std::max(reach, end);
     }

@@ -338,6 +338,37 @@ inline QStringList problemsOf(QWidget& window) {
     return out;
 }
 
+// Captions whose widgets lie over another caption or control, measured by
+// the widgets' whole boxes, not by their words' ink: a caption box running
+// on past its words covers its neighbour's, and a click or a hint there
+// reaches the wrong field. A window of hand-placed captions (laid out for
+// another font) is checked with this besides problemsOf.
+inline QStringList captionOverlaps(QWidget& window) {
+    QStringList out;
+    const QString name = QString::fromLatin1(window.metaObject()->className());
+    std::vector<QWidget*> widgets;
+    collect(&window, widgets);
+    std::vector<std::pair<QWidget*, QRect>> boxes;
+    for (QWidget* w : widgets)
+        if (control(w)) boxes.emplace_back(w, shownRect(w, &window, w->rect()));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const auto* caption = qobject_cast<const QLabel*>(boxes[i].first);
+        if (!caption || !caption->buddy()) continue;
+        for (size_t j = 0; j < boxes.size(); ++j) {
+            QWidget* other = boxes[j].first;
+            if (i == j || isAncestor(other, caption) || isAncestor(caption, other)) continue;
+            // A pair of captions is told once.
+            if (j < i && qobject_cast<const QLabel*>(other) &&
+                qobject_cast<const QLabel*>(other)->buddy())
+                continue;
+            if ((boxes[i].second & boxes[j].second).isEmpty()) continue;
+            out << name + QStringLiteral(": caption ") + describe(caption) +
+                       QStringLiteral(" and ") + describe(other) + QStringLiteral(" overlap");
+        }
+    }
+    return out;
+}
+
 // The findings that are not in the table of those by design.
 inline QStringList faults(const QStringList& findings, const QString& windowClass,
                           const std::vector<Exception>& byDesign) {

@@ -18,15 +18,18 @@
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
-#include <QCheckBox>
-#include <QPushButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -128,18 +131,76 @@ TEST_F(PaySlipWindow, OpensOnTheLastPayReleasedAndOlderPaysLocked) {
 TEST_F(PaySlipWindow, TheBoxesAndButtonsGiveTheirHints) {
     ASSERT_TRUE(openWindow());
     const std::pair<QWidget*, QString> hints[] = {
-        {window->chkAlkupalkka, u"Merkitse ruksi työsuhteen 1. palkkaan ja merkitse kohtaan "
-                                "'Ajalta - alkupv' työsuhteen alkamispäivä."_s},
-        {window->chkLoppupalkka, u"Merkitse ruksi työsuhteen viimeiseen palkkaan ja merkitse "
-                                 "työsuhteen päättymispäivä kohtaan 'Ansaintakauden "
-                                 "päättymispäivä'."_s},
-        {window->Text3[1], u"Merkitse 1 ensimmäiselle saman maksupäivän erälle ja 2 toiselle "
-                           "tämän saman maksupäivän maksuerälle"_s},
+        {window->chkAlkupalkka,
+         u"Merkitse ruksi työsuhteen 1. palkkaan ja merkitse kohtaan "
+         "'Ajalta - alkupv' työsuhteen alkamispäivä."_s},
+        {window->chkLoppupalkka,
+         u"Merkitse ruksi työsuhteen viimeiseen palkkaan ja merkitse "
+         "työsuhteen päättymispäivä kohtaan 'Ansaintakauden "
+         "päättymispäivä'."_s},
+        {window->Text3[1],
+         u"Merkitse 1 ensimmäiselle saman maksupäivän erälle ja 2 toiselle "
+         "tämän saman maksupäivän maksuerälle"_s},
         {window->cmdOhjeMaksuera, u"Ohje: Maksuerä, Perusteeton etu ja takaisinperintä"_s},
         {window->cmdTuopalkka, u"Tuo palkansaajan edellinen palkkaerittely"_s},
+        // The recovery's boxes had no hints.
+        {window->Text3[9], u"Takaisinperinän alkuperäinen maksupäivä "_s},
+        {window->Text3[10], u"Takaisinperintään kohdistuva ennakonpidätys"_s},
     };
     for (const auto& [widget, hint] : hints)
         EXPECT_EQ(widget->toolTip(), hint) << widget->objectName().toStdString();
+    // Their captions give the hint too.
+    const std::pair<QLineEdit*, QString> captions[] = {
+        {window->Text3[9], u"Takaisinperinän alkuperäinen maksupäivä"_s},
+        {window->Text3[10], u"Takaisinperintään kohdistuva ennakonpidätys"_s}};
+    for (const auto& [box, hint] : captions) {
+        QLabel* caption = nullptr;
+        for (QLabel* l : box->parentWidget()->findChildren<QLabel*>())
+            if (l->buddy() == box) caption = l;
+        ASSERT_NE(caption, nullptr) << box->objectName().toStdString();
+        EXPECT_EQ(caption->toolTip(), hint) << caption->text().toStdString();
+    }
+}
+
+// The pay-row grid's hints, as the mouse resting over a cell shows them: the
+// pay-type column gave none, and an income type with a recovery or an
+// unjustified-benefit suffix was named without what the suffix means.
+TEST_F(PaySlipWindow, TheGridsHintsFollowTheCellUnderTheMouse) {
+    ASSERT_TRUE(openWindow());
+    kx::platform::grid::SpreadGrid* grid = window->Grid1;
+    const auto hintAt = [&](int col, int row) {
+        // A hint hides a moment after it is told to.
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        const QPoint at = grid->cellRect(col, row).center() - grid->viewport()->pos();
+        QTest::mouseMove(grid->viewport(), at);
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const struct {
+        const char* typed;  // into column 6 of row 1 first; empty: nothing
+        int col, row;
+        QString hint;
+    } cases[] = {
+        {"", 4, 1, u"Palkkalajin haku luettelosta = Control-Enter"_s},
+        {"", 4, 3, u"Palkkalajin haku luettelosta = Control-Enter"_s},
+        {"", 6, 1, u"201 Aikapalkka"_s},
+        {"", 6, 3, u"Tulolajin haku luettelosta = Control-Enter"_s},
+        {"", 6, 4, QString()},
+        {"", 5, 1, QString()},
+        {"201512", 6, 1, u"201 Aikapalkka - 512 Takaisinperintä, netto"_s},
+        {"201359", 6, 1, u"201 Aikapalkka - 359 Perusteeton etu"_s},
+        {"201777", 6, 1, u"201 Aikapalkka"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (*c.typed) {
+            typeCell(6, 1, QString::fromLatin1(c.typed));
+            ASSERT_EQ(grid->text(6, 1), QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(hintAt(c.col, c.row), c.hint) << c.col << ',' << c.row;
+    }
 }
 
 TEST_F(PaySlipWindow, EmployeePickSetsTheHealthInsuranceRateByAgeAndMethod) {
@@ -541,6 +602,91 @@ TEST_F(PaySlipWindow, TheFirstPayIsStoredOnlyWhenTheUserChangesIt) {
     EXPECT_EQ(one("SELECT COUNT(*) FROM Palkat").toInt(), 0);
 }
 
+// Regression: saving next year's rates makes it the company's year, and the
+// window then showed no pay of last year, or refused to open while the start
+// data was still last December's; those pays could be neither corrected nor
+// paid. The window lists the pays from the year before the company's on.
+TEST_F(PaySlipWindow, NextYearsRatesLeaveLastYearsPaysInReach) {
+    run("UPDATE Yhtio SET Vuosi = 2026");
+    run("UPDATE Maksutiedot SET Maksupv = #12/15/2025#");
+    ASSERT_TRUE(openWindow()) << (prompts.shown().empty() ? ""
+                                                          : prompts.last().prompt.toStdString());
+    EXPECT_EQ(shownPay(), 2);
+    EXPECT_EQ(window->Text3[0]->text(), "31.10.2025");
+    window->Toolbar1_ButtonClick("ensimmainen");
+    EXPECT_EQ(shownPay(), 1);
+    window.reset();
+    // Two years back they are out of the list.
+    run("UPDATE Yhtio SET Vuosi = 2027");
+    run("UPDATE Maksutiedot SET Maksupv = #1/15/2027#");
+    ASSERT_TRUE(openWindow());
+    EXPECT_NE(window->Text3[0]->text(), "31.10.2025");
+}
+
+// Regression: a pay that a payment file had paid and the income register
+// had been told of changed without a word when its hours were typed over.
+// The first change of such a pay asks; No puts the pay back as it was paid,
+// Yes lets the change through and the calculation tells the difference to
+// pay and the report to correct.
+TEST_F(PaySlipWindow, APaidAndReportedPayChangesOnlyAfterAQuestion) {
+    run("INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa) VALUES (2, '/tmp/palkat.xml', "
+        "2100.57)");
+    run("UPDATE Palkat SET TRviite = 'TR-1' WHERE PalkkaId = 2");
+    ASSERT_TRUE(openWindow());
+    ASSERT_EQ(shownPay(), 2);
+    // The report is corrected where a single pay's report is sent.
+    const QString report =
+        u"Palkka on ilmoitettu tulorekisteriin (viite TR-1). Korjaa ilmoitus korvaavalla "
+        "ilmoituksella: 'Tulorekisteri' / 'Palkkatietoilmoitus', palkka luettelosta 'Palkat' ja "
+        "hiiren oikealla näppäimellä 'Lähetä korvaava ilmoitus'."_s;
+    const QString question =
+        u"Palkka on jo maksettu: "_s + formatSum(*Money::parse(u"2100.57")) +
+        u" € maksuaineistolla /tmp/palkat.xml. Jos maksettava määrä "
+        "muuttuu, erotus on maksettava palkansaajalle: seuraava maksuaineisto maksaa vain "
+        "erotuksen.\r\n\r\n"_s +
+        report + u"\r\n\r\nMuutetaanko maksettua palkkaa?"_s;
+    // No: the typed quantity goes back, nothing is written.
+    prompts.answer(ui::answer::No);
+    typeCell(9, 2, "80");
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown()[0].prompt, question);
+    EXPECT_EQ(prompts.shown()[0].title, u"Maksettu palkka"_s);
+    EXPECT_EQ(window->Grid1->text(9, 2), "75,0000");
+    EXPECT_EQ(one("SELECT Kpl FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 2").toInt(), 75);
+    EXPECT_EQ(one("SELECT Maksetaan FROM Palkat WHERE PalkkaId = 2").toMoney(),
+              *Money::parse(u"2100.57"));
+    // Yes: asked once, stored and calculated; 5 km more at 0,59 is 2,95 more
+    // tax-free.
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
+    typeCell(9, 2, "80");
+    QStringList shown;
+    for (const auto& m : prompts.shown()) shown << m.prompt;
+    ASSERT_EQ(shown.size(), 2) << shown.join(u"\n"_s).toStdString();
+    EXPECT_EQ(shown[0], question);
+    EXPECT_EQ(shown[1],
+              u"Maksettu "_s + formatSum(*Money::parse(u"2100.57")) + u" €, maksettava nyt "_s +
+                  formatSum(*Money::parse(u"2103.52")) +
+                  u" €. Erotus 2,95 € on maksettava: tee "
+                  "palkan maksupäivälle uusi maksuaineisto, joka maksaa vain erotuksen.\r\n\r\n"_s +
+                  report);
+    EXPECT_EQ(one("SELECT Maksetaan FROM Palkat WHERE PalkkaId = 2").toMoney(),
+              *Money::parse(u"2103.52"));
+    // The next change of the same pay asks no more.
+    prompts.clear();
+    typeCell(9, 2, "75");
+    for (const auto& m : prompts.shown()) EXPECT_NE(m.prompt, question);
+    // Shown again, deleting it asks first; No keeps it.
+    window->Toolbar1_ButtonClick("ensimmainen");
+    window->Toolbar1_ButtonClick("viimeinen");
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
+    prompts.answer(ui::answer::No);
+    window->Toolbar1_ButtonClick("poista");
+    EXPECT_EQ(prompts.last().prompt, question);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Palkat WHERE PalkkaId = 2").toInt(), 1);
+}
+
 TEST_F(PaySlipWindow, OpeningsRefused) {
     const struct {
         const char* change;
@@ -637,4 +783,46 @@ TEST_F(PaySlipWindow, PickingTheEmployeeAgainAsksBeforeMovingThePayToAnotherBatc
     prompts.answer(ui::answer::Yes);
     pick(name.toUtf8().constData());
     EXPECT_EQ(window->Text3[1]->text(), one("SELECT Kuukausi FROM Maksutiedot").toText());
+}
+
+// Regression: a name no employee has, typed into a new pay's name box,
+// ended in "Virhetilanne: Henkilötietoa ei loydy ..." at the calculation and
+// left a pay of nobody behind when the window closed. The name is refused
+// naming it and the box, the box shows the pay's name again, and the new pay
+// is left as it came, so closing takes it away. The whole name of an
+// employee typed, in any case, picks the employee as the list does.
+TEST_F(PaySlipWindow, ANameNoEmployeeHasIsRefusedAndLeavesNoPay) {
+    ASSERT_TRUE(openWindow());
+    const int pays = one("SELECT COUNT(*) FROM Palkat").toInt();
+    ASSERT_TRUE(kx::test::activate(*window));
+    const QString refused =
+        u"Palkansaajaa 'Tuntematon Henkilö' ei löydy palkansaajista (kohta 'Nimi'). Valitse "
+        "palkansaaja listasta tai lisää hänet kohdassa 'Perustiedot' / 'Palkansaajat'."_s;
+    for (const char* leave : {"laske", "tallenna"}) {
+        SCOPED_TRACE(leave);
+        window->Toolbar1_ButtonClick("uusi");
+        prompts.clear();
+        window->Combo1[0]->lineEdit()->setFocus();
+        kx::test::typeText(u"Tuntematon Henkilö"_s);
+        window->Toolbar1_ButtonClick(QString::fromLatin1(leave));
+        QStringList shown;
+        for (const auto& m : prompts.shown()) shown << m.prompt;
+        EXPECT_EQ(shown, QStringList{refused});
+        EXPECT_EQ(window->Combo1[0]->currentText(), QString());
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Palkat WHERE Nimi = 'Tuntematon Henkilö'").toInt(), 0);
+    }
+    // Typed whole, a listed name is the employee's pick.
+    window->Combo1[0]->lineEdit()->setFocus();
+    prompts.clear();
+    kx::test::typeText(u"aalto aino"_s);
+    window->Toolbar1_ButtonClick("tallenna");
+    EXPECT_TRUE(prompts.shown().empty() || prompts.last().prompt != refused);
+    EXPECT_EQ(window->Combo1[0]->currentText(), u"Aalto Aino"_s);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Palkat WHERE HenkiloId = 1 AND PalkkaId = " +
+                  window->Text1[0]->text())
+                  .toInt(),
+              1);
+    window->close();
+    // Only the employee's pay stays of the pays "uusi" added.
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Palkat").toInt(), pays + 1);
 }

@@ -4,11 +4,14 @@
 // by hand below; and a pay of a year whose rates the company lacks stops
 // with its message and stores nothing.
 
+#include "core/context.h"
 #include "core/files.h"
 #include "core/locale_settings.h"
 #include "payroll/compute_pay.h"
 #include "payroll/inputs/payroll_rates.h"
 #include "payroll_fixture.h"
+
+#include <QFile>
 
 using namespace kx::payroll;
 using namespace Qt::StringLiterals;
@@ -109,10 +112,10 @@ TEST_F(YearlyRates, APayOfAYearWithoutRatesStopsAndSaysWhereToFetchThem) {
         QDate paid;
         const char* message;
     } cases[] = {
-        {{2026, 1, 15},
+        {{2031, 1, 15},
          "Palkkaa ei laskettu. Yhtiön laskentatiedot ovat vuodelta 2025, palkan maksupäivä on "
-         "vuonna 2026. Vuoden 2026 laskentatiedot (sairausvakuutusmaksu, TyEL- ja "
-         "työttömyysvakuutusmaksut, TyEL ansion alaraja) puuttuvat.\r\n\r\nHae vuoden 2026 "
+         "vuonna 2031. Vuoden 2031 laskentatiedot (sairausvakuutusmaksu, TyEL- ja "
+         "työttömyysvakuutusmaksut, TyEL ansion alaraja) puuttuvat.\r\n\r\nHae vuoden 2031 "
          "laskentatiedot kohdasta Verotiedot > Laskentatietojen haku ja laske palkka sen jälkeen "
          "uudelleen."},
         {{2024, 12, 31},
@@ -136,4 +139,57 @@ TEST_F(YearlyRates, APayOfAYearWithoutRatesStopsAndSaysWhereToFetchThem) {
     useRatesOf(2026);
     EXPECT_TRUE(computePay(db, monthly(1, {2026, 1, 15}, "1.87")).stored);
     EXPECT_EQ(storedPays(), before + 1);
+}
+
+// Regression: once the company held next year's rates, a pay of last
+// December could not be calculated again (it was refused for want of its
+// year's rates) though the rates of its year are at hand: the working
+// folder's rates file the rates window saved for that year, else the one
+// the program ships. Each year's pay now takes its own year's rates.
+TEST_F(YearlyRates, LastDecembersPayIsRecalculatedAtLastYearsRates) {
+    employee(1, "150190-123N");
+    const QString saved = kx::core::TyoKansio;
+    kx::core::TyoKansio = folder.path() + u'/';
+    // Next year's rates as a user types them: the TyEL share 7,50 %, the
+    // unemployment insurance 1,00 %.
+    in::RateColumn next =
+        in::readRatesText(kx::core::readTextFile(in::shippedRatesPath(2026))).values;
+    next[1] = u"2027"_s;
+    next[5] = next[6] = u"7,50"_s;
+    next[7] = u"1,00"_s;
+    in::saveRates(db, next);
+    const struct {
+        const char* name;
+        QDate paid;
+        const char* ownFile2026;  // the working folder's copy of 2026's TyEL share; "": none
+        const char* tyel;
+        const char* tvr;
+    } cases[] = {
+        {"next year's pay at the company's rates", {2027, 1, 15}, "", "225.00", "30.00"},
+        {"last December's pay at the shipped rates of its year",
+         {2026, 12, 15},
+         "",
+         "219.00",
+         "26.70"},
+        {"last December's pay at the working folder's rates of its year",
+         {2026, 12, 15},
+         "7,40",
+         "222.00",
+         "26.70"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(in::ratesFileName(2026)));
+        if (*c.ownFile2026) {
+            in::RateColumn own =
+                in::readRatesText(kx::core::readTextFile(in::shippedRatesPath(2026))).values;
+            own[5] = own[6] = QString::fromLatin1(c.ownFile2026);
+            kx::core::writeTextFile(folder.file(in::ratesFileName(2026)), in::writeRatesText(own));
+        }
+        const PayResult r = computePay(db, monthly(1, c.paid, "1.91"));
+        ASSERT_EQ(r.stoppedAt, PayStop::None);
+        EXPECT_EQ(r.sums[sum::Elakevakuutus], eur(c.tyel));
+        EXPECT_EQ(r.sums[sum::TyottVakuutus], eur(c.tvr));
+    }
+    kx::core::TyoKansio = saved;
 }

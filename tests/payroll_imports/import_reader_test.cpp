@@ -69,6 +69,32 @@ TEST(PayImportReader, Window1LinesAndSeparators) {
     }
 }
 
+// Regression: a line whose date the calendar lacks (31.02.2027) was left
+// out without a word, so the user never knew a pay row was missing. The
+// reading keeps the line out of the grid and names it with the count; a
+// header line is no pay row and is passed over as before.
+TEST(PayImportReader, Window1LinesWithoutSuchADateAreCountedAndNamed) {
+    const QByteArray header =
+        "P\xe4iv\xe4ys\tHenkil\xf6tunnus\tNimi\tPalkkalajinro\tSelite\tTili\tKp\tKpl\tA-hinta";
+    const QByteArray text = header + "\r\n" + payLine("05.01.2027") + "\r\n" +
+                            payLine("31.02.2027") + "\r\n" + payLine("06.01.2027") + "\r\n" +
+                            payLine("32.1.2027") + "\r\n";
+    const im::ImportReading reading = im::readImportText(text, im::ImportKind::PayRows);
+    EXPECT_EQ(reading.rows.size(), 2u);
+    EXPECT_EQ(reading.lineNumbers, (std::vector<int>{2, 4}));
+    ASSERT_EQ(reading.leftOut.size(), 2u);
+    EXPECT_EQ(reading.leftOut[0].lineNumber, 3);
+    EXPECT_EQ(reading.leftOut[0].column, 1);
+    EXPECT_EQ(
+        im::importLeftOutMessage(im::ImportKind::PayRows, 2, reading.leftOut),
+        u"Tiedostosta luettiin 2 riviä. Rivejä jätettiin pois virheellisten tietojen vuoksi 2 "
+        "kpl:\n"
+        "\nRivi 3/Sarake 1. Päiväys: '31.02.2027' virheellinen."
+        "\nRivi 5/Sarake 1. Päiväys: '32.1.2027' virheellinen."_s);
+    EXPECT_TRUE(im::readImportText(header + "\r\n" + payLine("05.01.2027"), im::ImportKind::PayRows)
+                    .leftOut.empty());
+}
+
 TEST(PayImportReader, Window1FieldsAreCutStrippedAndDecoded) {
     const QByteArray seventy(70, 'y');
     const QByteArray bytes = "05.01.2025\t  010190-002R  \tTeppo Tekij\xe4\t1\t" + seventy + "\t\t\t8;5\t12,5\t9th\n";

@@ -372,3 +372,36 @@ TEST_F(ImportSave, TheRunNamesEveryPersonStillWithoutWhatAPayNeeds) {
         QStringList({u"TYEL|FI4950009420028730|71.5|15"_s, u"TYEL|FI2112345600000785|71.5|15"_s,
                      u"TYEL|FI4950009420028730|7.15|1.5"_s}));
 }
+
+// Regression: the import made an employee of an identity code whose check
+// character is wrong, and a tax-card income limit of 20 digits ended the
+// save with "Ylivuoto" naming no row. Every wrong field is now named with
+// its row and column before anything is asked or stored, and nothing of the
+// batch is stored.
+TEST_F(ImportSave, WrongFieldsAreNamedByRowAndNothingIsStored) {
+    const auto card = [](QStringList r, const char* method, const char* base, const char* extra,
+                         const char* limit) {
+        return r << QString::fromUtf8(method) << QString::fromLatin1(base)
+                 << QString::fromLatin1(extra) << QString::fromLatin1(limit);
+    };
+    im::ImportSaveInput input;
+    input.rows = {row("010190-002R", "1", u"Tunnit"_s, "1", "1"),
+                  row("010190-002X", "1", u"Tunnit"_s, "1", "1"),
+                  card(row("131052-308T", "1", u"Tunnit"_s, "1", "1"), "KIINTEÄ TULORAJA", "20",
+                       "40", "12345678901234567890"),
+                  card(row("150190-123N", "1", u"Tunnit"_s, "x", "1"), "VEROTON", "120", "", "")};
+    const int employeesBefore = count(u"SELECT COUNT(*) FROM Palkansaajat"_s);
+    ui::ScriptedPrompts prompts;
+    EXPECT_FALSE(im::saveImport(db, input, today).saved);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Palkkoja ei tallennettu. Korjaa seuraavat tiedot ja tallenna uudelleen:\r\n\r\n"
+              "Rivi 2/Sarake 2. Henkilötunnus: '010190-002X' virheellinen.\r\n"
+              "Rivi 3/Sarake 13. Tuloraja: '12345678901234567890' virheellinen.\r\n"
+              "Rivi 4/Sarake 8. Kpl: 'x' virheellinen.\r\n"
+              "Rivi 4/Sarake 10. Verolask.tapa: 'VEROTON' virheellinen.\r\n"
+              "Rivi 4/Sarake 11. Peruspros: '120' virheellinen."_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkansaajat"_s), employeesBefore);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Palkat"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Erittely"_s), 0);
+}

@@ -3,6 +3,7 @@
 // payment kinds and pay-type links kept per company, the buttons that save,
 // compute and delete a batch, and the menu commands that open them.
 
+#include "common/typing.h"
 #include "core/context.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
@@ -79,7 +80,7 @@ TEST_F(ImportWindows, Window1ReadsAFileSizesItsColumnsAndKeepsThePath) {
              "P\xe4iv\xe4ys;Henkil\xf6tunnus;Nimi;Palkkalajinro;Selite;Tili;Kp;Kpl;A-hinta\r\n"
              "31.01.2025;010190-002R;Tekij\xe4 Teppo;1;Tunnit;4000;;12,5;10\r\n"
              "31.01.2025;010190-002R;Tekij\xe4 Teppo;2;Lomaraha;4000;;1\n"
-             "31.01.2025;150585-123L;Toinen;1;Kuu;;;1;2000;x;y\r\n"
+             "31.01.2025;150585-123L;Toinen;1;Kuu;;;1;2000;x;20\r\n"
              "31.01.2025;150585-123L;Seitsem\xe4n;1;kentt\xe4\xe4;;\r\n");
     {
         im::frmPalkkojenTuonti1 window;
@@ -157,6 +158,39 @@ TEST_F(ImportWindows, Window1ReadingMessages) {
     }
     // The comma file left the grid empty; the empty file is left where it is.
     EXPECT_TRUE(QFile::exists(empty));
+}
+
+// Regression: a field the grid could not hold (a quantity of twenty digits,
+// a percentage of letters) was left out of its row without a word, and the
+// row went on to be paid one piece. Such a line is left out whole and named
+// with its column, beside the lines without a date, and the count of rows
+// read is told.
+TEST_F(ImportWindows, Window1LeavesOutAndNamesTheLinesOfFieldsItCannotHold) {
+    ui::ScriptedPrompts prompts;
+    const QString path =
+        file("virheet.csv",
+             "31.01.2025;010190-002R;Tekij\xe4 Teppo;1;Tunnit;;;12345678901234567890;10\r\n"
+             "31.01.2025;010190-002R;Tekij\xe4 Teppo;1;Tunnit;;;2;10\r\n"
+             "31.02.2025;010190-002R;Tekij\xe4 Teppo;1;Tunnit;;;2;10\r\n"
+             "31.01.2025;150585-123L;Toinen;1;Kuu;;;1;2000;KUMULATIIVINEN;y\r\n");
+    im::frmPalkkojenTuonti1 window;
+    window.Form_Load();
+    ASSERT_TRUE(kx::test::activate(window));
+    kx::test::click(window.txtFilename);
+    kx::test::press(Qt::Key_A, Qt::ControlModifier);
+    kx::test::typeText(path);
+    kx::test::click(window.cmdImport);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(
+        prompts.last().prompt,
+        u"Tiedostosta luettiin 1 riviä. Rivejä jätettiin pois virheellisten tietojen vuoksi 3 "
+        "kpl:\n\nRivi 1/Sarake 8. Kpl: '12345678901234567890' virheellinen.\nRivi 3/Sarake "
+        "1. Päiväys: '31.02.2025' virheellinen.\nRivi 4/Sarake 11. Peruspros: 'y' "
+        "virheellinen."_s);
+    EXPECT_EQ(prompts.last().style, ui::style::Exclamation);
+    ASSERT_EQ(window.vaSpread_Input->rowCount(), 1);
+    EXPECT_EQ(window.vaSpread_Input->text(8, 1), u"2,0000"_s);
+    window.close();
 }
 
 TEST_F(ImportWindows, PastesOnlyFromTheFirstCell) {

@@ -161,7 +161,17 @@ TEST_F(TaxCards, TwoHundredNewPersonsGetTheirPaysWithTheMissingCardsTypedInOneGr
             kx::test::clickCell(*grid->Grid1, 3, r);
             typeText(u"KIINTEÄ TULORAJA\n"_s);
             kx::test::clickCell(*grid->Grid1, 4, r);
-            typeText((r == 4 && tries == 0 ? u"150"_s : u"18"_s) + u"\t38\t30000\n"_s);
+            // Regression: an income limit of twenty digits threw "Ylivuoto"
+            // out of the grid's typing and ended the program; the cell
+            // refuses it as it refuses any number past its bounds.
+            const bool tooLong = r == 5 && tries == 0;
+            typeText((r == 4 && tries == 0 ? u"150"_s : u"18"_s) + u"\t38\t"_s +
+                     (tooLong ? u"12345678901234567890"_s : u"30000"_s) + u"\n"_s);
+            if (tooLong) {
+                EXPECT_EQ(grid->Grid1->number(6, 5), std::nullopt);
+                kx::test::clickCell(*grid->Grid1, 6, 5);
+                typeText(u"30000\n"_s);
+            }
         }
         ++tries;
         if (tries == 1) kx::test::keepPicture(*grid, "tax_card_grid.png", QSize(900, 420));

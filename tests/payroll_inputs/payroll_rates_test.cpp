@@ -4,9 +4,12 @@
 
 #include "taxcard_inputs_fixture.h"
 
+#include "core/context.h"
 #include "core/files.h"
 #include "payroll/inputs/payroll_rates.h"
 #include "payroll/inputs/rates_flow.h"
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 using kx::test::HttpsTestServer;
@@ -264,6 +267,34 @@ TEST_F(PayrollRates, TheRatesComeFromTheFileOrTheServer) {
     in::VieTiedotTaulukkoon(ratesText(u"\n"_s, u"Puhelinetu"_s), fresh);
     EXPECT_EQ(fresh[5], u"7,30"_s);
     EXPECT_EQ(prompts.last().prompt, u"Laskentatiedot haettu\r\n\r\nEi arvoa: Puhelinetu"_s);
+}
+
+// Regression: with no rates of the year anywhere the window said only that
+// its own saved rates were not found and that none were fetched, never which
+// file it had looked for where. Both messages now name the file, the working
+// folder and the folder of the rates the program ships.
+TEST_F(PayrollRates, AYearWithoutRatesNamesTheFileAndTheFoldersLookedIn) {
+    ui::ScriptedPrompts prompts;
+    prompts.type(u"2031"_s);
+    prompts.answer(ui::answer::No);
+    const in::RatesFetch fetched = in::fetchRatesFromFile(folder.path(), QDate(2031, 1, 5));
+    EXPECT_TRUE(fetched.text.isEmpty());
+    const QString where =
+        u"Vuoden 2031 laskentatiedot luetaan tiedostosta 'laskentatiedot2031.txt' "
+        "työkansiosta '"_s +
+        QDir(folder.path()).absolutePath() +
+        u"/' tai ohjelman mukana tulleista tiedoista kansiosta '"_s +
+        QDir(kx::core::shippedDataFolder() + u"payroll/"_s).absolutePath() + u"/'."_s;
+    EXPECT_EQ(fetched.where, where);
+    EXPECT_EQ(prompts.last().prompt, u"Omia tallennettuja tietoja ei löydy.\r\n\r\n"_s + where +
+                                         u" Tiedostoa ei löydy kummastakaan.\r\n\r\nHaetaanko "
+                                         "laskentatiedot "_s +
+                                         in::ratesSiteName() + u" nettisivulta?"_s);
+    in::RateColumn fresh;
+    in::VieTiedotTaulukkoon(fetched.text, fresh, fetched.where);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Uusia laskentatietoja ei löydy tai ei haettu!\r\n\r\n"_s + where +
+                  u" Tallenna tiedosto työkansioon tai kirjoita luvut sarakkeeseen 'Uusi luku'."_s);
 }
 
 TEST_F(PayrollRates, TheCompanyListLeavesOutWhatCannotBeListedAndSaysWhich) {

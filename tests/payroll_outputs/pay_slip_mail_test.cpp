@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -368,6 +369,46 @@ TEST_F(PaySlipMail, TheTextsSurviveClosingAndANeverOpenedWindowKeepsThem) {
     EXPECT_TRUE(dispatch::LatausKeskeytetty);
     own->close();
     EXPECT_EQ(readFileBytes(file), kept);
+}
+
+// Regression: the pay slip's right-hand column was narrower than an IBAN in
+// its groups and a period of two dates, so the PDF cut the account's last
+// digit at the column's edge (the text ran past the page's printable area
+// under the cut). Every word of the slip now lies inside the printable area.
+TEST_F(PaySlipMail, ThePaySlipShowsTheWholeAccountAndPeriods) {
+    db.execute(
+        u"UPDATE Palkat SET TiliNro = 'FI49 5000 9420 0287 30', Ajalta_pv1 = #12/1/2026#, "
+        "Ajalta_pv2 = #12/31/2026#, Kausi_pv1 = #12/1/2026#, Kausi_pv2 = #12/31/2026# "
+        "WHERE PalkkaId = 1"_s);
+    frmPalkkaerittelyEM w;
+    open(w);
+    w.vaSpread1->setActiveCell(Col::Name, 1);
+    const QString pdf = platform::mail::attachmentFolder() + u"erittely.pdf"_s;
+    ASSERT_TRUE(w.luoPdf(2, pdf, u"{Palkat.PalkkaId} = 1"_s))
+        << prompted().join(u"|"_s).toStdString();
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    p.waitForFinished(60000);
+    QFile::remove(pdf);
+    const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+    // A4 less the right margin of 12 mm, in points.
+    const double printableRight = (210.0 - 12.0) * 72 / 25.4;
+    static const QRegularExpression word(
+        uR"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re"_s);
+    QStringList words, outside;
+    for (auto m = word.globalMatch(boxes); m.hasNext();) {
+        const auto hit = m.next();
+        words << hit.captured(3);
+        if (hit.captured(2).toDouble() > printableRight + 0.5)
+            outside << hit.captured(3) + u" ends at "_s +
+                           QString::number(hit.captured(2).toDouble() * 25.4 / 72, 'f', 1) +
+                           u" mm"_s;
+    }
+    EXPECT_EQ(outside, QStringList());
+    const QString text = words.join(u' ');
+    // Beside its caption and after the net pay.
+    EXPECT_EQ(text.count(u"FI49 5000 9420 0287 30"_s), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Ansaintakausi 1.12.2026 - 31.12.2026"_s)) << text.toStdString();
 }
 
 TEST_F(PaySlipMail, TheSecondVariantItemisesByPayType) {

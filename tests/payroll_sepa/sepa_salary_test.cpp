@@ -1,10 +1,11 @@
 // The SEPA salary payment file: its text for a fixed clock, its schema, the
 // pays it takes, the forms of its values and the checks that stop it.
 
+#include "payroll/sepa/sepa_salary.h"
 #include "banking/sepa_text.h"
 #include "core/files.h"
 #include "core/version.h"
-#include "payroll/sepa/sepa_salary.h"
+#include "payroll/paid_pays.h"
 #include "payroll_sepa/sepa_fixture.h"
 #include "platform/error.h"
 
@@ -23,12 +24,13 @@ using payroll::sepa::SalaryFileResult;
 class SalaryFile : public SalaryRun {
   protected:
     SalaryFileResult build(const QString& payDate = u"28.3.2024"_s, const QString& batch = u"1"_s,
-                           const QString& due = u"27.3.2024"_s) {
+                           const QString& due = u"27.3.2024"_s, const QString& file = {}) {
         SalaryFileInput in;
         in.payDate = payDate;
         in.batch = batch;
         in.dueDate = due;
         in.now = clock();
+        in.file = file;
         return NaytaPalkat(db, in);
     }
     QString lastMessage() const { return prompts.shown().empty() ? QString() : prompts.last().prompt; }
@@ -116,6 +118,60 @@ TEST_F(SalaryFile, TakesThePaysOfTheDateAndBatchWithTheirSumAndSchema) {
         EXPECT_TRUE(all.text.contains(u">05.</InstdAmt>"_s));
         EXPECT_EQ(painProblems(all.text.toUtf8()), QString());
     }
+}
+
+// Regression: a pay corrected after a payment file had paid it was offered
+// in full by the next file, so the employee would have been paid twice.
+// What each written file paid is kept with the pay; another file pays only
+// the difference, a pay paid in full is left out, and a file saved again
+// under its own name replaces what it paid.
+TEST_F(SalaryFile, APaidPayIsPaidOnlyItsDifferenceByAnotherFile) {
+    salary(1, u"Aalto Aino"_s, u"28.3.2024"_s, 1, u"1000.50"_s, u"NDEAFIHH"_s,
+           u"FI09 1234 5600 0007 10"_s);
+    salary(2, u"Berg Bertta"_s, u"28.3.2024"_s, 1, u"499.50"_s, u"OP"_s,
+           u"FI79 5000 0123 0000 43"_s);
+    const QString first = folder.file(u"palkat.xml"_s), second = folder.file(u"korjaus.xml"_s);
+    const SalaryFileResult paid = build(u"28.3.2024"_s, u"1"_s, u"27.3.2024"_s, first);
+    ASSERT_TRUE(paid.ok) << lastMessage().toStdString();
+    payroll::recordPaymentFile(db, first, paid.paid);
+    // Her hours corrected: 100,00 more to pay.
+    run("UPDATE Palkat SET Maksetaan = 1100.50 WHERE HenkiloId = 1");
+    const struct {
+        const char* name;
+        QString file;
+        const char* transactions;  // NbOfTxs and CtrlSum
+        QStringList rows;          // name, period and amount of each transfer
+    } cases[] = {
+        {"another file pays her difference and nothing to Bertta",
+         second,
+         "<NbOfTxs>1</NbOfTxs>\r\n<CtrlSum>100.00</CtrlSum>",
+         {u"Aalto Aino|maaliskuu 2024 (korjaus)|100,00"_s}},
+        {"the first file saved again pays both in full",
+         first,
+         "<NbOfTxs>2</NbOfTxs>\r\n<CtrlSum>1600.00</CtrlSum>",
+         {u"Aalto Aino|maaliskuu 2024|1100,50"_s, u"Berg Bertta|maaliskuu 2024|499,50"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SalaryFileResult r = build(u"28.3.2024"_s, u"1"_s, u"27.3.2024"_s, c.file);
+        ASSERT_TRUE(r.ok) << lastMessage().toStdString();
+        EXPECT_TRUE(r.text.contains(QString::fromLatin1(c.transactions))) << r.text.toStdString();
+        EXPECT_EQ(painProblems(r.text.toUtf8()), QString());
+        QStringList rows;
+        for (const QStringList& cells : r.rows)
+            rows << QStringList{cells[0], cells[2], cells[3]}.join(u'|');
+        EXPECT_EQ(rows, c.rows);
+    }
+    // Once the difference is paid too, nothing of the batch is left to pay.
+    payroll::recordPaymentFile(db, second,
+                               build(u"28.3.2024"_s, u"1"_s, u"27.3.2024"_s, second).paid);
+    EXPECT_EQ(payroll::paidPay(db, 1).paid, eur("1100.50"));
+    const SalaryFileResult none =
+        build(u"28.3.2024"_s, u"1"_s, u"27.3.2024"_s, folder.file(u"kolmas.xml"_s));
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(lastMessage(),
+              u"Maksupäivän 28.3.2024 maksuerän 1 palkat on jo maksettu aiemmilla "
+              "maksuaineistoilla: Aalto Aino, Berg Bertta.\r\n\r\nKeskeytys!"_s);
 }
 
 TEST(SalaryAmount, HasTwoWholeDigitsAndNoTrailingZeros) {

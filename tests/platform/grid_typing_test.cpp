@@ -49,8 +49,11 @@ TEST(GridTyping, TypingReplacesAndEnterKeepsTheTextAndValue) {
         {2, "0,05", "0,05", "0.05"},
         {2, "12a,3b", "12,30", "12.30"},  // letters are not taken
         {2, "100000000", "", ""},         // above the bound: no change
-        {3, "42,7", "427", "427"},        // no decimals in a whole-number cell
-        {3, "-5", "5", "5"},              // no sign below a bound of 0
+        // More digits than an amount holds threw "Ylivuoto" out of the
+        // typing: no change either.
+        {2, "12345678901234567890", "", ""},
+        {3, "42,7", "427", "427"},  // no decimals in a whole-number cell
+        {3, "-5", "5", "5"},        // no sign below a bound of 0
         {4, "24.12.2024", "24.12.2024", "24.12.2024"},
         {4, "1.2.x24", "1.2.24", "1.2.24"},
         {7, "m2", "m2", "m2"},

@@ -31,6 +31,8 @@
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -299,6 +301,24 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
     // Its captions and boxes, laid out for another font, show apart and whole.
     EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
+    // Regression: the design's caption boxes ran on over the next caption
+    // (Palkkanro over Nimi, Peruspros over Lisäpros, Maksupv over Eränro),
+    // and on a 1280x720 screen the tax-period frame at the foot lay under
+    // the scrolled edge. Each caption keeps its words' room, and the window
+    // shows all its frames in that screen's work area without scrolling.
+    EXPECT_EQ(kx::test::layout::captionOverlaps(*slip).join(u'\n'), QString());
+    {
+        const QRect was = main().geometry();
+        main().setGeometry(QRect(was.topLeft(), kx::test::layout::kScreen));
+        QApplication::processEvents();
+        const auto* scrolled = slip->findChild<QScrollArea*>();
+        ASSERT_NE(scrolled, nullptr);
+        EXPECT_LE(scrolled->widget()->height(), scrolled->viewport()->height());
+        EXPECT_LE(scrolled->widget()->width(), scrolled->viewport()->width());
+        EXPECT_FALSE(scrolled->verticalScrollBar()->isVisible());
+        main().setGeometry(was);
+        QApplication::processEvents();
+    }
     kx::test::keepPicture(main(), "palka-pay-slip.png", main().size());
     // A new company is not asked to mark income types on pay types of an
     // older program version: it has none.
@@ -513,6 +533,98 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                            u"Berg Bertta|1.00|2500.00|TYEL|182.50|22.25"_s,
                            u"Aalto Aino|2.00|100.00|TYEL|7.30|0.89"_s}))
         << toldSoFar().toStdString();
+
+    // ---- a paid pay corrected -------------------------------------------------------
+    SCOPED_TRACE("a paid pay corrected");
+    // Aalto Aino worked 12 hours, not 10. Her pay went out in the SEPA file:
+    // the change is asked, and the difference is paid by a file of its own.
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    slip = front<Palkkaformi>();
+    ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "ensimmainen"));
+    ASSERT_EQ(slip->Combo1[0]->currentText(), u"Aalto Aino"_s);
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "lukitse"));  // the older pay is locked
+    prompts().clear();
+    prompts().answer(answer::Yes);
+    typeInCell(slip->Grid1, 9, 2, {u"12\t"_s});
+    EXPECT_TRUE(wasTold(u"Palkka on jo maksettu: 2\u00a0347,28 € maksuaineistolla "_s + sepaFile))
+        << toldSoFar().toStdString();
+    // By hand: 3000,00 + 12 h × 20,00 = 3240,00; taxable 3260,00; 20 %
+    // withheld 652,00; pension 7,30 % 237,98; unemployment 0,89 % 29,01;
+    // with the allowance 55,00 paid out 2376,01, 28,73 more than was paid.
+    EXPECT_TRUE(
+        wasTold(u"Maksettu 2\u00a0347,28 €, maksettava nyt 2\u00a0376,01 €. Erotus 28,73 € "
+                "on maksettava"_s))
+        << toldSoFar().toStdString();
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Brutto, Ennakonpidatys, Elakevakuutus, TyottVakuutus, Maksetaan FROM "
+                   "Palkat WHERE PalkkaId = 1"_s),
+              QStringList{u"3240.00|652.00|237.98|29.01|2376.01"_s})
+        << toldSoFar().toStdString();
+    // The next SEPA file pays her difference only.
+    choose({u"Palkanlaskenta"_s, u"Maksuaineiston luonti (SEPA)"_s});
+    sepa = front<kx::payroll::sepa::SEPAPalkat>();
+    ASSERT_NE(sepa, nullptr) << toldSoFar().toStdString();
+    const QString correctionFile = folder() + u"korjaus.xml"_s;
+    typeIntoBox(sepa->Text0, correctionFile);
+    typeIntoBox(sepa->Combo1->lineEdit(), payDayText + u'\n');
+    EXPECT_EQ(sepa->txtMaksetaan->text(), u"28,73"_s) << toldSoFar().toStdString();
+    click(sepa->Command1);
+    const QByteArray correction = fileBytes(correctionFile);
+    EXPECT_EQ(kx::test::painProblems(correction), QString());
+    EXPECT_TRUE(correction.contains("<NbOfTxs>1</NbOfTxs>")) << correction.toStdString();
+    EXPECT_TRUE(correction.contains("<CtrlSum>28.73</CtrlSum>"));
+    closeFront();
+    // The report of the date made again goes beside the one made before,
+    // which stays as it was, with a word of the replacement report.
+    choose({u"Tulorekisteri"_s, u"Palkkatietoilmoitus"_s});
+    katre = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<kx::filings::PIlmoitusKatre*>(top); k && k->isVisible())
+            katre = k;
+    ASSERT_NE(katre, nullptr) << toldSoFar().toStdString();
+    typeIntoBox(katre->Text0[1], u"1572860-0\t"_s);
+    typeIntoBox(katre->Text0[2], u"salasana\t"_s);
+    onWindow<kx::runtime::frmEditor>([](kx::runtime::frmEditor& viewer) { viewer.close(); });
+    click(katre->cmdMuodostaXML);
+    EXPECT_TRUE(wasTold(u"Maksupäivän ilmoitus on jo tallennettu tiedostoon "_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(QDir(folder() + u"Tulorekisteri"_s).entryList({u"*.xml"_s}, QDir::Files).size(), 2);
+    keptText = QString::fromUtf8(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()));
+    EXPECT_TRUE(keptText.remove(u'\r').contains(QString(report).remove(u'\r').trimmed()));
+    katre->close();
+
+    // ---- an import file with mistakes -----------------------------------------------
+    SCOPED_TRACE("an import file with mistakes");
+    // A wrong check character, a day February does not have and an income
+    // limit of twenty digits: the lines of the date and the limit are left
+    // out and counted, the code refused with its row, and nothing of the
+    // file is stored.
+    const QString pays = one(u"SELECT Count(*) FROM Palkat"_s);
+    const QString earners = one(u"SELECT Count(*) FROM Palkansaajat"_s);
+    prompts().clear();
+    import = importFile(u"virheet.csv"_s,
+                        payDayText + u";010190-123X;Aalto Aino;110;Tuntipalkka;;;1;20\r\n"_s +
+                            u"31.02.2027;150285-456X;Berg Bertta;110;Tuntipalkka;;;1;20\r\n"_s +
+                            payDayText +
+                            u";150285-456X;Berg Bertta;110;Tuntipalkka;;;1;20;KIINTEÄ TULORAJA;"
+                            "15;40;12345678901234567890\r\n"_s);
+    ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    EXPECT_TRUE(
+        wasTold(u"Tiedostosta luettiin 1 riviä. Rivejä jätettiin pois virheellisten "
+                "tietojen vuoksi 2 kpl:\n\nRivi 2/Sarake 1. Päiväys: '31.02.2027' "
+                "virheellinen.\nRivi 3/Sarake 13. Tuloraja: '12345678901234567890' "
+                "virheellinen."_s))
+        << toldSoFar().toStdString();
+    click(import->cmdSaveToDB);
+    EXPECT_TRUE(
+        wasTold(u"Palkkoja ei tallennettu. Korjaa seuraavat tiedot ja tallenna uudelleen:"
+                "\r\n\r\nRivi 1/Sarake 2. Henkilötunnus: '010190-123X' virheellinen."_s))
+        << toldSoFar().toStdString();
+    import->close();
+    EXPECT_EQ(one(u"SELECT Count(*) FROM Palkat"_s), pays);
+    EXPECT_EQ(one(u"SELECT Count(*) FROM Palkansaajat"_s), earners);
+
     ASSERT_NO_FATAL_FAILURE(importANewPersonAndPayHim());
     kx::test::expectRoadInvariants(prompts());
 }

@@ -52,6 +52,11 @@ TEST(CaptionRows, FieldsOfARowMoveApartByTheirCaptions) {
 
     for (size_t i = 1; i < std::size(row); ++i) {
         EXPECT_GE(row[i].caption->x(), captionEnd(row[i - 1])) << i;
+        // The caption boxes, made 40 pixels wider than their fields, lay
+        // over the next caption though their words did not: each now ends
+        // where its words end.
+        EXPECT_GT(row[i].caption->x(), row[i - 1].caption->geometry().right()) << i;
+        EXPECT_LE(row[i - 1].caption->geometry().right(), captionEnd(row[i - 1]) + 2) << i;
         EXPECT_GE(row[i].box->x(), row[i - 1].box->geometry().right()) << i;
         EXPECT_EQ(row[i].caption->x(), row[i].box->x()) << i;  // still over its box
         EXPECT_EQ(row[i].box->y(), 30) << i;                   // still on its row

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -53,21 +55,41 @@ QString messageSchemaProblems(const QString& message, const QString& schemaPath)
     return problems.isEmpty() ? u"Ilmoitus ei vastaa skeemaa."_s : problems.join(u"\r\n"_s);
 }
 
-QString keepMessageCopy(const QString& workingFolder, const QString& deliveryId,
-                        const QString& message) {
+QString messageCopyPath(const QString& workingFolder, const QString& deliveryId) {
     QString folder = workingFolder;
     if (!folder.endsWith(u'/')) folder += u'/';
     folder += u"Tulorekisteri/"_s;
-    QDir().mkpath(folder);
     // The delivery id is made by the program from dates and numbers; anything
     // else in it would not make a file name in this folder.
     QString name = deliveryId;
     for (QChar& c : name)
         if (!c.isLetterOrNumber() && c != u'_' && c != u'-') c = u'_';
     if (name.isEmpty()) name = u"ilmoitus"_s;
-    const QString path = folder + name + u".xml"_s;
+    return folder + name + u".xml"_s;
+}
+
+QString keepMessageCopy(const QString& workingFolder, const QString& deliveryId,
+                        const QString& message) {
+    const QString first = messageCopyPath(workingFolder, deliveryId);
+    QDir().mkpath(QFileInfo(first).path());
     QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
     bytes += message.toUtf8();
+    // A report of the date kept before may be the one the register has: a
+    // changed report never takes its place unseen.
+    // Made again unchanged, a report differs from its copy only in the time
+    // it was made.
+    static const QRegularExpression stamp(u"<Timestamp>[^<]*</Timestamp>"_s);
+    const auto content = [](const QByteArray& text) {
+        return QString::fromUtf8(text).remove(stamp);
+    };
+    QString path = first;
+    for (int n = 2;; ++n) {
+        QFile earlier(path);
+        if (!earlier.exists() ||
+            (earlier.open(QIODevice::ReadOnly) && content(earlier.readAll()) == content(bytes)))
+            break;
+        path = first.chopped(4) + u'_' + QString::number(n) + u".xml"_s;
+    }
     platform::writeFileAtomically(path, bytes);
     return path;
 }

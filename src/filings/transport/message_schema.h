@@ -18,9 +18,14 @@ QString messageSchemaProblems(const QString& message, const QString& schemaPath)
 
 // Writes the message to "<working folder>Tulorekisteri/<delivery id>.xml"
 // (the folder made when missing), UTF-8 with its own line ends; the path
-// written. Throws the program's error when the file cannot be written.
+// written. An earlier copy of another text under that name is kept: the
+// message then goes to the first free "<delivery id>_2.xml", "_3", ... (a
+// copy of the same text is written over). Throws the program's error when
+// the file cannot be written.
 QString keepMessageCopy(const QString& workingFolder, const QString& deliveryId,
                         const QString& message);
+// The name keepMessageCopy writes first.
+QString messageCopyPath(const QString& workingFolder, const QString& deliveryId);
 
 // The sender's business ID box is the creator and the sender of every
 // delivery: the refusal that names the box, empty when the ID is usable.

@@ -12,6 +12,7 @@
 #include "filings/transport/register_settings.h"
 #include "filings/transport/separate_report.h"
 #include "filings/windows/PIlmoitusKatreVarmenne.h"
+#include "payroll/pay_rules.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "runtime/frm_editor.h"
@@ -483,7 +484,7 @@ void PIlmoitusKatre::Form_Load() {
         db::Database database;
         core::AvaaTietokanta(database);
         const int year = companyFirstYear(database);
-        const QList<QDate> dates = payDatesFrom(database, year);
+        const QList<QDate> dates = payDatesFrom(database, payroll::firstYearOfPaysShown(year));
         cboMaksupv->clear();
         if (dates.isEmpty()) {
             const int answer = ui::MsgBox(

@@ -217,10 +217,19 @@ bool PIlmoitusKatre::buildAndShowWageReport(const QString& deliveryId, const QSt
         IlmoituksetXml.clear();
         return false;
     }
-    const QString copy = keepMessageCopy(core::TyoKansio.isEmpty() ? QDir::currentPath()
-                                                                   : core::TyoKansio,
-                                         deliveryId, LahetettavaXml);
+    const QString folder = core::TyoKansio.isEmpty() ? QDir::currentPath() : core::TyoKansio;
+    const QString copy = keepMessageCopy(folder, deliveryId, LahetettavaXml);
     TextToLog(u"Ilmoitus tallennettu tiedostoon "_s + QDir::toNativeSeparators(copy));
+    if (const QString earlier = messageCopyPath(folder, deliveryId); copy != earlier)
+        ui::MsgBox(u"Maksupäivän ilmoitus on jo tallennettu tiedostoon "_s +
+                       QDir::toNativeSeparators(earlier) +
+                       u", ja palkkatiedot ovat muuttuneet sen jälkeen. Entinen ilmoitus jäi "
+                       "ennalleen, ja uusi tallennettiin tiedostoon "_s +
+                       QDir::toNativeSeparators(copy) +
+                       u".\r\n\r\nJos entinen ilmoitus on jo lähetetty tulorekisteriin, lähetä "
+                       "muuttuneen palkan tiedot korvaavana ilmoituksena (Lähetä korvaava "
+                       "ilmoitus)."_s,
+                   ui::style::Information, u"Tulorekisteri - palkkatietoilmoitus"_s);
     QList<DisplayRow> rows = xmlParse(LahetettavaXml, 0);
     lisaaTulolajiselitteet(rows, 0);
     showRows(0, rows);

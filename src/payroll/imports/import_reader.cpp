@@ -4,6 +4,8 @@
 #include "core/hetu_ytunnus.h"
 #include "platform/windows1252.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace kx::payroll::imports {
@@ -35,6 +37,13 @@ bool lineTaken(ImportKind kind, const QStringList& fields)
     if (kind == ImportKind::PayRows)
         return count >= 8 && count <= 25 && kx::core::parseDateText(fields.front()).isValid();
     return count >= 17 && count <= 24 && !fields.front().isEmpty() && fields.front().at(0).isDigit();
+}
+
+// A first field written as a date, whether or not the calendar has it.
+bool writtenAsDate(const QString& field) {
+    static const QRegularExpression date(
+        QStringLiteral("^\\s*\\d{1,2}\\.\\d{1,2}\\.\\d{2,4}\\s*$"));
+    return date.match(field).hasMatch();
 }
 
 }  // namespace
@@ -84,8 +93,15 @@ ImportReading readImportText(const QByteArray& bytes, ImportKind kind, const Bad
         const QStringList fields = reading.separator.isNull()
                                        ? QStringList{lines.at(index)}
                                        : lines.at(index).split(reading.separator);
-        if (!lineTaken(kind, fields)) continue;
+        if (!lineTaken(kind, fields)) {
+            if (kind == ImportKind::PayRows && fields.size() >= 8 && fields.size() <= 25 &&
+                writtenAsDate(fields.front()))
+                reading.leftOut.push_back(
+                    {static_cast<int>(index + 1), 1, stripBlanks(fields.front())});
+            continue;
+        }
         reading.rows.emplace_back();
+        reading.lineNumbers.push_back(static_cast<int>(index + 1));
         QStringList& row = reading.rows.back();
         for (int k = 0; k < columns; ++k) row.append(QString());
         const auto used = std::min<qsizetype>(fields.size(), columns);
@@ -148,6 +164,24 @@ QString importBadCodeQuestion(int lineNumber, const QString& code)
 {
     return QStringLiteral("Rivi ") + QString::number(lineNumber) + QStringLiteral("/Sarake 1. Henkilötunnus: '") +
            code + QStringLiteral("' virheellinen.\n\nJatketaanko?");
+}
+
+QString importLeftOutMessage(ImportKind kind, int rowsRead,
+                             std::vector<ImportReading::LeftOut> leftOut) {
+    std::stable_sort(leftOut.begin(), leftOut.end(),
+                     [](const ImportReading::LeftOut& a, const ImportReading::LeftOut& b) {
+                         return a.lineNumber < b.lineNumber;
+                     });
+    const QStringList headers = importColumnHeaders(kind);
+    QString text = QStringLiteral("Tiedostosta luettiin ") + QString::number(rowsRead) +
+                   QStringLiteral(" riviä. Rivejä jätettiin pois virheellisten tietojen vuoksi ") +
+                   QString::number(leftOut.size()) + QStringLiteral(" kpl:\n");
+    for (const ImportReading::LeftOut& bad : leftOut)
+        text += QStringLiteral("\nRivi ") + QString::number(bad.lineNumber) +
+                QStringLiteral("/Sarake ") + QString::number(bad.column) + QStringLiteral(". ") +
+                headers.value(bad.column - 1) + QStringLiteral(": '") + bad.text +
+                QStringLiteral("' virheellinen.");
+    return text;
 }
 
 }  // namespace kx::payroll::imports

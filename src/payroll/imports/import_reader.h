@@ -33,7 +33,18 @@ struct ImportReading {
     // Window 1 without a separator on line 1: importSeparatorMessage of the
     // text, to be shown; the rows stay empty.
     QString separatorMessage;
-    bool stopped = false;           // the identity-code question said No
+    bool stopped = false;  // the identity-code question said No
+    // The file's line of each row.
+    std::vector<int> lineNumbers;
+    // Lines left out for a wrong field, told with their count: window 1's
+    // lines of a pay row's shape whose date is no date (31.02.2027), and
+    // those whose field the window's grid cannot hold.
+    struct LeftOut {
+        int lineNumber;
+        int column;  // 1-based, as the grid's
+        QString text;
+    };
+    std::vector<LeftOut> leftOut;
     // The longest placed text of each column; left empty when stopped,
     // since the column widths are then not set.
     std::vector<int> longest;
@@ -56,7 +67,12 @@ QString importFileMissingMessage(const QString& path);
 QString importSeparatorMessage(const QString& text);
 inline constexpr const char* kImportSeparatorTitle = "Palkkojen tuonti";
 QString importBadCodeQuestion(int lineNumber, const QString& code);
-inline constexpr const char* kImportPasteMessage = "Liitä tiedot riviltä 1 ja sarakkeelta 1 alkaen.";
+// The rows read and the lines left out, each named by line, column and
+// field, in line order.
+QString importLeftOutMessage(ImportKind kind, int rowsRead,
+                             std::vector<ImportReading::LeftOut> leftOut);
+inline constexpr const char* kImportPasteMessage =
+    "Liitä tiedot riviltä 1 ja sarakkeelta 1 alkaen.";
 inline constexpr const char* kImportPasteTitle = "Tietojen tuonti leiketaulusta";
 
 }  // namespace kx::payroll::imports

@@ -2,11 +2,13 @@
 
 #include "payroll/help_texts.h"
 
+#include "core/hetu_ytunnus.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
 #include "payroll/age.h"
 #include "payroll/imports/import_employees.h"
 #include "payroll/imports/import_links.h"
+#include "payroll/imports/tax_cards.h"
 #include "payroll/pay_rules.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
@@ -14,6 +16,8 @@
 #include "platform/ui/prompt.h"
 
 #include <QHash>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -243,8 +247,63 @@ double importSotuMaksuPros(const QString& sotu, const QString& veromuoto, const 
     return companyPercent;
 }
 
-bool checkImportPayTypeNumbers(db::Database& database, const std::vector<QStringList>& rows)
-{
+QStringList importRowProblems(ImportKind kind, const std::vector<QStringList>& rows) {
+    const QStringList headers = importColumnHeaders(kind);
+    const bool fees = kind == ImportKind::RefereeFees;
+    // A number the database's columns cannot hold ("Ylivuoto" at the
+    // write) is as wrong as one that is no number.
+    const auto amount = [](const QString& text) {
+        bool ok = false;
+        kx::core::TekstiRahaksi(text, &ok);
+        return ok;
+    };
+    const auto percentage = [](const QString& text) {
+        return taxCardProblem({withholdingMethods().front(), text, QString(), QString()}).isEmpty();
+    };
+    const auto limit = [](const QString& text) {
+        return taxCardProblem({withholdingMethods().front(), QString(), QString(), text}).isEmpty();
+    };
+    const auto method = [](const QString& text) {
+        return withholdingMethods().contains(text.trimmed().toUpper());
+    };
+    struct Check {
+        int column;  // 0-based
+        std::function<bool(const QString&)> ok;
+    };
+    std::vector<Check> checks;
+    if (fees) {
+        for (int c = 13; c <= 22; ++c) checks.push_back({c, amount});
+    } else {
+        checks = {{1, [](const QString& t) { return kx::core::HetuOk(t); }},
+                  {7, amount},
+                  {8, amount},
+                  {9, method},
+                  {10, percentage},
+                  {11, percentage},
+                  {12, limit}};
+    }
+    QStringList problems;
+    const int last = importRowsWithData(rows);
+    for (int r = 1; r <= last; ++r) {
+        const QStringList& row = rows[static_cast<size_t>(r - 1)];
+        for (const Check& check : checks) {
+            const QString value = row.value(check.column);
+            // An empty code is told as missing when the employees are added.
+            if (value.trimmed().isEmpty() || check.ok(value)) continue;
+            problems << u"Rivi "_s + QString::number(r) + u"/Sarake "_s +
+                            QString::number(check.column + 1) + u". "_s +
+                            headers.value(check.column) + u": '"_s + value + u"' virheellinen."_s;
+        }
+    }
+    return problems;
+}
+
+QString importRowsRefused(const QStringList& problems) {
+    return u"Palkkoja ei tallennettu. Korjaa seuraavat tiedot ja tallenna uudelleen:\r\n\r\n"_s +
+           problems.join(u"\r\n"_s);
+}
+
+bool checkImportPayTypeNumbers(db::Database& database, const std::vector<QStringList>& rows) {
     const QHash<QString, PayType> types = payTypesByNumber(database);
     QString list;
     int missing = 0;
@@ -375,6 +434,13 @@ ImportSaveResult saveImport(db::Database& database, const ImportSaveInput& input
                ui::answer::Ok;
     };
     std::optional<ImportStartData> start;
+    // Nothing of a wrong row is stored, so nothing of the batch is: the
+    // user corrects every named field and saves again.
+    if (const QStringList problems = importRowProblems(input.kind, input.rows);
+        !problems.isEmpty()) {
+        ui::MsgBox(importRowsRefused(problems), ui::style::Exclamation);
+        return result;
+    }
     if (!fees) {
         if (importRowsWithData(input.rows) <= 0) {
             ui::MsgBox(emptyGrid, ui::style::Information);

@@ -52,6 +52,13 @@ struct ImportStartData {
     std::int64_t veropaivia = 0, tyopaivia = 0;
 };
 
+// What is wrong in the rows' fields, checked before anything is stored:
+// one line a wrong field, naming its row, column and value ("Rivi 3/Sarake
+// 2. Henkilötunnus: '...' virheellinen."), every row's at once. Empty when
+// every field may be stored.
+QStringList importRowProblems(ImportKind kind, const std::vector<QStringList>& rows);
+QString importRowsRefused(const QStringList& problems);
+
 // The checks, each of which shows its own message and answers false.
 bool checkImportPayTypeNumbers(platform::db::Database& db, const std::vector<QStringList>& rows);
 QString missingImportTaxCodes(platform::db::Database& db);

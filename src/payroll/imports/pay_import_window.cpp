@@ -335,14 +335,34 @@ void PayImportWindow::showReading(const ImportReading& reading) {
     // The longest text of a column as the grid gives it back: the number
     // columns show their four decimals.
     std::vector<int> longest(static_cast<size_t>(columns), 0);
-    for (int r = 1; r <= static_cast<int>(reading.rows.size()); ++r) {
-        const QStringList& row = reading.rows[static_cast<size_t>(r - 1)];
+    // A line whose field the grid cannot hold (a number past a column's
+    // bounds) is left out whole and told, as a line without a date is: the
+    // row would otherwise go on without that field.
+    std::vector<ImportReading::LeftOut> leftOut = reading.leftOut;
+    int placed = 0;
+    for (size_t i = 0; i < reading.rows.size(); ++i) {
+        const QStringList& row = reading.rows[i];
+        const int r = placed + 1;
+        int refused = 0;
+        for (int c = 1; c <= columns && refused == 0; ++c)
+            if (!vaSpread_Input->setText(c, r, row.value(c - 1)) && !row.value(c - 1).isEmpty())
+                refused = c;
+        if (refused > 0) {
+            for (int c = 1; c <= columns; ++c) vaSpread_Input->setText(c, r, QString());
+            const int line = i < reading.lineNumbers.size() ? reading.lineNumbers[i] : int(i) + 1;
+            leftOut.push_back({line, refused, row.value(refused - 1)});
+            continue;
+        }
+        ++placed;
         for (int c = 1; c <= columns; ++c) {
-            vaSpread_Input->setText(c, r, row.value(c - 1));
             auto& length = longest[static_cast<size_t>(c - 1)];
             length = std::max(length, static_cast<int>(vaSpread_Input->text(c, r).size()));
         }
     }
+    vaSpread_Input->setRowCount(placed);
+    if (!leftOut.empty())
+        ui::MsgBox(importLeftOutMessage(kind_, placed, leftOut), ui::style::Exclamation,
+                   QString::fromUtf8(kImportSeparatorTitle));
     if (reading.stopped) return;
     vaSpread_Input->setRedraw(false);
     const std::vector<double> widths = importColumnWidths(kind_, longest);

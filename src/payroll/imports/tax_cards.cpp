@@ -4,6 +4,7 @@
 #include "platform/datacontrol/data_control.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
+#include "platform/error.h"
 #include "platform/money.h"
 #include "register/fields/code_lists.h"
 
@@ -21,7 +22,13 @@ std::optional<Money> number(const QString& text) {
     t.remove(u' ');
     t.remove(QChar(0xA0));
     if (t.isEmpty()) return Money();
-    return Money::parse(t);
+    // Twenty digits are no income limit: wrong, not an overflow that ends
+    // the whole save.
+    try {
+        return Money::parse(t);
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
 }
 
 Value stored(const QString& text) {

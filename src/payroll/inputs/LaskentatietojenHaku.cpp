@@ -67,7 +67,8 @@ void LaskentatietojenHaku::Form_Load() {
     lue_yhtiot_listaan();
     try {
         RateColumn fresh = column(4);
-        VieTiedotTaulukkoon(HaeLaskentatiedotTiedostosta(core::TyoKansio), fresh);
+        const RatesFetch fetched = fetchRatesFromFile(core::TyoKansio);
+        VieTiedotTaulukkoon(fetched.text, fresh, fetched.where);
         setColumn(4, fresh);
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);
@@ -152,7 +153,8 @@ void LaskentatietojenHaku::setColumn(int col, const RateColumn& values) {
 
 void LaskentatietojenHaku::cmdGet_Click() {
     RateColumn fresh = column(4);
-    VieTiedotTaulukkoon(HaeLaskentatiedotTiedostosta(core::TyoKansio), fresh);
+    const RatesFetch fetched = fetchRatesFromFile(core::TyoKansio);
+    VieTiedotTaulukkoon(fetched.text, fresh, fetched.where);
     setColumn(4, fresh);
 }
 

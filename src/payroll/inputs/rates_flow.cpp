@@ -1,5 +1,6 @@
 #include "payroll/inputs/rates_flow.h"
 
+#include "core/context.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "payroll/inputs/tax_service_settings.h"
@@ -38,25 +39,39 @@ QString downloadRatesText(int year) {
     return runtime::GetFromServer(server, ratesFileName(year));
 }
 
-QString HaeLaskentatiedotTiedostosta(const QString& workFolder, const QDate& today) {
+QString ratesFileWhere(int year, const QString& workFolder) {
+    return u"Vuoden "_s + QString::number(year) + u" laskentatiedot luetaan tiedostosta '"_s +
+           ratesFileName(year) + u"' työkansiosta '"_s + QDir(workFolder).absolutePath() +
+           u"/' tai ohjelman mukana tulleista tiedoista kansiosta '"_s +
+           QDir(core::shippedDataFolder() + u"payroll/"_s).absolutePath() + u"/'."_s;
+}
+
+RatesFetch fetchRatesFromFile(const QString& workFolder, const QDate& today) {
     const std::optional<int> year = askYear(today);
     if (!year) return {};
     const QString name = ratesFileName(*year);
     const QString path = QDir(workFolder).filePath(name);
+    const QString where = ratesFileWhere(*year, workFolder);
     // The working folder's own copy first; without one, the rates the
     // program ships for the year.
     const QString found = core::TiedostoOlemassa(path) ? path : shippedRatesPath(*year);
     if (!found.isEmpty()) {
         ui::MsgBox(u"Laskentatietojen haku tiedostosta: '"_s + name + u"'. Vuosi "_s +
                    QString::number(*year));
-        return core::readTextFile(found);
+        return {core::readTextFile(found), where};
     }
-    const int pressed = ui::MsgBox(
-        u"Omia tallennettuja tietoja ei löydy.\r\n\r\nHaetaanko "
-        "laskentatiedot "_s +
-            ratesSiteName() + u" nettisivulta?"_s,
-        ui::style::YesNo + ui::style::Information);
-    return pressed == ui::answer::Yes ? downloadRatesText(*year) : QString();
+    // The user is told which file was missing where, so that a copy saved
+    // by hand or from another workstation can be put in its place.
+    const int pressed =
+        ui::MsgBox(u"Omia tallennettuja tietoja ei löydy.\r\n\r\n"_s + where +
+                       u" Tiedostoa ei löydy kummastakaan.\r\n\r\nHaetaanko laskentatiedot "_s +
+                       ratesSiteName() + u" nettisivulta?"_s,
+                   ui::style::YesNo + ui::style::Information);
+    return {pressed == ui::answer::Yes ? downloadRatesText(*year) : QString(), where};
+}
+
+QString HaeLaskentatiedotTiedostosta(const QString& workFolder, const QDate& today) {
+    return fetchRatesFromFile(workFolder, today).text;
 }
 
 QString HaeLaskentatiedotNetista(const QDate& today) {
@@ -64,10 +79,15 @@ QString HaeLaskentatiedotNetista(const QDate& today) {
     return year ? downloadRatesText(*year) : QString();
 }
 
-void VieTiedotTaulukkoon(const QString& text, RateColumn& fresh) {
+void VieTiedotTaulukkoon(const QString& text, RateColumn& fresh, const QString& where) {
     const RatesText read = readRatesText(text);
     if (!read.isRates) {
-        ui::MsgBox(u"Uusia laskentatietoja ei löydy tai ei haettu!"_s, ui::style::Information);
+        ui::MsgBox(u"Uusia laskentatietoja ei löydy tai ei haettu!"_s +
+                       (where.isEmpty() ? QString()
+                                        : u"\r\n\r\n"_s + where +
+                                              u" Tallenna tiedosto työkansioon tai kirjoita "
+                                              "luvut sarakkeeseen 'Uusi luku'."_s),
+                   ui::style::Information);
         return;
     }
     for (int row = 1; row <= kRateRows; ++row)

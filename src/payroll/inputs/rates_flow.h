@@ -16,6 +16,15 @@ namespace kx::payroll::inputs {
 // when the user agrees, downloads it. Empty when there is nothing.
 QString HaeLaskentatiedotTiedostosta(const QString& workFolder,
                                      const QDate& today = QDate::currentDate());
+// The same, with where a year's rates are looked for, which the window
+// tells when none were found (empty when no year was given).
+struct RatesFetch {
+    QString text;
+    QString where;
+};
+RatesFetch fetchRatesFromFile(const QString& workFolder, const QDate& today = QDate::currentDate());
+// The file and the two folders a year's rates are read from.
+QString ratesFileWhere(int year, const QString& workFolder);
 // HaeLaskentatiedotNetista: asks the year and downloads its rates text.
 QString HaeLaskentatiedotNetista(const QDate& today = QDate::currentDate());
 // The download of one year's rates text from the rates server.
@@ -25,7 +34,8 @@ QString downloadRatesText(int year);
 // what they had. Shows "Uusia laskentatietoja ei löydy tai ei haettu!" for a
 // text without the rates heading, else "Laskentatiedot haettu" with the labels
 // that got no value.
-void VieTiedotTaulukkoon(const QString& text, RateColumn& fresh);
+// Where the rates were looked for follows the first message when given.
+void VieTiedotTaulukkoon(const QString& text, RateColumn& fresh, const QString& where = {});
 
 // The year that names and heads the saved rates file: the loaded rates' year
 // in row 1, or today's when row 1 holds no year.

@@ -1,5 +1,7 @@
 #include "payroll/sepa/SEPAPalkat.h"
 
+#include "payroll/paid_pays.h"
+
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -190,6 +192,7 @@ SalaryFileInput SEPAPalkat::input(const QDateTime& now) const {
     in.batch = Combo2->currentText();
     in.dueDate = txtErapv->text();
     in.now = now;
+    in.file = Text0->text().trimmed();
     return in;
 }
 
@@ -267,6 +270,11 @@ void SEPAPalkat::Command1_Click() {
         return;
     try {
         writeSalaryFile(path, result.text);
+        // What the file pays is kept with the pays: a pay corrected later is
+        // paid only its difference by the next file.
+        db::Database database;
+        core::AvaaTietokanta(database);
+        recordPaymentFile(database, path, result.paid);
     } catch (const platform::Error& e) {
         ui::MsgBox(e.text(), ui::style::Critical);
         return;

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/version.h"
 #include "core/xml_text.h"
+#include "payroll/paid_pays.h"
 #include "platform/atomic_file.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
@@ -178,7 +179,8 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
     QString paySql =
         u"SELECT Palkansaajat.Nimi, Palkat.Maksupv, Palkat.Ajalta, Palkat.Maksetaan, "
         "Palkat.Pankki, Palkat.TiliNro, Palkansaajat.Lahiosoite, Palkansaajat.Posti, "
-        "Palkansaajat.Sotu FROM Palkat INNER JOIN Palkansaajat ON Palkat.HenkiloId = "
+        "Palkansaajat.Sotu, Palkat.PalkkaId FROM Palkat INNER JOIN Palkansaajat ON "
+        "Palkat.HenkiloId = "
         "Palkansaajat.HenkiloId WHERE Palkat.Maksetaan > 0 AND Palkat.Maksupv = ?"_s;
     QList<Value> parameters{Value(payDate)};
     if (batch > 0) {
@@ -190,8 +192,10 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
     struct Pay {
         QString name, period, bic, account, street, postal, sotu;
         Money amount;
+        std::int64_t palkkaId = 0;
     };
     std::vector<Pay> pays;
+    QStringList paidBefore;
     for (db::Recordset rs = database.openRecordset(paySql, db::RecordsetType::Snapshot, parameters);
          !rs.eof(); rs.moveNext()) {
         Pay p;
@@ -203,7 +207,25 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
         p.street = fieldText(rs, 6);
         p.postal = fieldText(rs, 7);
         p.sotu = fieldText(rs, 8);
+        p.palkkaId = rs.value(9).toInt();
+        // A pay corrected after another file paid it is paid its difference;
+        // one paid in full is not paid again.
+        const Money earlier = paidByOtherFiles(database, p.palkkaId, in.file);
+        if (!earlier.isZero()) {
+            p.amount -= earlier;
+            if (!p.amount.isNegative() && !p.amount.isZero()) p.period += u" (korjaus)"_s;
+        }
+        if (p.amount.isNegative() || p.amount.isZero()) {
+            paidBefore << p.name;
+            continue;
+        }
         pays.push_back(std::move(p));
+    }
+    if (pays.empty() && !paidBefore.isEmpty()) {
+        stop(u"Maksupäivän "_s + payText + u" maksuerän "_s + in.batch +
+             u" palkat on jo maksettu aiemmilla maksuaineistoilla: "_s + paidBefore.join(u", "_s) +
+             u"."_s + kCrLf + kCrLf + u"Keskeytys!"_s);
+        return result;
     }
     if (pays.empty()) {
         stop(u"Maksupäivä: "_s + payText + u"  Maksuerä: "_s + in.batch +
@@ -259,6 +281,7 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
             continue;
         }
         ++n;
+        result.paid.emplace_back(p.palkkaId, p.amount);
         QString copy = to;
         copy = banking::fillSepaElement(copy, u"PALKANSAAJAT_NIMI"_s, p.name);
         copy = banking::fillSepaElement(copy, u"PALKAT_AJALTA"_s, p.period);

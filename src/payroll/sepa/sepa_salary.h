@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kx::payroll::sepa {
@@ -32,6 +34,9 @@ struct SalaryFileInput {
     QString dueDate;  // the due date box
     QDateTime now;    // the run's clock: identifiers and creation time
     QString templatePath;  // empty: salaryTemplatePath()
+    // The file the text is for: what other files have paid of a pay is
+    // left out of its transfer, so a corrected pay is paid its difference.
+    QString file;
 };
 
 struct SalaryFileResult {
@@ -43,6 +48,8 @@ struct SalaryFileResult {
     std::vector<QStringList> rows;
     Money total;
     QString totalText;  // "#0.00" with the locale's decimal character
+    // What the file pays of each pay (PalkkaId), kept once it is written.
+    std::vector<std::pair<std::int64_t, Money>> paid;
 };
 
 // The grid's column headings, in the order of the rows' cells.

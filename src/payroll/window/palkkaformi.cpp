@@ -14,6 +14,7 @@
 #include "dispatch/handover.h"
 #include "payroll/income_types.h"
 #include "payroll/pay_math.h"
+#include "payroll/pay_rules.h"
 #include "payroll/pay_store.h"
 #include "payroll/upgrades.h"
 #include "payroll/withholding.h"
@@ -54,9 +55,6 @@ namespace {
 // Twips of the design to pixels.
 constexpr int px(int twips) { return twips / 15; }
 
-const QString kSection = u"[Palkkalaskenta]"_s;
-const QString kEmployeesAll = u"Select * From Palkansaajat Order By Nimi"_s;
-
 // A box under its caption at (x, y) of its frame, w pixels wide.
 QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
                  const QString& boxTag = {}, int maxLength = 0) {
@@ -71,6 +69,13 @@ QLineEdit* boxIn(QWidget* frame, int x, int y, int w, const QString& caption, co
     e->setProperty("tag", boxTag);
     if (maxLength > 0) e->setMaxLength(maxLength);
     return e;
+}
+
+// The hints of a box and of the caption above it.
+void hintBoth(QLineEdit* box, const QString& captionHint, const QString& boxHint) {
+    box->setToolTip(boxHint);
+    for (QLabel* label : box->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() == box) label->setToolTip(captionHint);
 }
 
 QComboBox* comboIn(QWidget* frame, int x, int y, int w, const QString& caption, const QString& name,
@@ -100,7 +105,6 @@ QGroupBox* frameAt(QWidget* parent, const QString& caption, int l, int t, int w,
 Palkkaformi::Palkkaformi(QWidget* parent) : QWidget(parent) {
     setObjectName(u"Palkkaformi"_s);
     setWindowTitle(u"Palkkatiedot/laskenta"_s);
-    resize(px(13095) + 4, px(9510) + 50);
     Data1.setObjectName(u"erittelyt"_s);
     Data2.setObjectName(u"palkat"_s);
     Data2.setRecordSource(u"Palkat"_s);
@@ -277,6 +281,10 @@ void Palkkaformi::buildLayout() {
     txtLoppupalkka->hide();
     Text3[9] = boxIn(f4, 6, 190, 80, u"TP Maksupv"_s, u"Text3_9"_s, u"date"_s, 10);
     Text3[10] = boxIn(f4, 100, 190, 80, u"TP Enn.pid e"_s, u"Text3_10"_s, u"num"_s, 10);
+    const QString recoveryDate = u"Takaisinperinän alkuperäinen maksupäivä"_s;
+    hintBoth(Text3[9], recoveryDate, recoveryDate + u' ');
+    const QString recoveryTax = u"Takaisinperintään kohdistuva ennakonpidätys"_s;
+    hintBoth(Text3[10], recoveryTax, recoveryTax);
     connect(chkAlkupalkka, &QCheckBox::clicked, this, [this](bool on) {
         txtAlkupalkka->setText(on ? u"1"_s : QString());
         platform::DataControl::setDataChanged(txtAlkupalkka, true);
@@ -359,6 +367,25 @@ void Palkkaformi::buildLayout() {
     StatusBar1->addWidget(tilarivi, 3);
     StatusBar1->addWidget(lajittelu, 1);
     StatusBar1->addWidget(yhtionimi, 1);
+    // The canvas is as tall as its frames: the design's height left a strip
+    // below the last frame that a 720-line screen has no room for, and the
+    // tax-period frame then fell under the scrolled edge. The window opens
+    // as large as its parts.
+    // The two frames at the foot hold one row of boxes each and are no
+    // taller than it.
+    for (QGroupBox* foot : {f5, f6}) {
+        int rows = 0;
+        for (QWidget* w : foot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden()) rows = std::max(rows, w->geometry().bottom() + 1);
+        foot->resize(foot->width(), std::min(foot->height(), rows + 3));
+    }
+    int bottom = 0;
+    for (QWidget* w : canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden()) bottom = std::max(bottom, w->geometry().bottom() + 1);
+    canvas->setFixedHeight(bottom);
+    const int frames = 2 * scroll->frameWidth();
+    resize(canvas->width() + frames, Toolbar1->sizeHint().height() + canvas->height() + frames +
+                                         StatusBar1->sizeHint().height());
 
     // The pay's fields, in the window's control order.
     const QList<std::pair<QWidget*, QString>> fields{{Text1[0], u"PalkkaId"_s},
@@ -504,6 +531,11 @@ void Palkkaformi::prepareGrid() {
             }
         }
     };
+    // The hints follow the cells' texts, down to the first empty row.
+    ev.toolTip = [this](int col, int row) {
+        if (row < 1 || row > Grid1->lastDataRow() + 1) return QString();
+        return payRowToolTip(tulolajiLuettelo(), col, Grid1->text(col, row));
+    };
     ev.focus = [this](bool gained) {
         const bool on = gained && !button(u"lukitse"_s)->isChecked() &&
                         Grid1->activeRow() <= Grid1->lastDataRow();
@@ -525,226 +557,6 @@ QWidget* Palkkaformi::tabOutOfGrid(int key, Qt::KeyboardModifiers modifiers) con
     if (modifiers.testFlag(Qt::ControlModifier)) return shift ? name : withholding;
     if (shift) return row == 1 && col == 4 ? name : nullptr;
     return row > Grid1->lastDataRow() && col == 11 ? withholding : nullptr;
-}
-
-void Palkkaformi::Form_Load() {
-    tag = u"startup"_s;
-    core::LueIkkunanSijainti(kSection, this);
-    prepareGrid();
-    try {
-        for (platform::DataControl* d : {&Data1, &Data2, &Data3, &Data4, &Data5, &Data6, &Data7})
-            core::AsetaDataYhteys(*d);
-        Data1.setRecordSource(
-            u"Select erittelyid, rivinro, palkkaid, '', selitys, tulolaji, tili, kp, kpl, amk, "
-            "mk,laskukentta, palkkalajiid From erittely WHERE palkkaid = 0 Order By RiviNro"_s);
-        Data1.refresh();
-        if (!openingChecks()) return;
-        loadPayTypes();
-        LueComboListat();
-        for (int m = 1; m <= 12; ++m) Combo1[3]->addItem(QString::number(m));
-        ForminLukitus(true);
-        (void)Data2.recordset().field(u"VerotonLuontoisetu"_s);
-        button(u"lista"_s)->setVisible(false);
-        button(u"paivita"_s)->setVisible(false);
-        button(u"lisaarivi"_s)->setEnabled(false);
-        button(u"poistarivi"_s)->setEnabled(false);
-        button(u"lajittele"_s)->setToolTip(u"Lajittele nimen mukaan"_s);
-        Data3.refresh();
-        if (Data3.recordset().eof() || !Data3.recordset().value(u"Maksupv"_s).toDate().isValid())
-            dispatch::LatausKeskeytetty = true;
-        PaivitaTulolajit(db());
-    } catch (const platform::Error& e) {
-        core::KasitteleVirhe(e);
-        dispatch::LatausKeskeytetty = true;
-    }
-}
-
-// Steps from the first year shown to the name list; false when the opening
-// stops.
-bool Palkkaformi::openingChecks() {
-    Data5.refresh();
-    db::Recordset& company = Data5.recordset();
-    int firstYear = 2000;
-    if (!company.eof() && !company.value(u"Vuosi"_s).isNull()) {
-        firstYear = int(company.money(u"Vuosi"_s).toDouble());
-        if (firstYear > QDate::currentDate().year() + 2 || firstYear < 2000) {
-            ui::MsgBox(u"Tarkista yhtiötietoihin merkitty vuosiluku "_s +
-                           QString::number(firstYear) + u"\r\n\r\nKeskeytys!"_s,
-                       ui::style::Information);
-            dispatch::LatausKeskeytetty = true;
-            return false;
-        }
-    }
-    if (!company.eof()) {
-        const Money limit = company.money(u"TELRaja"_s);
-        if (limit.isZero() || limit == *Money::parse(u"1200")) {
-            Data5.database().execute(u"UPDATE Yhtio SET TELRaja = 60.57"_s);
-            Data5.refresh();
-        }
-    }
-    Data2.setRecordSource(u"select * from Palkat where Maksupv >= #1/1/"_s +
-                          QString::number(firstYear) + u"# Order By PalkkaId"_s);
-    lajittelu->clear();
-    button(u"lajittele"_s)->setToolTip(kSortByName);
-    Data2.refresh();
-    Data3.refresh();
-    Data6.refresh();
-    db::Recordset& start = Data3.recordset();
-    firstPay_.reset();
-    // The missing payment date is told once, naming where it is entered,
-    // though both the first pay and the shown years need it.
-    bool toldNoStartDate = false;
-    const auto tellNoStartDate = [&toldNoStartDate] {
-        if (toldNoStartDate) return;
-        toldNoStartDate = true;
-        ui::MsgBox(startDataPaymentDateMissing(), ui::style::Information, u"Palkanlaskenta"_s);
-    };
-    if (Data2.recordset().recordCount() < 1) {
-        FirstPay first;
-        if (!start.eof()) {
-            first.maksupv = start.value(u"Maksupv"_s).toDate();
-            first.kuukausi = int(start.value(u"Kuukausi"_s).toInt());
-            first.veropaivia = int(start.value(u"Veropaivia"_s).toInt());
-            first.tyopaivia = int(start.value(u"Tyopaivia"_s).toInt());
-            first.ajalta = start.value(u"Ajalta"_s).toText();
-        }
-        if (!first.maksupv.isValid()) {
-            tellNoStartDate();
-            first.maksupv = QDate::currentDate();
-        }
-        firstPay_ = first;
-        Text4->setText(u"1"_s);
-    } else {
-        Data2.recordset().moveLast();
-        Text4->setText(QString::number(Data2.recordset().absolutePosition() + 1));
-    }
-    const QDate last =
-        firstPay_ ? firstPay_->maksupv : Data2.recordset().value(u"Maksupv"_s).toDate();
-    QDate cutOff(2000, 1, 1);
-    int startYear = 0;
-    if (last.isValid() && last.year() < 1905) {
-        startYear = 2000;
-    } else if (last.isValid()) {
-        cutOff = QDate(last.year(), last.month(), 1);
-        const QDate startDate = start.eof() ? QDate() : start.value(u"Maksupv"_s).toDate();
-        if (startDate.isValid())
-            startYear = startDate.year();
-        else
-            tellNoStartDate();
-    }
-    if (startYear > 0 && startYear < firstYear) {
-        ui::MsgBox(
-            u"Yhtiötiedoissa on vuosiluku "_s + QString::number(firstYear) +
-                u". Se määrää, mistä vuodesta alkaen palkat näkyvät laskentaikkunalla.\r\n\r\n"
-                "Palkanmaksun aloitustiedoissa on palkanmaksupäivän vuosiluku "_s +
-                QString::number(startYear) +
-                u".\r\n\r\nKorjaa joko yhtiötiedoissa oleva vuosi tai aloitustiedoissa "
-                "oleva palkanmaksupäivä.\r\n\r\nKeskeytys!"_s,
-            ui::style::Information, u"Palkanlaskenta"_s);
-        dispatch::LatausKeskeytetty = true;
-        return false;
-    }
-    Data4.setRecordSource(
-        u"Select * From Palkansaajat Where (TyosuhteenPaatt IS NULL) OR TyosuhteenPaatt > #"_s +
-        cutOff.toString(u"MM/dd/yyyy"_s) + u"# Order By Nimi"_s);
-    Data4.refresh();
-    TaytaComboPalkans();
-    Data4.setRecordSource(kEmployeesAll);
-    Data4.refresh();
-    return true;
-}
-
-void Palkkaformi::loadPayTypes() {
-    payTypes_.clear();
-    for (db::Recordset rs = db().openRecordset(
-             u"SELECT PalkkalajiId, PalkkalajiNro, Palkkalaji, Tulolaji, Laskentatapa, KTA1, "
-             "Laskentaperuste FROM "
-             "Palkkalajit WHERE Palkkalaji > '' ORDER BY PalkkalajiId"_s,
-             db::RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        payTypes_.insert(
-            rs.value(1).toText(),
-            {rs.value(0).toInt(), rs.value(2).toText(), QString(), rs.value(3).toText(),
-             rs.value(4).toText(), rs.value(5).toText(),
-             rs.value(6).isNull() ? Money() : Money::fromReal(rs.value(6).toDouble())});
-}
-
-void Palkkaformi::LueComboListat() {
-    try {
-        DataKoodit.setDatabaseName(Data1.databaseName());
-        DataKoodit.setConnect(Data1.connect());
-        const bool english = core::KieliKoodi == u"UK";
-        const QString nameField = english ? u"code_name"_s : u"KoodiNimi"_s;
-        const QString textField = english ? u"code_text"_s : u"KoodiTeksti"_s;
-        DataKoodit.setRecordSource(u"Select "_s + nameField + u","_s + textField + u" From "_s +
-                                   (english ? u"codes"_s : u"Koodit"_s));
-        DataKoodit.refresh();
-        db::Recordset& rs = DataKoodit.recordset();
-        if (rs.eof()) return;
-        for (QComboBox* box : Combo1) {
-            const QString boxTag = box->property("tag").toString();
-            if (boxTag.size() <= 2) continue;
-            const QString list = boxTag.mid(2).toUpper();
-            if (list.contains(u'.')) continue;
-            // A map lookup over the rows, never a criterion built of text.
-            bool found = false;
-            QString text;
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-                if (rs.value(0).toText() == list) {
-                    found = true;
-                    text = rs.value(1).toText();
-                    break;
-                }
-            if (!found) continue;
-            box->clear();
-            box->addItem(QString());
-            for (const QString& part : text.split(u'\n')) box->addItem(core::SiistiTeksti(part));
-        }
-    } catch (const platform::Error&) {
-        // The lists after a failure keep what they had.
-    }
-}
-
-// The settings texts of the lists live in the working folder, and only
-// there: a tag is never taken as a path of its own.
-QString Palkkaformi::settingsText(const QString& name) {
-    return core::TyoKansio.isEmpty() ? name : QDir(core::TyoKansio).filePath(name);
-}
-
-void Palkkaformi::fillList(QComboBox* box, const QString& file) {
-    const QString path = settingsText(file);
-    QString text;
-    if (core::TiedostoOlemassa(path)) {
-        try {
-            text = core::readTextFile(path);
-        } catch (const platform::Error& e) {
-            // A text that cannot be read leaves the list as it was.
-            ui::MsgBox(e.text(), ui::style::Exclamation);
-            return;
-        }
-    }
-    box->setProperty("tag", file);
-    box->clear();
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
-        box->addItem(core::SiistiTeksti(line));
-}
-
-void Palkkaformi::FormDataRefresh() {
-    tag = u"startup"_s;
-    try {
-        Data5.refresh();
-        Data3.refresh();
-        Data4.refresh();
-        Data6.refresh();
-        loadPayTypes();
-        fillList(Combo1[1], u"pankit.txt"_s);
-        fillList(Combo1[2], u"verom.txt"_s);
-        TaytaComboPalkans();
-        fillList(Combo1[4], u"elake.txt"_s);
-    } catch (const platform::Error& e) {
-        core::KasitteleVirhe(e);
-        dispatch::LatausKeskeytetty = true;
-    }
 }
 
 // ---- activation, closing, keys -----------------------------------------------------

@@ -63,6 +63,11 @@ class Palkkaformi : public QWidget {
     static inline const QString kSortByName = QStringLiteral("Lajittele nimen mukaan");
     static inline const QString kSortByPayment = QStringLiteral("Lajittele maksupäivän mukaan");
     static inline const QString kPaySlipReport = QStringLiteral("Palkkaerittelyt palkansaajille");
+    // The window's section of the placement settings, and its employees'
+    // record source once it has opened.
+    static inline const QString kSection = QStringLiteral("[Palkkalaskenta]");
+    static inline const QString kEmployeesAll =
+        QStringLiteral("Select * From Palkansaajat Order By Nimi");
 
     // Locking (release true: editable) and the sum formats.
     void ForminLukitus(bool release);
@@ -194,6 +199,14 @@ class Palkkaformi : public QWidget {
     bool accountAccepted(bool left);
     // Whether the pay may take the batch and days of the start data (asks).
     bool mayMoveToStartBatch(platform::db::Recordset& start);
+    // A name typed into the name box that no employee has: refused with a
+    // message naming it, and the box shows the pay's stored name again.
+    // True when the name was refused.
+    bool refuseUnknownName();
+    // Before a change of a pay that a payment file has paid or the income
+    // register has been told of: the question, and false when the user
+    // keeps the pay as it is.
+    bool mayChangePaidPay();
     void reloadPay(std::int64_t palkkaId, bool showRows = true);
     void newPay();
     void insertRow();
@@ -226,6 +239,9 @@ class Palkkaformi : public QWidget {
     // The pay "uusi" added (written at once, as its rows need its key) and
     // what the window showed of it: left as it came, it is taken away again.
     std::optional<std::int64_t> addedPay_;
+    // The paid or reported pay the user agreed to change; asked again for
+    // another pay.
+    std::optional<std::int64_t> paidConsent_;
     QStringList addedPayTexts_;
     qint64 addedPayRows_ = 0;
     QStringList payBoxTexts() const;

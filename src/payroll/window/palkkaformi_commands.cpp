@@ -6,6 +6,7 @@
 #include "core/error_handler.h"
 #include "dispatch/RptRajaus.h"
 #include "dispatch/report_output.h"
+#include "payroll/pay_rules.h"
 #include "payroll/payslip/payslip_data.h"
 #include "payroll/window/palkkaformi.h"
 #include "platform/db/database.h"
@@ -60,6 +61,8 @@ void Palkkaformi::deletePayCommand() {
     if (ui::MsgBox(question, ui::style::YesNo | ui::style::Exclamation |
                                  ui::style::DefaultButton2) != ui::answer::Yes)
         return;
+    // A pay gone out is not taken away unasked either.
+    if (!mayChangePaidPay()) return;
     const qint64 at = rs.absolutePosition();
     try {
         payslip::deletePay(db(), palkkaId);
@@ -106,11 +109,12 @@ void Palkkaformi::sortCommand() {
     QAction* b = button(u"lajittele"_s);
     const bool byName = b->toolTip() == kSortByName;
     if (!byName && b->toolTip() != kSortByPayment) return;
-    int year = 2000;
+    int companyYear = 0;
     db::Recordset company =
         db().openRecordset(u"SELECT Vuosi FROM Yhtio"_s, db::RecordsetType::Snapshot);
     if (!company.eof() && !company.value(0).isNull())
-        year = int(company.value(0).toMoney().toDouble());
+        companyYear = int(company.value(0).toMoney().toDouble());
+    const int year = firstYearOfPaysShown(companyYear);
     b->setToolTip(byName ? kSortByPayment : kSortByName);
     const std::int64_t palkkaId = shownPayId();
     Data2.setRecordSource(

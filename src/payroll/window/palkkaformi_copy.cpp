@@ -40,13 +40,14 @@ void Palkkaformi::buildCopyAndHelp() {
     cmdTuopalkka = new QPushButton(u"Tuo palkka"_s, employeeFrame);
     cmdTuopalkka->setObjectName(u"cmdTuopalkka"_s);
     cmdTuopalkka->setToolTip(u"Tuo palkansaajan edellinen palkkaerittely"_s);
-    cmdTuopalkka->setGeometry(400, 0, 76, 17);
+    // The frame-title buttons end above the first row of captions.
+    cmdTuopalkka->setGeometry(400, 0, 76, 16);
     cmdVakpoikkOhje = new QPushButton(u"Ohje"_s, employeeFrame);
     cmdVakpoikkOhje->setObjectName(u"cmdVakpoikkOhje"_s);
     cmdVakpoikkOhje->setGeometry(Text1[10]->x() + Text1[10]->width() + 2, Text1[10]->y(), 38, 20);
     cmdOhjeMaksuera = new QPushButton(u"Ohje"_s, paymentFrame);
     cmdOhjeMaksuera->setObjectName(u"cmdOhjeMaksuera"_s);
-    cmdOhjeMaksuera->setGeometry(150, 0, 44, 17);
+    cmdOhjeMaksuera->setGeometry(150, 0, 44, 16);
     cmdOhjeMaksuera->setToolTip(u"Ohje: Maksuerä, Perusteeton etu ja takaisinperintä"_s);
     for (QPushButton* b : {cmdTuopalkka, cmdVakpoikkOhje, cmdOhjeMaksuera})
         b->setFocusPolicy(Qt::TabFocus);
@@ -70,6 +71,7 @@ void Palkkaformi::cmdTuopalkka_Click() {
             ui::MsgBox(source.refusal, ui::style::Exclamation);
             return;
         }
+        if (!mayChangePaidPay()) return;
         payToWrite();
         QMap<std::int64_t, QString> numbers;
         for (auto it = payTypes_.cbegin(); it != payTypes_.cend(); ++it)

@@ -69,12 +69,6 @@ void Palkkaformi::NaytaErittelyrivit() {
                          {Value(n), rs.value(0)});
         Grid1->setText(12, n, QString::number(n));
     }
-    for (int r = 1; r <= Grid1->rowCount(); ++r) {
-        const QString code = Grid1->text(6, r).left(3).trimmed();
-        Grid1->setCellToolTip(6, r,
-                              code.isEmpty() ? u"Tulolajin haku luettelosta = Control-Enter"_s
-                                             : haeTulolaji(code).left(64));
-    }
     Grid1->setRedraw(true);
     tag.clear();
 }
@@ -183,6 +177,12 @@ void Palkkaformi::Grid1_Change(int col, int row) {
 
 void Palkkaformi::Grid1_EditEnd(int col, int row, bool changeMade) {
     if (!changeMade) return;
+    if (!mayChangePaidPay()) {
+        // The rows as they were paid come back.
+        pendingCalculation_ = false;
+        NaytaErittelyrivit();
+        return;
+    }
     if (col == 4 && !enterPayType(row)) {
         pendingCalculation_ = false;
         return;
@@ -204,6 +204,7 @@ void Palkkaformi::insertRow() {
 void Palkkaformi::deleteRow() {
     const int active = Grid1->activeRow();
     if (active < 1 || active > Grid1->lastDataRow()) return;
+    if (!mayChangePaidPay()) return;
     if (ui::MsgBox(u"Poistetaanko rivi?"_s, ui::style::YesNo | ui::style::Exclamation) !=
         ui::answer::Yes)
         return;

@@ -9,6 +9,7 @@
 #include "payroll/compute_pay.h"
 #include "payroll/income_types.h"
 #include "payroll/net_pay.h"
+#include "payroll/paid_pays.h"
 #include "payroll/pay_math.h"
 #include "payroll/payslip/payslip_data.h"
 #include "payroll/window/palkkaformi.h"
@@ -162,6 +163,34 @@ bool Palkkaformi::accountAccepted(bool left) {
     return cancel == 0;
 }
 
+bool Palkkaformi::refuseUnknownName() {
+    QComboBox* name = Combo1[0];
+    if (!DataControl::dataChanged(name)) return false;
+    const QString typed = name->currentText().trimmed();
+    if (typed.isEmpty()) return false;
+    // The whole name typed picks the employee as the list does.
+    const int listed = name->findText(typed, Qt::MatchFixedString);
+    if (listed >= 0) {
+        if (name->currentIndex() != listed) {
+            name->setCurrentIndex(listed);
+            Combo1_Click(0);
+        }
+        return false;
+    }
+    // A pay of nobody cannot be calculated, and writing it would leave a
+    // pay without an employee behind.
+    ui::MsgBox(u"Palkansaajaa '"_s + typed +
+                   u"' ei löydy palkansaajista (kohta 'Nimi'). Valitse palkansaaja listasta tai "
+                   "lisää hänet kohdassa 'Perustiedot' / 'Palkansaajat'."_s,
+               ui::style::Exclamation);
+    db::Recordset& rs = Data2.recordset();
+    const bool stored = rs.isOpen() && !rs.eof() && !rs.bof() && !firstPay_;
+    name->setCurrentIndex(-1);
+    name->setEditText(stored ? rs.value(u"Nimi"_s).toText() : QString());
+    DataControl::setDataChanged(name, false);
+    return true;
+}
+
 bool Palkkaformi::checkBoxes() {
     db::Recordset& rs = Data2.recordset();
     // The unstored first pay's boxes are checked as a stored pay's are.
@@ -234,6 +263,11 @@ void Palkkaformi::writeBoxes(bool sumsToo) {
         written.push_back(b.box);
     }
     if (sets.isEmpty()) return;
+    if (!mayChangePaidPay()) {
+        // The pay stays as it was paid: the boxes show it again.
+        showPay();
+        return;
+    }
     values.push_back(Value(id));
     db::WriteTransaction transaction(db());
     db().execute(u"UPDATE Palkat SET "_s + sets.join(u", "_s) + u" WHERE PalkkaId = ?"_s, values);
@@ -268,6 +302,13 @@ void Palkkaformi::Data2_Validate(int& action) {
     }
     // A step that keeps failing is tried once more and then given up, with
     // its message; the pay is not written then.
+    // The refused name is put back, so nothing typed is left unwritten;
+    // the step that asked for the write is not taken.
+    if (tag != u"startup" && refuseUnknownName()) {
+        action = 0;
+        data2Tag = u"Nimi"_s;
+        return;
+    }
     for (int attempt = 1;; ++attempt) {
         try {
             if (tag != u"startup" && !checkBoxes()) {
@@ -295,6 +336,7 @@ void Palkkaformi::Data2_Validate(int& action) {
 
 void Palkkaformi::Data2_Reposition() {
     showPay();
+    if (paidConsent_ && *paidConsent_ != shownPayId()) paidConsent_.reset();
     if (tag != u"startup") {
         db::Recordset& rs = Data2.recordset();
         const qint64 position = rs.isOpen() ? rs.absolutePosition() : -1;
@@ -423,10 +465,24 @@ PayInput Palkkaformi::gatherPay() const {
     return in;
 }
 
+bool Palkkaformi::mayChangePaidPay() {
+    const std::int64_t id = shownPayId();
+    if (id <= 0 || firstPay_ || paidConsent_ == id) return true;
+    const PaidPay paid = paidPay(db(), id);
+    if (!paid.paidOrReported()) return true;
+    if (ui::MsgBox(paidPayQuestion(paid),
+                   ui::style::YesNo | ui::style::Exclamation | ui::style::DefaultButton2,
+                   QString::fromUtf8(kPaidPayTitle)) != ui::answer::Yes)
+        return false;
+    paidConsent_ = id;
+    return true;
+}
+
 void Palkkaformi::LaskePalkat() {
     int action = DataControl::Update;
     Data2_Validate(action);
-    if (data2Tag == u"Virhe" || data2Tag == u"GridEdit") return;
+    if (data2Tag == u"Virhe" || data2Tag == u"GridEdit" || data2Tag == u"Nimi") return;
+    if (!mayChangePaidPay()) return;
     payToWrite();
     const PayInput in = gatherPay();
     PayResult r;
@@ -459,6 +515,10 @@ void Palkkaformi::LaskePalkat() {
     showTaxBasis(r.basis);
     if (!r.status.isEmpty()) tilarivi->setText(r.status);
     MuotoileNumerot();
+    // What the change means for a pay already paid or reported.
+    if (paidConsent_ == r.palkkaId)
+        ui::MsgBox(paidPayChangedMessage(paidPay(db(), r.palkkaId), r.sums[sum::Maksetaan]),
+                   ui::style::Information, QString::fromUtf8(kPaidPayTitle));
 }
 
 void Palkkaformi::LaskeMaksettava() {
@@ -632,6 +692,7 @@ bool Palkkaformi::Combo1_DropDown() {
 }
 
 void Palkkaformi::Combo1_LostFocus(int index) {
+    if (index == 0 && refuseUnknownName()) return;
     QComboBox* c = Combo1[index];
     const int keep[] = {50, 20, 20, 0, 16, 50, -1};
     if (index == 3) {

@@ -74,10 +74,6 @@ bool Palkkaformi::enterPayType(int row) {
     Grid1->setText(5, row, type->name);
     Grid1->setText(7, row, type->account);
     Grid1->setText(6, row, type->tulolaji.left(3));
-    const QString code = type->tulolaji.left(3).trimmed();
-    Grid1->setCellToolTip(6, row,
-                          code.isEmpty() ? u"Tulolajin haku luettelosta = Control-Enter"_s
-                                         : haeTulolaji(code).left(64));
     tag = u"reposition"_s;
     const payslip::RowDefault d =
         payslip::rowDefault({type->method, type->laskentaperuste, type->kta1}, wages);

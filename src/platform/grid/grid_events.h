@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <Qt>
 #include <functional>
 
@@ -64,6 +65,10 @@ struct GridEvents {
     std::function<void(int col)> columnWidthChanged;
     std::function<void(int oldTopRow, int newTopRow)> topRowChanged;
     std::function<void(bool gained)> focus;
+    // The mouse rests over a cell: the hint the window gives for it, which
+    // may follow the cell's text; the empty text shows none. Unset, the
+    // cell's own tooltip is shown.
+    std::function<QString(int col, int row)> toolTip;
 };
 
 }  // namespace kx::platform::grid

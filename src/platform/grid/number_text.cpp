@@ -1,5 +1,7 @@
 #include "platform/grid/number_text.h"
 
+#include "platform/error.h"
+
 #include <QLocale>
 
 namespace kx::platform::grid {
@@ -74,7 +76,14 @@ std::optional<Money> readNumber(QStringView text, const CellFormat& format, Numb
     bool ok = false;
     const QString plain = plainForm(text.trimmed(), chars, &ok);
     if (!ok || plain.isEmpty() || plain == u"-" || plain == u".") return std::nullopt;
-    const std::optional<Money> value = Money::parse(plain);
+    // Digits beyond what an amount holds are no number of the cell: the
+    // overflow would otherwise leave the grid's event handler unanswered.
+    std::optional<Money> value;
+    try {
+        value = Money::parse(plain);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
     if (!value) return std::nullopt;
     return value->rounded(format.decimals, Rounding::HalfEven);
 }

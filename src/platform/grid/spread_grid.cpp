@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCollator>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -638,6 +640,21 @@ void SpreadGrid::setHighlighted(int col, int row, bool on) {
 void SpreadGrid::setHighlightColor(const QColor& color) {
     model_->setHighlightColor(color);
     model_->cellsChanged(1, 1, columnCount(), rowCount());
+}
+
+bool SpreadGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && events_.toolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex at = indexAt(help->pos());
+        const QString tip =
+            at.isValid() ? events_.toolTip(at.column() + 1, at.row() + 1) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(at));
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void SpreadGrid::setCellToolTip(int col, int row, const QString& text) {

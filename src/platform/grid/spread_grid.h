@@ -217,6 +217,7 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     GridEvents& events() { return events_; }
 
   protected:
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

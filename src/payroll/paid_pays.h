@@ -1,0 +1,49 @@
+#pragma once
+
+// A pay that has gone out: paid by a salary payment file (what each file
+// paid is kept in Palkkamaksut) or reported to the income register (its
+// reference TRviite). Such a pay changes only after a question, and a
+// correction is paid and reported as its difference.
+
+#include "platform/money.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kx::platform::db {
+class Database;
+}
+
+namespace kx::payroll {
+
+using platform::Money;
+
+struct PaidPay {
+    Money paid;         // the sum the payment files have paid
+    QStringList files;  // the files that paid it, oldest first
+    QString reportRef;  // the income register's reference; empty: not reported
+    bool paidOrReported() const { return !files.isEmpty() || !reportRef.isEmpty(); }
+};
+
+PaidPay paidPay(platform::db::Database& db, std::int64_t palkkaId);
+
+// What files other than this one have paid of the pay: a file saved again
+// under its own name replaces what it paid before.
+Money paidByOtherFiles(platform::db::Database& db, std::int64_t palkkaId, const QString& file);
+
+// Keeps what a written payment file paid of each pay, in one transaction,
+// in place of what a file of the same name paid before.
+void recordPaymentFile(platform::db::Database& db, const QString& file,
+                       const std::vector<std::pair<std::int64_t, Money>>& pays);
+
+// The question before a paid or reported pay is changed, and the message
+// after its calculation, with the difference to pay and the report to
+// correct.
+QString paidPayQuestion(const PaidPay& pay);
+inline constexpr const char* kPaidPayTitle = "Maksettu palkka";
+QString paidPayChangedMessage(const PaidPay& pay, Money newNet);
+
+}  // namespace kx::payroll
