@@ -713,7 +713,9 @@ void PalkaRoad::importANewPersonAndPayHim() {
     auto* sepa = front<kx::payroll::sepa::SEPAPalkat>();
     ASSERT_NE(sepa, nullptr) << toldSoFar().toStdString();
     typeIntoBox(sepa->Combo1->lineEdit(), payDayText + u'\n');
-    EXPECT_EQ(sepa->txtMaksetaan->text(), u"4267,53"_s);  // batch 1
+    // Batch 1 under the name last used, the correction's file: what that
+    // file pays of it, Aalto Aino's difference; the first file paid the rest.
+    EXPECT_EQ(sepa->txtMaksetaan->text(), u"28,73"_s);
     prompts().clear();
     typeIntoBox(sepa->Combo2->lineEdit(), u"3\n"_s);
     EXPECT_TRUE(wasTold(u"Palkansaajan Cedergren Carl pankkitilin numero puuttuu"_s))
