@@ -125,6 +125,7 @@ void purchaseInvoiceLeft(QWidget* window, int field) {
     const int amountField = w.FindFieldIndex(u"LASKU_MK"_s);
     if (expense.isEmpty() || amountField < 0 || !w.text1(amountField)) return;
     g->setText(2, 1, expense);
+    g->setProperty(kRowFromAmountProperty, true);
     Grid1_EditMode(w, {2, 1, false, true});
     const NetAndVat split = netAndVat(core::TekstiRahaksi(w.text1(amountField)->text()),
                                       core::TekstiRahaksi(g->text(5, 1)));
