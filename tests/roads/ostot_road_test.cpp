@@ -66,6 +66,17 @@ class OstotRoad : public kx::test::RoadOutputs {
                     {"Kirjanpitotili", u"1910"_s},
                     {"Tiedostonimi", folder() + u"maksut.xml"_s}});
     }
+    // The company record and the paying account, each in its window.
+    void typeTheCompanyAndItsPayingAccount() {
+        kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Yhtiön tiedot"_s});
+        ASSERT_NE(w, nullptr);
+        typeTheCompany(w);
+        closeFront();
+        w = openRegister({u"Perustiedot"_s, u"Maksutilit"_s});
+        ASSERT_NE(w, nullptr);
+        typeThePayingAccount(w);
+        closeFront();
+    }
     // A published e-invoice file put into the working folder, as a user
     // saves what the operator sent.
     QString received(const QString& fixture) {
@@ -265,14 +276,8 @@ TEST_F(OstotMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
 TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
     ASSERT_TRUE(start(u"OSTOT_uusi"_s)) << toldSoFar().toStdString();
     const QDate today = QDate::currentDate();
-    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Yhtiön tiedot"_s});
-    ASSERT_NE(w, nullptr);
-    typeTheCompany(w);
-    closeFront();
-    w = openRegister({u"Perustiedot"_s, u"Maksutilit"_s});
-    ASSERT_NE(w, nullptr);
-    typeThePayingAccount(w);
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    kx::reg::RegisterWindow* w = nullptr;
 
     // ---- a biller's account with a wrong check digit -----------------------------
     SCOPED_TRACE("a wrong account refused");
@@ -404,14 +409,8 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
 TEST_F(OstotRoad, AShiftClickedRunPaysWhatShowsAndARefusedAmountKeepsItsRow) {
     ASSERT_TRUE(start(u"OSTOT_vaihto"_s)) << toldSoFar().toStdString();
     const QDate today = QDate::currentDate();
-    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Yhtiön tiedot"_s});
-    ASSERT_NE(w, nullptr);
-    typeTheCompany(w);
-    closeFront();
-    w = openRegister({u"Perustiedot"_s, u"Maksutilit"_s});
-    ASSERT_NE(w, nullptr);
-    typeThePayingAccount(w);
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    kx::reg::RegisterWindow* w = nullptr;
     // The biller's expense account puts each invoice's amount on its one row.
     w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
     ASSERT_NE(w, nullptr);
