@@ -220,6 +220,28 @@ void registerFieldExitBehaviours() {
         registerColumnBehaviour(u"RFviite"_s, b);
     }
 
+    // A customer's or member's e-invoice address goes into every e-invoice
+    // sent to it: a consumer's is the IBAN of the receiving account, checked
+    // as an account; a company's OVT identifier carries its business ID,
+    // which must be one. An operator's address of another form is kept.
+    const auto badOvt = [](const QString& text) {
+        const QString refusal = core::ovtRefusal(text);
+        if (refusal.isEmpty()) return false;
+        platform::ui::MsgBox(refusal, platform::ui::style::Exclamation,
+                             u"OVT-tunnuksen tarkistus"_s);
+        return true;
+    };
+    const auto badEInvoiceAddress = [badAccount, badOvt](const QString& text) {
+        const QString compact = QString(text).remove(u' ');
+        if (core::looksLikeIban(compact)) return badAccount(compact);
+        if (compact.startsWith(u"0037"_s)) return badOvt(compact);
+        return false;
+    };
+    for (const QString& definition : {u"ASIAKK.FLD"_s, u"JASENET.FLD"_s}) {
+        refuse(u"OVT"_s, definition, badOvt);
+        refuse(u"IBAN1"_s, definition, badEInvoiceAddress);
+    }
+
     // A customer, biller, tenant or employee without a name is picked from
     // no list and printed on nothing: it is stored only when the user says so.
     const auto require = [](const QString& column, const QString& definition) {

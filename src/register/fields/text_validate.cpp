@@ -112,16 +112,11 @@ FieldValidation checkedIdentityCode(const QString& text) {
 }
 
 // A customer or biller abroad has its own country's identifier in the field
-// ("DE812345673"): a text that begins with another country's two letters is
-// kept as typed. Everything else is a Finnish business ID and must be one.
-bool foreignIdentifier(const QString& text) {
-    return text.size() > 2 && text[0].isLetter() && text[1].isLetter() &&
-           text.left(2).compare(u"FI", Qt::CaseInsensitive) != 0;
-}
-
+// ("DE812345673"), kept as typed; everything else is a Finnish business ID
+// and must be one.
 FieldValidation checkedBusinessId(const QString& text) {
     // The check tells the user itself ("Y-tunnuksen tarkistus").
-    if (text.isEmpty() || foreignIdentifier(text) || core::YtunnusOk(text)) return normalised(text);
+    if (core::businessIdFieldAccepts(text) || core::YtunnusOk(text)) return normalised(text);
     return {Outcome::Refused, text};
 }
 
