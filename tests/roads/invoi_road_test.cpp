@@ -2,10 +2,12 @@
 // empty working folder, reads the manual, types the company, a customer and
 // an invoice, previews the invoice and saves it as PDF.
 
+#include "common/grid_typing.h"
 #include "core/locale_settings.h"
-#include "platform/grid/spread_grid.h"
 #include "invariants.h"
+#include "invoicing/payments/payments_window.h"
 #include "month.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
 #include "register/register_window.h"
 #include "road_outputs.h"
@@ -243,6 +245,27 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
                u"payments.pdf"_s, "invoi_road_payments.png",
                {u"Payment journal by date"_s, invoiceNo, u"Bristol Works Ltd"_s, u"1910"_s,
                 u"50,00"_s});
+
+    // A second payment typed to the end of its row and the window closed at
+    // once: the complete row is stored, without the question of a row left
+    // incomplete (whose "Yes" used to drop it).
+    {
+        choose({u"Payments"_s, u"Payment entry"_s});
+        auto* entry = front<kx::invoicing::MaksunKirjausIkkuna>();
+        ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
+        reach(entry);
+        kx::test::clickCell(*entry->Spread1, 1, 1);
+        typeText(invoiceNo + u"\t\t1910\t\t\t25"_s);
+        const int asked = int(prompts().shown().size());
+        closeFront();
+        EXPECT_EQ(int(prompts().shown().size()), asked) << toldSoFar().toStdString();
+        EXPECT_FALSE(wasTold(u"Payment entry row is incomplete"_s)) << toldSoFar().toStdString();
+    }
+    EXPECT_EQ(rows(u"SELECT invoice_id, payment, account FROM payments ORDER BY payment"_s),
+              (QStringList{invoiceNo + u".00|25.00|1910"_s, invoiceNo + u".00|50.00|1910"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT payments_total FROM invoices"_s), QStringList{u"75.00"_s})
+        << toldSoFar().toStdString();
 
     // The same form from the reports menu: the criteria dialog speaks English
     // on every button.
