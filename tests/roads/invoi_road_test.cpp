@@ -15,14 +15,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QDialog>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -445,15 +446,38 @@ TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
 // the invoice printed "Interest % 0" though the company's interest was 11.5.
 TEST_F(InvoiMonth, AForeignCustomersInvoiceTakesTheStoredRateAndTheCompanysInterest) {
     ASSERT_TRUE(start(u"Invoicing_rates"_s)) << toldSoFar().toStdString();
+    // The company typed on a desktop with English number settings, where the
+    // comma separates thousands.
+    const QLocale before = kx::core::userLocale();
+    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    struct LocaleBack {
+        QLocale locale;
+        ~LocaleBack() { kx::core::setUserLocale(locale); }
+    } localeBack{before};
     kx::reg::RegisterWindow* company = openRegister({u"Basic data"_s, u"Company"_s});
     ASSERT_NE(company, nullptr);
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"name"_s, u"Albion Tools Ltd"_s));
     ASSERT_NO_FATAL_FAILURE(chooseInList(company, u"currency_code"_s, u"EUR"_s));
-    ASSERT_NO_FATAL_FAILURE(
-        typeInto(company, u"interest_rate"_s, u"11"_s + kx::core::GetDecimalSeparator() + u"5"_s));
+    // "11,5" and "5,00" with the comma of a Finnish keyboard were read as
+    // 115.00 and 500.00 without a word: the comma groups thousands here.
+    // They are refused and told, and the point's "11.5" is taken.
+    for (const auto& [column, typed, corrected] :
+         {std::tuple{u"interest_rate"_s, u"11,5"_s, u"11.5"_s},
+          {u"reminder_charge_1"_s, u"5,00"_s, u"5.00"_s}}) {
+        SCOPED_TRACE(column.toStdString());
+        prompts().clear();
+        ASSERT_NO_FATAL_FAILURE(typeInto(company, column, typed));
+        EXPECT_TRUE(wasTold(u"'"_s + typed + u"' is not a number"_s)) << toldSoFar().toStdString();
+        EXPECT_TRUE(wasTold(u"decimals follow a point, as in 11.5"_s)) << toldSoFar().toStdString();
+        // The refused text stays in its field for the user to correct.
+        EXPECT_EQ(text(company, column), typed);
+        ASSERT_NO_FATAL_FAILURE(typeInto(company, column, corrected));
+    }
     click(toolButton(company, u"tallenna"_s));
     closeFront();
     ASSERT_EQ(one(u"SELECT interest_rate FROM company"_s), u"11.50"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT reminder_charge_1 FROM company"_s), u"5.00"_s);
+    kx::core::setUserLocale(before);
 
     kx::reg::RegisterWindow* rates =
         openOn({u"Basic data"_s, u"Exchange rates"_s}, u"code"_s, u"USD"_s);

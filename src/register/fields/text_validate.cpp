@@ -52,17 +52,42 @@ FieldValidation refused(const QString& typed, const QString& title) {
 
 FieldValidation normalised(QString text) { return {Outcome::Normalised, std::move(text)}; }
 
+// A comma typed for decimals where the comma groups thousands ("11,5" in
+// the English edition) would be read as another number (115): it is refused
+// with the reason, and the text stays for the user to correct.
+bool refusedGrouping(const QString& text, const QString& title) {
+    if (!core::misplacedThousandSeparator(text)) return false;
+    QString caption = title;
+    caption.remove(u'&');
+    const QString decimal = core::GetDecimalSeparator();
+    if (core::englishEdition())
+        ui::MsgBox(QStringLiteral("'") + text + QStringLiteral("' is not a number (") + caption +
+                       QStringLiteral("): decimals follow a ") +
+                       (decimal == u"." ? QStringLiteral("point") : u'"' + decimal + u'"') +
+                       QStringLiteral(", as in 11.5, and a comma only separates thousands, as "
+                                      "in 1,250.00."),
+                   ui::style::Exclamation);
+    else
+        ui::MsgBox(QStringLiteral("Numerotieto '") + caption +
+                       QStringLiteral("' on virheellinen: ") + text +
+                       QStringLiteral(" (desimaalierotin on ") + decimal + u')',
+                   ui::style::Exclamation);
+    return true;
+}
+
 FieldValidation wholeNumber(const QString& text, const QString& title) {
     // An emptied field shows 0; a text that is no number is refused rather
     // than silently written as 0.
     if (text.isEmpty()) return normalised(QStringLiteral("0"));
+    if (refusedGrouping(text, title)) return {Outcome::Refused, text};
     bool ok = false;
     const platform::Money amount = core::TekstiRahaksi(text, &ok);
     if (!ok) return refused(text, title);
     return normalised(amount.rounded(0).toText(0));
 }
 
-FieldValidation amountOf(const QString& text, int decimals) {
+FieldValidation amountOf(const QString& text, int decimals, const QString& title) {
+    if (refusedGrouping(text, title)) return {Outcome::Refused, text};
     const platform::Money amount = core::TekstiRahaksi(text);
     // Amounts hold four decimals; the fifth and sixth are written as zeros.
     const int held = std::min(decimals, 4);
@@ -151,7 +176,7 @@ FieldValidation validateFieldText(const QString& tag, const QString& text,
     case Normaliser::WholeNumber:
         return wholeNumber(trimmed, title);
     case Normaliser::Amount:
-        return amountOf(trimmed, code.digits);
+        return amountOf(trimmed, code.digits, title);
     case Normaliser::ZeroPadded:
         return zeroPadded(trimmed, code.digits, title);
     case Normaliser::Date: {
