@@ -216,6 +216,15 @@ TEST_F(JasenRoad, AMemberEditedAfterAnotherWithTheirEInvoiceAddressesChecked) {
                            u"Mäkinen Maija|Hiihtäjänkuja 9|-|-|003715728600"_s,
                            u"Lahtinen Lauri|Kuntotie 9|-|-|-"_s}))
         << toldSoFar().toStdString();
+
+    // Reminders with nothing overdue (no fee billed yet) used to write one
+    // empty reminder letter: the run says so and shows nothing.
+    SCOPED_TRACE("reminders with nothing overdue");
+    ASSERT_NO_FATAL_FAILURE(
+        criteriaTo({u"Raportit"_s, u"Maksumuistutukset"_s}, {}, u"CmdToWindow"_s));
+    EXPECT_TRUE(wasTold(u"Ei tulostettavaa: rajaukseen ei osu yhtään tietoa."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(shownPreview(), nullptr);
     kx::test::expectRoadInvariants(prompts());
 }
 
