@@ -143,10 +143,12 @@ void linkBiller(platform::db::Database& db, qint64 hakunro, ImportInvoice& invoi
         // Accounts are kept without blanks, so the next invoice finds them.
         const QString value = target == u"OASIAKK.PANKKITILI"_s ? account : text;
         // A business ID the biller has is never replaced by a VAT number
-        // ("FI66666665") or any other text that is no business ID.
-        if (target == u"OASIAKK.YTUNNUS"_s && !core::businessIdValid(value.trimmed()) &&
-            !biller.isNull(field.name()) &&
-            !biller.value(field.name()).toText().trimmed().isEmpty())
+        // ("FI66666665") or any other text that is no business ID, and one
+        // the biller form would refuse (a wrong check digit) is not stored.
+        if (target == u"OASIAKK.YTUNNUS"_s &&
+            (!core::businessIdFieldAccepts(value) ||
+             (!core::businessIdValid(value.trimmed()) && !biller.isNull(field.name()) &&
+              !biller.value(field.name()).toText().trimmed().isEmpty())))
             continue;
         if (field.type() == FieldType::Text)
             biller.setValue(field.name(), value.left(field.size()));

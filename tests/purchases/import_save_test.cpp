@@ -248,11 +248,13 @@ TEST_F(ImportSave, TheBillersBusinessIdComesFromItsIdentifierNeverFromItsVatNumb
         const char* expected;  // after the import
     };
     const Case cases[] = {
-        {"identifier", seller(u"<SellerPartyIdentifier>6666666-5</SellerPartyIdentifier>"
-                              u"<SellerOrganisationTaxCode>FI66666665</SellerOrganisationTaxCode>"_s),
+        {"identifier",
+         seller(u"<SellerPartyIdentifier>6666666-5</SellerPartyIdentifier>"
+                u"<SellerOrganisationTaxCode>FI66666665</SellerOrganisationTaxCode>"_s),
          "", "6666666-5"},
-        {"the VAT number alone names the ID", seller(u"<SellerOrganisationTaxCode>FI66666665"
-                                                     u"</SellerOrganisationTaxCode>"_s),
+        {"the VAT number alone names the ID",
+         seller(u"<SellerOrganisationTaxCode>FI66666665"
+                u"</SellerOrganisationTaxCode>"_s),
          "", "6666666-5"},
         {"a VAT number as identifier gives its ID",
          seller(u"<SellerPartyIdentifier>FI66666665</SellerPartyIdentifier>"_s), "", "6666666-5"},
@@ -262,6 +264,10 @@ TEST_F(ImportSave, TheBillersBusinessIdComesFromItsIdentifierNeverFromItsVatNumb
         {"a foreign VAT number keeps the stored ID",
          seller(u"<SellerOrganisationTaxCode>SE556677889901</SellerOrganisationTaxCode>"_s),
          "6666666-5", "6666666-5"},
+        // The biller form refuses a wrong check digit; a biller made from a
+        // file is not given one either.
+        {"a business ID with a wrong check digit is not stored",
+         seller(u"<SellerPartyIdentifier>6666666-4</SellerPartyIdentifier>"_s), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
