@@ -473,10 +473,19 @@ TEST_F(InvoiMonth, AForeignCustomersInvoiceTakesTheStoredRateAndTheCompanysInter
         EXPECT_EQ(text(company, column), typed);
         ASSERT_NO_FATAL_FAILURE(typeInto(company, column, corrected));
     }
+    // The business ID and the BIC the guide asks for have their fields; a
+    // business ID with a wrong check digit is refused where it is typed.
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"business_id"_s, u"1572860-1"_s));
+    EXPECT_FALSE(toldSoFar().isEmpty());
+    EXPECT_EQ(text(company, u"business_id"_s), u"1572860-1"_s);
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"business_id"_s, u"1572860-0"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"bic"_s, u"OKOYFIHH"_s));
     click(toolButton(company, u"tallenna"_s));
     closeFront();
     ASSERT_EQ(one(u"SELECT interest_rate FROM company"_s), u"11.50"_s) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT reminder_charge_1 FROM company"_s), u"5.00"_s);
+    EXPECT_EQ(one(u"SELECT business_id, bic FROM company"_s), u"1572860-0|OKOYFIHH"_s);
     kx::core::setUserLocale(before);
 
     kx::reg::RegisterWindow* rates =
