@@ -1,5 +1,7 @@
 #include "banking/payment_boxes.h"
 
+#include <algorithm>
+
 #include "core/date_entry.h"
 #include "core/text.h"
 
@@ -24,6 +26,15 @@ QString validatedBoxText(const QString& typed, const QString& type) {
 bool paymentDateAccepted(const QString& text, const QDate& today) {
     const QDate date = core::parseDateText(text.trimmed());
     return date.isValid() && date.year() >= today.year() - 5 && date.year() <= today.year() + 1;
+}
+
+RowMarking rowMarking(const QList<int>& rows, int invoices,
+                      const std::function<bool(int)>& marked) {
+    RowMarking m;
+    for (int row : rows)
+        if (row >= 1 && row <= invoices) m.rows << row;
+    m.mark = !std::all_of(m.rows.begin(), m.rows.end(), marked);
+    return m;
 }
 
 }  // namespace kx::banking

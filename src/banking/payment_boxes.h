@@ -4,7 +4,9 @@
 // its type code, and the payment date asked before a payment file is run.
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace kx::banking {
 
@@ -16,5 +18,14 @@ QString validatedBoxText(const QString& text, const QString& typeCode);
 // The payment date typed in a payment run's question: a date whose year
 // lies from five years back to next year.
 bool paymentDateAccepted(const QString& text, const QDate& today);
+
+// What a click, a Shift click or the space bar does to the marks of a
+// payment list: the listed invoices' rows among the rows (1 to invoices),
+// all marked, or all unmarked when every one of them is marked already.
+struct RowMarking {
+    QList<int> rows;
+    bool mark = true;
+};
+RowMarking rowMarking(const QList<int>& rows, int invoices, const std::function<bool(int)>& marked);
 
 }  // namespace kx::banking

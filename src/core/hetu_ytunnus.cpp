@@ -146,6 +146,36 @@ bool YtunnusOk(const QString& businessId) {
 
 bool businessIdValid(const QString& businessId) { return businessIdRefusal(businessId).isEmpty(); }
 
+bool businessIdFieldAccepts(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return true;
+    const bool foreign = t.size() > 2 && t[0].isLetter() && t[1].isLetter() &&
+                         t.left(2).compare(u"FI", Qt::CaseInsensitive) != 0;
+    return foreign || businessIdValid(t);
+}
+
+QString ovtRefusal(const QString& ovt) {
+    QString t = ovt;
+    t.remove(u' ');
+    if (t.isEmpty()) return {};
+    const QString layout =
+        QStringLiteral("OVT-tunnus ") + t +
+        QStringLiteral(
+            " on virheellinen: tunnus on 0037, Y-tunnus ilman väliviivaa ja enintään "
+            "viisi merkkiä (esimerkiksi 003715728600).");
+    if (t.size() < 12 || t.size() > 17 || !t.startsWith(QStringLiteral("0037"))) return layout;
+    for (int i = 4; i < 12; ++i)
+        if (!t[i].isDigit()) return layout;
+    for (int i = 12; i < t.size(); ++i)
+        if (t[i].unicode() > 0x7f || !t[i].isLetterOrNumber()) return layout;
+    const QString id = t.mid(4, 7) + u'-' + t.mid(11, 1);
+    if (!businessIdValid(id))
+        return QStringLiteral("OVT-tunnus ") + t +
+               QStringLiteral(" on virheellinen: sen Y-tunnus ") + id +
+               QStringLiteral(" ei ole kelvollinen Y-tunnus.");
+    return {};
+}
+
 QString vatNumberOfBusinessId(const QString& businessId) {
     const QString id = businessId.trimmed();
     if (!businessIdValid(id)) return {};

@@ -26,6 +26,18 @@ int hetuCentury(QChar sign);
 bool YtunnusOk(const QString& businessId);
 // The same check without a message, for values read from files.
 bool businessIdValid(const QString& businessId);
+// What a business-ID field takes: the empty text, a Finnish business ID, or
+// a customer's or biller's identifier of another country, which begins with
+// that country's two letters ("DE812345673") and is kept as typed. Shows no
+// message; for values read from files as the form checks typed ones.
+bool businessIdFieldAccepts(const QString& text);
+
+// Why an OVT identifier (the EDI address "0037", the business ID's eight
+// digits without its dash, and up to five characters of the receiver's own)
+// is no such identifier, or the empty text for one and for the empty text.
+// Blanks are ignored. Shows no message.
+QString ovtRefusal(const QString& ovt);
+
 // The Finnish VAT number a business ID makes ("1234567-8" gives
 // "FI12345678"); empty when the text is no business ID.
 QString vatNumberOfBusinessId(const QString& businessId);

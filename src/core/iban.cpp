@@ -160,6 +160,20 @@ QString TarkistaPankkitili(const QString& account) {
     return machine;
 }
 
+QString accountRefusal(const QString& account) {
+    const QString s = withoutBlanks(account);
+    if (s.isEmpty()) return {};
+    const QString refused = QStringLiteral("Pankkitili ") + s + QStringLiteral(" virheellinen");
+    if (s.size() > 4 && looksLikeIban(s)) {
+        const QString reason = ibanRefusal(ibanElectronicForm(s));
+        return reason.isEmpty() ? QString() : refused + QStringLiteral(": ") + reason;
+    }
+    if (s.size() < 8 || !onlyDigitsAndDashes(s)) return refused;
+    QString digits = s;
+    digits.remove(QChar(u'-'));
+    return machineFormOfDigits(digits).isEmpty() ? refused : QString();
+}
+
 QString TilinumeroIBAN(const QString& account) {
     if (account.isEmpty() || !isDomesticAccount(account)) return account;
     QString machine = TarkistaPankkitili(account);

@@ -49,6 +49,12 @@ QString TilinumeroKonekieliseksi(const QString& account);
 // a character other than a digit or "-".
 QString TarkistaPankkitili(const QString& account);
 
+// Why TarkistaPankkitili would refuse the account, without a message, for
+// accounts read from files: the empty text for an account it takes (and for
+// an empty one), else the refusal's reason ("Pankkitili ... virheellinen"
+// and, for an IBAN, what is wrong with it).
+QString accountRefusal(const QString& account);
+
 // The Finnish IBAN of a domestic account, without blanks. The account comes
 // back unchanged when it is empty, not in the domestic form, or rejected (the
 // user has then seen the check's message).

@@ -26,6 +26,13 @@ kx::platform::Money TekstiRahaksi(const QString& text);
 // outside the money range. No message is shown; the result is then 0.
 kx::platform::Money TekstiRahaksi(const QString& text, bool* ok);
 
+// Whether a typed amount holds the locale's thousand separator where no
+// thousands group stands: "11,5" or "5,00" in a locale whose thousand
+// separator is "," (the English edition), which the reading above would take
+// as 115 and 500. Groups are three digits after the first (of one to three);
+// a separator that is a blank is never misplaced, blanks being dropped.
+bool misplacedThousandSeparator(const QString& text);
+
 // Cleans the ends of a text. Mode 0 (the default): control characters and
 // blanks leave both ends; 1 the left end; 2 the right end; any other mode
 // trims blanks only. A text mode is read as a number.

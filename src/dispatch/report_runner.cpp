@@ -266,6 +266,18 @@ bool produce(const QString& reportFile, const QString& selection, int destinatio
     const bool ran = told([&] { document = report::run(*r, context); });
     hideProgress();
     if (!ran || !document) return false;
+    // A letter per record with no record selected (a reminder run with
+    // nothing overdue) is told, and nothing is shown, printed or written.
+    if (document->nothingToPrint()) {
+        restoreDefaultPointer();
+        if (core::englishEdition())
+            core::TranslMsgBox(u"Nothing to print: no record matches the selection."_s,
+                               style::Information);
+        else
+            platform::ui::MsgBox(u"Ei tulostettavaa: rajaukseen ei osu yhtään tietoa."_s,
+                                 style::Information);
+        return false;
+    }
     if (destination == 2 || destination == 22) {
         const bool written = told([&] { writeFile(*document, exportFormat, exportFile); });
         if (written && !core::englishEdition() && RptRajaus::loaded() &&

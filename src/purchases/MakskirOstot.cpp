@@ -289,6 +289,7 @@ void MakskirOstot::AloitaUusiTosite() {
 }
 
 void MakskirOstot::onEditEnded(int col, int row) {
+    if (row == refusedRow_) refusedRow_ = 0;
     db::Database database = openDatabase();
     if (!database.isOpen()) return;
     QString text = Spread1->text(col, row);
@@ -353,6 +354,7 @@ void MakskirOstot::onLeaveCell(platform::grid::LeaveCellEvent& e) {
         const int failing = TallennaMaksu(e.row);
         if (failing > 0) {
             e.cancel = true;
+            refusedRow_ = e.row;
             Spread1->setActiveCell(failing, e.row);
             return;
         }
@@ -585,15 +587,26 @@ void MakskirOstot::changeEvent(QEvent* event) {
 }
 
 void MakskirOstot::closeEvent(QCloseEvent* event) {
-    // The heading row of a window with nothing entered is no payment row.
+    // The heading row of a window with nothing entered is no payment row. A
+    // row typed to its end is stored as leaving it would store it; only a
+    // row its checks refuse is asked about.
     const int row = Spread1->activeRow();
     if (row >= 1 && row <= Spread1->lastDataRow() &&
-        !Spread1->isLocked(Spread1->activeColumn(), row) &&
-        ui::MsgBox(u"Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin tietoja."_s,
-                   ui::style::YesNo | ui::style::Information | ui::style::DefaultButton2,
-                   kTitle) != ui::answer::Yes) {
-        event->ignore();
-        return;
+        !Spread1->isLocked(Spread1->activeColumn(), row)) {
+        if (Spread1->isEditing()) Spread1->setEditMode(false);
+        const int failing = checkFailed_ || refusedRow_ == row ? Spread1->activeColumn()
+                            : unchangedStoredRow(row)          ? 0
+                                                               : TallennaMaksu(row);
+        checkFailed_ = false;
+        if (failing != 0 &&
+            ui::MsgBox(u"Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin tietoja."_s,
+                       ui::style::YesNo | ui::style::Information | ui::style::DefaultButton2,
+                       kTitle) != ui::answer::Yes) {
+            Spread1->setActiveCell(failing, row);
+            Spread1->setFocus();
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

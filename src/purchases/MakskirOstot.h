@@ -105,6 +105,9 @@ class MakskirOstot : public QWidget {
     std::optional<InvoiceShown> invoice_;
     std::optional<QString> supplierFound_;
     bool checkFailed_ = false;
+    // The row whose store was refused as the cursor left it, until a cell
+    // of it is typed again: closing asks of it without storing it again.
+    int refusedRow_ = 0;
 };
 
 }  // namespace kx::purchases

@@ -179,6 +179,10 @@ class Walk {
 
     void value_(const xmlNode* n, const QString& value) {
         if (!current_) return;
+        // The bank of the account the invoice is paid to; the biller made
+        // or refreshed from the invoice takes it with the account.
+        if (xmlStrEqual(n->name, BAD_CAST "EpiBfiIdentifier") && current_->bic.isEmpty())
+            current_->bic = value.trimmed();
         for (const char* amount : {"EpiInstructedAmount", "CashDiscountPercent"})
             if (xmlStrEqual(n->name, BAD_CAST amount) && !amountTaken(n, value)) return;
         for (int c = kLineVatPercent; c <= kLineTotal; ++c)

@@ -8,8 +8,8 @@
 #include "platform/money.h"
 
 #include <QByteArray>
-#include <QString>
 #include <QDate>
+#include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -19,32 +19,34 @@ namespace kx::purchases {
 
 // Import-grid columns (1-based, as the grid shows them).
 enum ImportColumn {
-    kColMark = 1,          // "Tallennus"
-    kColStatus = 2,        // "Laskun tila"
-    kColInvoiceNo = 3,     // "Laskunro"
-    kColDate = 4,          // "Päiväys"
-    kColBillerNo = 5,      // "Laskuttaja nro"
-    kColAccount = 8,       // "Pankkitili"
-    kColToPay = 12,        // "Maksettava"
-    kColBalanceAccount = 17,  // "Tasetili"
-    kColBooked = 24,       // "Kirjattu"
-    kColDifference = 25,   // "Kirjausero"
-    kColExpenseAccount = 26,  // "Ostotili"
-    kColFile = 27,         // "Tiedosto"
-    kColInvoiceId = 28,    // "LaskuID"
+    kColMark = 1,               // "Tallennus"
+    kColStatus = 2,             // "Laskun tila"
+    kColInvoiceNo = 3,          // "Laskunro"
+    kColDate = 4,               // "Päiväys"
+    kColBillerNo = 5,           // "Laskuttaja nro"
+    kColBillerName = 7,         // "Laskuttaja"
+    kColAccount = 8,            // "Pankkitili"
+    kColToPay = 12,             // "Maksettava"
+    kColBalanceAccount = 17,    // "Tasetili"
+    kColBillerBusinessId = 23,  // "Laskuttajan y-tunnus"
+    kColBooked = 24,            // "Kirjattu"
+    kColDifference = 25,        // "Kirjausero"
+    kColExpenseAccount = 26,    // "Ostotili"
+    kColFile = 27,              // "Tiedosto"
+    kColInvoiceId = 28,         // "LaskuID"
     kImportColumns = 28,
 };
 // Rows-table columns.
 enum LineColumn {
-    kLineInvoiceId = 1,  // "LaskuID"
-    kLineGridRow = 2,    // "Laskutaulukon rivi "
-    kLineAccount = 3,    // "Tili"
-    kLineDimension = 4,  // "Kp"
-    kLineText = 5,       // "Selite"
+    kLineInvoiceId = 1,   // "LaskuID"
+    kLineGridRow = 2,     // "Laskutaulukon rivi "
+    kLineAccount = 3,     // "Tili"
+    kLineDimension = 4,   // "Kp"
+    kLineText = 5,        // "Selite"
     kLineVatPercent = 6,  // "Alv-%"
-    kLineVat = 7,        // "Alv"
-    kLineNet = 8,        // "Veroton"
-    kLineTotal = 9,      // "Yhteensä"
+    kLineVat = 7,         // "Alv"
+    kLineNet = 8,         // "Veroton"
+    kLineTotal = 9,       // "Yhteensä"
     kLineColumns = 9,
 };
 
@@ -57,9 +59,10 @@ const std::array<QString, kLineColumns + 1>& lineHeaders();
 QString importTarget(int mapRow);
 
 struct ImportInvoice {
-    bool mark = true;                            // "Tallennus"
+    bool mark = true;                              // "Tallennus"
     std::array<QString, kImportColumns + 1> cell;  // index = column
     QString message;  // this invoice's own Finvoice message, as cut out
+    QString bic;      // the BIC of the account to pay (EpiBfiIdentifier)
 };
 struct ImportLine {
     std::array<QString, kLineColumns + 1> cell;
@@ -87,16 +90,15 @@ bool decodeXmlBytes(const QByteArray& bytes, QString& text, QString* why = nullp
 
 // The Finvoice messages of a text from the start tag of the element named
 // Finvoice (not "FinvoiceSenderInfo" or another name that begins so) to
-// "</Finvoice>", in any letter case, in order; what lies around them (declaration, style-sheet line,
-// SOAP envelope) is not part of any. A message without its closing tag ends
-// the list.
-// starts, when given, receives where each message begins in the text.
+// "</Finvoice>", in any letter case, in order; what lies around them (declaration, style-sheet
+// line, SOAP envelope) is not part of any. A message without its closing tag ends the list. starts,
+// when given, receives where each message begins in the text.
 std::vector<QString> cutFinvoiceMessages(const QString& text,
                                          std::vector<qsizetype>* starts = nullptr);
 
 struct ReadOutcome {
     int invoicesAdded = 0;
-    QString problem;  // the message to show; empty when the read went through
+    QString problem;             // the message to show; empty when the read went through
     bool amountRefused = false;  // the problem is an amount element's text
 };
 // Appends the invoices of the text to the grid and their rows to the rows
@@ -166,7 +168,7 @@ struct DownloadRequest {
 // emptying it), skipping those already in the ledger, and saves each one's
 // PDF; messages and questions through the prompt service. Returns the number
 // of grid rows at the end, or -1 when the list request failed.
-int downloadInvoices(platform::db::Database& db, const DownloadRequest& request,
-                     ImportGrid& grid, const RelaySend& send);
+int downloadInvoices(platform::db::Database& db, const DownloadRequest& request, ImportGrid& grid,
+                     const RelaySend& send);
 
 }  // namespace kx::purchases

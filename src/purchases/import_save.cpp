@@ -4,11 +4,14 @@
 #include "purchases/tables.h"
 
 #include "core/hetu_ytunnus.h"
+#include "core/iban.h"
 #include "core/text.h"
 #include "platform/db/field_type.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
+
+#include <QHash>
 
 namespace kx::purchases {
 
@@ -66,16 +69,55 @@ Value fieldValue(const platform::db::Field& field, const QString& text) {
     return Value();
 }
 
-// Finds the biller of the account, or adds one with the next number.
-qint64 billerOf(platform::db::Database& db, const QString& account, qint64& counter,
-                int& added) {
-    Recordset found = db.openRecordset(u"SELECT HAKUNRO FROM OASIAKK WHERE PANKKITILI = ?"_s,
-                                       RecordsetType::Snapshot, {account});
-    if (!found.eof()) return found.value(0).toInt();
+// The seller an invoice names: its business ID when it gives a Finnish one,
+// otherwise its name and bank account. A collection or factoring account is
+// shared by many sellers, so the account alone names none.
+QString sellerKey(const ImportInvoice& invoice, const QString& account) {
+    const QString id = invoice.cell[kColBillerBusinessId].trimmed();
+    if (core::businessIdValid(id)) return u"Y:"_s + id;
+    return u"N:"_s + core::SiistiTeksti(invoice.cell[kColBillerName]).toUpper() + u'|' + account;
+}
+
+// Finds the invoice's biller, or adds one with the next number. A biller
+// with the invoice's business ID is it; otherwise a biller of the account
+// whose own business ID (when it has a Finnish one) is not another's, and
+// which no other seller of this save has taken.
+qint64 billerOf(platform::db::Database& db, const ImportInvoice& invoice, const QString& account,
+                qint64& counter, int& added, QHash<qint64, QString>& taken) {
+    const QString key = sellerKey(invoice, account);
+    const QString id = invoice.cell[kColBillerBusinessId].trimmed();
+    const auto free = [&](qint64 hakunro) {
+        return !taken.contains(hakunro) || taken.value(hakunro) == key;
+    };
+    if (core::businessIdValid(id)) {
+        for (
+            Recordset rs = db.openRecordset(
+                u"SELECT HAKUNRO, YTUNNUS FROM OASIAKK WHERE YTUNNUS IS NOT NULL ORDER BY HAKUNRO"_s,
+                RecordsetType::Snapshot);
+            !rs.eof(); rs.moveNext()) {
+            const qint64 hakunro = rs.value(0).toInt();
+            if (rs.value(1).toText().trimmed() == id && free(hakunro)) {
+                taken.insert(hakunro, key);
+                return hakunro;
+            }
+        }
+    }
+    for (Recordset rs = db.openRecordset(
+             u"SELECT HAKUNRO, YTUNNUS FROM OASIAKK WHERE PANKKITILI = ? ORDER BY HAKUNRO"_s,
+             RecordsetType::Snapshot, {account});
+         !rs.eof(); rs.moveNext()) {
+        const qint64 hakunro = rs.value(0).toInt();
+        const QString own = rs.value(1).isNull() ? QString() : rs.value(1).toText().trimmed();
+        if (core::businessIdValid(own) && core::businessIdValid(id) && own != id) continue;
+        if (!free(hakunro)) continue;
+        taken.insert(hakunro, key);
+        return hakunro;
+    }
     ++counter;
     ++added;
     db.execute(u"INSERT INTO OASIAKK (HAKUNRO, PANKKITILI) VALUES (?, ?)"_s,
                {static_cast<std::int64_t>(counter), account});
+    taken.insert(counter, key);
     return counter;
 }
 
@@ -83,9 +125,9 @@ qint64 billerOf(platform::db::Database& db, const QString& account, qint64& coun
 // the biller.
 void linkBiller(platform::db::Database& db, qint64 hakunro, ImportInvoice& invoice,
                 const QString& account) {
-    Recordset biller = db.openRecordset(u"SELECT * FROM OASIAKK WHERE HAKUNRO = ?"_s,
-                                        RecordsetType::Dynaset,
-                                        {static_cast<std::int64_t>(hakunro)});
+    Recordset biller =
+        db.openRecordset(u"SELECT * FROM OASIAKK WHERE HAKUNRO = ?"_s, RecordsetType::Dynaset,
+                         {static_cast<std::int64_t>(hakunro)});
     invoice.cell[kColBillerNo] = QString::number(hakunro);
     if (!biller.isNull(u"OSTOVELKATILI"_s))
         invoice.cell[kColBalanceAccount] = biller.value(u"OSTOVELKATILI"_s).toText();
@@ -101,12 +143,22 @@ void linkBiller(platform::db::Database& db, qint64 hakunro, ImportInvoice& invoi
         // Accounts are kept without blanks, so the next invoice finds them.
         const QString value = target == u"OASIAKK.PANKKITILI"_s ? account : text;
         // A business ID the biller has is never replaced by a VAT number
-        // ("FI66666665") or any other text that is no business ID.
-        if (target == u"OASIAKK.YTUNNUS"_s && !core::businessIdValid(value.trimmed()) &&
-            !biller.isNull(field.name()) && !biller.value(field.name()).toText().trimmed().isEmpty())
+        // ("FI66666665") or any other text that is no business ID, and one
+        // the biller form would refuse (a wrong check digit) is not stored.
+        if (target == u"OASIAKK.YTUNNUS"_s &&
+            (!core::businessIdFieldAccepts(value) ||
+             (!core::businessIdValid(value.trimmed()) && !biller.isNull(field.name()) &&
+              !biller.value(field.name()).toText().trimmed().isEmpty())))
             continue;
-        if (field.type() == FieldType::Text) biller.setValue(field.name(), value.left(field.size()));
-        else if (field.type() == FieldType::Double) biller.setValue(field.name(), fieldValue(field, value));
+        if (field.type() == FieldType::Text)
+            biller.setValue(field.name(), value.left(field.size()));
+        else if (field.type() == FieldType::Double)
+            biller.setValue(field.name(), fieldValue(field, value));
+    }
+    // The account's BIC travels with it: the payment file names the bank.
+    if (!invoice.bic.isEmpty()) {
+        const platform::db::Field bic = biller.field(u"BIC"_s);
+        biller.setValue(bic.name(), invoice.bic.toUpper().left(bic.size()));
     }
     biller.update();
 }
@@ -142,8 +194,8 @@ void storeLines(platform::db::Database& db, int gridRow, qint64 nro, ImportGrid&
     const ImportInvoice& invoice = grid.invoices[gridRow - 1];
     Recordset rs = db.openRecordset(u"SELECT * FROM ORIVIT WHERE LASKU_NRO = ?"_s,
                                     RecordsetType::Dynaset, {static_cast<std::int64_t>(nro)});
-    static const char* const fields[] = {"", "LASKU_NRO", "RIVI", "TILI", "KP", "NIMIKE",
-                                         "ALV_PROS", "ALV", "KIRJAUS_MK", "YHTEENSA"};
+    static const char* const fields[] = {"",       "LASKU_NRO", "RIVI", "TILI",       "KP",
+                                         "NIMIKE", "ALV_PROS",  "ALV",  "KIRJAUS_MK", "YHTEENSA"};
     qint64 number = 0;
     for (ImportLine& line : grid.lines) {
         if (line.cell[kLineGridRow] != row) continue;
@@ -176,8 +228,9 @@ namespace {
 
 // Whether an invoice of the grid above the row, marked for saving, is the
 // same invoice: an operator's resend, or a file holding a message twice.
-// The same invoice number from the same biller (its number once the save
-// has found it, else its bank account), or the same image file.
+// The same invoice number from the same seller (its biller number once the
+// save has found it, else its business ID, or its name and bank account
+// where it gives none), or the same image file.
 bool repeatsAnEarlierRow(const ImportGrid& grid, int row) {
     const ImportInvoice& invoice = grid.invoices[row - 1];
     const QString number = invoice.cell[kColInvoiceNo].trimmed();
@@ -191,8 +244,8 @@ bool repeatsAnEarlierRow(const ImportGrid& grid, int row) {
         const QString earlierBiller = earlier.cell[kColBillerNo].trimmed();
         if (!biller.isEmpty() && !earlierBiller.isEmpty()) {
             if (biller == earlierBiller) return true;
-        } else if (withoutBlanks(invoice.cell[kColAccount]) ==
-                   withoutBlanks(earlier.cell[kColAccount])) {
+        } else if (sellerKey(invoice, withoutBlanks(invoice.cell[kColAccount])) ==
+                   sellerKey(earlier, withoutBlanks(earlier.cell[kColAccount]))) {
             return true;
         }
     }
@@ -207,10 +260,12 @@ int markImportRows(platform::db::Database& db, ImportGrid& grid, int row) {
     const int last = row > 0 ? row : static_cast<int>(grid.invoices.size());
     for (int r = first; r <= last && r <= static_cast<int>(grid.invoices.size()); ++r) {
         ImportInvoice& invoice = grid.invoices[r - 1];
-        const auto biller = static_cast<std::int64_t>(core::leadingNumber(invoice.cell[kColBillerNo]));
-        bool duplicate = repeatsAnEarlierRow(grid, r) ||
-                         exists(db, u"SELECT NRO FROM OSTOLASK WHERE LASKUNRO = ? AND AS_NRO_HAK = ?"_s,
-                                {invoice.cell[kColInvoiceNo], biller});
+        const auto biller =
+            static_cast<std::int64_t>(core::leadingNumber(invoice.cell[kColBillerNo]));
+        bool duplicate =
+            repeatsAnEarlierRow(grid, r) ||
+            exists(db, u"SELECT NRO FROM OSTOLASK WHERE LASKUNRO = ? AND AS_NRO_HAK = ?"_s,
+                   {invoice.cell[kColInvoiceNo], biller});
         if (!duplicate) {
             QString file = core::SiistiTeksti(invoice.cell[kColFile]);
             if (!file.right(4).toLower().endsWith(u".pdf"_s)) file += u".pdf"_s;
@@ -258,7 +313,28 @@ SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid) {
                        {withoutBlanks(account), rs.value(0)});
     }
 
+    // An account the biller form would refuse makes no biller, and its
+    // invoice is not stored: the user is told which and why first.
+    QStringList wrongAccounts;
+    std::vector<ImportInvoice*> refused;
+    for (ImportInvoice& invoice : work.invoices) {
+        if (!invoice.mark) continue;
+        const QString refusal = core::accountRefusal(invoice.cell[kColAccount]);
+        if (refusal.isEmpty()) continue;
+        invoice.mark = false;
+        refused.push_back(&invoice);
+        wrongAccounts << u"Lasku "_s + invoice.cell[kColInvoiceNo].trimmed() + u" ("_s +
+                             core::SiistiTeksti(invoice.cell[kColBillerName]) + u"): "_s + refusal;
+    }
+    if (!wrongAccounts.isEmpty() &&
+        ui::MsgBox(wrongAccounts.join(u'\n') +
+                       u"\n\nNäitä laskuja ei tallenneta, eikä niiden tileille tehdä "
+                       u"laskuttajaa.\n\nJatketaanko?"_s,
+                   ui::style::Exclamation | ui::style::YesNo) != ui::answer::Yes)
+        return SaveOutcome{};
+
     qint64 billerCounter = nextBillerNumber(db) - 1;
+    QHash<qint64, QString> taken;  // the billers of this save, by seller
     bool noAccount = false;
     for (ImportInvoice& invoice : work.invoices) {
         if (!invoice.mark) continue;
@@ -267,7 +343,8 @@ SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid) {
             noAccount = true;
             continue;
         }
-        const qint64 hakunro = billerOf(db, account, billerCounter, outcome.newBillers);
+        const qint64 hakunro =
+            billerOf(db, invoice, account, billerCounter, outcome.newBillers, taken);
         linkBiller(db, hakunro, invoice, account);
     }
     if (noAccount &&
@@ -278,6 +355,7 @@ SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid) {
 
     qint64 invoiceCounter = nextInvoiceNumber(db) - 1;
     const int duplicates = markImportRows(db, work);
+    for (ImportInvoice* invoice : refused) invoice->cell[kColStatus] = u"Pankkitili virheellinen"_s;
     bool storeDuplicates = false;
     if (duplicates > 0) {
         bool repeated = false;

@@ -105,15 +105,26 @@ PaymentSelection::PaymentSelection(bool sepa, QWidget* parent) : QWidget(parent)
     connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
 
     // A click or the space bar marks and unmarks whole rows in the
-    // selection mode; either way the selected total follows.
+    // selection mode; either way the selected total follows. A Shift click,
+    // and the space bar over rows selected with Shift, take every row the
+    // grid shows selected, so what shows selected is what is paid.
     Spread1->events().click = [this](const platform::grid::ClickEvent& e) {
-        if (selectionMode_ && e.row >= 1) toggleRow(e.row);
+        if (selectionMode_ && e.row >= 1) {
+            if (e.modifiers.testFlag(Qt::ShiftModifier))
+                toggleRows(Spread1->selectedRows());
+            else
+                toggleRow(e.row);
+        }
         LaskeValitutMaksut();
     };
     Spread1->events().keyDown = [this](platform::grid::KeyDownEvent& e) {
         if (e.keyCode != Qt::Key_Space) return;
         if (selectionMode_) {
-            if (Spread1->activeRow() >= 1) toggleRow(Spread1->activeRow());
+            const QList<int> selected = Spread1->selectedRows();
+            if (selected.size() > 1)
+                toggleRows(selected);
+            else if (Spread1->activeRow() >= 1)
+                toggleRow(Spread1->activeRow());
             e.keyCode = 0;
         }
         LaskeValitutMaksut();
@@ -319,6 +330,12 @@ void PaymentSelection::Text1_LostFocus(int index) {
 }
 
 void PaymentSelection::toggleRow(int row) { setMarked(row, !marks_.contains(row)); }
+
+void PaymentSelection::toggleRows(const QList<int>& rows) {
+    const banking::RowMarking m = banking::rowMarking(
+        rows, int(numbers_.size()), [this](int row) { return marks_.contains(row); });
+    for (int row : m.rows) setMarked(row, m.mark);
+}
 
 void PaymentSelection::setMarked(int row, bool marked) {
     if (row < 1 || row > Spread1->rowCount()) return;

@@ -10,6 +10,7 @@
 #include "platform/money.h"
 #include "purchases/payments.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -103,6 +104,8 @@ class PaymentSelection : public QWidget {
     void LaskeKassaAlennukset();
     void storeAccountEdits();
     void toggleRow(int row);
+    // Marks the rows, or unmarks them when every one is marked already.
+    void toggleRows(const QList<int>& rows);
     void paintMark(int row);
     void showSelectAllCaption();
 

@@ -7,12 +7,16 @@
 
 namespace kx::test {
 
-// A click on a cell of a grid, as the mouse gives it.
-inline void clickCell(platform::grid::SpreadGrid& grid, int col, int row) {
+// A click on a cell of a grid, as the mouse gives it; with modifiers, the
+// keys held down as it clicks (Shift to extend the selection).
+inline void clickCell(platform::grid::SpreadGrid& grid, int col, int row,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     grid.showCell(col, row);
     QApplication::processEvents();
     const QRect cell = grid.cellRect(col, row);
-    click(grid.viewport(), cell.center() - grid.viewport()->pos());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers,
+                      cell.center() - grid.viewport()->pos());
+    QApplication::processEvents();
 }
 
 }  // namespace kx::test

@@ -420,3 +420,31 @@ TEST_F(TextHelpers, FileTests) {
     EXPECT_FALSE(core::OnkoKirjoitettavissa(folder.file("missing.txt")));
     QFile::setPermissions(folder.file("a.txt"), QFile::ReadOwner | QFile::WriteOwner);
 }
+
+// With the comma for thousands (an English locale), "11,5" and "5,00" were
+// read as 115 and 500 without a word. A separator where no thousands group
+// stands is told apart from a grouped number; a locale whose separator is a
+// blank has nothing to misplace.
+TEST(TextAmounts, AThousandSeparatorWhereNoGroupStandsIsMisplaced) {
+    struct Case {
+        QLocale locale;
+        const char* text;
+        bool misplaced;
+    };
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+    const Case cases[] = {
+        {english, "11,5", true},      {english, "5,00", true},
+        {english, "1,2345", true},    {english, ",500", true},
+        {english, "1234,567", true},  {english, "1,250", false},
+        {english, "1,250.00", false}, {english, "-12,345,678.9", false},
+        {english, "11.5", false},     {english, "500", false},
+        {finnish, "11,5", false},     {finnish, "1 250,00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        kx::core::setUserLocale(c.locale);
+        EXPECT_EQ(kx::core::misplacedThousandSeparator(QString::fromUtf8(c.text)), c.misplaced);
+    }
+    kx::core::setUserLocale(std::nullopt);
+}

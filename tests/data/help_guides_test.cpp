@@ -83,7 +83,10 @@ TEST(HelpGuides, AGuideNamesEveryMenuAndItemOfItsKind) {
 // the payroll guide sent the user to make the company start-up had made, the
 // bookkeeping guide put Ctrl+A's VAT on "the row" it stands on (it posts the
 // row above into the empty one), and the purchase guide had the payments the
-// payment run books booked again.
+// payment run books booked again. The rent guide described a tenant form with
+// rent, charges, due day and dates, the contract guide a billing interval on
+// the billing rows, and the water guide had the user make and name the
+// company that the first start had already made.
 TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
     const struct {
         const char* code;
@@ -94,6 +97,11 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
         {"PALKA", "Valitse **Asetukset → Uusi yhtiö**. Ohjelma luo", "**Perustiedot → Yhtiö**"},
         {"KIRJA", "kirjaavat rivin alvin", "yläpuolisen rivin alvin"},
         {"OSTOT", "Kun pankki on maksanut, kirjaa maksut", "kirjaa samalla maksut laskuille"},
+        {"VUOKR", "(vuokra, vastikkeet, eräpäivä)", "tekee laskut yksi kerrallaan"},
+        {"SOPIM", "toistuvat rivit ja laskutusväli)",
+         "väli asetetaan asiakasryhmällä ja tuotekoodilla"},
+        {"VESIL", "Valitse **Asetukset → Uusi yhtiö**. Ohjelma luo",
+         "luodaan työkansioon ohjelman ensimmäisellä käynnistyskerralla"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -89,6 +89,33 @@ TEST_P(CustomerImport, EmptyTableStartsAfterAThousandAndNoRowsChangeNothing) {
     EXPECT_EQ(customers(), QStringList{"1001|Uusi||"});
 }
 
+// The import stored a business ID the customer form refuses ("1234567-9",
+// a wrong check digit), for new and known customers alike. Such an ID is
+// left out and the summary names it; a right one and another country's
+// identifier are stored as given.
+TEST_P(CustomerImport, ABusinessIdTheFormRefusesIsLeftOutAndTold) {
+    const auto withId = [](const QString& name, const QString& id) {
+        QStringList r = customerRow(name, "", "", "");
+        r[8] = id;
+        return r;
+    };
+    kx::platform::ui::ScriptedPrompts prompts;
+    const CustomerImportOutcome out = TallennaAsiakastiedot(
+        db, {withId("Väärä Oy", "1234567-9"), withId("Oikea Oy", "1572860-0"),
+             withId("Svensk AB", "SE556677889901"), withId("Beta Oy", "7654321-0")});
+    ASSERT_TRUE(out.stored);
+    EXPECT_EQ(
+        rows("SELECT Nimi, YTunnus FROM Asiakk WHERE Nimi IN ('Väärä Oy', 'Oikea Oy', "
+             "'Svensk AB', 'Beta Oy') ORDER BY Nimi",
+             {}),
+        (QStringList{"Beta Oy|-", "Oikea Oy|1572860-0", "Svensk AB|SE556677889901", "Väärä Oy|"}));
+    EXPECT_EQ(out.numberNotes,
+              (QStringList{"Y-tunnus 1234567-9 ei ole kelvollinen Y-tunnus: Väärä Oy "
+                           "tallennettiin ilman sitä.",
+                           "Y-tunnus 7654321-0 ei ole kelvollinen Y-tunnus: Beta Oy "
+                           "tallennettiin ilman sitä."}));
+}
+
 KX_BACKENDS(CustomerImport);
 
 }  // namespace

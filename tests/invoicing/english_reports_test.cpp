@@ -116,6 +116,32 @@ TEST(EnglishReports, TheInvoiceOfASwedishCustomerSpeaksSwedishInKronor) {
     EXPECT_TRUE(text.contains(QStringLiteral("117.60")));
 }
 
+// A 0 % sale to a VAT-registered buyer of another EU country printed no
+// reverse-charge note, where the Finnish kind's form does. The note prints
+// on each of the forms when such a buyer's invoice has 0 % rows, and not
+// for its taxed rows; the company's own business ID and BIC print from
+// their fields.
+TEST(EnglishReports, AZeroRateSaleToAnEuBuyerSaysItIsReverseCharge) {
+    EnglishDemo demo;
+    demo.execute("UPDATE company SET business_id = '1572860-0', bic = 'OKOYFIHH'");
+    const QString note = QStringLiteral("Intra-Community supply, reverse charge");
+    for (const char* form : {"InvoiceForm1.rpt", "InvoiceForm2.rpt", "InvoiceForm3.rpt"}) {
+        SCOPED_TRACE(form);
+        demo.execute("UPDATE invoice_rows SET vat_percent = 25.5 WHERE invoice_id = 1002");
+        const auto taxed =
+            demo.run(QString::fromLatin1(form), QStringLiteral("{Invoices.Invoice_id} = 1002"));
+        const QString taxedText = pdfText(*taxed, demo.folder.file("taxed.pdf"));
+        EXPECT_FALSE(taxedText.contains(note)) << taxedText.toStdString();
+        EXPECT_TRUE(taxedText.contains(QStringLiteral("Business ID 1572860-0")));
+        EXPECT_TRUE(taxedText.contains(QStringLiteral("OKOYFIHH")));
+        demo.execute("UPDATE invoice_rows SET vat_percent = 0, vat = 0 WHERE invoice_id = 1002");
+        const auto zero =
+            demo.run(QString::fromLatin1(form), QStringLiteral("{Invoices.Invoice_id} = 1002"));
+        const QString zeroText = pdfText(*zero, demo.folder.file("zero.pdf"));
+        EXPECT_TRUE(zeroText.contains(note)) << zeroText.toStdString();
+    }
+}
+
 // A customer without a language takes the company's before the form runs,
 // so its invoice prints that language's words rather than none.
 TEST(EnglishReports, ACustomerWithoutALanguagePrintsTheCompanysWords) {

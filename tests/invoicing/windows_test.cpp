@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace kx::test {
@@ -331,6 +332,28 @@ TEST_F(PaymentWindows, TheBulkWindowTotalsTheTypedAmountsOfThePickedRows) {
     EXPECT_FALSE(rows[1].valittu);
     EXPECT_TRUE(rows[2].valittu);
     EXPECT_EQ(rows[0].maara, Money::fromUnits(100));
+}
+
+// A Shift click over the rows showed them selected but picked only the
+// first and the last; the rows the grid shows selected are the rows picked,
+// and a second Shift click over them, all picked, takes them away.
+TEST_F(PaymentWindows, TheBulkWindowPicksEveryRowAShiftClickShowsSelected) {
+    invoicing::MaksujenKirjausMyynti w;
+    w.Form_Load();
+    ASSERT_TRUE(activate(w));
+    auto cellCentre = [&](int col, int row) {
+        return w.Spread1->visualRect(w.Spread1->model()->index(row - 1, col - 1)).center();
+    };
+    click(w.Spread1->viewport(), cellCentre(2, 1));
+    QTest::mouseClick(w.Spread1->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(2, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(w.Spread1->selectedRows(), (QList<int>{1, 2, 3}));
+    const auto rows = w.rivit();
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows) EXPECT_TRUE(row.valittu) << row.laskunro;
+    QTest::mouseClick(w.Spread1->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(2, 3));
+    QApplication::processEvents();
+    for (const auto& row : w.rivit()) EXPECT_FALSE(row.valittu) << row.laskunro;
 }
 
 // The own-account list was filled only from a file a finished run writes, so

@@ -138,6 +138,40 @@ TEST_P(ReportSelection, PushedDownOrInMemoryTheSameRecords) {
               5);
 }
 
+// A reminder run with nothing overdue wrote one empty letter: a definition
+// of one letter per record says "if-empty = nothing", and a run that selects
+// no record (by the database or in memory) then has nothing to print, while
+// a list keeps its pages and a selection that finds records prints them.
+TEST_P(ReportSelection, ALetterOfNoRecordHasNothingToPrint) {
+    db::Database db = open(makeDatabase(QStringLiteral("kirje.mdb"), fixture()));
+    kx::test::TempFolder folder;
+    QString letter = QString::fromUtf8(kDefinition);
+    letter.replace(QStringLiteral("kxreport 1\n"),
+                   QStringLiteral("kxreport 1\n[report]\nif-empty = nothing\n"));
+    Report letters = kx::test::openDefinition(folder, QStringLiteral("MUISTUTUS.RPT"), letter);
+    Report list = kx::test::openDefinition(folder, QStringLiteral("LLUETT.RPT"),
+                                           QString::fromUtf8(kDefinition));
+    for (bool pushDown : {true, false}) {
+        SCOPED_TRACE(pushDown ? "pushed down" : "in memory");
+        RunContext context = kx::test::contextFor(db);
+        context.pushDown = pushDown;
+        letters.setSelection(QStringLiteral("{Laskut.Summa} > 1000"));
+        list.setSelection(QStringLiteral("{Laskut.Summa} > 1000"));
+        EXPECT_TRUE(run(letters, context)->nothingToPrint());
+        const auto emptyList = run(list, context);
+        EXPECT_FALSE(emptyList->nothingToPrint());
+        EXPECT_EQ(emptyList->pageCount(), 1);
+        letters.setSelection(QStringLiteral("{Laskut.Summa} > 60"));
+        const auto one = run(letters, context);
+        EXPECT_FALSE(one->nothingToPrint());
+        EXPECT_EQ(keysOf(*one), std::vector<int>{1});
+    }
+    EXPECT_THROW(kx::test::openDefinition(
+                     folder, QStringLiteral("VAARA.RPT"),
+                     QString(letter).replace(QStringLiteral("nothing"), QStringLiteral("never"))),
+                 Error);
+}
+
 TEST_P(ReportSelection, TheDesignsExampleBecomesBoundSql) {
     db::Database db = open(makeDatabase(QStringLiteral("valinta.mdb"), fixture()));
     const auto c = toSqlCondition(QString::fromUtf8(kCases[0].formula),

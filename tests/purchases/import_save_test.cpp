@@ -248,11 +248,13 @@ TEST_F(ImportSave, TheBillersBusinessIdComesFromItsIdentifierNeverFromItsVatNumb
         const char* expected;  // after the import
     };
     const Case cases[] = {
-        {"identifier", seller(u"<SellerPartyIdentifier>6666666-5</SellerPartyIdentifier>"
-                              u"<SellerOrganisationTaxCode>FI66666665</SellerOrganisationTaxCode>"_s),
+        {"identifier",
+         seller(u"<SellerPartyIdentifier>6666666-5</SellerPartyIdentifier>"
+                u"<SellerOrganisationTaxCode>FI66666665</SellerOrganisationTaxCode>"_s),
          "", "6666666-5"},
-        {"the VAT number alone names the ID", seller(u"<SellerOrganisationTaxCode>FI66666665"
-                                                     u"</SellerOrganisationTaxCode>"_s),
+        {"the VAT number alone names the ID",
+         seller(u"<SellerOrganisationTaxCode>FI66666665"
+                u"</SellerOrganisationTaxCode>"_s),
          "", "6666666-5"},
         {"a VAT number as identifier gives its ID",
          seller(u"<SellerPartyIdentifier>FI66666665</SellerPartyIdentifier>"_s), "", "6666666-5"},
@@ -262,6 +264,10 @@ TEST_F(ImportSave, TheBillersBusinessIdComesFromItsIdentifierNeverFromItsVatNumb
         {"a foreign VAT number keeps the stored ID",
          seller(u"<SellerOrganisationTaxCode>SE556677889901</SellerOrganisationTaxCode>"_s),
          "6666666-5", "6666666-5"},
+        // The biller form refuses a wrong check digit; a biller made from a
+        // file is not given one either.
+        {"a business ID with a wrong check digit is not stored",
+         seller(u"<SellerPartyIdentifier>6666666-4</SellerPartyIdentifier>"_s), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,4 +284,100 @@ TEST_F(ImportSave, TheBillersBusinessIdComesFromItsIdentifierNeverFromItsVatNumb
         EXPECT_EQ(table(u"SELECT YTUNNUS FROM OASIAKK"_s),
                   QStringList{QString::fromUtf8(c.expected)});
     }
+}
+
+// Two sellers paid through one collection account sent invoices with the
+// same number: both were taken for one biller, the second seller's invoice
+// for a duplicate of the first, and with the question's default neither
+// copy of it was stored. A duplicate is the same seller's (its business ID,
+// or its name and account where it gives none) same invoice number.
+TEST_F(ImportSave, InvoicesOfTwoSellersThroughOneAccountAreNoDuplicates) {
+    const auto seller = [](const char* name, const char* id) {
+        QString inner = u"<SellerOrganisationName>"_s + QString::fromUtf8(name) +
+                        u"</SellerOrganisationName>"_s;
+        if (*id)
+            inner = u"<SellerPartyIdentifier>"_s + QString::fromUtf8(id) +
+                    u"</SellerPartyIdentifier>"_s + inner;
+        return u"<SellerPartyDetails>"_s + inner + u"</SellerPartyDetails>"_s;
+    };
+    struct Case {
+        const char* what;
+        const char *firstName, *firstId, *secondName, *secondId;
+        qint64 billers, stored;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"two business IDs", "Kivi Oy", "1572860-0", "Puu Oy", "6666666-5", 2, 2, false},
+        {"two names, no business ID", "Kivi Oy", "", "Puu Oy", "", 2, 2, false},
+        {"one seller twice", "Kivi Oy", "1572860-0", "Kivi Oy", "1572860-0", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(u"DELETE FROM ORIVIT"_s);
+        run(u"DELETE FROM OSTOLASK"_s);
+        run(u"DELETE FROM OASIAKK"_s);
+        prompts.clear();
+        // The message's own seller element comes first and is the one read.
+        p::ImportGrid grid =
+            read(message(u"F-77"_s, u"124,00"_s, {kRow100})
+                     .replace(u"<SellerPartyDetails>"_s,
+                              seller(c.firstName, c.firstId) + u"<SellerPartyDetails>"_s) +
+                 message(u"F-77"_s, u"124,00"_s, {kRow100})
+                     .replace(u"<SellerPartyDetails>"_s,
+                              seller(c.secondName, c.secondId) + u"<SellerPartyDetails>"_s));
+        ASSERT_EQ(grid.invoices.size(), 2u);
+        // The question's default, "Ei", for a duplicate; "Kyllä" to store new ones.
+        prompts.answer(c.asked ? ui::answer::No : ui::answer::Yes);
+        EXPECT_EQ(p::saveImportedInvoices(db, grid).storedInvoices, c.stored);
+        EXPECT_EQ(prompts.shown()[0].prompt.startsWith(u"Laskuista 1 kpl"_s), c.asked)
+            << prompts.shown()[0].prompt.toStdString();
+        EXPECT_EQ(count(u"OASIAKK"_s), c.billers);
+        EXPECT_EQ(count(u"OSTOLASK"_s), c.stored);
+        if (c.billers == 2)
+            EXPECT_EQ(table(u"SELECT O.LASKUNRO, A.NIMI FROM OSTOLASK O, OASIAKK A WHERE "
+                            u"A.HAKUNRO = O.AS_NRO_HAK ORDER BY O.NRO"_s),
+                      (QStringList{u"F-77|"_s + QString::fromUtf8(c.firstName),
+                                   u"F-77|"_s + QString::fromUtf8(c.secondName)}));
+    }
+}
+
+// An e-invoice whose account had a wrong Finnish check digit made a new
+// biller with it without a word, and the file's BIC was left out. A biller
+// made from a file is checked as a typed one: the invoice of a wrong account
+// is told of and not stored, and a biller takes the file's BIC.
+TEST_F(ImportSave, AWrongAccountMakesNoBillerAndABillerTakesTheFilesBic) {
+    const QString bic =
+        u"<EpiBfiPartyDetails><EpiBfiIdentifier IdentificationSchemeName=\"BIC\">"
+        u"ndeafihh</EpiBfiIdentifier></EpiBfiPartyDetails>"_s;
+    const auto withBic = [&](QString text) {
+        return text.replace(u"<EpiBeneficiaryPartyDetails>"_s,
+                            bic + u"<EpiBeneficiaryPartyDetails>"_s);
+    };
+    p::ImportGrid grid = read(withBic(message(u"W-1"_s, u"124,00"_s, {kRow100}, QString(), true,
+                                              u"FI2112345600000786"_s)) +
+                              withBic(message(u"W-2"_s, u"124,00"_s, {kRow100})));
+    ASSERT_EQ(grid.invoices.size(), 2u);
+    EXPECT_EQ(grid.invoices[0].bic, u"ndeafihh"_s);
+    prompts.answer(ui::answer::Yes);  // go on without the wrong one
+    prompts.answer(ui::answer::Yes);  // store the new ones
+    const p::SaveOutcome outcome = p::saveImportedInvoices(db, grid);
+    ASSERT_GE(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.shown()[0].prompt.startsWith(
+        u"Lasku W-1 (Äänekosken Kärry Oy): Pankkitili FI2112345600000786 virheellinen"_s))
+        << prompts.shown()[0].prompt.toStdString();
+    EXPECT_TRUE(prompts.shown()[0].prompt.endsWith(u"Jatketaanko?"_s));
+    EXPECT_EQ(outcome.storedInvoices, 1);
+    EXPECT_EQ(table(u"SELECT PANKKITILI, BIC FROM OASIAKK"_s),
+              QStringList{u"FI2112345600000785|NDEAFIHH"_s});
+    EXPECT_EQ(table(u"SELECT LASKUNRO FROM OSTOLASK"_s), QStringList{u"W-2"_s});
+    EXPECT_EQ(grid.invoices[0].cell[p::kColStatus], u"Pankkitili virheellinen"_s);
+
+    // Declined, the question leaves everything as it was.
+    prompts.clear();
+    p::ImportGrid again =
+        read(message(u"W-3"_s, u"1,00"_s, {kRow24}, QString(), true, u"FI2112345600000786"_s));
+    prompts.answer(ui::answer::No);
+    EXPECT_FALSE(p::saveImportedInvoices(db, again).saved);
+    EXPECT_EQ(count(u"OASIAKK"_s), 1);
+    EXPECT_EQ(count(u"OSTOLASK"_s), 1);
 }

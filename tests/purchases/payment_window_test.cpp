@@ -4,6 +4,7 @@
 // or deleted, the closing question and the dispatcher's command. After each
 // step the invoices' MAKSUT_MK and MAKSAMATTA agree with their payments.
 
+#include "common/grid_typing.h"
 #include "common/key_steps.h"
 #include "dispatch/openers.h"
 #include "platform/grid/spread_grid.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 
@@ -489,4 +491,29 @@ TEST_F(PaymentWindow, AnUntouchedWindowClosesWithoutAQuestion) {
     prompts.answer(ui::answer::No);
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(prompted().isEmpty()) << prompted().join(u'|').toStdString();
+}
+
+// A payment typed to the end of its row and the window closed at once was
+// asked about as incomplete ("Suljetaanko tallentamatta"), and the answer
+// Yes dropped it. A complete row is stored as the window closes; the
+// question stays for a row its checks refuse.
+TEST_F(PaymentWindow, AWindowClosedOnACompleteRowStoresIt) {
+    auto* w = new p::MakskirOstot;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->Form_Load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w) || QTest::qWaitForWindowExposed(w));
+    kx::test::clickCell(*w->Spread1, p::kPayInvoice, 1);
+    kx::test::typeText(u"1\t"_s);
+    kx::test::clickCell(*w->Spread1, p::kPayAccount, 1);
+    kx::test::typeText(u"1910\t"_s);
+    EXPECT_EQ(w->Spread1->text(p::kPayAmount, 1), u"100,00"_s);
+    prompts.clear();
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(
+        prompted().contains(u"Maksun kirjaus kesken.  Suljetaanko tallentamatta "
+                            u"maksurivin tietoja."_s))
+        << prompted().join(u"\n"_s).toStdString();
+    EXPECT_EQ(count(u"OMAKSUT"_s), 1);
+    delete w;
 }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using kx::platform::Money;
@@ -265,5 +266,39 @@ TEST_F(Windows, SelectAllMarksEveryListedInvoiceAndASecondClickClearsThem) {
         kx::test::click(w->Btn_ValitseKaikki);
         EXPECT_EQ(w->ValittuSumma(), Money());
         EXPECT_FALSE(w->Command1->isEnabled());
+    }
+}
+
+// A Shift click over the rows showed them all selected but marked only the
+// first and the last: "Valittu maksettavaksi" and the run paid those two.
+// The rows the grid shows selected are the rows marked, in both windows;
+// a second Shift click over them all takes the marks away again.
+TEST_F(Windows, AShiftClickMarksEveryRowItShowsSelected) {
+    SEPAOstolaskut sepa;
+    sepa.Form_Load();
+    Ostolaskut domestic;
+    domestic.Form_Load();
+    for (PaymentSelection* w :
+         {static_cast<PaymentSelection*>(&sepa), static_cast<PaymentSelection*>(&domestic)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        const int rows = w->Spread1->rowCount();
+        ASSERT_GE(rows, 5);
+        kx::test::clickCell(*w->Spread1, 2, 2);
+        kx::test::clickCell(*w->Spread1, 2, 5, Qt::ShiftModifier);
+        EXPECT_EQ(w->Spread1->selectedRows(), (QList<int>{2, 3, 4, 5}));
+        for (int r = 1; r <= rows; ++r) EXPECT_EQ(w->isMarked(r), r >= 2 && r <= 5) << r;
+        // What the run is handed, and the total shown, are the four rows.
+        const std::vector<MarkedRow> handed = w->gridRows();
+        ASSERT_EQ(int(handed.size()), rows);
+        Money shown;
+        for (int r = 2; r <= 5; ++r) shown += handed[size_t(r - 1)].amount;
+        EXPECT_EQ(w->ValittuSumma(), shown.rounded(2));
+        EXPECT_FALSE(shown.isZero());
+        // The same block again, every row of it marked: every mark goes.
+        kx::test::clickCell(*w->Spread1, 2, 5, Qt::ShiftModifier);
+        EXPECT_EQ(w->ValittuSumma(), Money());
+        for (int r = 1; r <= rows; ++r) EXPECT_FALSE(w->isMarked(r)) << r;
     }
 }

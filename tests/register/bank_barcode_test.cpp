@@ -145,6 +145,18 @@ class BarcodeBiller : public KindCompany {
     const QString code = QStringLiteral("479440520200360820048831500000000868516259619897100612");
 };
 
+// An account stored as typed in its groups ("FI79 4405 2020 0360 82") is
+// the barcode's account: it used to be passed by, and a new biller asked for.
+TEST_F(BarcodeBiller, AnAccountStoredWithBlanksIsTheBarcodesAccount) {
+    run("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, MAKSUEHTO) VALUES (8, 'Sähkö Oy', "
+        "'fi79 4405 2020 0360 82', 21)");
+    const std::optional<reg::BarcodeEntry> e = reg::readBankBarcode(db, code);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->biller.hakunro, 8);
+    EXPECT_FALSE(e->newBiller);
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
 TEST_F(BarcodeBiller, KnownAccountGivesItsBiller) {
     run("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, MAKSUEHTO) VALUES (7, 'Sähkö Oy', "
         "'FI7944052020036082', 21)");
@@ -159,7 +171,10 @@ TEST_F(BarcodeBiller, KnownAccountGivesItsBiller) {
 }
 
 TEST_F(BarcodeBiller, UnknownAccountAddsABillerAfterTheUserSawIt) {
-    run("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI) VALUES (41, 'Toinen', 'FI79 4405 2020 0360 82')");
+    // Another biller's account, typed in its groups; the barcode's account,
+    // blanks aside, is no other biller's (it would be found, as below).
+    run("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI) VALUES (41, 'Toinen', 'FI21 1234 5600 "
+        "0007 85')");
     prompts.type(QStringLiteral("Vesi Oy"));
     prompts.type(QStringLiteral("7.5"));
     const std::optional<reg::BarcodeEntry> e = reg::readBankBarcode(db, code);

@@ -298,6 +298,33 @@ TEST_F(BarcodeWindow, ATypedInvoiceKeepsItsBillersNameAndAccount) {
     EXPECT_EQ(stored(), "Vesi Oy|FI2112345600000785");
 }
 
+// A biller whose IBAN was typed in its groups ("FI79 4405 2020 0360 82")
+// was not found by the barcode's bare account: the window asked for a new
+// biller. Accounts are compared without their blanks.
+TEST_F(BarcodeWindow, ABarcodeTypedFindsTheBillerWhoseAccountIsStoredWithBlanks) {
+    {
+        platform::db::Database db = platform::db::Database::open(path);
+        db.execute("UPDATE OASIAKK SET PANKKITILI = 'fi79 4405 2020 0360 82' WHERE HAKUNRO = 7");
+    }
+    reg::RegisterWindow* w = open("Ostolaskut");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(kx::test::activate(*w));
+    w->Toolbar1_ButtonClick("lukitse");
+    prompts().clear();
+    kx::test::click(w->Viivakoodi);
+    w->Viivakoodi->selectAll();
+    kx::test::typeText("479440520200360820048831500000000868516259619897100612\n");
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(field(w, "AS_NRO_HAK")->text(), "7");
+    EXPECT_EQ(display(w, "NIMI", "R 1")->text(), "Sähkö Oy");
+    platform::db::Database db = platform::db::Database::open(path);
+    EXPECT_EQ(
+        db.openRecordset("SELECT COUNT(*) FROM OASIAKK", platform::db::RecordsetType::Snapshot)
+            .value(0)
+            .toInt(),
+        1);
+}
+
 TEST_F(BarcodeWindow, ARefusedBarcodeFillsNothing) {
     reg::RegisterWindow* w = open("Ostolaskut");
     ASSERT_TRUE(w);

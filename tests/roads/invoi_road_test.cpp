@@ -3,8 +3,10 @@
 // an invoice, previews the invoice and saves it as PDF.
 
 #include "core/date_entry.h"
+#include "common/grid_typing.h"
 #include "core/locale_settings.h"
 #include "invariants.h"
+#include "invoicing/payments/payments_window.h"
 #include "month.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -255,6 +258,27 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
         u"payments.pdf"_s, "invoi_road_payments.png",
         {u"Payment journal by date"_s, invoiceNo, u"Bristol Works Ltd"_s, u"1910"_s, u"50,00"_s});
 
+    // A second payment typed to the end of its row and the window closed at
+    // once: the complete row is stored, without the question of a row left
+    // incomplete (whose "Yes" used to drop it).
+    {
+        choose({u"Payments"_s, u"Payment entry"_s});
+        auto* entry = front<kx::invoicing::MaksunKirjausIkkuna>();
+        ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
+        reach(entry);
+        kx::test::clickCell(*entry->Spread1, 1, 1);
+        typeText(invoiceNo + u"\t\t1910\t\t\t25"_s);
+        const int asked = int(prompts().shown().size());
+        closeFront();
+        EXPECT_EQ(int(prompts().shown().size()), asked) << toldSoFar().toStdString();
+        EXPECT_FALSE(wasTold(u"Payment entry row is incomplete"_s)) << toldSoFar().toStdString();
+    }
+    EXPECT_EQ(rows(u"SELECT invoice_id, payment, account FROM payments ORDER BY payment"_s),
+              (QStringList{invoiceNo + u".00|25.00|1910"_s, invoiceNo + u".00|50.00|1910"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT payments_total FROM invoices"_s), QStringList{u"75.00"_s})
+        << toldSoFar().toStdString();
+
     // The same form from the reports menu: the criteria dialog speaks English
     // on every button.
     QStringList buttons;
@@ -431,15 +455,47 @@ TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
 // the invoice printed "Interest % 0" though the company's interest was 11.5.
 TEST_F(InvoiMonth, AForeignCustomersInvoiceTakesTheStoredRateAndTheCompanysInterest) {
     ASSERT_TRUE(start(u"Invoicing_rates"_s)) << toldSoFar().toStdString();
+    // The company typed on a desktop with English number settings, where the
+    // comma separates thousands.
+    const QLocale before = kx::core::userLocale();
+    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    struct LocaleBack {
+        QLocale locale;
+        ~LocaleBack() { kx::core::setUserLocale(locale); }
+    } localeBack{before};
     kx::reg::RegisterWindow* company = openRegister({u"Basic data"_s, u"Company"_s});
     ASSERT_NE(company, nullptr);
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"name"_s, u"Albion Tools Ltd"_s));
     ASSERT_NO_FATAL_FAILURE(chooseInList(company, u"currency_code"_s, u"EUR"_s));
-    ASSERT_NO_FATAL_FAILURE(
-        typeInto(company, u"interest_rate"_s, u"11"_s + kx::core::GetDecimalSeparator() + u"5"_s));
+    // "11,5" and "5,00" with the comma of a Finnish keyboard were read as
+    // 115.00 and 500.00 without a word: the comma groups thousands here.
+    // They are refused and told, and the point's "11.5" is taken.
+    for (const auto& [column, typed, corrected] :
+         {std::tuple{u"interest_rate"_s, u"11,5"_s, u"11.5"_s},
+          {u"reminder_charge_1"_s, u"5,00"_s, u"5.00"_s}}) {
+        SCOPED_TRACE(column.toStdString());
+        prompts().clear();
+        ASSERT_NO_FATAL_FAILURE(typeInto(company, column, typed));
+        EXPECT_TRUE(wasTold(u"'"_s + typed + u"' is not a number"_s)) << toldSoFar().toStdString();
+        EXPECT_TRUE(wasTold(u"decimals follow a point, as in 11.5"_s)) << toldSoFar().toStdString();
+        // The refused text stays in its field for the user to correct.
+        EXPECT_EQ(text(company, column), typed);
+        ASSERT_NO_FATAL_FAILURE(typeInto(company, column, corrected));
+    }
+    // The business ID and the BIC the guide asks for have their fields; a
+    // business ID with a wrong check digit is refused where it is typed.
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"business_id"_s, u"1572860-1"_s));
+    EXPECT_FALSE(toldSoFar().isEmpty());
+    EXPECT_EQ(text(company, u"business_id"_s), u"1572860-1"_s);
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"business_id"_s, u"1572860-0"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"bic"_s, u"OKOYFIHH"_s));
     click(toolButton(company, u"tallenna"_s));
     closeFront();
     ASSERT_EQ(one(u"SELECT interest_rate FROM company"_s), u"11.50"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT reminder_charge_1 FROM company"_s), u"5.00"_s);
+    EXPECT_EQ(one(u"SELECT business_id, bic FROM company"_s), u"1572860-0|OKOYFIHH"_s);
+    kx::core::setUserLocale(before);
 
     kx::reg::RegisterWindow* rates =
         openOn({u"Basic data"_s, u"Exchange rates"_s}, u"code"_s, u"USD"_s);

@@ -12,6 +12,7 @@
 #include "invariants.h"
 #include "month.h"
 
+#include <QAction>
 #include <QDate>
 
 using namespace Qt::Literals::StringLiterals;
@@ -186,6 +187,65 @@ TEST_F(JasenMonth, AMembershipCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
         {u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1002"_s,
         {u"Urheiluseura Kisa ry"_s, u"Virtanen Ville"_s, u"Jäsenmaksu 2027, hyvitys"_s, u"40,00"_s},
         creditWords(), paymentWords(), "jasen_credit_note.png");
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A member edited after another, as a person types it: the first member
+// released with "Lukitse/Vapauta" and given a consumer e-invoice address,
+// the next one reached with the record button and given an OVT identifier.
+// A consumer IBAN with a wrong check digit and an OVT identifier whose
+// business-ID part is no business ID are refused where they are typed and
+// never stored; the corrected ones are.
+TEST_F(JasenRoad, AMemberEditedAfterAnotherWithTheirEInvoiceAddressesChecked) {
+    ASSERT_TRUE(start(u"JASEN_muokkaus"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Urheiluseura Kisa ry"_s, u"Kenttätie 2"_s, u"40100"_s,
+                                       u"JYVÄSKYLÄ"_s, "jasen_edit_company.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ"},
+                                  {"Mäkinen Maija", "Hiihtäjänkuja 7", "40250", "JYVÄSKYLÄ"},
+                                  {"Lahtinen Lauri", "Kuntotie 9", "40300", "JYVÄSKYLÄ"}}));
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Jäsenet"_s});
+    ASSERT_NE(w, nullptr);
+    for (const char* key : {"ensimmainen", "edellinen", "seuraava", "viimeinen", "lukitse"})
+        EXPECT_TRUE(w->button(QString::fromLatin1(key))->isEnabled()) << key;
+
+    SCOPED_TRACE("the first member");
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_EQ(text(w, u"Nimi"_s), u"Virtanen Ville"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    typeAll(w, {{"Katuosoite", u"Juoksijantie 6"_s}, {"IBAN1", u"FI21 1234 5600 0007 86"_s}});
+    EXPECT_TRUE(wasTold(u"Pankkitili 12345600000786 virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"IBAN1"_s), QString());
+    typeAll(w, {{"IBAN1", u"FI21 1234 5600 0007 85"_s}, {"BIC1", u"NDEAFIHH"_s}});
+
+    SCOPED_TRACE("the next member");
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+    ASSERT_EQ(text(w, u"Nimi"_s), u"Mäkinen Maija"_s);
+    // Released once, the window stays released for the next member.
+    typeAll(w, {{"Katuosoite", u"Hiihtäjänkuja 9"_s}, {"OVT", u"003712345679"_s}});
+    EXPECT_TRUE(
+        wasTold(u"OVT-tunnus 003712345679 on virheellinen: sen Y-tunnus 1234567-9 ei "
+                u"ole kelvollinen Y-tunnus."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"OVT"_s), QString());
+    typeAll(w, {{"OVT", u"003715728600"_s}});
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+    EXPECT_EQ(text(w, u"Nimi"_s), u"Lahtinen Lauri"_s);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Nimi, Katuosoite, IBAN1, BIC1, OVT FROM Asiakk ORDER BY Asiakasnum"_s),
+              (QStringList{u"Virtanen Ville|Juoksijantie 6|FI21 1234 5600 0007 85|NDEAFIHH|-"_s,
+                           u"Mäkinen Maija|Hiihtäjänkuja 9|-|-|003715728600"_s,
+                           u"Lahtinen Lauri|Kuntotie 9|-|-|-"_s}))
+        << toldSoFar().toStdString();
+
+    // Reminders with nothing overdue (no fee billed yet) used to write one
+    // empty reminder letter: the run says so and shows nothing.
+    SCOPED_TRACE("reminders with nothing overdue");
+    ASSERT_NO_FATAL_FAILURE(
+        criteriaTo({u"Raportit"_s, u"Maksumuistutukset"_s}, {}, u"CmdToWindow"_s));
+    EXPECT_TRUE(wasTold(u"Ei tulostettavaa: rajaukseen ei osu yhtään tietoa."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(shownPreview(), nullptr);
     kx::test::expectRoadInvariants(prompts());
 }
 

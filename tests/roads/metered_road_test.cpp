@@ -155,10 +155,10 @@ class MeteredRoad : public kx::test::RoadOutputs {
         typeInto(w, u"Postitmp"_s, u"JYVÄSKYLÄ\t"_s);
         // Invoiced as e-invoices.
         typeInto(w, u"Laskutustapa"_s, u"VERKKOLASKU\t"_s);
-        typeInto(w, u"IBAN1"_s, u"003701234567\t"_s);
+        typeInto(w, u"IBAN1"_s, u"003701234562\t"_s);
         typeInto(w, u"BIC1"_s, u"003723327487\t"_s);
         closeFront();
-        ASSERT_EQ(value(u"SELECT Laskutustapa, IBAN1 FROM Asiakk"_s), u"VERKKOLASKU|003701234567"_s)
+        ASSERT_EQ(value(u"SELECT Laskutustapa, IBAN1 FROM Asiakk"_s), u"VERKKOLASKU|003701234562"_s)
             << toldSoFar().toStdString();
         w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
         ASSERT_NE(w, nullptr);
@@ -308,7 +308,7 @@ class MeteredRoad : public kx::test::RoadOutputs {
              {QByteArray("<InvoiceNumber>1001</InvoiceNumber>"),
               QByteArray("<InvoiceTotalVatIncludedAmount AmountCurrencyIdentifier=\"EUR\">180,72<"),
               "<VirtualBankBarcode>" + barcode_.toLatin1() + "</VirtualBankBarcode>",
-              QByteArray("<eb:PartyId>003701234567</eb:PartyId>")})
+              QByteArray("<eb:PartyId>003701234562</eb:PartyId>")})
             EXPECT_TRUE(bytes.contains(element)) << element.toStdString();
     }
 

@@ -4,7 +4,9 @@
 // payments again (nothing is paid twice) and reads what is paid and what is
 // left open.
 
+#include "common/grid_typing.h"
 #include "common/schema_check.h"
+#include "core/text.h"
 #include "invariants.h"
 #include "month.h"
 #include "platform/grid/spread_grid.h"
@@ -63,6 +65,17 @@ class OstotRoad : public kx::test::RoadOutputs {
                     {"Liiketunnus", u"1572860-0"_s},
                     {"Kirjanpitotili", u"1910"_s},
                     {"Tiedostonimi", folder() + u"maksut.xml"_s}});
+    }
+    // The company record and the paying account, each in its window.
+    void typeTheCompanyAndItsPayingAccount() {
+        kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Yhtiön tiedot"_s});
+        ASSERT_NE(w, nullptr);
+        typeTheCompany(w);
+        closeFront();
+        w = openRegister({u"Perustiedot"_s, u"Maksutilit"_s});
+        ASSERT_NE(w, nullptr);
+        typeThePayingAccount(w);
+        closeFront();
     }
     // A published e-invoice file put into the working folder, as a user
     // saves what the operator sent.
@@ -263,14 +276,8 @@ TEST_F(OstotMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
 TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
     ASSERT_TRUE(start(u"OSTOT_uusi"_s)) << toldSoFar().toStdString();
     const QDate today = QDate::currentDate();
-    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Yhtiön tiedot"_s});
-    ASSERT_NE(w, nullptr);
-    typeTheCompany(w);
-    closeFront();
-    w = openRegister({u"Perustiedot"_s, u"Maksutilit"_s});
-    ASSERT_NE(w, nullptr);
-    typeThePayingAccount(w);
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    kx::reg::RegisterWindow* w = nullptr;
 
     // ---- a biller's account with a wrong check digit -----------------------------
     SCOPED_TRACE("a wrong account refused");
@@ -394,6 +401,102 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
               (QStringList{u"Sähkön myynti 1.11.-30.11.2018|241.94|58.06|300.00"_s,
                            u"Ennakkomaksu|-80.65|-19.35|-100.00"_s}))
         << toldSoFar().toStdString();
+}
+
+// A run selected by a Shift click over the rows pays every row the list
+// shows selected, and a paid invoice's new amount answered "Ei" takes the
+// row the amount wrote back with it: nothing is booked at the refused
+// amount and no difference is left.
+TEST_F(OstotRoad, AShiftClickedRunPaysWhatShowsAndARefusedAmountKeepsItsRow) {
+    ASSERT_TRUE(start(u"OSTOT_vaihto"_s)) << toldSoFar().toStdString();
+    const QDate today = QDate::currentDate();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    kx::reg::RegisterWindow* w = nullptr;
+    // The biller's expense account puts each invoice's amount on its one row.
+    w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"HAKUNRO", u"1"_s},
+                {"NIMI", u"Kivi & Puu Oy"_s},
+                {"PANKKITILI", u"FI56 4006 1000 0012 34"_s},
+                {"BIC", u"ITELFIHH"_s},
+                {"MENOTILI", u"4000"_s}});
+    closeFront();
+
+    SCOPED_TRACE("four invoices typed");
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    const QString dayText = today.toString(u"d.M.yyyy"_s);
+    const struct {
+        const char *nro, *invoice, *amount;
+        int dueIn;
+    } invoices[] = {{"1", "K-1", "310,00", 5},
+                    {"2", "K-2", "20,00", 6},
+                    {"3", "K-3", "30,00", 7},
+                    {"4", "K-4", "40,00", 8}};
+    for (const auto& inv : invoices) {
+        SCOPED_TRACE(inv.invoice);
+        if (&inv != invoices) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        typeAll(w, {{"NRO", QString::fromUtf8(inv.nro)},
+                    {"LASKUNRO", QString::fromUtf8(inv.invoice)},
+                    {"PAIVAYS", dayText},
+                    {"AS_NRO_HAK", u"1"_s},
+                    {"ERAPV", today.addDays(inv.dueIn).toString(u"d.M.yyyy"_s)},
+                    {"LASKU_MK", QString::fromUtf8(inv.amount)}});
+    }
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT O.NRO, R.TILI, R.YHTEENSA, O.KIRJAUSERO FROM OSTOLASK O, ORIVIT R "
+                   u"WHERE R.LASKU_NRO = O.NRO ORDER BY O.NRO"_s),
+              (QStringList{u"1.00|4000.00|310.00|0.00"_s, u"2.00|4000.00|20.00|0.00"_s,
+                           u"3.00|4000.00|30.00|0.00"_s, u"4.00|4000.00|40.00|0.00"_s}))
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("a run selected by a Shift click");
+    SEPAOstolaskut* run = openPaymentRun();
+    ASSERT_NE(run, nullptr);
+    kx::platform::grid::SpreadGrid* list = run->Spread1;
+    ASSERT_EQ(list->lastDataRow(), 4) << toldSoFar().toStdString();
+    typeIntoBox(run->Text1[2], folder() + u"maksut_1.xml"_s + u'\t');
+    reach(list);
+    kx::test::clickCell(*list, 2, 1);
+    kx::test::clickCell(*list, 2, 3, Qt::ShiftModifier);
+    EXPECT_EQ(list->selectedRows(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(run->Panel3D2->text(), u"360,00"_s);
+    kx::test::keepPicture(main(), "ostot_road_shift_click.png", QSize(1280, 900));
+    prompts().answer(answer::Yes);
+    prompts().answer(answer::Ok);
+    click(run->Command1);
+    const QByteArray file = fileBytes(folder() + u"maksut_1.xml"_s);
+    EXPECT_TRUE(file.contains("<NbOfTxs>3</NbOfTxs>")) << file.toStdString();
+    EXPECT_TRUE(file.contains("<CtrlSum>360.00</CtrlSum>")) << file.toStdString();
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT NRO, MAKSUT_MK, MAKSAMATTA FROM OSTOLASK ORDER BY NRO"_s),
+              (QStringList{u"1.00|310.00|0.00"_s, u"2.00|20.00|0.00"_s, u"3.00|30.00|0.00"_s,
+                           u"4.00|-|40.00"_s}))
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("a paid invoice's amount answered Ei");
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_EQ(text(w, u"NRO"_s), u"1"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    typeAll(w, {{"LASKU_MK", u"320,00"_s}});
+    // Leaving the amount puts it on the invoice's one row, as typing does.
+    EXPECT_EQ(kx::core::TekstiRahaksi(w->grid1()->text(8, 1)), kx::platform::Money::fromUnits(320));
+    prompts().answer(answer::No);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+    EXPECT_TRUE(
+        wasTold(u"Laskulle on jo kirjattu maksuja 310,00. Laskun summa muuttuu "
+                u"310,00 -> 320,00"_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"LASKU_MK"_s), u"310,00"_s);
+    EXPECT_EQ(kx::core::TekstiRahaksi(w->grid1()->text(8, 1)), kx::platform::Money::fromUnits(310));
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT O.LASKU_MK, O.KIRJAUS_MK, O.KIRJAUSERO, O.MAKSAMATTA, R.YHTEENSA "
+                   u"FROM OSTOLASK O, ORIVIT R WHERE R.LASKU_NRO = O.NRO AND O.NRO = 1"_s),
+              QStringList{u"310.00|310.00|0.00|0.00|310.00"_s})
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
     SCOPED_TRACE("two customers");
     ASSERT_NO_FATAL_FAILURE(typeBuyers(
         u"Asiakkaat"_s,
-        {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE", "003701234567", "003723327487"},
+        {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE", "003701234562", "003723327487"},
          {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
     EXPECT_EQ(rows(u"SELECT Asiakasnum, Nimi, Postitmp FROM Asiakk ORDER BY Asiakasnum"_s),
               (QStringList{u"1001.00|Kiinteistö Koivu Oy|TAMPERE"_s,
@@ -79,7 +79,7 @@ TEST_F(SopimRoad, ContractsAreInvoicedInOneRunPrintedSentAndPaid) {
 
     // ---- the e-invoice batch ------------------------------------------------------------
     SCOPED_TRACE("the e-invoice batch");
-    ASSERT_NO_FATAL_FAILURE(sendEInvoice(u"1001"_s, u"003701234567"_s, u"1002"_s));
+    ASSERT_NO_FATAL_FAILURE(sendEInvoice(u"1001"_s, u"003701234562"_s, u"1002"_s));
 
     // ---- a payment typed by hand, another from the bank's reference payment file ---------------
     SCOPED_TRACE("the payments");
@@ -174,7 +174,7 @@ TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
                                        u"TAMPERE"_s, "sopim_rows_company.png"));
     ASSERT_NO_FATAL_FAILURE(typeBuyers(
         u"Asiakkaat"_s,
-        {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE", "003701234567", "003723327487"},
+        {{"Kiinteistö Koivu Oy", "Koivukatu 1", "33200", "TAMPERE", "003701234562", "003723327487"},
          {"Asunto Oy Lehmus", "Lehmuskuja 5", "33300", "TAMPERE"}}));
     typeFeeType(u"HUOLTO"_s, u"Huoltosopimus, kuukausimaksu"_s, u"100"_s, u"25,5"_s);
     ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 2, "sopim_rows_billing.png"));

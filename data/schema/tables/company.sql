@@ -13,6 +13,8 @@ CREATE TABLE [company] (
   [bank_ref_calc] TEXT(10),
   [default_language] TEXT(3),
   [name_2] TEXT(60),
+  [business_id] TEXT(20),
+  [bic] TEXT(11),
   [address] TEXT(60),
   [street_address] TEXT(60),
   [post_town] TEXT(60),

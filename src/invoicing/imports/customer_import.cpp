@@ -1,6 +1,7 @@
 #include "invoicing/imports/customer_import.h"
 
 #include "core/database.h"
+#include "core/hetu_ytunnus.h"
 #include "invoicing/contracts/contract_steps.h"
 #include "invoicing/imports/import_store.h"
 #include "platform/db/database.h"
@@ -65,6 +66,14 @@ void storePass(Database& db, const QList<QStringList>& rows, CustomerImportOutco
         for (int col = 1; col <= fields.size(); ++col)
             texts << (col == kAsNroColumn ? column(row, col).trimmed()
                                           : sizes.cut(fields[col - 1], column(row, col)));
+        // A business ID the customer form would refuse is not stored: the
+        // customer comes in without it, and the summary says so.
+        const int idColumn = int(fields.indexOf(u"YTunnus"_s));
+        if (const QString id = texts[idColumn]; !core::businessIdFieldAccepts(id)) {
+            out.numberNotes << u"Y-tunnus "_s + id.trimmed() + u" ei ole kelvollinen Y-tunnus: "_s +
+                                   texts[0] + u" tallennettiin ilman sitä."_s;
+            texts[idColumn].clear();
+        }
         const QString key = texts[0].toUpper();
         const auto found = byName.constFind(key);
         if (found == byName.constEnd()) {

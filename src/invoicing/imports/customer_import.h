@@ -26,7 +26,7 @@ struct CustomerImportOutcome {
     int updated = 0;
     int unchanged = 0;
     // A new customer whose "As.nro" could not be its number, and the number
-    // it got instead.
+    // it got instead; a business ID left out as no business ID.
     QStringList numberNotes;
 };
 

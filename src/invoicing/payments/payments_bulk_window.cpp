@@ -93,16 +93,24 @@ MaksujenKirjausMyynti::MaksujenKirjausMyynti(QWidget* parent) : QWidget(parent) 
             else
                 Text1[i]->setText(banking::validatedBoxText(Text1[i]->text(), type));
         });
-    Spread1->events().click = [this](const platform::grid::ClickEvent& e) {
-        if (selectionMode_ && e.row >= 1 && e.row <= int(numbers_.size()))
-            setSelected(e.row, !picked_.contains(e.row));
+    // A Shift click, and the space bar over rows selected with Shift, pick
+    // every row the grid shows selected: what shows selected is what is paid.
+    const auto pickRows = [this](const QList<int>& rows) {
+        const banking::RowMarking m = banking::rowMarking(
+            rows, int(numbers_.size()), [this](int row) { return picked_.contains(row); });
+        for (int row : m.rows) setSelected(row, m.mark);
+    };
+    Spread1->events().click = [this, pickRows](const platform::grid::ClickEvent& e) {
+        if (selectionMode_ && e.row >= 1)
+            pickRows(e.modifiers.testFlag(Qt::ShiftModifier) ? Spread1->selectedRows()
+                                                             : QList<int>{e.row});
         LaskeValittuSumma();
     };
-    Spread1->events().keyDown = [this](platform::grid::KeyDownEvent& e) {
+    Spread1->events().keyDown = [this, pickRows](platform::grid::KeyDownEvent& e) {
         if (e.keyCode != Qt::Key_Space) return;
-        const int row = Spread1->activeRow();
-        if (selectionMode_ && row >= 1 && row <= int(numbers_.size()))
-            setSelected(row, !picked_.contains(row));
+        const QList<int> selected = Spread1->selectedRows();
+        if (selectionMode_)
+            pickRows(selected.size() > 1 ? selected : QList<int>{Spread1->activeRow()});
         LaskeValittuSumma();
         e.keyCode = 0;
     };

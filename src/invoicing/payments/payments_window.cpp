@@ -301,6 +301,7 @@ bool MaksunKirjausIkkuna::rowBeingEntered(int row) const {
 }
 
 void MaksunKirjausIkkuna::onEditEnded(int col, int row) {
+    if (row == refusedRow_) refusedRow_ = 0;
     db::Database database = openDatabase();
     if (!database.isOpen()) return;
     MaksuRivi r = rivi(row);
@@ -343,6 +344,7 @@ void MaksunKirjausIkkuna::onLeaveCell(platform::grid::LeaveCellEvent& e) {
         const int failed = TallennaMaksurivi(e.row);
         if (failed > 0) {
             e.cancel = true;
+            refusedRow_ = e.row;
             Spread1->setActiveCell(failed, e.row);
             return;
         }
@@ -629,12 +631,22 @@ void MaksunKirjausIkkuna::changeEvent(QEvent* event) {
 void MaksunKirjausIkkuna::closeEvent(QCloseEvent* event) {
     // Only a row that holds something unsaved is in progress: a window with
     // no row entered (its current row the heading, or an empty row) closes.
+    // A row typed to its end is stored as leaving it would store it; only a
+    // row its checks refuse is asked about, and kept on screen unless the
+    // user closes without it.
     const int row = Spread1->activeRow();
     if (rowBeingEntered(row) && !Spread1->isLocked(Spread1->activeColumn(), row)) {
-        if (!askYes(QStringLiteral("Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin "
+        if (Spread1->isEditing()) Spread1->setEditMode(false);
+        const int failed =
+            soluHylatty_ || refusedRow_ == row ? Spread1->activeColumn() : TallennaMaksurivi(row);
+        soluHylatty_ = false;
+        if (failed != 0 &&
+            !askYes(QStringLiteral("Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin "
                                    "tietoja."),
                     QStringLiteral("Payment entry row is incomplete. Do you want to close without "
                                    "saving the data?"))) {
+            Spread1->setActiveCell(failed, row);
+            Spread1->setFocus();
             event->ignore();
             return;
         }

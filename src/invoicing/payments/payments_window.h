@@ -96,6 +96,9 @@ class MaksunKirjausIkkuna : public QWidget {
     QString tag_;
     std::int64_t viimeisinTosite_ = 0;
     bool soluHylatty_ = false;
+    // The row whose store was refused as the cursor left it, until a cell
+    // of it is typed again: closing asks of it without storing it again.
+    int refusedRow_ = 0;
     bool vuokra_ = false;
     bool deleteRowMode_ = false;  // InvPaymentEntry: the button drops the grid row
     ViimeisinTosite latest_;

@@ -43,11 +43,15 @@ struct EditModeEvent {
 };
 
 // A click on a cell or a heading (row 0 or column 0); pos in the grid's
-// coordinates.
+// coordinates. With Shift the click extends the selection from the cell
+// the last plain click or move made active, and the grid shows every row
+// between them selected: selectedRows() then gives them all, so a window
+// that marks rows marks what the user sees selected.
 struct ClickEvent {
     int col = 0;
     int row = 0;
     QPoint pos;
+    Qt::KeyboardModifiers modifiers;
 };
 
 struct GridEvents {

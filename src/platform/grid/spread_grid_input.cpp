@@ -400,7 +400,8 @@ void SpreadGrid::mousePressEvent(QMouseEvent* event) {
     }
     QTableView::mousePressEvent(event);
     if (index.isValid() && !event->modifiers().testFlag(Qt::ShiftModifier)) anchor_ = index;
-    if (index.isValid() && events_.click) events_.click({index.column() + 1, index.row() + 1, at});
+    if (index.isValid() && events_.click)
+        events_.click({index.column() + 1, index.row() + 1, at, event->modifiers()});
 }
 
 void SpreadGrid::mouseMoveEvent(QMouseEvent* event) {

@@ -553,6 +553,7 @@ std::shared_ptr<const Document> run(Report& report, const RunContext& context) {
     state.sortRows();        // group keys, the definition's sort, the caller's
     state.findGroups();      // boundaries over the sorted rows
     auto document = std::make_shared<Document>();
+    Access::setNothingToPrint(*document, model.def->emptyMakesNothing && state.rowCount() == 0);
     std::vector<Band> bands;
     state.writeBandRows(Access::rows(*document), bands);  // totals are taken as the rows need them
     auto pages = std::make_shared<detail::Pages>();

@@ -111,6 +111,10 @@ struct ReportDef {
     QString font;
     QString logoBox;
     QString nullText;
+    // "if-empty = nothing": a run that selects no record makes no document
+    // (a letter per record has nothing to say); otherwise its pages print
+    // with their headings, as a list does.
+    bool emptyMakesNothing = false;
     DataDef data;
     std::vector<FormulaDef> formulas;
     std::vector<GroupDef> groups;                       // by level, 1 first

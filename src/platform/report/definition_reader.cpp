@@ -354,6 +354,12 @@ class Reader {
             report_->logoBox = value;
         } else if (key == u"null-text") {
             report_->nullText = value;
+        } else if (key == u"if-empty") {
+            if (value != u"nothing" && value != u"pages")
+                problem(say("if-empty on 'nothing' tai 'pages', ei '%1'",
+                            "if-empty is 'nothing' or 'pages', not '%1'")
+                            .arg(value));
+            report_->emptyMakesNothing = value == u"nothing";
         } else {
             unknownKey(key);
         }

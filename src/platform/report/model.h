@@ -47,6 +47,7 @@ struct Access {
     static Document& document(const std::shared_ptr<Document>& d) { return *d; }
     static void setTitle(Document& d, const QString& t) { d.title_ = t; }
     static std::vector<TabularRow>& rows(Document& d) { return d.rows_; }
+    static void setNothingToPrint(Document& d, bool nothing) { d.nothingToPrint_ = nothing; }
     static void setPages(Document& d, std::shared_ptr<const Pages> p) { d.pages_ = std::move(p); }
 };
 

@@ -142,9 +142,13 @@ class Document {
     // page's top-left corner.
     void paintPage(int index, QPainter& painter) const;
     const std::vector<TabularRow>& rows() const { return rows_; }
+    // The run selected no record and its definition makes nothing then
+    // ("if-empty = nothing"): there is nothing to show, print or write.
+    bool nothingToPrint() const { return nothingToPrint_; }
 
   private:
     friend struct detail::Access;
+    bool nothingToPrint_ = false;
     QString title_;
     std::vector<TabularRow> rows_;
     std::shared_ptr<const detail::Pages> pages_;

@@ -139,17 +139,36 @@ QDate invoiceDateFromDue(const QDate& dueDate, int paymentTermDays) {
     return dueDate.isValid() ? dueDate.addDays(-paymentTermDays) : QDate();
 }
 
+namespace {
+
+// An account as it is compared: an IBAN without its blanks in upper case, a
+// domestic account in its machine form; a biller's account is stored as the
+// user typed it ("FI21 1234 5600 0007 85"), the barcode gives it bare.
+QString comparableAccount(const QString& account) {
+    const QString iban = core::ibanElectronicForm(account);
+    if (core::looksLikeIban(iban)) return iban;
+    const QString machine = core::TilinumeroKonekieliseksi(account);
+    return machine.isEmpty() || machine == core::kAccountError ? iban : machine;
+}
+
+}  // namespace
+
 std::optional<Biller> findBillerByAccount(db::Database& database, const QString& account) {
+    const QString wanted = comparableAccount(account);
+    if (wanted.isEmpty()) return std::nullopt;
     db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT HAKUNRO, NIMI, MAKSUEHTO FROM OASIAKK WHERE PANKKITILI = ? "
-                       "ORDER BY HAKUNRO"),
-        db::RecordsetType::Snapshot, {Value(account)});
-    if (rs.eof()) return std::nullopt;
-    Biller b;
-    b.hakunro = rs.field(0).value().toInt();
-    b.nimi = rs.field(1).value().toText();
-    b.maksuehto = static_cast<int>(rs.field(2).value().toInt());
-    return b;
+        QStringLiteral("SELECT HAKUNRO, NIMI, MAKSUEHTO, PANKKITILI FROM OASIAKK "
+                       "WHERE PANKKITILI IS NOT NULL ORDER BY HAKUNRO"),
+        db::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        if (comparableAccount(rs.field(3).value().toText()) != wanted) continue;
+        Biller b;
+        b.hakunro = rs.field(0).value().toInt();
+        b.nimi = rs.field(1).value().toText();
+        b.maksuehto = static_cast<int>(rs.field(2).value().toInt());
+        return b;
+    }
+    return std::nullopt;
 }
 
 Biller addBiller(db::Database& database, const QString& nimi, const QString& account,

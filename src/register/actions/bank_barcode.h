@@ -49,7 +49,8 @@ struct Biller {
     int maksuehto = 0;  // days; an empty term reads 0
 };
 
-// The first biller whose PANKKITILI is exactly the account (bound).
+// The first biller whose PANKKITILI is the account, blanks and letter case
+// aside (an IBAN typed in groups is the same account as the barcode's).
 std::optional<Biller> findBillerByAccount(kx::platform::db::Database& db, const QString& account);
 
 // Adds a biller under the largest HAKUNRO plus one (1 in an empty table),

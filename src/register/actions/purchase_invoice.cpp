@@ -4,12 +4,15 @@
 #include "core/text.h"
 #include "platform/datacontrol/data_control.h"
 #include "platform/db/recordset.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/money.h"
 #include "platform/ui/prompt.h"
-#include "register/fields/field_events.h"
-#include "register/fields/field_wiring.h"
 #include "register/fields/field_controls.h"
+#include "register/fields/field_events.h"
+#include "register/fields/field_exit_events.h"
+#include "register/fields/field_wiring.h"
 #include "register/register_window.h"
+#include "register/rows/row_grid.h"
 
 #include <QLineEdit>
 
@@ -31,7 +34,8 @@ void keepBillerOnInvoice(RegisterWindow& w) {
     if (nameField < 0 && accountField < 0) return;
     QLineEdit* biller = nullptr;
     for (int i = 0; QLineEdit* box = w.text1(i); ++i)
-        if (detail::boundColumn(box).compare(u"AS_NRO_HAK"_s, Qt::CaseInsensitive) == 0) biller = box;
+        if (detail::boundColumn(box).compare(u"AS_NRO_HAK"_s, Qt::CaseInsensitive) == 0)
+            biller = box;
     if (!biller) return;
 
     Value name, account;
@@ -82,7 +86,8 @@ bool askPaidAmountChange(RegisterWindow& w) {
     if (platform::ui::MsgBox(
             u"Laskulle on jo kirjattu maksuja "_s + sum(paid) + u". Laskun summa muuttuu "_s +
                 sum(stored) + u" -> "_s + sum(typed) + u", jolloin maksamatta jää "_s +
-                sum(typed - paid) + u" ja seuraava maksuajo maksaa sen.\n\nMuutetaanko laskun summa?"_s,
+                sum(typed - paid) +
+                u" ja seuraava maksuajo maksaa sen.\n\nMuutetaanko laskun summa?"_s,
             platform::ui::style::YesNo | platform::ui::style::Exclamation |
                 platform::ui::style::DefaultButton2,
             u"Maksettu lasku"_s) == platform::ui::answer::Yes)
@@ -91,6 +96,14 @@ bool askPaidAmountChange(RegisterWindow& w) {
     QLineEdit* amount = w.text1(box);
     platform::DataControl::setControlText(amount, stored.format(locale, 2, false));
     platform::DataControl::setDataChanged(amount, true);
+    // The one row the typed amount wrote goes back with it, and so do the
+    // header sums of the rows: kept, they would book the refused amount and
+    // leave a difference against the restored one.
+    if (platform::grid::SpreadGrid* g = w.grid1();
+        g && g->isChanged() && g->property(kRowFromAmountProperty).toBool()) {
+        w.LueRivitiedot();
+        for (int c = 1; c <= g->columnCount(); ++c) Grid1_Change(w, c, 1);
+    }
     if (FieldHost* host = fieldHostOf(w)) {
         if (host->evaluate) host->evaluate(box);
     }

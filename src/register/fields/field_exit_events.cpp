@@ -124,6 +124,7 @@ void purchaseInvoiceLeft(QWidget* window, int field) {
     const int amountField = w.FindFieldIndex(u"LASKU_MK"_s);
     if (expense.isEmpty() || amountField < 0 || !w.text1(amountField)) return;
     g->setText(2, 1, expense);
+    g->setProperty(kRowFromAmountProperty, true);
     Grid1_EditMode(w, {2, 1, false, true});
     const NetAndVat split = netAndVat(core::TekstiRahaksi(w.text1(amountField)->text()),
                                       core::TekstiRahaksi(g->text(5, 1)));
@@ -201,6 +202,28 @@ void registerFieldExitBehaviours() {
         ColumnBehaviour b = entryOf(u"RFviite"_s, u"YHTIO.FLD"_s);
         b.offered = [](const QString& kind) { return core::rfReferencesOffered(kind); };
         registerColumnBehaviour(u"RFviite"_s, b);
+    }
+
+    // A customer's or member's e-invoice address goes into every e-invoice
+    // sent to it: a consumer's is the IBAN of the receiving account, checked
+    // as an account; a company's OVT identifier carries its business ID,
+    // which must be one. An operator's address of another form is kept.
+    const auto badOvt = [](const QString& text) {
+        const QString refusal = core::ovtRefusal(text);
+        if (refusal.isEmpty()) return false;
+        platform::ui::MsgBox(refusal, platform::ui::style::Exclamation,
+                             u"OVT-tunnuksen tarkistus"_s);
+        return true;
+    };
+    const auto badEInvoiceAddress = [badAccount, badOvt](const QString& text) {
+        const QString compact = QString(text).remove(u' ');
+        if (core::looksLikeIban(compact)) return badAccount(compact);
+        if (compact.startsWith(u"0037"_s)) return badOvt(compact);
+        return false;
+    };
+    for (const QString& definition : {u"ASIAKK.FLD"_s, u"JASENET.FLD"_s}) {
+        refuse(u"OVT"_s, definition, badOvt);
+        refuse(u"IBAN1"_s, definition, badEInvoiceAddress);
     }
 
     // A customer, biller, tenant or employee without a name is picked from

@@ -11,6 +11,11 @@ class RegisterWindow;
 
 void Text1_LostFocus(RegisterWindow& w, int field);
 
+// Set on the row grid of a purchase invoice when leaving its amount wrote
+// the invoice's one row from the amount, until the rows are read again: a
+// refused amount then takes the rows back with it.
+inline constexpr const char* kRowFromAmountProperty = "rowFromAmount";
+
 // A sales invoice (of either edition) whose penalty-interest field is empty
 // takes the company record's penalty interest; one with an interest of its
 // own keeps it.

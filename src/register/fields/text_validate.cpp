@@ -53,10 +53,34 @@ FieldValidation refused(const QString& typed, const QString& title) {
 
 FieldValidation normalised(QString text) { return {Outcome::Normalised, std::move(text)}; }
 
+// A comma typed for decimals where the comma groups thousands ("11,5" in
+// the English edition) would be read as another number (115): it is refused
+// with the reason, and the text stays for the user to correct.
+bool refusedGrouping(const QString& text, const QString& title) {
+    if (!core::misplacedThousandSeparator(text)) return false;
+    QString caption = title;
+    caption.remove(u'&');
+    const QString decimal = core::GetDecimalSeparator();
+    if (core::englishEdition())
+        ui::MsgBox(QStringLiteral("'") + text + QStringLiteral("' is not a number (") + caption +
+                       QStringLiteral("): decimals follow a ") +
+                       (decimal == u"." ? QStringLiteral("point") : u'"' + decimal + u'"') +
+                       QStringLiteral(", as in 11.5, and a comma only separates thousands, as "
+                                      "in 1,250.00."),
+                   ui::style::Exclamation);
+    else
+        ui::MsgBox(QStringLiteral("Numerotieto '") + caption +
+                       QStringLiteral("' on virheellinen: ") + text +
+                       QStringLiteral(" (desimaalierotin on ") + decimal + u')',
+                   ui::style::Exclamation);
+    return true;
+}
+
 FieldValidation wholeNumber(const QString& text, const QString& title) {
     // An emptied field shows 0; a text that is no number is refused rather
     // than silently written as 0.
     if (text.isEmpty()) return normalised(QStringLiteral("0"));
+    if (refusedGrouping(text, title)) return {Outcome::Refused, text};
     bool ok = false;
     const platform::Money amount = core::TekstiRahaksi(text, &ok);
     if (!ok) return refused(text, title);
@@ -64,6 +88,7 @@ FieldValidation wholeNumber(const QString& text, const QString& title) {
 }
 
 FieldValidation amountOf(const QString& text, int decimals, const QString& title) {
+    if (refusedGrouping(text, title)) return {Outcome::Refused, text};
     // A letter among the digits ("82O,00" for 820,00) is refused: read up to
     // the letter, the amount would be stored as another one without a word.
     bool ok = true;
@@ -118,16 +143,11 @@ FieldValidation checkedIdentityCode(const QString& text) {
 }
 
 // A customer or biller abroad has its own country's identifier in the field
-// ("DE812345673"): a text that begins with another country's two letters is
-// kept as typed. Everything else is a Finnish business ID and must be one.
-bool foreignIdentifier(const QString& text) {
-    return text.size() > 2 && text[0].isLetter() && text[1].isLetter() &&
-           text.left(2).compare(u"FI", Qt::CaseInsensitive) != 0;
-}
-
+// ("DE812345673"), kept as typed; everything else is a Finnish business ID
+// and must be one.
 FieldValidation checkedBusinessId(const QString& text) {
     // The check tells the user itself ("Y-tunnuksen tarkistus").
-    if (text.isEmpty() || foreignIdentifier(text) || core::YtunnusOk(text)) return normalised(text);
+    if (core::businessIdFieldAccepts(text) || core::YtunnusOk(text)) return normalised(text);
     return {Outcome::Refused, text};
 }
 

@@ -1,6 +1,7 @@
 // The row grid's link to its rows table: preparing the columns, reading the
 // record's rows, numbering them and writing them back.
 
+#include "register/fields/field_exit_events.h"
 #include "register/record_keys.h"
 #include "register/register_window.h"
 #include "register/rows/row_store.h"
@@ -74,6 +75,7 @@ void RegisterWindow::LueRivitiedot() {
         g->setProperty(IncompleteProperty, true);
     }
     g->setChanged(false);
+    g->setProperty(kRowFromAmountProperty, false);
     g->setRedraw(true);
 }
 
