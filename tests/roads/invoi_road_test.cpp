@@ -478,16 +478,17 @@ TEST_F(InvoiMonth, AForeignCustomersInvoiceTakesTheStoredRateAndTheCompanysInter
         ASSERT_NO_FATAL_FAILURE(typeInto(company, column, typed));
         EXPECT_TRUE(wasTold(u"'"_s + typed + u"' is not a number"_s)) << toldSoFar().toStdString();
         EXPECT_TRUE(wasTold(u"decimals follow a point, as in 11.5"_s)) << toldSoFar().toStdString();
-        // The refused text stays in its field for the user to correct.
-        EXPECT_EQ(text(company, column), typed);
+        // The refused text is not kept: the field shows what it had before.
+        EXPECT_EQ(text(company, column), QString());
         ASSERT_NO_FATAL_FAILURE(typeInto(company, column, corrected));
     }
     // The business ID and the BIC the guide asks for have their fields; a
     // business ID with a wrong check digit is refused where it is typed.
     prompts().clear();
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"business_id"_s, u"1572860-1"_s));
-    EXPECT_FALSE(toldSoFar().isEmpty());
-    EXPECT_EQ(text(company, u"business_id"_s), u"1572860-1"_s);
+    EXPECT_TRUE(wasTold(u"The check digit of the business ID is wrong."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(text(company, u"business_id"_s), QString());
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"business_id"_s, u"1572860-0"_s));
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"bic"_s, u"OKOYFIHH"_s));
     click(toolButton(company, u"tallenna"_s));

@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/date_entry.h"
 #include "core/hetu_ytunnus.h"
+#include "core/iban.h"
 #include "core/locale_settings.h"
 #include "core/text.h"
 #include "core/viite.h"
@@ -203,6 +204,15 @@ void registerFieldExitBehaviours() {
         b.offered = [](const QString& kind) { return core::rfReferencesOffered(kind); };
         registerColumnBehaviour(u"RFviite"_s, b);
     }
+
+    const auto refuse = [](const QString& column, const QString& definition, auto check) {
+        ColumnBehaviour b = entryOf(column, definition);
+        b.refuses = check;
+        registerColumnBehaviour(column, b);
+    };
+    const auto badAccount = [](const QString& text) {
+        return !text.trimmed().isEmpty() && core::TarkistaPankkitili(text) == core::kAccountError;
+    };
 
     // A customer's or member's e-invoice address goes into every e-invoice
     // sent to it: a consumer's is the IBAN of the receiving account, checked
