@@ -17,7 +17,7 @@ using platform::Value;
 namespace {
 
 // As the pay slip's sum boxes show them.
-QString sum(Money m) { return formatSum(m) + u" €"_s; }
+QString euros(Money m) { return formatSum(m) + u" €"_s; }
 
 // The report is corrected, not sent again: the income register keeps the
 // first one until a replacement takes its place.
@@ -73,7 +73,7 @@ void recordPaymentFile(db::Database& database, const QString& file,
 QString paidPayQuestion(const PaidPay& pay) {
     QStringList lines;
     if (!pay.files.isEmpty())
-        lines << u"Palkka on jo maksettu: "_s + sum(pay.paid) + u" maksuaineistolla "_s +
+        lines << u"Palkka on jo maksettu: "_s + euros(pay.paid) + u" maksuaineistolla "_s +
                      pay.files.join(u", "_s) +
                      u". Jos maksettava määrä muuttuu, erotus on maksettava palkansaajalle: "
                      "seuraava maksuaineisto maksaa vain erotuksen."_s;
@@ -87,14 +87,14 @@ QString paidPayChangedMessage(const PaidPay& pay, Money newNet) {
     if (!pay.files.isEmpty()) {
         const Money difference = newNet - pay.paid;
         QString line =
-            u"Maksettu "_s + sum(pay.paid) + u", maksettava nyt "_s + sum(newNet) + u". "_s;
+            u"Maksettu "_s + euros(pay.paid) + u", maksettava nyt "_s + euros(newNet) + u". "_s;
         if (difference.isZero())
             line += u"Maksettava määrä ei muuttunut."_s;
         else if (difference.isNegative())
-            line += u"Palkkaa on maksettu "_s + sum(-difference) +
+            line += u"Palkkaa on maksettu "_s + euros(-difference) +
                     u" liikaa: liikaa maksettu määrä on perittävä palkansaajalta."_s;
         else
-            line += u"Erotus "_s + sum(difference) +
+            line += u"Erotus "_s + euros(difference) +
                     u" on maksettava: tee palkan maksupäivälle uusi maksuaineisto, joka maksaa "
                     "vain erotuksen."_s;
         lines << line;
