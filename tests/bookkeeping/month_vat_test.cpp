@@ -361,7 +361,7 @@ TEST_F(MonthVat, EnglishEditionPostsS1WithRateDescriptionsAndTaxesEuPurchasesByT
                            u"4010|Output VAT Standard rate 5%|||V91|5,00|"_s,
                            u"5000|Input VAT Standard rate 20%|||V92||40,00"_s,
                            u"2200|Output VAT Standard rate 5%|||VO1||205,00"_s,
-                           u"2210|Output VAT on sales to EU|||VOE||120,00"_s,
+                           u"2210|Output VAT on EU purchases|||VOE||120,00"_s,
                            u"2300|Input VAT Standard rate 20%|||VI1|160,00|"_s}));
     EXPECT_EQ(r.outcome, vat::MonthVatRun::Saved);
     EXPECT_EQ(r.voucherType, u"VAT"_s) << messages().join(u"\n--\n"_s).toStdString();

@@ -356,6 +356,66 @@ TEST_F(StatementTyping, AnOpeningBalanceTheBooksDoNotHoldIsTold) {
     EXPECT_EQ(w->Spread1->lastDataRow(), 2);
 }
 
+// The second statement of a day was compared with the bank balance before
+// the day, so its opening, the first statement's closing, was told as not in
+// the books. It is compared with the balance after the day's statements
+// booked before it; a wrong opening still is told, with both balances.
+TEST_F(StatementTyping, ASecondStatementOfTheDayOpensWhereTheFirstOneClosed) {
+    run(u"UPDATE Tilit SET Avaussaldo = 100 WHERE Tilinumero = '1910'"_s);
+    const QString first = folder.file(u"tiliote_aamu.txt"_s);
+    {
+        QFile f(first);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file({t00(u"12345600000785"_s, u"240315"_s, u"240315"_s, 10000),
+                      t10(1, u"240315"_s, u"VIITESIIRTO"_s, 12345, u"Asiakas Oy"_s),
+                      t10(2, u"240315"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s)}));
+    }
+    openWindow(false);
+    ASSERT_TRUE(openStatement(first));
+    EXPECT_EQ(promptTexts().filter(u"alkusaldo"_s), QStringList());
+    typeAccountsAndPost();
+    ASSERT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 1-2"_s);
+    w.reset();
+
+    const struct Case {
+        const char* name;
+        qint64 opening;
+        QStringList told;
+    } cases[] = {
+        {"the first statement's closing balance", 21095, {}},
+        {"another balance",
+         30000,
+         {u"Tiliotteen alkusaldo 300,00 ei täsmää kirjanpitoon: tilin 1910 saldo ennen "
+          u"15.03.2024 on 100,00 ja saman päivän jo kirjattujen tiliotteiden jälkeen 210,95."_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString second = folder.file(u"tiliote_iltapaiva.txt"_s);
+        {
+            QFile f(second);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            QString basic = t00(u"12345600000785"_s, u"240315"_s, u"240315"_s, c.opening);
+            basic.replace(23, 3, u"002"_s);  // the day's statement number 2
+            f.write(file({basic, t10(1, u"240315"_s, u"VIITESIIRTO"_s, 5000, u"Toinen Oy"_s,
+                                     u' ', u"240315999999000003"_s)}));
+        }
+        openWindow(false);
+        prompts.clear();
+        ASSERT_TRUE(openStatement(second));
+        EXPECT_EQ(promptTexts().filter(u"alkusaldo"_s), c.told);
+        EXPECT_EQ(promptTexts().filter(u"Tiliote on jo kirjattu"_s), QStringList());
+        w.reset();
+    }
+
+    // The first statement read again is compared with the balance before the
+    // day, its own rows being the booked ones.
+    openWindow(false);
+    prompts.clear();
+    ASSERT_TRUE(openStatement(first));
+    EXPECT_EQ(promptTexts().filter(u"alkusaldo"_s), QStringList());
+}
+
 TEST_F(StatementTyping, OpeningAnotherStatementAsksBeforeItReplacesTheRows) {
     openWindow(true);
     const QString noise = folder.file(u"kuva.jpg"_s);

@@ -221,6 +221,49 @@ TEST_F(VatReportTyping, TheReportCountsTheVatRowsAndTheSettlementChangesNothing)
     EXPECT_EQ(report(), before);
 }
 
+// A purchase booked on the wrong account and moved by a correction voucher
+// with no VAT row: 200,00 on 4000 with its 51,00 from Ctrl+D, then 4010
+// debit / 4000 credit 200,00. The report by account read the correction as
+// VAT-inclusive, so 4000 showed 40,64 of VAT and 4010 40,64 moved onto it,
+// although the only VAT row is the purchase's own. Each account now shows
+// the VAT of its own vouchers' VAT rows, and both reports still agree.
+TEST_F(VatReportTyping, ACorrectionBetweenTaxedAccountsMovesNoVat) {
+    addAccounts({{"4010", "Muut ostot 25,5 %", "5", "0"}});
+    run(u"UPDATE Tilit SET Tilikoodi = 'OSTOT', AlvPros = 25.5 WHERE Tilinumero = '4010'"_s);
+    type(VcAccount, 1, u"4000\t"_s);
+    type(VcDebit, 1, u"200\t"_s);
+    kx::test::clickCell(*w->Spread1, VcAccount, 2);
+    kx::test::press(Qt::Key_D, Qt::ControlModifier);
+    type(VcAccount, 3, u"1910\t"_s);
+    type(VcCredit, 3, u"251\t"_s);
+    newVoucher();
+    typeVoucher({{u"4010", u"", u"200", u""}, {u"4000", u"", u"", u"200"}});
+    newVoucher();
+    EXPECT_EQ(rows(u"SELECT Tosite, Tili, Tyvikoodi, [Vienti mk] FROM Päiväkirja WHERE Tosite > 1 "
+                   "ORDER BY Tosite, Rivi"_s),
+              (QStringList{u"2|4000||200"_s, u"2|1763|307|51"_s, u"2|1910||-251"_s,
+                           u"3|4010||200"_s, u"3|4000||-200"_s}));
+
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    bk::AlvTiedotTositteille(db, false, from, to);
+    const QString selection =
+        u"{Päiväkirja.Päiväys} >= Date(2026,3,1) and {Päiväkirja.Päiväys} <= Date(2026,3,31)"_s;
+    using kx::test::cellsAfter;
+    const QStringList byAccount =
+        kx::test::reportRows(db, u"ALV2010.RPT"_s, selection, {}, from, to);
+    EXPECT_EQ(cellsAfter(byAccount, u"4000|Ostot 25,5 %"_s),
+              (QStringList{u"200,00"_s, u"51,00"_s}))
+        << byAccount.join(u'\n').toStdString();
+    // The correction's rows hold no VAT: 4010 shows none.
+    for (const QString& line : byAccount)
+        EXPECT_FALSE(line.startsWith(u"4010|"_s)) << byAccount.join(u'\n').toStdString();
+    EXPECT_EQ(cellsAfter(byAccount, u"Ostot yhteensä"_s), (QStringList{u"200,00"_s, u"51,00"_s}));
+    EXPECT_EQ(cellsAfter(byAccount, u"Maksettava vero"_s), QStringList{u"-51,00"_s});
+    const QStringList vat = kx::test::reportRows(db, u"ALV1.RPT"_s, selection, {}, from, to);
+    EXPECT_EQ(cellsAfter(vat, u"Ostot yhteensä"_s), (QStringList{u"200,00"_s, u"51,00"_s}));
+    EXPECT_EQ(cellsAfter(vat, u"Maksettava vero"_s), QStringList{u"-51,00"_s});
+}
+
 // The codes a voucher's VAT rows take by themselves, by the voucher they
 // stand in: only a voucher that moves VAT between the VAT accounts and one
 // account holding no VAT leaves them without (a settlement, with or

@@ -191,7 +191,7 @@ QStringList rowCodeList(bool english) {
                 u"VO2 - Output VAT Reduced rate"_s,
                 u"VO3 - Output VAT Reduced rate 2"_s,
                 QString(),
-                u"VOE - Output VAT on sales to EU"_s,
+                u"VOE - Output VAT on EU purchases"_s,
                 QString(),
                 u"VI1 - Input VAT Standard rate"_s,
                 u"VI2 - Input VAT Reduced rate"_s,

@@ -8,6 +8,7 @@
 #include "core/locale_settings.h"
 #include "dispatch/openers.h"
 #include "platform/db/recordset.h"
+#include "platform/money.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
 
@@ -15,6 +16,7 @@
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
+using kx::platform::Money;
 using kx::platform::Value;
 using kx::platform::db::Database;
 using kx::platform::db::Recordset;
@@ -94,24 +96,41 @@ int AlvTiedotTositteille(Database& db, bool english, const QDate& start, const Q
         double rate;
     };
     QList<Change> changes;
+    // What the rows on accounts with a rate add up to in each voucher without
+    // a VAT row: a voucher whose such rows add up to nothing only moves an
+    // amount between taxed accounts (a correction of the account), so it
+    // holds no VAT of its own. Read as VAT-inclusive it moved VAT from one
+    // account to the other in the report by account, although the VAT rows
+    // of the vouchers where the VAT was booked say where it belongs.
+    QHash<std::int64_t, Money> ratedSums;
+    QList<std::int64_t> grossRows;  // index into changes, voucher by voucher
+    QList<std::int64_t> grossVouchers;
     // A row without a code (Null, as rows written before the row save wrote
     // the code's trimmed text) reads as one with the empty code: it is no
     // month-end VAT posting and its VAT belongs in the reports.
     for (Recordset rs = db.openRecordset(
-             u"SELECT %1, %2, %3, %4 FROM %5 WHERE (%4 IS NULL OR %4 NOT IN (%6)) AND %7"_s.arg(
+             u"SELECT %1, %2, %3, %4, %5 FROM %6 WHERE (%4 IS NULL OR %4 NOT IN (%7)) AND %8"_s.arg(
                  sqlName(n.rowId), sqlName(n.voucher), sqlName(n.jAccount), sqlName(n.code),
-                 sqlName(n.journal), placeholders(excluded.size()), inRange),
+                 sqlName(n.amount), sqlName(n.journal), placeholders(excluded.size()), inRange),
              RecordsetType::Snapshot, values(excluded) + range);
          !rs.eof(); rs.moveNext()) {
         const auto rate = rates.constFind(rs.value(2).toText());
         if (rate == rates.cend()) continue;
+        const std::int64_t voucher = rs.value(1).toInt();
         double value = *rate;
-        if (vatVouchers.contains(rs.value(1).toInt()))
+        if (vatVouchers.contains(voucher)) {
             value = !rs.value(3).isNull() && zeroedCodes().contains(rs.value(3).toText())
                         ? 0.0
                         : -*rate;
+        } else if (value != 0.0) {
+            ratedSums[voucher] += rs.value(4).isNull() ? Money() : rs.value(4).toMoney();
+            grossRows << changes.size();
+            grossVouchers << voucher;
+        }
         changes.append({rs.value(0), value});
     }
+    for (qsizetype i = 0; i < grossRows.size(); ++i)
+        if (ratedSums.value(grossVouchers[i]) == Money()) changes[grossRows[i]].rate = 0.0;
 
     platform::db::Transaction transaction;
     const QString write = u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(

@@ -328,10 +328,18 @@ void Kirjaus_tiliote::tellWhatTheBooksHold(const Statement& s, QList<StatementRo
         if (!first.isValid()) return;
         const Money books = bookBalanceBefore(db_, s.ledgerAccount, first);
         if (books == s.opening) return;
+        // A second statement of the day (an intraday file) begins where the
+        // day's statements booked before it end.
+        const Money earlier = bookedEarlierThatDay(db_, s.ledgerAccount, first, rows);
+        if (!earlier.isZero() && books + earlier == s.opening) return;
         const QLocale locale = core::userLocale();
-        say(u"Tiliotteen alkusaldo "_s + s.opening.format(locale, 2) +
-            u" ei täsmää kirjanpitoon: tilin "_s + s.ledgerAccount + u" saldo ennen "_s +
-            first.toString(u"dd.MM.yyyy"_s) + u" on "_s + books.format(locale, 2) + u"."_s);
+        QString text = u"Tiliotteen alkusaldo "_s + s.opening.format(locale, 2) +
+                       u" ei täsmää kirjanpitoon: tilin "_s + s.ledgerAccount + u" saldo ennen "_s +
+                       first.toString(u"dd.MM.yyyy"_s) + u" on "_s + books.format(locale, 2);
+        if (!earlier.isZero())
+            text += u" ja saman päivän jo kirjattujen tiliotteiden jälkeen "_s +
+                    (books + earlier).format(locale, 2);
+        say(text + u"."_s);
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);
     }

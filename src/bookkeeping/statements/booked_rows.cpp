@@ -186,4 +186,25 @@ Money bookBalanceBefore(db::Database& database, const QString& ledgerAccount, co
     return balance;
 }
 
+Money bookedEarlierThatDay(db::Database& database, const QString& ledgerAccount, const QDate& day,
+                           const QList<StatementRow>& rows) {
+    Money moved;
+    if (!day.isValid() || !db::hasTable(database, kTable)) return moved;
+    std::set<int> own;
+    for (const StatementRow& row : rows)
+        if (row.bookedVoucher > 0) own.insert(row.bookedVoucher);
+    for (Recordset rs = database.openRecordset(
+             u"SELECT Amount, Voucher FROM BookedStatementRows WHERE Account = ? AND Booked >= ? "
+             "AND Booked < ?"_s,
+             RecordsetType::Snapshot, {ledgerAccount, day, day.addDays(1)});
+         !rs.eof(); rs.moveNext()) {
+        const Money amount = rs.money(0);
+        const int voucher = static_cast<int>(rs.value(1).toInt());
+        if (own.count(voucher) || !voucherBooks(database, ledgerAccount, voucher, amount)) continue;
+        // A statement row's amount is money out of the bank.
+        moved -= amount;
+    }
+    return moved;
+}
+
 }  // namespace kx::bookkeeping::statements

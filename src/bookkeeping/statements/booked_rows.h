@@ -42,4 +42,11 @@ void rememberBookedRow(platform::db::Database& db, const QString& ledgerAccount,
 platform::Money bookBalanceBefore(platform::db::Database& db, const QString& ledgerAccount,
                                   const QDate& day);
 
+// What the day's statement rows booked already (remembered, their vouchers
+// still in the journal) moved on the ledger account, leaving out those the
+// rows read now were found booked as: the statements of the day before this
+// one. rows are as findBookedRows left them.
+platform::Money bookedEarlierThatDay(platform::db::Database& db, const QString& ledgerAccount,
+                                     const QDate& day, const QList<StatementRow>& rows);
+
 }  // namespace kx::bookkeeping::statements

@@ -133,7 +133,7 @@ const VariantDef& def(Variant v) {
         {{u"VO1", u"Output VAT Standard rate", &VatAccounts::MyyntiAlvTili},
          {u"VO2", u"Output VAT Reduced rate", &VatAccounts::MyyntiAlvTili2},
          {u"VO3", u"Output VAT Reduced rate 2", &VatAccounts::MyyntiAlvTili3},
-         {u"VOE", u"Output VAT on sales to EU", &VatAccounts::EuMyyntiAlvTili},
+         {u"VOE", u"Output VAT on EU purchases", &VatAccounts::EuMyyntiAlvTili},
          {u"VI1", u"Input VAT Standard rate", &VatAccounts::OstoAlvTili},
          {u"VI2", u"Input VAT Reduced rate", &VatAccounts::OstoAlvTili2},
          {u"VI3", u"Input VAT Reduced rate 2", &VatAccounts::OstoAlvTili3}},
