@@ -4,8 +4,8 @@
 // journal balancing per voucher and the running totals equal to the
 // journal's recomputation.
 
-#include "bookkeeping/journal/voucher_save.h"
 #include "bookkeeping/vat/month_vat.h"
+#include "bookkeeping/journal/voucher_save.h"
 #include "chart_fixture.h"
 #include "core/date_entry.h"
 
@@ -48,12 +48,13 @@ class MonthVat : public kx::test::ChartCompany {
         };
         for (const auto& a : chart) {
             if (!withOutputVatAccount && QByteArray(a[0]) == "2939") continue;
-            db.execute(u"INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, "
-                       "Debet, Kredit, Saldo, Käyttökoodi, Tilikoodi, AlvPros) "
-                       "VALUES (?, ?, ?, 0, 0, 0, 0, ?, ?, ?)"_s,
-                       {QString::fromLatin1(a[0]), QString::fromUtf8(a[1]),
-                        QString::fromLatin1(a[2]), QString::fromLatin1(a[3]),
-                        QString::fromLatin1(a[4]), QString::fromLatin1(a[5]).toDouble()});
+            db.execute(
+                u"INSERT INTO Tilit (Tilinumero, [Tilin nimi], [Tase/tulos], Avaussaldo, "
+                "Debet, Kredit, Saldo, Käyttökoodi, Tilikoodi, AlvPros) "
+                "VALUES (?, ?, ?, 0, 0, 0, 0, ?, ?, ?)"_s,
+                {QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), QString::fromLatin1(a[2]),
+                 QString::fromLatin1(a[3]), QString::fromLatin1(a[4]),
+                 QString::fromLatin1(a[5]).toDouble()});
         }
         n = &bk::journalNames(false);
         tulos = u"2370"_s;
@@ -69,19 +70,24 @@ class MonthVat : public kx::test::ChartCompany {
         open(u"BOOKK"_s);
         // number, name, balance (1) or result (5), usage, VAT code, rate
         const char* chart[][6] = {
-            {"1200", "Bank", "1", "", "", "0"},          {"2990", "Result", "1", "T", "", "0"},
-            {"2200", "Output VAT", "1", "", "VO1", "20"}, {"2210", "EU VAT", "1", "", "VOE", "20"},
-            {"2300", "Input VAT", "1", "", "VI1", "20"},  {"4000", "Sales", "5", "", "S1", "20"},
-            {"4010", "Sales 5", "5", "", "S1", "5"},      {"4100", "EU purchases", "5", "", "PEU", "20"},
+            {"1200", "Bank", "1", "", "", "0"},
+            {"2990", "Result", "1", "T", "", "0"},
+            {"2200", "Output VAT", "1", "", "VO1", "20"},
+            {"2210", "EU VAT", "1", "", "VOE", "20"},
+            {"2300", "Input VAT", "1", "", "VI1", "20"},
+            {"4000", "Sales", "5", "", "S1", "20"},
+            {"4010", "Sales 5", "5", "", "S1", "5"},
+            {"4100", "EU purchases", "5", "", "PEU", "20"},
             {"5000", "Purchases", "5", "", "P1", "20"},
         };
         for (const auto& a : chart)
-            db.execute(u"INSERT INTO accounts (account, accountname, balance_or_pl, openingbalance, "
-                       "debit, credit, balance, usagecode, accountcode, vatrate) "
-                       "VALUES (?, ?, ?, 0, 0, 0, 0, ?, ?, ?)"_s,
-                       {QString::fromLatin1(a[0]), QString::fromLatin1(a[1]),
-                        QString::fromLatin1(a[2]), QString::fromLatin1(a[3]),
-                        QString::fromLatin1(a[4]), QString::fromLatin1(a[5]).toDouble()});
+            db.execute(
+                u"INSERT INTO accounts (account, accountname, balance_or_pl, openingbalance, "
+                "debit, credit, balance, usagecode, accountcode, vatrate) "
+                "VALUES (?, ?, ?, 0, 0, 0, 0, ?, ?, ?)"_s,
+                {QString::fromLatin1(a[0]), QString::fromLatin1(a[1]), QString::fromLatin1(a[2]),
+                 QString::fromLatin1(a[3]), QString::fromLatin1(a[4]),
+                 QString::fromLatin1(a[5]).toDouble()});
         n = &bk::journalNames(true);
         tulos = u"2990"_s;
         readAccounts();
@@ -97,8 +103,7 @@ class MonthVat : public kx::test::ChartCompany {
             bk::VoucherRow r;
             r[bk::VcAccount] = QString::fromLatin1(p.account);
             const Money a = *Money::parse(QString::fromLatin1(p.amount));
-            (a > Money() ? r[bk::VcDebit] : r[bk::VcCredit]) =
-                (a > Money() ? a : -a).format(fi, 2);
+            (a > Money() ? r[bk::VcDebit] : r[bk::VcCredit]) = (a > Money() ? a : -a).format(fi, 2);
             r[bk::VcCostCentre] = QString::fromLatin1(p.costCentre);
             r[bk::VcProject] = QString::fromLatin1(p.project);
             grid << r;
@@ -106,7 +111,8 @@ class MonthVat : public kx::test::ChartCompany {
         }
         bk::VoucherRow b;
         b[bk::VcAccount] = bank;
-        (sum > Money() ? b[bk::VcCredit] : b[bk::VcDebit]) = (sum > Money() ? sum : -sum).format(fi, 2);
+        (sum > Money() ? b[bk::VcCredit] : b[bk::VcDebit]) =
+            (sum > Money() ? sum : -sum).format(fi, 2);
         grid << b;
         bk::VoucherSaveInput in;
         in.header = {date, QString::number(bk::highestVoucher(db, *n) + 1)};
@@ -126,16 +132,18 @@ class MonthVat : public kx::test::ChartCompany {
         QStringList out;
         for (const bk::VoucherRow& r : rows)
             out << QStringList{r[bk::VcAccount], r[bk::VcDescription], r[bk::VcCostCentre],
-                               r[bk::VcProject], r[bk::VcCode], r[bk::VcDebit], r[bk::VcCredit]}
+                               r[bk::VcProject], r[bk::VcCode],        r[bk::VcDebit],
+                               r[bk::VcCredit]}
                        .join(u'|');
         return out;
     }
     int journalRows() { return rows(u"SELECT COUNT(*) FROM "_s + n->journal).first().toInt(); }
     // Every voucher balances and the stored totals are the journal's.
     void expectConsistent(const std::string& name) {
-        EXPECT_TRUE(rows(u"SELECT [%1], SUM([%2]) FROM [%3] GROUP BY [%1] HAVING SUM([%2]) <> 0"_s
-                             .arg(n->voucher, n->amount, n->journal))
-                        .isEmpty())
+        EXPECT_TRUE(
+            rows(u"SELECT [%1], SUM([%2]) FROM [%3] GROUP BY [%1] HAVING SUM([%2]) <> 0"_s.arg(
+                     n->voucher, n->amount, n->journal))
+                .isEmpty())
             << name;
         EXPECT_EQ(bk::storedTotals(db, *n), bk::recomputeTotals(db, *n, tulos)) << name;
     }
@@ -165,8 +173,7 @@ TEST_F(MonthVat, FinnishWorkedExamplesGiveTheirRowsAndSaveOneBalancedVoucher) {
         {"sale at 24 %",
          {{"3000", "-1240.00"}},
          "15.3.2026",
-         {u"3000|Suoritettava alv 24%|||391|240,00|"_s,
-          u"2939|Suoritettava alv|||301||240,00"_s}},
+         {u"3000|Suoritettava alv 24%|||391|240,00|"_s, u"2939|Suoritettava alv|||301||240,00"_s}},
         {"purchase at 24 %",
          {{"4000", "620.00"}},
          "15.3.2026",
@@ -194,11 +201,9 @@ TEST_F(MonthVat, FinnishWorkedExamplesGiveTheirRowsAndSaveOneBalancedVoucher) {
         {"a rate with decimals, 311 and rate 0 give nothing",
          {{"3200", "-1255.00"}, {"3500", "-500.00"}, {"3400", "-300.00"}},
          "15.3.2026",
-         {u"3200|Suoritettava alv 25,5%|||391|255,00|"_s, u"2939|Suoritettava alv|||301||255,00"_s}},
-        {"another month's rows stay out",
-         {{"3000", "-1240.00"}},
-         "15.4.2026",
-         {}},
+         {u"3200|Suoritettava alv 25,5%|||391|255,00|"_s,
+          u"2939|Suoritettava alv|||301||255,00"_s}},
+        {"another month's rows stay out", {{"3000", "-1240.00"}}, "15.4.2026", {}},
         {"before 2010 at 22 %",
          {{"3300", "-1220.00"}, {"4000", "124.00"}},
          "15.3.2009",
@@ -227,7 +232,8 @@ TEST_F(MonthVat, FinnishWorkedExamplesGiveTheirRowsAndSaveOneBalancedVoucher) {
             EXPECT_EQ(journalRows(), before + c.expected.size());
         }
         const QDate d = kx::core::parseDateText(runDate);
-        EXPECT_EQ(r.dateText, QDate(d.year(), d.month(), d.daysInMonth()).toString(u"dd.MM.yyyy"_s));
+        EXPECT_EQ(r.dateText,
+                  QDate(d.year(), d.month(), d.daysInMonth()).toString(u"dd.MM.yyyy"_s));
         expectConsistent(c.name);
     }
 }
@@ -356,13 +362,12 @@ TEST_F(MonthVat, EnglishEditionPostsS1WithRateDescriptionsAndTaxesEuPurchasesByT
     const vat::MonthVatRun r = runVat(u"15.3.2009"_s);
     EXPECT_EQ(prompts.shown().front().prompt, u"VAT calculation. Month 3/2009 "_s)
         << messages().join(u"\n--\n"_s).toStdString();
-    EXPECT_EQ(grid(r.rows),
-              (QStringList{u"4000|Output VAT Standard rate 20%|||V91|200,00|"_s,
-                           u"4010|Output VAT Standard rate 5%|||V91|5,00|"_s,
-                           u"5000|Input VAT Standard rate 20%|||V92||40,00"_s,
-                           u"2200|Output VAT Standard rate 5%|||VO1||205,00"_s,
-                           u"2210|Output VAT on EU purchases|||VOE||120,00"_s,
-                           u"2300|Input VAT Standard rate 20%|||VI1|160,00|"_s}));
+    EXPECT_EQ(grid(r.rows), (QStringList{u"4000|Output VAT Standard rate 20%|||V91|200,00|"_s,
+                                         u"4010|Output VAT Standard rate 5%|||V91|5,00|"_s,
+                                         u"5000|Input VAT Standard rate 20%|||V92||40,00"_s,
+                                         u"2200|Output VAT Standard rate 5%|||VO1||205,00"_s,
+                                         u"2210|Output VAT on EU purchases|||VOE||120,00"_s,
+                                         u"2300|Input VAT Standard rate 20%|||VI1|160,00|"_s}));
     EXPECT_EQ(r.outcome, vat::MonthVatRun::Saved);
     EXPECT_EQ(r.voucherType, u"VAT"_s) << messages().join(u"\n--\n"_s).toStdString();
     expectConsistent("english");

@@ -197,8 +197,9 @@ TEST_F(StatementTyping, AStatementWhoseTotalPassesTheRangeOpensWithTheTooLargeMe
 TEST_F(StatementTyping, AStatementReadTwiceIsToldAndNotBookedTwice) {
     run(u"UPDATE Tilit SET Avaussaldo = 100 WHERE Tilinumero = '1910'"_s);
     const auto journal = [&] {
-        return rows(u"SELECT Tosite, Tili, Selite, [Vienti mk] FROM Päiväkirja ORDER BY "
-                    "Tosite, Rivi"_s);
+        return rows(
+            u"SELECT Tosite, Tili, Selite, [Vienti mk] FROM Päiväkirja ORDER BY "
+            "Tosite, Rivi"_s);
     };
     openWindow(false);
     ASSERT_TRUE(openStatement(statement));
@@ -263,11 +264,10 @@ TEST_F(StatementTyping, AStatementReadTwiceIsToldAndNotBookedTwice) {
     w->mKirjaa->trigger();
     EXPECT_EQ(prompts.last().prompt,
               u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 3-4"_s);
-    EXPECT_EQ(journal().mid(4),
-              (QStringList{u"3|6100|PALVELUMAKSU Pankki|12.5"_s,
-                           u"3|1910|PALVELUMAKSU Pankki|-12.5"_s,
-                           u"4|2000|VIITESIIRTO Toinen Oy|-50"_s,
-                           u"4|1910|VIITESIIRTO Toinen Oy|50"_s}));
+    EXPECT_EQ(
+        journal().mid(4),
+        (QStringList{u"3|6100|PALVELUMAKSU Pankki|12.5"_s, u"3|1910|PALVELUMAKSU Pankki|-12.5"_s,
+                     u"4|2000|VIITESIIRTO Toinen Oy|-50"_s, u"4|1910|VIITESIIRTO Toinen Oy|50"_s}));
 }
 
 // A second statement of the same account and day (an intraday file, or two
@@ -397,8 +397,8 @@ TEST_F(StatementTyping, ASecondStatementOfTheDayOpensWhereTheFirstOneClosed) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             QString basic = t00(u"12345600000785"_s, u"240315"_s, u"240315"_s, c.opening);
             basic.replace(23, 3, u"002"_s);  // the day's statement number 2
-            f.write(file({basic, t10(1, u"240315"_s, u"VIITESIIRTO"_s, 5000, u"Toinen Oy"_s,
-                                     u' ', u"240315999999000003"_s)}));
+            f.write(file({basic, t10(1, u"240315"_s, u"VIITESIIRTO"_s, 5000, u"Toinen Oy"_s, u' ',
+                                     u"240315999999000003"_s)}));
         }
         openWindow(false);
         prompts.clear();

@@ -23,11 +23,11 @@ class VatRates : public kx::test::CompanyFolder {
     }
     // One row: voucher, account, code (nullptr = Null), date; percentage 99.
     void row(int voucher, const char* account, const char* code, const QDate& date) {
-        db.execute(u"INSERT INTO Päiväkirja (Tosite, Tili, Tyvikoodi, Päiväys, Veroprosentti) "
-                   "VALUES (?, ?, ?, ?, 99)"_s,
-                   {voucher, QString::fromUtf8(account),
-                    code ? kx::platform::Value(QString::fromUtf8(code)) : kx::platform::Value(),
-                    date});
+        db.execute(
+            u"INSERT INTO Päiväkirja (Tosite, Tili, Tyvikoodi, Päiväys, Veroprosentti) "
+            "VALUES (?, ?, ?, ?, 99)"_s,
+            {voucher, QString::fromUtf8(account),
+             code ? kx::platform::Value(QString::fromUtf8(code)) : kx::platform::Value(), date});
     }
     QStringList rates() {
         return rows(u"SELECT Tosite, Tili, Veroprosentti FROM Päiväkirja ORDER BY [Vienti nro]"_s);
@@ -46,24 +46,50 @@ TEST_F(VatRates, SignedPercentagesByVoucher) {
     row(1, "C", "331", in);
     row(2, "A", "", kStart);
     row(2, "C", "331", kEnd);
-    row(3, "A", "", in);   // 333 zeroes its row inside a VAT voucher
+    row(3, "A", "", in);  // 333 zeroes its row inside a VAT voucher
     row(3, "C", "333", in);
     row(3, "B", "201", in);
-    row(4, "A", "291", in);  // excluded code
+    row(4, "A", "291", in);    // excluded code
     row(4, "A", nullptr, in);  // a Null code reads as the empty one
-    row(4, "N", "", in);  // Null chart rate reads 0
-    row(4, "Z", "", in);  // not in the chart
-    row(5, "A", "", in);  // a VAT row outside the period makes no VAT voucher
+    row(4, "N", "", in);       // Null chart rate reads 0
+    row(4, "Z", "", in);       // not in the chart
+    row(5, "A", "", in);       // a VAT row outside the period makes no VAT voucher
     row(5, "B", "301", QDate(2024, 4, 1));
     row(6, "A", "", QDate(2024, 2, 29));  // outside
-    const QStringList expected{
-        u"1|A|-24"_s, u"1|B|0"_s,  u"1|C|0"_s,  u"2|A|24"_s, u"2|C|10"_s,
-        u"3|A|-24"_s, u"3|C|0"_s,  u"3|B|0"_s,  u"4|A|99"_s, u"4|A|24"_s,
-        u"4|N|0"_s,   u"4|Z|99"_s, u"5|A|24"_s, u"5|B|99"_s, u"6|A|99"_s};
+    const QStringList expected{u"1|A|-24"_s, u"1|B|0"_s,  u"1|C|0"_s,  u"2|A|24"_s, u"2|C|10"_s,
+                               u"3|A|-24"_s, u"3|C|0"_s,  u"3|B|0"_s,  u"4|A|99"_s, u"4|A|24"_s,
+                               u"4|N|0"_s,   u"4|Z|99"_s, u"5|A|24"_s, u"5|B|99"_s, u"6|A|99"_s};
     EXPECT_EQ(bk::AlvTiedotTositteille(db, false, kStart, kEnd), 11);
     EXPECT_EQ(rates(), expected);
     EXPECT_EQ(bk::AlvTiedotTositteille(db, false, kStart, kEnd), 11);
     EXPECT_EQ(rates(), expected);
+}
+
+// A voucher without a VAT row that only moves an amount between taxed
+// accounts (a correction of the account) was read as VAT-inclusive on both,
+// so the report by account moved VAT from one account to the other that no
+// VAT row gave either. Such a voucher holds no VAT; one whose taxed rows
+// are paid from or into an account without a rate stays VAT-inclusive.
+TEST_F(VatRates, AVoucherMovingAnAmountBetweenTaxedAccountsHoldsNoVat) {
+    const QDate in(2024, 3, 15);
+    const struct Row {
+        int voucher;
+        const char* account;
+        int euros;
+    } typed[] = {
+        {7, "A", 200},  {7, "C", -200},                  // moved between two taxed accounts
+        {8, "A", 200},  {8, "A", -150},  {8, "C", -50},  // and spread on three rows
+        {9, "A", 251},  {9, "B", -251},                  // a gross purchase paid from B
+        {10, "A", 200}, {10, "C", -100},                 // moving part: still gross
+    };
+    for (const Row& r : typed)
+        db.execute(
+            u"INSERT INTO Päiväkirja (Tosite, Tili, Tyvikoodi, Päiväys, [Vienti mk]) "
+            "VALUES (?, ?, '', ?, ?)"_s,
+            {r.voucher, QString::fromUtf8(r.account), in, kx::platform::Money::fromUnits(r.euros)});
+    EXPECT_EQ(bk::AlvTiedotTositteille(db, false, kStart, kEnd), 9);
+    EXPECT_EQ(rates(), (QStringList{u"7|A|0"_s, u"7|C|0"_s, u"8|A|0"_s, u"8|A|0"_s, u"8|C|0"_s,
+                                    u"9|A|24"_s, u"9|B|0"_s, u"10|A|24"_s, u"10|C|10"_s}));
 }
 
 TEST_F(VatRates, EnglishCodes) {

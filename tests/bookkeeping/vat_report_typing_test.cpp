@@ -251,8 +251,7 @@ TEST_F(VatReportTyping, ACorrectionBetweenTaxedAccountsMovesNoVat) {
     using kx::test::cellsAfter;
     const QStringList byAccount =
         kx::test::reportRows(db, u"ALV2010.RPT"_s, selection, {}, from, to);
-    EXPECT_EQ(cellsAfter(byAccount, u"4000|Ostot 25,5 %"_s),
-              (QStringList{u"200,00"_s, u"51,00"_s}))
+    EXPECT_EQ(cellsAfter(byAccount, u"4000|Ostot 25,5 %"_s), (QStringList{u"200,00"_s, u"51,00"_s}))
         << byAccount.join(u'\n').toStdString();
     // The correction's rows hold no VAT: 4010 shows none.
     for (const QString& line : byAccount)

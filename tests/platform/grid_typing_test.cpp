@@ -6,6 +6,8 @@
 #include "platform/error.h"
 
 #include <gtest/gtest.h>
+#include <QLabel>
+#include <QLineEdit>
 #include <QToolTip>
 
 using kx::platform::Money;
@@ -238,4 +240,54 @@ TEST(GridTyping, ARefusedKeyInANumberCellIsToldWithWhatTheCellTakes) {
     EXPECT_EQ(
         editor->toolTip(),
         "A number only: digits, the decimal separator , and at most 2 decimals, a minus sign.");
+}
+
+// The refusal was a tooltip that went away with the refused key's own
+// release, so "12a5,00" typed on stood as 125,00 and was stored before
+// anyone saw why. It now stays under the cell, naming the key and what the
+// cell takes in the edition's language, while the typing goes on and a
+// while after the cell is left; the text typed so far stays as it was.
+TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
+    struct Case {
+        bool english;
+        const char* typed;
+        const char* text;  // the cell's text after the typing
+        const char* told;
+    };
+    const Case cases[] = {
+        {false, "12a5,00", "125,00",
+         "Solu ei ota merkkiä \u201da\u201d. Vain numero: numerot, desimaalierotin , ja enintään 2 "
+         "desimaalia, miinusmerkki."},
+        {true, "25x0,00", "250,00",
+         "The cell does not take \u201cx\u201d. A number only: digits, the decimal separator , and "
+         "at most 2 decimals, a minus sign."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kx::platform::setTextLanguage(c.english ? kx::platform::TextLanguage::English
+                                                : kx::platform::TextLanguage::Finnish);
+        TypingGrid g;
+        g.grid.resize(600, 300);
+        g.grid.show();
+        g.grid.setActiveCell(2, 2);
+        type(g.grid, QString::fromUtf8(c.typed));
+        kx::platform::setTextLanguage(kx::platform::TextLanguage::Finnish);
+        ASSERT_TRUE(g.grid.isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(kx::test::keyTarget(g.grid));
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), QString::fromUtf8(c.text));
+        auto* told = g.grid.findChild<QLabel*>(QStringLiteral("kxRefusedKeyHint"));
+        ASSERT_TRUE(told);
+        EXPECT_TRUE(told->isVisible());
+        EXPECT_EQ(told->text(), QString::fromUtf8(c.told));
+        // Right under the cell being typed into.
+        EXPECT_EQ(told->parentWidget(), editor->parentWidget());
+        EXPECT_EQ(told->y(), editor->geometry().bottom() + 1);
+        // Still in sight once the cell is left and its amount stored.
+        key(g.grid, Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(g.grid.isEditing());
+        EXPECT_EQ(g.grid.value(2, 2), QString::fromUtf8(c.text).replace(u',', u'.'));
+        EXPECT_TRUE(told->isVisible());
+    }
 }

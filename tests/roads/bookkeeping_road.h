@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
@@ -81,7 +83,7 @@ class BookkeepingRoad : public Road {
             auto* admin = static_cast<bk::KPitoYhtiot*>(w);
             ASSERT_GE(admin->Spread1->rowCount(), 1);
             click(admin->Spread1->viewport(),
-                            admin->Spread1->visualItemRect(admin->Spread1->item(0, 4)).center());
+                  admin->Spread1->visualItemRect(admin->Spread1->item(0, 4)).center());
             prompts().type(year);
             prompts().type(name);
             prompts().answer(platform::ui::answer::Yes);
@@ -92,7 +94,7 @@ class BookkeepingRoad : public Road {
                     made = r;
             ASSERT_GE(made, 0) << toldSoFar().toStdString();
             click(admin->Spread1->viewport(),
-                            admin->Spread1->visualItemRect(admin->Spread1->item(made, 4)).center());
+                  admin->Spread1->visualItemRect(admin->Spread1->item(made, 4)).center());
             press(Qt::Key_Return);
         });
         choose(menu);
@@ -104,8 +106,8 @@ class BookkeepingRoad : public Road {
     // the window's menu (with the message that tells so, if any); the window
     // stays open.
     template <size_t N>
-    void typeAccounts(const QStringList& menu, const ChartLine (&lines)[N],
-                      const QStringList& save, const QString& saved) {
+    void typeAccounts(const QStringList& menu, const ChartLine (&lines)[N], const QStringList& save,
+                      const QString& saved) {
         choose(menu);
         auto* w = front<bk::Tilinavaus>();
         ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
@@ -158,7 +160,8 @@ class BookkeepingRoad : public Road {
         expectAllWindowsHandled();
         kx::platform::report::PreviewWindow* preview = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<kx::platform::report::PreviewWindow*>(top); p && p->isVisible())
+            if (auto* p = qobject_cast<kx::platform::report::PreviewWindow*>(top);
+                p && p->isVisible())
                 preview = p;
         if (!preview) {
             ADD_FAILURE() << "no preview of " << menu.join(u" / "_s).toStdString() << ": "
@@ -284,6 +287,28 @@ class BookkeepingRoad : public Road {
         EXPECT_EQ(markOf(1), QString());
         clickTool(w, u"uusi"_s);
         EXPECT_NE(w->Text1[1]->text(), voucher);
+    }
+    // An amount typed with a letter slipped among its digits: "before" holds
+    // the letter last, "after" the rest typed on. The cell refuses the
+    // letter, keeps the digits typed so far and tells so under the cell
+    // while the typing goes on and after the cell is left; what it told.
+    static QString typeAmountWithALetter(bk::Kirjaus* w, int col, int row, const QString& before,
+                                         const QString& after) {
+        clickCell(*w->Spread1, col, row);
+        typeText(before);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_NE(editor, nullptr);
+        if (editor) EXPECT_EQ(editor->text(), before.chopped(1));
+        auto* told = w->Spread1->findChild<QLabel*>(u"kxRefusedKeyHint"_s);
+        EXPECT_NE(told, nullptr);
+        if (!told) return {};
+        EXPECT_TRUE(told->isVisible());
+        typeText(after);
+        EXPECT_TRUE(told->isVisible()) << "gone while the typing goes on";
+        kx::test::keepPicture(*w, "road_refused_key.png", w->size());
+        typeText(u"\t"_s);
+        EXPECT_TRUE(told->isVisible()) << "gone as the cell was left";
+        return told->text();
     }
     static QString totals(const bk::Kirjaus* w) {
         return w->txtDebet->text() + u'/' + w->txtKredit->text() + u'/' + w->txtKirjausero->text();

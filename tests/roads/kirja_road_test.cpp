@@ -119,6 +119,21 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
         return vat;
     }
 
+    // The bank account's ledger account typed where the statement window
+    // sends the user, in the register of bank account numbers.
+    void mapBankAccount(Statement& s) {
+        bool mapped = false;
+        onWindow<kx::reg::RegisterWindow>(
+            [](kx::reg::RegisterWindow& r) {
+                typeInto(&r, u"Tilinumero"_s, u"1910\t"_s);
+                typeInto(&r, u"Pankkitilinumero"_s, u"FI21 1234 5600 0007 85\t"_s);
+                r.close();
+            },
+            &mapped);
+        chooseIn(&s, {u"Muokkaa"_s, u"Pankkitilinumerot"_s});
+        EXPECT_TRUE(mapped);
+        activate(s);
+    }
     // The statement window, opened from the voucher window's menu: the file
     // read through its menu and file dialog, the bank account's ledger
     // account typed where the window sends the user, the rows' accounts
@@ -140,17 +155,7 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
                             "'Muokkaa'/'Pankkitilinumerot'"_s))
                     << toldSoFar().toStdString();
                 EXPECT_EQ(s.Spread1->lastDataRow(), 0);
-                bool mapped = false;
-                onWindow<kx::reg::RegisterWindow>(
-                    [](kx::reg::RegisterWindow& r) {
-                        typeInto(&r, u"Tilinumero"_s, u"1910\t"_s);
-                        typeInto(&r, u"Pankkitilinumero"_s, u"FI21 1234 5600 0007 85\t"_s);
-                        r.close();
-                    },
-                    &mapped);
-                chooseIn(&s, {u"Muokkaa"_s, u"Pankkitilinumerot"_s});
-                EXPECT_TRUE(mapped);
-                activate(s);
+                mapBankAccount(s);
                 {
                     auto files = answerFileDialogs(path);
                     prompts().answer(answer::Ok);  // "Luetaan tiliote ajalta: …"
@@ -202,6 +207,46 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
         EXPECT_TRUE(ran) << toldSoFar().toStdString();
     }
 
+    // A statement of one row read in the statement window opened from the
+    // voucher window (the bank account first mapped when map), found
+    // neither booked already nor opening apart from the books, its row's
+    // account typed and the statement posted; the prompts after the read
+    // are cleared, so the posting's message is what is told last.
+    void postOneRowStatement(bk::Kirjaus* w, const QString& path, const QString& account,
+                             bool map) {
+        bool ran = false;
+        onWindow<Statement>(
+            [&](Statement& s) {
+                s.resize(1100, 600);
+                activate(s);
+                if (map) {
+                    {
+                        auto files = answerFileDialogs(path);
+                        chooseIn(&s, {u"Tiedosto"_s, u"Avaa tiliote..."_s});
+                    }
+                    mapBankAccount(s);
+                }
+                prompts().clear();
+                {
+                    auto files = answerFileDialogs(path);
+                    prompts().answer(answer::Ok);  // "Luetaan tiliote ajalta: …"
+                    chooseIn(&s, {u"Tiedosto"_s, u"Avaa tiliote..."_s});
+                }
+                EXPECT_FALSE(toldSoFar().contains(u"jo kirjattu"_s)) << toldSoFar().toStdString();
+                EXPECT_FALSE(toldSoFar().contains(u"ei täsmää"_s)) << toldSoFar().toStdString();
+                activate(s);
+                ASSERT_EQ(s.Spread1->lastDataRow(), 1);
+                kx::test::clickCell(*s.Spread1, Statement::CAccount, 1);
+                typeText(account + u'\t');
+                prompts().clear();
+                chooseIn(&s, {u"Tiedosto"_s, u"Kirjaa tiliote päiväkirjaan"_s});
+                s.close();
+            },
+            &ran);
+        chooseIn(w, {u"Toiminta"_s, u"Kirjaa tositetiliote"_s});
+        EXPECT_TRUE(ran) << toldSoFar().toStdString();
+    }
+
     // An afternoon's statement of 31.1. whose fee has the amount of the fee
     // booked that day but an archive reference of its own: it is no
     // statement read again, and it is booked without a question.
@@ -216,32 +261,9 @@ class KirjaRoad : public kx::test::BookkeepingRoad {
         }
         const QString before =
             one(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s);
-        bool ran = false;
-        onWindow<Statement>(
-            [&](Statement& s) {
-                s.resize(1100, 600);
-                activate(s);
-                prompts().clear();
-                {
-                    auto files = answerFileDialogs(path);
-                    prompts().answer(answer::Ok);  // "Luetaan tiliote ajalta: …"
-                    chooseIn(&s, {u"Tiedosto"_s, u"Avaa tiliote..."_s});
-                }
-                EXPECT_FALSE(toldSoFar().contains(u"jo kirjattu"_s)) << toldSoFar().toStdString();
-                EXPECT_FALSE(toldSoFar().contains(u"ei täsmää"_s)) << toldSoFar().toStdString();
-                activate(s);
-                ASSERT_EQ(s.Spread1->lastDataRow(), 1);
-                kx::test::clickCell(*s.Spread1, Statement::CAccount, 1);
-                typeText(u"7600\t"_s);
-                prompts().clear();
-                chooseIn(&s, {u"Tiedosto"_s, u"Kirjaa tiliote päiväkirjaan"_s});
-                EXPECT_EQ(toldSoFar(),
-                          u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 5"_s);
-                s.close();
-            },
-            &ran);
-        chooseIn(w, {u"Toiminta"_s, u"Kirjaa tositetiliote"_s});
-        EXPECT_TRUE(ran) << toldSoFar().toStdString();
+        postOneRowStatement(w, path, u"7600"_s, false);
+        EXPECT_EQ(toldSoFar(),
+                  u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 5"_s);
         EXPECT_EQ(rows(u"SELECT Tili, Selite, [Vienti mk] FROM Päiväkirja WHERE Tosite = 5 ORDER "
                        "BY Rivi"_s),
                   (QStringList{u"7600|PALVELUMAKSU Pankki|12.50"_s,
@@ -924,6 +946,17 @@ class KirjaVatMonth : public KirjaRoad {
         clickTool(w, u"uusi"_s);
     }
 
+    // A new company of 2026 made in an empty working folder and its voucher
+    // window opened.
+    void startDecember(const QString& workFolder, const QString& company, bk::Kirjaus*& w) {
+        ASSERT_TRUE(start(workFolder));
+        newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, u"2026"_s, company);
+        ASSERT_TRUE(kx::core::TietokantaPolku.contains(u"2026"_s)) << toldSoFar().toStdString();
+        w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+        ASSERT_NE(w, nullptr);
+        prompts().clear();
+    }
+
     // "Omavero, alv-ilmoitus" for December 2026, the company's business ID
     // typed into its box.
     Omavero* openOmavero() {
@@ -997,12 +1030,8 @@ class KirjaVatMonth : public KirjaRoad {
 };
 
 TEST_F(KirjaVatMonth, TheReturnTheReportAndTheVatAccountsGiveOneVatBeforeAndAfterTheSettlement) {
-    ASSERT_TRUE(start(u"KIRJA_alv"_s));
-    newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, u"2026"_s, u"Alvkirja Oy"_s);
-    ASSERT_TRUE(kx::core::TietokantaPolku.contains(u"2026"_s)) << toldSoFar().toStdString();
-    bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
-    ASSERT_NE(w, nullptr);
-    prompts().clear();
+    bk::Kirjaus* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startDecember(u"KIRJA_alv"_s, u"Alvkirja Oy"_s, w));
     ASSERT_NO_FATAL_FAILURE(typeDecember(w));
     EXPECT_EQ(rows(u"SELECT Tyvikoodi, Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite = 7 GROUP BY "
                    "Tyvikoodi ORDER BY Tyvikoodi"_s),
@@ -1071,6 +1100,86 @@ TEST_F(KirjaVatMonth, TheReturnTheReportAndTheVatAccountsGiveOneVatBeforeAndAfte
         if (r.code == u"014") named = r.value == u"2345678-0_KP";
     EXPECT_TRUE(named);
     closeWindow(vat);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a correction voucher, two statements of one day, a letter in an amount ---------
+// December 2026 of a new company: rent of 200,00 on 7000 with its 51,00 of
+// VAT from Ctrl+D, its amount typed with a letter among the digits (the
+// cell refused it without a word, and the row was stored as the digits
+// alone before anyone saw why); a correction moving 200,00 from 7000 to
+// 7100 with no VAT row (the report by account read it as VAT-inclusive and
+// gave 7000 10,36 and 7100 40,64 of VAT of the rent's own 51,00); then two
+// statements of 15.12., the second opening with the first one's closing
+// balance (it was told as not in the books, compared with the balance
+// before the day).
+TEST_F(KirjaVatMonth, ACorrectionMovesNoVatAndTheDaysSecondStatementOpensWhereTheFirstClosed) {
+    bk::Kirjaus* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startDecember(u"KIRJA_oikaisu"_s, u"Oikaisu Oy"_s, w));
+    const QString journal =
+        u"SELECT Tosite, Tili, Tyvikoodi, [Vienti mk] FROM Päiväkirja ORDER BY Tosite, Rivi"_s;
+
+    typeDate(w, u"12.12.2026"_s);
+    kx::test::clickCell(*w->Spread1, bk::VcAccount, 1);
+    typeText(u"7000\t"_s);
+    EXPECT_EQ(typeAmountWithALetter(w, bk::VcDebit, 1, u"20a"_s, u"0,00"_s),
+              u"Solu ei ota merkkiä \u201da\u201d. Vain numero: numerot, desimaalierotin , ja "
+              "enintään 2 desimaalia, miinusmerkki."_s);
+    EXPECT_EQ(rows(journal), QStringList{u"1.00|7000||200.00"_s});
+    kx::test::clickCell(*w->Spread1, bk::VcAccount, 2);
+    press(Qt::Key_D, Qt::ControlModifier);
+    typeRow(w, 3, {u"1910", u"", u"251"});
+    clickTool(w, u"uusi"_s);
+    typeVoucher(w, {u"12.12.2026", {{u"7100", u"200", u""}, {u"7000", u"", u"200"}}});
+    EXPECT_EQ(rows(journal), (QStringList{u"1.00|7000||200.00"_s, u"1.00|1763|307|51.00"_s,
+                                          u"1.00|1910||-251.00"_s, u"2.00|7100||200.00"_s,
+                                          u"2.00|7000||-200.00"_s}))
+        << toldSoFar().toStdString();
+
+    // Each account with the VAT of its own vouchers' VAT rows; the two
+    // reports and the return give one VAT.
+    kx::test::removePdfs(folder());
+    const QString byAccount = reportText({u"Raportit"_s, u"Arvonlisäverolaskelma tileittäin"_s},
+                                         u"1.12.2026"_s, u"31.12.2026"_s);
+    kx::test::expectLinesInOrder(
+        byAccount, {u"Ostot"_s, u"7000 Vuokrat 200,00 51,00"_s, u"Ostot yhteensä 200,00 51,00"_s,
+                    u"Verokauden vähennettävä vero 51,00"_s});
+    EXPECT_FALSE(byAccount.contains(u"7100 Sähkö ja vesi"_s)) << byAccount.toStdString();
+    kx::test::expectLinesInOrder(
+        vatReport(), {u"Ostot"_s, u"25,5 200,00 51,00"_s, u"Ostot yhteensä 200,00 51,00"_s,
+                      u"Verokauden vähennettävä vero 51,00"_s});
+    ASSERT_NO_FATAL_FAILURE(typeProducerId(QString()));
+    Omavero* vat = openOmavero();
+    ASSERT_NE(vat, nullptr) << toldSoFar().toStdString();
+    EXPECT_EQ(fetch(vat).value(u"307"_s), u"51,00"_s);
+    closeWindow(vat);
+    activate(*w);
+
+    // Two statements of 15.12.: the morning's from -251,00 to 194,50, the
+    // afternoon's from there.
+    const QString morning = folder() + u"tiliote_2026_12_15_1.txt"_s;
+    const QString afternoon = folder() + u"tiliote_2026_12_15_2.txt"_s;
+    {
+        QFile f(morning);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tito::file({tito::t00(u"12345600000785"_s, u"261215"_s, u"261215"_s, -25100),
+                            tito::t10(1, u"261215"_s, u"VIITESIIRTO"_s, 44550, u"Asiakas Oy"_s)}));
+        QFile g(afternoon);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        QString basic = tito::t00(u"12345600000785"_s, u"261215"_s, u"261215"_s, 19450);
+        basic.replace(23, 3, u"002"_s);  // the day's statement number 2
+        g.write(tito::file({basic, tito::t10(1, u"261215"_s, u"PALVELUMAKSU"_s, -1250, u"Pankki"_s,
+                                             u' ', u"261215777777000001"_s)}));
+    }
+    postOneRowStatement(w, morning, u"3000"_s, true);
+    EXPECT_TRUE(wasTold(u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 3"_s))
+        << toldSoFar().toStdString();
+    activate(*w);
+    clickTool(w, u"uusi"_s);
+    postOneRowStatement(w, afternoon, u"7600"_s, false);
+    EXPECT_TRUE(wasTold(u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 4"_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tili = '1910'"_s), u"182.00"_s);
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -8,8 +8,8 @@
 #include "core/locale_settings.h"
 #include "dispatch/openers.h"
 #include "platform/db/recordset.h"
-#include "platform/money.h"
 #include "platform/db/workspace.h"
+#include "platform/money.h"
 #include "platform/ui/prompt.h"
 
 #include <QHash>
@@ -73,20 +73,20 @@ int AlvTiedotTositteille(Database& db, bool english, const QDate& start, const Q
     const QString inRange = u"%1 >= ? AND %1 < ?"_s.arg(sqlName(n.date));
 
     QHash<QString, double> rates;
-    for (Recordset rs = db.openRecordset(
-             u"SELECT %1, %2 FROM %3"_s.arg(sqlName(n.account), sqlName(chartVat),
-                                            sqlName(n.chart)),
-             RecordsetType::Snapshot);
+    for (Recordset rs =
+             db.openRecordset(u"SELECT %1, %2 FROM %3"_s.arg(sqlName(n.account), sqlName(chartVat),
+                                                             sqlName(n.chart)),
+                              RecordsetType::Snapshot);
          !rs.eof(); rs.moveNext())
         rates.insert(rs.value(0).toText(), rs.value(1).isNull() ? 0.0 : rs.value(1).toDouble());
 
     const QStringList posting = postingCodes(english);
     QSet<std::int64_t> vatVouchers;
-    for (Recordset rs = db.openRecordset(
-             u"SELECT %1 FROM %2 WHERE %3 IN (%4) AND %5 GROUP BY %1"_s.arg(
-                 sqlName(n.voucher), sqlName(n.journal), sqlName(n.code),
-                 placeholders(posting.size()), inRange),
-             RecordsetType::Snapshot, values(posting) + range);
+    for (Recordset rs =
+             db.openRecordset(u"SELECT %1 FROM %2 WHERE %3 IN (%4) AND %5 GROUP BY %1"_s.arg(
+                                  sqlName(n.voucher), sqlName(n.journal), sqlName(n.code),
+                                  placeholders(posting.size()), inRange),
+                              RecordsetType::Snapshot, values(posting) + range);
          !rs.eof(); rs.moveNext())
         vatVouchers.insert(rs.value(0).toInt());
 
@@ -102,7 +102,11 @@ int AlvTiedotTositteille(Database& db, bool english, const QDate& start, const Q
     // holds no VAT of its own. Read as VAT-inclusive it moved VAT from one
     // account to the other in the report by account, although the VAT rows
     // of the vouchers where the VAT was booked say where it belongs.
-    QHash<std::int64_t, Money> ratedSums;
+    struct Rated {
+        Money sum;
+        bool moves = false;  // some row has an amount
+    };
+    QHash<std::int64_t, Rated> rated;
     QList<std::int64_t> grossRows;  // index into changes, voucher by voucher
     QList<std::int64_t> grossVouchers;
     // A row without a code (Null, as rows written before the row save wrote
@@ -119,18 +123,21 @@ int AlvTiedotTositteille(Database& db, bool english, const QDate& start, const Q
         const std::int64_t voucher = rs.value(1).toInt();
         double value = *rate;
         if (vatVouchers.contains(voucher)) {
-            value = !rs.value(3).isNull() && zeroedCodes().contains(rs.value(3).toText())
-                        ? 0.0
-                        : -*rate;
+            value = !rs.value(3).isNull() && zeroedCodes().contains(rs.value(3).toText()) ? 0.0
+                                                                                          : -*rate;
         } else if (value != 0.0) {
-            ratedSums[voucher] += rs.value(4).isNull() ? Money() : rs.value(4).toMoney();
+            const Money amount = rs.value(4).isNull() ? Money() : rs.value(4).toMoney();
+            Rated& r = rated[voucher];
+            r.sum += amount;
+            r.moves = r.moves || !amount.isZero();
             grossRows << changes.size();
             grossVouchers << voucher;
         }
         changes.append({rs.value(0), value});
     }
     for (qsizetype i = 0; i < grossRows.size(); ++i)
-        if (ratedSums.value(grossVouchers[i]) == Money()) changes[grossRows[i]].rate = 0.0;
+        if (const Rated r = rated.value(grossVouchers[i]); r.moves && r.sum.isZero())
+            changes[grossRows[i]].rate = 0.0;
 
     platform::db::Transaction transaction;
     const QString write = u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(

@@ -7,10 +7,10 @@
 #include "core/context.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
-#include "core/ini_settings.h"
-#include "core/placement.h"
 #include "core/files.h"
+#include "core/ini_settings.h"
 #include "core/locale_settings.h"
+#include "core/placement.h"
 #include "core/settings_texts.h"
 #include "core/text.h"
 #include "platform/db/recordset.h"
@@ -47,7 +47,8 @@ using platform::grid::Block;
 namespace {
 const QString kCaption = u"Tositetiliotteen kirjaus"_s;
 // Widths as the grid is built; 0 is a hidden column.
-constexpr double kWidths[Kirjaus_tiliote::kCols] = {0, 10, 0, 0, 6, 17, 20.12, 0, 0, 0, 0, 10, 10, 0};
+constexpr double kWidths[Kirjaus_tiliote::kCols] = {0, 10, 0, 0, 6,  17, 20.12,
+                                                    0, 0,  0, 0, 10, 10, 0};
 
 int say(const QString& text, int buttons = style::Information) {
     return platform::ui::MsgBox(text, buttons, kCaption);
@@ -73,10 +74,10 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
     mTarkista = file->addAction(u"&Tarkista viennit"_s, this, [this] {
         if (TarkistaViennit()) say(u"Viennit tarkistettu. Virheitä ei havaittu."_s);
     });
-    mKirjaa = file->addAction(u"&Kirjaa tiliote päiväkirjaan"_s, this,
-                              &Kirjaus_tiliote::KirjaaTiliote);
-    mTallenna = file->addAction(u"T&allenna tiliote jatkokäsittelyä varten"_s, this,
-                                [this] { keep(0); });
+    mKirjaa =
+        file->addAction(u"&Kirjaa tiliote päiväkirjaan"_s, this, &Kirjaus_tiliote::KirjaaTiliote);
+    mTallenna =
+        file->addAction(u"T&allenna tiliote jatkokäsittelyä varten"_s, this, [this] { keep(0); });
     file->addSeparator();
     file->addAction(u"Tul&osta"_s);
     file->addAction(u"&Esikatsele"_s);
@@ -84,8 +85,8 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
     file->addAction(u"&Sulje"_s, this, &QDialog::close);
 
     QMenu* edit = bar->addMenu(u"&Muokkaa"_s);
-    mTilinumerot = edit->addAction(u"&Pankkitilinumerot"_s, this,
-                                   &Kirjaus_tiliote::mTilinumerot_Click);
+    mTilinumerot =
+        edit->addAction(u"&Pankkitilinumerot"_s, this, &Kirjaus_tiliote::mTilinumerot_Click);
     edit->addSeparator();
     edit->addAction(u"&Valitse kaikki"_s, this, [this] { Spread1->selectAll(); });
     QAction* copy = edit->addAction(u"&Kopioi"_s, this, [this] {
@@ -104,8 +105,7 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
     mTyhjenna = edit->addAction(u"&Tyhjennä"_s, this, &Kirjaus_tiliote::mTyhjenna_Click);
 
     QMenu* view = bar->addMenu(u"&Näytä"_s);
-    const char16_t* columnItems[] = {u"Kustannuspaikka", u"Kustannuslaji", u"Projekti",
-                                     u"Tilitys"};
+    const char16_t* columnItems[] = {u"Kustannuspaikka", u"Kustannuslaji", u"Projekti", u"Tilitys"};
     for (int i = 0; i < 4; ++i) {
         mSarakkeet[i] = view->addAction(QString::fromUtf16(columnItems[i]), this,
                                         [this, i] { toggleColumn(i); });
@@ -115,14 +115,16 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
     mSarPalauta = view->addAction(u"Palauta alkuperäinen sarakeasettelu"_s, this,
                                   &Kirjaus_tiliote::restoreColumnLayout);
     view->addSeparator();
-    MnuShowAllAccounts = view->addAction(u"Näytä kaikki tilit"_s, this,
-                                         &Kirjaus_tiliote::TilitHakulistaan);
+    MnuShowAllAccounts =
+        view->addAction(u"Näytä kaikki tilit"_s, this, &Kirjaus_tiliote::TilitHakulistaan);
     MnuShowAllAccounts->setCheckable(true);
     QMenu* help = bar->addMenu(u"Ohje"_s);
     // The manual of the current program kind, as the main window's help gives it.
-    help->addAction(u"Ohje"_s, this, [] {
-            if (auto* main = shell::MDIForm1::instance()) main->HelpMnu_Click(0);
-        })->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addAction(u"Ohje"_s, this,
+                    [] {
+                        if (auto* main = shell::MDIForm1::instance()) main->HelpMnu_Click(0);
+                    })
+        ->setShortcut(QKeySequence(Qt::Key_F1));
 
     Toolbar1 = new QToolBar(this);
     const struct {
@@ -179,9 +181,10 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
     Spread1 = new platform::grid::SpreadGrid(this);
     Spread1->setColumnCount(kCols);
     Spread1->setRowCount(500);
-    const char16_t* headers[] = {u"Vienti nro", u"Päiväys", u"Tosite", u"Tositelaji", u"Tili",
-                                 u"Tilin nimi", u"Selite", u"Kust.paikka", u"Kust.laji",
-                                 u"Projekti", u"Tilitys", u"Debet e", u"Kredit e", u"Selite2"};
+    const char16_t* headers[] = {u"Vienti nro", u"Päiväys",    u"Tosite",  u"Tositelaji",
+                                 u"Tili",       u"Tilin nimi", u"Selite",  u"Kust.paikka",
+                                 u"Kust.laji",  u"Projekti",   u"Tilitys", u"Debet e",
+                                 u"Kredit e",   u"Selite2"};
     for (int c = 1; c <= kCols; ++c) {
         Spread1->setText(c, 0, QString::fromUtf16(headers[c - 1]));
         Spread1->setColumnWidthChars(c, kWidths[c - 1]);
@@ -230,9 +233,11 @@ void Kirjaus_tiliote::readAccountingYear() {
     } catch (const platform::Error&) {
         return;
     }
-    const auto shown = [](const QDate& d) { return d.isValid() ? d.toString(u"d.M.yyyy"_s) : u"0"_s; };
-    const QString message = u"Tarkista tilivuoden alku- ja päättymispäivät: "_s + shown(from) +
-                            u" - "_s + shown(to);
+    const auto shown = [](const QDate& d) {
+        return d.isValid() ? d.toString(u"d.M.yyyy"_s) : u"0"_s;
+    };
+    const QString message =
+        u"Tarkista tilivuoden alku- ja päättymispäivät: "_s + shown(from) + u" - "_s + shown(to);
     if (!from.isValid() || !to.isValid()) {
         say(message);
         return;
@@ -253,8 +258,17 @@ void Kirjaus_tiliote::showRows(const QList<StatementRow>& rows) {
     Spread1->setRowCount(std::max(500, static_cast<int>(rows.size()) + 1));
     for (int i = 0; i < rows.size(); ++i) {
         const StatementRow& r = rows.at(i);
-        const QString cells[] = {QString(), r.date, r.voucher, r.type, r.account, r.accountName,
-                                 r.description, r.costCentre, r.costType, r.project, r.code,
+        const QString cells[] = {QString(),
+                                 r.date,
+                                 r.voucher,
+                                 r.type,
+                                 r.account,
+                                 r.accountName,
+                                 r.description,
+                                 r.costCentre,
+                                 r.costType,
+                                 r.project,
+                                 r.code,
                                  r.amount > Money() ? r.amount.format(locale, 2) : QString(),
                                  r.amount < Money() ? (-r.amount).format(locale, 2) : QString(),
                                  r.archiveRef};

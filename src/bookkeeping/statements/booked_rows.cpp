@@ -58,8 +58,8 @@ QString shownAmount(const StatementRow& row) {
 }
 
 QString rowLine(const StatementRow& row) {
-    QString line = row.date.trimmed() + u"  "_s + shownAmount(row) + u"  "_s +
-                   row.description.trimmed();
+    QString line =
+        row.date.trimmed() + u"  "_s + shownAmount(row) + u"  "_s + row.description.trimmed();
     if (!row.archiveRef.isEmpty()) line += u"  ("_s + row.archiveRef + u')';
     return line;
 }
@@ -159,11 +159,10 @@ QList<StatementRow> rowsToBook(const QList<StatementRow>& rows, const QString& c
     QList<StatementRow> out;
     for (const StatementRow& row : rows) {
         if (row.bookedVoucher > 0 &&
-            platform::ui::MsgBox(u"Tapahtuma on jo kirjattu tositteeksi "_s +
-                                     QString::number(row.bookedVoucher) + u":\n\n"_s +
-                                     rowLine(row) + u"\n\nKirjataanko se uudelleen?"_s,
-                                 style::YesNo | style::Question | style::DefaultButton2,
-                                 caption) != answer::Yes)
+            platform::ui::MsgBox(
+                u"Tapahtuma on jo kirjattu tositteeksi "_s + QString::number(row.bookedVoucher) +
+                    u":\n\n"_s + rowLine(row) + u"\n\nKirjataanko se uudelleen?"_s,
+                style::YesNo | style::Question | style::DefaultButton2, caption) != answer::Yes)
             continue;
         out << row;
     }
@@ -173,9 +172,9 @@ QList<StatementRow> rowsToBook(const QList<StatementRow>& rows, const QString& c
 Money bookBalanceBefore(db::Database& database, const QString& ledgerAccount, const QDate& day) {
     Money balance;
     {
-        Recordset rs = database.openRecordset(
-            u"SELECT Avaussaldo FROM Tilit WHERE Tilinumero = ?"_s, RecordsetType::Snapshot,
-            {ledgerAccount});
+        Recordset rs =
+            database.openRecordset(u"SELECT Avaussaldo FROM Tilit WHERE Tilinumero = ?"_s,
+                                   RecordsetType::Snapshot, {ledgerAccount});
         if (!rs.eof()) balance = rs.money(0);
     }
     for (Recordset rs = database.openRecordset(

@@ -8,10 +8,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace kx::platform::grid {
 
@@ -98,6 +102,55 @@ QString numberCellHint(const CellFormat& format, NumberChars chars) {
     return hint + u'.';
 }
 
+const char* const kRefusalName = "kxRefusedKeyHint";
+const char* const kRefusalShownProperty = "kxRefusalShown";
+// How long the refusal stays after the cell's edit ends.
+constexpr int kRefusalAfterEditMs = 6000;
+
+// The refusal shown under the cell, where the typing goes on, for as long
+// as the cell is edited and a while after: a tooltip went away with the
+// refused key's own release, so an amount typed on ("12a5,00") was stored
+// as 125,00 before anyone could read why.
+void showRefusal(QLineEdit* editor, const QString& text) {
+    QWidget* area = editor->parentWidget();
+    if (!area) return;
+    auto* label = area->findChild<QLabel*>(QLatin1String(kRefusalName), Qt::FindDirectChildrenOnly);
+    if (!label) {
+        label = new QLabel(area);
+        label->setObjectName(QLatin1String(kRefusalName));
+        label->setPalette(QToolTip::palette());
+        label->setAutoFillBackground(true);
+        label->setFrameShape(QFrame::Box);
+        label->setMargin(2);
+        label->setWordWrap(true);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* timer = new QTimer(label);
+        timer->setObjectName(QLatin1String(kRefusalName));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, label, &QWidget::hide);
+    }
+    if (auto* timer = label->findChild<QTimer*>(QLatin1String(kRefusalName))) {
+        timer->stop();
+        if (!editor->property(kRefusalShownProperty).toBool()) {
+            editor->setProperty(kRefusalShownProperty, true);
+            QObject::connect(editor, &QObject::destroyed, timer,
+                             [timer] { timer->start(kRefusalAfterEditMs); });
+        }
+    }
+    label->setText(text);
+    label->setMaximumWidth(std::max(area->width(), 1));
+    label->adjustSize();
+    const QRect cell = editor->geometry();
+    QPoint at(cell.left(), cell.bottom() + 1);
+    if (at.y() + label->height() > area->height() && cell.top() >= label->height())
+        at.setY(cell.top() - label->height());
+    at.setX(std::clamp(at.x(), 0, std::max(0, area->width() - label->width())));
+    label->move(at);
+    label->show();
+    label->raise();
+}
+
 // A key the cell refuses is told at once, in the cell's own hint shown
 // beside it: a letter typed among the digits ("82O,00") used to vanish
 // without a word, and the amount stood as another one. (The status line
@@ -106,19 +159,27 @@ class NumberValidator : public QValidator {
   public:
     NumberValidator(CellFormat format, NumberChars chars, QLineEdit* editor)
         : QValidator(editor), format_(std::move(format)), chars_(chars), editor_(editor) {}
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& position) const override {
         if (!numberTypingAllowed(input, format_, chars_)) {
-            tellRefused();
+            tellRefused(position > 0 && position <= input.size() ? input.at(position - 1)
+                                                                 : QChar());
             return Invalid;
         }
         return readNumber(input, format_, chars_) ? Acceptable : Intermediate;
     }
 
   private:
-    void tellRefused() const {
+    void tellRefused(QChar key) const {
         const QString hint = numberCellHint(format_, chars_);
         editor_->setToolTip(hint);
         QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height())), hint, editor_);
+        QString said = hint;
+        if (key.isPrint() && !key.isSpace())
+            said = (englishTexts() ? QStringLiteral("The cell does not take \u201c%1\u201d. ")
+                                   : QStringLiteral("Solu ei ota merkkiä \u201d%1\u201d. "))
+                       .arg(key) +
+                   hint;
+        showRefusal(editor_, said);
     }
 
     CellFormat format_;
