@@ -377,7 +377,21 @@ TEST_F(BookkVatMonth, TheReportAndTheVatAccountsGiveOneVatBeforeAndAfterTheSettl
         {u"10/12/2026", {{u"4100", u"2000", u""}, {u"2871", u"", u"2000"}}},
         {u"12/12/2026", {{u"1100", u"1000", u""}, {u"1763", u"255", u""}, {u"1910", u"", u"1255"}}},
     };
-    for (const Voucher& v : december) typeVoucher(w, v);
+    // The first sale's amount typed with a letter among its digits: refused
+    // and told under the cell in English before the row is stored (the
+    // letter used to go without a word, "25x0.00" standing as 250.00).
+    typeDate(w, QString::fromUtf16(december[0].date));
+    kx::test::clickCell(*w->Spread1, bk::VcAccount, 1);
+    kx::test::typeText(u"1910\t"_s);
+    EXPECT_EQ(typeAmountWithALetter(w, bk::VcDebit, 1, u"25x"_s, u"10.00"_s),
+              u"The cell does not take \u201cx\u201d. A number only: digits, the decimal "
+              "separator . and at most 2 decimals, a minus sign."_s);
+    EXPECT_EQ(one(u"SELECT account, debit_credit FROM journal"_s), u"1910|2510.00"_s);
+    typeRow(w, 2, december[0].lines[1]);
+    typeRow(w, 3, december[0].lines[2]);
+    clickTool(w, u"uusi"_s);
+    for (const Voucher& v : december)
+        if (&v != &december[0]) typeVoucher(w, v);
     EXPECT_EQ(toldSoFar(), QString());
     prompts().answer(answer::Ok);   // "VAT calculation. Month 12/2026"
     prompts().answer(answer::Yes);  // "VAT is already calculated and posted. …"
@@ -408,6 +422,30 @@ TEST_F(BookkVatMonth, TheReportAndTheVatAccountsGiveOneVatBeforeAndAfterTheSettl
                    "row"_s),
               (QStringList{u"2939||765.00"_s, u"2941||510.00"_s, u"1763||-867.00"_s,
                            u"2940||-408.00"_s}));
+    const QString stored =
+        u"SELECT receipt, row, account, vatcode, vatrate, debit_credit FROM journal ORDER BY "
+        "receipt, row"_s;
+    const QStringList typedRows = rows(stored);
+    closeFront();
+    EXPECT_EQ(vatReport(), report);
+    // The report's preparation gives the settlement's row on the VAT
+    // settlement account, which has no VAT rate, no rate of its own: its
+    // empty rate used to be stored as 0.0.
+    const QStringList reported = rows(stored);
+    ASSERT_EQ(reported.size(), typedRows.size());
+    EXPECT_EQ(reported.last(), u"7.00|4.00|2940||-|-408.00"_s);
+    EXPECT_EQ(reported.last(), typedRows.last());
+    // Run again, the month's VAT finds it posted and posts nothing: the
+    // stored entries stay as they were.
+    w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    prompts().answer(answer::Ok);   // "VAT calculation. Month 12/2026"
+    prompts().answer(answer::Yes);  // "VAT is already calculated and posted. …"
+    chooseIn(w, {u"Tools"_s, u"Calculate and post VAT of this month"_s});
+    EXPECT_TRUE(wasTold(u"VAT is already calculated and posted."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(stored), reported) << toldSoFar().toStdString();
+    prompts().clear();
     closeFront();
     EXPECT_EQ(vatReport(), report);
 

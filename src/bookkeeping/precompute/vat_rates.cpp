@@ -94,6 +94,7 @@ int AlvTiedotTositteille(Database& db, bool english, const QDate& start, const Q
     struct Change {
         Value id;
         double rate;
+        Value stored;  // the row's rate before
     };
     QList<Change> changes;
     // What the rows on accounts with a rate add up to in each voucher without
@@ -113,9 +114,10 @@ int AlvTiedotTositteille(Database& db, bool english, const QDate& start, const Q
     // the code's trimmed text) reads as one with the empty code: it is no
     // month-end VAT posting and its VAT belongs in the reports.
     for (Recordset rs = db.openRecordset(
-             u"SELECT %1, %2, %3, %4, %5 FROM %6 WHERE (%4 IS NULL OR %4 NOT IN (%7)) AND %8"_s.arg(
-                 sqlName(n.rowId), sqlName(n.voucher), sqlName(n.jAccount), sqlName(n.code),
-                 sqlName(n.amount), sqlName(n.journal), placeholders(excluded.size()), inRange),
+             u"SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE (%4 IS NULL OR %4 NOT IN (%8)) AND %9"_s
+                 .arg(sqlName(n.rowId), sqlName(n.voucher), sqlName(n.jAccount), sqlName(n.code),
+                      sqlName(n.amount), sqlName(rowVat), sqlName(n.journal),
+                      placeholders(excluded.size()), inRange),
              RecordsetType::Snapshot, values(excluded) + range);
          !rs.eof(); rs.moveNext()) {
         const auto rate = rates.constFind(rs.value(2).toText());
@@ -133,7 +135,7 @@ int AlvTiedotTositteille(Database& db, bool english, const QDate& start, const Q
             grossRows << changes.size();
             grossVouchers << voucher;
         }
-        changes.append({rs.value(0), value});
+        changes.append({rs.value(0), value, rs.value(5)});
     }
     for (qsizetype i = 0; i < grossRows.size(); ++i)
         if (const Rated r = rated.value(grossVouchers[i]); r.moves && r.sum.isZero())
@@ -142,7 +144,15 @@ int AlvTiedotTositteille(Database& db, bool english, const QDate& start, const Q
     platform::db::Transaction transaction;
     const QString write = u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(
         sqlName(n.journal), sqlName(rowVat), sqlName(n.rowId));
-    for (const Change& c : changes) db.execute(write, {c.rate, c.id});
+    // Only a rate that reads otherwise is written: an empty rate reads as 0,
+    // so a row of an account without VAT (a settlement's row on the VAT
+    // payable account) keeps its empty rate, and a run leaves the rows it
+    // changes nothing on as they were stored.
+    for (const Change& c : changes) {
+        const double before = c.stored.isNull() ? 0.0 : c.stored.toDouble();
+        if (before == c.rate) continue;
+        db.execute(write, {c.rate, c.id});
+    }
     transaction.commit();
     return static_cast<int>(changes.size());
 }

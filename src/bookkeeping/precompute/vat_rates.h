@@ -13,7 +13,12 @@
 namespace kx::bookkeeping {
 
 // Rewrites the percentages of the rows dated start..end (both days
-// included, any time of day) in one transaction; returns the rows written.
+// included, any time of day) in one transaction, writing only a row whose
+// percentage reads otherwise (an empty one reads as 0); returns the rows
+// given a percentage, written or already holding it. A voucher without a
+// VAT posting row whose rows on accounts with a percentage add up to
+// nothing (an amount moved between taxed accounts) holds no VAT: its rows
+// get 0.
 int AlvTiedotTositteille(platform::db::Database& db, bool english, const QDate& start,
                          const QDate& end);
 
