@@ -24,8 +24,8 @@ namespace {
 
 class ReportRows : public kx::test::ChartCompany {
   protected:
-    QStringList rowsOf(const QString& file, const QString& selection,
-                       QStringList values = {}, const QString& folder = u"Kirjanpito"_s) {
+    QStringList rowsOf(const QString& file, const QString& selection, QStringList values = {},
+                       const QString& folder = u"Kirjanpito"_s) {
         return kx::test::reportRows(db, file, selection, values, from, to, folder);
     }
     static QString n(const char* amount) { return kx::test::finnishAmount(amount); }
@@ -33,8 +33,9 @@ class ReportRows : public kx::test::ChartCompany {
         return kx::test::cellsAfter(rows, label);
     }
     // The road's selection: the period, widened with the marker rows.
-    const QString period = u"({Päiväkirja.Päiväys} >= Date(2026,1,1) and {Päiväkirja.Päiväys} "
-                           "<= Date(2026,2,28)) or ({Päiväkirja.Tosite} = -1)"_s;
+    const QString period =
+        u"({Päiväkirja.Päiväys} >= Date(2026,1,1) and {Päiväkirja.Päiväys} "
+        "<= Date(2026,2,28)) or ({Päiväkirja.Tosite} = -1)"_s;
     const QDate from{2026, 1, 1}, to{2026, 2, 28};
 };
 
@@ -90,6 +91,13 @@ TEST_F(PeriodReports, TheTrialBalanceAndTheLedgerAgree) {
     // The bank from its opening balance through its entries to the end.
     EXPECT_EQ(after(ledger, u"1910|Pankkitili|Alkusaldo"_s), QStringList{n("8 000,00")});
     EXPECT_EQ(after(ledger, u"27.2.2026|12|Palkat helmikuu"_s).value(2), n("6 097,10"));
+    // The result account's totals add up to its balance through the line
+    // of the period's result.
+    const qsizetype result = ledger.indexOf(u"2370|Tilikauden voitto|Alkusaldo|0,00"_s);
+    ASSERT_GE(result, 0) << ledger.join(u'\n').toStdString();
+    EXPECT_EQ(ledger.mid(result + 1, 2),
+              (QStringList{u"Tulostilien tulos kaudelta||907,50|-907,50"_s,
+                           u"Yhteensä ja loppusaldo|0,00|907,50|-907,50"_s}));
 }
 
 TEST_F(PeriodReports, TheComparisonWithThePreviousPeriodTotalsEachAccountOnce) {
@@ -113,9 +121,9 @@ TEST_F(PeriodReports, TheComparisonWithThePreviousPeriodTotalsEachAccountOnce) {
 TEST_F(PeriodReports, TheVatReportsCountEachEntryOnce) {
     for (const QString& file : {u"ALV1.RPT"_s, u"ALV2010.RPT"_s}) {
         SCOPED_TRACE(file.toStdString());
-        const QStringList vat =
-            rowsOf(file, u"{Päiväkirja.Päiväys} >= Date(2026,1,1) and "
-                         "{Päiväkirja.Päiväys} <= Date(2026,2,28)"_s);
+        const QStringList vat = rowsOf(file,
+                                       u"{Päiväkirja.Päiväys} >= Date(2026,1,1) and "
+                                       "{Päiväkirja.Päiväys} <= Date(2026,2,28)"_s);
         // Sales of 9 000.00 net with their VAT on VAT rows; purchases likewise;
         // the VAT payment onto the VAT account is no purchase.
         EXPECT_EQ(after(vat, u"Myynti yhteensä"_s), (QStringList{n("9 000,00"), n("2 295,00")}));
@@ -156,7 +164,8 @@ class EnglishReports : public ReportRows {
             "INSERT INTO maingroup (MainGroup, MainGroupName) VALUES ('2', 'Liabilities');\n"
             "INSERT INTO maingroup (MainGroup, MainGroupName) VALUES ('3', 'Profit and loss');\n"
             "INSERT INTO departments (dep_no, name) VALUES ('D1', 'Shop');\n"
-            "INSERT INTO depaccounts (id, department, account, budget) VALUES (1, 'D1', '3000', 6000);\n"
+            "INSERT INTO depaccounts (id, department, account, budget) VALUES (1, 'D1', '3000', "
+            "6000);\n"
             "INSERT INTO depaccounts (id, department, account, budget) VALUES (2, 'D1', '4000', -1200)"_s);
         struct Account {
             const char *account, *name, *kind, *group, *usage, *code;
@@ -170,11 +179,12 @@ class EnglishReports : public ReportRows {
                                  {"3000", "Sales", "2", "3", "0", "", 0, 24},
                                  {"4000", "Purchases", "2", "3", "0", "", 0, 24}};
         for (const Account& a : chart)
-            db.execute(u"INSERT INTO accounts (account, accountname, balance_or_pl, maingroup, "
-                       "usagecode, accountcode, openingbalance, vatrate, PreviousPeriod) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
-                       {a.account, a.name, a.kind, a.group, a.usage, a.code,
-                        kx::platform::Money::fromUnits(a.opening), a.rate});
+            db.execute(
+                u"INSERT INTO accounts (account, accountname, balance_or_pl, maingroup, "
+                "usagecode, accountcode, openingbalance, vatrate, PreviousPeriod) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
+                {a.account, a.name, a.kind, a.group, a.usage, a.code,
+                 kx::platform::Money::fromUnits(a.opening), a.rate});
         struct Entry {
             int receipt, row;
             QDate date;
@@ -182,18 +192,19 @@ class EnglishReports : public ReportRows {
             int amount;
         };
         const Entry entries[] = {
-            {1, 1, {2026, 1, 10}, "1910", "", "", 1240},    // a sale with its VAT row
+            {1, 1, {2026, 1, 10}, "1910", "", "", 1240},  // a sale with its VAT row
             {1, 2, {2026, 1, 10}, "3000", "D1", "", -1000},
             {1, 3, {2026, 1, 10}, "2939", "", "VO1", -240},
-            {2, 1, {2026, 2, 5}, "4000", "D1", "", 310},    // a purchase, VAT inside
+            {2, 1, {2026, 2, 5}, "4000", "D1", "", 310},  // a purchase, VAT inside
             {2, 2, {2026, 2, 5}, "1910", "", "", -310},
             {3, 1, {2026, 3, 15}, "3000", "D1", "", -500},  // after the period
             {3, 2, {2026, 3, 15}, "1910", "", "", 500}};
         for (const Entry& e : entries)
-            db.execute(u"INSERT INTO journal (receipt, row, transactiondate, account, description, "
-                       "department, vatcode, debit_credit) VALUES (?, ?, ?, ?, 'Entry', ?, ?, ?)"_s,
-                       {e.receipt, e.row, e.date, e.account, e.department, e.code,
-                        kx::platform::Money::fromUnits(e.amount)});
+            db.execute(
+                u"INSERT INTO journal (receipt, row, transactiondate, account, description, "
+                "department, vatcode, debit_credit) VALUES (?, ?, ?, ?, 'Entry', ?, ?, ?)"_s,
+                {e.receipt, e.row, e.date, e.account, e.department, e.code,
+                 kx::platform::Money::fromUnits(e.amount)});
         ASSERT_TRUE(bk::KaudenLaskenta(db, true, from, to, {}).done);
         bk::AlvTiedotTositteille(db, true, from, to);
         bk::LaskeKustannuspaikat(db, true, from, to);
@@ -204,29 +215,50 @@ class EnglishReports : public ReportRows {
         return rowsOf(file, english_period, values, u"Bookkeeping"_s);
     }
     // The road's selection: the period, widened with every account.
-    const QString english_period = u"({journal.transactiondate} >= Date(2026,1,1) and "
-                                   "{journal.transactiondate} <= Date(2026,2,28)) or "
-                                   "({accounts.account} > '')"_s;
+    const QString english_period =
+        u"({journal.transactiondate} >= Date(2026,1,1) and "
+        "{journal.transactiondate} <= Date(2026,2,28)) or "
+        "({accounts.account} > '')"_s;
 };
 
 TEST_F(EnglishReports, TheBalancesAndTheLedgerOfThePeriod) {
     const QStringList trial = english(u"Balance_And_PL1.RPT"_s, u"Trial balance"_s);
-    EXPECT_EQ(after(trial, u"Assets total"_s), (QStringList{n("1 000,00"), n("930,00"), n("1 930,00")}));
+    EXPECT_EQ(after(trial, u"Assets total"_s),
+              (QStringList{n("1 000,00"), n("930,00"), n("1 930,00")}));
     EXPECT_EQ(after(trial, u"Liabilities total"_s),
               (QStringList{n("-1 000,00"), n("-930,00"), n("-1 930,00")}));
-    EXPECT_EQ(after(trial, u"Profit and loss total"_s), (QStringList{n("0,00"), n("-690,00"), n("-690,00")}));
-    const QStringList shortList = english(u"Balance_And_PL1.RPT"_s, u"Balance sheet and P&L statement"_s);
+    EXPECT_EQ(after(trial, u"Profit and loss total"_s),
+              (QStringList{n("0,00"), n("-690,00"), n("-690,00")}));
+    const QStringList shortList =
+        english(u"Balance_And_PL1.RPT"_s, u"Balance sheet and P&L statement"_s);
     EXPECT_EQ(shortList.size() + 0, trial.size());  // every account has a balance here
 
     const QStringList ledger = english(u"NominalLedger1.rpt"_s, u"Nominal ledger"_s);
     EXPECT_EQ(after(ledger, u"1910|Bank|Opening balance"_s), QStringList{n("1 000,00")});
-    EXPECT_EQ(after(ledger, u"Nominal ledger total"_s), (QStringList{n("1 550,00"), n("1 550,00")}));
+    EXPECT_EQ(after(ledger, u"Nominal ledger total"_s),
+              (QStringList{n("1 550,00"), n("1 550,00")}));
     EXPECT_FALSE(ledger.join(u'\n').contains(u"15.3.2026"_s));  // after the period
+    // The result account's block showed no entries and totals of 0,00 above
+    // a closing balance of -690,00: the period's result now shows as its
+    // line, and the totals add up to the balance; the ledger's total stays
+    // the journal's.
+    const qsizetype result = ledger.indexOf(u"2370|Result|Opening balance|0,00"_s);
+    ASSERT_GE(result, 0) << ledger.join(u'\n').toStdString();
+    EXPECT_EQ(ledger.mid(result + 1, 2),
+              (QStringList{u"Result of the P&L accounts for the period||690,00|-690,00"_s,
+                           u"Total and closing balance|0,00|690,00|-690,00"_s}));
+    // Another account without entries shows none.
+    const qsizetype retained =
+        ledger.indexOf(u"2250|Retained earnings|Opening balance|"_s + n("-1 000,00"));
+    ASSERT_GE(retained, 0);
+    EXPECT_EQ(ledger.value(retained + 1),
+              u"Total and closing balance|0,00|0,00|"_s + n("-1 000,00"));
 
     const QStringList twoYears =
         english(u"Balance_And_PL6.RPT"_s, u"Balance sheet and P&L - Two years - Summary"_s);
     EXPECT_EQ(twoYears.size(), 3);  // the three main groups' totals only
-    EXPECT_EQ(after(twoYears, u"Assets total"_s), (QStringList{n("1 930,00"), n("0,00"), n("1 930,00")}));
+    EXPECT_EQ(after(twoYears, u"Assets total"_s),
+              (QStringList{n("1 930,00"), n("0,00"), n("1 930,00")}));
 }
 
 TEST_F(EnglishReports, VatDepartmentsAndBudget) {
@@ -265,7 +297,8 @@ TEST_F(EnglishReports, TheDepartmentStatementPrintsTheChosenDepartmentOnly) {
         "INSERT INTO depaccounts (id, department, account, budget) VALUES (99, 'D2', '4000', -50)"_s);
     db.execute(u"UPDATE journal SET department = 'D2' WHERE receipt = 2"_s);
     bk::LaskeKustannuspaikat(db, true, from, to);
-    const QString menu = kx::core::readTextFile(kx::test::dataPath(u"builtin/menus/bookkeeping/Menu1.txt"_s));
+    const QString menu =
+        kx::core::readTextFile(kx::test::dataPath(u"builtin/menus/bookkeeping/Menu1.txt"_s));
     static const QRegularExpression item(
         u"^(PL Statement by Department[^\\r\\n]*)\\r?\\n(?:[ \\t]+[^\\r\\n]*\\r?\\n)*?"
         "[ \\t]+SelectString=(\\w+\\.\\w+) ALIAS=Department"_s,
@@ -281,9 +314,9 @@ TEST_F(EnglishReports, TheDepartmentStatementPrintsTheChosenDepartmentOnly) {
                    {u"Report name="_s + report::formulaText(hit.captured(1))}, u"Bookkeeping"_s);
         EXPECT_EQ(after(office, u"Department D2 result"_s).value(0), n("-310,00"));
         EXPECT_FALSE(office.join(u'\n').contains(u"Department D1"_s));
-        const QStringList none = rowsOf(u"Departments_PL1.rpt"_s, field + u" = 'D9'"_s,
-                                        {u"Report name="_s + report::formulaText(hit.captured(1))},
-                                        u"Bookkeeping"_s);
+        const QStringList none =
+            rowsOf(u"Departments_PL1.rpt"_s, field + u" = 'D9'"_s,
+                   {u"Report name="_s + report::formulaText(hit.captured(1))}, u"Bookkeeping"_s);
         EXPECT_FALSE(none.join(u'\n').contains(u"result"_s));
     }
     EXPECT_EQ(items, 3);
@@ -293,7 +326,8 @@ TEST_F(EnglishReports, TheDepartmentStatementPrintsTheChosenDepartmentOnly) {
 // is a field of the edition's tables: a selection on a field that is not
 // there would pick nothing.
 TEST_F(EnglishReports, TheBuiltInReportItemsSelectOnFieldsThatExist) {
-    const QString menu = kx::core::readTextFile(kx::test::dataPath(u"builtin/menus/bookkeeping/Menu1.txt"_s));
+    const QString menu =
+        kx::core::readTextFile(kx::test::dataPath(u"builtin/menus/bookkeeping/Menu1.txt"_s));
     ASSERT_FALSE(menu.isEmpty());
     static const QRegularExpression row(
         u"^\\s*(Select\\w*|SORTFIELD\\d*)=[+-]?(\\w+)\\.(\\w+)"_s,
@@ -302,11 +336,13 @@ TEST_F(EnglishReports, TheBuiltInReportItemsSelectOnFieldsThatExist) {
     for (auto m = row.globalMatch(menu); m.hasNext();) {
         const auto hit = m.next();
         ++fields;
-        const QString sql = u"SELECT [%1] FROM [%2] WHERE 1 = 0"_s.arg(hit.captured(3), hit.captured(2));
+        const QString sql =
+            u"SELECT [%1] FROM [%2] WHERE 1 = 0"_s.arg(hit.captured(3), hit.captured(2));
         try {
             db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
         } catch (const kx::platform::Error& e) {
-            ADD_FAILURE() << hit.captured(0).trimmed().toStdString() << ": " << e.text().toStdString();
+            ADD_FAILURE() << hit.captured(0).trimmed().toStdString() << ": "
+                          << e.text().toStdString();
         }
     }
     EXPECT_GT(fields, 10);

@@ -141,6 +141,19 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
           u"PROFIT AND LOSS total 0,00 -1 500,00 -1 500,00"_s})
         EXPECT_TRUE(statements.contains(line)) << line.toStdString() << " not in:\n"
                                                << statements.toStdString();
+    // The nominal ledger's block of the result account showed totals of 0,00
+    // above its closing balance of -1 500,00: the period's result is a line
+    // of its own, and the totals add up to the balance.
+    kx::test::removePdfs(folder());
+    const QString ledger =
+        reportText({u"Report"_s, u"Nominal ledger"_s}, u"1.2.2025"_s, u"28.2.2025"_s);
+    kx::test::expectLinesInOrder(
+        ledger,
+        {u"Total and closing balance 0,00 5 000,00 -5 000,00"_s,  // 2000, the block before
+         u"Result of the P&L accounts for the period 1 500,00 -1 500,00"_s,
+         u"Total and closing balance 0,00 1 500,00 -1 500,00"_s,
+         u"2939 Output VAT payable Opening balance 0,00"_s});
+    EXPECT_TRUE(ledger.contains(u"for the period Opening balance 0,00"_s)) << ledger.toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -659,6 +659,12 @@ TEST_F(KirjaRoad, AMonthsRepeatsAndMaintenanceChangeNothingTwice) {
     EXPECT_TRUE(ledger.contains(u"1763 Alv-saamiset"_s)) << ledger.toStdString();
     EXPECT_TRUE(ledger.contains(u"31.1.2025 3 PALVELUMAKSU Pankki 12,50 1 487,50"_s))
         << ledger.toStdString();
+    // The result account's totals add up to its balance: the period's result
+    // of the income-statement accounts is a line of its own (the totals
+    // read 0,00 above a balance of -487,50).
+    kx::test::expectLinesInOrder(ledger, {u"2370 Tilikauden voitto Alkusaldo 0,00"_s,
+                                          u"Tulostilien tulos kaudelta 487,50 -487,50"_s,
+                                          u"Yhteensä ja loppusaldo 0,00 487,50 -487,50"_s});
     EXPECT_EQ(one(u"SELECT Count(*) FROM Päiväkirja WHERE Tosite < 1"_s), u"0.00"_s);
     EXPECT_EQ(rows(journalSql), booked);
 
