@@ -416,6 +416,10 @@ TEST_F(BookkVatMonth, TheReportAndTheVatAccountsGiveOneVatBeforeAndAfterTheSettl
               (QStringList{u"1763|VI1|510.00"_s, u"2939|VO1|-255.00"_s, u"2941|VOE|-510.00"_s,
                            u"3000|V91|255.00"_s}))
         << toldSoFar().toStdString();
+    // The EU acquisition's output VAT is named so (it read "Output VAT on
+    // sales to EU").
+    EXPECT_EQ(one(u"SELECT description FROM journal WHERE receipt = 6 AND vatcode = 'VOE'"_s),
+              u"Output VAT on EU purchases"_s);
     prompts().clear();
     clickTool(w, u"uusi"_s);
     closeFront();
