@@ -88,8 +88,11 @@ TEST_F(VatRates, AVoucherMovingAnAmountBetweenTaxedAccountsHoldsNoVat) {
             "VALUES (?, ?, '', ?, ?)"_s,
             {r.voucher, QString::fromUtf8(r.account), in, kx::platform::Money::fromUnits(r.euros)});
     EXPECT_EQ(bk::AlvTiedotTositteille(db, false, kStart, kEnd), 9);
-    EXPECT_EQ(rates(), (QStringList{u"7|A|0"_s, u"7|C|0"_s, u"8|A|0"_s, u"8|A|0"_s, u"8|C|0"_s,
-                                    u"9|A|24"_s, u"9|B|0"_s, u"10|A|24"_s, u"10|C|10"_s}));
+    // An empty rate ("~") that would be written 0 stays empty: it reads 0
+    // already, and a run leaves a row it changes nothing on as stored (an
+    // empty rate used to be stored as 0.0).
+    EXPECT_EQ(rates(), (QStringList{u"7|A|~"_s, u"7|C|~"_s, u"8|A|~"_s, u"8|A|~"_s, u"8|C|~"_s,
+                                    u"9|A|24"_s, u"9|B|~"_s, u"10|A|24"_s, u"10|C|10"_s}));
 }
 
 TEST_F(VatRates, EnglishCodes) {
