@@ -256,7 +256,8 @@ TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
     };
     const Case cases[] = {
         {false, "12a5,00", "125,00",
-         "Solu ei ota merkkiä \u201da\u201d. Vain numero: numerot, desimaalierotin , ja enintään 2 "
+         "Solu ei hyväksy merkkiä \u201da\u201d. Vain numero: numerot, desimaalierotin , ja "
+         "enintään 2 "
          "desimaalia, miinusmerkki."},
         {true, "25x0,00", "250,00",
          "The cell does not take \u201cx\u201d. A number only: digits, the decimal separator , and "

@@ -1129,7 +1129,7 @@ TEST_F(KirjaVatMonth, ACorrectionMovesNoVatAndTheDaysSecondStatementOpensWhereTh
     kx::test::clickCell(*w->Spread1, bk::VcAccount, 1);
     typeText(u"7000\t"_s);
     EXPECT_EQ(typeAmountWithALetter(w, bk::VcDebit, 1, u"20a"_s, u"0,00"_s),
-              u"Solu ei ota merkkiä \u201da\u201d. Vain numero: numerot, desimaalierotin , ja "
+              u"Solu ei hyväksy merkkiä \u201da\u201d. Vain numero: numerot, desimaalierotin , ja "
               "enintään 2 desimaalia, miinusmerkki."_s);
     EXPECT_EQ(rows(journal), QStringList{u"1.00|7000||200.00"_s});
     kx::test::clickCell(*w->Spread1, bk::VcAccount, 2);

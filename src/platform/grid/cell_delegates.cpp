@@ -176,7 +176,7 @@ class NumberValidator : public QValidator {
         QString said = hint;
         if (key.isPrint() && !key.isSpace())
             said = (englishTexts() ? QStringLiteral("The cell does not take \u201c%1\u201d. ")
-                                   : QStringLiteral("Solu ei ota merkkiä \u201d%1\u201d. "))
+                                   : QStringLiteral("Solu ei hyväksy merkkiä \u201d%1\u201d. "))
                        .arg(key) +
                    hint;
         showRefusal(editor_, said);
