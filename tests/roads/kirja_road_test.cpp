@@ -1134,7 +1134,11 @@ TEST_F(KirjaVatMonth, ACorrectionMovesNoVatAndTheDaysSecondStatementOpensWhereTh
     EXPECT_EQ(rows(journal), QStringList{u"1.00|7000||200.00"_s});
     kx::test::clickCell(*w->Spread1, bk::VcAccount, 2);
     press(Qt::Key_D, Qt::ControlModifier);
-    typeRow(w, 3, {u"1910", u"", u"251"});
+    // The bank as the counter account, and "+" books the difference there.
+    click(w->Text1[2]);
+    typeText(u"1910\t"_s);
+    kx::test::clickCell(*w->Spread1, bk::VcAccount, 3);
+    typeText(u"+"_s);
     clickTool(w, u"uusi"_s);
     typeVoucher(w, {u"12.12.2026", {{u"7100", u"200", u""}, {u"7000", u"", u"200"}}});
     EXPECT_EQ(rows(journal), (QStringList{u"1.00|7000||200.00"_s, u"1.00|1763|307|51.00"_s,
