@@ -182,8 +182,9 @@ class BatchInvoicingRoad : public RoadOutputs {
         ASSERT_NO_FATAL_FAILURE(pressButton(w, QStringLiteral("ensimmainen")));
         ASSERT_EQ(text(w, QStringLiteral("Asiakasnum")), QStringLiteral("1001"));
         QAction* lock = w->button(QStringLiteral("lukitse"));
-        if (lock && lock->isChecked())
+        if (lock && lock->isChecked()) {
             ASSERT_NO_FATAL_FAILURE(pressButton(w, QStringLiteral("lukitse")));
+        }
         typeAll(w, {{column, keys}});
         closeFront();
     }
