@@ -75,16 +75,20 @@ class Batches : public kx::test::ContractDb {
         auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
         return rs.eof() ? Value() : rs.value(0);
     }
+    // A whole run of window w on the company with no invoices yet.
+    BatchOutcome runWithoutInvoices(BatchWindow w) {
+        db.execute("DELETE FROM Ajorivit");
+        db.execute("DELETE FROM Laskut");
+        prompts.clear();
+        return MuodostaLaskut(db, run(w));
+    }
 };
 
 TEST_P(Batches, WriteNumberedInvoicesWithRowsTotalsAndMarker) {
     if (IsSkipped()) return;
     for (BatchWindow w : {BatchWindow::Laskutustiedot, BatchWindow::Laskujen_muodostus}) {
         SCOPED_TRACE(int(w));
-        db.execute("DELETE FROM Ajorivit");
-        db.execute("DELETE FROM Laskut");
-        prompts.clear();
-        const BatchOutcome out = MuodostaLaskut(db, run(w));
+        const BatchOutcome out = runWithoutInvoices(w);
         EXPECT_TRUE(out.completed);
         EXPECT_EQ(out.invoices, 3);
         EXPECT_EQ(out.nextNumber, 1004);
@@ -231,8 +235,9 @@ TEST_P(Batches, ANumberTooShortForAReferenceIsToldBeforeTheRun) {
         const BatchOutcome out = MuodostaLaskut(db, run(w));
         EXPECT_FALSE(out.started);
         EXPECT_EQ(prompts.last().prompt,
-                  told + "\n\nNumeroidaanko laskut alkaen numerosta 1001? Jos et, laskuja ei "
-                         "muodosteta.");
+                  told +
+                      "\n\nNumeroidaanko laskut alkaen numerosta 1001? Jos et, laskuja ei "
+                      "muodosteta.");
         EXPECT_EQ(prompts.last().title, "Laskujen muodostus");
         EXPECT_EQ(numbers(), QList<qint64>{5});
     }
@@ -324,6 +329,52 @@ TEST_P(Batches, TheBatchWindowTakesTickedRowsAndEachRowOfACodeItsOwn) {
     one.valittuRivi = 1;
     ASSERT_TRUE(MuodostaLaskut(db, one).completed);
     EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro = 1004"), 4);
+}
+
+// A customer whose billing rows came to 0,00 (a row priced 0, or a row and
+// its credit row) got an invoice of 0,00 that asked to be paid. No invoice
+// is made and no number used, the closing message names the customers, and
+// their billing rows stay for the next run.
+TEST_P(Batches, RowsThatComeToZeroMakeNoInvoiceAndTheRunNamesTheCustomers) {
+    if (IsSkipped()) return;
+    db.execute(
+        "UPDATE Laskutusrivit SET Al_veroton = 0, Alv = 0, Yhteensa = 0 WHERE Asiakasnum = 2");
+    billingRow(3, 2, "D", "-30.00");  // customer 3's credit row
+    const qint64 billingRows = count("SELECT Count(*) FROM Laskutusrivit");
+    for (BatchWindow w : {BatchWindow::Laskutustiedot, BatchWindow::Laskujen_muodostus}) {
+        SCOPED_TRACE(int(w));
+        const BatchOutcome out = runWithoutInvoices(w);
+        EXPECT_TRUE(out.completed);
+        EXPECT_EQ(out.invoices, 1);
+        EXPECT_EQ(out.zeroTotal, (QStringList{"2", "3"}));
+        EXPECT_EQ(prompts.last().prompt,
+                  "Laskujen muodostus valmis. Muodostettiin 1 lasku.\n\nLaskua ei muodostettu, "
+                  "koska sen summa on 0,00: asiakkaat 2, 3.");
+        EXPECT_EQ(numbers(), QList<qint64>{1001});
+        EXPECT_EQ(field("SELECT As_nro FROM Laskut WHERE Laskunro = 1001").toInt(), 1);
+        EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit"), 3);
+        EXPECT_EQ(count("SELECT Count(*) FROM Ajorivit WHERE Lasku_nro <> 1001"), 0);
+        EXPECT_EQ(out.nextNumber, 1002);
+        EXPECT_EQ(count("SELECT Count(*) FROM Laskutusrivit"), billingRows);
+    }
+    // Alone, the customer of 0,00 is named as well; once priced, the same
+    // rows make the customer's invoice in the next run.
+    BatchRun one = run(BatchWindow::Laskutustiedot, "Lisälasku");
+    one.valittuRivi = 4;
+    ASSERT_EQ(one.rows[3].customer, "2");
+    prompts.clear();
+    BatchOutcome out = MuodostaLaskut(db, one);
+    EXPECT_EQ(out.invoices, 0);
+    EXPECT_EQ(prompts.last().prompt,
+              "Laskujen muodostus valmis. Muodostettiin 0 laskua.\n\nLaskua ei muodostettu, "
+              "koska sen summa on 0,00: asiakkaat 2.");
+    db.execute(
+        "UPDATE Laskutusrivit SET Al_veroton = 20, Alv = 4.80, Yhteensa = 24.80 WHERE Asiakasnum = "
+        "2");
+    out = MuodostaLaskut(db, run(BatchWindow::Laskutustiedot, "Huhtikuu 2026"));
+    EXPECT_EQ(out.invoices, 2);
+    EXPECT_EQ(out.zeroTotal, QStringList{"3"});
+    EXPECT_EQ(field("SELECT Yht_mk FROM Laskut WHERE As_nro = 2").toMoney(), money("24.80"));
 }
 
 // A failure at the third invoice answered with Cancel used to leave the
@@ -437,7 +488,8 @@ TEST_P(TwoWorkstations, TakeDistinctNumbers) {
         env.insert("KX_BATCH_CHILD_MARKER", QString::fromUtf8(marker));
         // The child runs the one test its filter names; a shard number
         // inherited from this run would leave it in a shard without it.
-        for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        for (const char* name :
+             {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
             env.remove(QString::fromLatin1(name));
         p->setProcessEnvironment(env);
         // Earlier tests' routines may have left this process in a working
@@ -454,8 +506,9 @@ TEST_P(TwoWorkstations, TakeDistinctNumbers) {
     for (auto& p : children) {
         ASSERT_TRUE(p->waitForFinished(120000));
         const QByteArray output = p->readAllStandardOutput();
-        if (p->exitCode() != 0) ADD_FAILURE() << output.right(2000).toStdString()
-                                              << p->readAllStandardError().right(2000).toStdString();
+        if (p->exitCode() != 0)
+            ADD_FAILURE() << output.right(2000).toStdString()
+                          << p->readAllStandardError().right(2000).toStdString();
         EXPECT_EQ(p->exitCode(), 0) << output.constData();
         EXPECT_TRUE(output.contains("batch completed 150")) << output.constData();
     }

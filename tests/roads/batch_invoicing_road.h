@@ -32,8 +32,8 @@ class BatchInvoicingRoad : public RoadOutputs {
     // e-invoice batches are written into.
     void typeSeller(const QString& name, const QString& street, const QString& post,
                     const QString& town, const char* picture) {
-        reg::RegisterWindow* w = openRegister({QStringLiteral("Perustiedot"),
-                                               QStringLiteral("Laskuttajatiedot")});
+        reg::RegisterWindow* w =
+            openRegister({QStringLiteral("Perustiedot"), QStringLiteral("Laskuttajatiedot")});
         ASSERT_NE(w, nullptr);
         keepPicture(main(), picture, QSize(1280, 900));
         typeAll(w, {{"Nimi", name},
@@ -50,8 +50,8 @@ class BatchInvoicingRoad : public RoadOutputs {
         closeFront();
         EXPECT_EQ(one(QStringLiteral("SELECT Nimi, YTunnus, P_tili_1, BIC1, Verkkolaskukansio "
                                      "FROM Yhtio")),
-                  name + QStringLiteral("|1572860-0|") + sellerIban() + QStringLiteral("|OKOYFIHH|") +
-                      einvoiceFolder())
+                  name + QStringLiteral("|1572860-0|") + sellerIban() +
+                      QStringLiteral("|OKOYFIHH|") + einvoiceFolder())
             << toldSoFar().toStdString();
         QDir().mkpath(einvoiceFolder());
     }
@@ -114,7 +114,8 @@ class BatchInvoicingRoad : public RoadOutputs {
     // rows use none yet), the one fee type ticked and given to every
     // customer as a billing row; the count the window reports.
     void giveFeeTypeToEveryone(const QString& code, int customers, const char* picture) {
-        choose({QStringLiteral("Laskutus"), QStringLiteral("Laskutustietojen ja laskujen muodostus")});
+        choose(
+            {QStringLiteral("Laskutus"), QStringLiteral("Laskutustietojen ja laskujen muodostus")});
         auto* billing = front<invoicing::Laskutustiedot>();
         ASSERT_NE(billing, nullptr) << toldSoFar().toStdString();
         ASSERT_TRUE(activate(*billing));
@@ -172,6 +173,22 @@ class BatchInvoicingRoad : public RoadOutputs {
         closeFront();
     }
 
+    // Perustiedot › Laskutusrivit: the first customer's billing row, the
+    // window unlocked, given a value typed into one of its boxes.
+    void typeIntoFirstBillingRow(const char* column, const QString& keys) {
+        reg::RegisterWindow* w =
+            openRegister({QStringLiteral("Perustiedot"), QStringLiteral("Laskutusrivit")});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, QStringLiteral("ensimmainen")));
+        ASSERT_EQ(text(w, QStringLiteral("Asiakasnum")), QStringLiteral("1001"));
+        QAction* lock = w->button(QStringLiteral("lukitse"));
+        if (lock && lock->isChecked()) {
+            ASSERT_NO_FATAL_FAILURE(pressButton(w, QStringLiteral("lukitse")));
+        }
+        typeAll(w, {{column, keys}});
+        closeFront();
+    }
+
     // The batch invoicing window: the billing period typed as the invoices'
     // subject, the payment term typed over the proposed one when one is
     // given, and the run. The window says under its term box, and the
@@ -185,8 +202,9 @@ class BatchInvoicingRoad : public RoadOutputs {
         auto* note = batch->findChild<QLabel*>(QStringLiteral("lblMaksuehtoOhje"));
         ASSERT_NE(note, nullptr);
         EXPECT_TRUE(note->isVisible());
-        EXPECT_TRUE(note->text().contains(QStringLiteral("Kaikki ajon laskut saavat tämän "
-                                                         "maksuehdon")))
+        EXPECT_TRUE(
+            note->text().contains(QStringLiteral("Kaikki ajon laskut saavat tämän "
+                                                 "maksuehdon")))
             << note->text().toStdString();
         if (!term.isEmpty()) {
             click(batch->Frame1->box(2));
@@ -202,10 +220,10 @@ class BatchInvoicingRoad : public RoadOutputs {
         click(batch->Command1);
         EXPECT_TRUE(wasTold(QStringLiteral("Maksuehto kaikille laskuille: ") + runTerm))
             << toldSoFar().toStdString();
-        EXPECT_TRUE(wasTold(QStringLiteral("Laskujen muodostus valmis. Muodostettiin %1 %2")
-                                .arg(invoices)
-                                .arg(invoices == 1 ? QStringLiteral("lasku.")
-                                                   : QStringLiteral("laskua."))))
+        EXPECT_TRUE(
+            wasTold(QStringLiteral("Laskujen muodostus valmis. Muodostettiin %1 %2")
+                        .arg(invoices)
+                        .arg(invoices == 1 ? QStringLiteral("lasku.") : QStringLiteral("laskua."))))
             << toldSoFar().toStdString();
         closeWindow(batch);
     }
@@ -213,8 +231,8 @@ class BatchInvoicingRoad : public RoadOutputs {
     // The invoice printed on the barcode form from the menu, previewed and
     // saved as PDF, read back against its stored account, amount, reference
     // and due date.
-    void printInvoice(const QString& number, const QStringList& words,
-                      const QStringList& absent, const char* picture) {
+    void printInvoice(const QString& number, const QStringList& words, const QStringList& absent,
+                      const char* picture) {
         printInvoiceForm({QStringLiteral("Raportit"), QStringLiteral("Laskulomakkeet"),
                           QStringLiteral("Lomake1/Viivakoodit")},
                          number, sellerIban(), words, absent, picture);
@@ -223,12 +241,11 @@ class BatchInvoicingRoad : public RoadOutputs {
     // The e-invoice batch of the invoice sent from the menu with its number
     // as the criterion: one batch file, each message valid against the
     // public schema, the invoice addressed to the buyer's e-invoice address.
-    void sendEInvoice(const QString& number, const QString& buyerAddress,
-                      const QString& notSent) {
-        ASSERT_NO_FATAL_FAILURE(criteriaTo({QStringLiteral("Lähetys"),
-                                            QStringLiteral("Verkkolaskujen lähetys (poistuva "
-                                                           "ohjelma)")},
-                                           {{0, false, number}}, QStringLiteral("CmdToWindow")));
+    void sendEInvoice(const QString& number, const QString& buyerAddress, const QString& notSent) {
+        ASSERT_NO_FATAL_FAILURE(criteriaTo(
+            {QStringLiteral("Lähetys"), QStringLiteral("Verkkolaskujen lähetys (poistuva "
+                                                       "ohjelma)")},
+            {{0, false, number}}, QStringLiteral("CmdToWindow")));
         const QStringList batches =
             QDir(einvoiceFolder()).entryList({QStringLiteral("*.xml")}, QDir::Files);
         ASSERT_EQ(batches.size(), 1) << toldSoFar().toStdString();
@@ -249,7 +266,8 @@ class BatchInvoicingRoad : public RoadOutputs {
               QStringLiteral("<InvoiceDueDate Format=\"CCYYMMDD\">") +
                   due.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("<")})
             EXPECT_TRUE(finvoice.contains(element.toLatin1())) << element.toStdString();
-        EXPECT_FALSE(finvoice.contains("<InvoiceNumber>" + notSent.toLatin1() + "</InvoiceNumber>"));
+        EXPECT_FALSE(
+            finvoice.contains("<InvoiceNumber>" + notSent.toLatin1() + "</InvoiceNumber>"));
         closeOtherWindows();
     }
 };

@@ -107,17 +107,27 @@ TEST_F(JasenRoad, MembershipFeesAreBilledInOneRunPrintedSentAndPaid) {
 }
 
 // ---- a month of work: what a month brings beside the first run -----------------
-using JasenMonth = kx::test::AMonth<kx::test::BatchInvoicingRoad>;
+class JasenMonth : public kx::test::AMonth<kx::test::BatchInvoicingRoad> {
+  protected:
+    // A new association in its own folder: two members (1001 and 1002) and
+    // the membership fee of 40,00, free of VAT, given to both as a billing
+    // row; the pictures are named from the step.
+    void startWithMembers(const QString& folderName, const QString& step) {
+        ASSERT_TRUE(start(folderName)) << toldSoFar().toStdString();
+        ASSERT_NO_FATAL_FAILURE(typeSeller(u"Urheiluseura Kisa ry"_s, u"Kenttätie 2"_s, u"40100"_s,
+                                           u"JYVÄSKYLÄ"_s,
+                                           (step + u"_company.png"_s).toLatin1().constData()));
+        ASSERT_NO_FATAL_FAILURE(
+            typeBuyers(u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ"},
+                                      {"Mäkinen Maija", "Hiihtäjänkuja 7", "40250", "JYVÄSKYLÄ"}}));
+        ASSERT_EQ(typeFeeType(u"JASENMAKSU"_s, u"Jäsenmaksu 2027"_s, u"40"_s, u"0"_s), u"40.00"_s);
+        ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(
+            u"JASENMAKSU"_s, 2, (step + u"_billing.png"_s).toLatin1().constData()));
+    }
+};
 
 TEST_F(JasenMonth, AMonthOfWorkWithAWrongFeeCorrectedACreditNoteAndWindowsLeftUntouched) {
-    ASSERT_TRUE(start(u"JASEN_kuukausi"_s)) << toldSoFar().toStdString();
-    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Urheiluseura Kisa ry"_s, u"Kenttätie 2"_s, u"40100"_s,
-                                       u"JYVÄSKYLÄ"_s, "jasen_month_company.png"));
-    ASSERT_NO_FATAL_FAILURE(
-        typeBuyers(u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ"},
-                                  {"Mäkinen Maija", "Hiihtäjänkuja 7", "40250", "JYVÄSKYLÄ"}}));
-    ASSERT_EQ(typeFeeType(u"JASENMAKSU"_s, u"Jäsenmaksu 2027"_s, u"40"_s, u"0"_s), u"40.00"_s);
-    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"JASENMAKSU"_s, 2, "jasen_month_billing.png"));
+    ASSERT_NO_FATAL_FAILURE(startWithMembers(u"JASEN_kuukausi"_s, u"jasen_month"_s));
 
     SCOPED_TRACE("windows opened and closed untouched");
     ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched({u"Perustiedot"_s, u"Jäsenet"_s}));
@@ -246,6 +256,25 @@ TEST_F(JasenRoad, AMemberEditedAfterAnotherWithTheirEInvoiceAddressesChecked) {
     EXPECT_TRUE(wasTold(u"Ei tulostettavaa: rajaukseen ei osu yhtään tietoa."_s))
         << toldSoFar().toStdString();
     EXPECT_EQ(shownPreview(), nullptr);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// An honorary member's fee of 0,00 was billed as an invoice of 0,00 that
+// asked to be paid. The run makes no such invoice and names the member; the
+// other member's fee takes the first number.
+TEST_F(JasenMonth, AFeeOfZeroMakesNoInvoiceAndTheRunNamesTheMember) {
+    ASSERT_NO_FATAL_FAILURE(startWithMembers(u"JASEN_nolla"_s, u"jasen_zero"_s));
+    ASSERT_NO_FATAL_FAILURE(typeIntoFirstBillingRow("Yksikkohinta", u"0"_s));
+    ASSERT_EQ(one(u"SELECT Yksikkohinta, Yhteensa FROM Laskutusrivit WHERE Asiakasnum = 1001"_s),
+              u"0.00|0.00"_s)
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Jäsenmaksu 2027"_s, QString(), 1, "jasen_zero_batch.png"));
+    EXPECT_TRUE(wasTold(u"Laskua ei muodostettu, koska sen summa on 0,00: asiakkaat 1001."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro, Yht_mk FROM Laskut ORDER BY Laskunro"_s),
+              QStringList{u"1001.00|1002.00|40.00"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Laskutusrivit"_s), u"2.00"_s);
     kx::test::expectRoadInvariants(prompts());
 }
 

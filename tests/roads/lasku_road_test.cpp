@@ -658,7 +658,20 @@ TEST_F(LaskuRoad, NumbersTypedIntoTheCriteriaBoxesReplaceTheLastOnes) {
 }
 
 // ---- a month of work: what a month brings beside the first day -----------------
-using LaskuMonth = kx::test::AMonth<LaskuRoad>;
+class LaskuMonth : public kx::test::AMonth<LaskuRoad> {
+  protected:
+    // Invoice 1001 typed and, as invoice 1002, a credit note of one of its
+    // two items: -125,50.
+    void typeInvoiceAndItsCreditNote() {
+        ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+        ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+        ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1"_s,
+                                               u"Suunnittelu, hyvitys"_s, u"100"_s, u"-1"_s,
+                                               u"25,5"_s));
+        ASSERT_EQ(invoiceAmounts(u"1002"_s), u"-100.00|-25.50|-125.50|-125.50"_s)
+            << toldSoFar().toStdString();
+    }
+};
 
 TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeftUntouched) {
     ASSERT_NO_FATAL_FAILURE(startWithCustomers());
@@ -912,13 +925,7 @@ TEST_F(LaskuRoad, TheFirstInvoiceOfANewCompanyIsDatedWithTheCompanysTerm) {
 // asks no payment. It once printed "Maksettava EUR -125,50" with a giro,
 // a due date and the advice to pay with the reference.
 TEST_F(LaskuMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
-    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
-    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
-    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"1"_s,
-                                           u"Suunnittelu, hyvitys"_s, u"100"_s, u"-1"_s,
-                                           u"25,5"_s));
-    ASSERT_EQ(invoiceAmounts(u"1002"_s), u"-100.00|-25.50|-125.50|-125.50"_s)
-        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeInvoiceAndItsCreditNote());
     printCreditNote(
         {u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1002"_s,
         {u"Lasku & Tuote Oy"_s, u"Asiakas Aalto Oy"_s, u"Suunnittelu, hyvitys"_s, u"125,50"_s},
@@ -927,6 +934,57 @@ TEST_F(LaskuMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
     printInvoiceForm({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1001"_s,
                      u"FI21 1234 5600 0007 85"_s, {u"LASKU"_s, u"Maksettava EUR"_s}, {},
                      "lasku_road_invoice_after_credit.png");
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The Swedish, English and Spanish invoice forms printed a credit note with
+// its amount to pay, due date, penalty interest, reference advice and giro.
+// Each now heads it as a credit note in its own language and asks no
+// payment; the invoice it credits still asks its payment on the same form.
+TEST_F(LaskuMonth, AForeignLanguageCreditNoteAsksNoPaymentInItsOwnLanguage) {
+    ASSERT_NO_FATAL_FAILURE(typeInvoiceAndItsCreditNote());
+    struct Form {
+        QString item;
+        QStringList credit, payment;
+        const char *picture, *invoicePicture;
+    };
+    const QStringList giro{u"Saaja Mottagare"_s, u"Viitenro Ref.nr"_s};
+    const Form forms[] = {
+        {u"Ruotsinkielinen lasku"_s,
+         {u"KREDITNOTA"_s, u"Gottgörelse EUR"_s, u"Kreditnota, inget att betala."_s},
+         {u"Att betala EUR"_s, u"Förfallodag"_s, u"Dröjsmålsränta"_s, u"Ange referensnumret"_s},
+         "lasku_road_credit_note_sv.png",
+         "lasku_road_invoice_sv.png"},
+        {u"Englanninkielinen lasku"_s,
+         {u"CREDIT NOTE"_s, u"Credit EUR"_s, u"Credit note, nothing to pay."_s},
+         {u"Amount due EUR"_s, u"Due date"_s, u"Penalty interest"_s,
+          u"Please quote the reference"_s},
+         "lasku_road_credit_note_uk.png",
+         "lasku_road_invoice_uk.png"},
+        {u"Espanjankielinen lasku"_s,
+         {u"FACTURA RECTIFICATIVA"_s, u"Abono EUR"_s, u"nada que pagar."_s},
+         {u"A pagar EUR"_s, u"Vencimiento"_s, u"Interés de demora"_s, u"Indique la referencia"_s},
+         "lasku_road_credit_note_es.png",
+         "lasku_road_invoice_es.png"},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.item.toStdString());
+        const QStringList menu{u"Raportit"_s, u"Laskulomakkeet"_s, f.item};
+        const QStringList payment = f.payment + giro;
+        printCreditNote(
+            menu, u"1002"_s,
+            {u"Lasku & Tuote Oy"_s, u"Asiakas Aalto Oy"_s, u"Suunnittelu, hyvitys"_s, u"125,50"_s},
+            f.credit, payment, f.picture);
+        const QString invoice = folder() + u"lasku1001_"_s +
+                                QString::fromLatin1(f.picture).replace(u".png"_s, u".pdf"_s);
+        ASSERT_NO_FATAL_FAILURE(reportToPdf(menu, {{0, false, u"1001"_s}, {0, true, u"1001"_s}},
+                                            invoice, f.invoicePicture));
+        const QString printed = pdfText(invoice);
+        for (const QString& word : payment)
+            EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"
+                                                << printed.toStdString();
+        EXPECT_FALSE(printed.contains(f.credit.first())) << printed.toStdString();
+    }
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -411,12 +411,20 @@ class RoadOutputs : public Road {
     // is a credit note and asks no payment (no amount to pay, due date,
     // giro, reference advice or bank barcode). Credit notes once printed
     // "Maksettava EUR -392,26" with a giro and a due date. The words given
-    // are on it too; the printed text is returned.
+    // are on it too; the printed text is returned. The number is typed as
+    // both ends of the range, so that the credit note alone is printed.
     QString printCreditNote(const QStringList& menu, const QString& number,
                             const QStringList& words, const QStringList& credit,
                             const QStringList& payment, const char* picture) {
-        const QString form = folder() + QStringLiteral("hyvitys") + number + QStringLiteral(".pdf");
-        [&] { ASSERT_NO_FATAL_FAILURE(reportToPdf(menu, {{0, false, number}}, form, picture)); }();
+        // Named by its picture: a second form's print of the same credit note
+        // is a file of its own, not a question about replacing the first.
+        const QString form =
+            folder() + QStringLiteral("hyvitys") + number + u'_' +
+            QString::fromLatin1(picture).replace(QStringLiteral(".png"), QStringLiteral(".pdf"));
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(
+                reportToPdf(menu, {{0, false, number}, {0, true, number}}, form, picture));
+        }();
         const QString printed = pdfText(form);
         for (const QString& word : words + credit)
             EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"

@@ -379,6 +379,40 @@ TEST_F(SopimFirstRow, ADateChangedInTheBillingWindowBillsThatDatesRows) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A customer whose billing row came to 0,00 got an invoice of 0,00 that
+// asked to be paid. The batch makes no such invoice and uses no number for
+// it, its closing message names the customer, and the billing row stays:
+// typed back to a quantity, the next run bills it.
+TEST_F(SopimFirstRow, ARowOfZeroMakesNoInvoiceAndTheRunNamesTheCustomer) {
+    ASSERT_NO_FATAL_FAILURE(startWithContracts(u"SOPIM_nolla"_s));
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"HUOLTO"_s, 2, "sopim_zero_billing.png"));
+    ASSERT_NO_FATAL_FAILURE(typeIntoFirstBillingRow("Maara", u"0"_s));
+    ASSERT_EQ(one(u"SELECT Maara, Yhteensa FROM Laskutusrivit WHERE Asiakasnum = 1001"_s),
+              u"0.00|0.00"_s)
+        << toldSoFar().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Tammikuu 2027"_s, QString(), 1, "sopim_zero_batch.png"));
+    EXPECT_TRUE(
+        wasTold(u"Muodostettiin 1 lasku.\n\nLaskua ei muodostettu, koska sen summa on "
+                "0,00: asiakkaat 1001."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro, Yht_mk FROM Laskut ORDER BY Laskunro"_s),
+              QStringList{u"1001.00|1002.00|125.50"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Laskutusrivit WHERE Asiakasnum = 1001"_s), u"1.00"_s);
+
+    ASSERT_NO_FATAL_FAILURE(typeIntoFirstBillingRow("Maara", u"1"_s));
+    const std::size_t before = prompts().shown().size();
+    ASSERT_NO_FATAL_FAILURE(runBatch(u"Helmikuu 2027"_s, QString(), 2, "sopim_zero_next.png"));
+    for (std::size_t i = before; i < prompts().shown().size(); ++i)
+        EXPECT_FALSE(prompts().shown()[i].prompt.contains(u"0,00"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Laskunro, As_nro, Yht_mk FROM Laskut ORDER BY Laskunro"_s),
+              (QStringList{u"1001.00|1002.00|125.50"_s, u"1002.00|1001.00|125.50"_s,
+                           u"1003.00|1002.00|125.50"_s}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // A row's VAT had two roundings: the billing rows took the fee type's price
 // with VAT less its price without, so 35,00 at 13,5 % billed 4,73 while the
 // invoice form made 4,725 into 4,72, and an edit of the invoice then wrote

@@ -13,6 +13,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 namespace ui = kx::platform::ui;
 using kx::platform::Money;
@@ -202,6 +204,7 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
     out.started = true;
     BusyCursor busy;
     bool ok = true;
+    QStringList zeroTotal;  // customers whose invoice would have been 0,00
     {
         // The whole run is one transaction holding the write lock, and the
         // first number is read under it: another workstation's batch waits
@@ -226,21 +229,37 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
         QString customer;
         int rowNo = 0;
         Money net, vat, total;
+        // The invoice's rows wait until it closes: rows that come to 0,00
+        // make no invoice and use no number.
+        QList<StandingRow> pending;
         auto appendRow = [&](const StandingRow& s) {
-            const Money n = round2(s.alVeroton), v = round2(s.alv), t = round2(s.yhteensa);
-            const int nextRow = rowNo + 1;
-            if (!guardedStatement([&] {
-                    db.execute(rowSql,
-                               {Value(std::int64_t(number)), Value(nextRow), s.tuotekoodi, s.nimike,
-                                s.yksikko.left(unitLength), s.maara, Value(s.yksikkohinta),
-                                Value(n), s.alvprosentti, Value(v), Value(t)});
-                }))
-                return false;
-            rowNo = nextRow;
-            net += n, vat += v, total += t;
+            pending.append(s);
+            ++rowNo;
+            net += round2(s.alVeroton), vat += round2(s.alv), total += round2(s.yhteensa);
             return true;
         };
         auto closeInvoice = [&] {
+            const QList<StandingRow> invoiceRows = std::exchange(pending, {});
+            const Money n = std::exchange(net, Money()), v = std::exchange(vat, Money()),
+                        t = std::exchange(total, Money());
+            // An invoice of 0,00 asks nothing and credits nothing: it is not
+            // made, the customer's billing rows wait for the next run, and the
+            // closing message names the customer.
+            if (t.isZero()) {
+                if (!zeroTotal.contains(customer.trimmed())) zeroTotal << customer.trimmed();
+                return true;
+            }
+            for (int i = 0; i < invoiceRows.size(); ++i) {
+                const StandingRow& s = invoiceRows[i];
+                if (!guardedStatement([&] {
+                        db.execute(rowSql, {Value(std::int64_t(number)), Value(i + 1), s.tuotekoodi,
+                                            s.nimike, s.yksikko.left(unitLength), s.maara,
+                                            Value(s.yksikkohinta), Value(round2(s.alVeroton)),
+                                            s.alvprosentti, Value(round2(s.alv)),
+                                            Value(round2(s.yhteensa))});
+                    }))
+                    return false;
+            }
             QString base = QString::number(number);
             if (!guardedStatement([&] {
                     QString reference = core::MuodostaViite(base, run.reference);
@@ -250,13 +269,12 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
                                {Value(std::int64_t(number)), Value(p->paivays), p->maksuehto,
                                 Value(p->erapv), Value(p->paivays), p->toimitus, p->viitteemme2,
                                 p->viivKorko ? Value(*p->viivKorko) : Value(),
-                                Value(std::int64_t(customerNumber(customer))), Value(net),
-                                Value(vat), Value(total), Value(total), reference});
+                                Value(std::int64_t(customerNumber(customer))), Value(n), Value(v),
+                                Value(t), Value(t), reference});
                 }))
                 return false;
             ++number;
             ++out.invoices;
-            net = vat = total = Money();
             return true;
         };
 
@@ -281,7 +299,8 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
             const bool single = run.valittuRivi > 0;
             QHash<QString, int> seen;  // the customer's grid rows of each fee type so far
             for (int r = first; ok && r < last; ++r) {
-                if (!rows[r].customer.isEmpty()) customer = rows[r].customer, rowNo = 0, seen.clear();
+                if (!rows[r].customer.isEmpty())
+                    customer = rows[r].customer, rowNo = 0, seen.clear();
                 const QString code = rows[r].tuotekoodi.toUpper();
                 const int nth = seen[code]++;
                 if ((single || rows[r].ticked) && !customer.isEmpty()) {
@@ -310,9 +329,13 @@ BatchOutcome MuodostaLaskut(Database& db, const BatchRun& run) {
         return out;
     }
     out.completed = true;
-    ui::MsgBox(u"Laskujen muodostus valmis. Muodostettiin "_s + QString::number(out.invoices) +
-                   (out.invoices == 1 ? u" lasku."_s : u" laskua."_s),
-               info, kTitle);
+    out.zeroTotal = zeroTotal;
+    QString done = u"Laskujen muodostus valmis. Muodostettiin "_s + QString::number(out.invoices) +
+                   (out.invoices == 1 ? u" lasku."_s : u" laskua."_s);
+    if (!zeroTotal.isEmpty())
+        done += u"\n\nLaskua ei muodostettu, koska sen summa on 0,00: asiakkaat "_s +
+                zeroTotal.join(u", "_s) + u"."_s;
+    ui::MsgBox(done, info, kTitle);
     long next = 0;
     if (guardedStatement([&] { next = SeuraavaLaskuNro(db); })) out.nextNumber = next;
     return out;

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kx::platform::db {
@@ -46,6 +47,7 @@ struct BatchOutcome {
     bool completed = false;          // it was committed
     int invoices = 0;                // written (and committed when completed)
     std::optional<long> nextNumber;  // for the next-number box after a completed run
+    QStringList zeroTotal;           // customers left without an invoice of 0,00
 };
 
 BatchOutcome MuodostaLaskut(platform::db::Database& db, const BatchRun& run);
