@@ -412,10 +412,14 @@ class RoadOutputs : public Road {
     // giro, reference advice or bank barcode). Credit notes once printed
     // "Maksettava EUR -392,26" with a giro and a due date. The words given
     // are on it too; the printed text is returned.
+    // Each form printed of one note is saved under its own name (fileName).
     QString printCreditNote(const QStringList& menu, const QString& number,
                             const QStringList& words, const QStringList& credit,
-                            const QStringList& payment, const char* picture) {
-        const QString form = folder() + QStringLiteral("hyvitys") + number + QStringLiteral(".pdf");
+                            const QStringList& payment, const char* picture,
+                            const QString& fileName = {}) {
+        const QString form = folder() +
+                             (fileName.isEmpty() ? QStringLiteral("hyvitys") + number : fileName) +
+                             QStringLiteral(".pdf");
         [&] { ASSERT_NO_FATAL_FAILURE(reportToPdf(menu, {{0, false, number}}, form, picture)); }();
         const QString printed = pdfText(form);
         for (const QString& word : words + credit)
