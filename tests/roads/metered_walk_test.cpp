@@ -67,4 +67,48 @@ TEST_F(MeteredRoad, TheRfBoxIsLeftOutFromTheFirstOpeningOfTheCompanyForm) {
     }
 }
 
+// A meter's totals are the sums of its billing rows, shown in the meter
+// register and in the generation window's meter list. They were computed
+// only by a price change or an estimate review, so after the rows were typed
+// the meter showed 0 and the generation window 0,00.
+TEST_F(MeteredRoad, AMetersTotalsFollowItsBillingRowsAsTheyAreTyped) {
+    for (const QString& kind : kMeteredKinds) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(start(kind + u"_summat"_s)) << toldSoFar().toStdString();
+        // 50 × 2,40 = 120,00 + VAT 25,5 % 30,60 = 150,60.
+        ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+        EXPECT_EQ(one(u"SELECT Al_veroton, Alv, Yhteensa FROM Mittarit"_s),
+                  u"120.00|30.60|150.60"_s)
+            << toldSoFar().toStdString();
+        // A second row of 12,50 × 2,40 = 30,00 + 7,65 = 37,65 on the same meter.
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
+        ASSERT_NE(w, nullptr);
+        pressButton(w, u"uusi"_s);
+        typeAll(w, {{"MaksulajiID", u"VESI"_s}, {"Maara", u"12,5"_s}});
+        EXPECT_EQ(text(w, u"Yhteensa"_s), u"37,65"_s);
+        closeFront();
+        EXPECT_EQ(one(u"SELECT Al_veroton, Alv, Yhteensa FROM Mittarit"_s),
+                  u"150.00|38.25|188.25"_s)
+            << toldSoFar().toStdString();
+
+        w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(text(w, u"Al_veroton"_s), u"150,00"_s);
+        EXPECT_EQ(text(w, u"Alv"_s), u"38,25"_s);
+        EXPECT_EQ(text(w, u"Yhteensa"_s), u"188,25"_s);
+        closeFront();
+
+        choose({u"Laskutus"_s, u"Laskujen muodostus"_s});
+        auto* g = front<kx::invoicing::metered::Vesilaskut>();
+        ASSERT_NE(g, nullptr) << toldSoFar().toStdString();
+        ASSERT_GE(g->vaSpread1->rowCount(), 1);
+        EXPECT_EQ((QStringList{g->vaSpread1->text(7, 1), g->vaSpread1->text(8, 1),
+                               g->vaSpread1->text(9, 1)}),
+                  (QStringList{u"150,00"_s, u"38,25"_s, u"188,25"_s}));
+        closeWindow(g);
+        kx::test::expectRoadInvariants(prompts());
+        closeProgram();
+    }
+}
+
 }  // namespace
