@@ -153,4 +153,64 @@ TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNoDateOrReadingBehind) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A click into a box that holds a value, then the keys: the value typed
+// replaces what the box held. The click used to put the caret inside the old
+// text, the keys went in among its digits, and "100,40" typed over an
+// automatically filled 100,40 was stored as 100,10 without a word.
+TEST_F(MeteredRoad, TypingIntoAFilledBoxReplacesItsValue) {
+    ASSERT_TRUE(start(u"VESIL_kirjoitus"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    struct Case {
+        QStringList menu;
+        const char* column;
+        QString before;  // what the box holds, filled by the program or typed
+        QString typed;
+        QString shown;  // what the box shows once left
+        QString sql;    // what is stored then
+        QString stored;
+    };
+    const QList<Case> cases{// 2,40 + 25,5 %: the price with VAT filled in as 3,01, typed again.
+                            {{u"Perustiedot"_s, u"Tuotteet"_s},
+                             "Yks_hinta",
+                             u"3,01"_s,
+                             u"3,01"_s,
+                             u"3,01"_s,
+                             u"SELECT Round(Yks_hinta, 2) FROM Tuotteet"_s,
+                             u"3.01"_s},
+                            {{u"Perustiedot"_s, u"Asiakkaat"_s},
+                             "Postinro",
+                             u"40200"_s,
+                             u"40250"_s,
+                             u"40250"_s,
+                             u"SELECT Postinro FROM Asiakk"_s,
+                             u"40250"_s},
+                            {{u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s},
+                             "Maara",
+                             u"50,00"_s,
+                             u"60"_s,
+                             u"60,00"_s,
+                             u"SELECT Maara FROM Laskutusrivit"_s,
+                             u"60.00"_s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        auto* w = openRegister(c.menu);
+        ASSERT_NE(w, nullptr);
+        if (w->button(u"lukitse"_s)->isChecked())
+            ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+        const QString column = QString::fromLatin1(c.column);
+        auto* box = qobject_cast<QLineEdit*>(field(w, column));
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->text(), c.before);
+        reach(box);
+        // Into the middle of the text, as a user clicks.
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        QApplication::processEvents();
+        typeText(c.typed + u"\t"_s);
+        EXPECT_EQ(text(w, column), c.shown);
+        closeFront();
+        EXPECT_EQ(one(c.sql), c.stored) << toldSoFar().toStdString();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace
