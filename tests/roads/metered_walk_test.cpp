@@ -213,4 +213,31 @@ TEST_F(MeteredRoad, TypingIntoAFilledBoxReplacesItsValue) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A reference prefix takes a number length with it: without one the invoice
+// number alone makes the reference, and the prefix typed did nothing without
+// a word (1001 gave 10016 with "Viite alkuun" 100). The form says so when the
+// prefix is left, and with the length the reference is the prefix, the
+// number filled to the length and the check digit: 100 1001 9.
+TEST_F(MeteredRoad, AReferencePrefixWithoutANumberLengthIsToldAndWithItMakesTheReference) {
+    ASSERT_TRUE(start(u"VESIL_viite"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    auto* w = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeInto(w, u"ViiteAlkuosa"_s, u"100\t"_s);
+    EXPECT_TRUE(
+        wasTold(u"Viitteen alku- ja loppuosa tulevat viitteeseen vain, kun numeron "
+                "pituus on annettu"_s))
+        << toldSoFar().toStdString();
+    prompts().clear();
+    typeInto(w, u"ViiteLaskuNroPituus"_s, u"4\t"_s);
+    EXPECT_TRUE(prompts().shown().empty()) << toldSoFar().toStdString();
+    closeFront();
+    EXPECT_EQ(one(u"SELECT ViiteAlkuosa, ViiteLaskuNroPituus FROM Yhtio"_s), u"100|4.00"_s);
+    ASSERT_NO_FATAL_FAILURE(typeReading());
+    ASSERT_NO_FATAL_FAILURE(generateInvoices());
+    EXPECT_EQ(one(u"SELECT Pankkiviite FROM Laskut"_s).remove(u' '), u"10010019"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace
