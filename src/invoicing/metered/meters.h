@@ -5,6 +5,7 @@
 // rules of metered billing that the windows share.
 
 #include "platform/money.h"
+#include "platform/value.h"
 
 #include <QDate>
 #include <QString>
