@@ -131,14 +131,16 @@ ReferenceSettings englishReferenceSettings(const QString& reference1, const QStr
     return s;
 }
 
+bool referenceUsesParts(const ReferenceSettings& settings) {
+    return (!settings.prefix.isEmpty() || !settings.suffix.isEmpty()) && settings.width > 0 &&
+           settings.prefix.size() + settings.suffix.size() + settings.width < 20;
+}
+
 QString MuodostaViite(QString& invoiceNumber, const ReferenceSettings& settings) {
     if (settings.checkMethod == 0) return {};
     const bool alternative = settings.checkMethod == 61 || settings.checkMethod == 62;
     const QString& weights = alternative ? kWeights12 : kWeights731;
-    const bool zeroFill = (!settings.prefix.isEmpty() || !settings.suffix.isEmpty()) &&
-                          settings.width > 0 &&
-                          settings.prefix.size() + settings.suffix.size() + settings.width < 20;
-    if (zeroFill) {
+    if (referenceUsesParts(settings)) {
         QString digits = settings.prefix +
                          TaytaVasemmalle(invoiceNumber, QStringLiteral("0"), settings.width) +
                          settings.suffix;
@@ -194,17 +196,20 @@ QString MuodostaViite(QString& invoiceNumber) {
         platform::db::Recordset rs;
         AvaaTietokanta(handle);
         rs = handle.openRecordset(english ? QStringLiteral("company") : QStringLiteral("Yhtio"));
-        auto text = [&](const char* name) { return KentanArvo(rs.value(QString::fromLatin1(name)), 10).toText(); };
+        auto text = [&](const char* name) {
+            return KentanArvo(rs.value(QString::fromLatin1(name)), 10).toText();
+        };
         // A width beyond int's range is no width the zero fill could use:
         // it reads as the nearest int, which leaves the fill out.
         auto number = [&](const char* name) {
             const std::int64_t value = KentanArvo(rs.value(QString::fromLatin1(name)), 4).toInt();
             return platform::narrowedToInt(value).value_or(value < 0 ? INT_MIN : INT_MAX);
         };
-        settings = english ? englishReferenceSettings(text("reference_1"), text("reference_2"),
-                                                      number("reference_length"), text("bank_ref_calc"))
-                           : finnishReferenceSettings(text("ViiteAlkuosa"), text("ViiteLoppuosa"),
-                                                      number("ViiteLaskuNroPituus"));
+        settings = english
+                       ? englishReferenceSettings(text("reference_1"), text("reference_2"),
+                                                  number("reference_length"), text("bank_ref_calc"))
+                       : finnishReferenceSettings(text("ViiteAlkuosa"), text("ViiteLoppuosa"),
+                                                  number("ViiteLaskuNroPituus"));
         rs.close();
     });
     if (read == StepResult::Abandoned) return QString();

@@ -47,6 +47,12 @@ ReferenceSettings finnishReferenceSettings(const QString& viiteAlkuosa,
 ReferenceSettings englishReferenceSettings(const QString& reference1, const QString& reference2,
                                            int referenceLength, const QString& bankRefCalc);
 
+// Whether references are built from the prefix, the zero-filled invoice
+// number and the suffix: there is a prefix or suffix, a width, and room for
+// them all (prefix + suffix + width below 20). Otherwise the invoice number
+// alone makes the reference, and the prefix and suffix are not used.
+bool referenceUsesParts(const ReferenceSettings& settings);
+
 // The printed reference of an invoice. With a prefix or suffix, a width and
 // room for them all (prefix + suffix + width below 20), the reference is built
 // from prefix, the invoice number zero-filled to the width, and suffix.

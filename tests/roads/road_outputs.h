@@ -413,14 +413,19 @@ class RoadOutputs : public Road {
     // "Maksettava EUR -392,26" with a giro and a due date. The words given
     // are on it too; the printed text is returned. The number is typed as
     // both ends of the range, so that the credit note alone is printed.
+    // Each form printed of one note is saved under its own name (fileName,
+    // or one made from its picture), never over another's.
     QString printCreditNote(const QStringList& menu, const QString& number,
                             const QStringList& words, const QStringList& credit,
-                            const QStringList& payment, const char* picture) {
-        // Named by its picture: a second form's print of the same credit note
-        // is a file of its own, not a question about replacing the first.
+                            const QStringList& payment, const char* picture,
+                            const QString& fileName = {}) {
         const QString form =
-            folder() + QStringLiteral("hyvitys") + number + u'_' +
-            QString::fromLatin1(picture).replace(QStringLiteral(".png"), QStringLiteral(".pdf"));
+            folder() +
+            (fileName.isEmpty()
+                 ? QStringLiteral("hyvitys") + number + u'_' +
+                       QString::fromLatin1(picture).replace(QStringLiteral(".png"),
+                                                            QStringLiteral(".pdf"))
+                 : fileName + QStringLiteral(".pdf"));
         [&] {
             ASSERT_NO_FATAL_FAILURE(
                 reportToPdf(menu, {{0, false, number}, {0, true, number}}, form, picture));

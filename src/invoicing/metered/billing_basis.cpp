@@ -229,8 +229,7 @@ reg::NewRecordOutcome newBasisRow(reg::RegisterWindow& w) {
         if (meters)
             database.execute(
                 u"INSERT INTO Laskutusrivit (ID, MittariID, Asiakasnum, Rivi) VALUES (?, ?, ?, ?)"_s,
-                {Value(std::int64_t(key.toLongLong())), owner, customer,
-                 Value(std::int64_t(row))});
+                {Value(std::int64_t(key.toLongLong())), owner, customer, Value(std::int64_t(row))});
         else
             database.execute(
                 u"INSERT INTO Laskutusrivit (ID, Asiakasnum, Rivi, Maara, Yksikkohinta, "
@@ -249,8 +248,7 @@ reg::NewRecordOutcome newBasisRow(reg::RegisterWindow& w) {
 }
 
 void behaviour(const QString& column, void (*exit)(QWidget*, int),
-               bool (*refuses)(const QString&) = nullptr,
-               const QString& definition = kDefinition) {
+               bool (*refuses)(const QString&) = nullptr, const QString& definition = kDefinition) {
     reg::ColumnBehaviour b;
     b.definition = definition;
     b.fieldExit = exit;
@@ -263,6 +261,16 @@ void behaviour(const QString& column, void (*exit)(QWidget*, int),
 void registerBillingBasisForm() {
     reg::DefinitionActions actions;
     actions.newRecord = newBasisRow;
+    // A meter's three totals are the sums of its billing rows: the meter
+    // list and the generation window show them, so they follow each row as
+    // it is stored, not only a price change or an estimate review.
+    actions.afterWrite << [](reg::RegisterWindow& w) {
+        try {
+            refreshMeterTotals(w.Data1.database());
+        } catch (const platform::Error& e) {
+            core::KasitteleVirhe(e);
+        }
+    };
     reg::addDefinitionActions(kDefinition, std::move(actions));
     behaviour(u"MittariID"_s, meterLeft, noSuchMeter);
     behaviour(u"MaksulajiID"_s, feeTypeLeft, noSuchFeeType);

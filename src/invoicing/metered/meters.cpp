@@ -172,6 +172,11 @@ void tallennaLukema(db::Database& database, const ReadingUpdate& u) {
     database.execute(readingUpdateSql(u), values);
 }
 
+void restoreReadingDate(db::Database& database, qint64 lukemaId, const Value& paivays) {
+    database.execute(u"UPDATE Lukemat SET Paivays = ? WHERE LukemaID = ?"_s,
+                     {paivays, Value(std::int64_t(lukemaId))});
+}
+
 int refreshMeterTotals(db::Database& database) {
     struct Sums {
         Money alVeroton, alv, yhteensa;

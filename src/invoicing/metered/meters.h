@@ -5,6 +5,7 @@
 // rules of metered billing that the windows share.
 
 #include "platform/money.h"
+#include "platform/value.h"
 
 #include <QDate>
 #include <QString>
@@ -78,6 +79,10 @@ struct ReadingUpdate {
 QString readingUpdateSql(const ReadingUpdate& update);
 // Writes the row by itself (one statement changes it whole or not at all).
 void tallennaLukema(platform::db::Database& db, const ReadingUpdate& update);
+// Puts a reading row's date back (a null value empties it), for a date typed
+// with a reading that was then refused.
+void restoreReadingDate(platform::db::Database& db, qint64 lukemaId,
+                        const platform::Value& paivays);
 
 // Brings every meter's three totals back to the sums of its standing
 // billing rows (a meter without rows keeps its totals). Returns the number

@@ -209,6 +209,11 @@ void MittLukemat::cellFinished(int col, int row) {
     // refused and the cell gets the stored date back, so the grid never
     // shows a date the database does not hold.
     if ((col == 5 || col == 7) && !dateAccepted(col, row)) return;
+    if (col == 7 && !dateBeforeReading_.contains(lukemaId(row))) {
+        const platform::Value reading = storedValue(8, row);
+        if (reading.isNull() || reading.toMoney().isZero())
+            dateBeforeReading_.insert(lukemaId(row), storedValue(7, row));
+    }
     // Either reading changes the consumption: the start reading as much as the new one.
     if (col == 6 || col == 8) {
         if (!readingAccepted(col, row)) return;
@@ -216,7 +221,13 @@ void MittLukemat::cellFinished(int col, int row) {
         LaskeKulutusYhteensa();
     }
     writeRow(row);
+    if (col == 8 && vaSpread1->number(8, row).value_or(Money()) > Money())
+        dateBeforeReading_.remove(lukemaId(row));
     if (col == 5 || col == 6) AvaaLukitse(row, col);
+}
+
+qint64 MittLukemat::lukemaId(int row) const {
+    return vaSpread1->number(1, row).value_or(Money()).raw() / Money::kScale;
 }
 
 platform::Value MittLukemat::storedValue(int col, int row) {
@@ -224,7 +235,7 @@ platform::Value MittLukemat::storedValue(int col, int row) {
                           : col == 6 ? u"EdLukema"_s
                           : col == 7 ? u"Paivays"_s
                                      : u"Lukema"_s;
-    const qint64 id = vaSpread1->number(1, row).value_or(Money()).raw() / Money::kScale;
+    const qint64 id = lukemaId(row);
     try {
         platform::db::Recordset rs = Data1.database().openRecordset(
             u"SELECT "_s + field + u" FROM Lukemat WHERE LukemaID = ?"_s,
@@ -272,11 +283,11 @@ bool MittLukemat::readingAccepted(int col, int row) {
         u" (mittari "_s + vaSpread1->text(2, row) +
         u").\n\nOnko mittari vaihdettu? Kyllä: uusi mittari alkaa lukemasta 0 ja kulutus on "
         "uusi lukema. Ei: lukema on virheellinen eikä sitä tallenneta."_s;
-    const int answer = platform::ui::MsgBox(
-        question,
-        platform::ui::style::YesNo | platform::ui::style::Question |
-            platform::ui::style::DefaultButton2,
-        u"Mittarilukema"_s);
+    const int answer =
+        platform::ui::MsgBox(question,
+                             platform::ui::style::YesNo | platform::ui::style::Question |
+                                 platform::ui::style::DefaultButton2,
+                             u"Mittarilukema"_s);
     if (answer == platform::ui::answer::Yes) {
         const bool was = filling_;
         filling_ = true;
@@ -284,8 +295,22 @@ bool MittLukemat::readingAccepted(int col, int row) {
         filling_ = was;
         return true;
     }
+    // Nothing of the refused reading stays: the box shows what is stored,
+    // and a row that has no reading yet gets back the date it had before the
+    // date of this reading was typed.
     const platform::Value stored = storedValue(col, row);
-    putBack(col, row, stored.isNull() ? QString() : stored.toMoney().toText(4));
+    const bool noReading = stored.isNull() || stored.toMoney().isZero();
+    putBack(col, row, noReading ? QString() : stored.toMoney().toText(4));
+    if (col == 8 && noReading && dateBeforeReading_.contains(lukemaId(row))) {
+        const platform::Value before = dateBeforeReading_.take(lukemaId(row));
+        try {
+            restoreReadingDate(Data1.database(), lukemaId(row), before);
+        } catch (const platform::Error& e) {
+            core::KasitteleVirhe(e);
+        }
+        putBack(7, row, before.isNull() ? QString() : before.toDate().toString(kDateFormat));
+        vaSpread1->setActiveCell(col, row);
+    }
     recompute(row);
     LaskeKulutusYhteensa();
     return false;

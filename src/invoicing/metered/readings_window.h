@@ -6,6 +6,7 @@
 #include "platform/datacontrol/data_control.h"
 #include "platform/value.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -61,6 +62,11 @@ class MittLukemat : public QWidget {
 
     QWidget* panel_ = nullptr;
     bool filling_ = false;
+    // The date a row held before a new date was typed while it had no
+    // reading yet, by LukemaID: a refused reading takes that date back with
+    // it, so a date never stands stored without its reading.
+    QHash<qint64, platform::Value> dateBeforeReading_;
+    qint64 lukemaId(int row) const;
     struct Key {
         int col;
         bool descending;

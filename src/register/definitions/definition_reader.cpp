@@ -6,6 +6,7 @@
 #include "register/definitions/reader_parts.h"
 #include "register/fields/column_behaviours.h"
 #include "register/fields/field_layout.h"
+#include "register/fields/field_wiring.h"
 
 namespace kx::reg {
 
@@ -118,6 +119,10 @@ bool readColumns(const QString& text, const DefinitionContext& context, Definiti
         return false;
     }
     FieldLayout layout(context, model);
+    // A column's behaviour may leave its field out of this kind's form: it
+    // must be known before the first window of the program is laid out, not
+    // only once a window has been wired.
+    ensureColumnBehaviours();
     QVector<ColumnLine> columns;
     for (const QString& line : sectionLines(section)) {
         if (line.startsWith(u'[')) continue;

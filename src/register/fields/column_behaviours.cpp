@@ -16,6 +16,13 @@ std::vector<Entry>& entries() {
     return all;
 }
 
+// Whether the program's own entries are in: forgetting entries may forget
+// some of them, and they are filled again before the next window needs them.
+bool& ownEntriesIn() {
+    static bool in = false;
+    return in;
+}
+
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
@@ -42,8 +49,17 @@ const ColumnBehaviour* columnBehaviour(const QString& column, const QString& def
     return general;
 }
 
+void fillColumnBehavioursOnce(const std::function<void()>& fill) {
+    if (ownEntriesIn()) return;
+    ownEntriesIn() = true;
+    fill();
+}
+
 void unregisterColumnBehaviours(const QString& column) {
-    std::erase_if(entries(), [&](const Entry& e) { return column.isEmpty() || same(e.column, column); });
+    // The entries forgotten may be among the program's own.
+    ownEntriesIn() = false;
+    std::erase_if(entries(),
+                  [&](const Entry& e) { return column.isEmpty() || same(e.column, column); });
 }
 
 }  // namespace kx::reg

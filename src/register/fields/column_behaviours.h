@@ -62,6 +62,10 @@ void registerColumnBehaviour(const QString& column, ColumnBehaviour behaviour);
 // definition, else one for every definition; nullptr when none. An empty
 // definition finds only entries for every definition.
 const ColumnBehaviour* columnBehaviour(const QString& column, const QString& definition);
+// Runs fill, which registers the program's own entries (again: it replaces
+// what it registers), unless it has run since the program started or since
+// entries were last forgotten.
+void fillColumnBehavioursOnce(const std::function<void()>& fill);
 // Forgets the entries of a column (all of them for an empty column).
 void unregisterColumnBehaviours(const QString& column = {});
 

@@ -10,6 +10,7 @@
 #include "register/fields/text_validate.h"
 #include "register/fields/type_codes.h"
 #include "runtime/controls.h"
+#include "runtime/select_on_entry.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -25,11 +26,13 @@ namespace kx::reg {
 namespace {
 
 QLineEdit* text1(const FieldHost& host, int field) {
-    return qobject_cast<QLineEdit*>(runtime::controlElement(host.window, QStringLiteral("Text1"), field));
+    return qobject_cast<QLineEdit*>(
+        runtime::controlElement(host.window, QStringLiteral("Text1"), field));
 }
 
 QLabel* label1(const FieldHost& host, int field) {
-    return qobject_cast<QLabel*>(runtime::controlElement(host.window, QStringLiteral("Label1"), field));
+    return qobject_cast<QLabel*>(
+        runtime::controlElement(host.window, QStringLiteral("Label1"), field));
 }
 
 QString titleOf(const FieldHost& host, int field) {
@@ -57,39 +60,53 @@ int shiftState(Qt::KeyboardModifiers modifiers) {
 // The key codes the handlers know; 0 for the others.
 int keyCodeOf(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Backspace: return keys::Backspace;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return keys::Tab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return keys::Enter;
-    case Qt::Key_Escape: return keys::Escape;
-    case Qt::Key_Delete: return keys::Delete;
-    case Qt::Key_F2: return keys::F2;
-    case Qt::Key_F5: return keys::F5;
-    case Qt::Key_F6: return keys::F6;
-    case Qt::Key_F7: return keys::F7;
-    default: return 0;
+        case Qt::Key_Backspace:
+            return keys::Backspace;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return keys::Tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return keys::Enter;
+        case Qt::Key_Escape:
+            return keys::Escape;
+        case Qt::Key_Delete:
+            return keys::Delete;
+        case Qt::Key_F2:
+            return keys::F2;
+        case Qt::Key_F5:
+            return keys::F5;
+        case Qt::Key_F6:
+            return keys::F6;
+        case Qt::Key_F7:
+            return keys::F7;
+        default:
+            return 0;
     }
 }
 
 bool openLongText(FieldHost& host, int field, QLineEdit* box) {
     const FieldStorage storage = host.storage ? host.storage(field) : FieldStorage{};
     if (!opensTextEditor(storage, runtime::tagOf(box))) return false;
-    const QString stored = storage.databaseKind == 2
-                               ? box->text()
-                               : (host.storedText ? host.storedText(field).value_or(QString()) : QString());
+    const QString stored =
+        storage.databaseKind == 2
+            ? box->text()
+            : (host.storedText ? host.storedText(field).value_or(QString()) : QString());
     QWidget* window = host.window;
-    const TextEditor editor = host.editor ? host.editor : TextEditor([window](const EditorRequest& r) {
-        return runTextEditor(window, r);
-    });
-    const std::optional<QString> saved = editLongText(titleOf(host, field), stored, storage, editor);
+    const TextEditor editor =
+        host.editor
+            ? host.editor
+            : TextEditor([window](const EditorRequest& r) { return runTextEditor(window, r); });
+    const std::optional<QString> saved =
+        editLongText(titleOf(host, field), stored, storage, editor);
     if (saved && host.storeLongText) host.storeLongText(field, *saved);
     return true;
 }
 
 bool dial(FieldHost& host, QLineEdit* box) {
     if (!host.definitionValue) return false;
-    const QString columns = host.definitionValue(QStringLiteral("DialWindow"), QStringLiteral("DialNumber"));
+    const QString columns =
+        host.definitionValue(QStringLiteral("DialWindow"), QStringLiteral("DialNumber"));
     const QString selection = box->selectedText();
     if (!dialsFrom(detail::boundColumn(box), columns, selection)) return false;
     dialNumber(selection, host.definitionValue(QStringLiteral("DialWindow"),
@@ -102,12 +119,13 @@ bool dial(FieldHost& host, QLineEdit* box) {
 void relationLookUp(FieldHost& host, int field) {
     const int relation = host.relation1KeyField >= 0 && host.relation1KeyField == field   ? 1
                          : host.relation2KeyField >= 0 && host.relation2KeyField == field ? 2
-                                                                                           : 0;
+                                                                                          : 0;
     QLineEdit* box = text1(host, field);
     QLabel* label = label1(host, field);
     if (relation == 0 || !box || !label || !host.search || !host.definitionValue) return;
     const QString formCommand = host.definitionValue(
-        QStringLiteral("Form"), relation == 1 ? QStringLiteral("RelationForm") : QStringLiteral("RelationForm 2"));
+        QStringLiteral("Form"),
+        relation == 1 ? QStringLiteral("RelationForm") : QStringLiteral("RelationForm 2"));
     const QLineEdit* customer = text1(host, 2);
     const std::optional<RelationSearch> search =
         relationSearchFor(runtime::tagOf(label), relation, formCommand, host.definitionName,
@@ -120,7 +138,8 @@ void relationLookUp(FieldHost& host, int field) {
     if (host.relationKeyChanging) *host.relationKeyChanging = true;
     if (host.refillRelation) host.refillRelation(relation);
     if (relation == 1)
-        if (const ColumnBehaviour* b = columnBehaviour(detail::boundColumn(box), host.definitionName);
+        if (const ColumnBehaviour* b =
+                columnBehaviour(detail::boundColumn(box), host.definitionName);
             b && b->afterChoice)
             b->afterChoice(host.window, field);
     if (host.relationKeyChanging) *host.relationKeyChanging = false;
@@ -144,7 +163,8 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
     // The pickers the owners of some columns register.
     if (keyCode == keys::Enter && shift == keys::ControlMask && !locked) {
         const ColumnBehaviour* b = columnBehaviour(detail::boundColumn(box), host.definitionName);
-        if (b && b->controlEnter && (!host.modal || b->modalToo) && b->controlEnter(host.window, field))
+        if (b && b->controlEnter && (!host.modal || b->modalToo) &&
+            b->controlEnter(host.window, field))
             return true;
     }
     // A grey field stays read-only however the lock is set: asking to unlock
@@ -206,8 +226,9 @@ bool Text1_Validate(FieldHost& host, int field) {
     std::optional<KeyFieldCheck> keyCheck;
     if (isUpdatableKeyTag(tag)) {
         const std::optional<QString> stored = host.storedText ? host.storedText(0) : std::nullopt;
-        keyCheck = KeyFieldCheck{[&](const QString&) { return host.keyTaken && host.keyTaken(box); },
-                                 host.hasRows, !stored.has_value(), stored.value_or(QString())};
+        keyCheck =
+            KeyFieldCheck{[&](const QString&) { return host.keyTaken && host.keyTaken(box); },
+                          host.hasRows, !stored.has_value(), stored.value_or(QString())};
     }
     TextValidate(box, cancel, host.startText ? *host.startText : QString(), titleOf(host, field),
                  keyCheck ? &*keyCheck : nullptr);
@@ -225,7 +246,8 @@ bool Text1_Validate(FieldHost& host, int field) {
         }
     }
     if (cancel != 0) {
-        const std::optional<QString> stored = host.storedText ? host.storedText(field) : std::nullopt;
+        const std::optional<QString> stored =
+            host.storedText ? host.storedText(field) : std::nullopt;
         // A refused key of a record not stored yet stays for the user to
         // mend: the record's write refuses it again.
         if (!stored && keyCheck) return true;
@@ -260,6 +282,11 @@ void FieldEventFilter::watchFields() {
         QLineEdit* box = text1(host_, i);
         if (!box) break;
         box->installEventFilter(this);
+        // A field is entered with its text selected, so that what the user
+        // types replaces it: the focus alone selected it, and the click that
+        // gave the focus then put the caret inside the text, where the keys
+        // were inserted into the old value. A memo keeps its caret.
+        if (!isMemo(runtime::tagOf(box))) runtime::selectsOnEntry(box);
         if (QLabel* label = label1(host_, i)) label->installEventFilter(this);
     }
 }
@@ -275,51 +302,53 @@ bool FieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (!validating_) Text1_GotFocus(host_, index);
-        return false;
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message box or a menu takes the focus for a moment: the field is
-        // not being left.
-        if (validating_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        case QEvent::FocusIn:
+            if (!validating_) Text1_GotFocus(host_, index);
             return false;
-        // The text the field had when the user came into it: a refused
-        // entry brings the focus back, and Escape then gives back this text,
-        // not the refused one the focus comes back to.
-        const QString onEntry = host_.startText ? *host_.startText : QString();
-        validating_ = true;
-        const bool stay = Text1_Validate(host_, index);
-        validating_ = false;
-        if (!stay && host_.lostFocus) host_.lostFocus(index);
-        if (stay) {
-            QPointer<QWidget> box = qobject_cast<QWidget*>(watched);
-            QString* start = host_.startText;
-            QTimer::singleShot(0, box, [box, start, onEntry] {
-                if (!box) return;
-                box->setFocus(Qt::OtherFocusReason);
-                if (start && box->hasFocus()) *start = onEntry;
-            });
+        case QEvent::FocusOut: {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // A message box or a menu takes the focus for a moment: the field is
+            // not being left.
+            if (validating_ || reason == Qt::ActiveWindowFocusReason ||
+                reason == Qt::PopupFocusReason)
+                return false;
+            // The text the field had when the user came into it: a refused
+            // entry brings the focus back, and Escape then gives back this text,
+            // not the refused one the focus comes back to.
+            const QString onEntry = host_.startText ? *host_.startText : QString();
+            validating_ = true;
+            const bool stay = Text1_Validate(host_, index);
+            validating_ = false;
+            if (!stay && host_.lostFocus) host_.lostFocus(index);
+            if (stay) {
+                QPointer<QWidget> box = qobject_cast<QWidget*>(watched);
+                QString* start = host_.startText;
+                QTimer::singleShot(0, box, [box, start, onEntry] {
+                    if (!box) return;
+                    box->setFocus(Qt::OtherFocusReason);
+                    if (start && box->hasFocus()) *start = onEntry;
+                });
+            }
+            return false;
         }
-        return false;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int code = keyCodeOf(key->key());
-        if (code != 0 && Text1_KeyDown(host_, index, code, shiftState(key->modifiers()))) return true;
-        const QString typed = key->text();
-        if (typed.size() == 1 && Text1_KeyPress(host_, index, typed[0].unicode())) return true;
-        return false;
-    }
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            Text1_KeyDown(host_, index, keys::Enter, 0);
-        return false;
-    case QEvent::Enter:
-        Text1_MouseMove(host_, index);
-        return false;
-    default:
-        return false;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const int code = keyCodeOf(key->key());
+            if (code != 0 && Text1_KeyDown(host_, index, code, shiftState(key->modifiers())))
+                return true;
+            const QString typed = key->text();
+            if (typed.size() == 1 && Text1_KeyPress(host_, index, typed[0].unicode())) return true;
+            return false;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                Text1_KeyDown(host_, index, keys::Enter, 0);
+            return false;
+        case QEvent::Enter:
+            Text1_MouseMove(host_, index);
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -327,11 +356,16 @@ namespace {
 
 QString controlName(FieldKind kind) {
     switch (kind) {
-    case FieldKind::Text: return QStringLiteral("Text1");
-    case FieldKind::RelationDisplay: return QStringLiteral("Text2");
-    case FieldKind::CodeCombo: return QStringLiteral("Combo1");
-    case FieldKind::RelationCombo: return QStringLiteral("Combo2");
-    default: return {};
+        case FieldKind::Text:
+            return QStringLiteral("Text1");
+        case FieldKind::RelationDisplay:
+            return QStringLiteral("Text2");
+        case FieldKind::CodeCombo:
+            return QStringLiteral("Combo1");
+        case FieldKind::RelationCombo:
+            return QStringLiteral("Combo2");
+        default:
+            return {};
     }
 }
 
@@ -348,8 +382,9 @@ CalcFields gatherCalcFields(QWidget* window, const DefinitionModel& model,
     for (int i = 0; i < model.fields.size(); ++i) {
         QObject* control = controlOf(window, model.fields[i]);
         if (!control) continue;
-        fields.insert(i, CalcField{detail::controlText(control), runtime::tagOf(control), detail::boundColumn(control),
-                                   changed ? changed(control) : false});
+        fields.insert(i,
+                      CalcField{detail::controlText(control), runtime::tagOf(control),
+                                detail::boundColumn(control), changed ? changed(control) : false});
     }
     return fields;
 }
@@ -369,7 +404,8 @@ int fieldNumberOf(const DefinitionModel& model, const QObject* control) {
     if (!control) return -1;
     const int index = control->property(runtime::IndexProperty).toInt();
     for (int i = 0; i < model.fields.size(); ++i)
-        if (model.fields[i].element == index && controlName(model.fields[i].kind) == control->objectName())
+        if (model.fields[i].element == index &&
+            controlName(model.fields[i].kind) == control->objectName())
             return i;
     return -1;
 }

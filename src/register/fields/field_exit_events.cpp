@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,7 +36,9 @@ using platform::Value;
 
 namespace {
 
-QString boundColumn(const QObject* o) { return o ? o->property("dataField").toString() : QString(); }
+QString boundColumn(const QObject* o) {
+    return o ? o->property("dataField").toString() : QString();
+}
 
 QString definitionOf(RegisterWindow& w) { return runtime::tagOf(w.label(u"lblDBSetup"_s)); }
 
@@ -99,7 +102,9 @@ namespace {
 
 // Whether the user typed a new value into the field this time: the text
 // differs from the one it had when it got the focus.
-bool typedAnew(RegisterWindow& w, int field) { return w.text1(field)->text() != w.state.KentanAlkuteksti; }
+bool typedAnew(RegisterWindow& w, int field) {
+    return w.text1(field)->text() != w.state.KentanAlkuteksti;
+}
 
 // The amount or the supplier of a purchase invoice: the payables account
 // and, while the invoice has at most one row, that row.
@@ -133,8 +138,10 @@ void purchaseInvoiceLeft(QWidget* window, int field) {
     const QStringList fields = g->property("columnFields").toStringList();
     for (int c = 3; c <= g->columnCount(); ++c) {
         const QString f = fields.value(c - 1).toUpper();
-        if (f == u"KIRJAUS_MK") g->setText(c, 1, localNumberText(split.net));
-        else if (f == u"ALV") g->setText(c, 1, localNumberText(split.vat));
+        if (f == u"KIRJAUS_MK")
+            g->setText(c, 1, localNumberText(split.net));
+        else if (f == u"ALV")
+            g->setText(c, 1, localNumberText(split.vat));
         else if (f == u"YHTEENSA") {
             g->setText(c, 1, localNumberText(total));
             Grid1_Change(w, c, 1);
@@ -157,8 +164,10 @@ void Text1_LostFocus(RegisterWindow& w, int field) {
         relationKey = true;
         if (changed) {
             w.state.RelaatioAvainMuuttui = true;
-            if (relation == 0) w.HaeRelaatioTiedot();
-            else w.HaeRelaatioTiedot2();
+            if (relation == 0)
+                w.HaeRelaatioTiedot();
+            else
+                w.HaeRelaatioTiedot2();
             if (derive && relation == 0) b->fieldExit(&w, field);
             w.state.RelaatioAvainMuuttui = false;
         }
@@ -172,16 +181,43 @@ namespace {
 // The entry a definition already has for the column, to add to.
 ColumnBehaviour entryOf(const QString& column, const QString& definition) {
     ColumnBehaviour b;
-    if (const ColumnBehaviour* old = columnBehaviour(column, definition); old && old->definition == definition)
+    if (const ColumnBehaviour* old = columnBehaviour(column, definition);
+        old && old->definition == definition)
         b = *old;
     b.definition = definition;
     return b;
 }
 
+// The company's reference prefix and suffix are used only with a number
+// length (and all three below 20 digits); without it the invoice number alone
+// makes the reference. A prefix typed without a length did nothing, without a
+// word: the form says so when one of the three is left.
+void referencePartsLeft(QWidget* window, int) {
+    auto& w = *static_cast<RegisterWindow*>(window);
+    QString prefix, suffix, width;
+    for (int i = 0; QLineEdit* box = w.text1(i); ++i) {
+        const QString column = boundColumn(box);
+        if (column.compare(u"ViiteAlkuosa"_s, Qt::CaseInsensitive) == 0) prefix = box->text();
+        if (column.compare(u"ViiteLoppuosa"_s, Qt::CaseInsensitive) == 0) suffix = box->text();
+        if (column.compare(u"ViiteLaskuNroPituus"_s, Qt::CaseInsensitive) == 0) width = box->text();
+    }
+    const qint64 length = core::TekstiRahaksi(width).raw() / platform::Money::kScale;
+    const core::ReferenceSettings settings = core::finnishReferenceSettings(
+        prefix, suffix, static_cast<int>(std::clamp<qint64>(length, 0, 1000)));
+    if (settings.prefix.isEmpty() && settings.suffix.isEmpty()) return;
+    if (core::referenceUsesParts(settings)) return;
+    platform::ui::MsgBox(
+        u"Viitteen alku- ja loppuosa tulevat viitteeseen vain, kun numeron pituus on annettu ja "
+        "alkuosa, loppuosa ja numeron pituus ovat yhteensä alle 20 numeroa. Muuten viite "
+        "muodostetaan pelkästä laskunumerosta."_s,
+        platform::ui::style::Information, u"Viitenumero"_s);
+}
+
 }  // namespace
 
 void registerFieldExitBehaviours() {
-    const auto add = [](const QString& column, const QString& definition, auto exit, bool modalToo) {
+    const auto add = [](const QString& column, const QString& definition, auto exit,
+                        bool modalToo) {
         ColumnBehaviour b = entryOf(column, definition);
         b.fieldExit = exit;
         b.modalToo = b.modalToo || modalToo;
@@ -199,6 +235,8 @@ void registerFieldExitBehaviours() {
     // invoicing issues RF references: elsewhere a ticked "RF-viite" was
     // ignored without a word (national references and barcodes of version
     // 4 all the same), so those kinds do not offer it.
+    for (const QString& column : {u"ViiteAlkuosa"_s, u"ViiteLoppuosa"_s, u"ViiteLaskuNroPituus"_s})
+        add(column, u"YHTIO.FLD"_s, referencePartsLeft, false);
     {
         ColumnBehaviour b = entryOf(u"RFviite"_s, u"YHTIO.FLD"_s);
         b.offered = [](const QString& kind) { return core::rfReferencesOffered(kind); };

@@ -8,6 +8,7 @@
 #include "platform/datacontrol/data_control.h"
 #include "platform/error.h"
 #include "register/definitions/definition_text.h"
+#include "register/fields/column_behaviours.h"
 #include "register/fields/field_events.h"
 #include "register/fields/field_exit_events.h"
 #include "register/fields/list_field_events.h"
@@ -18,7 +19,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <mutex>
 
 namespace kx::reg {
 
@@ -204,12 +204,15 @@ ListFieldHost listFieldHost(RegisterWindow& w) {
 
 }  // namespace
 
-void wireFieldEvents(RegisterWindow& window) {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
+void ensureColumnBehaviours() {
+    fillColumnBehavioursOnce([] {
         registerRegisterColumnBehaviours();
         registerFieldExitBehaviours();
     });
+}
+
+void wireFieldEvents(RegisterWindow& window) {
+    ensureColumnBehaviours();
     if (fieldHostOf(window)) return;
     (new FieldEventFilter(textFieldHost(window), &window))->watchFields();
     (new ListFieldEventFilter(listFieldHost(window), &window))->watchFields();

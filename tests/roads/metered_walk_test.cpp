@@ -1,0 +1,243 @@
+// A month walked in the water and district-heating kinds, the steps where
+// what the user typed was lost or shown wrong: the company form's RF box,
+// the meters' totals after their billing rows are typed, a refused lower
+// reading in the reading window, and typing over a value a box already holds.
+
+#include "metered_road.h"
+
+#include "register/fields/column_behaviours.h"
+
+using namespace Qt::Literals::StringLiterals;
+namespace answer = kx::platform::ui::answer;
+using kx::test::click;
+using kx::test::typeText;
+
+namespace {
+
+using kx::test::metered::MeteredRoad;
+
+const QStringList kMeteredKinds{u"VESIL"_s, u"KAUKO"_s};
+
+// Whether the window shows a control bound to the column, of any kind (the
+// RF box is a check box), or a caption of that text.
+bool shows(QWidget* w, const QString& column, const QString& caption) {
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisible()) continue;
+        if (c->property("dataField").toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+        if (auto* l = qobject_cast<QLabel*>(c); l && l->text().remove(u'&') == caption) return true;
+        if (auto* b = qobject_cast<QCheckBox*>(c); b && b->text().remove(u'&') == caption)
+            return true;
+    }
+    return false;
+}
+
+// The company form is laid out before any window of a program had wired its
+// fields, and the behaviour that leaves the RF box out of the kinds that
+// issue no RF references was registered only then: the first opening of
+// Laskuttajatiedot in a started program showed "RF-viite" (and stored it),
+// the second did not and the fields below had moved up a row. The box is
+// offered in sales invoicing only, from the first opening on.
+TEST_F(MeteredRoad, TheRfBoxIsLeftOutFromTheFirstOpeningOfTheCompanyForm) {
+    // The kind and the working folder it starts in.
+    for (const auto& [kind, folder] :
+         {std::pair{u"VESIL"_s, u"VESIL_rf"_s}, std::pair{u"KAUKO"_s, u"KAUKO_rf"_s},
+          std::pair{u"SOPIM"_s, u"SOPIM_rf"_s}, std::pair{u"LASKU"_s, u"Myyntilaskutus"_s}}) {
+        SCOPED_TRACE(kind.toStdString());
+        // As in a program just started: the register's own field behaviours
+        // are not in yet.
+        kx::reg::unregisterColumnBehaviours(u"RFviite"_s);
+        ASSERT_TRUE(start(folder)) << toldSoFar().toStdString();
+        const bool offered = kind == u"LASKU"_s;
+        QRect prefixAt;
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(opening);
+            auto* w = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(shows(w, u"RFviite"_s, u"RF-viite"_s), offered);
+            QWidget* prefix = field(w, u"ViiteAlkuosa"_s);
+            ASSERT_NE(prefix, nullptr);
+            if (opening == 1) prefixAt = prefix->geometry();
+            EXPECT_EQ(prefix->geometry(), prefixAt);
+            closeFront();
+        }
+        if (!offered) EXPECT_NE(one(u"SELECT RFviite FROM Yhtio"_s), u"1"_s);
+        kx::test::expectRoadInvariants(prompts());
+        closeProgram();
+    }
+}
+
+// A meter's totals are the sums of its billing rows, shown in the meter
+// register and in the generation window's meter list. They were computed
+// only by a price change or an estimate review, so after the rows were typed
+// the meter showed 0 and the generation window 0,00.
+TEST_F(MeteredRoad, AMetersTotalsFollowItsBillingRowsAsTheyAreTyped) {
+    for (const QString& kind : kMeteredKinds) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(start(kind + u"_summat"_s)) << toldSoFar().toStdString();
+        // 50 × 2,40 = 120,00 + VAT 25,5 % 30,60 = 150,60.
+        ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+        EXPECT_EQ(one(u"SELECT Al_veroton, Alv, Yhteensa FROM Mittarit"_s),
+                  u"120.00|30.60|150.60"_s)
+            << toldSoFar().toStdString();
+        // A second row of 12,50 × 2,40 = 30,00 + 7,65 = 37,65 on the same meter.
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
+        ASSERT_NE(w, nullptr);
+        pressButton(w, u"uusi"_s);
+        typeAll(w, {{"MaksulajiID", u"VESI"_s}, {"Maara", u"12,5"_s}});
+        EXPECT_EQ(text(w, u"Yhteensa"_s), u"37,65"_s);
+        closeFront();
+        EXPECT_EQ(one(u"SELECT Al_veroton, Alv, Yhteensa FROM Mittarit"_s),
+                  u"150.00|38.25|188.25"_s)
+            << toldSoFar().toStdString();
+
+        w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(text(w, u"Al_veroton"_s), u"150,00"_s);
+        EXPECT_EQ(text(w, u"Alv"_s), u"38,25"_s);
+        EXPECT_EQ(text(w, u"Yhteensa"_s), u"188,25"_s);
+        closeFront();
+
+        choose({u"Laskutus"_s, u"Laskujen muodostus"_s});
+        auto* g = front<kx::invoicing::metered::Vesilaskut>();
+        ASSERT_NE(g, nullptr) << toldSoFar().toStdString();
+        ASSERT_GE(g->vaSpread1->rowCount(), 1);
+        EXPECT_EQ((QStringList{g->vaSpread1->text(7, 1), g->vaSpread1->text(8, 1),
+                               g->vaSpread1->text(9, 1)}),
+                  (QStringList{u"150,00"_s, u"38,25"_s, u"188,25"_s}));
+        closeWindow(g);
+        kx::test::expectRoadInvariants(prompts());
+        closeProgram();
+    }
+}
+
+// A reading below the previous one answered "Ei" (a mistyped reading) is not
+// stored; the date typed for it just before used to stay stored with reading
+// 0, and the grid showed the date with 0,00. Nothing of a refused reading
+// stays, and the right reading is then typed as if the wrong one never was.
+TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNoDateOrReadingBehind) {
+    ASSERT_TRUE(start(u"VESIL_lukema"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"3400"_s}});
+    closeFront();
+    ASSERT_EQ(rows(u"SELECT EdLukema, Paivays, Lukema FROM Lukemat"_s),
+              QStringList{u"3400.00|-|0.00"_s})
+        << toldSoFar().toStdString();
+
+    choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+    auto* r = front<kx::invoicing::metered::MittLukemat>();
+    ASSERT_NE(r, nullptr) << toldSoFar().toStdString();
+    ASSERT_EQ(r->vaSpread1->rowCount(), 1);
+    reach(r);
+    prompts().answer(answer::No);  // not a changed meter: a mistyped reading
+    kx::test::clickCell(*r->vaSpread1, 7, 1);
+    typeText(u"28.12.2026\t3390\t"_s);
+    EXPECT_TRUE(wasTold(u"Ei: lukema on virheellinen eikä sitä tallenneta."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(r->vaSpread1->text(7, 1), QString());
+    EXPECT_EQ(r->vaSpread1->text(8, 1), QString());
+    EXPECT_EQ(rows(u"SELECT EdLukema, Paivays, Lukema, Kulutus FROM Lukemat"_s),
+              QStringList{u"3400.00|-|0.00|0.00"_s})
+        << toldSoFar().toStdString();
+
+    kx::test::clickCell(*r->vaSpread1, 7, 1);
+    typeText(u"28.12.2026\t3450\t"_s);
+    EXPECT_EQ(r->vaSpread1->text(9, 1), u"50,00"_s);
+    closeWindow(r);
+    EXPECT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),
+              QStringList{u"3400.00|3450.00|50.00"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(date(u"SELECT Paivays FROM Lukemat"_s), QDate(2026, 12, 28));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A click into a box that holds a value, then the keys: the value typed
+// replaces what the box held. The click used to put the caret inside the old
+// text, the keys went in among its digits, and "100,40" typed over an
+// automatically filled 100,40 was stored as 100,10 without a word.
+TEST_F(MeteredRoad, TypingIntoAFilledBoxReplacesItsValue) {
+    ASSERT_TRUE(start(u"VESIL_kirjoitus"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    struct Case {
+        QStringList menu;
+        const char* column;
+        QString before;  // what the box holds, filled by the program or typed
+        QString typed;
+        QString shown;  // what the box shows once left
+        QString sql;    // what is stored then
+        QString stored;
+    };
+    const QList<Case> cases{// 2,40 + 25,5 %: the price with VAT filled in as 3,01, typed again.
+                            {{u"Perustiedot"_s, u"Tuotteet"_s},
+                             "Yks_hinta",
+                             u"3,01"_s,
+                             u"3,01"_s,
+                             u"3,01"_s,
+                             u"SELECT Round(Yks_hinta, 2) FROM Tuotteet"_s,
+                             u"3.01"_s},
+                            {{u"Perustiedot"_s, u"Asiakkaat"_s},
+                             "Postinro",
+                             u"40200"_s,
+                             u"40250"_s,
+                             u"40250"_s,
+                             u"SELECT Postinro FROM Asiakk"_s,
+                             u"40250"_s},
+                            {{u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s},
+                             "Maara",
+                             u"50,00"_s,
+                             u"60"_s,
+                             u"60,00"_s,
+                             u"SELECT Maara FROM Laskutusrivit"_s,
+                             u"60.00"_s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        auto* w = openRegister(c.menu);
+        ASSERT_NE(w, nullptr);
+        if (w->button(u"lukitse"_s)->isChecked())
+            ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+        const QString column = QString::fromLatin1(c.column);
+        auto* box = qobject_cast<QLineEdit*>(field(w, column));
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->text(), c.before);
+        reach(box);
+        // Into the middle of the text, as a user clicks.
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        QApplication::processEvents();
+        typeText(c.typed + u"\t"_s);
+        EXPECT_EQ(text(w, column), c.shown);
+        closeFront();
+        EXPECT_EQ(one(c.sql), c.stored) << toldSoFar().toStdString();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A reference prefix takes a number length with it: without one the invoice
+// number alone makes the reference, and the prefix typed did nothing without
+// a word (1001 gave 10016 with "Viite alkuun" 100). The form says so when the
+// prefix is left, and with the length the reference is the prefix, the
+// number filled to the length and the check digit: 100 1001 9.
+TEST_F(MeteredRoad, AReferencePrefixWithoutANumberLengthIsToldAndWithItMakesTheReference) {
+    ASSERT_TRUE(start(u"VESIL_viite"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    auto* w = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeInto(w, u"ViiteAlkuosa"_s, u"100\t"_s);
+    EXPECT_TRUE(
+        wasTold(u"Viitteen alku- ja loppuosa tulevat viitteeseen vain, kun numeron "
+                "pituus on annettu"_s))
+        << toldSoFar().toStdString();
+    prompts().clear();
+    typeInto(w, u"ViiteLaskuNroPituus"_s, u"4\t"_s);
+    EXPECT_TRUE(prompts().shown().empty()) << toldSoFar().toStdString();
+    closeFront();
+    EXPECT_EQ(one(u"SELECT ViiteAlkuosa, ViiteLaskuNroPituus FROM Yhtio"_s), u"100|4.00"_s);
+    ASSERT_NO_FATAL_FAILURE(typeReading());
+    ASSERT_NO_FATAL_FAILURE(generateInvoices());
+    EXPECT_EQ(one(u"SELECT Pankkiviite FROM Laskut"_s).remove(u' '), u"10010019"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+}  // namespace
