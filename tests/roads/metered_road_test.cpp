@@ -225,7 +225,7 @@ TEST_F(MeteredMonthRoad, TwoRunsOnOneDayAMeterLeftUnreadALowerReadingAndAWrongDa
     };
     const QList<Foreign> foreign{
         {u"Ruotsinkielinen lasku"_s,
-         {u"KREDITFAKTURA"_s, u"Kreditering EUR"_s, u"Kreditfaktura, inget att betala."_s},
+         {u"KREDITNOTA"_s, u"Gottgörelse EUR"_s, u"Kreditnota, inget att betala."_s},
          {u"Att betala"_s, u"Förfallodag"_s, u"Ange referensnumret"_s, u"Viitenro"_s}},
         {u"Englanninkielinen lasku"_s,
          {u"CREDIT NOTE"_s, u"Credit EUR"_s, u"Credit note, nothing to pay."_s},
