@@ -889,3 +889,46 @@ TEST_F(LaskuMonth, ANumberTypedAloneSendsThatInvoiceAndTheDaysBatchIsNotLostUnas
               (QStringList{day + u".xml"_s, day + u"_2.xml"_s}));
     kx::test::expectRoadInvariants(prompts());
 }
+
+// A window opened from the menu and closed, then asked for again with the
+// invoice window open, showed nothing and said nothing: the closed window
+// was still held, waiting to be deleted, and "shown" in a frame the work area
+// no longer had. It opens anew, in front, each time it is asked for.
+TEST_F(LaskuRoad, AWindowClosedAndAskedForAgainOpensInFrontOfTheInvoices) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Viitetapahtumat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Pankkitili", u"FI2112345600000785"_s},
+                {"Tiedostonimi", folder() + u"viitteet.txt"_s},
+                {"Kirjanpitotili", u"1910"_s}});
+    closeFront();
+    const struct {
+        const char *item, *window;
+    } windows[] = {{"Maksujen kirjaus luettelosta", "FrmViite"},
+                   {"Maksujen kirjaus - myyntilaskut", "MaksujenKirjausMyynti"}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.item);
+        const QStringList item{u"Myynti"_s, QString::fromUtf8(c.item)};
+        const QString name = QString::fromLatin1(c.window);
+        choose(item);
+        ASSERT_NE(frontWindow(), nullptr) << toldSoFar().toStdString();
+        ASSERT_EQ(frontWindow()->objectName(), name) << toldSoFar().toStdString();
+        closeFront();
+        kx::reg::RegisterWindow* invoices = openRegister({u"Myynti"_s, u"Laskut"_s});
+        ASSERT_NE(invoices, nullptr);
+        // Twice, as the user clicked when nothing came.
+        for (int click = 0; click < 2; ++click) {
+            choose(item);
+            QWidget* front = frontWindow();
+            ASSERT_NE(front, nullptr);
+            EXPECT_EQ(front->objectName(), name) << toldSoFar().toStdString();
+            EXPECT_TRUE(front->isVisible());
+            kx::test::keepPicture(main(), "lasku_road_window_again.png", QSize(1280, 900));
+        }
+        closeFront();
+        ASSERT_EQ(frontWindow(), invoices);
+        closeFront();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
