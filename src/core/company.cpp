@@ -198,19 +198,25 @@ void HaeAlvLaskentaJaToimitusosoitteet(QString& vatMode, int& deliveryAddresses)
 
 YhtionLaskuehdot HaeYhtionLaskuehdot() {
     YhtionLaskuehdot out;
-    // The English company row has an interest but no payment term of its own.
+    // The English company's term is the first invoice's: the later ones take
+    // theirs from the invoice on screen. A company made before it had the
+    // column has none.
     const bool english = currentKind() == u"INVOI";
     if (!english && !isAnyOf(currentKind(), {"LASKU", "VESIL", "JASEN", "SOPIM", "KAUKO", "VUOKR"})) return out;
     try {
         db::Database handle;
         AvaaTietokanta(handle, std::nullopt, true);
         db::Recordset rs = handle.openRecordset(
-            english ? QStringLiteral("SELECT '', interest_rate FROM company")
+            english ? QStringLiteral("SELECT * FROM company")
                     : QStringLiteral("SELECT Maksuehto, Viivastyskorko FROM Yhtio"),
             db::RecordsetType::Snapshot);
         if (rs.eof()) return out;
-        out.maksuehto = KentanArvo(rs.value(0), kText).toText();
-        const Value rate = rs.value(1);
+        const bool hasTerm = !english || rs.fieldIndex(QStringLiteral("payment_terms")) >= 0;
+        if (hasTerm)
+            out.maksuehto =
+                KentanArvo(english ? rs.value(QStringLiteral("payment_terms")) : rs.value(0), kText)
+                    .toText();
+        const Value rate = english ? rs.value(QStringLiteral("interest_rate")) : rs.value(1);
         if (!rate.isNull()) out.viivKorko = userLocale().toString(rate.toDouble(), 'g', 15);
     } catch (...) {
         return {};

@@ -45,10 +45,15 @@ bool writeNewCompanyRecord(db::Database& database, const QString& kind, const QS
                     {u"paivitys"_s, Value(1)}};
     } else if (english) {
         // The document language is the edition's own from the start, so the
-        // first window that asks for it has nothing to write.
+        // first window that asks for it has nothing to write. The invoices
+        // get their references from their numbers (an empty method would be
+        // none), and the first invoice the 14 days' term the later ones
+        // take from the invoice on screen.
         defaults = {{u"Name"_s, Value(name)},
                     {u"vat_calculation"_s, Value(u"1"_s)},
                     {u"delivery_addresses"_s, Value(u"0"_s)},
+                    {u"bank_ref_calc"_s, Value(u"1 Finnish"_s)},
+                    {u"payment_terms"_s, Value(u"14"_s)},
                     {u"default_language"_s, Value(u"ENG"_s)},
                     {u"Version"_s, Value(programVersion())}};
     } else {

@@ -81,8 +81,8 @@ RptRajaus::RptRajaus(QWidget* parent) : QDialog(parent) {
         Text2[i] = new QLineEdit(Frame1);
         Text2[i]->setObjectName(u"Text2_%1"_s.arg(i));
         Text2[i]->setGeometry(kToLeft, boxTop(i), kBoxWidth, kBoxHeight);
-        for (auto [buttons, box] : {std::pair{&cmdDatePicker, Text1[i]},
-                                    std::pair{&cmdDatePicker2, Text2[i]}}) {
+        for (auto [buttons, box] :
+             {std::pair{&cmdDatePicker, Text1[i]}, std::pair{&cmdDatePicker2, Text2[i]}}) {
             auto* b = new QToolButton(Frame1);
             b->setIcon(calendar);
             b->setGeometry(box->x() + kBoxWidth - px(255) - 2, boxTop(i) + 2, px(255),
@@ -218,7 +218,8 @@ void RptRajaus::setUpRows(const ReportCommand& command) {
     // later command read its criteria from the wrong boxes, until a restart.
     CmdToWindow->setText(core::englishEdition() ? u"Preview"_s : u"&Esikatsele"_s);
     CmdToWindow->show();
-    for (QPushButton* b : {CmdToPrinter, cmdToEmail, CmdToFile}) b->setVisible(!command.previewOnly);
+    for (QPushButton* b : {CmdToPrinter, cmdToEmail, CmdToFile})
+        b->setVisible(!command.previewOnly);
     for (QComboBox* combo : Combo1) combo->hide();
     for (RowState& r : rows_) r.codeList = false;
     rowCount_ = 0;
@@ -329,7 +330,12 @@ bool RptRajaus::cmdOk_Click() {
 
 void RptRajaus::Text1_LostFocus(int r) {
     TextFmt(Text1[r], r);
-    if (Text2[r]->text().isEmpty()) Text2[r]->setText(Text1[r]->text());
+    // A row that held one value (its to box the copy of its from box) stays
+    // one value when its from box is typed over: a to box left at the old
+    // value would make a reversed range that selects nothing.
+    const bool single = !fromOnEntry_[r].isEmpty() && Text2[r]->text() == fromOnEntry_[r];
+    if (Text2[r]->text().isEmpty() || single) Text2[r]->setText(Text1[r]->text());
+    fromOnEntry_[r].clear();
 }
 
 void RptRajaus::Text2_LostFocus(int r) { TextFmt(Text2[r], r); }
@@ -337,6 +343,8 @@ void RptRajaus::Text2_LostFocus(int r) { TextFmt(Text2[r], r); }
 bool RptRajaus::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 5; ++i) {
         if (watched != Text1[i] && watched != Text2[i]) continue;
+        if (event->type() == QEvent::FocusIn && watched == Text1[i])
+            fromOnEntry_[i] = Text1[i]->text();
         if (event->type() == QEvent::FocusOut) {
             if (watched == Text1[i])
                 Text1_LostFocus(i);

@@ -12,9 +12,9 @@
 #include "dispatch/report_criteria.h"
 
 #include <QDialog>
-#include <functional>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -113,6 +113,8 @@ class RptRajaus : public QDialog {
         CriteriaBox from, to;  // the literals; the texts are the boxes'
     };
     std::array<RowState, 5> rows_{};
+    // Each from box's text as the box was entered.
+    std::array<QString, 5> fromOnEntry_{};
     int rowCount_ = 0;
     CriteriaResults results_;
     QString filePath_;

@@ -9,6 +9,7 @@
 #include "dispatch/openers.h"
 #include "shell/MDIForm1.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +20,15 @@ template <class Window>
 Opener windowOpener(QPointer<Window>& instance) {
     Opener opener;
     opener.open = [&instance](const OpenRequest& request) {
+        // A window closed in the work area goes with its frame once the
+        // event loop deletes them, which a loop of a window still open
+        // (a modal one hidden, say) can hold off: until then the pointer
+        // is set, and showing that window again showed nothing and said
+        // nothing. A window whose frame the area no longer holds is gone.
+        if (shell::MDIForm1* main = shell::MDIForm1::instance(); instance && main) {
+            auto* frame = qobject_cast<QMdiSubWindow*>(instance->parentWidget());
+            if (frame && !main->mdiArea->subWindowList().contains(frame)) instance.clear();
+        }
         if (!instance) {
             instance = new Window;
             if (request.caption) instance->setWindowTitle(*request.caption);
@@ -43,6 +53,9 @@ Opener windowOpener(QPointer<Window>& instance) {
                 instance->parentWidget()->show();
             instance->show();
             instance->raise();
+            // A window already open behind another comes to the front.
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(instance->parentWidget()); frame && main)
+                main->mdiArea->setActiveSubWindow(frame);
         }
         return OpenResult{instance->tag()};
     };

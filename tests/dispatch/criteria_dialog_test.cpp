@@ -89,8 +89,48 @@ TEST_F(CriteriaDialog, TheToBoxTakesWhatIsTypedAfterAClick) {
         d.setRow(1, QStringLiteral("Päiväys"), RowKind::Date, QStringLiteral("Laskut.Paivays"));
         d.setWindowTitle(QStringLiteral("Laskuluettelo"));
         QApplication::processEvents();
-        EXPECT_TRUE(d.grab().save(QString::fromLocal8Bit(pictures) + QStringLiteral("/RptRajaus.png")));
+        EXPECT_TRUE(
+            d.grab().save(QString::fromLocal8Bit(pictures) + QStringLiteral("/RptRajaus.png")));
     }
     d.CmdToWindow_Click();
-    EXPECT_EQ(d.results().all.formula(), QStringLiteral("{Laskut.Laskunro} >= 5 And {Laskut.Laskunro} <= 9"));
+    EXPECT_EQ(d.results().all.formula(),
+              QStringLiteral("{Laskut.Laskunro} >= 5 And {Laskut.Laskunro} <= 9"));
+}
+
+// A row that held one value kept it in its to box when a new from value was
+// typed over it, so the row became a reversed range that selected nothing.
+// A one-value row follows the value typed; a range keeps its end. The text
+// rows share the step.
+TEST_F(CriteriaDialog, AOneValueRowFollowsTheFromValueTypedOverIt) {
+    const struct {
+        RowKind kind;
+        const char *field, *from, *to, *typed, *boxes;
+    } cases[] = {
+        {RowKind::Number, "Laskut.Laskunro", "1001", "1001", "1003", "1003-1003"},
+        {RowKind::Number, "Laskut.Laskunro", "1001", "1004", "1003", "1003-1004"},
+        {RowKind::Number, "Laskut.Laskunro", "", "", "1003", "1003-1003"},
+        {RowKind::Text, "Asiakk.Nimi", "Aalto", "Aalto", "Berg", "Berg-Berg"},
+        {RowKind::Text, "Asiakk.Nimi", "Aalto", "Ö", "Berg", "Berg-Ö"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boxes);
+        RptRajaus& d = RptRajaus::load();
+        d.setRow(0, QStringLiteral("Rajaus"), c.kind, QString::fromLatin1(c.field));
+        // What the criteria of the last run left in the boxes.
+        d.Text1[0]->setText(QString::fromLatin1(c.from));
+        d.Text2[0]->setText(QString::fromLatin1(c.to));
+        d.show();
+        d.activateWindow();
+        QApplication::setActiveWindow(&d);
+        click(d.Text1[0]);
+        ASSERT_TRUE(d.Text1[0]->hasFocus());
+        d.Text1[0]->selectAll();
+        type(d.Text1[0], QString::fromLatin1(c.typed));
+        // The from box left for the to box.
+        click(d.Text2[0]);
+        EXPECT_EQ(d.Text1[0]->text() + QLatin1Char('-') + d.Text2[0]->text(),
+                  QString::fromLatin1(c.boxes));
+        d.cmdCancel->click();
+        RptRajaus::unload();
+    }
 }

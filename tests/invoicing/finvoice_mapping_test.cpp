@@ -179,15 +179,58 @@ TEST_F(FinvoiceRun, ABoundConditionSelectsWhateverTheBillingMethod) {
     EXPECT_EQ(MuodostaFinvoice(db, r).writtenNumbers(), QList<qint64>{1008});
 }
 
-TEST_F(FinvoiceRun, ASecondRunTheSameDayReplacesTheBatchAndKeepsTheStyleSheets) {
+// A second run of the same day used to write over the day's batch without a
+// word, though the invoices in it may have been sent already. Without
+// dialogs the second batch goes beside the first; the style sheets the
+// folder has are kept.
+TEST_F(FinvoiceRun, ASecondRunTheSameDayWritesBesideTheBatchAndKeepsTheStyleSheets) {
     kx::test::writeFileBytes(folder.file(u"finvoice.css"_s), "own look");
     MuodostaFinvoice(db, request());
+    const QByteArray earlier = kx::test::readFileBytes(batchPath());
     FinvoiceRequest r = request();
     r.selection.filter = FinvoiceFilter::invoice(1002);
-    MuodostaFinvoice(db, r);
-    EXPECT_EQ(finvoiceMessages(singleByteText(kx::test::readFileBytes(batchPath()))).size(), 1);
+    const FinvoiceResult second = MuodostaFinvoice(db, r);
+    EXPECT_EQ(second.filePath, folder.file(u"finvoice20240321_2.xml"_s));
+    EXPECT_EQ(kx::test::readFileBytes(batchPath()), earlier);
+    EXPECT_EQ(finvoiceMessages(singleByteText(kx::test::readFileBytes(second.filePath))).size(), 1);
     EXPECT_EQ(kx::test::readFileBytes(folder.file(u"finvoice.css"_s)), "own look");
     EXPECT_TRUE(QFile::exists(folder.file(u"finvoice.xsd"_s)));
+}
+
+// With dialogs the user is asked: Yes replaces the day's batch, No writes the
+// new one beside it, Cancel writes nothing and keeps the earlier batch.
+TEST_F(FinvoiceRun, ASecondRunTheSameDayAsksWhetherTheDaysBatchIsReplaced) {
+    const struct {
+        int answer;
+        const char* written;
+        bool replaced;
+    } cases[] = {{kx::platform::ui::answer::Yes, "finvoice20240321.xml", true},
+                 {kx::platform::ui::answer::No, "finvoice20240321_2.xml", false},
+                 {kx::platform::ui::answer::Cancel, "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        QFile::remove(batchPath());
+        QFile::remove(folder.file(u"finvoice20240321_2.xml"_s));
+        MuodostaFinvoice(db, request());
+        const qsizetype first =
+            finvoiceMessages(singleByteText(kx::test::readFileBytes(batchPath()))).size();
+        ASSERT_GT(first, 1);
+        FinvoiceRequest r = request();
+        r.showDialogs = true;
+        r.selection.filter = FinvoiceFilter::invoice(1002);
+        prompts.answer(c.answer);
+        const FinvoiceResult second = MuodostaFinvoice(db, r);
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_TRUE(prompts.last().prompt.startsWith(u"Tämän päivän verkkolaskutiedosto "_s +
+                                                     batchPath() + u" on jo olemassa."_s))
+            << prompts.last().prompt.toStdString();
+        const QString written =
+            *c.written ? folder.file(QString::fromLatin1(c.written)) : QString();
+        EXPECT_EQ(second.filePath, written);
+        EXPECT_EQ(second.result, !written.isEmpty());
+        EXPECT_EQ(finvoiceMessages(singleByteText(kx::test::readFileBytes(batchPath()))).size(),
+                  c.replaced ? 1 : first);
+    }
 }
 
 TEST_F(FinvoiceRun, AMissingTemplateWritesNothingAndAnswersFalse) {

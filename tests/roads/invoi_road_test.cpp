@@ -91,6 +91,15 @@ class InvoiRoad : public kx::test::RoadOutputs {
         click(toolButton(customers, u"tallenna"_s));
         closeFront();
     }
+    // "Add new" and the popup's first item, "Create new invoice".
+    void startNewInvoice(kx::reg::RegisterWindow* w) {
+        onWindow(u"MnuPopUp"_s, [](QWidget* popup) {
+            auto* menu = static_cast<QMenu*>(popup);
+            menu->actions().at(0)->trigger();
+            menu->close();
+        });
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    }
     static QString queryText(kx::platform::db::Database& db, const QString& sql) {
         auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
         return rs.eof() || rs.value(0).isNull() ? QString() : rs.value(0).toText();
@@ -340,6 +349,9 @@ TEST_F(InvoiRoad, TheBankReferenceChosenForTheCompanyIsTheOneItsInvoicesGet) {
         ASSERT_NE(invoices, nullptr);
         ASSERT_NO_FATAL_FAILURE(
             typeInto(invoices, u"date"_s, QDate::currentDate().toString(u"d.M.yyyy"_s)));
+        // Something of the user's own: the dates and terms a new invoice is
+        // given alone leave it untouched.
+        ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"our_reference"_s, u"Order 1"_s));
         // The invoice is written as its window closes.
         prompts().answer(answer::Yes);
         closeFront();
@@ -436,12 +448,7 @@ TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     SCOPED_TRACE("a credit note for one day's consulting not given");
     invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
     ASSERT_NE(invoices, nullptr);
-    onWindow(u"MnuPopUp"_s, [](QWidget* w) {
-        auto* menu = static_cast<QMenu*>(w);
-        menu->actions().at(0)->trigger();
-        menu->close();
-    });
-    ASSERT_NO_FATAL_FAILURE(pressButton(invoices, u"uusi"_s));
+    ASSERT_NO_FATAL_FAILURE(startNewInvoice(invoices));
     ASSERT_NO_FATAL_FAILURE(typeInvoice(invoices, u"Consulting, credit"_s, u"100"_s, u"-1"_s));
     EXPECT_EQ(rows(totals),
               (QStringList{u"1001.00|1.00|200.00|200.00"_s, u"1002.00|1.00|-100.00|-100.00"_s}))
@@ -660,3 +667,53 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
 }
 
 }  // namespace
+
+// A new company's Company record left the bank reference method empty, which
+// is no reference, and had no payment term: its first invoice was stored
+// without a reference and printed a blank for it, and came with no terms of
+// payment and a due date on the invoice date. A new company's invoices get
+// their references from their numbers, and its first invoice the 14 days a
+// new invoice of the demo takes, with the due date 14 days on.
+TEST_F(InvoiMonth, ANewCompanysFirstInvoiceHasItsReferenceAndTheCompanysTerms) {
+    ASSERT_TRUE(start(u"Invoicing"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeCustomer());
+    // The Company window shows the defaults the invoices use.
+    kx::reg::RegisterWindow* company = openRegister({u"Basic data"_s, u"Company"_s});
+    ASSERT_NE(company, nullptr);
+    ASSERT_NE(listOf(company, u"bank_ref_calc"_s), nullptr);
+    ASSERT_NE(listOf(company, u"payment_terms"_s), nullptr);
+    EXPECT_EQ(listOf(company, u"bank_ref_calc"_s)->currentText(), u"1 Finnish"_s);
+    EXPECT_EQ(listOf(company, u"payment_terms"_s)->currentText(), u"14"_s);
+    closeFront();
+
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    const QDate today = QDate::currentDate();
+    ASSERT_NE(listOf(invoices, u"payment_terms"_s), nullptr);
+    EXPECT_EQ(listOf(invoices, u"payment_terms"_s)->currentText(), u"14"_s);
+    EXPECT_EQ(text(invoices, u"due_date"_s), today.addDays(14).toString(u"d.M.yyyy"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"product_name"_s, 1, u"Consulting\t"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"unit_price"_s, 1, u"100\t"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(invoices->grid1(), u"amount"_s, 1, u"2\t"_s));
+    keepStep(u"first_invoice_terms"_s);
+    prompts().answer(answer::Yes);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT invoice_id, payment_terms, Format(due_date, 'yyyy-mm-dd'), "
+                   "bank_reference FROM invoices"_s),
+              QStringList{u"1001.00|14|"_s + today.addDays(14).toString(Qt::ISODate) + u"|10016"_s})
+        << toldSoFar().toStdString();
+
+    // The second invoice takes the term of the one on screen, as in the demo.
+    invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(startNewInvoice(invoices));
+    EXPECT_EQ(listOf(invoices, u"payment_terms"_s)->currentText(), u"14"_s);
+    EXPECT_EQ(text(invoices, u"due_date"_s), today.addDays(14).toString(u"d.M.yyyy"_s));
+    prompts().answer(answer::Yes);
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}

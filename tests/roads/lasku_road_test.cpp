@@ -4,6 +4,7 @@
 // both as a Finvoice batch, types a payment by hand, books a payment from the
 // bank's reference payment file, and reads the open amounts after each.
 
+#include "lasku_road.h"
 #include "common/schema_check.h"
 #include "core/date_entry.h"
 #include "dispatch/RptRajaus.h"
@@ -36,130 +37,7 @@ namespace answer = kx::platform::ui::answer;
 
 namespace {
 
-class LaskuRoad : public kx::test::RoadOutputs {
-  protected:
-    // The company record typed into "Laskuttajatiedot", its e-invoices going
-    // into the folder given.
-    void typeCompany(const QString& einvoices) {
-        SCOPED_TRACE("the company record");
-        kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
-        ASSERT_NE(w, nullptr);
-        kx::test::keepPicture(main(), "lasku_road_company.png", QSize(1280, 900));
-        typeAll(w, {{"Nimi", u"Lasku & Tuote Oy"_s},
-                    {"Katuosoite", u"Myyntikatu 3"_s},
-                    {"Postinro", u"33100"_s},
-                    {"Postitmp", u"TAMPERE"_s},
-                    {"PUHELIN", u"03 123 4567"_s},
-                    {"YHTEYSHENKILO", u"Matti Myyjä"_s},
-                    {"YTunnus", u"1572860-0"_s},
-                    {"P_tili_1", u"FI21 1234 5600 0007 85"_s},
-                    {"BIC1", u"NDEAFIHH"_s},
-                    {"IBAN6", u"003715728600"_s},
-                    {"BIC6", u"003721291126"_s},
-                    {"Verkkolaskukansio", einvoices},
-                    {"Maksuehto", u"14 pv netto"_s}});
-        closeFront();
-        EXPECT_EQ(
-            rows(u"SELECT Nimi, YTunnus, P_tili_1, Verkkolaskukansio, Maksuehto FROM Yhtio"_s),
-            QStringList{u"Lasku & Tuote Oy|1572860-0|FI21 1234 5600 0007 85|"_s + einvoices +
-                        u"|14 pv netto"_s})
-            << toldSoFar().toStdString();
-    }
-    // Two customers typed into "Asiakkaat", both sent e-invoices.
-    void typeCustomers() {
-        SCOPED_TRACE("two customers");
-        kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
-        ASSERT_NE(w, nullptr);
-        const struct {
-            const char *nro, *name, *street, *code, *town, *ytunnus, *address;
-        } customers[] = {
-            {"1", "Asiakas Aalto Oy", "Aallonkatu 1", "00100", "HELSINKI", "0109862-8",
-             "003701098628"},
-            {"2", "Berg Rakennus Oy", "Bergintie 2", "20100", "TURKU", "0112038-9", "003701120389"},
-        };
-        for (const auto& c : customers) {
-            SCOPED_TRACE(c.name);
-            if (&c != customers) {
-                ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-            }
-            typeAll(w, {{"Asiakasnum", QString::fromUtf8(c.nro)},
-                        {"Nimi", QString::fromUtf8(c.name)},
-                        {"Katuosoite", QString::fromUtf8(c.street)},
-                        {"Postinro", QString::fromUtf8(c.code)},
-                        {"Postitmp", QString::fromUtf8(c.town)},
-                        {"YTunnus", QString::fromUtf8(c.ytunnus)},
-                        {"Laskutustapa", u"VERKKOLASKU"_s},
-                        {"OVT", QString::fromUtf8(c.address)},
-                        {"IBAN1", QString::fromUtf8(c.address)},
-                        {"BIC1", u"003721291126"_s}});
-        }
-        closeFront();
-        EXPECT_EQ(rows(u"SELECT Asiakasnum, Nimi, Postitmp, Laskutustapa FROM Asiakk ORDER BY "
-                       "Asiakasnum"_s),
-                  (QStringList{u"1.00|Asiakas Aalto Oy|HELSINKI|VERKKOLASKU"_s,
-                               u"2.00|Berg Rakennus Oy|TURKU|VERKKOLASKU"_s}))
-            << toldSoFar().toStdString();
-    }
-    // The program started in a new folder, the company record and the two
-    // customers typed; e-invoices go into its folder "verkkolaskut".
-    void startWithCustomers() {
-        ASSERT_TRUE(start(u"Myyntilaskutus"_s)) << toldSoFar().toStdString();
-        const QString einvoices = folder() + u"verkkolaskut"_s;
-        QDir().mkpath(einvoices);
-        ASSERT_NO_FATAL_FAILURE(typeCompany(einvoices));
-        ASSERT_NO_FATAL_FAILURE(typeCustomers());
-    }
-    // Invoice 1001 typed for the first customer: 2 × 100,00 and 25,5 % VAT,
-    // 251,00 in all; it is written as its window closes.
-    void typeOneInvoice() {
-        kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Laskut"_s});
-        ASSERT_NE(w, nullptr);
-        typeAll(w, {{"Paivays", QDate::currentDate().toString(u"d.M.yyyy"_s)}, {"As_nro", u"1"_s}});
-        ASSERT_NO_FATAL_FAILURE(
-            typeItem(w->grid1(), 1, u"Suunnittelu"_s, u"100"_s, u"2"_s, u"25,5"_s));
-        closeFront();
-        ASSERT_EQ(rows(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), QStringList{u"1001.00|251.00"_s})
-            << toldSoFar().toStdString();
-    }
-    // The invoice form with bank barcodes from the report menu, for the
-    // invoice numbers typed into its criteria, to the preview.
-    void barcodeForms(const QString& from, const QString& to) {
-        criteriaTo({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s},
-                   {{0, false, from}, {0, true, to}}, u"CmdToWindow"_s);
-    }
-    static void typeInCell(kx::platform::grid::SpreadGrid* grid, const QString& column, int row,
-                           const QString& keys) {
-        kx::test::typeInGridColumn(grid, column, row, keys);
-    }
-    static void typeItem(kx::platform::grid::SpreadGrid* grid, int row, const QString& item,
-                         const QString& price, const QString& quantity, const QString& vat = {}) {
-        kx::test::typeInvoiceRow(grid, row, item, price, quantity, vat);
-    }
-    // Invoice 1001 typed and printed with its barcode (which gives it its
-    // bank reference), and the bank's camt.054 notification of a part
-    // payment of 100,40 of it written to the file, checked against the
-    // published schema before the program sees it.
-    void invoicePaidInPartByCamt054(const QString& file) {
-        ASSERT_NO_FATAL_FAILURE(startWithCustomers());
-        ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
-        ASSERT_NO_FATAL_FAILURE(barcodeForms(u"1001"_s, u"1001"_s));
-        if (auto* preview = shownPreview()) closeWindow(preview);
-        const QString reference = one(u"SELECT Pankkiviite FROM Laskut"_s);
-        ASSERT_FALSE(reference.isEmpty() || reference == u"-"_s) << toldSoFar().toStdString();
-        const QByteArray notification =
-            camt054(u"FI21 1234 5600 0007 85"_s, {{reference, u"100.40"_s}});
-        ASSERT_EQ(kx::test::schemaProblems(notification, u"iso20022/camt.054.001.02.xsd"_s),
-                  QString())
-            << notification.toStdString();
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(notification);
-    }
-    // The item of the popup menu the next click opens, chosen by caption.
-    void choosePopupItem(const QString& caption, bool* chosen) {
-        onWindow(u"MnuPopUp"_s, kx::test::popupChooser(caption, chosen));
-    }
-};
+using kx::test::LaskuRoad;
 
 TEST_F(LaskuRoad, ANewSellerInvoicesTwoCustomersAndBooksTheirPayments) {
     ASSERT_TRUE(start(u"Myyntilaskutus"_s)) << toldSoFar().toStdString();
@@ -989,3 +867,126 @@ TEST_F(LaskuMonth, AForeignLanguageCreditNoteAsksNoPaymentInItsOwnLanguage) {
 }
 
 }  // namespace
+
+// A single invoice number typed over a criteria row that held one value
+// kept the old value in the row's to box: the reversed range selected
+// nothing, and the e-invoice send of a credit note to an e-invoiced customer
+// said "Verkkolaskuja ei löydy". And a second send of the same day wrote over
+// the day's batch without a word, though it may have been sent already. The
+// row follows the number typed (a range stays a range), and the day's batch
+// is replaced only when the user says so, else the new one goes beside it.
+TEST_F(LaskuMonth, ANumberTypedAloneSendsThatInvoiceAndTheDaysBatchIsNotLostUnasked) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"2"_s, u"Asennus"_s,
+                                           u"80"_s, u"1"_s, u"25,5"_s));
+    ASSERT_NO_FATAL_FAILURE(typeNewInvoice({u"Myynti"_s, u"Laskut"_s}, u"2"_s,
+                                           u"Asennus, hyvitys"_s, u"80"_s, u"-1"_s, u"25,5"_s));
+    ASSERT_EQ(one(u"SELECT Yht_mk FROM Laskut WHERE Laskunro = 1003"_s), u"-100.40"_s);
+    const QString einvoices = folder() + u"verkkolaskut/"_s;
+    const QString day = u"finvoice"_s + QDate::currentDate().toString(u"yyyyMMdd"_s);
+    const auto numbersIn = [&](const QString& name) {
+        static const QRegularExpression number(u"<InvoiceNumber>(\\d+)</InvoiceNumber>"_s);
+        const QString batch = QString::fromLatin1(fileBytes(einvoices + name));
+        QStringList numbers;
+        for (auto m = number.globalMatch(batch); m.hasNext();) numbers << m.next().captured(1);
+        return numbers.join(u' ');
+    };
+    const struct {
+        const char *from, *to, *boxes;
+        int answer;  // to the question of the day's batch; 0 when none is asked
+        const char *file, *numbers, *daysBatch;
+    } rounds[] = {
+        {"1001", nullptr, "1001-1001", 0, "", "1001", "1001"},
+        {"1003", nullptr, "1003-1003", answer::No, "_2", "1003", "1001"},
+        {"1001", "1003", "1001-1003", answer::Yes, "", "1001 1002 1003", "1001 1002 1003"},
+        {"1002", nullptr, "1002-1003", answer::Cancel, nullptr, "", "1001 1002 1003"},
+    };
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.boxes);
+        QString boxes;
+        bool asked = false;
+        onWindow<RptRajaus>(
+            [&](RptRajaus& d) {
+                kx::test::activate(d);
+                click(d.Text1[0]);
+                typeText(QString::fromLatin1(r.from));
+                if (r.to) {
+                    click(d.Text2[0]);
+                    typeText(QString::fromLatin1(r.to));
+                }
+                click(d.CmdToWindow);
+                boxes = d.Text1[0]->text() + u'-' + d.Text2[0]->text();
+            },
+            &asked);
+        prompts().clear();
+        if (r.answer) prompts().answer(r.answer);
+        choose({u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s});
+        QApplication::processEvents();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(boxes, QString::fromLatin1(r.boxes));
+        EXPECT_FALSE(wasTold(u"Verkkolaskuja ei löydy."_s)) << toldSoFar().toStdString();
+        EXPECT_EQ(wasTold(u"Tämän päivän verkkolaskutiedosto "_s + einvoices + day +
+                          u".xml on jo olemassa."_s),
+                  r.answer != 0)
+            << toldSoFar().toStdString();
+        if (r.file)
+            EXPECT_EQ(numbersIn(day + QString::fromLatin1(r.file) + u".xml"_s),
+                      QString::fromLatin1(r.numbers));
+        EXPECT_EQ(numbersIn(day + u".xml"_s), QString::fromLatin1(r.daysBatch));
+        bool shown = false;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == u"frmVerkkolaskut"_s) {
+                shown = true;
+                top->close();
+            }
+        EXPECT_EQ(shown, r.file != nullptr);
+        kx::test::activate(main());
+    }
+    EXPECT_EQ(QDir(einvoices).entryList({u"*.xml"_s}, QDir::Files),
+              (QStringList{day + u".xml"_s, day + u"_2.xml"_s}));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A window opened from the menu and closed, then asked for again with the
+// invoice window open, showed nothing and said nothing: the closed window
+// was still held, waiting to be deleted, and "shown" in a frame the work area
+// no longer had. It opens anew, in front, each time it is asked for.
+TEST_F(LaskuRoad, AWindowClosedAndAskedForAgainOpensInFrontOfTheInvoices) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Viitetapahtumat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Pankkitili", u"FI2112345600000785"_s},
+                {"Tiedostonimi", folder() + u"viitteet.txt"_s},
+                {"Kirjanpitotili", u"1910"_s}});
+    closeFront();
+    const struct {
+        const char *item, *window;
+    } windows[] = {{"Maksujen kirjaus luettelosta", "FrmViite"},
+                   {"Maksujen kirjaus - myyntilaskut", "MaksujenKirjausMyynti"}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.item);
+        const QStringList item{u"Myynti"_s, QString::fromUtf8(c.item)};
+        const QString name = QString::fromLatin1(c.window);
+        choose(item);
+        ASSERT_NE(frontWindow(), nullptr) << toldSoFar().toStdString();
+        ASSERT_EQ(frontWindow()->objectName(), name) << toldSoFar().toStdString();
+        closeFront();
+        kx::reg::RegisterWindow* invoices = openRegister({u"Myynti"_s, u"Laskut"_s});
+        ASSERT_NE(invoices, nullptr);
+        // Twice, as the user clicked when nothing came.
+        for (int click = 0; click < 2; ++click) {
+            choose(item);
+            QWidget* front = frontWindow();
+            ASSERT_NE(front, nullptr);
+            EXPECT_EQ(front->objectName(), name) << toldSoFar().toStdString();
+            EXPECT_TRUE(front->isVisible());
+            kx::test::keepPicture(main(), "lasku_road_window_again.png", QSize(1280, 900));
+        }
+        closeFront();
+        ASSERT_EQ(frontWindow(), invoices);
+        closeFront();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}

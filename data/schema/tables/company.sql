@@ -39,6 +39,7 @@ CREATE TABLE [company] (
   [reminder_1] MEMO,
   [reminder_2] MEMO,
   [reminder_3] MEMO,
+  [payment_terms] TEXT(28),
   [interest_rate] DOUBLE,
   [reminder_charge_1] CURRENCY,
   [reminder_charge_2] CURRENCY,

@@ -17,9 +17,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::platform::Money;
@@ -171,6 +173,31 @@ QSet<qint64> invoicesLeftOut(Database& db, const SqlCondition& where) {
     return numbers;
 }
 
+// The day's batch file already there from an earlier run holds invoices
+// that may have been sent: it is replaced only when the user says so, and
+// otherwise the new batch goes beside it under a name of its own. The
+// message copy of the working-folder mode is its own scratch file and is
+// written over.
+std::optional<QString> batchTarget(const QString& path, const FinvoiceRequest& request) {
+    if (request.workingFolderMode || !QFileInfo::exists(path)) return path;
+    const QString stem = path.left(path.size() - 4);
+    QString apart;
+    for (int n = 2;; ++n) {
+        apart = stem + u'_' + QString::number(n) + u".xml"_s;
+        if (!QFileInfo::exists(apart)) break;
+    }
+    if (!request.showDialogs) return apart;
+    const int answer = platform::ui::MsgBox(
+        u"Tämän päivän verkkolaskutiedosto "_s + path + u" on jo olemassa."_s + kCrLf + kCrLf +
+            u"Korvataanko se? Jos vastaat Ei, laskut kirjoitetaan uuteen tiedostoon "_s + apart +
+            u"."_s,
+        style::YesNoCancel + style::Question + style::DefaultButton2,
+        u"Verkkolaskujen tulostus tiedostoon"_s);
+    if (answer == platform::ui::answer::Yes) return path;
+    if (answer == platform::ui::answer::No) return apart;
+    return std::nullopt;
+}
+
 FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
     FinvoiceResult out;
     out.selection = request.selection;
@@ -262,12 +289,9 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
     const auto rowNames = upperNames(rows);
     const int rowNumberIndex = rowNames->indexOf(u"LASKU_NRO"_s);
 
-    const QString path = folder + u"finvoice"_s + runDate + u".xml"_s;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::Error(platform::errc::FileNotFound + 22,
-                              u"Tiedostoa "_s + path + u" ei voi kirjoittaa: "_s + file.errorString());
-
+    // The batch is gathered first: where it goes is settled once it is
+    // known that something is written.
+    QByteArray batch;
     QList<qint64> undelivered;
     QStringList refused;
     for (; !invoices.eof(); invoices.moveNext()) {
@@ -296,10 +320,7 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
         if (invoice.value(u"TOIMITUSPV"_s).isNull()) undelivered << number;
 
         const QString text = composer.invoice(invoice, invoiceRows, findings);
-        const QByteArray bytes = banking::encodeIso885915(text + kCrLf);
-        if (file.write(bytes) != bytes.size())
-            throw platform::Error(61, u"Tiedostoa "_s + path + u" ei voi kirjoittaa: "_s +
-                                          file.errorString());
+        batch += banking::encodeIso885915(text + kCrLf);
         out.messageText = text;
 
         WrittenInvoice written;
@@ -317,7 +338,6 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
     rows.close();
 
     if (!refused.isEmpty()) {
-        file.cancelWriting();
         const QString text = refused.join(kCrLf) + kCrLf + kCrLf +
                              u"Verkkolaskuja ei kirjoitettu. Korjaa laskujen tiedot."_s;
         if (request.showDialogs) platform::ui::MsgBox(text, style::Exclamation);
@@ -329,12 +349,22 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
         return out;
     }
 
-    if (out.invoices.isEmpty()) {
-        file.cancelWriting();
-    } else {
-        if (!file.commit())
-            throw platform::Error(61, u"Tiedostoa "_s + path + u" ei voi kirjoittaa: "_s +
-                                          file.errorString());
+    QString path = folder + u"finvoice"_s + runDate + u".xml"_s;
+    if (!out.invoices.isEmpty()) {
+        const std::optional<QString> target = batchTarget(path, request);
+        if (!target) {
+            // The day's earlier batch is kept and nothing is written.
+            out.invoices.clear();
+            out.batchTotal = Money();
+            out.messageText.clear();
+            out.result = false;
+            return out;
+        }
+        path = *target;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(batch) != batch.size() || !file.commit())
+            throw platform::Error(
+                61, u"Tiedostoa "_s + path + u" ei voi kirjoittaa: "_s + file.errorString());
         out.filePath = path;
         // An invoice without a delivery date was delivered on its date.
         if (!undelivered.isEmpty()) {
