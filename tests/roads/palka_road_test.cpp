@@ -73,11 +73,15 @@ class PalkaRoad : public kx::test::Road {
     }
     // A pay-row file written in the program's own encoding, then read into
     // "Palkkojen tuonti 1" from the menu: its name typed, "Tuo" clicked.
-    kx::payroll::imports::frmPalkkojenTuonti1* importFile(const QString& name, const QString& rows) {
+    // The file is written as the program's own code page, or as a
+    // spreadsheet exports it: UTF-8 without the byte-order mark.
+    enum class Encoding { Windows1252, Utf8 };
+    kx::payroll::imports::frmPalkkojenTuonti1* importFile(
+        const QString& name, const QString& rows, Encoding encoding = Encoding::Windows1252) {
         const QString path = folder() + name;
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return nullptr;
-        f.write(kx::platform::encodeWindows1252(rows));
+        f.write(encoding == Encoding::Utf8 ? rows.toUtf8() : kx::platform::encodeWindows1252(rows));
         f.close();
         choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
         kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
@@ -511,9 +515,14 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
     const QString shownPay = slip->Text1[0]->text();
     ASSERT_EQ(slip->Text3[1]->text(), u"1"_s);
+    // The extra hours come from a spreadsheet's UTF-8 file; its "ö" used to
+    // be read as the code page's "Ã¶" into the grid, the pay row and the
+    // pay slip.
     kx::payroll::imports::frmPalkkojenTuonti1* import = importFile(
-        u"lisatunnit.csv"_s, payDayText + u";010190-123M;Aalto Aino;110;Tuntipalkka;;;5;20\r\n"_s);
+        u"lisatunnit.csv"_s, payDayText + u";010190-123M;Aalto Aino;110;Ylityö 50 %;;;5;20\r\n"_s,
+        Encoding::Utf8);
     ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    EXPECT_EQ(import->vaSpread_Input->text(5, 1), u"Ylityö 50 %"_s);
     click(import->cmdSaveToDB);
     click(import->cmdLaske);
     kx::test::keepPicture(*import, "palka_road_import.png", QSize(1100, 600));
@@ -532,6 +541,10 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
               (QStringList{u"Aalto Aino|1.00|3200.00|TYEL|235.06|28.66"_s,
                            u"Berg Bertta|1.00|2500.00|TYEL|182.50|22.25"_s,
                            u"Aalto Aino|2.00|100.00|TYEL|7.30|0.89"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Erittely.Selitys FROM Erittely INNER JOIN Palkat ON "
+                   "Erittely.PalkkaId = Palkat.PalkkaId WHERE Palkat.Kuukausi = 2"_s),
+              QStringList{u"Ylityö 50 %"_s})
         << toldSoFar().toStdString();
 
     // ---- a paid pay corrected -------------------------------------------------------
@@ -565,10 +578,20 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     choose({u"Palkanlaskenta"_s, u"Maksuaineiston luonti (SEPA)"_s});
     sepa = front<kx::payroll::sepa::SEPAPalkat>();
     ASSERT_NE(sepa, nullptr) << toldSoFar().toStdString();
+    // The window opens with the name of December's file; the date chosen
+    // lists what a file of that name pays, replacing it: both pays in full.
     const QString correctionFile = folder() + u"korjaus.xml"_s;
-    typeIntoBox(sepa->Text0, correctionFile);
+    ASSERT_EQ(sepa->Text0->text(), sepaFile);
     typeIntoBox(sepa->Combo1->lineEdit(), payDayText + u'\n');
+    EXPECT_EQ(sepa->txtMaksetaan->text(), u"4296,26"_s) << toldSoFar().toStdString();
+    // A new name typed after the batch was chosen lists at once what the
+    // new file pays: her difference only. The list used to stay the old
+    // one, with Bertta's pay paid already, until the file was saved.
+    typeIntoBox(sepa->Text0, correctionFile + u'\t');
     EXPECT_EQ(sepa->txtMaksetaan->text(), u"28,73"_s) << toldSoFar().toStdString();
+    ASSERT_EQ(sepa->vaSpread2->rowCount(), 1);
+    EXPECT_EQ(sepa->vaSpread2->text(1, 1), u"Aalto Aino"_s);
+    EXPECT_EQ(sepa->vaSpread2->text(4, 1), u"28,73"_s);
     click(sepa->Command1);
     const QByteArray correction = fileBytes(correctionFile);
     EXPECT_EQ(kx::test::painProblems(correction), QString());
