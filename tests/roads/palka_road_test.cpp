@@ -856,11 +856,11 @@ TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
     ASSERT_TRUE(start(u"PALKA_uusi"_s)) << toldSoFar().toStdString();
     kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
     ASSERT_NE(w, nullptr);
-    typeAll(w, {{"HenkiloNro", u"1"_s}, {"Nimi", u"Aalto Aino"_s}});
+    typeAll(w, {{"HenkiloNro", u"1"_s}, {"Nimi", u"Aalto Aino"_s}, {"Sotu", u"010190-123M"_s}});
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
     closeFront();
-    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi FROM Palkansaajat"_s),
-              QStringList{u"1.00|Aalto Aino"_s})
+    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi, Sotu FROM Palkansaajat"_s),
+              QStringList{u"1.00|Aalto Aino|010190-123M"_s})
         << toldSoFar().toStdString();
 
     w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
@@ -872,6 +872,36 @@ TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
     closeFront();
     EXPECT_TRUE(wasTold(u"puuttuu.\n\nTallennetaanko tiedot silti?"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
+
+    // A refused identity code used to leave the new employee to be stored
+    // without one, and without a number, as the window closed: nothing was
+    // asked. He now has the next number, and closing asks about the code.
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    EXPECT_EQ(text(w, u"HenkiloNro"_s), u"2"_s);
+    prompts().clear();
+    prompts().answer(answer::Ok);  // "Henkilötunnus virheellinen"
+    typeAll(w, {{"Nimi", u"Berg Bertta"_s}, {"Sotu", u"010190-1231"_s}});
+    EXPECT_TRUE(wasTold(u"Henkilötunnus virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"Sotu"_s), QString());
+    prompts().answer(answer::No);   // not stored without the code
+    prompts().answer(answer::Yes);  // closed unsaved
+    closeFront();
+    EXPECT_TRUE(wasTold(u"Henkilötunnus puuttuu.\n\nTallennetaanko tiedot silti?"_s))
+        << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
+
+    // With the code typed right he is stored with it and his number.
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Nimi", u"Berg Bertta"_s}, {"Sotu", u"150285-456X"_s}});
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi, Sotu FROM Palkansaajat ORDER BY HenkiloNro"_s),
+              (QStringList{u"1.00|Aalto Aino|010190-123M"_s, u"2.00|Berg Bertta|150285-456X"_s}))
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 
