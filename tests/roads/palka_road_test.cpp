@@ -300,6 +300,10 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
 
     // ---- the pay slip ---------------------------------------------------------
     SCOPED_TRACE("the pay slip");
+    // Opened on a 1280x720 screen, at the size it opens with there.
+    const QRect mainWas = main().geometry();
+    main().setGeometry(QRect(mainWas.topLeft(), kx::test::layout::kScreen));
+    QApplication::processEvents();
     choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
     auto* slip = front<Palkkaformi>();
     ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
@@ -337,6 +341,28 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                {u"100\t\t\t\t\t1\t3000\t\t"_s, u"110\t\t\t\t\t10\t20\t\t"_s,
                 u"230\t\t\t\t\t1\t20\t\t"_s, u"310\t\t\t\t\t100\t\t"_s});
     ASSERT_NO_FATAL_FAILURE(pressTool(slip, "laske"));
+    // Regression: on a 1280x720 screen the computed pay's foot rows (the
+    // withholding basis values, Sv-maksu%) were cut by the message line and
+    // showed only maximised; "Vakuuttamisen poikkeustilanteen tyypit" ran
+    // into "Tulolajin koodi…" and a withholding method such as
+    // "KUMULATIIVINEN" was clipped by its dropdown arrow. At that screen's
+    // size, with the pay's values and message shown, every field shows whole
+    // and apart.
+    {
+        EXPECT_FALSE(slip->findChild<QLabel*>(u"tilarivi"_s)->text().isEmpty());
+        kx::test::keepPicture(main(), "palka_road_payslip_720.png", main().size());
+        EXPECT_EQ(kx::test::layout::hiddenParts(*slip).join(u'\n'), QString());
+        EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
+        EXPECT_EQ(kx::test::layout::captionOverlaps(*slip).join(u'\n'), QString());
+        const QString method = slip->Combo1[2]->currentText();
+        for (const QString& longest : {u"KUMULATIIVINEN"_s, u"KIINTEÄ TULORAJA"_s}) {
+            slip->Combo1[2]->setEditText(longest);
+            EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
+        }
+        slip->Combo1[2]->setEditText(method);
+    }
+    main().setGeometry(mainWas);
+    QApplication::processEvents();
     kx::test::keepPicture(main(), "palka_road_payslip.png", QSize(1280, 900));
     EXPECT_EQ(rows(u"SELECT t.PalkkalajiNro, e.Kpl, e.Amk, e.Mk FROM Erittely e JOIN Palkkalajit t "
                    "ON t.PalkkalajiId = e.PalkkalajiId ORDER BY e.RiviNro"_s),
