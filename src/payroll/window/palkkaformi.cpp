@@ -369,12 +369,6 @@ void Palkkaformi::buildLayout() {
     StatusBar1->addWidget(tilarivi, 3);
     StatusBar1->addWidget(lajittelu, 1);
     StatusBar1->addWidget(yhtionimi, 1);
-    // The message line is one text line high from the start: a message
-    // such as "Ikä 46 v. …" that grew it took its height from the scrolled
-    // area, whose foot rows it then cut.
-    tilarivi->setText(u"Ag"_s);
-    StatusBar1->setFixedHeight(StatusBar1->sizeHint().height());
-    tilarivi->clear();
     // The canvas is as tall as its frames: the design's height left a strip
     // below the last frame that a 720-line screen has no room for, and the
     // tax-period frame then fell under the scrolled edge. The window opens
