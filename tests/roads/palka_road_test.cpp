@@ -360,6 +360,21 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
             EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
         }
         slip->Combo1[2]->setEditText(method);
+        // A screen a little shorter still (a taller panel): the window made
+        // as tall as its work area shows the foot rows whole, the pay rows
+        // giving up the height; made taller again, it is as designed.
+        auto* sub = qobject_cast<QMdiSubWindow*>(slip->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QSize subWas = sub->size();
+        sub->resize(subWas.width(), subWas.height() - 40);
+        QApplication::processEvents();
+        EXPECT_EQ(kx::test::layout::hiddenParts(*slip).join(u'\n'), QString());
+        EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
+        EXPECT_FALSE(slip->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+        kx::test::keepPicture(main(), "palka_road_payslip_short.png", main().size());
+        sub->resize(subWas);
+        QApplication::processEvents();
+        EXPECT_EQ(kx::test::layout::hiddenParts(*slip).join(u'\n'), QString());
     }
     main().setGeometry(mainWas);
     QApplication::processEvents();
