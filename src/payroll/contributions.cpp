@@ -253,4 +253,12 @@ std::optional<QString> newEmployeePensionSystem(platform::db::Database& db) {
     return std::nullopt;
 }
 
+std::int64_t nextEmployeeNumber(platform::db::Database& db) {
+    platform::db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT MAX(HenkiloNro) FROM Palkansaajat"),
+                         platform::db::RecordsetType::Snapshot);
+    if (rs.eof() || rs.value(0).isNull()) return 1;
+    return static_cast<std::int64_t>(rs.value(0).toDouble()) + 1;
+}
+
 }  // namespace kx::payroll

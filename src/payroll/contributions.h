@@ -8,6 +8,7 @@
 #include "payroll/pay_types.h"
 #include "platform/db/database.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace kx::payroll {
@@ -44,5 +45,9 @@ Money unionFee(const Employee& employee, Money taxable);
 // a TyEL employer (it has a TyEL insurance number or an employer's TyEL
 // percentage), else nothing, so the employee form asks for it.
 std::optional<QString> newEmployeePensionSystem(platform::db::Database& db);
+
+// The employee number a new employee starts with: one above the largest
+// stored, 1 in an empty table, as an imported employee gets.
+std::int64_t nextEmployeeNumber(platform::db::Database& db);
 
 }  // namespace kx::payroll

@@ -57,11 +57,11 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 
 QString decodeTextBytes(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(3));
-    return decodeWindows1252(bytes);
-}
-
-QString decodeOutsideTextBytes(const QByteArray& bytes) {
-    if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(3));
+    // Another program's export (a spreadsheet's CSV, a text editor's file)
+    // is often UTF-8 without the mark. A Windows-1252 text with its letters
+    // such as "ä" or "ö" is practically never valid UTF-8, so bytes that
+    // are UTF-8 throughout are read as UTF-8; plain ASCII is the same in
+    // both.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? decodeWindows1252(bytes) : text;

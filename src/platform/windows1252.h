@@ -18,14 +18,12 @@ QString decodeWindows1252(const QByteArray& bytes);
 QByteArray encodeWindows1252(const QString& text);
 bool fitsWindows1252(const QString& text);
 
-// The program's own text files: UTF-8 when the bytes begin with its
-// byte-order mark, Windows-1252 otherwise.
+// A text file, the program's own or another program's: UTF-8 when it
+// carries the byte-order mark or its bytes are UTF-8 throughout
+// (Windows-1252 letters such as "ä" alone never are), Windows-1252
+// otherwise. A replacement character the text itself holds is a character
+// like any other.
 QString decodeTextBytes(const QByteArray& bytes);
-// A text file written by another program: UTF-8 when it carries the
-// byte-order mark or its bytes are UTF-8 throughout (Windows-1252 letters
-// such as "ä" alone never are), Windows-1252 otherwise. A replacement
-// character the text itself holds is a character like any other.
-QString decodeOutsideTextBytes(const QByteArray& bytes);
 // Windows-1252, or UTF-8 with a byte-order mark when the text holds a
 // character the code page lacks, so that no character is lost.
 QByteArray encodeTextBytes(const QString& text);

@@ -1,10 +1,13 @@
 #include "runtime/caption_rows.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <vector>
 
@@ -29,6 +32,31 @@ int captionWidth(const QLabel* label) {
     return label->fontMetrics().horizontalAdvance(text);
 }
 
+// The longest choice a list box is widened for: a longer one (a code with
+// its description) scrolls in its box, as a long value in a text box does.
+constexpr qsizetype kShortChoice = 24;
+
+// A list box as wide as its longest short choice needs, arrow and frame
+// included: a choice such as "KUMULATIIVINEN" was cut by the arrow of a box
+// measured for another font. Never narrower than it was made.
+void widenToChoices(QComboBox* box) {
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        if (const QString choice = box->itemText(i); choice.size() <= kShortChoice)
+            widest = std::max(widest, box->fontMetrics().horizontalAdvance(choice));
+    if (widest == 0) return;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                               QStyle::SC_ComboBoxEditField, box);
+    const int around = box->width() - field.width();
+    // The edit field keeps a few pixels of its own inside its rectangle.
+    const int needed = widest + around + 4;
+    if (needed > box->width()) box->resize(needed, box->height());
+}
+
 // Lays the rows of one widget's fields out; returns how far right they reach.
 int spreadRows(QWidget* holder, int gap) {
     QMap<QWidget*, QLabel*> captions;
@@ -37,9 +65,13 @@ int spreadRows(QWidget* holder, int gap) {
                                              label->y() < buddy->y() && !label->isHidden())
             captions.insert(buddy, label);
     QMap<int, std::vector<Field>> rows;
+    // A button beside a box (a help button) is part of its row, so the next
+    // field moves past it too.
     for (QWidget* w : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w->isHidden() || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
+        if (w->isHidden() || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                               qobject_cast<QAbstractButton*>(w)))
             continue;
+        if (auto* box = qobject_cast<QComboBox*>(w)) widenToChoices(box);
         rows[w->y()].push_back({w, captions.value(w)});
     }
     int reach = 0;
@@ -48,12 +80,17 @@ int spreadRows(QWidget* holder, int gap) {
                   [](const Field& a, const Field& b) { return a.box->x() < b.box->x(); });
         int shift = 0;
         int end = -1000000;
+        int boxEnd = -1000000;  // the previous box's right edge, its caption aside
         for (const Field& f : row) {
             int left = f.box->x() + shift;
             const int start = f.caption ? std::min(left, f.caption->x() + shift) : left;
-            if (end + gap > start) {
-                shift += end + gap - start;
-                left += end + gap - start;
+            // A button without a caption stays beside the box before it,
+            // under that box's longer caption; what follows clears both.
+            const bool besideBox = !f.caption && qobject_cast<QAbstractButton*>(f.box);
+            const int clear = besideBox ? boxEnd + 2 : end + gap;
+            if (clear > start) {
+                shift += clear - start;
+                left += clear - start;
             }
             if (shift > 0) {
                 f.box->move(f.box->x() + shift, f.box->y());
@@ -61,7 +98,8 @@ int spreadRows(QWidget* holder, int gap) {
             }
             const int captionEnd =
                 f.caption ? f.caption->x() + captionWidth(f.caption) + kCaptionPad : 0;
-            end = std::max(left + f.box->width(), captionEnd);
+            end = std::max({end, left + f.box->width(), captionEnd});
+            boxEnd = left + f.box->width();
             // The design's caption boxes run on past their words, over the
             // next field's caption: each keeps the room its words take.
             if (f.caption && !(f.caption->alignment() & (Qt::AlignRight | Qt::AlignHCenter)))

@@ -369,6 +369,42 @@ inline QStringList captionOverlaps(QWidget& window) {
     return out;
 }
 
+// Controls a person cannot see whole without scrolling or maximising: each
+// visible control's box cut by its parents (a scrolled area shows only its
+// viewport) and by the work area the window lies in (an MDI area's
+// viewport, else the screen) is smaller than the box.
+inline QStringList hiddenParts(QWidget& window) {
+    QStringList out;
+    const QString name = QString::fromLatin1(window.metaObject()->className());
+    QWidget* top = &window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget())) top = sub;
+    QRect area(QPoint(0, 0), kScreen);
+    QWidget* areaWidget = nullptr;
+    if (!top->isWindow() && top->parentWidget()) {
+        areaWidget = top->parentWidget();
+        area = areaWidget->rect();
+    }
+    std::vector<QWidget*> widgets;
+    collect(&window, widgets);
+    for (QWidget* w : widgets) {
+        if (!control(w) || qobject_cast<QGroupBox*>(w)) continue;
+        QRect shown = shownRect(w, &window, w->rect());
+        const QRect windowInArea =
+            areaWidget ? QRect(window.mapTo(areaWidget, QPoint(0, 0)), window.size())
+                       : QRect(window.mapToGlobal(QPoint(0, 0)), window.size());
+        const QRect cut = area.translated(-windowInArea.topLeft());
+        shown &= cut;
+        if (shown.size() != w->size())
+            out << name + QStringLiteral(": ") + describe(w) +
+                       QStringLiteral(" shows %1x%2 of its %3x%4")
+                           .arg(shown.width())
+                           .arg(shown.height())
+                           .arg(w->width())
+                           .arg(w->height());
+    }
+    return out;
+}
+
 // The findings that are not in the table of those by design.
 inline QStringList faults(const QStringList& findings, const QString& windowClass,
                           const std::vector<Exception>& byDesign) {

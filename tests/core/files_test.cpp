@@ -59,10 +59,25 @@ TEST(Windows1252, TheCodePageOwnLetters) {
     EXPECT_EQ(encodeWindows1252(QString::fromUtf8("Ł")), QByteArray("?"));
 }
 
-TEST(Windows1252, ReadersTakeUtf8WithItsMark) {
-    EXPECT_EQ(decodeTextBytes(QByteArray("\xEF\xBB\xBF\xC3\xA4", 5)), QString::fromUtf8("ä"));
-    EXPECT_EQ(decodeTextBytes(QByteArray("\xC3\xA4", 2)),
-              QString::fromUtf8("Ã¤"));  // no mark: the code page
+// A UTF-8 file without the byte-order mark (a spreadsheet's CSV) used to be
+// read as Windows-1252, so "Ylityö 50 %" became "YlityÃ¶ 50 %" in the grid,
+// the stored pay row and the pay slip. Bytes that are UTF-8 throughout are
+// UTF-8; the code page's own letters are never such bytes.
+TEST(Windows1252, ReadersTakeUtf8WithOrWithoutItsMark) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-8 with its mark", QByteArray("\xEF\xBB\xBF\xC3\xA4", 5), QString::fromUtf8("ä")},
+        {"UTF-8 without the mark", QByteArray("Ylity\xC3\xB6 50 %"),
+         QString::fromUtf8("Ylityö 50 %")},
+        {"Windows-1252", QByteArray("Ylity\xF6 50 % \xE4\x80"),
+         QString::fromUtf8("Ylityö 50 % ä€")},
+        {"Windows-1252 after a UTF-8 pair", QByteArray("\xC3\xA4 \xE4"), QString::fromUtf8("Ã¤ ä")},
+        {"ASCII", QByteArray("Tuntipalkka;1;20"), QStringLiteral("Tuntipalkka;1;20")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeTextBytes(c.bytes), c.text) << c.name;
 }
 
 // ---- TiedostoOlemassa ---------------------------------------------------------

@@ -275,8 +275,15 @@ TEST_F(PayrollForms, AnEmployeesIdentityCodeOrAccountThatFailsItsCheckIsRefused)
         EXPECT_TRUE(field(w, column)->text().isEmpty()) << field(w, column)->text().toStdString();
         test::press(Qt::Key_Tab);
     }
+    // Without its code the employee is stored only when the user says so
+    // (a work-compensation earner may have none): the close asks.
+    prompts().clear();
+    prompts().answer(platform::ui::answer::Yes);
     closeAsUser(w);
+    EXPECT_EQ(prompts().shown().front().prompt,
+              u"Henkilötunnus puuttuu.\n\nTallennetaanko tiedot silti?"_s);
     EXPECT_EQ(stored(u"SELECT Nimi FROM Palkansaajat"_s), u"Berg Bertta"_s);
+    EXPECT_EQ(stored(u"SELECT HenkiloNro FROM Palkansaajat"_s), u"1"_s);  // the next number
     EXPECT_EQ(stored(u"SELECT Sotu FROM Palkansaajat"_s), QString());
     EXPECT_EQ(stored(u"SELECT Pankkitili FROM Palkansaajat"_s), QString());
 }

@@ -230,3 +230,39 @@ TEST(PayImportReader, PasteGuard) {
     };
     for (const Case& c : cases) EXPECT_EQ(im::importPasteAllowed(c.key, c.modifiers, c.row, c.column), c.allowed);
 }
+
+// Both import windows read a UTF-8 file without the byte-order mark as
+// UTF-8, as they read the code page and UTF-8 with the mark: the fee import
+// shares the reading step of the pay-row import, whose "Ylityö 50 %" came
+// out as "YlityÃ¶ 50 %".
+TEST(PayImportReader, BothWindowsReadEachEncoding) {
+    const QString payRow = u"05.01.2025;010190-002R;Tekijä Teppo;1;Ylityö 50 %;;;8;12,5"_s;
+    QString feeRow =
+        u"010190-002R;Tekijä Teppo;Kotikatu 3;00100;HELSINKI;FI2112345600000785;"
+        "05.01.2025;Ottelu;Sarja;Kenttä"_s;
+    for (int k = 11; k <= 17; ++k) feeRow += u";f"_s + QString::number(k);
+    const struct {
+        im::ImportKind kind;
+        QString line;
+        int nameColumn;
+        int column;
+        QString text;
+    } windows[] = {{im::ImportKind::PayRows, payRow, 2, 4, u"Ylityö 50 %"_s},
+                   {im::ImportKind::RefereeFees, feeRow, 1, 9, u"Kenttä"_s}};
+    for (const auto& w : windows) {
+        const struct {
+            const char* name;
+            QByteArray bytes;
+        } encodings[] = {{"UTF-8", w.line.toUtf8()},
+                         {"UTF-8 with its mark", "\xEF\xBB\xBF" + w.line.toUtf8()},
+                         {"Windows-1252", w.line.toLatin1()}};
+        for (const auto& e : encodings) {
+            SCOPED_TRACE(std::string(e.name) + " " + w.text.toStdString());
+            const im::ImportReading reading =
+                im::readImportText(e.bytes, w.kind, [](int, const QString&) { return true; });
+            ASSERT_EQ(reading.rows.size(), 1u);
+            EXPECT_EQ(reading.rows.front().value(w.nameColumn), u"Tekijä Teppo"_s);
+            EXPECT_EQ(reading.rows.front().value(w.column), w.text);
+        }
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "common/typing.h"
 #include "core/context.h"
+#include "core/files.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
 #include "dispatch/dispatcher.h"
@@ -126,6 +127,39 @@ TEST_F(ImportWindows, Window1ReadsAFileSizesItsColumnsAndKeepsThePath) {
         u"Palkat voi tuoda tiedostosta. Sarakkeiden erottimena on tab tai ; tai |.\r\n\r\n"_s));
     EXPECT_TRUE(prompts.last().prompt.endsWith(u"kohdasta 'Laskentaperuste'.\r\n\r\n"_s));
     EXPECT_EQ(prompts.last().title, u"Palkkojen tuonti"_s);
+}
+
+// A pay-row file exported as UTF-8 without the byte-order mark (as
+// spreadsheets save CSV) used to be read as Windows-1252: "Ylityö 50 %"
+// came into the grid as "YlityÃ¶ 50 %" and was stored and printed so. The
+// file typed into the window reads the same in each encoding.
+TEST_F(ImportWindows, Window1ReadsAUtf8FileAsWellAsTheCodePage) {
+    ui::ScriptedPrompts prompts;
+    const QString line = u"31.01.2025;010190-002R;Tekijä Teppo;1;Ylityö 50 %;4000;;12,5;10\r\n"_s;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf8.csv", line.toUtf8()},
+        {"bom.csv", "\xEF\xBB\xBF" + line.toUtf8()},
+        {"cp1252.csv", kx::core::encodeWindows1252(line)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(c.name, c.bytes);
+        im::frmPalkkojenTuonti1 window;
+        window.Form_Load();
+        ASSERT_TRUE(kx::test::activate(window));
+        window.txtFilename->setFocus();
+        kx::test::press(Qt::Key_A, Qt::ControlModifier);
+        kx::test::typeText(path);
+        kx::test::click(window.cmdImport);
+        EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
+        ASSERT_EQ(window.vaSpread_Input->rowCount(), 1);
+        EXPECT_EQ(window.vaSpread_Input->text(3, 1), u"Tekijä Teppo"_s);
+        EXPECT_EQ(window.vaSpread_Input->text(5, 1), u"Ylityö 50 %"_s);
+        window.close();
+    }
 }
 
 TEST_F(ImportWindows, Window1ReadingMessages) {

@@ -65,7 +65,7 @@ QString expectedOnePay() {
            "<ChrgBr>SLEV</ChrgBr>\r\n"
            "<CdtTrfTxInf>\r\n<PmtId>\r\n<InstrId>20240328-05070678-I000001</InstrId>\r\n"
            "<EndToEndId>20240328-05070678-E000001</EndToEndId>\r\n</PmtId>\r\n"
-           "<Amt>\r\n<InstdAmt Ccy=\"EUR\">1000.5</InstdAmt>\r\n</Amt>\r\n"
+           "<Amt>\r\n<InstdAmt Ccy=\"EUR\">1000.50</InstdAmt>\r\n</Amt>\r\n"
            "<CdtrAgt>\r\n<FinInstnId>\r\n<BIC>NDEAFIHH</BIC>\r\n</FinInstnId>\r\n</CdtrAgt>\r\n"
            "<Cdtr>\r\n<Nm>Aija Co ONeil x</Nm>\r\n<PstlAdr>\r\n<AdrLine>Kotikatu 3</AdrLine>\r\n"
            "<AdrLine>00100 HELSINKI</AdrLine>\r\n</PstlAdr>\r\n</Cdtr>\r\n"
@@ -97,8 +97,8 @@ TEST_F(SalaryFile, TakesThePaysOfTheDateAndBatchWithTheirSumAndSchema) {
     ASSERT_TRUE(r.ok) << lastMessage().toStdString();
     EXPECT_EQ(painProblems(r.text.toUtf8()), QString());
     EXPECT_TRUE(r.text.contains(u"<NbOfTxs>2</NbOfTxs>\r\n<CtrlSum>1500.00</CtrlSum>"_s));
-    EXPECT_TRUE(r.text.contains(u">1000.5</InstdAmt>"_s));
-    EXPECT_TRUE(r.text.contains(u">499.5</InstdAmt>"_s));
+    EXPECT_TRUE(r.text.contains(u">1000.50</InstdAmt>"_s));
+    EXPECT_TRUE(r.text.contains(u">499.50</InstdAmt>"_s));
     // The OP account's bank comes from its institution code.
     EXPECT_TRUE(r.text.contains(u"<BIC>OKOYFIHH</BIC>"_s));
     EXPECT_TRUE(r.text.contains(u"-I000002</InstrId>"_s));
@@ -115,7 +115,7 @@ TEST_F(SalaryFile, TakesThePaysOfTheDateAndBatchWithTheirSumAndSchema) {
         ASSERT_TRUE(all.ok);
         EXPECT_TRUE(all.text.contains(u"<NbOfTxs>3</NbOfTxs>\r\n<CtrlSum>1505.00</CtrlSum>"_s))
             << batch.toStdString();
-        EXPECT_TRUE(all.text.contains(u">05.</InstdAmt>"_s));
+        EXPECT_TRUE(all.text.contains(u">5.00</InstdAmt>"_s));
         EXPECT_EQ(painProblems(all.text.toUtf8()), QString());
     }
 }
@@ -174,12 +174,16 @@ TEST_F(SalaryFile, APaidPayIsPaidOnlyItsDifferenceByAnotherFile) {
               "maksuaineistoilla: Aalto Aino, Berg Bertta.\r\n\r\nKeskeytys!"_s);
 }
 
-TEST(SalaryAmount, HasTwoWholeDigitsAndNoTrailingZeros) {
+// The transfers' amounts used to drop their trailing zeros ("2358.4",
+// "1762.5", "100.") beside "88.57" and a control sum "4120.90". Every
+// amount is written with two decimals, as the control sum is.
+TEST(SalaryAmount, HasTwoDecimalsAsTheControlSum) {
     const struct {
         const char* amount;
         const char* text;
-    } cases[] = {{"5", "05."},      {"1000.50", "1000.5"}, {"499.50", "499.5"}, {"0.5", "00.5"},
-                 {"12.34", "12.34"}, {"100", "100."},      {"0.05", "00.05"}};
+    } cases[] = {{"5", "5.00"},    {"1000.50", "1000.50"}, {"499.50", "499.50"},
+                 {"0.5", "0.50"},  {"12.34", "12.34"},     {"100", "100.00"},
+                 {"0.05", "0.05"}, {"2358.4", "2358.40"},  {"88.57", "88.57"}};
     for (const auto& c : cases)
         EXPECT_EQ(payroll::sepa::salaryAmount(eur(c.amount)), QString::fromLatin1(c.text))
             << c.amount;

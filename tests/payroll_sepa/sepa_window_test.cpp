@@ -294,5 +294,61 @@ TEST_F(SalaryWindow, APayWithoutAnAccountIsNamedAndTheTotalIsTheLists) {
     EXPECT_EQ(w.txtMaksetaan->text(), u"20,00"_s);
 }
 
+// After a paid pay was corrected, the list shown when the batch was chosen
+// was built for the name in the box, the earlier file's, and listed both
+// pays in full; a new name typed then left the list as it was, and the file
+// saved paid only the difference. The list and its total follow the name:
+// what the file of that name pays, before anything is saved.
+TEST_F(SalaryWindow, ANameTypedAfterTheBatchListsWhatThatFilePays) {
+    {
+        SEPAPalkat w;
+        load(w);
+        ASSERT_TRUE(activate(w));
+        click(w.Text0);
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(fileName() + u'\t');
+        w.Combo1->setFocus();
+        typeText(u"1.4.2024\n"_s);
+        EXPECT_EQ(w.txtMaksetaan->text(), u"1500,00"_s);
+        click(w.Command1);
+        EXPECT_EQ(prompts.last().prompt, u"Tiedot on tallennettu tiedostoon "_s + fileName());
+        w.close();
+    }
+    // Her hours corrected: 100,00 more to pay.
+    run(u"UPDATE Palkat SET Maksetaan = 1100.50 WHERE HenkiloId = 1 AND Kuukausi = 1 AND "
+        "Maksetaan = 1000.50"_s);
+    SEPAPalkat w;
+    load(w);
+    ASSERT_EQ(w.Text0->text(), fileName());  // the name of last time
+    ASSERT_TRUE(activate(w));
+    w.Combo1->setFocus();
+    typeText(u"1.4.2024\n"_s);
+    // Saved again under its own name, the file replaces what it paid.
+    EXPECT_EQ(w.vaSpread2->rowCount(), 2);
+    EXPECT_EQ(w.txtMaksetaan->text(), u"1600,00"_s);
+
+    const QString correction = QDir::toNativeSeparators(folder.file("korjaus.xml"));
+    click(w.Text0);
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText(correction + u'\t');
+    ASSERT_EQ(w.vaSpread2->rowCount(), 1);
+    EXPECT_EQ(w.vaSpread2->text(1, 1), u"Aalto Aino"_s);
+    EXPECT_EQ(w.vaSpread2->text(3, 1), u"maaliskuu 2024 (korjaus)"_s);
+    EXPECT_EQ(w.vaSpread2->text(4, 1), u"100,00"_s);
+    EXPECT_EQ(w.txtMaksetaan->text(), u"100,00"_s);
+    // The stamp box renames the file: the list is that file's too.
+    click(w.CheckLisaaPaivays);
+    EXPECT_EQ(w.txtMaksetaan->text(), u"100,00"_s);
+    const QString stamped = w.Text0->text();
+    click(w.Command1);
+    EXPECT_EQ(prompts.last().prompt, u"Tiedot on tallennettu tiedostoon "_s + stamped);
+    QFile file(stamped);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains("<NbOfTxs>1</NbOfTxs>\r\n<CtrlSum>100.00</CtrlSum>"));
+    EXPECT_TRUE(saved.contains(">100.00</InstdAmt>"));
+    EXPECT_EQ(w.txtMaksetaan->text(), u"100,00"_s);
+}
+
 }  // namespace
 }  // namespace kx::test

@@ -73,11 +73,15 @@ class PalkaRoad : public kx::test::Road {
     }
     // A pay-row file written in the program's own encoding, then read into
     // "Palkkojen tuonti 1" from the menu: its name typed, "Tuo" clicked.
-    kx::payroll::imports::frmPalkkojenTuonti1* importFile(const QString& name, const QString& rows) {
+    // The file is written as the program's own code page, or as a
+    // spreadsheet exports it: UTF-8 without the byte-order mark.
+    enum class Encoding { Windows1252, Utf8 };
+    kx::payroll::imports::frmPalkkojenTuonti1* importFile(
+        const QString& name, const QString& rows, Encoding encoding = Encoding::Windows1252) {
         const QString path = folder() + name;
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return nullptr;
-        f.write(kx::platform::encodeWindows1252(rows));
+        f.write(encoding == Encoding::Utf8 ? rows.toUtf8() : kx::platform::encodeWindows1252(rows));
         f.close();
         choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
         kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
@@ -296,6 +300,10 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
 
     // ---- the pay slip ---------------------------------------------------------
     SCOPED_TRACE("the pay slip");
+    // Opened on a 1280x720 screen, at the size it opens with there.
+    const QRect mainWas = main().geometry();
+    main().setGeometry(QRect(mainWas.topLeft(), kx::test::layout::kScreen));
+    QApplication::processEvents();
     choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
     auto* slip = front<Palkkaformi>();
     ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
@@ -333,6 +341,43 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                {u"100\t\t\t\t\t1\t3000\t\t"_s, u"110\t\t\t\t\t10\t20\t\t"_s,
                 u"230\t\t\t\t\t1\t20\t\t"_s, u"310\t\t\t\t\t100\t\t"_s});
     ASSERT_NO_FATAL_FAILURE(pressTool(slip, "laske"));
+    // Regression: on a 1280x720 screen the computed pay's foot rows (the
+    // withholding basis values, Sv-maksu%) were cut by the message line and
+    // showed only maximised; "Vakuuttamisen poikkeustilanteen tyypit" ran
+    // into "Tulolajin koodi…" and a withholding method such as
+    // "KUMULATIIVINEN" was clipped by its dropdown arrow. At that screen's
+    // size, with the pay's values and message shown, every field shows whole
+    // and apart.
+    {
+        EXPECT_FALSE(slip->findChild<QLabel*>(u"tilarivi"_s)->text().isEmpty());
+        kx::test::keepPicture(main(), "palka_road_payslip_720.png", main().size());
+        EXPECT_EQ(kx::test::layout::hiddenParts(*slip).join(u'\n'), QString());
+        EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
+        EXPECT_EQ(kx::test::layout::captionOverlaps(*slip).join(u'\n'), QString());
+        const QString method = slip->Combo1[2]->currentText();
+        for (const QString& longest : {u"KUMULATIIVINEN"_s, u"KIINTEÄ TULORAJA"_s}) {
+            slip->Combo1[2]->setEditText(longest);
+            EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
+        }
+        slip->Combo1[2]->setEditText(method);
+        // A screen a little shorter still (a taller panel): the window made
+        // as tall as its work area shows the foot rows whole, the pay rows
+        // giving up the height; made taller again, it is as designed.
+        auto* sub = qobject_cast<QMdiSubWindow*>(slip->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QSize subWas = sub->size();
+        sub->resize(subWas.width(), subWas.height() - 40);
+        QApplication::processEvents();
+        EXPECT_EQ(kx::test::layout::hiddenParts(*slip).join(u'\n'), QString());
+        EXPECT_EQ(kx::test::layout::problemsOf(*slip).join(u'\n'), QString());
+        EXPECT_FALSE(slip->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+        kx::test::keepPicture(main(), "palka_road_payslip_short.png", main().size());
+        sub->resize(subWas);
+        QApplication::processEvents();
+        EXPECT_EQ(kx::test::layout::hiddenParts(*slip).join(u'\n'), QString());
+    }
+    main().setGeometry(mainWas);
+    QApplication::processEvents();
     kx::test::keepPicture(main(), "palka_road_payslip.png", QSize(1280, 900));
     EXPECT_EQ(rows(u"SELECT t.PalkkalajiNro, e.Kpl, e.Amk, e.Mk FROM Erittely e JOIN Palkkalajit t "
                    "ON t.PalkkalajiId = e.PalkkalajiId ORDER BY e.RiviNro"_s),
@@ -511,9 +556,14 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
     const QString shownPay = slip->Text1[0]->text();
     ASSERT_EQ(slip->Text3[1]->text(), u"1"_s);
+    // The extra hours come from a spreadsheet's UTF-8 file; its "ö" used to
+    // be read as the code page's "Ã¶" into the grid, the pay row and the
+    // pay slip.
     kx::payroll::imports::frmPalkkojenTuonti1* import = importFile(
-        u"lisatunnit.csv"_s, payDayText + u";010190-123M;Aalto Aino;110;Tuntipalkka;;;5;20\r\n"_s);
+        u"lisatunnit.csv"_s, payDayText + u";010190-123M;Aalto Aino;110;Ylityö 50 %;;;5;20\r\n"_s,
+        Encoding::Utf8);
     ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    EXPECT_EQ(import->vaSpread_Input->text(5, 1), u"Ylityö 50 %"_s);
     click(import->cmdSaveToDB);
     click(import->cmdLaske);
     kx::test::keepPicture(*import, "palka_road_import.png", QSize(1100, 600));
@@ -532,6 +582,10 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
               (QStringList{u"Aalto Aino|1.00|3200.00|TYEL|235.06|28.66"_s,
                            u"Berg Bertta|1.00|2500.00|TYEL|182.50|22.25"_s,
                            u"Aalto Aino|2.00|100.00|TYEL|7.30|0.89"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Erittely.Selitys FROM Erittely INNER JOIN Palkat ON "
+                   "Erittely.PalkkaId = Palkat.PalkkaId WHERE Palkat.Kuukausi = 2"_s),
+              QStringList{u"Ylityö 50 %"_s})
         << toldSoFar().toStdString();
 
     // ---- a paid pay corrected -------------------------------------------------------
@@ -565,10 +619,20 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     choose({u"Palkanlaskenta"_s, u"Maksuaineiston luonti (SEPA)"_s});
     sepa = front<kx::payroll::sepa::SEPAPalkat>();
     ASSERT_NE(sepa, nullptr) << toldSoFar().toStdString();
+    // The window opens with the name of December's file; the date chosen
+    // lists what a file of that name pays, replacing it: both pays in full.
     const QString correctionFile = folder() + u"korjaus.xml"_s;
-    typeIntoBox(sepa->Text0, correctionFile);
+    ASSERT_EQ(sepa->Text0->text(), sepaFile);
     typeIntoBox(sepa->Combo1->lineEdit(), payDayText + u'\n');
+    EXPECT_EQ(sepa->txtMaksetaan->text(), u"4296,26"_s) << toldSoFar().toStdString();
+    // A new name typed after the batch was chosen lists at once what the
+    // new file pays: her difference only. The list used to stay the old
+    // one, with Bertta's pay paid already, until the file was saved.
+    typeIntoBox(sepa->Text0, correctionFile + u'\t');
     EXPECT_EQ(sepa->txtMaksetaan->text(), u"28,73"_s) << toldSoFar().toStdString();
+    ASSERT_EQ(sepa->vaSpread2->rowCount(), 1);
+    EXPECT_EQ(sepa->vaSpread2->text(1, 1), u"Aalto Aino"_s);
+    EXPECT_EQ(sepa->vaSpread2->text(4, 1), u"28,73"_s);
     click(sepa->Command1);
     const QByteArray correction = fileBytes(correctionFile);
     EXPECT_EQ(kx::test::painProblems(correction), QString());
@@ -833,11 +897,11 @@ TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
     ASSERT_TRUE(start(u"PALKA_uusi"_s)) << toldSoFar().toStdString();
     kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
     ASSERT_NE(w, nullptr);
-    typeAll(w, {{"HenkiloNro", u"1"_s}, {"Nimi", u"Aalto Aino"_s}});
+    typeAll(w, {{"HenkiloNro", u"1"_s}, {"Nimi", u"Aalto Aino"_s}, {"Sotu", u"010190-123M"_s}});
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
     closeFront();
-    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi FROM Palkansaajat"_s),
-              QStringList{u"1.00|Aalto Aino"_s})
+    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi, Sotu FROM Palkansaajat"_s),
+              QStringList{u"1.00|Aalto Aino|010190-123M"_s})
         << toldSoFar().toStdString();
 
     w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
@@ -849,6 +913,36 @@ TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
     closeFront();
     EXPECT_TRUE(wasTold(u"puuttuu.\n\nTallennetaanko tiedot silti?"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
+
+    // A refused identity code used to leave the new employee to be stored
+    // without one, and without a number, as the window closed: nothing was
+    // asked. He now has the next number, and closing asks about the code.
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    EXPECT_EQ(text(w, u"HenkiloNro"_s), u"2"_s);
+    prompts().clear();
+    prompts().answer(answer::Ok);  // "Henkilötunnus virheellinen"
+    typeAll(w, {{"Nimi", u"Berg Bertta"_s}, {"Sotu", u"010190-1231"_s}});
+    EXPECT_TRUE(wasTold(u"Henkilötunnus virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"Sotu"_s), QString());
+    prompts().answer(answer::No);   // not stored without the code
+    prompts().answer(answer::Yes);  // closed unsaved
+    closeFront();
+    EXPECT_TRUE(wasTold(u"Henkilötunnus puuttuu.\n\nTallennetaanko tiedot silti?"_s))
+        << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
+
+    // With the code typed right he is stored with it and his number.
+    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Nimi", u"Berg Bertta"_s}, {"Sotu", u"150285-456X"_s}});
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi, Sotu FROM Palkansaajat ORDER BY HenkiloNro"_s),
+              (QStringList{u"1.00|Aalto Aino|010190-123M"_s, u"2.00|Berg Bertta|150285-456X"_s}))
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 

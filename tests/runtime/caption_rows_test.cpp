@@ -5,6 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using kx::runtime::spreadRowsByCaptions;
 
@@ -67,4 +70,49 @@ TEST(CaptionRows, FieldsOfARowMoveApartByTheirCaptions) {
     EXPECT_EQ(beside->x(), frame->geometry().right() + 1);
     EXPECT_EQ(below->x(), 200);  // not beside the frame: stays
     EXPECT_GE(area.width(), beside->geometry().right() + 1);
+}
+
+// A help button put beside a box after the rows were laid out stood outside
+// them, and a list box kept the width made for another font:
+// "Vakuuttamisen poikkeustilanteen tyypit" ran into the next caption past
+// its "Ohje" button, and "KUMULATIIVINEN" was cut by its dropdown arrow.
+// Laid out again, the button stays beside its box and the next field clears
+// it, and a list box holds its longest short choice whole.
+TEST(CaptionRows, AHelpButtonAndAListBoxTakeTheirRoomInTheRow) {
+    QWidget area;
+    area.setFixedSize(600, 200);
+    auto* frame = new QGroupBox(QStringLiteral("Palkansaajan tiedot"), &area);
+    frame->setGeometry(0, 0, 400, 120);
+    const Placed exception =
+        fieldIn(frame, 6, 16, 60, QStringLiteral("Vakuuttamisen poikkeustilanteen tyypit"));
+    auto* help = new QPushButton(QStringLiteral("Ohje"), frame);
+    help->setGeometry(exception.box->geometry().right() + 3, exception.box->y(), 38, 20);
+    auto* list = new QComboBox(frame);
+    list->setEditable(true);
+    list->setGeometry(110, 30, 40, 20);
+    auto* caption = new QLabel(QStringLiteral("Verolask.tapa"), frame);
+    caption->setGeometry(110, 16, 80, 14);
+    caption->setBuddy(list);
+    const QString longest = QStringLiteral("KUMULATIIVINEN");
+    list->addItems({QString(), QStringLiteral("KAUSITTAINEN"), longest,
+                    QStringLiteral("311 Kilometrikorvaus (verovapaa), pitkä selite")});
+    spreadRowsByCaptions(&area);
+
+    EXPECT_EQ(help->x(), exception.box->geometry().right() + 3);  // beside its box
+    EXPECT_GT(caption->x(), help->geometry().right());
+    EXPECT_GT(caption->x(), captionEnd(exception));
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = true;
+    option.frame = list->hasFrame();
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list);
+    EXPECT_GE(field.width() - 2, list->fontMetrics().horizontalAdvance(longest));
+    // A long code with its description scrolls in its box: not widened for.
+    EXPECT_LT(list->width(), list->fontMetrics().horizontalAdvance(list->itemText(3)));
+    // Laid out again, nothing moves.
+    const QRect listWas = list->geometry(), helpWas = help->geometry();
+    spreadRowsByCaptions(&area);
+    EXPECT_EQ(list->geometry(), listWas);
+    EXPECT_EQ(help->geometry(), helpWas);
 }

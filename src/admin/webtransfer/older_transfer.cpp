@@ -43,7 +43,7 @@ int info(const QString& text, int buttons = style::OkOnly) {
 // The whole list in one encoding: UTF-8 when it says so or its bytes are
 // UTF-8 throughout (ours); any other bytes are the newer window's list in
 // the program's code page.
-QString listFileText(const QByteArray& bytes) { return platform::decodeOutsideTextBytes(bytes); }
+QString listFileText(const QByteArray& bytes) { return platform::decodeTextBytes(bytes); }
 
 }  // namespace
 

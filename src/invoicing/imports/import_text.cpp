@@ -7,9 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace kx::invoicing::imports {
 
-QString decodeImportBytes(const QByteArray& bytes) {
-    return platform::decodeOutsideTextBytes(bytes);
-}
+QString decodeImportBytes(const QByteArray& bytes) { return platform::decodeTextBytes(bytes); }
 
 QStringList importLines(const QString& text) {
     QStringList lines;

@@ -128,7 +128,14 @@ SEPAPalkat::SEPAPalkat(QWidget* parent) : QWidget(parent) {
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { Combo1_Click(); }); });
     connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { Combo2_Click(); }); });
     connect(cmdDatePicker, &QToolButton::clicked, this, [this] { cmdDatePicker_Click(); });
-    connect(CheckLisaaPaivays, &QCheckBox::clicked, this, [this] { CheckLisaaPaivays_Click(); });
+    connect(CheckLisaaPaivays, &QCheckBox::clicked, this, [this] {
+        CheckLisaaPaivays_Click();
+        guarded([this] { relistForFileName(); });
+    });
+    // What a file pays of a pay depends on what other files have paid: a
+    // name typed after the batch was chosen lists again what that file pays.
+    connect(Text0, &QLineEdit::editingFinished, this,
+            [this] { guarded([this] { relistForFileName(); }); });
     connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { Command1_Click(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { guarded([this] { Command2_Click(); }); });
     txtErapv->installEventFilter(this);
@@ -222,11 +229,22 @@ void SEPAPalkat::showRows(const SalaryFileResult& result) {
             c + 1, std::max<double>(widths[c], double(headings[c].size())) + 2);
 }
 
+void SEPAPalkat::relistForFileName() {
+    if (Text0->text().trimmed() == listedFile_) return;
+    if (!core::parseDateText(Combo1->currentText().trimmed()).isValid()) return;
+    NaytaPalkat();
+}
+
 SalaryFileResult SEPAPalkat::NaytaPalkat() {
     vaSpread2->setRowCount(0);
     db::Database database;
     core::AvaaTietokanta(database);
-    SalaryFileResult result = sepa::NaytaPalkat(database, input(clock()));
+    const SalaryFileInput in = input(clock());
+    // The list is what a file of this name pays: the same build as the
+    // file's, so a corrected pay shows its difference and a pay paid in
+    // full by another file is not listed.
+    listedFile_ = in.file;
+    SalaryFileResult result = sepa::NaytaPalkat(database, in);
     Combo1->setEditText(Combo1->currentText().trimmed());
     showRows(result);
     // The total is always that of the pays listed, also after a stop: never

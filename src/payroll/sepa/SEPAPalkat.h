@@ -66,9 +66,12 @@ class SEPAPalkat : public QWidget {
   private:
     void loadPayDates();
     void showRows(const SalaryFileResult& result);
+    // Lists the pays again when the file name differs from the one listed.
+    void relistForFileName();
     QString settingsPath() const;
 
     QString tag_;
+    QString listedFile_;  // the file name the list was built for
 };
 
 // The settings text of the window, made company-specific.

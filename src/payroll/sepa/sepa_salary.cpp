@@ -95,15 +95,10 @@ QDate dueDateFor(QDate payDate) {
 }
 
 QString salaryAmount(Money amount) {
-    const QString fixed = amount.rounded(2).toText(2);  // "-12.50", "1000.50"
-    const qsizetype point = fixed.indexOf(u'.');
-    QString whole = fixed.left(point);
-    QString decimals = fixed.mid(point + 1);
-    while (decimals.endsWith(u'0')) decimals.chop(1);
-    const bool negative = whole.startsWith(u'-');
-    if (negative) whole.remove(0, 1);
-    if (whole.size() < 2) whole.prepend(u'0');
-    return (negative ? u"-"_s : QString()) + whole + u'.' + decimals;
+    // Two decimals and the point, as the control sum: the schema takes a
+    // shorter form ("1000.5", "100."), but the banks' guides show amounts
+    // with two decimals, and "1000.5" beside "88.57" reads as a mistake.
+    return amount.rounded(2).toText(2);
 }
 
 SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) {

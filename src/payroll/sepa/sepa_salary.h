@@ -64,8 +64,8 @@ SalaryFileResult NaytaPalkat(platform::db::Database& db, const SalaryFileInput& 
 // Thursday for a Saturday or a Sunday, else the day before.
 QDate dueDateFor(QDate payDate);
 
-// "1000.5", "05.", "00.5": at least two whole digits, the decimals without
-// trailing zeros, and the point always.
+// "1000.50", "5.00", "0.50": the amount with "." and two decimals, as the
+// control sum.
 QString salaryAmount(Money amount);
 
 // Writes the text, one CR LF after it, in Windows-1252 to a temporary file

@@ -112,6 +112,14 @@ void registerPayrollColumnBehaviours() {
         return std::nullopt;
     };
     reg::registerColumnBehaviour(u"Elmperinta"_s, pension);
+    // A typed employee is numbered as an imported one: the lists sorted by
+    // the number would otherwise put him before everyone else.
+    reg::ColumnBehaviour number;
+    number.definition = u"PALKANSAAJAT.FLD"_s;
+    number.newRecordValue = [](platform::db::Database& db) -> std::optional<platform::Value> {
+        return platform::Value(nextEmployeeNumber(db));
+    };
+    reg::registerColumnBehaviour(u"HenkiloNro"_s, number);
 }
 
 }  // namespace kx::payroll

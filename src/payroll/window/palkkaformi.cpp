@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -118,6 +119,8 @@ Palkkaformi::Palkkaformi(QWidget* parent) : QWidget(parent) {
     buildToolbar();
     buildLayout();
     buildCopyAndHelp();
+    // The help button beside its box takes its room in the row.
+    runtime::spreadRowsByCaptions(findChild<QScrollArea*>()->widget());
     connect(&Data2, &platform::DataControl::validate, this,
             [this](int& action, int) { Data2_Validate(action); });
     connect(&Data2, &platform::DataControl::reposition, this, [this] { Data2_Reposition(); });
@@ -383,6 +386,9 @@ void Palkkaformi::buildLayout() {
     for (QWidget* w : canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden()) bottom = std::max(bottom, w->geometry().bottom() + 1);
     canvas->setFixedHeight(bottom);
+    gridFrame_ = f2;
+    ratesFrame_ = f6;
+    design_ = {f2->geometry(), Grid1->geometry(), f5->geometry(), f6->geometry(), bottom};
     const int frames = 2 * scroll->frameWidth();
     resize(canvas->width() + frames, Toolbar1->sizeHint().height() + canvas->height() + frames +
                                          StatusBar1->sizeHint().height());
@@ -596,6 +602,42 @@ bool Palkkaformi::Form_QueryUnload() {
         }
     }
     return !keep;
+}
+
+void Palkkaformi::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitToHeight();
+}
+
+void Palkkaformi::fitToHeight() {
+    auto* scroll = findChild<QScrollArea*>();
+    if (!gridFrame_ || !scroll || !scroll->widget()) return;
+    QWidget* canvas = scroll->widget();
+    gridFrame_->setGeometry(design_.gridFrame);
+    Grid1->setGeometry(design_.grid);
+    Frame5->setGeometry(design_.taxPeriod);
+    ratesFrame_->setGeometry(design_.rates);
+    canvas->setFixedHeight(design_.canvasHeight);
+    const int room = scroll->height() - 2 * scroll->frameWidth();
+    if (room >= design_.canvasHeight) return;
+    // What stays where it is: the frames beside the pay rows.
+    int stays = 0;
+    for (QWidget* w : canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && w != gridFrame_ && w != Frame5 && w != ratesFrame_)
+            stays = std::max(stays, w->geometry().bottom() + 1);
+    const int frameHeight =
+        room - design_.gridFrame.y() - design_.taxPeriod.height() - design_.rates.height();
+    // Too short even so, or too few pay rows left: the area scrolls.
+    constexpr int kLeastGridFrame = 150;
+    if (stays > room || frameHeight < kLeastGridFrame ||
+        design_.rates.width() > design_.taxPeriod.width())
+        return;
+    const int given = design_.gridFrame.height() - frameHeight;
+    gridFrame_->resize(design_.gridFrame.width(), frameHeight);
+    Grid1->resize(design_.grid.width(), design_.grid.height() - given);
+    Frame5->move(design_.taxPeriod.x(), design_.taxPeriod.y() - given);
+    ratesFrame_->move(design_.taxPeriod.x(), Frame5->geometry().bottom() + 1);
+    canvas->setFixedHeight(std::max(stays, ratesFrame_->geometry().bottom() + 1));
 }
 
 void Palkkaformi::closeEvent(QCloseEvent* event) {

@@ -153,10 +153,22 @@ class Palkkaformi : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // On a screen too short for the design the rates' frame goes under the
+    // tax period's row and the pay rows' frame gives up the height, so the
+    // foot rows show whole; the design comes back when there is room.
+    struct DesignPlaces {
+        QRect gridFrame, grid, taxPeriod, rates;
+        int canvasHeight = 0;
+    };
+    DesignPlaces design_;
+    QWidget* gridFrame_ = nullptr;
+    QWidget* ratesFrame_ = nullptr;
+    void fitToHeight();
     struct PayType {
         std::int64_t id = 0;
         QString name, account, tulolaji, method;  // pay types keep no account of their own

@@ -64,6 +64,12 @@ void Palkkaformi::Form_Load() {
         loadPayTypes();
         LueComboListat();
         for (int m = 1; m <= 12; ++m) Combo1[3]->addItem(QString::number(m));
+        // The filled lists widen their boxes to their longest choice; a
+        // canvas grown by it widens the window along.
+        QWidget* canvas = findChild<QScrollArea*>()->widget();
+        const int before = canvas->width();
+        runtime::spreadRowsByCaptions(canvas);
+        if (canvas->width() > before) resize(width() + canvas->width() - before, height());
         ForminLukitus(true);
         (void)Data2.recordset().field(u"VerotonLuontoisetu"_s);
         button(u"lista"_s)->setVisible(false);

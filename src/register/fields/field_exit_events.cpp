@@ -276,6 +276,10 @@ void registerFieldExitBehaviours() {
 
     // A customer, biller, tenant or employee without a name is picked from
     // no list and printed on nothing: it is stored only when the user says so.
+    // So is an employee without an identity code, by which the imports and
+    // the tax cards find him and from which his age and contributions follow
+    // (a work-compensation earner without one is stored when the user says
+    // so).
     const auto require = [](const QString& column, const QString& definition) {
         ColumnBehaviour b = entryOf(column, definition);
         b.required = true;
@@ -286,6 +290,7 @@ void registerFieldExitBehaviours() {
     require(u"Nimi"_s, u"VUOKRALAISET.FLD"_s);
     require(u"Nimi"_s, u"JASENET.FLD"_s);
     require(u"Nimi"_s, u"PALKANSAAJAT.FLD"_s);
+    require(u"Sotu"_s, u"PALKANSAAJAT.FLD"_s);
     require(u"name"_s, u"Customers.fld"_s);
 }
 
