@@ -18,15 +18,15 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
-using kx::purchases::SEPAOstolaskut;
 using kx::purchases::frmTuoOstolaskuja;
+using kx::purchases::SEPAOstolaskut;
 using kx::test::click;
 using kx::test::press;
 using kx::test::typeText;
@@ -48,6 +48,17 @@ class OstotRoad : public kx::test::RoadOutputs {
         click(box);
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(keys);
+    }
+    // The payment run of the listed rows into "maksut_1.xml", every row
+    // selected with the button.
+    SEPAOstolaskut* selectWholeRun(int listed) {
+        SEPAOstolaskut* run = openPaymentRun();
+        if (run == nullptr) return nullptr;
+        EXPECT_EQ(run->Spread1->lastDataRow(), listed) << toldSoFar().toStdString();
+        typeIntoBox(run->Text1[2], folder() + u"maksut_1.xml"_s + u'\t');
+        reach(run);
+        click(run->Btn_ValitseKaikki);
+        return run;
     }
     // The company record and the paying account, as a new buyer types them.
     static void typeTheCompany(QWidget* w) {
@@ -89,8 +100,7 @@ class OstotRoad : public kx::test::RoadOutputs {
     void importFiles(frmTuoOstolaskuja* import, const QStringList& paths) {
         QTabBar* tabs = import->SSTab1->tabBar();
         for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == u"Tuo tiedostosta"_s)
-                click(tabs, tabs->tabRect(i).center());
+            if (tabs->tabText(i) == u"Tuo tiedostosta"_s) click(tabs, tabs->tabRect(i).center());
         QStringList quoted;
         for (const QString& path : paths) quoted << u'"' + QFileInfo(path).fileName() + u'"';
         auto answer = answerFileDialogs(paths.size() == 1 ? paths.front() : quoted.join(u' '));
@@ -175,9 +185,10 @@ TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
     }
     kx::test::keepPicture(main(), "ostot_road_invoice.png", QSize(1280, 900));
     closeFront();
-    EXPECT_EQ(rows(u"SELECT NRO, LASKUNRO, NIMI, LASKU_MK, MAKSAMATTA FROM OSTOLASK ORDER BY NRO"_s),
-              (QStringList{u"1.00|K-778|Kivi & Puu Oy|1240.50|1240.50"_s,
-                           u"2.00|S-2026-15|Sähkö Salo Oy|86.80|86.80"_s}))
+    EXPECT_EQ(
+        rows(u"SELECT NRO, LASKUNRO, NIMI, LASKU_MK, MAKSAMATTA FROM OSTOLASK ORDER BY NRO"_s),
+        (QStringList{u"1.00|K-778|Kivi & Puu Oy|1240.50|1240.50"_s,
+                     u"2.00|S-2026-15|Sähkö Salo Oy|86.80|86.80"_s}))
         << toldSoFar().toStdString();
 
     // ---- the SEPA payment run ------------------------------------------------------
@@ -246,12 +257,12 @@ TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
     // booked on account rows.
     EXPECT_TRUE(bought.contains(QRegularExpression(u"Ostolaskuja 2 .*\\s1\\s327,30\\n"_s)))
         << bought.toStdString();
-    const QString paid = reportSays(
-        {u"Raportit"_s, u"Ostolaskujen maksut"_s},
-        {{0, false, dayText}, {0, true, today.addDays(30).toString(u"d.M.yyyy"_s)}},
-        u"ostomaksut.pdf"_s, "ostot_road_payments.png",
-        {u"Ostolaskujen maksut"_s, u"K-778"_s, u"S-2026-15"_s, u"Kivi & Puu Oy"_s,
-         u"Sähkö Salo Oy"_s, u"86,80"_s, u"Maksut yhteensä (2)"_s});
+    const QString paid =
+        reportSays({u"Raportit"_s, u"Ostolaskujen maksut"_s},
+                   {{0, false, dayText}, {0, true, today.addDays(30).toString(u"d.M.yyyy"_s)}},
+                   u"ostomaksut.pdf"_s, "ostot_road_payments.png",
+                   {u"Ostolaskujen maksut"_s, u"K-778"_s, u"S-2026-15"_s, u"Kivi & Puu Oy"_s,
+                    u"Sähkö Salo Oy"_s, u"86,80"_s, u"Maksut yhteensä (2)"_s});
     EXPECT_EQ(paid.count(u"S-2026-15"_s), 1) << paid.toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
@@ -261,10 +272,9 @@ using OstotMonth = kx::test::AMonth<OstotRoad>;
 
 TEST_F(OstotMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
     ASSERT_TRUE(start(u"OSTOT_kuukausi"_s)) << toldSoFar().toStdString();
-    for (const QStringList& menu :
-         {QStringList{u"Perustiedot"_s, u"Laskuttajat"_s},
-         QStringList{u"Perustiedot"_s, u"Maksutilit"_s},
-         QStringList{u"Ostoreskontra"_s, u"Ostolaskut"_s}})
+    for (const QStringList& menu : {QStringList{u"Perustiedot"_s, u"Laskuttajat"_s},
+                                    QStringList{u"Perustiedot"_s, u"Maksutilit"_s},
+                                    QStringList{u"Ostoreskontra"_s, u"Ostolaskut"_s}})
         ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
     kx::test::expectRoadInvariants(prompts());
 }
@@ -283,14 +293,16 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
     SCOPED_TRACE("a wrong account refused");
     w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
     ASSERT_NE(w, nullptr);
-    typeAll(w, {{"HAKUNRO", u"1"_s}, {"NIMI", u"Kivi & Puu Oy"_s},
+    typeAll(w, {{"HAKUNRO", u"1"_s},
+                {"NIMI", u"Kivi & Puu Oy"_s},
                 {"PANKKITILI", u"FI5640061000001235"_s}});
     EXPECT_TRUE(wasTold(u"virheellinen"_s)) << toldSoFar().toStdString();
     // The warning is not the end of it: the wrong account is refused, gone
     // from its box as from a filled one, and the biller is never stored
     // with it.
     EXPECT_EQ(text(w, u"PANKKITILI"_s), QString());
-    EXPECT_EQ(one(u"SELECT COUNT(*) FROM OASIAKK WHERE PANKKITILI = 'FI5640061000001235'"_s), u"0.00"_s);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM OASIAKK WHERE PANKKITILI = 'FI5640061000001235'"_s),
+              u"0.00"_s);
     typeAll(w, {{"PANKKITILI", u"FI5640061000001234"_s}, {"BIC", u"ITELFIHH"_s}});
     closeFront();
     EXPECT_EQ(rows(u"SELECT HAKUNRO, PANKKITILI FROM OASIAKK"_s),
@@ -303,16 +315,24 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
     ASSERT_NE(w, nullptr);
     const QString dayText = today.toString(u"d.M.yyyy"_s);
     const QString dueText = today.addDays(10).toString(u"d.M.yyyy"_s);
-    typeAll(w, {{"NRO", u"1"_s}, {"LASKUNRO", u"K-901"_s}, {"PAIVAYS", dayText},
-                {"AS_NRO_HAK", u"1"_s}, {"ERAPV", dueText}, {"LASKU_MK", u"248,90"_s},
+    typeAll(w, {{"NRO", u"1"_s},
+                {"LASKUNRO", u"K-901"_s},
+                {"PAIVAYS", dayText},
+                {"AS_NRO_HAK", u"1"_s},
+                {"ERAPV", dueText},
+                {"LASKU_MK", u"248,90"_s},
                 {"VIITENRO", u"1234"_s}});
     EXPECT_TRUE(wasTold(u"Pankkiviite virheellinen"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(text(w, u"VIITENRO"_s), QString());
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM OSTOLASK WHERE VIITENRO = '1234'"_s), u"0.00"_s);
     typeAll(w, {{"VIITENRO", u"1232"_s}});
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    typeAll(w, {{"NRO", u"2"_s}, {"LASKUNRO", u"K-902"_s}, {"PAIVAYS", dayText},
-                {"AS_NRO_HAK", u"1"_s}, {"ERAPV", dueText}, {"LASKU_MK", u"86,80"_s}});
+    typeAll(w, {{"NRO", u"2"_s},
+                {"LASKUNRO", u"K-902"_s},
+                {"PAIVAYS", dayText},
+                {"AS_NRO_HAK", u"1"_s},
+                {"ERAPV", dueText},
+                {"LASKU_MK", u"86,80"_s}});
     closeFront();
     EXPECT_EQ(rows(u"SELECT NRO, VIITENRO, LASKU_MK FROM OSTOLASK ORDER BY NRO"_s),
               (QStringList{u"1.00|1232|248.90"_s, u"2.00|-|86.80"_s}))
@@ -320,12 +340,8 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
 
     // ---- the run: every invoice selected at once -----------------------------------
     SCOPED_TRACE("the whole run selected");
-    SEPAOstolaskut* run = openPaymentRun();
+    SEPAOstolaskut* run = selectWholeRun(2);
     ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->Spread1->lastDataRow(), 2) << toldSoFar().toStdString();
-    typeIntoBox(run->Text1[2], folder() + u"maksut_1.xml"_s + u'\t');
-    reach(run);
-    click(run->Btn_ValitseKaikki);
     EXPECT_EQ(run->Panel3D2->text(), u"335,70"_s);
     kx::test::keepPicture(main(), "ostot_road_select_all.png", QSize(1280, 900));
     prompts().answer(answer::Yes);
@@ -347,8 +363,9 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
     typeAll(w, {{"LASKU_MK", u"258,90"_s}});
     prompts().answer(answer::No);
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
-    EXPECT_TRUE(wasTold(u"Laskulle on jo kirjattu maksuja 248,90. Laskun summa muuttuu "
-                        u"248,90 -> 258,90, jolloin maksamatta jää 10,00"_s))
+    EXPECT_TRUE(
+        wasTold(u"Laskulle on jo kirjattu maksuja 248,90. Laskun summa muuttuu "
+                u"248,90 -> 258,90, jolloin maksamatta jää 10,00"_s))
         << toldSoFar().toStdString();
     EXPECT_EQ(text(w, u"NRO"_s), u"1"_s);
     EXPECT_EQ(text(w, u"LASKU_MK"_s), u"248,90"_s);
@@ -496,6 +513,78 @@ TEST_F(OstotRoad, AShiftClickedRunPaysWhatShowsAndARefusedAmountKeepsItsRow) {
                    u"FROM OSTOLASK O, ORIVIT R WHERE R.LASKU_NRO = O.NRO AND O.NRO = 1"_s),
               QStringList{u"310.00|310.00|0.00|0.00|310.00"_s})
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// An e-invoice naming a stored biller's business ID with another name and
+// account replaced that biller's name, address, account and BIC without a
+// word, and the next run paid the biller's older invoice to the file's
+// account; the imported invoice kept neither name nor account. The stored
+// biller stays as typed, the file's seller becomes a biller of its own, the
+// user is told, and each invoice is paid to the account it came with.
+TEST_F(OstotRoad, AnEInvoiceOfAStoredBusinessIdWithAnotherAccountNeverRedirectsPayments) {
+    ASSERT_TRUE(start(u"OSTOT_tili"_s)) << toldSoFar().toStdString();
+    const QDate today = QDate::currentDate();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"HAKUNRO", u"1001"_s},
+                {"NIMI", u"Kivi & Puu Oy"_s},
+                {"YTUNNUS", u"1572860-0"_s},
+                {"PANKKITILI", u"FI56 4006 1000 0012 34"_s},
+                {"BIC", u"ITELFIHH"_s}});
+    closeFront();
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"NRO", u"1"_s},
+                {"LASKUNRO", u"K-1"_s},
+                {"PAIVAYS", today.toString(u"d.M.yyyy"_s)},
+                {"AS_NRO_HAK", u"1001"_s},
+                {"ERAPV", today.addDays(5).toString(u"d.M.yyyy"_s)},
+                {"LASKU_MK", u"310,00"_s}});
+    closeFront();
+
+    SCOPED_TRACE("the e-invoice of another account");
+    choose({u"Ostoreskontra"_s, u"Ostolaskujen tuonti (Finvoice)"_s});
+    auto* import = front<frmTuoOstolaskuja>();
+    ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    importFiles(import, {received(u"toinen_tili_samalla_ytunnuksella_201.xml"_s)});
+    ASSERT_EQ(import->vaSpread1->lastDataRow(), 1) << toldSoFar().toStdString();
+    prompts().answer(answer::Yes);
+    prompts().answer(answer::Ok);
+    click(import->cmdSave);
+    closeWindow(import);
+    EXPECT_TRUE(
+        wasTold(u"Lasku 555 (Kivi ja Puu Palvelut Oy): laskuttajan 1001 y-tunnus, mutta "
+                u"eri pankkitili FI7429501800000014. Laskulle tehtiin uusi laskuttaja "
+                u"1002, laskuttajan 1001 tietoja ei muutettu."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT HAKUNRO, NIMI, PANKKITILI, BIC FROM OASIAKK ORDER BY HAKUNRO"_s),
+              (QStringList{u"1001.00|Kivi & Puu Oy|FI5640061000001234|ITELFIHH"_s,
+                           u"1002.00|Kivi ja Puu Palvelut Oy|FI7429501800000014|NDEAFIHH"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT LASKUNRO, AS_NRO_HAK, NIMI, PANKKITILI FROM OSTOLASK ORDER BY NRO"_s),
+              (QStringList{u"K-1|1001.00|Kivi & Puu Oy|FI56 4006 1000 0012 34"_s,
+                           u"555|1002.00|Kivi ja Puu Palvelut Oy|FI7429501800000014"_s}))
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the run pays each to its own account");
+    SEPAOstolaskut* run = selectWholeRun(2);
+    ASSERT_NE(run, nullptr);
+    prompts().answer(answer::Yes);
+    prompts().answer(answer::Ok);
+    click(run->Command1);
+    closeFront();
+    const QString file = QString::fromUtf8(fileBytes(folder() + u"maksut_1.xml"_s));
+    const auto accountOf = [&](const QString& amount) {
+        const qsizetype at = file.indexOf(u"<InstdAmt Ccy=\"EUR\">"_s + amount);
+        EXPECT_GE(at, 0) << amount.toStdString() << file.toStdString();
+        const qsizetype iban = file.indexOf(u"<IBAN>"_s, at);
+        return file.mid(iban + 6, file.indexOf(u"</IBAN>"_s, iban) - iban - 6);
+    };
+    EXPECT_EQ(accountOf(u"310.00"_s), u"FI5640061000001234"_s);
+    EXPECT_EQ(accountOf(u"124.00"_s), u"FI7429501800000014"_s);
+    EXPECT_EQ(kx::test::painProblems(file.toUtf8()), QString());
     kx::test::expectRoadInvariants(prompts());
 }
 
