@@ -49,6 +49,33 @@ class OstotRoad : public kx::test::RoadOutputs {
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(keys);
     }
+    // The biller 1 with its expense account, and its invoices K-1, K-2, ...
+    // of the amounts, dated today and due from five days on, a day apart.
+    void typeInvoicesOfBiller1(const QStringList& amounts) {
+        kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+        ASSERT_NE(w, nullptr);
+        typeAll(w, {{"HAKUNRO", u"1"_s},
+                    {"NIMI", u"Kivi & Puu Oy"_s},
+                    {"PANKKITILI", u"FI56 4006 1000 0012 34"_s},
+                    {"BIC", u"ITELFIHH"_s},
+                    {"MENOTILI", u"4000"_s}});
+        closeFront();
+        w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+        ASSERT_NE(w, nullptr);
+        const QDate today = QDate::currentDate();
+        for (int i = 0; i < amounts.size(); ++i) {
+            const QString n = QString::number(i + 1);
+            SCOPED_TRACE(n.toStdString());
+            if (i > 0) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+            typeAll(w, {{"NRO", n},
+                        {"LASKUNRO", u"K-"_s + n},
+                        {"PAIVAYS", today.toString(u"d.M.yyyy"_s)},
+                        {"AS_NRO_HAK", u"1"_s},
+                        {"ERAPV", today.addDays(5 + i).toString(u"d.M.yyyy"_s)},
+                        {"LASKU_MK", amounts[i]}});
+        }
+        closeFront();
+    }
     // The payment run of the listed rows into "maksut_1.xml", every row
     // selected with the button.
     SEPAOstolaskut* selectWholeRun(int listed) {
@@ -426,41 +453,12 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
 // amount and no difference is left.
 TEST_F(OstotRoad, AShiftClickedRunPaysWhatShowsAndARefusedAmountKeepsItsRow) {
     ASSERT_TRUE(start(u"OSTOT_vaihto"_s)) << toldSoFar().toStdString();
-    const QDate today = QDate::currentDate();
     ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
     kx::reg::RegisterWindow* w = nullptr;
     // The biller's expense account puts each invoice's amount on its one row.
-    w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
-    ASSERT_NE(w, nullptr);
-    typeAll(w, {{"HAKUNRO", u"1"_s},
-                {"NIMI", u"Kivi & Puu Oy"_s},
-                {"PANKKITILI", u"FI56 4006 1000 0012 34"_s},
-                {"BIC", u"ITELFIHH"_s},
-                {"MENOTILI", u"4000"_s}});
-    closeFront();
-
     SCOPED_TRACE("four invoices typed");
-    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
-    ASSERT_NE(w, nullptr);
-    const QString dayText = today.toString(u"d.M.yyyy"_s);
-    const struct {
-        const char *nro, *invoice, *amount;
-        int dueIn;
-    } invoices[] = {{"1", "K-1", "310,00", 5},
-                    {"2", "K-2", "20,00", 6},
-                    {"3", "K-3", "30,00", 7},
-                    {"4", "K-4", "40,00", 8}};
-    for (const auto& inv : invoices) {
-        SCOPED_TRACE(inv.invoice);
-        if (&inv != invoices) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-        typeAll(w, {{"NRO", QString::fromUtf8(inv.nro)},
-                    {"LASKUNRO", QString::fromUtf8(inv.invoice)},
-                    {"PAIVAYS", dayText},
-                    {"AS_NRO_HAK", u"1"_s},
-                    {"ERAPV", today.addDays(inv.dueIn).toString(u"d.M.yyyy"_s)},
-                    {"LASKU_MK", QString::fromUtf8(inv.amount)}});
-    }
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(
+        typeInvoicesOfBiller1({u"310,00"_s, u"20,00"_s, u"30,00"_s, u"40,00"_s}));
     EXPECT_EQ(rows(u"SELECT O.NRO, R.TILI, R.YHTEENSA, O.KIRJAUSERO FROM OSTOLASK O, ORIVIT R "
                    u"WHERE R.LASKU_NRO = O.NRO ORDER BY O.NRO"_s),
               (QStringList{u"1.00|4000.00|310.00|0.00"_s, u"2.00|4000.00|20.00|0.00"_s,
@@ -512,6 +510,54 @@ TEST_F(OstotRoad, AShiftClickedRunPaysWhatShowsAndARefusedAmountKeepsItsRow) {
     EXPECT_EQ(rows(u"SELECT O.LASKU_MK, O.KIRJAUS_MK, O.KIRJAUSERO, O.MAKSAMATTA, R.YHTEENSA "
                    u"FROM OSTOLASK O, ORIVIT R WHERE R.LASKU_NRO = O.NRO AND O.NRO = 1"_s),
               QStringList{u"310.00|310.00|0.00|0.00|310.00"_s})
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A click on row 2 and a Shift click on row 4, given by hand, showed rows 2
+// to 4 selected while "Valittu maksettavaksi" counted rows 2 and 4 and the
+// run paid those; Ctrl clicks on rows 1 and 5 after a plain click showed
+// more rows selected than were paid. The rows shown selected are the rows
+// marked, the total and the run follow them.
+TEST_F(OstotRoad, AHandSelectedRunPaysTheRowsShownSelected) {
+    ASSERT_TRUE(start(u"OSTOT_kasin"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    ASSERT_NO_FATAL_FAILURE(
+        typeInvoicesOfBiller1({u"10,00"_s, u"20,00"_s, u"30,00"_s, u"40,00"_s, u"50,00"_s}));
+    SEPAOstolaskut* run = openPaymentRun();
+    ASSERT_NE(run, nullptr);
+    kx::platform::grid::SpreadGrid* list = run->Spread1;
+    ASSERT_EQ(list->lastDataRow(), 5) << toldSoFar().toStdString();
+    typeIntoBox(run->Text1[2], folder() + u"maksut_1.xml"_s + u'\t');
+    reach(list);
+
+    SCOPED_TRACE("Ctrl clicks on rows 1 and 5");
+    kx::test::handClickCell(*list, 2, 1, Qt::ControlModifier);
+    kx::test::handClickCell(*list, 2, 5, Qt::ControlModifier);
+    EXPECT_EQ(list->selectedRows(), (QList<int>{1, 5}));
+    EXPECT_EQ(run->Panel3D2->text(), u"60,00"_s);
+    // Clicked again, they are taken away.
+    kx::test::handClickCell(*list, 2, 1, Qt::ControlModifier);
+    kx::test::handClickCell(*list, 2, 5);
+    EXPECT_EQ(list->selectedRows(), QList<int>{});
+    EXPECT_EQ(run->Panel3D2->text(), u"0,00"_s);
+
+    SCOPED_TRACE("a click on row 2, a Shift click on row 4");
+    kx::test::handClickCell(*list, 2, 2);
+    kx::test::handClickCell(*list, 2, 4, Qt::ShiftModifier);
+    EXPECT_EQ(list->selectedRows(), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(run->Panel3D2->text(), u"90,00"_s);
+    kx::test::keepPicture(main(), "ostot_road_hand_selected.png", QSize(1280, 900));
+    prompts().answer(answer::Yes);
+    prompts().answer(answer::Ok);
+    click(run->Command1);
+    const QByteArray file = fileBytes(folder() + u"maksut_1.xml"_s);
+    EXPECT_TRUE(file.contains("<NbOfTxs>3</NbOfTxs>")) << file.toStdString();
+    EXPECT_TRUE(file.contains("<CtrlSum>90.00</CtrlSum>")) << file.toStdString();
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT NRO, MAKSAMATTA FROM OSTOLASK ORDER BY NRO"_s),
+              (QStringList{u"1.00|10.00"_s, u"2.00|0.00"_s, u"3.00|0.00"_s, u"4.00|0.00"_s,
+                           u"5.00|50.00"_s}))
         << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }

@@ -57,6 +57,9 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent), model_(new GridMod
         topRow_ = now;
         if (events_.topRowChanged) events_.topRowChanged(old, now);
     });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (events_.selectionChanged) events_.selectionChanged();
+    });
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &SpreadGrid::onFocusChanged);
     // Texts written, headings set, rows added: the columns are fitted once
     // the program is done writing.
@@ -364,7 +367,9 @@ void SpreadGrid::setActiveCell(int col, int row) {
     const QModelIndex target = model_->index(row - 1, col - 1);
     if (!target.isValid()) return;
     if (isEditing()) finishEdit(true);
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(target, rowSelection_ == RowSelection::Marks
+                                                  ? QItemSelectionModel::NoUpdate
+                                                  : QItemSelectionModel::ClearAndSelect);
     scrollTo(target);
 }
 
@@ -604,7 +609,34 @@ void SpreadGrid::setRowSelection(RowSelection mode) {
             setSelectionBehavior(QAbstractItemView::SelectRows);
             setSelectionMode(QAbstractItemView::ExtendedSelection);
             break;
+        case RowSelection::Marks:
+            setSelectionBehavior(QAbstractItemView::SelectRows);
+            setSelectionMode(QAbstractItemView::MultiSelection);
+            break;
     }
+}
+
+void SpreadGrid::setRowSelected(int row, bool on) {
+    if (row == -1)
+        selectRows(1, rowCount(), on);
+    else
+        selectRows(row, row, on);
+}
+
+void SpreadGrid::selectRows(int from, int to, bool on) {
+    const int first = std::max(1, std::min(from, to)),
+              last = std::min(rowCount(), std::max(from, to));
+    if (first > last || columnCount() < 1) return;
+    selectionModel()->select(
+        QItemSelection(model_->index(first - 1, 0), model_->index(last - 1, columnCount() - 1)),
+        (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+            QItemSelectionModel::Rows);
+}
+
+QItemSelectionModel::SelectionFlags SpreadGrid::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent* event) const {
+    if (rowSelection_ == RowSelection::Marks) return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
 }
 
 QList<int> SpreadGrid::selectedRows() const {
