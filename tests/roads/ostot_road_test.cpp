@@ -588,6 +588,15 @@ TEST_F(OstotRoad, AnEInvoiceOfAStoredBusinessIdWithAnotherAccountNeverRedirectsP
                 {"AS_NRO_HAK", u"1001"_s},
                 {"ERAPV", today.addDays(5).toString(u"d.M.yyyy"_s)},
                 {"LASKU_MK", u"310,00"_s}});
+    // The biller's own invoice 555 of the day the e-invoice's 555 is dated:
+    // two sellers' invoices, no duplicate.
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"NRO", u"2"_s},
+                {"LASKUNRO", u"555"_s},
+                {"PAIVAYS", u"15.12.2026"_s},
+                {"AS_NRO_HAK", u"1001"_s},
+                {"ERAPV", today.addDays(6).toString(u"d.M.yyyy"_s)},
+                {"LASKU_MK", u"55,00"_s}});
     closeFront();
 
     SCOPED_TRACE("the e-invoice of another account");
@@ -611,12 +620,14 @@ TEST_F(OstotRoad, AnEInvoiceOfAStoredBusinessIdWithAnotherAccountNeverRedirectsP
         << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT LASKUNRO, AS_NRO_HAK, NIMI, PANKKITILI FROM OSTOLASK ORDER BY NRO"_s),
               (QStringList{u"K-1|1001.00|Kivi & Puu Oy|FI56 4006 1000 0012 34"_s,
+                           u"555|1001.00|Kivi & Puu Oy|FI56 4006 1000 0012 34"_s,
                            u"555|1002.00|Kivi ja Puu Palvelut Oy|FI7429501800000014"_s}))
         << toldSoFar().toStdString();
 
     SCOPED_TRACE("the run pays each to its own account");
-    SEPAOstolaskut* run = selectWholeRun(2);
+    SEPAOstolaskut* run = selectWholeRun(3);
     ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(wasTold(u"Samaa laskunumeroa"_s)) << toldSoFar().toStdString();
     prompts().answer(answer::Yes);
     prompts().answer(answer::Ok);
     click(run->Command1);
@@ -629,6 +640,7 @@ TEST_F(OstotRoad, AnEInvoiceOfAStoredBusinessIdWithAnotherAccountNeverRedirectsP
         return file.mid(iban + 6, file.indexOf(u"</IBAN>"_s, iban) - iban - 6);
     };
     EXPECT_EQ(accountOf(u"310.00"_s), u"FI5640061000001234"_s);
+    EXPECT_EQ(accountOf(u"55.00"_s), u"FI5640061000001234"_s);
     EXPECT_EQ(accountOf(u"124.00"_s), u"FI7429501800000014"_s);
     EXPECT_EQ(kx::test::painProblems(file.toUtf8()), QString());
     kx::test::expectRoadInvariants(prompts());
