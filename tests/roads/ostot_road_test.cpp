@@ -562,6 +562,46 @@ TEST_F(OstotRoad, AHandSelectedRunPaysTheRowsShownSelected) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// Typing a row's net amount ("Veroton") left it 0,00: the column is worked
+// out from the row's total, and only the total took typing. The net typed,
+// with Tab or Enter, gives the row's VAT and total by its rate.
+TEST_F(OstotRoad, ARowTypedByItsNetAmountGetsItsVatAndTotal) {
+    ASSERT_TRUE(start(u"OSTOT_veroton"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"HAKUNRO", u"1"_s},
+                {"NIMI", u"Kivi & Puu Oy"_s},
+                {"PANKKITILI", u"FI56 4006 1000 0012 34"_s}});
+    closeFront();
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    const QDate today = QDate::currentDate();
+    typeAll(w, {{"NRO", u"1"_s},
+                {"LASKUNRO", u"V-1"_s},
+                {"PAIVAYS", today.toString(u"d.M.yyyy"_s)},
+                {"AS_NRO_HAK", u"1"_s},
+                {"ERAPV", today.addDays(14).toString(u"d.M.yyyy"_s)}});
+    const struct {
+        const char *rate, *net, *vat, *total;
+    } cases[] = {{"24\t", "200,00\t", "48.00", "248.00"}, {"25,5\t", "200\n", "51.00", "251.00"}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.net);
+        ++row;
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(w->grid1(), u"ALV_PROS"_s, row, QString::fromUtf8(c.rate)));
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(w->grid1(), u"KIRJAUS_MK"_s, row, QString::fromUtf8(c.net)));
+    }
+    closeFront();
+    EXPECT_EQ(
+        rows(u"SELECT RIVI, ALV_PROS, KIRJAUS_MK, ALV, YHTEENSA FROM ORIVIT ORDER BY RIVI"_s),
+        (QStringList{u"1.00|24.00|200.00|48.00|248.00"_s, u"2.00|25.50|200.00|51.00|251.00"_s}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // An e-invoice naming a stored biller's business ID with another name and
 // account replaced that biller's name, address, account and BIC without a
 // word, and the next run paid the biller's older invoice to the file's

@@ -97,6 +97,11 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     // does not parse or would read itself; the column's formula stays then.
     // The empty text takes the formula away.
     bool setFormula(int col, const QString& formula, QString* why = nullptr);
+    // Lets the user type into a formula column: an amount typed there sets the
+    // cell the formula is computed from (the first cell it names, a cell the
+    // user may change) so that the formula gives the amount, and the row's
+    // formulas follow. A formula that does not move with that cell refuses.
+    void setFormulaTypedBack(int col, bool on);
     QString formula(int col) const;
 
     // ---- active cell, scrolling --------------------------------------------
@@ -289,6 +294,8 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     bool forwarding_ = false;
     QPersistentModelIndex pressed_;
     QPersistentModelIndex anchor_;  // the corner a Shift move extends from
+    // The typed amount of a formula cell written back into its source cell.
+    bool storeTypedBack(int col, int row, const QString& text, std::vector<int>* toTell);
     // The rows from one row to another (1-based) selected or unselected.
     void selectRows(int from, int to, bool on);
     int topRow_ = 1;
