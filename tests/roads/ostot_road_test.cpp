@@ -599,6 +599,28 @@ TEST_F(OstotRoad, ARowTypedByItsNetAmountGetsItsVatAndTotal) {
         rows(u"SELECT RIVI, ALV_PROS, KIRJAUS_MK, ALV, YHTEENSA FROM ORIVIT ORDER BY RIVI"_s),
         (QStringList{u"1.00|24.00|200.00|48.00|248.00"_s, u"2.00|25.50|200.00|51.00|251.00"_s}))
         << toldSoFar().toStdString();
+    // A paper invoice: its date typed, then its bank barcode read. The code
+    // gives the due date; it used to write it over the typed date too.
+    SCOPED_TRACE("a bank barcode after the typed date");
+    w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"HAKUNRO", u"2"_s},
+                {"NIMI", u"Sähkö Oy"_s},
+                {"PANKKITILI", u"FI79 4405 2020 0360 82"_s}});
+    closeFront();
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"NRO", u"2"_s}, {"LASKUNRO", u"S-10"_s}, {"PAIVAYS", u"10.12.2026"_s}});
+    prompts().answer(answer::Yes);  // the code's data over what was typed
+    typeIntoBox(w->Viivakoodi, u"479440520200360820048831500000000868516259619897100612\n"_s);
+    closeFront();
+    EXPECT_EQ(
+        rows(u"SELECT AS_NRO_HAK, Format(PAIVAYS, 'd.m.yyyy'), Format(TOIMITUSPV, "
+             u"'d.m.yyyy'), Format(ERAPV, 'd.m.yyyy'), LASKU_MK FROM OSTOLASK WHERE NRO = 2"_s),
+        QStringList{u"2.00|10.12.2026|10.12.2026|12.6.2010|4883.15"_s})
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 
