@@ -28,13 +28,4 @@ bool paymentDateAccepted(const QString& text, const QDate& today) {
     return date.isValid() && date.year() >= today.year() - 5 && date.year() <= today.year() + 1;
 }
 
-RowMarking rowMarking(const QList<int>& rows, int invoices,
-                      const std::function<bool(int)>& marked) {
-    RowMarking m;
-    for (int row : rows)
-        if (row >= 1 && row <= invoices) m.rows << row;
-    m.mark = !std::all_of(m.rows.begin(), m.rows.end(), marked);
-    return m;
-}
-
 }  // namespace kx::banking

@@ -19,13 +19,4 @@ QString validatedBoxText(const QString& text, const QString& typeCode);
 // lies from five years back to next year.
 bool paymentDateAccepted(const QString& text, const QDate& today);
 
-// What a click, a Shift click or the space bar does to the marks of a
-// payment list: the listed invoices' rows among the rows (1 to invoices),
-// all marked, or all unmarked when every one of them is marked already.
-struct RowMarking {
-    QList<int> rows;
-    bool mark = true;
-};
-RowMarking rowMarking(const QList<int>& rows, int invoices, const std::function<bool(int)>& marked);
-
 }  // namespace kx::banking

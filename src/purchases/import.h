@@ -125,8 +125,9 @@ struct SaveOutcome {
     int storedInvoices = 0;
 };
 // Saves the marked invoices of the grid: finds or creates each biller by its
-// bank account and refreshes it from the invoice, stores the invoices in
-// OSTOLASK and their rows in ORIVIT, all in one transaction. The questions
+// bank account and refreshes it from the invoice (never its account or a
+// stored BIC), stores the invoices in OSTOLASK with the name and account they
+// came with and their rows in ORIVIT, all in one transaction. The questions
 // and the closing message go through the prompt service; a question
 // declined, or an error, leaves the ledger and the grid as they were.
 SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid);

@@ -78,28 +78,39 @@ QString sellerKey(const ImportInvoice& invoice, const QString& account) {
     return u"N:"_s + core::SiistiTeksti(invoice.cell[kColBillerName]).toUpper() + u'|' + account;
 }
 
-// Finds the invoice's biller, or adds one with the next number. A biller
-// with the invoice's business ID is it; otherwise a biller of the account
-// whose own business ID (when it has a Finnish one) is not another's, and
-// which no other seller of this save has taken.
+// Finds the invoice's biller, or adds one with the next number. A stored
+// biller is taken only when its account is the invoice's: the account is
+// where the money goes, so a file naming a stored biller's business ID with
+// another account (a changed account, or a forged e-invoice) gets a biller of
+// its own and never changes the stored one. Of the billers of the account, one
+// with the invoice's business ID comes first; then one whose own business ID
+// (when it has a Finnish one) is not another's, and which no other seller of
+// this save has taken. A stored biller of the business ID whose account
+// differs is written into `otherAccount`.
 qint64 billerOf(platform::db::Database& db, const ImportInvoice& invoice, const QString& account,
-                qint64& counter, int& added, QHash<qint64, QString>& taken) {
+                qint64& counter, int& added, QHash<qint64, QString>& taken, qint64& otherAccount) {
     const QString key = sellerKey(invoice, account);
     const QString id = invoice.cell[kColBillerBusinessId].trimmed();
     const auto free = [&](qint64 hakunro) {
         return !taken.contains(hakunro) || taken.value(hakunro) == key;
     };
+    otherAccount = 0;
     if (core::businessIdValid(id)) {
-        for (
-            Recordset rs = db.openRecordset(
-                u"SELECT HAKUNRO, YTUNNUS FROM OASIAKK WHERE YTUNNUS IS NOT NULL ORDER BY HAKUNRO"_s,
-                RecordsetType::Snapshot);
-            !rs.eof(); rs.moveNext()) {
+        for (Recordset rs = db.openRecordset(u"SELECT HAKUNRO, YTUNNUS, PANKKITILI FROM OASIAKK "
+                                             u"WHERE YTUNNUS IS NOT NULL ORDER BY HAKUNRO"_s,
+                                             RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext()) {
             const qint64 hakunro = rs.value(0).toInt();
-            if (rs.value(1).toText().trimmed() == id && free(hakunro)) {
-                taken.insert(hakunro, key);
-                return hakunro;
+            if (rs.value(1).toText().trimmed() != id || !free(hakunro)) continue;
+            const QString own =
+                rs.value(2).isNull() ? QString() : withoutBlanks(rs.value(2).toText());
+            if (own != account) {
+                if (otherAccount == 0) otherAccount = hakunro;
+                continue;
             }
+            taken.insert(hakunro, key);
+            otherAccount = 0;
+            return hakunro;
         }
     }
     for (Recordset rs = db.openRecordset(
@@ -111,6 +122,7 @@ qint64 billerOf(platform::db::Database& db, const ImportInvoice& invoice, const 
         if (core::businessIdValid(own) && core::businessIdValid(id) && own != id) continue;
         if (!free(hakunro)) continue;
         taken.insert(hakunro, key);
+        otherAccount = 0;
         return hakunro;
     }
     ++counter;
@@ -155,8 +167,10 @@ void linkBiller(platform::db::Database& db, qint64 hakunro, ImportInvoice& invoi
         else if (field.type() == FieldType::Double)
             biller.setValue(field.name(), fieldValue(field, value));
     }
-    // The account's BIC travels with it: the payment file names the bank.
-    if (!invoice.bic.isEmpty()) {
+    // The account's BIC travels with it: the payment file names the bank. A
+    // stored BIC is the one the user typed or checked and stays.
+    if (!invoice.bic.isEmpty() &&
+        (biller.isNull(u"BIC"_s) || biller.value(u"BIC"_s).toText().trimmed().isEmpty())) {
         const platform::db::Field bic = biller.field(u"BIC"_s);
         biller.setValue(bic.name(), invoice.bic.toUpper().left(bic.size()));
     }
@@ -175,6 +189,12 @@ void storeInvoice(platform::db::Database& db, qint64 nro, ImportInvoice& invoice
         const platform::db::Field field = rs.field(target.mid(9));
         rs.setValue(field.name(), fieldValue(field, text));
     }
+    // The invoice keeps the seller's name and the account it was received
+    // with: its payment goes there, whatever a later invoice brings.
+    const platform::db::Field name = rs.field(u"NIMI"_s);
+    rs.setValue(name.name(), core::SiistiTeksti(invoice.cell[kColBillerName]).left(name.size()));
+    const platform::db::Field account = rs.field(u"PANKKITILI"_s);
+    rs.setValue(account.name(), withoutBlanks(invoice.cell[kColAccount]).left(account.size()));
     const Value amount = rs.value(u"LASKU_MK"_s);
     rs.setValue(u"MAKSAMATTA"_s, amount.isNull() ? Value(platform::Money()) : amount);
     rs.setValue(u"MAKSUT_MK"_s, platform::Money());
@@ -335,6 +355,7 @@ SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid) {
 
     qint64 billerCounter = nextBillerNumber(db) - 1;
     QHash<qint64, QString> taken;  // the billers of this save, by seller
+    QStringList otherAccounts;     // told in the closing message
     bool noAccount = false;
     for (ImportInvoice& invoice : work.invoices) {
         if (!invoice.mark) continue;
@@ -343,8 +364,17 @@ SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid) {
             noAccount = true;
             continue;
         }
+        qint64 stored = 0;
         const qint64 hakunro =
-            billerOf(db, invoice, account, billerCounter, outcome.newBillers, taken);
+            billerOf(db, invoice, account, billerCounter, outcome.newBillers, taken, stored);
+        if (stored != 0)
+            otherAccounts << u"Lasku "_s + invoice.cell[kColInvoiceNo].trimmed() + u" ("_s +
+                                 core::SiistiTeksti(invoice.cell[kColBillerName]) +
+                                 u"): laskuttajan "_s + QString::number(stored) +
+                                 u" y-tunnus, mutta eri pankkitili "_s + account +
+                                 u". Laskulle tehtiin uusi laskuttaja "_s +
+                                 QString::number(hakunro) + u", laskuttajan "_s +
+                                 QString::number(stored) + u" tietoja ei muutettu."_s;
         linkBiller(db, hakunro, invoice, account);
     }
     if (noAccount &&
@@ -390,8 +420,9 @@ SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid) {
     grid = std::move(work);
     ui::MsgBox(u"Uusia laskuttajatietoja tallennettiin "_s + QString::number(outcome.newBillers) +
                    u" kpl.\nUusia laskuja tallennettiin "_s +
-                   QString::number(outcome.storedInvoices) + u" kpl."_s,
-               info);
+                   QString::number(outcome.storedInvoices) + u" kpl."_s +
+                   (otherAccounts.isEmpty() ? QString() : u"\n\n"_s + otherAccounts.join(u'\n')),
+               otherAccounts.isEmpty() ? info : ui::style::Exclamation);
     return outcome;
 }
 

@@ -104,31 +104,21 @@ PaymentSelection::PaymentSelection(bool sepa, QWidget* parent) : QWidget(parent)
     connect(Btn_ValitseKaikki, &QPushButton::clicked, this, [this] { Btn_ValitseKaikki_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
 
-    // A click or the space bar marks and unmarks whole rows in the
-    // selection mode; either way the selected total follows. A Shift click,
-    // and the space bar over rows selected with Shift, take every row the
-    // grid shows selected, so what shows selected is what is paid.
-    Spread1->events().click = [this](const platform::grid::ClickEvent& e) {
-        if (selectionMode_ && e.row >= 1) {
-            if (e.modifiers.testFlag(Qt::ShiftModifier))
-                toggleRows(Spread1->selectedRows());
-            else
-                toggleRow(e.row);
-        }
+    // In the selection mode the rows the grid shows selected are the marks,
+    // however they were selected (a click, Shift or Ctrl, a drag, the keys),
+    // and the selected total follows them.
+    Spread1->setRowSelection(platform::grid::SpreadGrid::RowSelection::Marks);
+    Spread1->events().selectionChanged = [this] {
+        if (!selectionMode_ || showingMarks_) return;
+        QSet<int> now;
+        for (int row : Spread1->selectedRows())
+            if (row >= 1 && row <= static_cast<int>(numbers_.size())) now.insert(row);
+        const QSet<int> before = marks_;
+        marks_ = now;
+        for (int row : before | now) paintMark(row);
         LaskeValitutMaksut();
     };
-    Spread1->events().keyDown = [this](platform::grid::KeyDownEvent& e) {
-        if (e.keyCode != Qt::Key_Space) return;
-        if (selectionMode_) {
-            const QList<int> selected = Spread1->selectedRows();
-            if (selected.size() > 1)
-                toggleRows(selected);
-            else if (Spread1->activeRow() >= 1)
-                toggleRow(Spread1->activeRow());
-            e.keyCode = 0;
-        }
-        LaskeValitutMaksut();
-    };
+    Spread1->events().click = [this](const platform::grid::ClickEvent&) { LaskeValitutMaksut(); };
 }
 
 PaymentSelection::~PaymentSelection() = default;
@@ -329,14 +319,6 @@ void PaymentSelection::Text1_LostFocus(int index) {
         box->setText(banking::validatedBoxText(box->text(), type));
 }
 
-void PaymentSelection::toggleRow(int row) { setMarked(row, !marks_.contains(row)); }
-
-void PaymentSelection::toggleRows(const QList<int>& rows) {
-    const banking::RowMarking m = banking::rowMarking(
-        rows, int(numbers_.size()), [this](int row) { return marks_.contains(row); });
-    for (int row : m.rows) setMarked(row, m.mark);
-}
-
 void PaymentSelection::setMarked(int row, bool marked) {
     if (row < 1 || row > Spread1->rowCount()) return;
     if (marked)
@@ -344,6 +326,11 @@ void PaymentSelection::setMarked(int row, bool marked) {
     else
         marks_.remove(row);
     paintMark(row);
+    if (selectionMode_) {
+        showingMarks_ = true;
+        Spread1->setRowSelected(row, marked);
+        showingMarks_ = false;
+    }
 }
 
 void PaymentSelection::paintMark(int row) {
@@ -354,6 +341,9 @@ void PaymentSelection::clearMarks() {
     const QSet<int> rows = marks_;
     marks_.clear();
     for (int r : rows) paintMark(r);
+    showingMarks_ = true;
+    Spread1->clearSelection();
+    showingMarks_ = false;
 }
 
 std::vector<MarkedRow> PaymentSelection::gridRows() const {
@@ -384,6 +374,12 @@ void PaymentSelection::Btn_Valitse_Click() {
     Spread1->setVisible(false);
     selectionMode_ = true;
     Spread1->setLocked(kAmountColumn, -1, true);
+    // Back from typing amounts, the grid shows the marks selected again.
+    Spread1->setRowSelection(platform::grid::SpreadGrid::RowSelection::Marks);
+    showingMarks_ = true;
+    Spread1->clearSelection();
+    for (int row : marks_) Spread1->setRowSelected(row, true);
+    showingMarks_ = false;
     Spread1->setVisible(true);
     LaskeValitutMaksut();
     Btn_Valitse->setEnabled(false);
@@ -414,6 +410,8 @@ void PaymentSelection::Btn_Kirjaa_Click() {
     Spread1->setVisible(false);
     selectionMode_ = false;
     Spread1->setLocked(kAmountColumn, -1, false);
+    // Amounts are typed cell by cell: a click selects its cell, not a mark.
+    Spread1->setRowSelection(platform::grid::SpreadGrid::RowSelection::None);
     Spread1->setVisible(true);
     LaskeValitutMaksut();
     Spread1->setActiveCell(kAmountColumn, row);

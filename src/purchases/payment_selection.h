@@ -103,9 +103,6 @@ class PaymentSelection : public QWidget {
     void fillGrid();
     void LaskeKassaAlennukset();
     void storeAccountEdits();
-    void toggleRow(int row);
-    // Marks the rows, or unmarks them when every one is marked already.
-    void toggleRows(const QList<int>& rows);
     void paintMark(int row);
     void showSelectAllCaption();
 
@@ -113,9 +110,10 @@ class PaymentSelection : public QWidget {
     platform::Money selected_;
     bool selectionMode_ = true;
     QSet<int> marks_;
-    std::vector<qint64> numbers_;  // the invoice of each grid row
+    bool showingMarks_ = false;            // the grid's selection being set from marks_
+    std::vector<qint64> numbers_;          // the invoice of each grid row
     std::vector<platform::Money> unpaid_;  // its MAKSAMATTA as read
-    int accountRow_ = -1;          // DtMaar's row the boxes show
+    int accountRow_ = -1;                  // DtMaar's row the boxes show
 };
 
 }  // namespace kx::purchases

@@ -99,9 +99,13 @@ QString duplicateNoticeOf(db::Database& database, const QString& sql) {
 
 QString duplicateInvoiceNotice(db::Database& database, bool openOnly) {
     return duplicateNoticeOf(
-        database, QStringLiteral("SELECT LASKUNRO, PAIVAYS FROM ostolask ") +
-                      (openOnly ? QStringLiteral("WHERE Maksamatta <> 0 ") : QString()) +
-                      QStringLiteral("GROUP BY LASKUNRO,PAIVAYS HAVING COUNT(LASKUNRO) > 1"));
+        database,
+        QStringLiteral("SELECT LASKUNRO, PAIVAYS, AS_NRO_HAK FROM ostolask ") +
+            (openOnly ? QStringLiteral("WHERE Maksamatta <> 0 ") : QString()) +
+            // Two sellers may well use one invoice number on one day: only
+            // the same seller's invoice twice is a duplicate, as in the
+            // e-invoice import.
+            QStringLiteral("GROUP BY LASKUNRO,PAIVAYS,AS_NRO_HAK HAVING COUNT(LASKUNRO) > 1"));
 }
 
 QString paymentEntryDuplicateNotice(db::Database& database) {

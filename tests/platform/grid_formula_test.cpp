@@ -2,6 +2,7 @@
 #include "platform/grid/spread_grid.h"
 
 #include "common/test_support.h"
+#include "grid_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,45 @@ TEST(GridFormula, AFormulaThatDoesNotParseIsRefused) {
     ASSERT_TRUE(grid.setFormula(1, QStringLiteral("B#+1")));
     EXPECT_FALSE(grid.setFormula(2, QStringLiteral("A#+1")));
     EXPECT_TRUE(grid.setFormula(3, QStringLiteral("A#+B#")));
+}
+
+// A row's net amount, worked out from its total by its rate, could not be
+// typed: the typed net was dropped and the row showed 0,00. A formula column
+// that may be typed keeps the typed amount by setting the total it is worked
+// out from, and the row's other formulas follow; one that may not, and one
+// whose formula does not move with its source, refuse the typing.
+TEST(GridFormula, AnAmountTypedIntoAFormulaColumnSetsItsSource) {
+    struct Case {
+        const char* what;
+        bool typable;
+        const char* rate;
+        const char* typed;
+        const char *net, *vat, *total;
+    };
+    const Case cases[] = {
+        {"24 %", true, "24", "200,00\t", "200,00", "48,00", "248,00"},
+        {"25,5 % with Enter", true, "25,5", "200\r", "200,00", "51,00", "251,00"},
+        {"not typable", false, "24", "200,00\t", "0,00", "0,00", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kx::test::FinnishGrid g(4, 2);
+        // 1 rate, 2 net = total / (1 + rate / 100), 3 VAT = total - net, 4 total.
+        for (int col = 1; col <= 4; ++col)
+            g.grid.setNumberCell(col, -1, 2, kx::platform::Money::fromUnits(-1000000),
+                                 kx::platform::Money::fromUnits(1000000));
+        ASSERT_TRUE(g.grid.setFormula(2, QStringLiteral("ROUND(D#/(1+A#/100),2)")));
+        ASSERT_TRUE(g.grid.setFormula(3, QStringLiteral("D#-B#")));
+        g.grid.setFormulaTypedBack(2, c.typable);
+        g.grid.setActiveCell(1, 1);
+        kx::test::type(g.grid, QString::fromUtf8(c.rate));
+        kx::test::key(g.grid, Qt::Key_Tab);
+        ASSERT_EQ(g.grid.activeColumn(), 2);
+        const QString typed = QString::fromUtf8(c.typed);
+        kx::test::type(g.grid, typed.chopped(1));
+        kx::test::key(g.grid, typed.endsWith(u'\t') ? Qt::Key_Tab : Qt::Key_Return);
+        EXPECT_EQ(g.grid.text(2, 1), QString::fromUtf8(c.net));
+        EXPECT_EQ(g.grid.text(3, 1), QString::fromUtf8(c.vat));
+        EXPECT_EQ(g.grid.text(4, 1), QString::fromUtf8(c.total));
+    }
 }

@@ -43,9 +43,9 @@ class ImportSave : public kx::test::PurchaseCompany {
 
 TEST_F(ImportSave, TwoInvoicesOfOneNewBillerMakeOneBillerWithTheirRows) {
     // The second writes the account without blanks; the first with them.
-    p::ImportGrid grid = read(message(u"A-1"_s, u"124,00"_s, {kRow100, kRow24}) +
-                              message(u"A-2"_s, u"24,00"_s, {kRow24}, QString(), true,
-                                      u"FI2112345600000785"_s));
+    p::ImportGrid grid =
+        read(message(u"A-1"_s, u"124,00"_s, {kRow100, kRow24}) +
+             message(u"A-2"_s, u"24,00"_s, {kRow24}, QString(), true, u"FI2112345600000785"_s));
     prompts.answer(ui::answer::Yes);
     const p::SaveOutcome outcome = p::saveImportedInvoices(db, grid);
     EXPECT_TRUE(outcome.saved);
@@ -53,16 +53,17 @@ TEST_F(ImportSave, TwoInvoicesOfOneNewBillerMakeOneBillerWithTheirRows) {
     EXPECT_EQ(outcome.storedInvoices, 2);
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(prompts.shown()[0].prompt, u"Uusia laskuja 2 kpl.\n\nTallennetaanko?"_s);
-    EXPECT_EQ(prompts.last().prompt,
-              u"Uusia laskuttajatietoja tallennettiin 1 kpl.\nUusia laskuja tallennettiin 2 kpl."_s);
+    EXPECT_EQ(
+        prompts.last().prompt,
+        u"Uusia laskuttajatietoja tallennettiin 1 kpl.\nUusia laskuja tallennettiin 2 kpl."_s);
 
     EXPECT_EQ(table(u"SELECT HAKUNRO, NIMI, PANKKITILI FROM OASIAKK"_s),
               QStringList{u"1|Äänekosken Kärry Oy|FI2112345600000785"_s});
-    EXPECT_EQ(table(u"SELECT NRO, LASKUNRO, AS_NRO_HAK, LASKU_MK, "
-                    u"MAKSAMATTA, KIRJAUS_MK, KIRJAUSERO, "
-                    u"PAIVAYS FROM OSTOLASK ORDER BY NRO"_s),
-              (QStringList{u"1|A-1|1|124|124|124|0|2024-01-05"_s,
-                           u"2|A-2|1|24|24|24|0|2024-01-05"_s}));
+    EXPECT_EQ(
+        table(u"SELECT NRO, LASKUNRO, AS_NRO_HAK, LASKU_MK, "
+              u"MAKSAMATTA, KIRJAUS_MK, KIRJAUSERO, "
+              u"PAIVAYS FROM OSTOLASK ORDER BY NRO"_s),
+        (QStringList{u"1|A-1|1|124|124|124|0|2024-01-05"_s, u"2|A-2|1|24|24|24|0|2024-01-05"_s}));
     EXPECT_EQ(table(u"SELECT LASKU_NRO, RIVI, KP, NIMIKE, ALV_PROS, "
                     u"ALV, KIRJAUS_MK, YHTEENSA FROM ORIVIT "
                     u"ORDER BY LASKU_NRO, RIVI"_s),
@@ -84,8 +85,7 @@ TEST_F(ImportSave, StoredBillerWithBlanksIsFoundAndItsAccountsFlowIntoTheGrid) {
     EXPECT_EQ(p::saveImportedInvoices(db, grid).newBillers, 0);
     EXPECT_EQ(table(u"SELECT HAKUNRO, NIMI, PANKKITILI FROM OASIAKK"_s),
               QStringList{u"7|Äänekosken Kärry Oy|FI2112345600000785"_s});
-    EXPECT_EQ(table(u"SELECT AS_NRO_HAK, OSTOV_TILI FROM OSTOLASK"_s),
-              QStringList{u"7|2871"_s});
+    EXPECT_EQ(table(u"SELECT AS_NRO_HAK, OSTOV_TILI FROM OSTOLASK"_s), QStringList{u"7|2871"_s});
     EXPECT_EQ(table(u"SELECT TILI FROM ORIVIT"_s), QStringList{u"4000"_s});
     EXPECT_EQ(grid.invoices[0].cell[p::kColBalanceAccount], u"2871"_s);
     EXPECT_EQ(grid.invoices[0].cell[p::kColExpenseAccount], u"4000"_s);
@@ -101,8 +101,8 @@ TEST_F(ImportSave, DuplicatesAskAndOnlyYesStoresThemAgain) {
         int answer;
         int stored;
     };
-    for (const Case c : {Case{ui::answer::No, 0}, Case{ui::answer::Cancel, 0},
-                         Case{ui::answer::Yes, 1}}) {
+    for (const Case c :
+         {Case{ui::answer::No, 0}, Case{ui::answer::Cancel, 0}, Case{ui::answer::Yes, 1}}) {
         SCOPED_TRACE(c.answer);
         prompts.clear();
         p::ImportGrid again = read(text);
@@ -135,12 +135,12 @@ TEST_F(ImportSave, MarkingByNumberAndBillerOrByFileName) {
         c[p::kColFile] = file;
         c[p::kColAccount] = account;
     };
-    set(0, u"O'Neil"_s, u"3"_s, QString(), u"FI1"_s);    // number and biller
-    set(1, u"O'Neil"_s, u"4"_s, QString(), u"FI1"_s);    // another biller
-    set(2, u"Z-9"_s, QString(), u"x"_s, u"FI1"_s);        // empty biller is 0
-    set(3, u"N"_s, u"1"_s, u"MSG_1"_s, u"FI1"_s);         // file name with ".pdf" added
-    set(4, u"N"_s, u"1"_s, u"KUVA.PDF"_s, u"FI1"_s);      // looked up unchanged
-    set(5, u"O'Neil"_s, u"3"_s, QString(), QString());    // no account
+    set(0, u"O'Neil"_s, u"3"_s, QString(), u"FI1"_s);   // number and biller
+    set(1, u"O'Neil"_s, u"4"_s, QString(), u"FI1"_s);   // another biller
+    set(2, u"Z-9"_s, QString(), u"x"_s, u"FI1"_s);      // empty biller is 0
+    set(3, u"N"_s, u"1"_s, u"MSG_1"_s, u"FI1"_s);       // file name with ".pdf" added
+    set(4, u"N"_s, u"1"_s, u"KUVA.PDF"_s, u"FI1"_s);    // looked up unchanged
+    set(5, u"O'Neil"_s, u"3"_s, QString(), QString());  // no account
     grid.invoices[2].mark = false;
     EXPECT_EQ(p::markImportRows(db, grid), 3);
     const QStringList expected = {u"Tuplalasku"_s, u"Uusi lasku"_s, u"Tuplalasku"_s,
@@ -161,8 +161,9 @@ TEST_F(ImportSave, DecliningLeavesBillersInvoicesAndGridAsTheyWere) {
         QString question;
     };
     const Case cases[] = {
-        {"no account", message(u"N-1"_s, u"1,00"_s, {kRow24}) +
-                           message(u"N-2"_s, u"1,00"_s, {kRow24}, QString(), true, QString()),
+        {"no account",
+         message(u"N-1"_s, u"1,00"_s, {kRow24}) +
+             message(u"N-2"_s, u"1,00"_s, {kRow24}, QString(), true, QString()),
          u"Kaikissa laskuissa ei ole pankkitilejä. Ko. laskuja ei tallenneta.\r\n\r\nJatketaanko?"_s},
         {"new invoices", message(u"N-3"_s, u"1,00"_s, {kRow24}),
          u"Uusia laskuja 1 kpl.\n\nTallennetaanko?"_s},
@@ -175,8 +176,7 @@ TEST_F(ImportSave, DecliningLeavesBillersInvoicesAndGridAsTheyWere) {
         prompts.answer(ui::answer::No);
         EXPECT_FALSE(p::saveImportedInvoices(db, grid).saved);
         EXPECT_EQ(prompts.last().prompt, c.question);
-        EXPECT_EQ(table(u"SELECT HAKUNRO, PANKKITILI FROM OASIAKK"_s),
-                  QStringList{u"1|FI99 1"_s});
+        EXPECT_EQ(table(u"SELECT HAKUNRO, PANKKITILI FROM OASIAKK"_s), QStringList{u"1|FI99 1"_s});
         EXPECT_EQ(count(u"OSTOLASK"_s), 0);
         EXPECT_EQ(grid.invoices[0].cell, before.invoices[0].cell);
     }
@@ -184,8 +184,10 @@ TEST_F(ImportSave, DecliningLeavesBillersInvoicesAndGridAsTheyWere) {
 
 TEST_F(ImportSave, CreditNoteRowsAreStoredAndZeroRowsKeepTheirNumber) {
     const std::vector<std::pair<QString, QString>> credit = {
-        {u"ArticleName"_s, u"Hyvitys"_s}, {u"RowVatAmount"_s, u"-19,35"_s},
-        {u"RowVatExcludedAmount"_s, u"-80,65"_s}, {u"RowAmount"_s, u"-100,00"_s}};
+        {u"ArticleName"_s, u"Hyvitys"_s},
+        {u"RowVatAmount"_s, u"-19,35"_s},
+        {u"RowVatExcludedAmount"_s, u"-80,65"_s},
+        {u"RowAmount"_s, u"-100,00"_s}};
     p::ImportGrid grid = read(message(u"H-1"_s, u"-76,00"_s, {credit, kRow24}));
     prompts.answer(ui::answer::Yes);
     ASSERT_TRUE(p::saveImportedInvoices(db, grid).saved);
@@ -276,7 +278,8 @@ TEST_F(ImportSave, TheBillersBusinessIdComesFromItsIdentifierNeverFromItsVatNumb
         run(u"DELETE FROM OASIAKK"_s);
         if (*c.stored)
             run(u"INSERT INTO OASIAKK (HAKUNRO, PANKKITILI, YTUNNUS) VALUES "
-                u"(1, 'FI2112345600000785', '"_s + QString::fromUtf8(c.stored) + u"')"_s);
+                u"(1, 'FI2112345600000785', '"_s +
+                QString::fromUtf8(c.stored) + u"')"_s);
         prompts.clear();
         p::ImportGrid grid = read(message(u"Y-1"_s, u"124,00"_s, {kRow100, kRow24}, c.seller));
         prompts.answer(ui::answer::Yes);
@@ -380,4 +383,57 @@ TEST_F(ImportSave, AWrongAccountMakesNoBillerAndABillerTakesTheFilesBic) {
     EXPECT_FALSE(p::saveImportedInvoices(db, again).saved);
     EXPECT_EQ(count(u"OASIAKK"_s), 1);
     EXPECT_EQ(count(u"OSTOLASK"_s), 1);
+}
+
+// An e-invoice naming a stored biller's business ID with another name and
+// account overwrote that biller's name, address, account and BIC without a
+// word, so the biller's older invoices were paid to the file's account, and
+// the invoices were stored without the name and account they came with. A
+// stored biller is taken only with its own account; a file of another
+// account gets a biller of its own, the user is told, and every invoice
+// keeps the account it was received with.
+TEST_F(ImportSave, AStoredBillersBusinessIdWithAnotherAccountNeverChangesTheBiller) {
+    const QString seller =
+        u"<SellerPartyDetails><SellerPartyIdentifier>1572860-0</SellerPartyIdentifier>"
+        u"<SellerOrganisationName>Uusi Nimi Oy</SellerOrganisationName></SellerPartyDetails>"_s;
+    struct Case {
+        const char* what;
+        const char* account;  // the file's
+        const char* billers;  // after the save
+        const char* invoice;  // AS_NRO_HAK|NIMI|PANKKITILI
+        bool told;
+    };
+    const Case cases[] = {
+        {"the stored account", "FI21 1234 5600 0007 85",
+         "1001|Uusi Nimi Oy|FI2112345600000785|NDEAFIHH", "1001|Uusi Nimi Oy|FI2112345600000785",
+         false},
+        {"another account", "FI5640061000001234",
+         "1001|Kivi Oy|FI2112345600000785|NDEAFIHH;1002|Uusi Nimi Oy|FI5640061000001234|",
+         "1002|Uusi Nimi Oy|FI5640061000001234", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(u"DELETE FROM ORIVIT"_s);
+        run(u"DELETE FROM OSTOLASK"_s);
+        run(u"DELETE FROM OASIAKK"_s);
+        run(u"INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, BIC, YTUNNUS) VALUES "
+            u"(1001, 'Kivi Oy', 'FI2112345600000785', 'NDEAFIHH', '1572860-0')"_s);
+        prompts.clear();
+        p::ImportGrid grid = read(
+            message(u"S-1"_s, u"124,00"_s, {kRow100}, QString(), true, QString::fromUtf8(c.account))
+                .replace(u"<SellerPartyDetails>"_s, seller + u"<SellerPartyDetails>"_s));
+        prompts.answer(ui::answer::Yes);
+        ASSERT_TRUE(p::saveImportedInvoices(db, grid).saved);
+        EXPECT_EQ(table(u"SELECT HAKUNRO, NIMI, PANKKITILI, BIC FROM OASIAKK ORDER BY HAKUNRO"_s)
+                      .join(u';'),
+                  QString::fromUtf8(c.billers));
+        EXPECT_EQ(table(u"SELECT AS_NRO_HAK, NIMI, PANKKITILI FROM OSTOLASK"_s),
+                  QStringList{QString::fromUtf8(c.invoice)});
+        EXPECT_EQ(prompts.last().prompt.contains(
+                      u"Lasku S-1 (Uusi Nimi Oy): laskuttajan 1001 y-tunnus, mutta eri pankkitili "
+                      u"FI5640061000001234. Laskulle tehtiin uusi laskuttaja 1002, laskuttajan "
+                      u"1001 tietoja ei muutettu."_s),
+                  c.told)
+            << prompts.last().prompt.toStdString();
+    }
 }

@@ -523,3 +523,35 @@ TEST_F(SepaRun, AnRFReferenceNamesItsIssuerAndANationalOneNone) {
 TEST(SepaElementText, LettersWithMarksKeepTheirBaseLetter) {
     EXPECT_EQ(sepaElementText(QString::fromUtf8("Café Niño Ågård ß€")), "Cafe Nino Agard ");
 }
+
+// The run paid every invoice to its biller's account of the day, so an
+// older invoice went to an account its biller had been given later. An
+// invoice is paid to the account it keeps (without the biller's BIC when
+// that is another account's), one keeping none to its biller's.
+TEST_F(SepaRun, AnInvoiceIsPaidToTheAccountItKeeps) {
+    invoice(1, 1, "10.00", QDate(2026, 12, 20), "12344");
+    invoice(2, 1, "20.00", QDate(2026, 12, 20), "12344");
+    invoice(3, 1, "30.00", QDate(2026, 12, 20), "12344");
+    run("UPDATE OSTOLASK SET PANKKITILI = 'FI21 1234 5600 0007 85' WHERE NRO = 1");
+    run("UPDATE OSTOLASK SET PANKKITILI = 'FI5640061000001234' WHERE NRO = 2");
+    SepaRunInput in = input();
+    pay(in, 1, "10.00");
+    pay(in, 2, "20.00");
+    pay(in, 3, "30.00");
+    prompts.answer(Yes);
+    prompts.answer(Ok);
+    const RunResult r = LuoSEPAMaksuaineisto(db, in);
+    ASSERT_EQ(r.outcome, RunOutcome::Written);
+    const auto transferOf = [&](const char* amount) {
+        const int at = static_cast<int>(
+            r.fileText.indexOf(QStringLiteral("<InstdAmt Ccy=\"EUR\">%1</InstdAmt>").arg(amount)));
+        EXPECT_GE(at, 0) << amount;
+        return between(r.fileText, QStringLiteral("</InstdAmt>"), QStringLiteral("</CdtrAcct>"),
+                       at);
+    };
+    EXPECT_TRUE(transferOf("10.00").contains("<IBAN>FI2112345600000785</IBAN>"));
+    EXPECT_FALSE(transferOf("10.00").contains("ITELFIHH"));
+    EXPECT_TRUE(transferOf("20.00").contains("<IBAN>FI5640061000001234</IBAN>"));
+    EXPECT_TRUE(transferOf("20.00").contains("ITELFIHH"));
+    EXPECT_TRUE(transferOf("30.00").contains("<IBAN>FI5640061000001234</IBAN>"));
+}

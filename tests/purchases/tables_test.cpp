@@ -82,6 +82,22 @@ TEST_F(Tables, TheDuplicateNoticeLooksAtOpenInvoicesInTheSepaWindowAndAtAllInThe
     EXPECT_EQ(duplicateInvoiceNotice(db, true), expected);
 }
 
+// The payment window warned of invoices of two sellers that happened to
+// share a number and a date; only the same seller's invoice twice is one.
+TEST_F(Tables, TheDuplicateNoticeNamesOneSellersInvoiceTwiceOnly) {
+    open({});
+    for (int nro : {1, 2, 3})
+        run(QStringLiteral("INSERT INTO OSTOLASK (NRO, LASKUNRO, PAIVAYS, AS_NRO_HAK, MAKSAMATTA) "
+                           "VALUES (%1, '555', #12/15/2026#, %2, 5)")
+                .arg(nro)
+                .arg(nro == 1 ? 1001 : 1002 + nro));
+    EXPECT_EQ(duplicateInvoiceNotice(db, true), QString());
+    EXPECT_EQ(duplicateInvoiceNotice(db, false), QString());
+    run("UPDATE OSTOLASK SET AS_NRO_HAK = 1001 WHERE NRO = 3");
+    EXPECT_TRUE(
+        duplicateInvoiceNotice(db, true).endsWith("Laskunumero ja päiväys:\r\n555 - 15.12.2026"));
+}
+
 TEST(PaymentDateChoice, TheSavedIndexGivesTodayOrThePerInvoiceDates) {
     const struct {
         std::optional<QString> saved;

@@ -42,14 +42,16 @@ class TableActions : public RegisterWindowTest {
     void SetUp() override {
         RegisterWindowTest::SetUp();
         ASSERT_TRUE(useCompany(Engine::SQLite));
-        company->db().execute("UPDATE Laskut SET Maksut_mk = 0, Maksamatta = Yht_mk, Erapv = #03/15/2025#");
+        company->db().execute(
+            "UPDATE Laskut SET Maksut_mk = 0, Maksamatta = Yht_mk, Erapv = #03/15/2025#");
         // The invoicing area's posting in its effect on the invoice: one
         // payment and the invoice's totals, under voucher 77.
         reg::setCashPaymentPosting([this](platform::db::Database& db, const QString& laskunro,
                                           const QString&, bool& ok, std::int64_t& tosite) {
-            db.execute("INSERT INTO Maksut (Lasku_nro, Maksut_mk) SELECT Laskunro, Yht_mk FROM Laskut "
-                       "WHERE Laskunro = ?",
-                       {Value(std::int64_t(laskunro.toLongLong()))});
+            db.execute(
+                "INSERT INTO Maksut (Lasku_nro, Maksut_mk) SELECT Laskunro, Yht_mk FROM Laskut "
+                "WHERE Laskunro = ?",
+                {Value(std::int64_t(laskunro.toLongLong()))});
             db.execute("UPDATE Laskut SET Maksut_mk = Yht_mk, Maksamatta = 0 WHERE Laskunro = ?",
                        {Value(std::int64_t(laskunro.toLongLong()))});
             ++postings;
@@ -93,7 +95,8 @@ TEST_F(TableActions, APostedInvoiceShowsItsStoredTotalsAndASecondPressStops) {
 // among those posted and shows what the posting stored.
 TEST_F(TableActions, TheWebShopsCashPaymentsRunFromTheButton) {
     company->db().execute("UPDATE Laskut SET Toimitus = 'VERKKOKAUPPA', Erapv = Paivays");
-    company->db().execute("UPDATE Laskut SET Maksamatta = 0, Maksut_mk = Yht_mk WHERE Laskunro = 5002");
+    company->db().execute(
+        "UPDATE Laskut SET Maksamatta = 0, Maksut_mk = Yht_mk WHERE Laskunro = 5002");
     company->db().execute("UPDATE Yhtio SET MaksujenKPTili = '1910'");
     core::TallennaTiedostoAsetus(core::TyoKansio + core::YhtionTiedosto("Verkkokauppa.txt"),
                                  "KirjaaKateismaksut", "1");
@@ -160,17 +163,22 @@ TEST_F(TableActions, SavingAnInvoiceAsItsCustomersTemplateTakesItsRows) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM LASKUT_MALLI WHERE Laskunro = 1001 AND As_nro = 1001 AND "
                     "Paivays IS NULL"),
               1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM AJORIVIT_MALLI WHERE Lasku_nro = 1001 AND Nimike = 'Suunnittelu'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AJORIVIT_MALLI WHERE Lasku_nro = 1001 AND Nimike = "
+                    "'Suunnittelu'"),
+              1);
 }
 
 TEST_F(TableActions, FetchingATemplateAsksFirstAndFillsFieldsRowsAndTodaysDate) {
     core::OhjelmaKoodi = "LASKU";
-    company->db().execute("INSERT INTO LASKUT_MALLI (Laskunro, As_nro, Maksuehto, Viitteenne2) VALUES "
-                          "(1001, 1002, '7 pv netto', 'malli')");
-    company->db().execute("INSERT INTO AJORIVIT_MALLI (Lasku_nro, Rivi, Tuotekoodi, Nimike) VALUES "
-                          "(1001, 2, 'P2', 'toinen')");
-    company->db().execute("INSERT INTO AJORIVIT_MALLI (Lasku_nro, Rivi, Tuotekoodi, Nimike) VALUES "
-                          "(1001, 1, 'P1', 'eka')");
+    company->db().execute(
+        "INSERT INTO LASKUT_MALLI (Laskunro, As_nro, Maksuehto, Viitteenne2) VALUES "
+        "(1001, 1002, '7 pv netto', 'malli')");
+    company->db().execute(
+        "INSERT INTO AJORIVIT_MALLI (Lasku_nro, Rivi, Tuotekoodi, Nimike) VALUES "
+        "(1001, 2, 'P2', 'toinen')");
+    company->db().execute(
+        "INSERT INTO AJORIVIT_MALLI (Lasku_nro, Rivi, Tuotekoodi, Nimike) VALUES "
+        "(1001, 1, 'P1', 'eka')");
     reg::RegisterWindow* w = open("Laskut");
     ASSERT_TRUE(w);
     w->Toolbar1_ButtonClick("ensimmainen");
@@ -193,7 +201,11 @@ TEST_F(TableActions, FetchingATemplateAsksFirstAndFillsFieldsRowsAndTodaysDate) 
     EXPECT_EQ(field(w, "Paivays")->text(), QDate::currentDate().toString("d.M.yyyy"));
     platform::grid::SpreadGrid* g = w->findChild<platform::grid::SpreadGrid*>("Grid1");
     ASSERT_TRUE(g);
-    const int nimike = g->property("columnFields").toStringList().indexOf(QRegularExpression("nimike", QRegularExpression::CaseInsensitiveOption)) + 1;
+    const int nimike =
+        g->property("columnFields")
+            .toStringList()
+            .indexOf(QRegularExpression("nimike", QRegularExpression::CaseInsensitiveOption)) +
+        1;
     ASSERT_GT(nimike, 0);
     EXPECT_EQ(g->text(nimike, 1), "eka");
     EXPECT_EQ(g->text(nimike, 2), "toinen");
@@ -207,8 +219,9 @@ TEST_F(TableActions, FetchingATemplateAsksFirstAndFillsFieldsRowsAndTodaysDate) 
 TEST_F(TableActions, FillingFromATemplateKeepsTheInvoicesOwnReferenceAndPayments) {
     core::OhjelmaKoodi = "LASKU";
     company->db().execute("UPDATE Laskut SET Pankkiviite = '50018' WHERE Laskunro = 5001");
-    company->db().execute("INSERT INTO LASKUT_MALLI (Laskunro, As_nro, Maksuehto, Pankkiviite, "
-                          "Maksut_mk, Maksamatta) VALUES (1001, 1002, '7 pv netto', '10126', 830, 0)");
+    company->db().execute(
+        "INSERT INTO LASKUT_MALLI (Laskunro, As_nro, Maksuehto, Pankkiviite, "
+        "Maksut_mk, Maksamatta) VALUES (1001, 1002, '7 pv netto', '10126', 830, 0)");
     reg::RegisterWindow* w = open("Laskut");
     ASSERT_TRUE(w);
     w->Toolbar1_ButtonClick("ensimmainen");
@@ -236,8 +249,9 @@ class BarcodeWindow : public RegisterWindowTest {
         path = usePurchaseCompany(dbFolder);
         ASSERT_FALSE(path.isEmpty());
         platform::db::Database db = platform::db::Database::open(path);
-        db.execute("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, MAKSUEHTO) VALUES (7, 'Sähkö Oy', "
-                   "'FI7944052020036082', 21)");
+        db.execute(
+            "INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI, MAKSUEHTO) VALUES (7, 'Sähkö Oy', "
+            "'FI7944052020036082', 21)");
         db.execute("INSERT INTO OSTOLASK (NRO) VALUES (1)");
     }
     TempFolder dbFolder;
@@ -256,7 +270,8 @@ TEST_F(BarcodeWindow, ABarcodeFillsTheInvoiceFromItsKnownBiller) {
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(field(w, "AS_NRO_HAK")->text(), "7");
     EXPECT_EQ(display(w, "NIMI", "R 1")->text(), "Sähkö Oy");
-    EXPECT_EQ(core::TekstiRahaksi(field(w, "LASKU_MK")->text()), *platform::Money::parse(u"4883.15"));
+    EXPECT_EQ(core::TekstiRahaksi(field(w, "LASKU_MK")->text()),
+              *platform::Money::parse(u"4883.15"));
     EXPECT_EQ(field(w, "VIITENRO")->text(), "868516259619897");
     EXPECT_EQ(field(w, "ERAPV")->text(), "12.6.2010");
     EXPECT_EQ(field(w, "PAIVAYS")->text(), "22.5.2010");
@@ -268,8 +283,9 @@ TEST_F(BarcodeWindow, ABarcodeFillsTheInvoiceFromItsKnownBiller) {
 TEST_F(BarcodeWindow, ATypedInvoiceKeepsItsBillersNameAndAccount) {
     {
         platform::db::Database db = platform::db::Database::open(path);
-        db.execute("INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI) VALUES (8, 'Vesi Oy', "
-                   "'FI2112345600000785')");
+        db.execute(
+            "INSERT INTO OASIAKK (HAKUNRO, NIMI, PANKKITILI) VALUES (8, 'Vesi Oy', "
+            "'FI2112345600000785')");
     }
     reg::RegisterWindow* w = open("Ostolaskut");
     ASSERT_TRUE(w);
@@ -323,6 +339,30 @@ TEST_F(BarcodeWindow, ABarcodeTypedFindsTheBillerWhoseAccountIsStoredWithBlanks)
             .value(0)
             .toInt(),
         1);
+}
+
+// The barcode carries no invoice date, yet its due date less the biller's
+// term was written over the date typed from the paper invoice (10.12.2026
+// became the due date) and over the delivery date. A typed date stays; an
+// empty box gets the worked-out date.
+TEST_F(BarcodeWindow, ABarcodeKeepsTheInvoiceDateTyped) {
+    reg::RegisterWindow* w = open("Ostolaskut");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(kx::test::activate(*w));
+    w->Toolbar1_ButtonClick("lukitse");
+    prompts().clear();
+    QLineEdit* date = field(w, "PAIVAYS");
+    kx::test::click(date);
+    date->selectAll();
+    kx::test::typeText("10.12.2026\t");
+    prompts().answer(platform::ui::answer::Yes);  // the barcode goes on
+    kx::test::click(w->Viivakoodi);
+    w->Viivakoodi->selectAll();
+    kx::test::typeText("479440520200360820048831500000000868516259619897100612\n");
+    EXPECT_EQ(field(w, "ERAPV")->text(), "12.6.2010");
+    EXPECT_EQ(field(w, "AS_NRO_HAK")->text(), "7");
+    EXPECT_EQ(field(w, "PAIVAYS")->text(), "10.12.2026");
+    EXPECT_EQ(field(w, "TOIMITUSPV")->text(), "10.12.2026");
 }
 
 TEST_F(BarcodeWindow, ARefusedBarcodeFillsNothing) {

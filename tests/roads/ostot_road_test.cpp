@@ -18,15 +18,15 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
-using kx::purchases::SEPAOstolaskut;
 using kx::purchases::frmTuoOstolaskuja;
+using kx::purchases::SEPAOstolaskut;
 using kx::test::click;
 using kx::test::press;
 using kx::test::typeText;
@@ -48,6 +48,44 @@ class OstotRoad : public kx::test::RoadOutputs {
         click(box);
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(keys);
+    }
+    // The biller 1 with its expense account, and its invoices K-1, K-2, ...
+    // of the amounts, dated today and due from five days on, a day apart.
+    void typeInvoicesOfBiller1(const QStringList& amounts) {
+        kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+        ASSERT_NE(w, nullptr);
+        typeAll(w, {{"HAKUNRO", u"1"_s},
+                    {"NIMI", u"Kivi & Puu Oy"_s},
+                    {"PANKKITILI", u"FI56 4006 1000 0012 34"_s},
+                    {"BIC", u"ITELFIHH"_s},
+                    {"MENOTILI", u"4000"_s}});
+        closeFront();
+        w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+        ASSERT_NE(w, nullptr);
+        const QDate today = QDate::currentDate();
+        for (int i = 0; i < amounts.size(); ++i) {
+            const QString n = QString::number(i + 1);
+            SCOPED_TRACE(n.toStdString());
+            if (i > 0) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+            typeAll(w, {{"NRO", n},
+                        {"LASKUNRO", u"K-"_s + n},
+                        {"PAIVAYS", today.toString(u"d.M.yyyy"_s)},
+                        {"AS_NRO_HAK", u"1"_s},
+                        {"ERAPV", today.addDays(5 + i).toString(u"d.M.yyyy"_s)},
+                        {"LASKU_MK", amounts[i]}});
+        }
+        closeFront();
+    }
+    // The payment run of the listed rows into "maksut_1.xml", every row
+    // selected with the button.
+    SEPAOstolaskut* selectWholeRun(int listed) {
+        SEPAOstolaskut* run = openPaymentRun();
+        if (run == nullptr) return nullptr;
+        EXPECT_EQ(run->Spread1->lastDataRow(), listed) << toldSoFar().toStdString();
+        typeIntoBox(run->Text1[2], folder() + u"maksut_1.xml"_s + u'\t');
+        reach(run);
+        click(run->Btn_ValitseKaikki);
+        return run;
     }
     // The company record and the paying account, as a new buyer types them.
     static void typeTheCompany(QWidget* w) {
@@ -89,8 +127,7 @@ class OstotRoad : public kx::test::RoadOutputs {
     void importFiles(frmTuoOstolaskuja* import, const QStringList& paths) {
         QTabBar* tabs = import->SSTab1->tabBar();
         for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == u"Tuo tiedostosta"_s)
-                click(tabs, tabs->tabRect(i).center());
+            if (tabs->tabText(i) == u"Tuo tiedostosta"_s) click(tabs, tabs->tabRect(i).center());
         QStringList quoted;
         for (const QString& path : paths) quoted << u'"' + QFileInfo(path).fileName() + u'"';
         auto answer = answerFileDialogs(paths.size() == 1 ? paths.front() : quoted.join(u' '));
@@ -175,9 +212,10 @@ TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
     }
     kx::test::keepPicture(main(), "ostot_road_invoice.png", QSize(1280, 900));
     closeFront();
-    EXPECT_EQ(rows(u"SELECT NRO, LASKUNRO, NIMI, LASKU_MK, MAKSAMATTA FROM OSTOLASK ORDER BY NRO"_s),
-              (QStringList{u"1.00|K-778|Kivi & Puu Oy|1240.50|1240.50"_s,
-                           u"2.00|S-2026-15|Sähkö Salo Oy|86.80|86.80"_s}))
+    EXPECT_EQ(
+        rows(u"SELECT NRO, LASKUNRO, NIMI, LASKU_MK, MAKSAMATTA FROM OSTOLASK ORDER BY NRO"_s),
+        (QStringList{u"1.00|K-778|Kivi & Puu Oy|1240.50|1240.50"_s,
+                     u"2.00|S-2026-15|Sähkö Salo Oy|86.80|86.80"_s}))
         << toldSoFar().toStdString();
 
     // ---- the SEPA payment run ------------------------------------------------------
@@ -246,12 +284,12 @@ TEST_F(OstotRoad, ANewBuyerPaysTwoPurchaseInvoicesOnceInASepaRun) {
     // booked on account rows.
     EXPECT_TRUE(bought.contains(QRegularExpression(u"Ostolaskuja 2 .*\\s1\\s327,30\\n"_s)))
         << bought.toStdString();
-    const QString paid = reportSays(
-        {u"Raportit"_s, u"Ostolaskujen maksut"_s},
-        {{0, false, dayText}, {0, true, today.addDays(30).toString(u"d.M.yyyy"_s)}},
-        u"ostomaksut.pdf"_s, "ostot_road_payments.png",
-        {u"Ostolaskujen maksut"_s, u"K-778"_s, u"S-2026-15"_s, u"Kivi & Puu Oy"_s,
-         u"Sähkö Salo Oy"_s, u"86,80"_s, u"Maksut yhteensä (2)"_s});
+    const QString paid =
+        reportSays({u"Raportit"_s, u"Ostolaskujen maksut"_s},
+                   {{0, false, dayText}, {0, true, today.addDays(30).toString(u"d.M.yyyy"_s)}},
+                   u"ostomaksut.pdf"_s, "ostot_road_payments.png",
+                   {u"Ostolaskujen maksut"_s, u"K-778"_s, u"S-2026-15"_s, u"Kivi & Puu Oy"_s,
+                    u"Sähkö Salo Oy"_s, u"86,80"_s, u"Maksut yhteensä (2)"_s});
     EXPECT_EQ(paid.count(u"S-2026-15"_s), 1) << paid.toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
@@ -261,10 +299,9 @@ using OstotMonth = kx::test::AMonth<OstotRoad>;
 
 TEST_F(OstotMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
     ASSERT_TRUE(start(u"OSTOT_kuukausi"_s)) << toldSoFar().toStdString();
-    for (const QStringList& menu :
-         {QStringList{u"Perustiedot"_s, u"Laskuttajat"_s},
-         QStringList{u"Perustiedot"_s, u"Maksutilit"_s},
-         QStringList{u"Ostoreskontra"_s, u"Ostolaskut"_s}})
+    for (const QStringList& menu : {QStringList{u"Perustiedot"_s, u"Laskuttajat"_s},
+                                    QStringList{u"Perustiedot"_s, u"Maksutilit"_s},
+                                    QStringList{u"Ostoreskontra"_s, u"Ostolaskut"_s}})
         ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
     kx::test::expectRoadInvariants(prompts());
 }
@@ -283,14 +320,16 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
     SCOPED_TRACE("a wrong account refused");
     w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
     ASSERT_NE(w, nullptr);
-    typeAll(w, {{"HAKUNRO", u"1"_s}, {"NIMI", u"Kivi & Puu Oy"_s},
+    typeAll(w, {{"HAKUNRO", u"1"_s},
+                {"NIMI", u"Kivi & Puu Oy"_s},
                 {"PANKKITILI", u"FI5640061000001235"_s}});
     EXPECT_TRUE(wasTold(u"virheellinen"_s)) << toldSoFar().toStdString();
     // The warning is not the end of it: the wrong account is refused, gone
     // from its box as from a filled one, and the biller is never stored
     // with it.
     EXPECT_EQ(text(w, u"PANKKITILI"_s), QString());
-    EXPECT_EQ(one(u"SELECT COUNT(*) FROM OASIAKK WHERE PANKKITILI = 'FI5640061000001235'"_s), u"0.00"_s);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM OASIAKK WHERE PANKKITILI = 'FI5640061000001235'"_s),
+              u"0.00"_s);
     typeAll(w, {{"PANKKITILI", u"FI5640061000001234"_s}, {"BIC", u"ITELFIHH"_s}});
     closeFront();
     EXPECT_EQ(rows(u"SELECT HAKUNRO, PANKKITILI FROM OASIAKK"_s),
@@ -303,16 +342,24 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
     ASSERT_NE(w, nullptr);
     const QString dayText = today.toString(u"d.M.yyyy"_s);
     const QString dueText = today.addDays(10).toString(u"d.M.yyyy"_s);
-    typeAll(w, {{"NRO", u"1"_s}, {"LASKUNRO", u"K-901"_s}, {"PAIVAYS", dayText},
-                {"AS_NRO_HAK", u"1"_s}, {"ERAPV", dueText}, {"LASKU_MK", u"248,90"_s},
+    typeAll(w, {{"NRO", u"1"_s},
+                {"LASKUNRO", u"K-901"_s},
+                {"PAIVAYS", dayText},
+                {"AS_NRO_HAK", u"1"_s},
+                {"ERAPV", dueText},
+                {"LASKU_MK", u"248,90"_s},
                 {"VIITENRO", u"1234"_s}});
     EXPECT_TRUE(wasTold(u"Pankkiviite virheellinen"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(text(w, u"VIITENRO"_s), QString());
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM OSTOLASK WHERE VIITENRO = '1234'"_s), u"0.00"_s);
     typeAll(w, {{"VIITENRO", u"1232"_s}});
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    typeAll(w, {{"NRO", u"2"_s}, {"LASKUNRO", u"K-902"_s}, {"PAIVAYS", dayText},
-                {"AS_NRO_HAK", u"1"_s}, {"ERAPV", dueText}, {"LASKU_MK", u"86,80"_s}});
+    typeAll(w, {{"NRO", u"2"_s},
+                {"LASKUNRO", u"K-902"_s},
+                {"PAIVAYS", dayText},
+                {"AS_NRO_HAK", u"1"_s},
+                {"ERAPV", dueText},
+                {"LASKU_MK", u"86,80"_s}});
     closeFront();
     EXPECT_EQ(rows(u"SELECT NRO, VIITENRO, LASKU_MK FROM OSTOLASK ORDER BY NRO"_s),
               (QStringList{u"1.00|1232|248.90"_s, u"2.00|-|86.80"_s}))
@@ -320,12 +367,8 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
 
     // ---- the run: every invoice selected at once -----------------------------------
     SCOPED_TRACE("the whole run selected");
-    SEPAOstolaskut* run = openPaymentRun();
+    SEPAOstolaskut* run = selectWholeRun(2);
     ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->Spread1->lastDataRow(), 2) << toldSoFar().toStdString();
-    typeIntoBox(run->Text1[2], folder() + u"maksut_1.xml"_s + u'\t');
-    reach(run);
-    click(run->Btn_ValitseKaikki);
     EXPECT_EQ(run->Panel3D2->text(), u"335,70"_s);
     kx::test::keepPicture(main(), "ostot_road_select_all.png", QSize(1280, 900));
     prompts().answer(answer::Yes);
@@ -347,8 +390,9 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
     typeAll(w, {{"LASKU_MK", u"258,90"_s}});
     prompts().answer(answer::No);
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
-    EXPECT_TRUE(wasTold(u"Laskulle on jo kirjattu maksuja 248,90. Laskun summa muuttuu "
-                        u"248,90 -> 258,90, jolloin maksamatta jää 10,00"_s))
+    EXPECT_TRUE(
+        wasTold(u"Laskulle on jo kirjattu maksuja 248,90. Laskun summa muuttuu "
+                u"248,90 -> 258,90, jolloin maksamatta jää 10,00"_s))
         << toldSoFar().toStdString();
     EXPECT_EQ(text(w, u"NRO"_s), u"1"_s);
     EXPECT_EQ(text(w, u"LASKU_MK"_s), u"248,90"_s);
@@ -409,41 +453,12 @@ TEST_F(OstotRoad, AMonthOfCorrectionsRepeatsAndEInvoices) {
 // amount and no difference is left.
 TEST_F(OstotRoad, AShiftClickedRunPaysWhatShowsAndARefusedAmountKeepsItsRow) {
     ASSERT_TRUE(start(u"OSTOT_vaihto"_s)) << toldSoFar().toStdString();
-    const QDate today = QDate::currentDate();
     ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
     kx::reg::RegisterWindow* w = nullptr;
     // The biller's expense account puts each invoice's amount on its one row.
-    w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
-    ASSERT_NE(w, nullptr);
-    typeAll(w, {{"HAKUNRO", u"1"_s},
-                {"NIMI", u"Kivi & Puu Oy"_s},
-                {"PANKKITILI", u"FI56 4006 1000 0012 34"_s},
-                {"BIC", u"ITELFIHH"_s},
-                {"MENOTILI", u"4000"_s}});
-    closeFront();
-
     SCOPED_TRACE("four invoices typed");
-    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
-    ASSERT_NE(w, nullptr);
-    const QString dayText = today.toString(u"d.M.yyyy"_s);
-    const struct {
-        const char *nro, *invoice, *amount;
-        int dueIn;
-    } invoices[] = {{"1", "K-1", "310,00", 5},
-                    {"2", "K-2", "20,00", 6},
-                    {"3", "K-3", "30,00", 7},
-                    {"4", "K-4", "40,00", 8}};
-    for (const auto& inv : invoices) {
-        SCOPED_TRACE(inv.invoice);
-        if (&inv != invoices) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-        typeAll(w, {{"NRO", QString::fromUtf8(inv.nro)},
-                    {"LASKUNRO", QString::fromUtf8(inv.invoice)},
-                    {"PAIVAYS", dayText},
-                    {"AS_NRO_HAK", u"1"_s},
-                    {"ERAPV", today.addDays(inv.dueIn).toString(u"d.M.yyyy"_s)},
-                    {"LASKU_MK", QString::fromUtf8(inv.amount)}});
-    }
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(
+        typeInvoicesOfBiller1({u"310,00"_s, u"20,00"_s, u"30,00"_s, u"40,00"_s}));
     EXPECT_EQ(rows(u"SELECT O.NRO, R.TILI, R.YHTEENSA, O.KIRJAUSERO FROM OSTOLASK O, ORIVIT R "
                    u"WHERE R.LASKU_NRO = O.NRO ORDER BY O.NRO"_s),
               (QStringList{u"1.00|4000.00|310.00|0.00"_s, u"2.00|4000.00|20.00|0.00"_s,
@@ -496,6 +511,200 @@ TEST_F(OstotRoad, AShiftClickedRunPaysWhatShowsAndARefusedAmountKeepsItsRow) {
                    u"FROM OSTOLASK O, ORIVIT R WHERE R.LASKU_NRO = O.NRO AND O.NRO = 1"_s),
               QStringList{u"310.00|310.00|0.00|0.00|310.00"_s})
         << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A click on row 2 and a Shift click on row 4, given by hand, showed rows 2
+// to 4 selected while "Valittu maksettavaksi" counted rows 2 and 4 and the
+// run paid those; Ctrl clicks on rows 1 and 5 after a plain click showed
+// more rows selected than were paid. The rows shown selected are the rows
+// marked, the total and the run follow them.
+TEST_F(OstotRoad, AHandSelectedRunPaysTheRowsShownSelected) {
+    ASSERT_TRUE(start(u"OSTOT_kasin"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    ASSERT_NO_FATAL_FAILURE(
+        typeInvoicesOfBiller1({u"10,00"_s, u"20,00"_s, u"30,00"_s, u"40,00"_s, u"50,00"_s}));
+    SEPAOstolaskut* run = openPaymentRun();
+    ASSERT_NE(run, nullptr);
+    kx::platform::grid::SpreadGrid* list = run->Spread1;
+    ASSERT_EQ(list->lastDataRow(), 5) << toldSoFar().toStdString();
+    typeIntoBox(run->Text1[2], folder() + u"maksut_1.xml"_s + u'\t');
+    reach(list);
+
+    SCOPED_TRACE("Ctrl clicks on rows 1 and 5");
+    kx::test::handClickCell(*list, 2, 1, Qt::ControlModifier);
+    kx::test::handClickCell(*list, 2, 5, Qt::ControlModifier);
+    EXPECT_EQ(list->selectedRows(), (QList<int>{1, 5}));
+    EXPECT_EQ(run->Panel3D2->text(), u"60,00"_s);
+    // Clicked again, they are taken away.
+    kx::test::handClickCell(*list, 2, 1, Qt::ControlModifier);
+    kx::test::handClickCell(*list, 2, 5);
+    EXPECT_EQ(list->selectedRows(), QList<int>{});
+    EXPECT_EQ(run->Panel3D2->text(), u"0,00"_s);
+
+    SCOPED_TRACE("a click on row 2, a Shift click on row 4");
+    kx::test::handClickCell(*list, 2, 2);
+    kx::test::handClickCell(*list, 2, 4, Qt::ShiftModifier);
+    EXPECT_EQ(list->selectedRows(), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(run->Panel3D2->text(), u"90,00"_s);
+    kx::test::keepPicture(main(), "ostot_road_hand_selected.png", QSize(1280, 900));
+    prompts().answer(answer::Yes);
+    prompts().answer(answer::Ok);
+    click(run->Command1);
+    const QByteArray file = fileBytes(folder() + u"maksut_1.xml"_s);
+    EXPECT_TRUE(file.contains("<NbOfTxs>3</NbOfTxs>")) << file.toStdString();
+    EXPECT_TRUE(file.contains("<CtrlSum>90.00</CtrlSum>")) << file.toStdString();
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT NRO, MAKSAMATTA FROM OSTOLASK ORDER BY NRO"_s),
+              (QStringList{u"1.00|10.00"_s, u"2.00|0.00"_s, u"3.00|0.00"_s, u"4.00|0.00"_s,
+                           u"5.00|50.00"_s}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// Typing a row's net amount ("Veroton") left it 0,00: the column is worked
+// out from the row's total, and only the total took typing. The net typed,
+// with Tab or Enter, gives the row's VAT and total by its rate.
+TEST_F(OstotRoad, ARowTypedByItsNetAmountGetsItsVatAndTotal) {
+    ASSERT_TRUE(start(u"OSTOT_veroton"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"HAKUNRO", u"1"_s},
+                {"NIMI", u"Kivi & Puu Oy"_s},
+                {"PANKKITILI", u"FI56 4006 1000 0012 34"_s}});
+    closeFront();
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    const QDate today = QDate::currentDate();
+    typeAll(w, {{"NRO", u"1"_s},
+                {"LASKUNRO", u"V-1"_s},
+                {"PAIVAYS", today.toString(u"d.M.yyyy"_s)},
+                {"AS_NRO_HAK", u"1"_s},
+                {"ERAPV", today.addDays(14).toString(u"d.M.yyyy"_s)}});
+    const struct {
+        const char *rate, *net, *vat, *total;
+    } cases[] = {{"24\t", "200,00\t", "48.00", "248.00"}, {"25,5\t", "200\n", "51.00", "251.00"}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.net);
+        ++row;
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(w->grid1(), u"ALV_PROS"_s, row, QString::fromUtf8(c.rate)));
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(w->grid1(), u"KIRJAUS_MK"_s, row, QString::fromUtf8(c.net)));
+    }
+    closeFront();
+    EXPECT_EQ(
+        rows(u"SELECT RIVI, ALV_PROS, KIRJAUS_MK, ALV, YHTEENSA FROM ORIVIT ORDER BY RIVI"_s),
+        (QStringList{u"1.00|24.00|200.00|48.00|248.00"_s, u"2.00|25.50|200.00|51.00|251.00"_s}))
+        << toldSoFar().toStdString();
+    // A paper invoice: its date typed, then its bank barcode read. The code
+    // gives the due date; it used to write it over the typed date too.
+    SCOPED_TRACE("a bank barcode after the typed date");
+    w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"HAKUNRO", u"2"_s},
+                {"NIMI", u"Sähkö Oy"_s},
+                {"PANKKITILI", u"FI79 4405 2020 0360 82"_s}});
+    closeFront();
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"NRO", u"2"_s}, {"LASKUNRO", u"S-10"_s}, {"PAIVAYS", u"10.12.2026"_s}});
+    prompts().answer(answer::Yes);  // the code's data over what was typed
+    typeIntoBox(w->Viivakoodi, u"479440520200360820048831500000000868516259619897100612\n"_s);
+    closeFront();
+    EXPECT_EQ(
+        rows(u"SELECT AS_NRO_HAK, Format(PAIVAYS, 'd.m.yyyy'), Format(TOIMITUSPV, "
+             u"'d.m.yyyy'), Format(ERAPV, 'd.m.yyyy'), LASKU_MK FROM OSTOLASK WHERE NRO = 2"_s),
+        QStringList{u"2.00|10.12.2026|10.12.2026|12.6.2010|4883.15"_s})
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// An e-invoice naming a stored biller's business ID with another name and
+// account replaced that biller's name, address, account and BIC without a
+// word, and the next run paid the biller's older invoice to the file's
+// account; the imported invoice kept neither name nor account. The stored
+// biller stays as typed, the file's seller becomes a biller of its own, the
+// user is told, and each invoice is paid to the account it came with.
+TEST_F(OstotRoad, AnEInvoiceOfAStoredBusinessIdWithAnotherAccountNeverRedirectsPayments) {
+    ASSERT_TRUE(start(u"OSTOT_tili"_s)) << toldSoFar().toStdString();
+    const QDate today = QDate::currentDate();
+    ASSERT_NO_FATAL_FAILURE(typeTheCompanyAndItsPayingAccount());
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskuttajat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"HAKUNRO", u"1001"_s},
+                {"NIMI", u"Kivi & Puu Oy"_s},
+                {"YTUNNUS", u"1572860-0"_s},
+                {"PANKKITILI", u"FI56 4006 1000 0012 34"_s},
+                {"BIC", u"ITELFIHH"_s}});
+    closeFront();
+    w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"NRO", u"1"_s},
+                {"LASKUNRO", u"K-1"_s},
+                {"PAIVAYS", today.toString(u"d.M.yyyy"_s)},
+                {"AS_NRO_HAK", u"1001"_s},
+                {"ERAPV", today.addDays(5).toString(u"d.M.yyyy"_s)},
+                {"LASKU_MK", u"310,00"_s}});
+    // The biller's own invoice 555 of the day the e-invoice's 555 is dated:
+    // two sellers' invoices, no duplicate.
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"NRO", u"2"_s},
+                {"LASKUNRO", u"555"_s},
+                {"PAIVAYS", u"15.12.2026"_s},
+                {"AS_NRO_HAK", u"1001"_s},
+                {"ERAPV", today.addDays(6).toString(u"d.M.yyyy"_s)},
+                {"LASKU_MK", u"55,00"_s}});
+    closeFront();
+
+    SCOPED_TRACE("the e-invoice of another account");
+    choose({u"Ostoreskontra"_s, u"Ostolaskujen tuonti (Finvoice)"_s});
+    auto* import = front<frmTuoOstolaskuja>();
+    ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    importFiles(import, {received(u"toinen_tili_samalla_ytunnuksella_201.xml"_s)});
+    ASSERT_EQ(import->vaSpread1->lastDataRow(), 1) << toldSoFar().toStdString();
+    prompts().answer(answer::Yes);
+    prompts().answer(answer::Ok);
+    click(import->cmdSave);
+    closeWindow(import);
+    EXPECT_TRUE(
+        wasTold(u"Lasku 555 (Kivi ja Puu Palvelut Oy): laskuttajan 1001 y-tunnus, mutta "
+                u"eri pankkitili FI7429501800000014. Laskulle tehtiin uusi laskuttaja "
+                u"1002, laskuttajan 1001 tietoja ei muutettu."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT HAKUNRO, NIMI, PANKKITILI, BIC FROM OASIAKK ORDER BY HAKUNRO"_s),
+              (QStringList{u"1001.00|Kivi & Puu Oy|FI5640061000001234|ITELFIHH"_s,
+                           u"1002.00|Kivi ja Puu Palvelut Oy|FI7429501800000014|NDEAFIHH"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT LASKUNRO, AS_NRO_HAK, NIMI, PANKKITILI FROM OSTOLASK ORDER BY NRO"_s),
+              (QStringList{u"K-1|1001.00|Kivi & Puu Oy|FI56 4006 1000 0012 34"_s,
+                           u"555|1001.00|Kivi & Puu Oy|FI56 4006 1000 0012 34"_s,
+                           u"555|1002.00|Kivi ja Puu Palvelut Oy|FI7429501800000014"_s}))
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the run pays each to its own account");
+    SEPAOstolaskut* run = selectWholeRun(3);
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(wasTold(u"Samaa laskunumeroa"_s)) << toldSoFar().toStdString();
+    prompts().answer(answer::Yes);
+    prompts().answer(answer::Ok);
+    click(run->Command1);
+    closeFront();
+    const QString file = QString::fromUtf8(fileBytes(folder() + u"maksut_1.xml"_s));
+    const auto accountOf = [&](const QString& amount) {
+        const qsizetype at = file.indexOf(u"<InstdAmt Ccy=\"EUR\">"_s + amount);
+        EXPECT_GE(at, 0) << amount.toStdString() << file.toStdString();
+        const qsizetype iban = file.indexOf(u"<IBAN>"_s, at);
+        return file.mid(iban + 6, file.indexOf(u"</IBAN>"_s, iban) - iban - 6);
+    };
+    EXPECT_EQ(accountOf(u"310.00"_s), u"FI5640061000001234"_s);
+    EXPECT_EQ(accountOf(u"55.00"_s), u"FI5640061000001234"_s);
+    EXPECT_EQ(accountOf(u"124.00"_s), u"FI7429501800000014"_s);
+    EXPECT_EQ(kx::test::painProblems(file.toUtf8()), QString());
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -215,6 +215,15 @@ TEST_F(VuokrMonth, AMonthOfWorkWithAWrongRentCorrectedACreditNoteAndWindowsLeftU
         (QStringList{u"1001.00|A1|720.00|720.00|720.00"_s,
                      u"1002.00|A1|-168.00|-168.00|-168.00"_s}))
         << toldSoFar().toStdString();
+    // A credit note typed without a rent period was left out of the open
+    // invoices, which are chosen by the period: its period starts on its
+    // date, as a sales invoice's delivery date does, and it shows open.
+    EXPECT_EQ(one(u"SELECT Format(Toimituspv, 'd.m.yyyy') FROM Laskut WHERE Laskunro = 1002"_s),
+              u"27.1.2026"_s);
+    reportSays({u"Raportit"_s, u"Avoimet laskut"_s},
+               {{1, false, u"1.1.2026"_s}, {1, true, u"28.2.2026"_s}}, u"avoimet_hyvitys.pdf"_s,
+               "vuokr_road_open_credit.png",
+               {u"Avoimet laskut"_s, u"1002"_s, u"-168,00"_s, u"720,00"_s});
     kx::test::expectRoadInvariants(prompts());
 }
 

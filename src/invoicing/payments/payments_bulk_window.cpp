@@ -93,27 +93,17 @@ MaksujenKirjausMyynti::MaksujenKirjausMyynti(QWidget* parent) : QWidget(parent) 
             else
                 Text1[i]->setText(banking::validatedBoxText(Text1[i]->text(), type));
         });
-    // A Shift click, and the space bar over rows selected with Shift, pick
-    // every row the grid shows selected: what shows selected is what is paid.
-    const auto pickRows = [this](const QList<int>& rows) {
-        const banking::RowMarking m = banking::rowMarking(
-            rows, int(numbers_.size()), [this](int row) { return picked_.contains(row); });
-        for (int row : m.rows) setSelected(row, m.mark);
-    };
-    Spread1->events().click = [this, pickRows](const platform::grid::ClickEvent& e) {
-        if (selectionMode_ && e.row >= 1)
-            pickRows(e.modifiers.testFlag(Qt::ShiftModifier) ? Spread1->selectedRows()
-                                                             : QList<int>{e.row});
+    // In the selection mode the rows the grid shows selected are the rows
+    // picked, however they were selected (a click, Shift or Ctrl, a drag, the
+    // keys): what shows selected is what is paid.
+    Spread1->events().selectionChanged = [this] {
+        if (!selectionMode_ || settingPicks_) return;
+        picked_.clear();
+        for (int row : Spread1->selectedRows())
+            if (row >= 1 && row <= int(numbers_.size())) picked_.insert(row);
         LaskeValittuSumma();
     };
-    Spread1->events().keyDown = [this, pickRows](platform::grid::KeyDownEvent& e) {
-        if (e.keyCode != Qt::Key_Space) return;
-        const QList<int> selected = Spread1->selectedRows();
-        if (selectionMode_)
-            pickRows(selected.size() > 1 ? selected : QList<int>{Spread1->activeRow()});
-        LaskeValittuSumma();
-        e.keyCode = 0;
-    };
+    Spread1->events().click = [this](const platform::grid::ClickEvent&) { LaskeValittuSumma(); };
 }
 
 void MaksujenKirjausMyynti::Form_Load() {
@@ -126,8 +116,8 @@ void MaksujenKirjausMyynti::Form_Load() {
         const std::vector<MaksamatonLasku> list = HaeMaksamattomat(database);
         Spread1->setColumnCount(8);
         Spread1->setRowCount(int(list.size()));
-        const QStringList headers{"Laskunro", "Päiväys", "As.nro", "Nimi", "Eräpv", "Yhteensä e",
-                                  "Maksamatta", "Maksetaan"};
+        const QStringList headers{"Laskunro", "Päiväys",    "As.nro",     "Nimi",
+                                  "Eräpv",    "Yhteensä e", "Maksamatta", "Maksetaan"};
         for (int c = 1; c <= 8; ++c) Spread1->setText(c, 0, headers[c - 1]);
         const Money limit = Money::fromUnits(1000000000);
         Spread1->setNumberCell(8, -1, 2, -limit, limit);
@@ -178,42 +168,43 @@ void MaksujenKirjausMyynti::Combo1_Click() {
         }
 }
 
-// The picked rows are the window's own: the grid's mouse handling has
-// already selected the clicked row alone when the click is told, so the
-// selection shown is put back from them after every pick.
 void MaksujenKirjausMyynti::setSelected(int row, bool on) {
     if (on)
         picked_.insert(row);
     else
         picked_.remove(row);
-    Spread1->clearSelection();
-    for (int r : picked_) Spread1->selectionModel()->select(Spread1->model()->index(r - 1, 0),
-                                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    settingPicks_ = true;
+    Spread1->setRowSelected(row, on);
+    settingPicks_ = false;
 }
 
 void MaksujenKirjausMyynti::clearPicked() {
     picked_.clear();
+    settingPicks_ = true;
     Spread1->clearSelection();
+    settingPicks_ = false;
 }
 
 void MaksujenKirjausMyynti::LaskeValittuSumma() {
     valittu_ = Money();
     if (selectionMode_)
         for (int row : picked_)
-            if (row >= 1 && row <= int(numbers_.size())) valittu_ += core::TekstiRahaksi(Spread1->text(8, row));
+            if (row >= 1 && row <= int(numbers_.size()))
+                valittu_ += core::TekstiRahaksi(Spread1->text(8, row));
     Panel3D2->setText(valittu_.format(core::userLocale(), 2));
     Command1->setEnabled(!valittu_.isZero());
 }
 
 void MaksujenKirjausMyynti::LaskeMaksamattaSumma() {
     Money sum;
-    for (int row = 1; row <= int(numbers_.size()); ++row) sum += core::TekstiRahaksi(Spread1->text(7, row));
+    for (int row = 1; row <= int(numbers_.size()); ++row)
+        sum += core::TekstiRahaksi(Spread1->text(7, row));
     Panel3D1->setText(sum.format(core::userLocale(), 2));
 }
 
 void MaksujenKirjausMyynti::Btn_Valitse_Click() {
     selectionMode_ = true;
-    Spread1->setRowSelection(SpreadGrid::RowSelection::Multiple);
+    Spread1->setRowSelection(SpreadGrid::RowSelection::Marks);
     Spread1->setBlockLocked({8, 1, 8, std::max(1, int(numbers_.size()))}, true);
     LaskeValittuSumma();
     Btn_Valitse->setEnabled(false);
@@ -260,10 +251,11 @@ MaksuaineistoSyote MaksujenKirjausMyynti::syote() const {
 
 void MaksujenKirjausMyynti::Command1_Click() {
     if (valittu_.isZero()) {
-        platform::ui::MsgBox(QStringLiteral("Maksettavaksi valittu ") + valittu_.format(core::userLocale(), 2) +
-                                 QStringLiteral(" e.  Valitse maksettavat laskut hiiren avulla.  Merkitse "
-                                                "tarvittaessa osamaksut sarakkeeseen 'Maksetaan'."),
-                             style::Exclamation, QStringLiteral("Maksuaineiston luonti"));
+        platform::ui::MsgBox(
+            QStringLiteral("Maksettavaksi valittu ") + valittu_.format(core::userLocale(), 2) +
+                QStringLiteral(" e.  Valitse maksettavat laskut hiiren avulla.  Merkitse "
+                               "tarvittaessa osamaksut sarakkeeseen 'Maksetaan'."),
+            style::Exclamation, QStringLiteral("Maksuaineiston luonti"));
         return;
     }
     QString prompt = QStringLiteral("Anna maksupäivä");
@@ -282,7 +274,8 @@ void MaksujenKirjausMyynti::Command1_Click() {
     const MaksuaineistoTulos done = MuodostaMaksuaineisto(database, syote());
     // The account's settings as the run used them are kept once it is booked.
     if (done.loppu == MaksuaineistoLoppu::Kirjattu)
-        TallennaMaksutili({Combo1->currentText(), Text1[2]->text(), Text1[3]->text(), Text1[4]->text()});
+        TallennaMaksutili(
+            {Combo1->currentText(), Text1[2]->text(), Text1[3]->text(), Text1[4]->text()});
     clearPicked();
     LaskeValittuSumma();
 }

@@ -63,7 +63,8 @@ class MaksujenKirjausMyynti : public QWidget {
     Money valittu_;
     bool selectionMode_ = true;
     std::vector<std::int64_t> numbers_;  // the invoice of each grid row
-    QSet<int> picked_;                    // the rows picked for payment
+    QSet<int> picked_;                   // the rows picked for payment
+    bool settingPicks_ = false;          // the grid's selection being set from picked_
     void clearPicked();
 };
 

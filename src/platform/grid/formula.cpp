@@ -328,4 +328,20 @@ QString columnLetters(int col) {
     return letters;
 }
 
+std::vector<int> namedColumns(QStringView formula) {
+    std::vector<int> named;
+    int col = 0;
+    for (const QChar c : formula) {
+        const QChar up = c.toUpper();
+        if (up >= u'A' && up <= u'Z') {
+            col = col * 26 + (up.unicode() - u'A' + 1);
+            continue;
+        }
+        if (c == u'#' && col > 0 && std::find(named.begin(), named.end(), col) == named.end())
+            named.push_back(col);
+        col = 0;
+    }
+    return named;
+}
+
 }  // namespace kx::platform::grid

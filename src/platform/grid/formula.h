@@ -44,5 +44,8 @@ class Formula {
 
 // "A" for 1, "Z" for 26, "AA" for 27.
 QString columnLetters(int col);
+// The columns a formula names, in the order it first names them ("D#/(1+A#/100)"
+// gives 4, 1); the first is the cell it is worked out from.
+std::vector<int> namedColumns(QStringView formula);
 
 }  // namespace kx::platform::grid

@@ -65,6 +65,9 @@ struct GridEvents {
     std::function<void(const ClickEvent&)> doubleClick;
     std::function<void(const ClickEvent&)> rightClick;
     std::function<void(const ClickEvent&)> buttonClicked;
+    // The selected cells or rows changed, by any means: a click with or
+    // without Shift or Ctrl, a drag, the keys, a heading, the program.
+    std::function<void()> selectionChanged;
     // The user dragged a column's border.
     std::function<void(int col)> columnWidthChanged;
     std::function<void(int oldTopRow, int newTopRow)> topRowChanged;

@@ -150,7 +150,7 @@ bool GridModel::isLocked(int col, int row) const {
 
 bool GridModel::userMayChange(int col, int row) const {
     if (protect_ && isLocked(col, row)) return false;
-    if (cols_[col - 1].formula) return false;
+    if (cols_[col - 1].formula && !cols_[col - 1].typedBack) return false;
     return formatOf(col, row).type != CellType::Button;
 }
 

@@ -44,6 +44,9 @@ class GridModel : public QAbstractTableModel {
         bool locked = false;
         QString heading;
         std::optional<Formula> formula;
+        // A formula cell the user may type: the typed amount is kept by
+        // working out the cell the formula is computed from.
+        bool typedBack = false;
     };
 
     explicit GridModel(QObject* parent = nullptr);

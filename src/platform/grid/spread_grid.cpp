@@ -57,6 +57,9 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent), model_(new GridMod
         topRow_ = now;
         if (events_.topRowChanged) events_.topRowChanged(old, now);
     });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (events_.selectionChanged) events_.selectionChanged();
+    });
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &SpreadGrid::onFocusChanged);
     // Texts written, headings set, rows added: the columns are fitted once
     // the program is done writing.
@@ -209,6 +212,7 @@ bool SpreadGrid::storeCell(int col, int row, const QString& text, bool byUser,
                            std::vector<int>* toTell) {
     if (col < 1 || row < 1 || col > columnCount() || row > rowCount()) return false;
     if (byUser && !model_->userMayChange(col, row)) return false;
+    if (byUser && model_->column(col).formula) return storeTypedBack(col, row, text, toTell);
     std::vector<int>& changed = *toTell;
     if (!model_->write(col, row, text, &changed)) return false;
     if (!changed.empty()) {
@@ -219,6 +223,52 @@ bool SpreadGrid::storeCell(int col, int row, const QString& text, bool byUser,
     // The written cell is told first, also when its text stayed the same;
     // then the formula cells that followed it.
     if (changed.empty() || changed.front() != col) changed.insert(changed.begin(), col);
+    return true;
+}
+
+void SpreadGrid::setFormulaTypedBack(int col, bool on) {
+    if (col >= 1 && col <= columnCount()) model_->column(col).typedBack = on;
+}
+
+bool SpreadGrid::storeTypedBack(int col, int row, const QString& text, std::vector<int>* toTell) {
+    const std::optional<Money> wanted = model_->numberOfText(col, row, text);
+    const Formula& formula = *model_->column(col).formula;
+    const std::vector<int> named = namedColumns(formula.text());
+    if (!wanted || named.empty()) return false;
+    const int source = named.front();
+    if (source < 1 || source > columnCount() || source == col || model_->column(source).formula ||
+        !model_->userMayChange(source, row))
+        return false;
+    // The formulas are linear in their amounts: two trial values of the
+    // source give the one that makes the formula the typed amount.
+    const QString before = model_->text(source, row);
+    constexpr std::int64_t kProbe = 1000000;
+    const auto trial = [&](std::int64_t units) {
+        std::vector<int> ignored;
+        model_->write(source, row, QString::number(units), &ignored);
+        return model_->number(col, row).value_or(Money());
+    };
+    const Money atZero = trial(0);
+    const Money atProbe = trial(kProbe);
+    if (atProbe == atZero) {
+        std::vector<int> ignored;
+        model_->write(source, row, before, &ignored);
+        return false;
+    }
+    const int decimals = model_->formatOf(source, row).decimals;
+    const Money value = ((*wanted - atZero) * kProbe)
+                            .dividedBy(atProbe - atZero, Rounding::HalfEven)
+                            .rounded(decimals, Rounding::HalfEven);
+    std::vector<int>& changed = *toTell;
+    QString written = value.toText(decimals);
+    written.replace(u'.', model_->numberChars().decimal);
+    model_->write(source, row, written, &changed);
+    changed_ = true;
+    if (std::find(changed.begin(), changed.end(), source) == changed.end())
+        changed.insert(changed.begin(), source);
+    if (std::find(changed.begin(), changed.end(), col) == changed.end()) changed.push_back(col);
+    const auto [lo, hi] = std::minmax_element(changed.begin(), changed.end());
+    model_->cellsChanged(*lo, row, *hi, row);
     return true;
 }
 
@@ -364,7 +414,9 @@ void SpreadGrid::setActiveCell(int col, int row) {
     const QModelIndex target = model_->index(row - 1, col - 1);
     if (!target.isValid()) return;
     if (isEditing()) finishEdit(true);
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(target, rowSelection_ == RowSelection::Marks
+                                                  ? QItemSelectionModel::NoUpdate
+                                                  : QItemSelectionModel::ClearAndSelect);
     scrollTo(target);
 }
 
@@ -604,7 +656,34 @@ void SpreadGrid::setRowSelection(RowSelection mode) {
             setSelectionBehavior(QAbstractItemView::SelectRows);
             setSelectionMode(QAbstractItemView::ExtendedSelection);
             break;
+        case RowSelection::Marks:
+            setSelectionBehavior(QAbstractItemView::SelectRows);
+            setSelectionMode(QAbstractItemView::MultiSelection);
+            break;
     }
+}
+
+void SpreadGrid::setRowSelected(int row, bool on) {
+    if (row == -1)
+        selectRows(1, rowCount(), on);
+    else
+        selectRows(row, row, on);
+}
+
+void SpreadGrid::selectRows(int from, int to, bool on) {
+    const int first = std::max(1, std::min(from, to)),
+              last = std::min(rowCount(), std::max(from, to));
+    if (first > last || columnCount() < 1) return;
+    selectionModel()->select(
+        QItemSelection(model_->index(first - 1, 0), model_->index(last - 1, columnCount() - 1)),
+        (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+            QItemSelectionModel::Rows);
+}
+
+QItemSelectionModel::SelectionFlags SpreadGrid::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent* event) const {
+    if (rowSelection_ == RowSelection::Marks) return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
 }
 
 QList<int> SpreadGrid::selectedRows() const {

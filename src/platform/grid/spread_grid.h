@@ -97,6 +97,11 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     // does not parse or would read itself; the column's formula stays then.
     // The empty text takes the formula away.
     bool setFormula(int col, const QString& formula, QString* why = nullptr);
+    // Lets the user type into a formula column: an amount typed there sets the
+    // cell the formula is computed from (the first cell it names, a cell the
+    // user may change) so that the formula gives the amount, and the row's
+    // formulas follow. A formula that does not move with that cell refuses.
+    void setFormulaTypedBack(int col, bool on);
     QString formula(int col) const;
 
     // ---- active cell, scrolling --------------------------------------------
@@ -177,10 +182,18 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     void paste();
 
     // ---- selection -------------------------------------------------------------
-    enum class RowSelection { None, Single, Multiple };
+    // Marks: the rows selected are the rows a window marks, and they stay
+    // selected until the user takes them away: a click marks or unmarks its
+    // row (with or without Ctrl) and leaves the others; Shift marks every row
+    // from the last clicked to this one, or unmarks them when all were marked;
+    // a drag marks the rows it passes; Shift with the arrow keys marks the rows
+    // the active cell passes; the space bar marks or unmarks the active row.
+    enum class RowSelection { None, Single, Multiple, Marks };
     // Whether the user selects whole rows (one, or several with Ctrl and Shift).
     void setRowSelection(RowSelection mode);
     QList<int> selectedRows() const;  // ascending; clearSelection() clears
+    // Selects or unselects a row, -1 every row; events().selectionChanged follows.
+    void setRowSelected(int row, bool on);
 
     // ---- looks -----------------------------------------------------------------
     void setForeColor(int col, int row, const QColor& color);  // invalid: the default
@@ -223,6 +236,10 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // In the Marks selection the grid alone changes the selection, so Qt's
+    // own press, drag and key handling never clears or extends it.
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -277,6 +294,10 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     bool forwarding_ = false;
     QPersistentModelIndex pressed_;
     QPersistentModelIndex anchor_;  // the corner a Shift move extends from
+    // The typed amount of a formula cell written back into its source cell.
+    bool storeTypedBack(int col, int row, const QString& text, std::vector<int>* toTell);
+    // The rows from one row to another (1-based) selected or unselected.
+    void selectRows(int from, int to, bool on);
     int topRow_ = 1;
     std::map<int, int> hiddenWidths_;  // pixels of hidden columns, by grid column
     bool fitPending_ = false;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace kx::platform::grid {
 
@@ -70,6 +71,8 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
     if (col < 1 || row < 1) return;
     const CellType type = model_->formatOf(col, row).type;
     if (key == Qt::Key_Space && type == CellType::Check) return toggleCheck(col, row);
+    if (key == Qt::Key_Space && rowSelection_ == RowSelection::Marks)
+        return setRowSelected(row, !selectionModel()->isRowSelected(row - 1, QModelIndex()));
     if (text.isEmpty() || !text[0].isPrint() || modifiers.testFlag(Qt::ControlModifier)) {
         event->ignore();
         return;
@@ -265,8 +268,15 @@ bool SpreadGrid::moveActiveTo(const QModelIndex& target, Qt::KeyboardModifiers m
     const QItemSelectionModel::SelectionFlags rows = rowSelection_ == RowSelection::None
                                                          ? QItemSelectionModel::NoUpdate
                                                          : QItemSelectionModel::Rows;
-    if (modifiers.testFlag(Qt::ShiftModifier) && anchor_.isValid() &&
-        rowSelection_ != RowSelection::Single) {
+    if (rowSelection_ == RowSelection::Marks) {
+        // The marks stay; Shift marks the rows the active cell passes.
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+        if (modifiers.testFlag(Qt::ShiftModifier) && anchor_.isValid())
+            selectRows(anchor_.row() + 1, target.row() + 1, true);
+        else
+            anchor_ = target;
+    } else if (modifiers.testFlag(Qt::ShiftModifier) && anchor_.isValid() &&
+               rowSelection_ != RowSelection::Single) {
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
         selectionModel()->select(QItemSelection(anchor_, target),
                                  QItemSelectionModel::ClearAndSelect | rows);
@@ -399,6 +409,19 @@ void SpreadGrid::mousePressEvent(QMouseEvent* event) {
         }
     }
     QTableView::mousePressEvent(event);
+    if (rowSelection_ == RowSelection::Marks && index.isValid() &&
+        event->button() == Qt::LeftButton) {
+        const int row = index.row() + 1;
+        if (event->modifiers().testFlag(Qt::ShiftModifier) && anchor_.isValid()) {
+            const int from = anchor_.row() + 1;
+            bool all = true;
+            for (int r = std::min(from, row); r <= std::max(from, row); ++r)
+                all = all && selectionModel()->isRowSelected(r - 1, QModelIndex());
+            selectRows(from, row, !all);
+        } else {
+            setRowSelected(row, !selectionModel()->isRowSelected(row - 1, QModelIndex()));
+        }
+    }
     if (index.isValid() && !event->modifiers().testFlag(Qt::ShiftModifier)) anchor_ = index;
     if (index.isValid() && events_.click)
         events_.click({index.column() + 1, index.row() + 1, at, event->modifiers()});
@@ -410,6 +433,11 @@ void SpreadGrid::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
     if (currentIndex() != current && current.isValid())
         selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    // A drag over the marks marks every row from the pressed one to here.
+    const QModelIndex here = indexAt(event->position().toPoint());
+    if (rowSelection_ == RowSelection::Marks && event->buttons().testFlag(Qt::LeftButton) &&
+        pressed_.isValid() && here.isValid() && here.row() != pressed_.row())
+        selectRows(pressed_.row() + 1, here.row() + 1, true);
 }
 
 void SpreadGrid::mouseReleaseEvent(QMouseEvent* event) {

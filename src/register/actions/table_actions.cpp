@@ -215,10 +215,17 @@ void barcodeEntered(RegisterWindow& w) {
     if (!entry) return;
     const QString amount =
         entry->barcode.amount.toText(2).replace(u'.', core::userLocale().decimalPoint());
+    // The code carries no invoice date: the one worked out from the due date
+    // and the biller's term only fills an empty box, a date typed from the
+    // paper invoice stays, and the delivery date follows the invoice date.
+    QString invoiceDate = shortDate(entry->invoiceDate);
+    for (int i = 0; QLineEdit* field = w.text1(i); ++i)
+        if (boundColumn(field).toLower() == u"paivays" && !field->text().trimmed().isEmpty())
+            invoiceDate = field->text().trimmed();
     for (int i = 0; QLineEdit* field = w.text1(i); ++i) {
         const QString column = boundColumn(field).toLower();
         if (column == u"paivays" || column == u"toimituspv") {
-            fillField(w, i, shortDate(entry->invoiceDate), true);
+            if (field->text().trimmed().isEmpty()) fillField(w, i, invoiceDate, true);
         } else if (column == u"lasku_mk" || column == u"maksamatta" || column == u"kirjausero") {
             fillField(w, i, amount, true);
         } else if (column == u"viitenro") {
@@ -504,8 +511,8 @@ void addTableDefinitionActions() {
 
     // The main window names the company from its record: a name saved here
     // shows there at once, not after the next start.
-    for (const QString& name : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s, u"COMPANY.FLD"_s,
-                                u"KPYHTIO.FLD"_s, u"COMPANY_BK.FLD"_s, u"PYHTIO.FLD"_s}) {
+    for (const QString& name : {u"YHTIO.FLD"_s, u"OYHTIO.FLD"_s, u"COMPANY.FLD"_s, u"KPYHTIO.FLD"_s,
+                                u"COMPANY_BK.FLD"_s, u"PYHTIO.FLD"_s}) {
         DefinitionActions company;
         company.afterWrite << [](RegisterWindow&) { core::showCompanyName(); };
         addDefinitionActions(name, std::move(company));

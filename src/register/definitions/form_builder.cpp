@@ -2,23 +2,24 @@
 
 #include "core/context.h"
 #include "core/locale_settings.h"
+#include "platform/grid/formula.h"
 #include "platform/grid/spread_grid.h"
 #include "register/fields/field_layout.h"
 #include "runtime/controls.h"
 #include "runtime/standard_icons.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QStyle>
 #include <QComboBox>
 #include <QDate>
-#include <QLocale>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 #include <cmath>
@@ -56,8 +57,8 @@ DefinitionContext::FontMeasures fontMeasures(const QWidget* widget) {
     m.character =
         twips(std::max(metrics.horizontalAdvance(QLatin1Char('0')), metrics.averageCharWidth()));
     // A line edit's hint is 17 characters "x" and its frame and margins.
-    m.boxMargin = twips(std::max(0, box.sizeHint().width() -
-                                        17 * metrics.horizontalAdvance(QLatin1Char('x'))));
+    m.boxMargin = twips(
+        std::max(0, box.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'))));
     m.rowHeight = twips(box.minimumSizeHint().height());
     m.captionHeight = twips(caption.sizeHint().height());
     return m;
@@ -73,7 +74,6 @@ QString dateTip() {
     return core::englishEdition() ? QStringLiteral("Date, e.g. %1 (F5 today)").arg(example)
                                   : QStringLiteral("Päivämäärä, esim. %1 (F5 tänään)").arg(example);
 }
-
 
 constexpr const char* DataFieldProperty = "dataField";
 
@@ -317,6 +317,20 @@ void buildDefinitionControls(QWidget* window, QWidget* frame, const DefinitionMo
     for (int col = 1; col <= model.rowGrid.formulas.size(); ++col)
         if (!model.rowGrid.formulas[col - 1].isEmpty())
             grid1->setFormula(col, model.rowGrid.formulas[col - 1]);
+    // A row amount worked out from one other amount (the net from the total
+    // by the row's rate, the VAT from the net) may be typed as well: the
+    // amount it is worked out from follows, so a row is typed from either end.
+    for (int col = 1; col <= model.rowGrid.formulas.size(); ++col) {
+        const QString& formula = model.rowGrid.formulas[col - 1];
+        if (formula.isEmpty()) continue;
+        const std::vector<int> named = platform::grid::namedColumns(formula);
+        if (named.empty() || named.size() > 2) continue;
+        const int source = named.front();
+        if (source >= 1 && source != col &&
+            (source > model.rowGrid.formulas.size() ||
+             model.rowGrid.formulas[source - 1].isEmpty()))
+            grid1->setFormulaTypedBack(col, true);
+    }
     if (model.listGrid.used)
         buildGrid(single<SpreadGrid>(window, QStringLiteral("Grid2")), model.listGrid);
 
