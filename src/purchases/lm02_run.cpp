@@ -99,8 +99,9 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
             p.amount = row.amount;
             p.name = supplier.eof() ? QString() : text(supplier, QStringLiteral("NIMI"));
             QString converted;
-            p.recipientAccount =
-                lm02::recipientAccount(text(supplier, QStringLiteral("PANKKITILI")), &converted);
+            p.recipientAccount = lm02::recipientAccount(
+                detail::payeeAccount(invoice, text(supplier, QStringLiteral("PANKKITILI"))),
+                &converted);
             const QString reference =
                 QString(text(invoice, QStringLiteral("VIITENRO"))).remove(u' ');
             const Value invoiceDate = invoice.value(QStringLiteral("PAIVAYS"));

@@ -74,6 +74,12 @@ db::Recordset billerByNumber(db::Database& database, const QString& columns, con
         db::RecordsetType::Snapshot, {number.isNull() ? Value(0) : number});
 }
 
+QString payeeAccount(const db::Recordset& invoice, const QString& billerAccount, bool* ownAccount) {
+    const QString own = text(invoice, QStringLiteral("PANKKITILI")).remove(u' ');
+    if (ownAccount) *ownAccount = !own.isEmpty();
+    return own.isEmpty() ? billerAccount : own;
+}
+
 Value voucherValue(const QString& voucher) {
     const QString text = voucher.trimmed();
     if (text.isEmpty()) return Value();

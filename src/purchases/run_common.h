@@ -43,6 +43,13 @@ bool listStillHolds(platform::db::Database& db, RunResult& result,
 platform::db::Recordset billerByNumber(platform::db::Database& db, const QString& columns,
                                        const platform::Value& number);
 
+// The account an invoice is paid to: the one it was received with, written
+// without blanks, so an older invoice never goes to an account its biller was
+// given later; an invoice that keeps none goes to its biller's account.
+// ownAccount, when given, tells whether the invoice kept one of its own.
+QString payeeAccount(const platform::db::Recordset& invoice, const QString& billerAccount,
+                     bool* ownAccount = nullptr);
+
 // The voucher number as the OMAKSUT rows take it: a whole number, or Null
 // when the box is empty. Throws Error 13 for any other text.
 platform::Value voucherValue(const QString& voucher);

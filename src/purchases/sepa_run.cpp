@@ -203,17 +203,15 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
             SepaTransfer t;
             t.amount = row.amount;
             t.executionDate = executionDate;
-            // An invoice is paid to the account it was received with; the
-            // biller's account serves an invoice that keeps none. The biller's
-            // BIC names the bank of the biller's own account only.
+            // The biller's BIC names the bank of the biller's own account only.
             const QString billerAccount = text(biller, QStringLiteral("OASIAKK_PANKKITILI"));
-            const QString ownAccount = noBlanks(text(invoice, QStringLiteral("PANKKITILI")));
-            const QString account = ownAccount.isEmpty() ? billerAccount : ownAccount;
+            bool keepsOwn = false;
+            const QString account = detail::payeeAccount(invoice, billerAccount, &keepsOwn);
             if (!biller.eof()) {
                 t.billerName = text(biller, QStringLiteral("OASIAKK_NIMI"));
                 t.billerStreet = text(biller, QStringLiteral("OASIAKK_KATUOSOITE"));
                 t.billerPostal = text(biller, QStringLiteral("OASIAKK_POSTITMP"));
-                if (ownAccount.isEmpty() || ownAccount == noBlanks(billerAccount))
+                if (!keepsOwn || account == noBlanks(billerAccount))
                     t.billerBic = text(biller, QStringLiteral("OASIAKK_BIC"));
                 const QString accountChecked = core::TarkistaPankkitili(account);
                 if (accountChecked == core::kAccountError || accountChecked.isEmpty()) bits |= 1;

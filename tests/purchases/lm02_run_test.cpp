@@ -176,6 +176,26 @@ TEST_F(Lm02Run, APaymentToAnInvalidAccountIsNeitherWrittenNorBooked) {
         "Pankkitilinumeroissa voi olla virheitä.\nKirjataanko maksut?"));
 }
 
+// The run paid every invoice to its biller's account of the day, so an
+// older invoice went to an account its biller had been given later. An
+// invoice is paid to the account it keeps, one keeping none to its biller's.
+TEST_F(Lm02Run, AnInvoiceIsPaidToTheAccountItKeeps) {
+    invoice(1, 2, "10.00", "1", "1232");
+    invoice(2, 2, "20.00", "1", "1232");
+    db.execute("UPDATE OSTOLASK SET PANKKITILI = 'FI21 1234 5600 0007 85' WHERE NRO = 1");
+    DomesticRunInput in = input();
+    pay(in, 1, "10.00");
+    pay(in, 2, "20.00");
+    prompts.answer(Ok);
+    const RunResult r = LuoMaksuaineisto(db, in);
+    ASSERT_EQ(r.outcome, RunOutcome::Written) << r.questions.join("\n").toStdString();
+    const QStringList records = r.fileText.split("\r\n");
+    QStringList paid;
+    for (const QString& record : records)
+        if (record.startsWith("LM021")) paid << record.mid(186, 12) + u'/' + record.mid(90, 14);
+    EXPECT_EQ(paid, (QStringList{"000000001000/12345600000785", "000000002000/40061000001234"}));
+}
+
 TEST_F(Lm02Run, TheDaysFilesAreNumberedOneToNineAndATenthIsRefused) {
     invoice(1, 1, "100.00", "1", "1232");
     for (int n = 1; n <= 9; ++n) {
