@@ -153,6 +153,37 @@ TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNoDateOrReadingBehind) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// The form's own way to the same fault: a reading below the previous one
+// answered "Ei" was not stored, but the date typed for it stayed in its box
+// and went into the record, with reading 0, when the window was closed; the
+// next balancing would bill from 0. Nothing of the refused reading stays, on
+// a new record and on a stored one alike.
+TEST_F(MeteredRoad, ARefusedLowerReadingInTheFormLeavesNoDateBehindOnClose) {
+    ASSERT_TRUE(start(u"VESIL_lukemalom"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored record" : "new record");
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_NE(w, nullptr);
+        if (stored)
+            ASSERT_EQ(text(w, u"MittariID"_s), u"1001"_s);
+        else
+            typeAll(w, {{"MittariID", u"1001"_s},
+                        {"EdPaivays", u"30.11.2026"_s},
+                        {"EdLukema", u"3400"_s}});
+        prompts().answer(answer::No);  // not a changed meter: a mistyped reading
+        typeAll(w, {{"Paivays", u"28.12.2026"_s}, {"Lukema", u"3390"_s}});
+        EXPECT_TRUE(wasTold(u"Ei: lukema on virheellinen eikä sitä tallenneta."_s))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(text(w, u"Paivays"_s), QString());
+        closeFront();
+        EXPECT_EQ(rows(u"SELECT EdLukema, Paivays, Lukema FROM Lukemat"_s),
+                  QStringList{u"3400.00|-|0.00"_s})
+            << toldSoFar().toStdString();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // A click into a box that holds a value, then the keys: the value typed
 // replaces what the box held. The click used to put the caret inside the old
 // text, the keys went in among its digits, and "100,40" typed over an

@@ -114,6 +114,22 @@ void previousReadingLeft(QWidget* window, int) {
     consumptionByRule(*static_cast<reg::RegisterWindow*>(window), readingDecimals());
 }
 
+// A refused reading of a record that had none takes back the date typed for
+// it: the record's date is again the one it holds. Left behind, the date was
+// stored with reading 0 when the window closed, and the next balancing billed
+// from 0.
+void dateBack(reg::RegisterWindow& w) {
+    QLineEdit* date = boxOf(w, u"Paivays"_s);
+    if (!date || !DataControl::dataChanged(date)) return;
+    platform::db::Recordset& rs = w.Data1.recordset();
+    QString stored;
+    const int f = rs.fieldIndex(u"Paivays"_s);
+    if (f >= 0 && rs.editMode() != platform::db::EditMode::Adding && !rs.value(f).isNull())
+        stored = DataControl::formatValue(rs.value(f), rs.field(f).type());
+    DataControl::setControlText(date, stored);
+    DataControl::setDataChanged(date, false);
+}
+
 // A reading below the last one is a changed meter or a mistyped reading: a
 // changed meter starts from 0, so its consumption is the new reading; a
 // mistake gets the reading it replaced back and the box keeps the focus. A
@@ -133,8 +149,8 @@ void readingLeft(QWidget* window, int field) {
     }
     const QLocale& locale = core::userLocale();
     const int answer = ui::MsgBox(
-        u"Uusi lukema "_s + uusi.format(locale, d, false) + u" on pienempi kuin edellinen lukema "_s +
-            ed.format(locale, d, false) +
+        u"Uusi lukema "_s + uusi.format(locale, d, false) +
+            u" on pienempi kuin edellinen lukema "_s + ed.format(locale, d, false) +
             u".\n\nOnko mittari vaihdettu? Kyllä: uusi mittari alkaa lukemasta 0 ja kulutus on "
             "uusi lukema. Ei: lukema on virheellinen eikä sitä tallenneta."_s,
         ui::style::YesNo | ui::style::Question | ui::style::DefaultButton2, u"Mittarilukema"_s);
@@ -145,9 +161,11 @@ void readingLeft(QWidget* window, int field) {
         return;
     }
     put(reading, w.state.KentanAlkuteksti);
+    if (core::TekstiRahaksi(w.state.KentanAlkuteksti).isZero()) dateBack(w);
     if (QLineEdit* consumption = boxOf(w, u"Kulutus"_s))
         DataControl::setControlText(
-            consumption, (core::TekstiRahaksi(w.state.KentanAlkuteksti) - ed).format(locale, d, false));
+            consumption,
+            (core::TekstiRahaksi(w.state.KentanAlkuteksti) - ed).format(locale, d, false));
     reading->setFocus();
     reading->selectAll();
 }
