@@ -252,9 +252,7 @@ void giveAccessOf(const QString& path, const QString& like) {
     } else if (!like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &model) == 0) {
         mode = model.st_mode & 0666;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = kx::platform::defaultFileMode();
     }
     ::chmod(QFile::encodeName(path).constData(), mode | S_IRUSR | S_IWUSR);
 }

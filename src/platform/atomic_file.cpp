@@ -61,13 +61,6 @@ class AtomicFile::Device final : public QIODevice {
 
 namespace {
 
-// What the system gives a new file: 0666 less the user's file-creation mask.
-mode_t defaultMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 const QRegularExpression& saveFilePattern() {
     static const QRegularExpression pattern(QStringLiteral("^\\..+\\.kxsave-[0-9a-z]+\\.tmp$"));
     return pattern;
@@ -105,7 +98,7 @@ AtomicFile::AtomicFile(const QString& path, FileAccess access) : path_(path) {
                                              : companyFilesAccess(target.absolutePath(), target_);
     const mode_t mode = access == FileAccess::OwnerOnly ? mode_t(0600)
                         : replacing                     ? mode_t(old.st_mode & 07777)
-                        : shared                        ? mode_t(*shared | 0600 | defaultMode())
+                        : shared                        ? mode_t(*shared | 0600 | defaultFileMode())
                                                         : mode_t(0666);
     // A write of this file that was cut short (the program killed) left its
     // temporary here, wherever the user chose to write: it may hold the

@@ -10,6 +10,12 @@
 
 namespace kx::platform {
 
+mode_t defaultFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 std::optional<mode_t> companyFilesAccess(const QString& folder, const QString& except) {
     const QDir dir(folder);
     const QString skipped = except.isEmpty() ? QString() : QFileInfo(except).absoluteFilePath();

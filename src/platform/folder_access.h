@@ -14,6 +14,9 @@ namespace kx::platform {
 // The read and write bits (of 0666) that the company databases in the folder
 // give, all of them together; none when the folder holds no company
 // database. The file named `except` does not count.
+// What the system gives a new file: 0666 less the user's file-creation mask.
+mode_t defaultFileMode();
+
 std::optional<mode_t> companyFilesAccess(const QString& folder, const QString& except = QString());
 
 }  // namespace kx::platform
