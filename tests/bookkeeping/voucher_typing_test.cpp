@@ -295,9 +295,9 @@ TEST_F(VoucherTyping, AClickOnTheAccountListLeavesAProtectedVoucherAsItWas) {
     kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
     ASSERT_EQ(w->Text1[1]->text(), u"2"_s);
     ASSERT_TRUE(w->MnuLock->isChecked());
-    const QStringList journal =
-        rows(u"SELECT Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja WHERE Tosite = 2 "
-             "ORDER BY Rivi"_s);
+    const QStringList journal = rows(
+        u"SELECT Rivi, Tili, Selite, [Vienti mk] FROM Päiväkirja WHERE Tosite = 2 "
+        "ORDER BY Rivi"_s);
     const auto totals = bk::storedTotals(db, n_);
     ASSERT_EQ(journal.size(), 2);
     for (int row : {1, 2}) {
@@ -374,6 +374,33 @@ TEST_F(VoucherTyping, AKeyPickFromTheAccountListLeavesAProtectedVoucherAsItWas) 
     EXPECT_EQ(bk::storedTotals(db, n_), totals);
     closeVoucherWindow(w);
     EXPECT_EQ(journal(), before);
+}
+
+// After the new voucher button the cursor stayed on the row it was on in
+// the voucher before, so the first key of the new voucher was refused with
+// "Viennit on tallennettava taulukkoon riveittäin järjestyksessä." and
+// typing went on only after a click into the first row. The new voucher
+// is now typed from its first account cell; its counter account is the
+// account of the journal's last row, as proposed for every new voucher.
+TEST_F(VoucherTyping, TheNewVoucherIsTypedFromItsFirstRowAgainstTheProposedCounterAccount) {
+    // The bank row typed last, as the difference row would be.
+    typeTwoRows(u"3000"_s, u"1910"_s, u"40"_s);
+    clickCell(VcAccount, 3);
+    kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+    ASSERT_EQ(w->Text1[1]->text(), u"3"_s);
+    EXPECT_EQ(w->Text1[2]->text(), u"1910"_s);
+    EXPECT_EQ(w->Text1[3]->text(), u"Pankki"_s);
+    EXPECT_EQ(w->Spread1->activeRow(), 1);
+    EXPECT_EQ(w->Spread1->activeColumn(), static_cast<int>(VcAccount));
+    // Typed on at once, without a click: the account, then Tab to the
+    // amount, and + posts the difference to the counter account.
+    kx::test::typeText(u"1100\t\t\t\t\t\t25\t+"_s);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(rows(u"SELECT Rivi, Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite = 3 "
+                   "ORDER BY Rivi"_s),
+              (QStringList{u"1|1100|25"_s, u"2|1910|-25"_s}));
+    EXPECT_EQ(totalsOf(*w), u"25,00/25,00/0,00"_s);
+    EXPECT_EQ(bk::storedTotals(db, n_), bk::recomputeTotals(db, n_, u"2370"_s));
 }
 
 // A row on an account the chart lacks is not stored while the next row is,

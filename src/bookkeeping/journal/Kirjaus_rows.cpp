@@ -351,6 +351,10 @@ void Kirjaus::UusiTosite() {
         if (status == u"VIRHE"_s || status == u"PÄIVÄYSVIRHE"_s || status == u"PERUTTU"_s) return;
     }
     clearGrid();
+    // The new voucher is typed from its first row: a cursor left on a row
+    // of the voucher before would have the first key refused as a row typed
+    // out of order.
+    Spread1->setActiveCell(VcAccount, 1);
     for (QLineEdit* box : Text1) box->clear();
     RefreshPaivakirjaTaulu();
     showFirstVoucher();
