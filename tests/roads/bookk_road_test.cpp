@@ -154,6 +154,17 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
          u"Total and closing balance 0,00 1 500,00 -1 500,00"_s,
          u"2939 Output VAT payable Opening balance 0,00"_s});
     EXPECT_TRUE(ledger.contains(u"for the period Opening balance 0,00"_s)) << ledger.toStdString();
+    // The opening balances print with nothing typed into their criteria:
+    // the item asked for a date range its dialog had no box for
+    // ("Please select a date range for data selection.") and never printed.
+    kx::test::removePdfs(folder());
+    prompts().clear();
+    const QString opening = reportText({u"Report"_s, u"Opening balance"_s}, {}, {});
+    EXPECT_EQ(toldSoFar(), QString());
+    for (const QString& line :
+         {u"Opening balance 1 (1)"_s, u"1910 Bank 0,00"_s, u"EQUITY AND LIABILITIES total 0,00"_s})
+        EXPECT_TRUE(opening.contains(line)) << line.toStdString() << " not in:\n"
+                                            << opening.toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 

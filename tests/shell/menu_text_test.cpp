@@ -173,24 +173,85 @@ TEST(MenuText, ValikonOhjeReadsTheMenuTextOfTheRunningProgram) {
     EXPECT_TRUE(ValikonOhje(QString(), QStringLiteral("Avoimet")).isEmpty());
 }
 
+// The paths of every menu text the program ships, the kinds' and the
+// built-in English ones.
+QStringList shippedMenuTexts() {
+    QStringList paths;
+    for (const QString& folder : {QStringLiteral("menus"), QStringLiteral("builtin/menus")}) {
+        QDirIterator it(kx::test::dataPath(folder), {QStringLiteral("*.txt")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) paths << it.next();
+    }
+    return paths;
+}
+
 // Every menu text the program ships loads, names a program kind and gives
 // every item its command lines.
 TEST(MenuText, EveryShippedMenuTextIsValid) {
     int seen = 0;
-    for (const QString& folder : {QStringLiteral("menus"), QStringLiteral("builtin/menus")}) {
-        QDirIterator it(kx::test::dataPath(folder), {QStringLiteral("*.txt")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            SCOPED_TRACE(path.toStdString());
-            MenuModel model;
-            ASSERT_NO_THROW(model = parseMenuText(kx::core::readTextFile(path), path));
-            EXPECT_NE(programKind(firstFiveLetters(model.heading)), nullptr)
-                << model.heading.toStdString();
-            ++seen;
-        }
+    for (const QString& path : shippedMenuTexts()) {
+        SCOPED_TRACE(path.toStdString());
+        MenuModel model;
+        ASSERT_NO_THROW(model = parseMenuText(kx::core::readTextFile(path), path));
+        EXPECT_NE(programKind(firstFiveLetters(model.heading)), nullptr)
+            << model.heading.toStdString();
+        ++seen;
     }
     EXPECT_EQ(seen, 9 + 3);
+}
+
+// The period reports compute the balances up to the end date of their
+// criteria and refuse to run without one, and the VAT and cost-centre
+// reports read their dates from the first criteria row. An item whose
+// criteria have no date row could never be printed: the English "Opening
+// balance" asked for a date range its dialog had no box for. Every such
+// item of every shipped menu asks for its dates, first.
+void collectItems(const QList<MenuEntry>& entries, QList<const MenuEntry*>& items) {
+    for (const MenuEntry& e : entries) {
+        if (e.kind == MenuEntry::Kind::Submenu) collectItems(e.entries, items);
+        if (e.kind == MenuEntry::Kind::Item) items << &e;
+    }
+}
+
+TEST(MenuText, EveryShippedReportThatNeedsDatesHasADateRowFirst) {
+    static const QStringList periodWords = {QStringLiteral("REPORT KIRJAUSKAUSI"),
+                                            QStringLiteral("REPORT PERIOD")};
+    static const QStringList firstRowDateFiles = {
+        QStringLiteral("ALV1.RPT"),           QStringLiteral("ALV2010.RPT"),
+        QStringLiteral("VAT1.RPT"),           QStringLiteral("KPTALAR.RPT"),
+        QStringLiteral("KPTALAR2.RPT"),       QStringLiteral("KPTULOS2.RPT"),
+        QStringLiteral("DEPARTMENTS_PL1.RPT")};
+    int checked = 0;
+    for (const QString& path : shippedMenuTexts()) {
+        const MenuModel model = parseMenuText(kx::core::readTextFile(path), path);
+        QList<const MenuEntry*> items;
+        for (const TopMenu& m : model.menus) collectItems(m.entries, items);
+        for (const MenuEntry* item : items) {
+            QString word, file;
+            QStringList rows;  // the criteria lines' keywords, in order
+            for (const QString& raw : item->commands) {
+                const QString line = raw.trimmed();
+                const QString upper = line.toUpper();
+                if (upper.startsWith(QStringLiteral("FUNCTION=")))
+                    word = upper.mid(9).trimmed();
+                else if (upper.startsWith(QStringLiteral("REPORTFILE=")))
+                    file = upper.mid(11).trimmed();
+                for (const char* key : {"SELECTSTRING", "SELECTDATE", "SELECTNUM", "SELECTCOMBO"})
+                    if (upper.startsWith(QLatin1String(key))) {
+                        rows << QLatin1String(key);
+                        break;
+                    }
+            }
+            const bool period = periodWords.contains(word);
+            const bool firstRow = firstRowDateFiles.contains(file);
+            if (!period && !firstRow) continue;
+            ++checked;
+            SCOPED_TRACE((path + QStringLiteral(": ") + item->caption).toStdString());
+            if (period) EXPECT_TRUE(rows.contains(QStringLiteral("SELECTDATE")));
+            if (firstRow) EXPECT_EQ(rows.value(0), QStringLiteral("SELECTDATE"));
+        }
+    }
+    EXPECT_GT(checked, 30);
 }
 
 TEST(MenuText, ShippedFinnishMenusNameTheirOwnKind) {
