@@ -91,9 +91,13 @@ TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
     prompts().clear();
     for (const Voucher& v : kFebruary) {
         SCOPED_TRACE(QString::fromUtf16(v.date).toStdString());
-        if (&v != &kFebruary[0]) typeDate(w, QString::fromUtf16(v.date));
-        int row = 1;
-        for (const VoucherLine& line : v.lines) typeRow(w, row++, line);
+        if (&v == &std::end(kFebruary)[-1]) {
+            typeFromTheFirstRow(w, v, u"1910"_s);
+        } else {
+            if (&v != &kFebruary[0]) typeDate(w, QString::fromUtf16(v.date));
+            int row = 1;
+            for (const VoucherLine& line : v.lines) typeRow(w, row++, line);
+        }
         EXPECT_EQ(w->txtKirjausero->text(), u"0,00"_s) << totals(w).toStdString();
         clickTool(w, u"uusi"_s);
     }

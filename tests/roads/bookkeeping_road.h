@@ -197,6 +197,35 @@ class BookkeepingRoad : public Road {
         press(Qt::Key_Home, Qt::ShiftModifier);
         typeText(date + u'\t');
     }
+    // A voucher of two rows typed on at once after the new voucher button,
+    // without a click into the grid: the first row from the first account
+    // cell, where the new voucher puts the cursor; the counter account
+    // typed over the one proposed (the account of the journal's last row)
+    // and "+" posting the difference to it; the voucher date last, which
+    // the rows take.
+    static void typeFromTheFirstRow(bk::Kirjaus* w, const Voucher& v, const QString& proposed) {
+        ASSERT_EQ(v.lines.size(), 2u);
+        const VoucherLine& first = v.lines[0];
+        const VoucherLine& counter = v.lines[1];
+        EXPECT_EQ(w->Text1[2]->text(), proposed);
+        EXPECT_EQ(w->Spread1->activeRow(), 1);
+        EXPECT_EQ(w->Spread1->activeColumn(), static_cast<int>(bk::VcAccount));
+        // Tab goes from the account cell through the columns shown to the
+        // debit cell.
+        QString tabs;
+        for (int col = bk::VcAccount + 1; col <= bk::VcDebit; ++col)
+            if (w->Spread1->isColumnVisible(col) && w->Spread1->columnWidthChars(col) > 0)
+                tabs += u'\t';
+        typeText(QString::fromUtf16(first.account) + tabs + QString::fromUtf16(first.debit) +
+                 u'\t');
+        click(w->Text1[2]);
+        press(Qt::Key_End);
+        press(Qt::Key_Home, Qt::ShiftModifier);
+        typeText(QString::fromUtf16(counter.account) + u'+');
+        EXPECT_EQ(w->Spread1->text(bk::VcAccount, 2), QString::fromUtf16(counter.account));
+        EXPECT_EQ(w->Spread1->text(bk::VcCredit, 2), QString::fromUtf16(counter.credit) + u",00"_s);
+        typeDate(w, QString::fromUtf16(v.date));
+    }
     static void typeRow(bk::Kirjaus* w, int row, const VoucherLine& line) {
         clickCell(*w->Spread1, bk::VcAccount, row);
         typeText(QString::fromUtf16(line.account) + u'\t');

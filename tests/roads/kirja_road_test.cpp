@@ -82,31 +82,6 @@ const char16_t* const kStatementAccounts[] = {u"3000", u"4000", u"7600"};
 
 class KirjaRoad : public kx::test::BookkeepingRoad {
   protected:
-    // A voucher of two rows typed on at once after the new voucher button,
-    // without a click into the grid: the first row from the first account
-    // cell, where the new voucher puts the cursor; the counter account
-    // typed over the one proposed (the last row's of the voucher before)
-    // and "+" posting the difference to it; the voucher date last, which
-    // the rows take.
-    void typeFromTheFirstRow(bk::Kirjaus* w, const Voucher& v) {
-        ASSERT_EQ(v.lines.size(), 2u);
-        const VoucherLine& first = v.lines[0];
-        const VoucherLine& counter = v.lines[1];
-        EXPECT_EQ(w->Text1[2]->text(), u"3000"_s);
-        EXPECT_EQ(w->Spread1->activeRow(), 1);
-        EXPECT_EQ(w->Spread1->activeColumn(), static_cast<int>(bk::VcAccount));
-        // From the account cell to the debit cell: description, cost
-        // centre, cost type, project and the VAT code lie between.
-        typeText(QString::fromUtf16(first.account) + u"\t\t\t\t\t\t"_s +
-                 QString::fromUtf16(first.debit) + u'\t');
-        click(w->Text1[2]);
-        press(Qt::Key_End);
-        press(Qt::Key_Home, Qt::ShiftModifier);
-        typeText(QString::fromUtf16(counter.account) + u'+');
-        EXPECT_EQ(w->Spread1->text(bk::VcAccount, 2), QString::fromUtf16(counter.account));
-        EXPECT_EQ(w->Spread1->text(bk::VcCredit, 2), QString::fromUtf16(counter.credit) + u",00"_s);
-        typeDate(w, QString::fromUtf16(v.date));
-    }
     // The e-filing records name the software's producer in field 014: its
     // business ID is typed into the web service settings once.
     void typeProducerId(const QString& businessId) {
@@ -381,7 +356,7 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
         if (&v < &kJanuary[2]) continue;  // typed above
         SCOPED_TRACE(QString::fromUtf16(v.date).toStdString());
         if (&v == &std::end(kJanuary)[-1]) {
-            typeFromTheFirstRow(w, v);
+            typeFromTheFirstRow(w, v, u"3000"_s);
         } else {
             typeDate(w, QString::fromUtf16(v.date));
             int row = 1;
