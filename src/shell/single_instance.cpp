@@ -4,11 +4,14 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,8 +36,17 @@ QString instanceServerName(const QString& kindCode, const QString& workingFolder
     // name, so nothing in it may be a path separator.
     QString folder = QFileInfo(workingFolder).canonicalFilePath();
     if (folder.isEmpty()) folder = QDir::cleanPath(QFileInfo(workingFolder).absoluteFilePath());
+    // The folder itself, not only its path: a program still running in a
+    // folder that was removed and made again under the same path is no
+    // program of the new, empty folder, whose first start would otherwise
+    // hand over to it and end.
+    QByteArray identity = folder.toUtf8();
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0)
+        identity += '\0' + QByteArray::number(quint64(info.st_dev)) + ':' +
+                    QByteArray::number(quint64(info.st_ino));
     const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+        QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(16));
     QString name = QString::fromLatin1(kExecutableName) + u'-' + QString::number(getuid()) + u'-' +
                    kindCode + u'-' + hash;
     if (!g_scope.isEmpty()) name += u'-' + g_scope;
@@ -83,6 +95,8 @@ bool InstanceServer::listen(const QString& kindCode, const QString& workingFolde
     close();
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
+    folder_ = ::open(QFile::encodeName(QFileInfo(workingFolder).absoluteFilePath()).constData(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const QString name = instanceServerName(kindCode, workingFolder);
     if (!server_->listen(name)) {
         // The socket of a program that did not end cleanly; nobody answered
@@ -115,6 +129,10 @@ void InstanceServer::close() {
         server_->close();
         delete server_;
         server_ = nullptr;
+    }
+    if (folder_ >= 0) {
+        ::close(folder_);
+        folder_ = -1;
     }
 }
 

@@ -15,9 +15,10 @@ class QLocalServer;
 namespace kx::shell {
 
 // The socket name of a kind's running program in the working folder (a
-// hash of the folder's canonical path, so that any spelling of one folder
-// gives one name), as a path in the user's runtime or temporary folder that
-// fits a local socket's length.
+// hash of the folder's canonical path and of the folder itself, so that any
+// spelling of one folder gives one name, and a folder removed and made again
+// under the same path another), as a path in the user's runtime or
+// temporary folder that fits a local socket's length.
 QString instanceServerName(const QString& kindCode, const QString& workingFolder);
 // Tests keep their instances apart from a program the same user runs.
 void setInstanceScope(const QString& scope);
@@ -51,6 +52,9 @@ class InstanceServer : public QObject {
   private:
     QLocalServer* server_ = nullptr;
     bool thisProgram_ = false;
+    // The working folder held open while listening, so that a folder made
+    // again under its path never gets its identity, and with it its name.
+    int folder_ = -1;
 };
 
 }  // namespace kx::shell

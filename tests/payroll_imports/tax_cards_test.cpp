@@ -251,3 +251,43 @@ TEST_F(TaxCards, TheGridAsksThePensionSystemAndTheAccountOfANewPerson) {
     EXPECT_EQ(stored(), u"TYEL|FI2112345600000785|KIINTEÄ TULORAJA"_s);
     window.close();
 }
+
+// The guide told the pay-row file's columns up to the unit price only, so a
+// file made from it carried no tax card and every new person stopped the
+// save. The guide's own example line, with the card in columns 10-13, is
+// read, saved and makes the person, the card and the pay as the guide says.
+TEST_F(TaxCards, TheGuidesExampleLineMakesThePersonTheCardAndThePay) {
+    QFile guide(QStringLiteral(KX_SOURCE_DATA_DIR "/help/PALKA.md"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    QString example;
+    for (const QString& line : QString::fromUtf8(guide.readAll()).split(u'\n'))
+        if (line.contains(u"Esimerkkirivi"_s)) example = line.section(u'`', 1, 1);
+    const QStringList fields = example.split(u';');
+    ASSERT_EQ(fields.size(), 13) << example.toStdString();
+    const QString sotu = fields[1];
+    ASSERT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat WHERE Sotu = ?"_s, {sotu}).toInt(), 0);
+
+    im::frmPalkkojenTuonti1 window;
+    ASSERT_NO_FATAL_FAILURE(readFile(window, "esimerkki.csv", example + u"\r\n"_s));
+    ASSERT_EQ(window.vaSpread_Input->rowCount(), 1);
+    for (int c : {2, 3, 4, 10}) EXPECT_EQ(window.vaSpread_Input->text(c, 1), fields[c - 1]);
+    EXPECT_EQ(window.vaSpread_Input->number(11, 1), kx::platform::Money::parse(fields[10]));
+
+    prompts.clear();
+    click(window.cmdSaveToDB);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Palkkojen muodostus valmis.\r\nUusia palkkoja 1 kpl\r\nErittelyrivejä 1 kpl"_s);
+    EXPECT_EQ(one(u"SELECT Nimi FROM Palkansaajat WHERE Sotu = ?"_s, {sotu}).toText(), fields[2]);
+    EXPECT_EQ(card(sotu), u"KIINTEÄ TULORAJA|18.50|38.00|30000.00"_s);
+    kx::platform::db::Recordset rs = database.openRecordset(
+        u"SELECT e.Selitys, e.Kpl, e.Mk, p.Perusprosentti FROM (Erittely e INNER JOIN Palkat p "
+        "ON p.PalkkaId = e.PalkkaId) INNER JOIN Palkansaajat h ON h.HenkiloId = p.HenkiloId "
+        "WHERE h.Sotu = ?"_s,
+        kx::platform::db::RecordsetType::Snapshot, {kx::platform::Value(sotu)});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text(0), fields[4]);
+    EXPECT_EQ(rs.value(1).toMoney().toText(2), u"1.00"_s);
+    EXPECT_EQ(rs.value(2).toMoney().toText(2), u"3000.00"_s);
+    EXPECT_EQ(rs.value(3).toMoney().toText(2), u"18.50"_s);
+    window.close();
+}

@@ -41,6 +41,21 @@ class ScopedVariable {
     QByteArray old_;
 };
 
+// Whether a start, asking from another thread as a second program asks,
+// finds a running program, while this thread's event loop answers for the
+// servers it owns.
+bool answeredFromAnotherStart(const QString& kind, const QString& folder, int timeoutMs) {
+    std::atomic<int> answered{-1};
+    std::thread start(
+        [&] { answered = kx::shell::activateRunningInstance(kind, folder, timeoutMs) ? 1 : 0; });
+    QElapsedTimer clock;
+    clock.start();
+    while (answered < 0 && clock.elapsed() < timeoutMs + 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    start.join();
+    return answered == 1;
+}
+
 }  // namespace
 
 TEST(SingleInstance, ADeepTemporaryFolderStillLeavesTheSocketRoom) {
@@ -86,16 +101,42 @@ TEST(SingleInstance, TheProgramsOwnSocketIsNoOtherRunningProgram) {
     // Another program of the same user in the folder still answers.
     kx::shell::InstanceServer other;
     ASSERT_TRUE(other.listen(u"KIRJA"_s, working.path()));
-    std::atomic<int> answered{-1};
-    std::thread second([&] {
-        answered = kx::shell::activateRunningInstance(u"KIRJA"_s, working.path(), 3000) ? 1 : 0;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (answered < 0 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    second.join();
-    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(answeredFromAnotherStart(u"KIRJA"_s, working.path(), 3000));
     other.close();
+    kx::shell::setInstanceScope(QString());
+}
+
+// A program left running in a working folder that was then removed, or
+// moved away, and made again, empty, under the same path answered the first
+// start in the new folder: that start said "Ohjelma on jo käynnissä tässä
+// työkansiossa" and ended, though no program ran in the new folder. The
+// folder itself, not only its path, names the running program.
+TEST(SingleInstance, AFolderMadeAgainUnderTheSamePathHasNoRunningProgram) {
+    kx::test::TempFolder runtime;
+    ScopedVariable variable("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    kx::shell::setInstanceScope(u"remade-folder-test"_s);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved away" : "removed");
+        kx::test::TempFolder parent;
+        const QString working = parent.path() + u"/PALKA_x"_s;
+        ASSERT_TRUE(QDir().mkpath(working));
+        kx::shell::InstanceServer old;
+        ASSERT_TRUE(old.listen(u"PALKA"_s, working));
+        const QString before = kx::shell::instanceServerName(u"PALKA"_s, working);
+        if (moved)
+            ASSERT_TRUE(QDir().rename(working, parent.path() + u"/PALKA_x_old"_s));
+        else
+            ASSERT_TRUE(QDir(working).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(working));
+        EXPECT_NE(kx::shell::instanceServerName(u"PALKA"_s, working), before);
+        EXPECT_FALSE(answeredFromAnotherStart(u"PALKA"_s, working, 1000));
+        // Any spelling of the one folder still gives the one name, and a
+        // second start in it still finds the program running there.
+        EXPECT_EQ(kx::shell::instanceServerName(u"PALKA"_s, working + u"/../PALKA_x/"_s),
+                  kx::shell::instanceServerName(u"PALKA"_s, working));
+        kx::shell::InstanceServer running;
+        ASSERT_TRUE(running.listen(u"PALKA"_s, working));
+        EXPECT_TRUE(answeredFromAnotherStart(u"PALKA"_s, working + u"/"_s, 1000));
+    }
     kx::shell::setInstanceScope(QString());
 }
