@@ -228,6 +228,47 @@ class BatchInvoicingRoad : public RoadOutputs {
         closeWindow(batch);
     }
 
+    // The batch window again with the period already billed typed: the run
+    // says the period has invoices and No leaves the window as it was, the
+    // period still typed and nothing made; the next period typed over it
+    // then runs. The window once seemed to close at that question, and the
+    // user could not type another period and try again.
+    void runBatchAfterRefusingTheBilledPeriod(const QString& billed, const QString& next,
+                                              int invoices) {
+        choose({QStringLiteral("Laskutus"), QStringLiteral("Laskujen muodostus")});
+        auto* batch = front<invoicing::Laskujen_muodostus>();
+        ASSERT_NE(batch, nullptr) << toldSoFar().toStdString();
+        reach(batch);
+        click(batch->Frame1->box(5));
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(billed + u'\t');
+        const QString before = one(QStringLiteral("SELECT Count(*) FROM Laskut"));
+        const QString number = batch->Frame1->box(0)->text();
+        prompts().answer(platform::ui::answer::Ok);
+        prompts().answer(platform::ui::answer::No);
+        click(batch->Command1);
+        EXPECT_TRUE(wasTold(QStringLiteral("Tälle ajalle on jo tehty %1 laskua.").arg(invoices)))
+            << toldSoFar().toStdString();
+        EXPECT_TRUE(batch->isVisible());
+        EXPECT_EQ(front<invoicing::Laskujen_muodostus>(), batch);
+        EXPECT_EQ(batch->Frame1->box(5)->text(), billed);
+        EXPECT_EQ(batch->Frame1->box(0)->text(), number);
+        EXPECT_EQ(one(QStringLiteral("SELECT Count(*) FROM Laskut")), before);
+        click(batch->Frame1->box(5));
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(next + u'\t');
+        prompts().answer(platform::ui::answer::Ok);
+        click(batch->Command1);
+        EXPECT_TRUE(wasTold(
+            QStringLiteral("Laskujen muodostus valmis. Muodostettiin %1 laskua.").arg(invoices)))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT Laskunro FROM Laskut WHERE Viitteemme2 = '") + next + u'\'')
+                .size(),
+            invoices);
+        closeWindow(batch);
+    }
+
     // The invoice printed on the barcode form from the menu, previewed and
     // saved as PDF, read back against its stored account, amount, reference
     // and due date.

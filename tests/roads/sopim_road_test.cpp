@@ -163,6 +163,10 @@ TEST_F(SopimMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
                                             u"1002.00|1002.00|90.00|112.95|112.95"_s,
                                             u"1003.00|1001.00|-100.00|-125.50|-125.50"_s}))
         << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the billed period typed again by mistake, refused, and the next one run");
+    ASSERT_NO_FATAL_FAILURE(
+        runBatchAfterRefusingTheBilledPeriod(u"Helmikuu 2027"_s, u"Maaliskuu 2027"_s, 2));
     kx::test::expectRoadInvariants(prompts());
 }
 
