@@ -196,9 +196,10 @@ TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
               (QStringList{u"1001.00|290.00|73.95|363.95"_s, u"1002.00|100.00|25.50|125.50"_s}))
         << toldSoFar().toStdString();
 
-    // The e-invoice batch of both invoices: the customer without an
-    // e-invoice address is named and, answered so, left out (its invoice
-    // once went into the batch with an empty receiver).
+    // The e-invoice batch of both invoices, the second customer marked for
+    // e-invoices without an address: it is named and, answered so, left out
+    // (its invoice once went into the batch with an empty receiver).
+    ASSERT_NO_FATAL_FAILURE(markLastBuyerForEInvoices(u"Asiakkaat"_s, u"1002"_s));
     prompts().answer(kx::platform::ui::answer::No);
     ASSERT_NO_FATAL_FAILURE(
         criteriaTo({u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
