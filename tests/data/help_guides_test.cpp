@@ -98,7 +98,8 @@ TEST(HelpGuides, AGuideNamesEveryMenuAndItemOfItsKind) {
 // company that the first start had already made. The sales, contract and
 // English invoicing guides said that empty criteria take every invoice also
 // for the open-invoice reports, which ask for the date the payments are
-// worked out to.
+// worked out to, and the sales and contract guides sent the user to read a
+// bank's reference payment file without the accounts and files set up first.
 TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
     const struct {
         const char* code;
@@ -120,6 +121,10 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
          "joten loppupäivä on annettava"},
         {"INVOI", "(payment_balance_invoice_date) (criteria: Due date)",
          "so that date must be given"},
+        {"LASKU", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
+        {"SOPIM", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
