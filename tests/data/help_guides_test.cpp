@@ -18,18 +18,24 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"LASKU", "menus/LASKU/Menu1.txt"}, {"SOPIM", "menus/SOPIM/Menu1.txt"},
-    {"JASEN", "menus/JASEN/Menu1.txt"}, {"VESIL", "menus/VESIL/Menu1.txt"},
-    {"VUOKR", "menus/VUOKR/Menu1.txt"}, {"KAUKO", "menus/KAUKO/Menu1.txt"},
-    {"OSTOT", "menus/OSTOT/Menu1.txt"}, {"KIRJA", "menus/KIRJA/Menu1.txt"},
-    {"PALKA", "menus/PALKA/Menu1.txt"}, {"INVOI", "builtin/menus/invoicing/Menu1.txt"},
+    {"LASKU", "menus/LASKU/Menu1.txt"},
+    {"SOPIM", "menus/SOPIM/Menu1.txt"},
+    {"JASEN", "menus/JASEN/Menu1.txt"},
+    {"VESIL", "menus/VESIL/Menu1.txt"},
+    {"VUOKR", "menus/VUOKR/Menu1.txt"},
+    {"KAUKO", "menus/KAUKO/Menu1.txt"},
+    {"OSTOT", "menus/OSTOT/Menu1.txt"},
+    {"KIRJA", "menus/KIRJA/Menu1.txt"},
+    {"PALKA", "menus/PALKA/Menu1.txt"},
+    {"INVOI", "builtin/menus/invoicing/Menu1.txt"},
     {"BOOKK", "builtin/menus/bookkeeping/Menu1.txt"},
 };
 
 void collectItems(const QList<kx::shell::MenuEntry>& entries, QStringList& items) {
     for (const kx::shell::MenuEntry& e : entries) {
         if (e.kind == kx::shell::MenuEntry::Kind::Submenu) collectItems(e.entries, items);
-        if (e.kind == kx::shell::MenuEntry::Kind::Item || e.kind == kx::shell::MenuEntry::Kind::Submenu)
+        if (e.kind == kx::shell::MenuEntry::Kind::Item ||
+            e.kind == kx::shell::MenuEntry::Kind::Submenu)
             items << e.caption;
     }
 }
@@ -40,13 +46,16 @@ TEST(HelpGuides, EveryKindWithAMenuHasItsGuideAsAPdf) {
     // Every Finnish menu folder is a kind of its own: none is left without.
     QStringList finnish;
     for (const Kind& k : kKinds)
-        if (QString::fromLatin1(k.menu).startsWith(u"menus/")) finnish << QString::fromLatin1(k.code);
-    const QStringList folders =
-        QDir(QStringLiteral(KX_SOURCE_DATA_DIR "/menus")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& folder : folders) EXPECT_TRUE(finnish.contains(folder)) << folder.toStdString();
+        if (QString::fromLatin1(k.menu).startsWith(u"menus/"))
+            finnish << QString::fromLatin1(k.code);
+    const QStringList folders = QDir(QStringLiteral(KX_SOURCE_DATA_DIR "/menus"))
+                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& folder : folders)
+        EXPECT_TRUE(finnish.contains(folder)) << folder.toStdString();
 
     for (const Kind& k : kKinds) {
-        const QString pdf = kx::test::dataPath(QStringLiteral("help/%1.pdf").arg(QLatin1String(k.code)));
+        const QString pdf =
+            kx::test::dataPath(QStringLiteral("help/%1.pdf").arg(QLatin1String(k.code)));
         QFile file(pdf);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf.toStdString();
         const QByteArray bytes = file.readAll();
@@ -86,7 +95,11 @@ TEST(HelpGuides, AGuideNamesEveryMenuAndItemOfItsKind) {
 // payment run books booked again. The rent guide described a tenant form with
 // rent, charges, due day and dates, the contract guide a billing interval on
 // the billing rows, and the water guide had the user make and name the
-// company that the first start had already made.
+// company that the first start had already made. The sales, contract and
+// English invoicing guides said that empty criteria take every invoice also
+// for the open-invoice reports, which ask for the date the payments are
+// worked out to, and the sales and contract guides sent the user to read a
+// bank's reference payment file without the accounts and files set up first.
 TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
     const struct {
         const char* code;
@@ -102,6 +115,16 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
          "väli asetetaan asiakasryhmällä ja tuotekoodilla"},
         {"VESIL", "Valitse **Asetukset → Uusi yhtiö**. Ohjelma luo",
          "luodaan työkansioon ohjelman ensimmäisellä käynnistyskerralla"},
+        {"LASKU", "**Avoimet laskut**: tuloste (rajaus: Asiakasnumero, Toimituspäivä)",
+         "joten loppupäivä on annettava"},
+        {"SOPIM", "**Avoimet laskut**: tuloste (rajaus: Asiakasnumero, Toimituspäivä)",
+         "joten loppupäivä on annettava"},
+        {"INVOI", "(payment_balance_invoice_date) (criteria: Due date)",
+         "so that date must be given"},
+        {"LASKU", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
+        {"SOPIM", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

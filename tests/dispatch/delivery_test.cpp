@@ -2,9 +2,12 @@
 // the e-invoice folder check and the hand-over to the sending window.
 
 #include "common/run_unprivileged.h"
+#include "core/files.h"
 #include "dispatch/delivery_commands.h"
+#include "dispatch/report_command.h"
 #include "register/register_company.h"
 #include "report_road_fixture.h"
+#include "shell/menu_text.h"
 
 #include <QLineEdit>
 
@@ -22,7 +25,8 @@ QList<qint64> invoicesOf(platform::db::Database& db, const platform::report::Sql
     const QString where = c.jetSql.isEmpty() ? QString() : u" WHERE "_s + c.jetSql;
     platform::db::Recordset rs = db.openRecordset(
         u"SELECT LASKUT.LASKUNRO FROM LASKUT INNER JOIN ASIAKK ON LASKUT.AS_NRO = "
-        "ASIAKK.ASIAKASNUM"_s + where + u" ORDER BY LASKUT.LASKUNRO"_s,
+        "ASIAKK.ASIAKASNUM"_s +
+            where + u" ORDER BY LASKUT.LASKUNRO"_s,
         platform::db::RecordsetType::Snapshot, c.parameters);
     QList<qint64> numbers;
     for (; !rs.eof(); rs.moveNext()) numbers << rs.value(0).toInt();
@@ -38,8 +42,11 @@ TEST_F(Delivery, TheConditionIsWholeClausesOnEitherEngine) {
         QList<qint64> invoices;
     };
     const Case cases[] = {
-        {"criteria and SELECT lines", "[Laskut].[Laskunro] >= ?", {Value(5002)},
-         "{Laskut.As_nro} = 1001 and", {5003}},
+        {"criteria and SELECT lines",
+         "[Laskut].[Laskunro] >= ?",
+         {Value(5002)},
+         "{Laskut.As_nro} = 1001 and",
+         {5003}},
         {"SELECT lines only", "", {}, "{Laskut.As_nro} = 1001", {5001, 5003}},
         {"criteria only", "[Laskut].[Laskunro] >= ?", {Value(5002)}, "", {5002, 5003}},
         {"neither", "", {}, "", {5001, 5002, 5003}},
@@ -49,7 +56,8 @@ TEST_F(Delivery, TheConditionIsWholeClausesOnEitherEngine) {
         auto company = Company::make(engine);
         if (!company) {
             ASSERT_EQ(engine, Engine::MariaDB);
-            std::cout << "MariaDB part skipped: " << testServerMissingReason().toStdString() << "\n";
+            std::cout << "MariaDB part skipped: " << testServerMissingReason().toStdString()
+                      << "\n";
             continue;
         }
         company->makeCurrent();
@@ -70,14 +78,54 @@ TEST_F(Delivery, TheConditionIsWholeClausesOnEitherEngine) {
     }
 }
 
+// The e-invoice batch of an invoice range took every customer's invoices in
+// the range: a paper customer's invoice went out as an e-invoice (or was
+// named as one lacking its address). The e-invoice command of every kind's
+// menu takes the invoices of the customers whose invoicing method is an
+// e-invoice method, with a range typed or none.
+TEST_F(Delivery, TheShippedEInvoiceCommandTakesOnlyTheEInvoiceCustomers) {
+    auto company = Company::make(Engine::SQLite);
+    ASSERT_NE(company, nullptr);
+    company->makeCurrent();
+    // 1001 is a paper customer, 1002 gets its invoices as e-invoices.
+    company->db().execute(
+        u"UPDATE Asiakk SET Laskutustapa = 'VERKKOLASKU' WHERE Asiakasnum = 1002"_s);
+    const struct {
+        const char* name;
+        const char* criteria;
+        QList<Value> values;
+    } ranges[] = {{"a range",
+                   "[Laskut].[Laskunro] >= ? AND [Laskut].[Laskunro] <= ?",
+                   {Value(5001), Value(5003)}},
+                  {"no criteria", "", {}}};
+    for (const char* kind : {"LASKU", "SOPIM", "JASEN", "VESIL", "KAUKO"}) {
+        SCOPED_TRACE(kind);
+        const QString menu =
+            core::readTextFile(dataPath(u"menus/"_s + QLatin1String(kind) + u"/Menu1.txt"_s));
+        const QString lines =
+            shell::commandLinesOf(menu, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s);
+        ASSERT_TRUE(lines.contains(u"Report FINVOICE"_s, Qt::CaseInsensitive));
+        dispatch::ReportRun run;
+        run.command = dispatch::readReportCommand(lines, u"REPORT FINVOICE"_s,
+                                                  u"Verkkolaskujen lähetys"_s, company->db());
+        for (const auto& range : ranges) {
+            SCOPED_TRACE(range.name);
+            run.sqlEhto = {QString::fromUtf8(range.criteria), range.values};
+            const platform::report::SqlCondition condition = dispatch::deliveryCondition(run);
+            EXPECT_EQ(invoicesOf(company->db(), condition), QList<qint64>{5002});
+        }
+    }
+}
+
 TEST_F(Delivery, TheEInvoiceFolderMustBeAWritableFolder) {
     const QString good = workingFolder(u"verkkolaskut"_s);
     const QString plain = folder + u"tiedosto"_s;
     writeFileBytes(plain, "x");
     EXPECT_TRUE(dispatch::eInvoiceFolderUsable(good));
     EXPECT_TRUE(messages().isEmpty());
-    const QString message = u" ei löydy. Luo ko. kansio tai korjaa kansion nimi laskuttajatiedoissa "
-                            "kohdassa: Perustiedot/Laskuttajatiedot - Verkkolaskukansio."_s;
+    const QString message =
+        u" ei löydy. Luo ko. kansio tai korjaa kansion nimi laskuttajatiedoissa "
+        "kohdassa: Perustiedot/Laskuttajatiedot - Verkkolaskukansio."_s;
     for (const QString& bad : {folder + u"eiole"_s, plain}) {
         SCOPED_TRACE(bad.toStdString());
         prompts().clear();
@@ -89,7 +137,8 @@ TEST_F(Delivery, TheEInvoiceFolderMustBeAWritableFolder) {
     openForEveryone(folder);
     QString parent = QFileInfo(folder).absolutePath();
     for (int i = 0; i < 3; ++i, parent = QFileInfo(parent).absolutePath())
-        if (parent.startsWith(QDir::tempPath()) && parent != QDir::tempPath()) openForEveryone(parent);
+        if (parent.startsWith(QDir::tempPath()) && parent != QDir::tempPath())
+            openForEveryone(parent);
     chmod(QFile::encodeName(closed).constData(), 0555);
     EXPECT_TRUE(runUnprivileged([&] { return !dispatch::eInvoiceFolderUsable(closed); }));
     chmod(QFile::encodeName(closed).constData(), 0700);
@@ -99,7 +148,8 @@ class SendingWindow : public Delivery {
   protected:
     void SetUp() override {
         Delivery::SetUp();
-        writeReport(u"LASKVK1.RPT"_s, u"kxreport 1\n[report]\ntitle = L\n[detail]\ntext x=0 : L\n"_s);
+        writeReport(u"LASKVK1.RPT"_s,
+                    u"kxreport 1\n[report]\ntitle = L\n[detail]\ntext x=0 : L\n"_s);
         platform::db::Database db = openCompany();
         db.execute(u"DELETE FROM Koodit WHERE KoodiNimi = 'Laskutustapa'"_s);
         db.execute(u"INSERT INTO Koodit VALUES ('Laskutustapa', ?)"_s,
@@ -127,15 +177,16 @@ TEST_F(SendingWindow, TheWindowGetsBothRangesItsMethodAndTheCondition) {
         const char* word;
         int route;
         int mailTab;
-    } cases[] = {{"REPORT APIX", 0, 0}, {"REPORT POSTITUSPALVELU", 1, 0}, {"REPORT SÄHKÖPOSTI", 2, 1}};
+    } cases[] = {
+        {"REPORT APIX", 0, 0}, {"REPORT POSTITUSPALVELU", 1, 0}, {"REPORT SÄHKÖPOSTI", 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         QList<dispatch::OpenRequest> requests;
         dispatch::registerOpener(u"frmPostitus"_s, {[&](const dispatch::OpenRequest& r) {
-                                                       requests << r;
-                                                       return dispatch::OpenResult{};
-                                                   },
-                                                   {}});
+                                                        requests << r;
+                                                        return dispatch::OpenResult{};
+                                                    },
+                                                    {}});
         confirmWith("1234", "30.12.2020");
         const QString word = QString::fromUtf8(c.word);
         runText(u"Laskujen lähetys"_s, command(word));

@@ -154,13 +154,23 @@ TEST_F(BankFileBooking, Camt054OtherAccountNoBooksNothing) {
 }
 
 // The same file read twice used to be told apart only by invoice and day;
-// now the bank's own reference of each entry says it is booked already.
+// now the bank's own reference of each entry says it is booked already. The
+// file read again once asked for a voucher number before it said that its
+// payments were booked: it is said first, and nothing is asked.
 TEST_F(BankFileBooking, Camt054FileReadTwiceBooksOnce) {
     LukuTulos first = lueCamt054Tiedosto(fixture("camt_two_on_one_day.xml"), "/pankki/d.xml");
     ASSERT_TRUE(book(first.rivit).tallennettu);
     LukuTulos again = lueCamt054Tiedosto(fixture("camt_two_on_one_day.xml"), "/pankki/d.xml");
-    const ViitekirjausTulos second = book(again.rivit);
+    ledger.prompts.clear();
+    const ViitekirjausTulos second =
+        invoicing::bankfiles::KirjaaViitemaksut(ledger.db, again.rivit, QStringLiteral("1910"),
+                                                QLocale(QLocale::Finnish, QLocale::Finland));
     EXPECT_FALSE(second.tallennettu);
+    EXPECT_TRUE(second.joKirjattu);
+    ASSERT_EQ(ledger.prompts.shown().size(), 1u);
+    EXPECT_EQ(ledger.prompts.shown()[0].prompt,
+              QStringLiteral("Tiedoston maksut on jo kirjattu: 2 kpl, 60,00 e.\r\nNiitä ei "
+                             "kirjata uudelleen."));
     EXPECT_EQ(notes(again.rivit), (QStringList{"Maksu on jo kirjattu (arkistotunnus P1)",
                                                "Maksu on jo kirjattu (arkistotunnus P2)"}));
     EXPECT_EQ(openAmounts(), (QStringList{"1001|100", "1002|140", "1003|0", "1005|-40"}));

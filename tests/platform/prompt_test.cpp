@@ -1,8 +1,8 @@
 #include "platform/ui/prompt.h"
 
+#include "common/screenshot.h"
 #include "platform/ui/long_message.h"
 #include "platform/ui/title_width.h"
-#include "common/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -14,16 +14,21 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <functional>
+#include <vector>
+
 namespace ui = kx::platform::ui;
 
 TEST(ScriptedPrompts, RecordsMessagesAndAnswersFromTheScript) {
     ui::ScriptedPrompts script;
     ui::setApplicationTitle("Laskutus");
     script.answer(ui::answer::Retry);
-    EXPECT_EQ(ui::MsgBox("Levy täynnä", ui::style::AbortRetryIgnore + ui::style::Critical, "Virhetilanne"),
+    EXPECT_EQ(ui::MsgBox("Levy täynnä", ui::style::AbortRetryIgnore + ui::style::Critical,
+                         "Virhetilanne"),
               ui::answer::Retry);
     // Unscripted: the style's default button, so a forgotten answer never blocks.
-    EXPECT_EQ(ui::MsgBox("Jatketaanko?", ui::style::YesNo + ui::style::DefaultButton2), ui::answer::No);
+    EXPECT_EQ(ui::MsgBox("Jatketaanko?", ui::style::YesNo + ui::style::DefaultButton2),
+              ui::answer::No);
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[0].title, "Virhetilanne");
     EXPECT_EQ(script.shown()[1].title, "Laskutus");  // no title: the application's
@@ -44,7 +49,8 @@ TEST(ScriptedPrompts, InputBoxCancelIsNullopt) {
 TEST(QtPrompts, ALongListFitsTheScreenAndScrolls) {
     QStringList names;
     for (int i = 1; i <= 200; ++i) names << QStringLiteral("Tekijä %1").arg(i);
-    const QString text = QStringLiteral("Täydennä seuraavien palkansaajien tiedot.\n\n") + names.join(u'\n');
+    const QString text =
+        QStringLiteral("Täydennä seuraavien palkansaajien tiedot.\n\n") + names.join(u'\n');
     EXPECT_TRUE(ui::messageTooTall(text));
     EXPECT_FALSE(ui::messageTooTall(QStringLiteral("Lisättiin uusia palkansaajia 2 kpl.")));
     const struct {
@@ -69,11 +75,14 @@ TEST(QtPrompts, ALongListFitsTheScreenAndScrolls) {
             EXPECT_TRUE(shown->toPlainText().endsWith(QStringLiteral("Tekijä 200")));
             EXPECT_TRUE(shown->verticalScrollBar()->maximum() > 0);
             seen = true;
-            if (c.style == ui::style::Information) kx::test::keepPicture(*dialog, "long_message.png", dialog->size());
+            if (c.style == ui::style::Information)
+                kx::test::keepPicture(*dialog, "long_message.png", dialog->size());
             QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
             QTest::keyClick(focus, c.key);
         });
-        EXPECT_EQ(ui::QtPromptService().messageBox(text, c.style, QStringLiteral("Palkkojen tuonti")), c.answer);
+        EXPECT_EQ(
+            ui::QtPromptService().messageBox(text, c.style, QStringLiteral("Palkkojen tuonti")),
+            c.answer);
         EXPECT_TRUE(seen);
     }
 }
@@ -108,4 +117,42 @@ TEST(QtPrompts, AMessageAndAnInputBoxAreAsWideAsTheirTitles) {
     EXPECT_EQ(typed.value_or(QString()), QStringLiteral("12"));
     EXPECT_GE(messageWidth, wanted);
     EXPECT_GE(inputWidth, wanted);
+}
+
+// A window's second question in a row came up over the main window: when the
+// first box closed no window was active yet, so the second box had no owner
+// and the desktop raised the main window over the window that asked, which
+// looked closed to the user. Every box of a run belongs to the window that
+// asked.
+TEST(QtPrompts, QuestionsInARowBelongToTheWindowThatAsks) {
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Laskujen muodostus"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::vector<QWidget*> owners;
+    std::function<void()> answer = [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        owners.push_back(box->parentWidget());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                        Qt::Key_Return);
+    };
+    for (int i = 0; i < 3; ++i) {
+        QTimer::singleShot(0, answer);
+        ui::QtPromptService().messageBox(QStringLiteral("Jatketaanko?"),
+                                         ui::style::OkCancel | ui::style::Information,
+                                         QStringLiteral("Laskujen muodostus"));
+    }
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        owners.push_back(box->parentWidget());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                        Qt::Key_Escape);
+    });
+    ui::QtPromptService().inputBox(QStringLiteral("Tositenumero"),
+                                   QStringLiteral("Maksujen kirjaus"), QString());
+    ASSERT_EQ(owners.size(), 4u);
+    for (QWidget* owner : owners) EXPECT_EQ(owner, &window);
 }

@@ -56,8 +56,9 @@ class BatchInvoicingRoad : public RoadOutputs {
         QDir().mkpath(einvoiceFolder());
     }
 
-    // A customer or member as typed: the name and address, the e-invoice
-    // address and its operator when the invoices go as e-invoices, and a
+    // A customer or member as typed: the name and address, the invoicing
+    // method, e-invoice address and operator when the invoices go as
+    // e-invoices, and a
     // payment term of the buyer's own when one is typed, and the day the
     // contract or membership ended when it has.
     struct Buyer {
@@ -83,14 +84,32 @@ class BatchInvoicingRoad : public RoadOutputs {
                         {"Katuosoite", QString::fromUtf8(b.street)},
                         {"Postinro", QString::fromUtf8(b.post)},
                         {"Postitmp", QString::fromUtf8(b.town)}});
+            // An e-invoice buyer is one whose invoicing method says so; the
+            // address alone does not send the invoices as e-invoices.
             if (*b.einvoice)
-                typeAll(w, {{"OVT", QString::fromUtf8(b.einvoice)},
+                typeAll(w, {{"Laskutustapa", QStringLiteral("VERKKOLASKU")},
+                            {"OVT", QString::fromUtf8(b.einvoice)},
                             {"IBAN1", QString::fromUtf8(b.einvoice)},
                             {"BIC1", QString::fromUtf8(b.operatorId)}});
             if (*b.term) typeAll(w, {{"Maksuehto", QString::fromUtf8(b.term)}});
             if (*b.ended) typeAll(w, {{"Loppupvm", QString::fromUtf8(b.ended)}});
         }
         closeFront();
+    }
+
+    // The last customer or member typed marked for e-invoices in the
+    // register window, its e-invoice address left empty.
+    void markLastBuyerForEInvoices(const QString& item, const QString& number) {
+        reg::RegisterWindow* w = openRegister({QStringLiteral("Perustiedot"), item});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, QStringLiteral("viimeinen")));
+        ASSERT_EQ(text(w, QStringLiteral("Asiakasnum")), number);
+        typeAll(w, {{"Laskutustapa", QStringLiteral("VERKKOLASKU")}});
+        closeFront();
+        EXPECT_EQ(one(QStringLiteral("SELECT Laskutustapa, IBAN1 FROM Asiakk WHERE Asiakasnum = ") +
+                      number),
+                  QStringLiteral("VERKKOLASKU|-"))
+            << toldSoFar().toStdString();
     }
 
     // A fee type: a product with its price without VAT and its VAT rate;
@@ -228,6 +247,47 @@ class BatchInvoicingRoad : public RoadOutputs {
         closeWindow(batch);
     }
 
+    // The batch window again with the period already billed typed: the run
+    // says the period has invoices and No leaves the window as it was, the
+    // period still typed and nothing made; the next period typed over it
+    // then runs. The window once seemed to close at that question, and the
+    // user could not type another period and try again.
+    void runBatchAfterRefusingTheBilledPeriod(const QString& billed, const QString& next,
+                                              int invoices) {
+        choose({QStringLiteral("Laskutus"), QStringLiteral("Laskujen muodostus")});
+        auto* batch = front<invoicing::Laskujen_muodostus>();
+        ASSERT_NE(batch, nullptr) << toldSoFar().toStdString();
+        reach(batch);
+        click(batch->Frame1->box(5));
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(billed + u'\t');
+        const QString before = one(QStringLiteral("SELECT Count(*) FROM Laskut"));
+        const QString number = batch->Frame1->box(0)->text();
+        prompts().answer(platform::ui::answer::Ok);
+        prompts().answer(platform::ui::answer::No);
+        click(batch->Command1);
+        EXPECT_TRUE(wasTold(QStringLiteral("Tälle ajalle on jo tehty %1 laskua.").arg(invoices)))
+            << toldSoFar().toStdString();
+        EXPECT_TRUE(batch->isVisible());
+        EXPECT_EQ(front<invoicing::Laskujen_muodostus>(), batch);
+        EXPECT_EQ(batch->Frame1->box(5)->text(), billed);
+        EXPECT_EQ(batch->Frame1->box(0)->text(), number);
+        EXPECT_EQ(one(QStringLiteral("SELECT Count(*) FROM Laskut")), before);
+        click(batch->Frame1->box(5));
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(next + u'\t');
+        prompts().answer(platform::ui::answer::Ok);
+        click(batch->Command1);
+        EXPECT_TRUE(wasTold(
+            QStringLiteral("Laskujen muodostus valmis. Muodostettiin %1 laskua.").arg(invoices)))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT Laskunro FROM Laskut WHERE Viitteemme2 = '") + next + u'\'')
+                .size(),
+            invoices);
+        closeWindow(batch);
+    }
+
     // The invoice printed on the barcode form from the menu, previewed and
     // saved as PDF, read back against its stored account, amount, reference
     // and due date.
@@ -238,14 +298,19 @@ class BatchInvoicingRoad : public RoadOutputs {
                          number, sellerIban(), words, absent, picture);
     }
 
-    // The e-invoice batch of the invoice sent from the menu with its number
-    // as the criterion: one batch file, each message valid against the
-    // public schema, the invoice addressed to the buyer's e-invoice address.
+    // The e-invoice batch sent from the menu with the invoice numbers from
+    // the e-invoice buyer's to the paper buyer's as the criteria: one batch
+    // file, each message valid against the public schema, the invoice
+    // addressed to the buyer's e-invoice address. The paper buyer's invoice
+    // is not an e-invoice: it is neither written nor named as one lacking an
+    // address (a range once took every buyer's invoices).
     void sendEInvoice(const QString& number, const QString& buyerAddress, const QString& notSent) {
         ASSERT_NO_FATAL_FAILURE(criteriaTo(
             {QStringLiteral("Lähetys"), QStringLiteral("Verkkolaskujen lähetys (poistuva "
                                                        "ohjelma)")},
-            {{0, false, number}}, QStringLiteral("CmdToWindow")));
+            {{0, false, number}, {0, true, notSent}}, QStringLiteral("CmdToWindow")));
+        EXPECT_FALSE(wasTold(QStringLiteral("puuttuu verkkolaskuosoite")))
+            << toldSoFar().toStdString();
         const QStringList batches =
             QDir(einvoiceFolder()).entryList({QStringLiteral("*.xml")}, QDir::Files);
         ASSERT_EQ(batches.size(), 1) << toldSoFar().toStdString();

@@ -712,11 +712,19 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     QApplication::processEvents();
     ASSERT_GE(viite->vaSpread1->lastDataRow(), 1);
     ASSERT_TRUE(viite->Btn_Kirjaa->isEnabled()) << toldSoFar().toStdString();
-    prompts().type(u"2"_s);
+    // Told at once that the file's payments are booked: no voucher number
+    // is asked for a run that books nothing (it once was, and the run then
+    // said "Kirjattu 0,00 e."), and nothing is booked twice.
+    const std::size_t before = prompts().shown().size();
     reach(viite);
     click(viite->Btn_Kirjaa);
-    EXPECT_TRUE(wasTold(u"Kirjattu 0,00 e.  0 kpl.\r\nKirjaamatta 271,00 e.  1 kpl."_s))
-        << toldSoFar().toStdString();
+    ASSERT_EQ(prompts().shown().size(), before + 1) << toldSoFar().toStdString();
+    EXPECT_EQ(
+        prompts().last().prompt,
+        u"Tiedoston maksut on jo kirjattu: 1 kpl, 271,00 e.\r\nNiitä ei kirjata uudelleen."_s);
+    EXPECT_FALSE(viite->Btn_Kirjaa->isEnabled());
+    EXPECT_TRUE(viite->vaSpread1->text(11, 1).startsWith(u"Maksu on jo kirjattu"_s))
+        << viite->vaSpread1->text(11, 1).toStdString();
     kx::test::keepPicture(main(), "lasku_road_month_read_twice.png", QSize(1280, 900));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(viite->parentWidget()))
         sub->close();

@@ -163,6 +163,10 @@ TEST_F(SopimMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
                                             u"1002.00|1002.00|90.00|112.95|112.95"_s,
                                             u"1003.00|1001.00|-100.00|-125.50|-125.50"_s}))
         << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the billed period typed again by mistake, refused, and the next one run");
+    ASSERT_NO_FATAL_FAILURE(
+        runBatchAfterRefusingTheBilledPeriod(u"Helmikuu 2027"_s, u"Maaliskuu 2027"_s, 2));
     kx::test::expectRoadInvariants(prompts());
 }
 
@@ -192,9 +196,10 @@ TEST_F(SopimRoad, BillingRowsTakeTheirOwnQuantityPriceAndANewRow) {
               (QStringList{u"1001.00|290.00|73.95|363.95"_s, u"1002.00|100.00|25.50|125.50"_s}))
         << toldSoFar().toStdString();
 
-    // The e-invoice batch of both invoices: the customer without an
-    // e-invoice address is named and, answered so, left out (its invoice
-    // once went into the batch with an empty receiver).
+    // The e-invoice batch of both invoices, the second customer marked for
+    // e-invoices without an address: it is named and, answered so, left out
+    // (its invoice once went into the batch with an empty receiver).
+    ASSERT_NO_FATAL_FAILURE(markLastBuyerForEInvoices(u"Asiakkaat"_s, u"1002"_s));
     prompts().answer(kx::platform::ui::answer::No);
     ASSERT_NO_FATAL_FAILURE(
         criteriaTo({u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},

@@ -254,12 +254,70 @@ QDate kirjauspaiva(const QString& text) {
     return {};
 }
 
+// A row's reference without blanks.
+QString tiivisViite(const Viitemaksu& rivi) {
+    QString compact = rivi.solu(sarake::Viite).trimmed();
+    compact.remove(u' ');
+    return compact;
+}
+
+// Whether the row takes back money (a return, a reversal, a correction).
+bool otetaanTakaisin(const Viitemaksu& rivi) {
+    return rivi.maara.isNegative() || !numeroarvo(rivi.solu(sarake::Oikaisu)).isZero();
+}
+
+// The bank's own identity of the row's payment: the file's account, the
+// entry's archive id, the reference and the way the money goes ('+' paid,
+// '-' taken back); empty without an archive id or a reference.
+QString pankinTunnus(const Viitemaksu& rivi, QChar merkki) {
+    const QString arkisto = rivi.solu(sarake::ArkTunnus).trimmed();
+    const QString compact = tiivisViite(rivi);
+    if (arkisto.isEmpty() || compact.isEmpty()) return {};
+    return tilinAvain(rivi.solu(sarake::Pankkitili)) + u'|' + arkisto + u'|' + compact.toUpper() +
+           u'|' + merkki;
+}
+
+QString omaTunnus(const Viitemaksu& rivi) {
+    return pankinTunnus(rivi, otetaanTakaisin(rivi) ? u'-' : u'+');
+}
+
+const QString kJoKirjattu = QStringLiteral("Maksu on jo kirjattu (arkistotunnus ");
+
+// A file read again whose every payment the bank's identity shows booked
+// already: its rows get their notes and the user is told so at once, before
+// any question, for the run would book nothing. False when any row could
+// still be booked (or the payments keep no bank identities).
+bool kaikkiJoKirjattu(Database& db, const MaksuSkeema& s, std::vector<Viitemaksu>& rivit,
+                      const QLocale& locale) {
+    if (rivit.empty() || !platform::db::fieldDef(db, s.maksut, kPankkitunnus)) return false;
+    const QHash<QString, std::int64_t> tunnukset = lueTunnukset(db, s, 0);
+    Money summa;
+    for (const Viitemaksu& rivi : rivit) {
+        const QString tunnus = omaTunnus(rivi);
+        if (tunnus.isEmpty() || !tunnukset.contains(tunnus)) return false;
+        summa += rivi.maara;
+    }
+    for (Viitemaksu& rivi : rivit)
+        rivi.solu(sarake::Huomautukset) =
+            kJoKirjattu + rivi.solu(sarake::ArkTunnus).trimmed() + QStringLiteral(")");
+    ui::MsgBox(QStringLiteral("Tiedoston maksut on jo kirjattu: ") + QString::number(rivit.size()) +
+                   QStringLiteral(" kpl, ") + kaksiDesimaalia(summa, locale) +
+                   QStringLiteral(" e.\r\nNiitä ei kirjata uudelleen."),
+               ui::style::OkOnly | ui::style::Information, kOtsikko);
+    return true;
+}
+
 }  // namespace
 
 ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit,
                                     const QString& pankki, const QLocale& locale) {
     const MaksuSkeema& s = MaksuSkeema::suomi();
     ViitekirjausTulos tulos;
+
+    if (kaikkiJoKirjattu(db, s, rivit, locale)) {
+        tulos.joKirjattu = true;
+        return tulos;
+    }
 
     // A file of another account than the company's is booked only when the
     // user says so, before anything else is asked or written.
@@ -324,8 +382,7 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
         for (Viitemaksu& rivi : rivit) {
             QString& huomautus = rivi.solu(sarake::Huomautukset);
             const QString formatted0 = rivi.solu(sarake::Viite).trimmed();
-            QString compact = formatted0;
-            compact.remove(u' ');
+            const QString compact = tiivisViite(rivi);
             QString formatted = formatted0;
             if (!compact.startsWith(QStringLiteral("RF"))) MuotoileViite(formatted);
 
@@ -334,20 +391,12 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
                 tulos.kirjaamatta += rivi.maara;
                 ++tulos.kirjaamattaLkm;
             };
-            // The bank's own identity of the payment: the file's account, the
-            // entry's archive id and the reference.
             const QString arkisto = rivi.solu(sarake::ArkTunnus).trimmed();
-            auto avain = [&](QChar merkki) {
-                return tilinAvain(rivi.solu(sarake::Pankkitili)) + u'|' + arkisto + u'|' +
-                       compact.toUpper() + u'|' + merkki;
-            };
             const bool oikaisu = !numeroarvo(rivi.solu(sarake::Oikaisu)).isZero();
-            const bool takaisin = rivi.maara.isNegative() || oikaisu;
-            const QString omaAvain =
-                arkisto.isEmpty() || compact.isEmpty() ? QString() : avain(takaisin ? u'-' : u'+');
+            const bool takaisin = otetaanTakaisin(rivi);
+            const QString omaAvain = omaTunnus(rivi);
             if (!omaAvain.isEmpty() && tunnukset.contains(omaAvain)) {
-                eiKirjata(QStringLiteral("Maksu on jo kirjattu (arkistotunnus ") + arkisto +
-                          QStringLiteral(")"));
+                eiKirjata(kJoKirjattu + arkisto + QStringLiteral(")"));
                 continue;
             }
 
@@ -364,7 +413,7 @@ ViitekirjausTulos KirjaaViitemaksut(Database& db, std::vector<Viitemaksu>& rivit
                 // open credit note of the reference, else an invoice of the
                 // reference with something paid.
                 if (!arkisto.isEmpty()) {
-                    const auto it = tunnukset.constFind(avain(u'+'));
+                    const auto it = tunnukset.constFind(pankinTunnus(rivi, u'+'));
                     if (it != tunnukset.constEnd()) lasku = laskuNumerolla(db, s, laskut, *it);
                 }
                 if (!lasku) {

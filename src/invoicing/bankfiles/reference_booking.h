@@ -17,6 +17,7 @@ struct ViitekirjausTulos {
     bool ajettu = false;       // a voucher number was given and the rows were walked
     bool tallennettu = false;  // the user saved the run
     bool virhe = false;        // a database error rolled the run back
+    bool joKirjattu = false;   // every payment was booked before: told, nothing asked
     std::int64_t tosite = 0;
     Money kirjattu;
     int kirjattuLkm = 0;
@@ -24,6 +25,8 @@ struct ViitekirjausTulos {
     int kirjaamattaLkm = 0;
 };
 
+// A file whose every payment its bank identity shows booked already is
+// told so first, each row noted, and nothing is asked or written.
 // When a row's account (column 2) is none of the company's accounts
 // (Viitetapahtumat, MAKSUTILIT, the company row's accounts), asks first
 // whether to book such a file at all; No changes nothing. Then asks for the

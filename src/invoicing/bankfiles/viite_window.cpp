@@ -18,8 +18,8 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/prompt.h"
-#include "runtime/dialog.h"
 #include "register/actions/definition_actions.h"
+#include "runtime/dialog.h"
 #include "runtime/remote_drives.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu_builder.h"
@@ -453,7 +453,7 @@ void FrmViite::Btn_Kirjaa_Click() {
     if (!core::AvaaTietokanta(database)) return;
     const ViitekirjausTulos tulos =
         KirjaaViitemaksut(database, rivit_, Text1[1]->text().trimmed(), core::userLocale());
-    if (!tulos.ajettu) return;
+    if (!tulos.ajettu && !tulos.joKirjattu) return;
     kirjoitaGridiin();
     qsizetype longest = 0;
     for (const Viitemaksu& rivi : rivit_)
@@ -464,6 +464,8 @@ void FrmViite::Btn_Kirjaa_Click() {
         Btn_Kirjaa->setEnabled(false);
         Btn_TulostaNaytto->setEnabled(true);
     }
+    // A file booked before has nothing left to book.
+    if (tulos.joKirjattu) Btn_Kirjaa->setEnabled(false);
 }
 
 void FrmViite::Btn_TulostaNaytto_Click() {

@@ -24,7 +24,7 @@ namespace kx::platform::ui {
 namespace {
 
 QRect availableArea() {
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = promptOwner();
     QScreen* screen = active && active->screen() ? active->screen() : QApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 720);
 }
@@ -55,7 +55,7 @@ bool messageTooTall(const QString& prompt) {
 }
 
 int showLongMessage(const QString& prompt, int messageStyle, const QString& title) {
-    QDialog dialog(QApplication::activeWindow());
+    QDialog dialog(promptOwner());
     dialog.setObjectName(QStringLiteral("longMessage"));
     dialog.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     auto* layout = new QVBoxLayout(&dialog);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kx::platform::ui {
@@ -21,14 +22,19 @@ QString g_title = QStringLiteral("KX4700");
 std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsFor(int buttons) {
     using B = QMessageBox;
     switch (buttons) {
-        case style::OkCancel: return {{B::Ok, answer::Ok}, {B::Cancel, answer::Cancel}};
+        case style::OkCancel:
+            return {{B::Ok, answer::Ok}, {B::Cancel, answer::Cancel}};
         case style::AbortRetryIgnore:
-            return {{B::Abort, answer::Abort}, {B::Retry, answer::Retry}, {B::Ignore, answer::Ignore}};
+            return {
+                {B::Abort, answer::Abort}, {B::Retry, answer::Retry}, {B::Ignore, answer::Ignore}};
         case style::YesNoCancel:
             return {{B::Yes, answer::Yes}, {B::No, answer::No}, {B::Cancel, answer::Cancel}};
-        case style::YesNo: return {{B::Yes, answer::Yes}, {B::No, answer::No}};
-        case style::RetryCancel: return {{B::Retry, answer::Retry}, {B::Cancel, answer::Cancel}};
-        default: return {{B::Ok, answer::Ok}};
+        case style::YesNo:
+            return {{B::Yes, answer::Yes}, {B::No, answer::No}};
+        case style::RetryCancel:
+            return {{B::Retry, answer::Retry}, {B::Cancel, answer::Cancel}};
+        default:
+            return {{B::Ok, answer::Ok}};
     }
 }
 
@@ -46,25 +52,48 @@ void setPrompts(PromptService* service) { g_current = service; }
 void setApplicationTitle(const QString& title) { g_title = title; }
 QString applicationTitle() { return g_title; }
 
+QWidget* promptOwner() {
+    // When a box closes, the window under it is active again only once the
+    // desktop says so: a second question asked at once would have no owner,
+    // and the desktop would raise the main window over the window asking.
+    static QPointer<QWidget> previous;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) {
+        previous = active;
+        return active;
+    }
+    return previous && previous->isVisible() ? previous.data() : nullptr;
+}
+
 int MsgBox(const QString& prompt, int messageStyle, const QString& title) {
     return prompts().messageBox(prompt, messageStyle, title);
 }
 
-std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+std::optional<QString> InputBox(const QString& prompt, const QString& title,
+                                const QString& defaultText) {
     return prompts().inputBox(prompt, title, defaultText);
 }
 
 int QtPromptService::messageBox(const QString& prompt, int messageStyle, const QString& title) {
     if (messageTooTall(prompt)) return showLongMessage(prompt, messageStyle, title);
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(promptOwner());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(prompt);
     switch (iconOf(messageStyle)) {
-        case style::Critical: box.setIcon(QMessageBox::Critical); break;
-        case style::Question: box.setIcon(QMessageBox::Question); break;
-        case style::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case style::Information: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case style::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case style::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case style::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case style::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     auto buttons = buttonsFor(buttonsOf(messageStyle));
     for (auto& [button, value] : buttons) box.addButton(button);
@@ -85,7 +114,7 @@ int QtPromptService::messageBox(const QString& prompt, int messageStyle, const Q
 
 std::optional<QString> QtPromptService::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText) {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(promptOwner());
     dialog.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);

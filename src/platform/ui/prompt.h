@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace kx::platform::ui {
 
 // Message-box styles as the program passes them: buttons, plus an icon,
@@ -35,14 +37,14 @@ inline constexpr int Yes = 6;
 inline constexpr int No = 7;
 }  // namespace answer
 
-int buttonsOf(int messageStyle);   // style & 7
-int iconOf(int messageStyle);      // style & 112
+int buttonsOf(int messageStyle);        // style & 7
+int iconOf(int messageStyle);           // style & 112
 int defaultButtonOf(int messageStyle);  // 1, 2 or 3
 
 // Every question the program asks goes through this service, so procedures
 // run the same with a person at the screen and under a test script.
 class PromptService {
-public:
+  public:
     virtual ~PromptService() = default;
     // Returns one of the answers. An empty title shows the application title.
     virtual int messageBox(const QString& prompt, int messageStyle, const QString& title) = 0;
@@ -63,9 +65,13 @@ int MsgBox(const QString& prompt, int messageStyle = style::OkOnly, const QStrin
 std::optional<QString> InputBox(const QString& prompt, const QString& title = {},
                                 const QString& defaultText = {});
 
+// The window a box or dialog of ours belongs to: the active window, or,
+// while none is active, the window the previous one belonged to.
+QWidget* promptOwner();
+
 // Modal Qt message boxes with the buttons, icon and default button of the style.
 class QtPromptService : public PromptService {
-public:
+  public:
     int messageBox(const QString& prompt, int messageStyle, const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
@@ -75,14 +81,14 @@ public:
 // is empty a message box gets the style's default button and an input box
 // its default text, so an unscripted question never blocks.
 class ScriptedPrompts : public PromptService {
-public:
+  public:
     struct Shown {
         QString prompt;
         int style;
         QString title;  // as shown: the application title when none was given
     };
 
-    ScriptedPrompts();   // installs itself as the process-wide service
+    ScriptedPrompts();            // installs itself as the process-wide service
     ~ScriptedPrompts() override;  // restores the previous service
 
     void answer(int button) { answers_.push_back(button); }
@@ -101,7 +107,7 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
 
-private:
+  private:
     std::deque<int> answers_;
     std::deque<std::optional<QString>> inputs_;
     std::vector<Shown> shown_;
