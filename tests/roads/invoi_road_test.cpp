@@ -2,8 +2,8 @@
 // empty working folder, reads the manual, types the company, a customer and
 // an invoice, previews the invoice and saves it as PDF.
 
-#include "core/date_entry.h"
 #include "common/grid_typing.h"
+#include "core/date_entry.h"
 #include "core/locale_settings.h"
 #include "invariants.h"
 #include "invoicing/payments/payments_window.h"
@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <tuple>
 
@@ -129,6 +130,22 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
     ASSERT_NE(viewer, nullptr) << toldSoFar().toStdString();
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_GT(viewer->pageCount(), 0);
+    EXPECT_EQ(viewer->windowTitle(), u"INVOI.pdf"_s);
+    viewer->close();
+    ASSERT_TRUE(kx::test::activate(main()));
+    // F1 in the main window opened nothing, though the guide says F1 opens
+    // it in any window: it opens the same guide, as F1 does in a data window.
+    QApplication::processEvents();
+    viewer = kx::runtime::PDFViewerXForm::sharedInstance();
+    ASSERT_TRUE(viewer == nullptr || !viewer->isVisible());
+    // With no data window open nothing in the window has the focus: the key
+    // goes to the window itself.
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : &main(), Qt::Key_F1);
+    QApplication::processEvents();
+    viewer = kx::runtime::PDFViewerXForm::sharedInstance();
+    ASSERT_NE(viewer, nullptr) << toldSoFar().toStdString();
+    EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->windowTitle(), u"INVOI.pdf"_s);
     viewer->close();
     ASSERT_TRUE(kx::test::activate(main()));
@@ -624,6 +641,9 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"bank_account_1"_s, u"GB29NWBK60161331926819"_s));
     click(toolButton(company, u"tallenna"_s));
     closeFront();
+    // The company menu still named the company "1. Company 001" after it was
+    // renamed: it names it by the name just saved.
+    EXPECT_EQ(companyItems(), QStringList{u"1. Albion Tools Ltd"_s});
     ASSERT_NO_FATAL_FAILURE(typeCustomer());
 
     // The first invoice of the new company comes dated today: only the
@@ -658,7 +678,12 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
          {u"CREDIT NOTE 1001"_s, u"Bristol Works Ltd"_s, u"Consulting, credit"_s, u"-150,60"_s})
         EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"
                                             << printed.toStdString();
-    for (const QString& word : {u"INVOICE"_s, u"Outstanding"_s, u"Due date"_s})
+    // The new company's currency was empty, and every invoice printed
+    // "Currency" with nothing after it: a new company's money is the euro.
+    EXPECT_TRUE(printed.contains(QRegularExpression(u"Currency +EUR"_s))) << printed.toStdString();
+    // A credit note asks no payment: no due date and no terms of payment.
+    for (const QString& word :
+         {u"INVOICE"_s, u"Outstanding"_s, u"Due date"_s, u"Terms of payment"_s})
         EXPECT_FALSE(printed.contains(word)) << word.toStdString() << " in:\n"
                                              << printed.toStdString();
     preview->close();
