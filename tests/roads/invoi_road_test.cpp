@@ -83,14 +83,30 @@ class InvoiRoad : public kx::test::RoadOutputs {
             if (QWidget* b = a ? bar->widgetForAction(a) : nullptr) return b;
         return nullptr;
     }
-    // Customer 1, Bristol Works Ltd, typed and saved in Basic data › Customers.
-    void typeCustomer() {
+    // A customer typed field by field and saved in Basic data › Customers.
+    void typeCustomer(const std::vector<std::pair<QString, QString>>& fields) {
         kx::reg::RegisterWindow* customers = openRegister({u"Basic data"_s, u"Customers"_s});
         ASSERT_NE(customers, nullptr);
-        ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"customer_id"_s, u"1"_s));
-        ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"name"_s, u"Bristol Works Ltd"_s));
+        for (const auto& [column, typed] : fields)
+            ASSERT_NO_FATAL_FAILURE(typeInto(customers, column, typed));
         click(toolButton(customers, u"tallenna"_s));
         closeFront();
+    }
+    // Customer 1, Bristol Works Ltd.
+    void typeCustomer() {
+        typeCustomer({{u"customer_id"_s, u"1"_s}, {u"name"_s, u"Bristol Works Ltd"_s}});
+    }
+    // The toolbar's Preview with the first form of its list, the question of
+    // saving the invoice first answered Yes.
+    kx::platform::report::PreviewWindow* previewFirstForm(kx::reg::RegisterWindow* invoices) {
+        onWindow(u"MnuPopUp"_s, [](QWidget* w) {
+            auto* menu = static_cast<QMenu*>(w);
+            menu->actions().at(0)->trigger();
+            menu->close();
+        });
+        prompts().answer(answer::Yes);
+        click(toolButton(invoices, u"esikatsele"_s));
+        return shownPreview();
     }
     // "Add new" and the popup's first item, "Create new invoice".
     void startNewInvoice(kx::reg::RegisterWindow* w) {
@@ -659,14 +675,7 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
         kx::test::typeInGridColumn(invoices->grid1(), u"unit_price"_s, 1, u"150.60\t"_s));
     ASSERT_NO_FATAL_FAILURE(
         kx::test::typeInGridColumn(invoices->grid1(), u"amount"_s, 1, u"-1\t"_s));
-    onWindow(u"MnuPopUp"_s, [](QWidget* w) {
-        auto* menu = static_cast<QMenu*>(w);
-        menu->actions().at(0)->trigger();
-        menu->close();
-    });
-    prompts().answer(answer::Yes);
-    click(toolButton(invoices, u"esikatsele"_s));
-    kx::platform::report::PreviewWindow* preview = shownPreview();
+    kx::platform::report::PreviewWindow* preview = previewFirstForm(invoices);
     ASSERT_NE(preview, nullptr) << toldSoFar().toStdString();
     ASSERT_EQ(one(u"SELECT invoice_id, total_incl_vat FROM invoices"_s), u"1001.00|-150.60"_s)
         << toldSoFar().toStdString();
@@ -686,6 +695,44 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
          {u"INVOICE"_s, u"Outstanding"_s, u"Due date"_s, u"Terms of payment"_s})
         EXPECT_FALSE(printed.contains(word)) << word.toStdString() << " in:\n"
                                              << printed.toStdString();
+    preview->close();
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// Design hours sold at 0 % to a VAT-registered German buyer printed the goods
+// text "Intra-Community supply, reverse charge (... art. 138 and 196)": a row
+// typed in hours is a service, whose reverse charge is articles 44 and 196.
+TEST_F(InvoiMonth, DesignHoursSoldToAnEuBuyerPrintTheReverseChargeOfAService) {
+    ASSERT_TRUE(start(u"Invoicing_eu"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeCustomer({{u"customer_id"_s, u"2"_s},
+                                          {u"name"_s, u"Berliner Gestaltung GmbH"_s},
+                                          {u"vat_code"_s, u"DE812345673"_s}}));
+
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"2"_s));
+    for (const auto& [column, typed] : {std::pair{u"product_name"_s, u"Design work"_s},
+                                        {u"unit"_s, u"h"_s},
+                                        {u"unit_price"_s, u"80"_s},
+                                        {u"amount"_s, u"10"_s},
+                                        {u"vat_percent"_s, u"0"_s}})
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(invoices->grid1(), column, 1, typed + u"\t"_s));
+    kx::platform::report::PreviewWindow* preview = previewFirstForm(invoices);
+    ASSERT_NE(preview, nullptr) << toldSoFar().toStdString();
+    ASSERT_EQ(one(u"SELECT invoice_id, total_incl_vat, vat FROM invoices"_s),
+              u"1001.00|800.00|0.00"_s)
+        << toldSoFar().toStdString();
+    const QString pdf = folder() + u"eu1001.pdf"_s;
+    ASSERT_NO_FATAL_FAILURE(savePreviewTo(preview, pdf));
+    QString printed = pdfText(pdf);
+    printed.replace(QRegularExpression(u"\\s+"_s), u" "_s);
+    EXPECT_TRUE(printed.contains(
+        u"VAT 0 %: Reverse charge, the customer accounts for the VAT (VAT Directive 2006/112/EC "
+        "art. 44 and 196)."_s))
+        << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"art. 138"_s)) << printed.toStdString();
     preview->close();
     closeFront();
     kx::test::expectRoadInvariants(prompts());
