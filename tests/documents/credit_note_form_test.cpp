@@ -3,6 +3,7 @@
 // the PDF's text says and what the page paints whole.
 
 #include "documents/document_support.h"
+#include "platform/db/recordset.h"
 #include "platform/report_page_recorder.h"
 
 #include <gtest/gtest.h>

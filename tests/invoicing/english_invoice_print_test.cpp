@@ -8,6 +8,7 @@
 #include "platform/report_test_support.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace kx::test {
 namespace {
