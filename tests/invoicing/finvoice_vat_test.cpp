@@ -78,11 +78,12 @@ TEST_F(FinvoiceVat, AZeroRateSaleGivesItsReasonOrStopsTheBatch) {
           "Käännetty verovelvollisuus, ostaja suorittaa veron (AVL 2 a §)",
           "Intra-Community supply of goods (2006/112/EC 138)"}},
         // Services sold to such a buyer are the buyer's reverse charge, not
-        // the exempt supply of goods, which the message said of them.
+        // the exempt supply of goods, which the message said of them; the
+        // code stays that of an intra-Community supply.
         {"services to a buyer with a German VAT number",
          "'DE812345673'",
          "'EU-PALVELU'",
-         "AE",
+         "K",
          {"Palvelun myynti toiseen EU-maahan (AVL 65 §)",
           "Käännetty verovelvollisuus, ostaja suorittaa veron",
           "Reverse charge (2006/112/EC 44, 196)"}},

@@ -46,11 +46,11 @@ ZeroVatReason zeroVatReason(const QString& buyerVatNumber, const QString& invoic
 
 QString zeroVatCode(ZeroVatReason reason) {
     switch (reason) {
+        // The e-invoice's code K is the intra-Community supply of goods and
+        // of services alike; only the texts tell them apart.
         case ZeroVatReason::IntraCommunitySupply:
-            return u"K"_s;
-        // A service sold to another member state is not exempt: it is taxed
-        // where the buyer is, and the buyer pays the tax.
         case ZeroVatReason::IntraCommunityServices:
+            return u"K"_s;
         case ZeroVatReason::ReverseCharge:
             return u"AE"_s;
         case ZeroVatReason::ExemptSale:
