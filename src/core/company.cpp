@@ -52,7 +52,8 @@ std::optional<QString> firstRowValue(const QString& table, const QString& column
     if (TietokantaTyyppi == 2) return QString();
     if (!AvaaTietokanta(handle) && !handle.isOpen()) throw std::runtime_error("no database");
     db::Recordset rs = TietokantaTyyppi == 1
-                           ? handle.openRecordset(QStringLiteral("SELECT * FROM ") + table, db::RecordsetType::Dynaset)
+                           ? handle.openRecordset(QStringLiteral("SELECT * FROM ") + table,
+                                                  db::RecordsetType::Dynaset)
                            : handle.openRecordset(table, db::RecordsetType::Dynaset);
     if (rs.eof()) return std::nullopt;
     return KentanArvo(rs.value(column), kText).toText();
@@ -80,16 +81,25 @@ QString HaeYhtionNimi(const std::optional<QString>& kindArg) {
     try {
         if (kind == u"KIRJA" || kind == u"BOOKK") {
             const bool finnish = kind == u"KIRJA";
-            const QString table = finnish ? QStringLiteral("Määrittelyt") : QStringLiteral("Company");
+            const QString table =
+                finnish ? QStringLiteral("Määrittelyt") : QStringLiteral("Company");
             db::Database handle;
             AvaaTietokanta(handle);
             db::Recordset rs = handle.openRecordset(table, db::RecordsetType::Dynaset);
-            const bool periodFile = TiedostonimiPolusta(TietokantaPolku).toUpper().startsWith(
-                finnish ? QStringLiteral("KP") : QStringLiteral("BK"));
-            TilikausiTeksti =
-                periodFile ? KentanArvo(rs.value(finnish ? QStringLiteral("Kausi (Vuosi)") : QStringLiteral("PeriodTitle")), kText).toText()
-                           : QString();
-            return KentanArvo(rs.value(finnish ? QStringLiteral("Yhtiön nimi") : QStringLiteral("CompanyName")), kText).toText();
+            const bool periodFile =
+                TiedostonimiPolusta(TietokantaPolku)
+                    .toUpper()
+                    .startsWith(finnish ? QStringLiteral("KP") : QStringLiteral("BK"));
+            TilikausiTeksti = periodFile
+                                  ? KentanArvo(rs.value(finnish ? QStringLiteral("Kausi (Vuosi)")
+                                                                : QStringLiteral("PeriodTitle")),
+                                               kText)
+                                        .toText()
+                                  : QString();
+            return KentanArvo(rs.value(finnish ? QStringLiteral("Yhtiön nimi")
+                                               : QStringLiteral("CompanyName")),
+                              kText)
+                .toText();
         }
         const bool english = kind == u"INVOI";
         auto v = firstRowValue(english ? QStringLiteral("company") : QStringLiteral("Yhtio"),
@@ -108,9 +118,12 @@ QString HaeYtunnus() {
     if (kind == u"PALKA") column = QStringLiteral("LYTunnus");
     // The purchase ledger keeps its business ID in the company row as the
     // invoicing kinds do.
-    else if (isAnyOf(kind, {"LASKU", "VESIL", "JASEN", "SOPIM", "KAUKO", "OSTOT"})) column = QStringLiteral("YTunnus");
-    else if (kind == u"KIRJA") table = QStringLiteral("Määrittelyt"), column = QStringLiteral("YTunnus");
-    else return QString();
+    else if (isAnyOf(kind, {"LASKU", "VESIL", "JASEN", "SOPIM", "KAUKO", "OSTOT"}))
+        column = QStringLiteral("YTunnus");
+    else if (kind == u"KIRJA")
+        table = QStringLiteral("Määrittelyt"), column = QStringLiteral("YTunnus");
+    else
+        return QString();
     try {
         db::Database handle;
         AvaaTietokanta(handle);
@@ -124,14 +137,17 @@ QString HaeYtunnus() {
 void HaeYhtionSahkopostit(QString& first, QString& second) {
     const QString kind = currentKind();
     QString table;
-    if (kind == u"KIRJA") table = QStringLiteral("Määrittelyt");
-    else if (kind == u"INVOI") table = QStringLiteral("company");
+    if (kind == u"KIRJA")
+        table = QStringLiteral("Määrittelyt");
+    else if (kind == u"INVOI")
+        table = QStringLiteral("company");
     else if (kind == u"BOOKK") {
         // The English bookkeeping company row keeps no e-mail addresses.
         first.clear();
         second.clear();
         return;
-    } else table = QStringLiteral("Yhtio");
+    } else
+        table = QStringLiteral("Yhtio");
     db::Database handle;
     db::Recordset rs = openReported(handle, table);
     try {
@@ -144,10 +160,12 @@ void HaeYhtionSahkopostit(QString& first, QString& second) {
 QString HaeAlvLaskenta() {
     const QString kind = currentKind();
     QString table, column;
-    if (kind == u"INVOI") table = QStringLiteral("company"), column = QStringLiteral("vat_calculation");
+    if (kind == u"INVOI")
+        table = QStringLiteral("company"), column = QStringLiteral("vat_calculation");
     else if (isAnyOf(kind, {"LASKU", "VESIL", "JASEN", "SOPIM", "OSTOT", "KAUKO"}))
         table = QStringLiteral("Yhtio"), column = QStringLiteral("ALV_Laskenta");
-    else return QString();
+    else
+        return QString();
     db::Database handle;
     db::Recordset rs = openReported(handle, table);
     try {
@@ -202,7 +220,8 @@ YhtionLaskuehdot HaeYhtionLaskuehdot() {
     // theirs from the invoice on screen. A company made before it had the
     // column has none.
     const bool english = currentKind() == u"INVOI";
-    if (!english && !isAnyOf(currentKind(), {"LASKU", "VESIL", "JASEN", "SOPIM", "KAUKO", "VUOKR"})) return out;
+    if (!english && !isAnyOf(currentKind(), {"LASKU", "VESIL", "JASEN", "SOPIM", "KAUKO", "VUOKR"}))
+        return out;
     try {
         db::Database handle;
         AvaaTietokanta(handle, std::nullopt, true);
@@ -242,7 +261,8 @@ QString HaeRFviite() {
 QString HaeValuuttakoodi() {
     if (currentKind() != u"INVOI") return QString();
     try {
-        return firstRowValue(QStringLiteral("company"), QStringLiteral("currency_code")).value_or(QString());
+        return firstRowValue(QStringLiteral("company"), QStringLiteral("currency_code"))
+            .value_or(QString());
     } catch (...) {
         return QString();
     }
@@ -265,8 +285,9 @@ double HaeValuuttakurssi(const QString& currencyCode) {
 
 void HaeKoodit(const QString& listName, QStringList& list, const std::optional<QString>& offer) {
     const bool english = KieliKoodi == u"UK";
-    const QString sql = english ? QStringLiteral("SELECT code_text, code_name FROM codes WHERE code_name = ")
-                                : QStringLiteral("SELECT KoodiTeksti, KoodiNimi FROM Koodit WHERE KoodiNimi = ");
+    const QString sql =
+        english ? QStringLiteral("SELECT code_text, code_name FROM codes WHERE code_name = ")
+                : QStringLiteral("SELECT KoodiTeksti, KoodiNimi FROM Koodit WHERE KoodiNimi = ");
     db::Database handle;
     db::Recordset rs = openReported(handle, OdbcSql(sql + quoted(listName)));
     try {
@@ -289,8 +310,7 @@ void PaivitaTilarivi(QWidget* window) {
     if (kind != u"BOOKK" && kind != u"KIRJA") return;
     if (!window) return;
     const QString text = NykyinenYhtio + u' ' + TilikausiTeksti + QStringLiteral(" [") +
-                         (TietokantaTyyppi == 0 ? TietokantaPolku : OdbcDsn) +
-                         QStringLiteral("] ");
+                         (TietokantaTyyppi == 0 ? TietokantaPolku : OdbcDsn) + QStringLiteral("] ");
     // The main window shows the company over its empty area too; told
     // through its link, it repaints that as well.
     if (auto* link = dynamic_cast<MainWindowLink*>(window)) {
@@ -308,6 +328,7 @@ void showCompanyName() {
     NykyinenYhtio = name;
     MainWindowLink* main = mainWindowLink();
     if (!main) return;
+    main->showCompanyNameInMenu(name);
     const QString kind = currentKind();
     if (kind == u"BOOKK" || kind == u"KIRJA") {
         if (auto* window = dynamic_cast<QWidget*>(main)) PaivitaTilarivi(window);
@@ -326,15 +347,16 @@ QString GetCompanyLanguage() {
     try {
         db::Database handle;
         AvaaTietokanta(handle);
-        db::Recordset rs = handle.openRecordset(QStringLiteral("SELECT default_language FROM company"),
-                                                db::RecordsetType::Snapshot);
+        db::Recordset rs = handle.openRecordset(
+            QStringLiteral("SELECT default_language FROM company"), db::RecordsetType::Snapshot);
         const QString stored = rs.eof() ? QString() : KentanArvo(rs.value(0), kText).toText();
         rs.close();
         if (stored.isEmpty()) {
             YhtionKieli = KayttoKieli;
-            handle.execute(QStringLiteral("UPDATE company SET default_language = ? "
-                                          "WHERE default_language IS NULL OR default_language = ''"),
-                           {Value(KayttoKieli)});
+            handle.execute(
+                QStringLiteral("UPDATE company SET default_language = ? "
+                               "WHERE default_language IS NULL OR default_language = ''"),
+                {Value(KayttoKieli)});
         } else {
             YhtionKieli = stored;
         }

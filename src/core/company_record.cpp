@@ -48,8 +48,12 @@ bool writeNewCompanyRecord(db::Database& database, const QString& kind, const QS
         // first window that asks for it has nothing to write. The invoices
         // get their references from their numbers (an empty method would be
         // none), and the first invoice the 14 days' term the later ones
-        // take from the invoice on screen.
+        // take from the invoice on screen. Its money is the euro, as in the
+        // demo company: an invoice without a currency of its own prints the
+        // company's.
         defaults = {{u"Name"_s, Value(name)},
+                    {u"currency_code"_s, Value(u"EUR"_s)},
+                    {u"currency_symbol"_s, Value(u"€"_s)},
                     {u"vat_calculation"_s, Value(u"1"_s)},
                     {u"delivery_addresses"_s, Value(u"0"_s)},
                     {u"bank_ref_calc"_s, Value(u"1 Finnish"_s)},
@@ -104,17 +108,19 @@ void writeBookkeepingCompanyRecord(db::Database& database, bool english, const Q
         database.execute(u"DELETE FROM [Company]"_s);
         // The report period and the accounting year alike: the voucher
         // window takes its date bounds from the latter.
-        database.execute(u"INSERT INTO [Company] ([CompanyName], [PeriodTitle], [Period], "
-                         "[PeriodDate1], [PeriodDate2], [AccPeriod1], [AccPeriod2], [Version]) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                         {name, period, period, first, last, first, last, stored});
+        database.execute(
+            u"INSERT INTO [Company] ([CompanyName], [PeriodTitle], [Period], "
+            "[PeriodDate1], [PeriodDate2], [AccPeriod1], [AccPeriod2], [Version]) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {name, period, period, first, last, first, last, stored});
         return;
     }
     database.execute(u"DELETE FROM [Määrittelyt]"_s);
-    database.execute(u"INSERT INTO [Määrittelyt] ([Yhtiön nimi], [Kausi otsikoissa], "
-                     "[Kausi (Vuosi)], [Tilivuoden alkupv], [Tilivuoden päättpv], [Versio]) "
-                     "VALUES (?, ?, ?, ?, ?, ?)"_s,
-                     {name, period, period, first, last, stored});
+    database.execute(
+        u"INSERT INTO [Määrittelyt] ([Yhtiön nimi], [Kausi otsikoissa], "
+        "[Kausi (Vuosi)], [Tilivuoden alkupv], [Tilivuoden päättpv], [Versio]) "
+        "VALUES (?, ?, ?, ?, ?, ?)"_s,
+        {name, period, period, first, last, stored});
 }
 
 std::optional<QString> missingBatchValue(db::Database& database) {

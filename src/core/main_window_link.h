@@ -33,6 +33,9 @@ class MainWindowLink {
     virtual QList<MenuItem> menuItems() const = 0;
     // position: the item's place in menuItems().
     virtual void setMenuItemEnabled(int position, bool enabled) = 0;
+    // The current company's item of the company menu takes the name its
+    // record now holds (a window without a company menu ignores it).
+    virtual void showCompanyNameInMenu(const QString& name) { (void)name; }
 };
 
 // The registered main window, or nullptr.

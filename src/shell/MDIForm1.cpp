@@ -3,15 +3,16 @@
 #include "core/company.h"
 #include "core/context.h"
 #include "core/files.h"
-#include "core/window_fit.h"
 #include "core/placement.h"
 #include "core/translation.h"
 #include "core/version.h"
+#include "core/window_fit.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 #include "runtime/controls.h"
 #include "runtime/pdf_viewer_x_form.h"
 #include "shell/command_dispatch.h"
+#include "shell/menu_builder.h"
 #include "shell/row_menu.h"
 #include "shell/shell_context.h"
 #include "shell/shutdown.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -91,7 +93,10 @@ class ChildWindowFitter : public QObject {
                 // their widths.
                 QPointer<QMdiSubWindow> guarded(sub);
                 QMetaObject::invokeMethod(
-                    this, [guarded] { if (guarded) core::fitIntoWorkArea(guarded); },
+                    this,
+                    [guarded] {
+                        if (guarded) core::fitIntoWorkArea(guarded);
+                    },
                     Qt::QueuedConnection);
             }
         }
@@ -316,6 +321,35 @@ void MDIForm1::setStatusText(const QString& text) {
     mdiArea->viewport()->update();
 }
 
+void MDIForm1::showCompanyNameInMenu(const QString& name) {
+    const QString shown = name.trimmed();
+    if (!companyMenu || shown.isEmpty()) return;
+    const QString current = QFileInfo(core::TietokantaPolku).absoluteFilePath();
+    for (int i = 0; i < ListYhtiot->count(); ++i) {
+        const QString file =
+            QFileInfo(core::TyoPolku(ListYhtiot->item(i)->text())).absoluteFilePath();
+        if (file.compare(current, Qt::CaseInsensitive) != 0) continue;
+        // The item keeps its number, which says which line of the list it is.
+        const QString caption = QString::number(i + 1) + u". "_s + shown;
+        for (QAction* action : companyMenu->actions()) {
+            if (!action->property("companyItem").toBool() ||
+                action->property(runtime::IndexProperty).toInt() != i)
+                continue;
+            action->setText(shownCaption(caption));
+            runtime::setTag(action, caption);
+        }
+    }
+}
+
+void MDIForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        HelpMnu_Click(0);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 QList<QAction*> MDIForm1::menuActions() const {
     QList<QAction*> actions;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
@@ -419,10 +453,11 @@ void MDIForm1::HelpMnu_Click(int index) {
     try {
         runtime::PDFViewerXForm::showPdf(manual, title)->activateWindow();
     } catch (const platform::Error& e) {
-        platform::ui::MsgBox((core::englishEdition() ? core::TranslText(u"Cannot open the manual "_s)
-                                                     : u"Ohjetta ei voi avata: "_s) +
-                                 manual + u"\n\n"_s + e.text(),
-                             platform::ui::style::Exclamation);
+        platform::ui::MsgBox(
+            (core::englishEdition() ? core::TranslText(u"Cannot open the manual "_s)
+                                    : u"Ohjetta ei voi avata: "_s) +
+                manual + u"\n\n"_s + e.text(),
+            platform::ui::style::Exclamation);
     }
 }
 

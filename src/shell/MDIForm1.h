@@ -51,6 +51,7 @@ class MDIForm1 : public QMainWindow, public core::MainWindowLink {
     void setStatusText(const QString& text) override;
     QList<MenuItem> menuItems() const override;
     void setMenuItemEnabled(int position, bool enabled) override;
+    void showCompanyNameInMenu(const QString& name) override;
 
     // The captions of the fixed menus in the edition's language.
     void setFixedMenuTexts();
@@ -88,6 +89,9 @@ class MDIForm1 : public QMainWindow, public core::MainWindowLink {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // F1 that no window took for itself opens the manual of the program
+    // kind, as it does in the data windows.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildFixedMenus();

@@ -124,7 +124,8 @@ TEST(EnglishReports, TheInvoiceOfASwedishCustomerSpeaksSwedishInKronor) {
 TEST(EnglishReports, AZeroRateSaleToAnEuBuyerSaysItIsReverseCharge) {
     EnglishDemo demo;
     demo.execute("UPDATE company SET business_id = '1572860-0', bic = 'OKOYFIHH'");
-    const QString note = QStringLiteral("Intra-Community supply, reverse charge");
+    // Its rows sell goods: the note is the exempt intra-Community supply.
+    const QString note = QStringLiteral("Intra-Community supply of goods");
     for (const char* form : {"InvoiceForm1.rpt", "InvoiceForm2.rpt", "InvoiceForm3.rpt"}) {
         SCOPED_TRACE(form);
         demo.execute("UPDATE invoice_rows SET vat_percent = 25.5 WHERE invoice_id = 1002");

@@ -29,7 +29,8 @@ QStringList messagesOf(const FinvoiceResult& result) {
 
 QString messageOf(const FinvoiceResult& result, int invoice) {
     for (const QString& message : messagesOf(result))
-        if (message.contains(u"<InvoiceNumber>"_s + QString::number(invoice) + u"</InvoiceNumber>"_s))
+        if (message.contains(u"<InvoiceNumber>"_s + QString::number(invoice) +
+                             u"</InvoiceNumber>"_s))
             return message;
     return {};
 }
@@ -64,13 +65,32 @@ TEST_F(FinvoiceVat, AZeroRateSaleGivesItsReasonOrStopsTheBatch) {
         const char* code;
         QStringList texts;
     } cases[] = {
-        {"domestic buyer", "'2345671-3'", "Null", "E",
+        {"domestic buyer",
+         "'2345671-3'",
+         "Null",
+         "E",
          {"Arvonlisäverolain mukaan veroton myynti (AVL 4 luku)"}},
-        {"buyer with a Swedish VAT number", "'SE556677889901'", "'TOIMITUS'", "K",
+        {"buyer with a Swedish VAT number",
+         "'SE556677889901'",
+         "'TOIMITUS'",
+         "K",
          {"Yhteisömyynti, AVL 72 a §",
           "Käännetty verovelvollisuus, ostaja suorittaa veron (AVL 2 a §)",
-          "Intra-Community supply, reverse charge (2006/112/EC 138, 196)"}},
-        {"domestic reverse charge", "'FI23456713'", "'käännetty'", "AE",
+          "Intra-Community supply of goods (2006/112/EC 138)"}},
+        // Services sold to such a buyer are the buyer's reverse charge, not
+        // the exempt supply of goods, which the message said of them; the
+        // code stays that of an intra-Community supply.
+        {"services to a buyer with a German VAT number",
+         "'DE812345673'",
+         "'EU-PALVELU'",
+         "K",
+         {"Palvelun myynti toiseen EU-maahan (AVL 65 §)",
+          "Käännetty verovelvollisuus, ostaja suorittaa veron",
+          "Reverse charge (2006/112/EC 44, 196)"}},
+        {"domestic reverse charge",
+         "'FI23456713'",
+         "'käännetty'",
+         "AE",
          {"Käännetty verovelvollisuus, ostaja suorittaa veron (AVL 8 c §)", "Reverse charge"}},
     };
     for (const auto& c : cases) {
@@ -83,13 +103,15 @@ TEST_F(FinvoiceVat, AZeroRateSaleGivesItsReasonOrStopsTheBatch) {
         ASSERT_EQ(result.writtenNumbers(), (QList<qint64>{1001, 1002, 1003, 1004, 1005}));
         const QString message = messageOf(result, 1002);
         EXPECT_EQ(valid(message), QString()) << message.toStdString();
-        QString expected = u"<VatSpecificationDetails>\r\n"
-                           "<VatBaseAmount AmountCurrencyIdentifier=\"EUR\">1,25</VatBaseAmount>\r\n"
-                           "<VatRatePercent>0,00</VatRatePercent>\r\n<VatCode>"_s +
-                           QString::fromUtf8(c.code) +
-                           u"</VatCode>\r\n<VatRateAmount AmountCurrencyIdentifier=\"EUR\">0,00"
-                           "</VatRateAmount>\r\n"_s;
-        for (const QString& text : c.texts) expected += u"<VatFreeText>"_s + text + u"</VatFreeText>\r\n"_s;
+        QString expected =
+            u"<VatSpecificationDetails>\r\n"
+            "<VatBaseAmount AmountCurrencyIdentifier=\"EUR\">1,25</VatBaseAmount>\r\n"
+            "<VatRatePercent>0,00</VatRatePercent>\r\n<VatCode>"_s +
+            QString::fromUtf8(c.code) +
+            u"</VatCode>\r\n<VatRateAmount AmountCurrencyIdentifier=\"EUR\">0,00"
+            "</VatRateAmount>\r\n"_s;
+        for (const QString& text : c.texts)
+            expected += u"<VatFreeText>"_s + text + u"</VatFreeText>\r\n"_s;
         expected += u"</VatSpecificationDetails>"_s;
         EXPECT_EQ(breakdownOf(message, u"0,00"_s), expected);
         // A taxed rate carries no reason.
@@ -143,14 +165,16 @@ TEST_F(FinvoiceVat, TheVatOfARateIsTheSumOfItsRowsInTheMessageOnTheFormAndInTheL
         db.execute(
             u"INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Toimituspv, Maksuehto, "
             "Pankkiviite, ALV_netto, Alv_mk, Yht_mk, Maksut_mk, Maksamatta) VALUES (1009, 201, "
-            "#03/09/2024#, #03/23/2024#, #03/09/2024#, '14 pv netto', '10090', 0.30, 0.06, 0.36, 0, "
+            "#03/09/2024#, #03/23/2024#, #03/09/2024#, '14 pv netto', '10090', 0.30, 0.06, 0.36, "
+            "0, "
             "0.36)"_s);
         for (int row = 1; row <= 3; ++row)
-            db.execute(u"INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Nimike, Yks, Maara, "
-                       "Yks_hinta, Al_pros, Al_mk, Al_veroton, Alv_pros, Alv_mk, Yht_mk) VALUES "
-                       "(1009, "_s +
-                       QString::number(row) + u", 'NASTA', 'Nasta', 'kpl', 1, 0.10, 0, 0, 0.10, 24, "_s +
-                       QString::fromLatin1(rowVat) + u", 0.12)"_s);
+            db.execute(
+                u"INSERT INTO Ajorivit (Lasku_nro, Rivi, Tuotekoodi, Nimike, Yks, Maara, "
+                "Yks_hinta, Al_pros, Al_mk, Al_veroton, Alv_pros, Alv_mk, Yht_mk) VALUES "
+                "(1009, "_s +
+                QString::number(row) + u", 'NASTA', 'Nasta', 'kpl', 1, 0.10, 0, 0, 0.10, 24, "_s +
+                QString::fromLatin1(rowVat) + u", 0.12)"_s);
 
         // The message.
         FinvoiceRequest request = kx::test::quietFinvoiceRequest();
@@ -161,13 +185,17 @@ TEST_F(FinvoiceVat, TheVatOfARateIsTheSumOfItsRowsInTheMessageOnTheFormAndInTheL
         const QString message = messageOf(result, 1009);
         EXPECT_EQ(valid(message), QString()) << message.toStdString();
         const QString spec = breakdownOf(message, u"24,00"_s);
-        EXPECT_TRUE(spec.contains(u"<VatBaseAmount AmountCurrencyIdentifier=\"EUR\">0,30</VatBaseAmount>"_s))
+        EXPECT_TRUE(spec.contains(
+            u"<VatBaseAmount AmountCurrencyIdentifier=\"EUR\">0,30</VatBaseAmount>"_s))
             << spec.toStdString();
-        EXPECT_TRUE(spec.contains(u"<VatRateAmount AmountCurrencyIdentifier=\"EUR\">0,06</VatRateAmount>"_s))
+        EXPECT_TRUE(spec.contains(
+            u"<VatRateAmount AmountCurrencyIdentifier=\"EUR\">0,06</VatRateAmount>"_s))
             << spec.toStdString();
         EXPECT_TRUE(message.contains(
             u"<InvoiceTotalVatAmount AmountCurrencyIdentifier=\"EUR\">0,06</InvoiceTotalVatAmount>"_s));
-        EXPECT_EQ(message.count(u"<RowVatAmount AmountCurrencyIdentifier=\"EUR\">0,02</RowVatAmount>"_s), 3);
+        EXPECT_EQ(
+            message.count(u"<RowVatAmount AmountCurrencyIdentifier=\"EUR\">0,02</RowVatAmount>"_s),
+            3);
 
         // The invoice form: its table of rates, and the VAT total.
         const QString pdf = folder.file(u"1009.pdf"_s);

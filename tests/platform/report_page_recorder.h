@@ -17,6 +17,7 @@ namespace kx::test {
 struct PaintedText {
     QString text;
     double x = 0, y = 0;  // baseline start, millimetres
+    bool cut = false;     // drawn clipped: wider than its field, only a part shows
 };
 
 class TextRecorder : public QPaintDevice {
@@ -63,7 +64,8 @@ class TextRecorder : public QPaintDevice {
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
             const QPointF at = painter()->transform().map(p);
-            owner_.texts.push_back({item.text(), at.x(), at.y()});
+            // The page clips a text only where it does not fit its field.
+            owner_.texts.push_back({item.text(), at.x(), at.y(), painter()->hasClipping()});
         }
         void drawRects(const QRectF* rects, int count) override {
             for (int i = 0; i < count; ++i)

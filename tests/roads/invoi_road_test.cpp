@@ -2,8 +2,8 @@
 // empty working folder, reads the manual, types the company, a customer and
 // an invoice, previews the invoice and saves it as PDF.
 
-#include "core/date_entry.h"
 #include "common/grid_typing.h"
+#include "core/date_entry.h"
 #include "core/locale_settings.h"
 #include "invariants.h"
 #include "invoicing/payments/payments_window.h"
@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <tuple>
 
@@ -82,14 +83,30 @@ class InvoiRoad : public kx::test::RoadOutputs {
             if (QWidget* b = a ? bar->widgetForAction(a) : nullptr) return b;
         return nullptr;
     }
-    // Customer 1, Bristol Works Ltd, typed and saved in Basic data › Customers.
-    void typeCustomer() {
+    // A customer typed field by field and saved in Basic data › Customers.
+    void typeCustomer(const std::vector<std::pair<QString, QString>>& fields) {
         kx::reg::RegisterWindow* customers = openRegister({u"Basic data"_s, u"Customers"_s});
         ASSERT_NE(customers, nullptr);
-        ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"customer_id"_s, u"1"_s));
-        ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"name"_s, u"Bristol Works Ltd"_s));
+        for (const auto& [column, typed] : fields)
+            ASSERT_NO_FATAL_FAILURE(typeInto(customers, column, typed));
         click(toolButton(customers, u"tallenna"_s));
         closeFront();
+    }
+    // Customer 1, Bristol Works Ltd.
+    void typeCustomer() {
+        typeCustomer({{u"customer_id"_s, u"1"_s}, {u"name"_s, u"Bristol Works Ltd"_s}});
+    }
+    // The toolbar's Preview with the first form of its list, the question of
+    // saving the invoice first answered Yes.
+    kx::platform::report::PreviewWindow* previewFirstForm(kx::reg::RegisterWindow* invoices) {
+        onWindow(u"MnuPopUp"_s, [](QWidget* w) {
+            auto* menu = static_cast<QMenu*>(w);
+            menu->actions().at(0)->trigger();
+            menu->close();
+        });
+        prompts().answer(answer::Yes);
+        click(toolButton(invoices, u"esikatsele"_s));
+        return shownPreview();
     }
     // "Add new" and the popup's first item, "Create new invoice".
     void startNewInvoice(kx::reg::RegisterWindow* w) {
@@ -129,6 +146,22 @@ TEST_F(InvoiRoad, ANewEnglishCompanyPrintsACompleteFirstInvoice) {
     ASSERT_NE(viewer, nullptr) << toldSoFar().toStdString();
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_GT(viewer->pageCount(), 0);
+    EXPECT_EQ(viewer->windowTitle(), u"INVOI.pdf"_s);
+    viewer->close();
+    ASSERT_TRUE(kx::test::activate(main()));
+    // F1 in the main window opened nothing, though the guide says F1 opens
+    // it in any window: it opens the same guide, as F1 does in a data window.
+    QApplication::processEvents();
+    viewer = kx::runtime::PDFViewerXForm::sharedInstance();
+    ASSERT_TRUE(viewer == nullptr || !viewer->isVisible());
+    // With no data window open nothing in the window has the focus: the key
+    // goes to the window itself.
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : &main(), Qt::Key_F1);
+    QApplication::processEvents();
+    viewer = kx::runtime::PDFViewerXForm::sharedInstance();
+    ASSERT_NE(viewer, nullptr) << toldSoFar().toStdString();
+    EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->windowTitle(), u"INVOI.pdf"_s);
     viewer->close();
     ASSERT_TRUE(kx::test::activate(main()));
@@ -624,6 +657,9 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"bank_account_1"_s, u"GB29NWBK60161331926819"_s));
     click(toolButton(company, u"tallenna"_s));
     closeFront();
+    // The company menu still named the company "1. Company 001" after it was
+    // renamed: it names it by the name just saved.
+    EXPECT_EQ(companyItems(), QStringList{u"1. Albion Tools Ltd"_s});
     ASSERT_NO_FATAL_FAILURE(typeCustomer());
 
     // The first invoice of the new company comes dated today: only the
@@ -639,14 +675,7 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
         kx::test::typeInGridColumn(invoices->grid1(), u"unit_price"_s, 1, u"150.60\t"_s));
     ASSERT_NO_FATAL_FAILURE(
         kx::test::typeInGridColumn(invoices->grid1(), u"amount"_s, 1, u"-1\t"_s));
-    onWindow(u"MnuPopUp"_s, [](QWidget* w) {
-        auto* menu = static_cast<QMenu*>(w);
-        menu->actions().at(0)->trigger();
-        menu->close();
-    });
-    prompts().answer(answer::Yes);
-    click(toolButton(invoices, u"esikatsele"_s));
-    kx::platform::report::PreviewWindow* preview = shownPreview();
+    kx::platform::report::PreviewWindow* preview = previewFirstForm(invoices);
     ASSERT_NE(preview, nullptr) << toldSoFar().toStdString();
     ASSERT_EQ(one(u"SELECT invoice_id, total_incl_vat FROM invoices"_s), u"1001.00|-150.60"_s)
         << toldSoFar().toStdString();
@@ -658,9 +687,52 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
          {u"CREDIT NOTE 1001"_s, u"Bristol Works Ltd"_s, u"Consulting, credit"_s, u"-150,60"_s})
         EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"
                                             << printed.toStdString();
-    for (const QString& word : {u"INVOICE"_s, u"Outstanding"_s, u"Due date"_s})
+    // The new company's currency was empty, and every invoice printed
+    // "Currency" with nothing after it: a new company's money is the euro.
+    EXPECT_TRUE(printed.contains(QRegularExpression(u"Currency +EUR"_s))) << printed.toStdString();
+    // A credit note asks no payment: no due date and no terms of payment.
+    for (const QString& word :
+         {u"INVOICE"_s, u"Outstanding"_s, u"Due date"_s, u"Terms of payment"_s})
         EXPECT_FALSE(printed.contains(word)) << word.toStdString() << " in:\n"
                                              << printed.toStdString();
+    preview->close();
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// Design hours sold at 0 % to a VAT-registered German buyer printed the goods
+// text "Intra-Community supply, reverse charge (... art. 138 and 196)": a row
+// typed in hours is a service, whose reverse charge is articles 44 and 196.
+TEST_F(InvoiMonth, DesignHoursSoldToAnEuBuyerPrintTheReverseChargeOfAService) {
+    ASSERT_TRUE(start(u"Invoicing_eu"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeCustomer({{u"customer_id"_s, u"2"_s},
+                                          {u"name"_s, u"Berliner Gestaltung GmbH"_s},
+                                          {u"vat_code"_s, u"DE812345673"_s}}));
+
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"2"_s));
+    for (const auto& [column, typed] : {std::pair{u"product_name"_s, u"Design work"_s},
+                                        {u"unit"_s, u"h"_s},
+                                        {u"unit_price"_s, u"80"_s},
+                                        {u"amount"_s, u"10"_s},
+                                        {u"vat_percent"_s, u"0"_s}})
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(invoices->grid1(), column, 1, typed + u"\t"_s));
+    kx::platform::report::PreviewWindow* preview = previewFirstForm(invoices);
+    ASSERT_NE(preview, nullptr) << toldSoFar().toStdString();
+    ASSERT_EQ(one(u"SELECT invoice_id, total_incl_vat, vat FROM invoices"_s),
+              u"1001.00|800.00|0.00"_s)
+        << toldSoFar().toStdString();
+    const QString pdf = folder() + u"eu1001.pdf"_s;
+    ASSERT_NO_FATAL_FAILURE(savePreviewTo(preview, pdf));
+    QString printed = pdfText(pdf);
+    printed.replace(QRegularExpression(u"\\s+"_s), u" "_s);
+    EXPECT_TRUE(printed.contains(
+        u"VAT 0 %: Reverse charge, the customer accounts for the VAT (VAT Directive 2006/112/EC "
+        "art. 44 and 196)."_s))
+        << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"art. 138"_s)) << printed.toStdString();
     preview->close();
     closeFront();
     kx::test::expectRoadInvariants(prompts());

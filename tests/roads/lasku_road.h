@@ -48,6 +48,9 @@ class LaskuRoad : public RoadOutputs {
                   QStringList{QStringLiteral("Lasku & Tuote Oy|1572860-0|FI21 1234 5600 0007 85|") +
                               einvoices + QStringLiteral("|14 pv netto")})
             << toldSoFar().toStdString();
+        // The company menu names the company by the name just saved, not by
+        // the new company's "Yhtiö 001" it started with.
+        EXPECT_EQ(companyItems(), QStringList{QStringLiteral("1. Lasku & Tuote Oy")});
     }
     // Two customers typed into "Asiakkaat", both sent e-invoices.
     void typeCustomers() {

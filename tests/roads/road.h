@@ -139,8 +139,8 @@ class Road : public ShellTest {
         QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
         for (int i = 1; i < captions.size(); ++i) {
             QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
-            ASSERT_TRUE(menu->isVisible()) << "the menu " << captions.at(i - 1).toStdString()
-                                           << " did not open";
+            ASSERT_TRUE(menu->isVisible())
+                << "the menu " << captions.at(i - 1).toStdString() << " did not open";
             QAction* item = actionCaptioned(menu->actions(), captions.at(i));
             ASSERT_NE(item, nullptr) << "no item " << captions.at(i).toStdString() << " in "
                                      << captionsOf(menu->actions()).toStdString();
@@ -160,6 +160,15 @@ class Road : public ShellTest {
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
         }
         QApplication::processEvents();
+    }
+
+    // The items of the company menu as the user reads them.
+    QStringList companyItems() const {
+        QStringList items;
+        if (window_->companyMenu)
+            for (const QAction* a : window_->companyMenu->actions())
+                if (a->property("companyItem").toBool()) items << shell::captionOfAction(a);
+        return items;
     }
 
     // The data window in front: the active window of the main window's work
@@ -246,7 +255,8 @@ class Road : public ShellTest {
     // A PDF's text as pdftotext lays it out.
     static QString pdfText(const QString& path) {
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
         if (!text.waitForFinished(30000)) return {};
         return QString::fromUtf8(text.readAllStandardOutput());
     }
@@ -371,8 +381,7 @@ class Road : public ShellTest {
     // The fixture's own onWindow, by the window's object name, stays at hand.
     using ShellTest::onWindow;
     template <class W>
-    static void onWindow(std::function<void(W&)> steps, bool* ran = nullptr,
-                         int waitMs = 10000) {
+    static void onWindow(std::function<void(W&)> steps, bool* ran = nullptr, int waitMs = 10000) {
         if (ran) *ran = false;
         auto tries = std::make_shared<int>(waitMs / 20);
         auto poll = std::make_shared<std::function<void()>>();

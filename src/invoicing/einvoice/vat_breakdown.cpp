@@ -35,7 +35,9 @@ ZeroVatReason zeroVatReason(const QString& buyerVatNumber, const QString& invoic
         u"ES"_s, u"FR"_s, u"HR"_s, u"HU"_s, u"IE"_s, u"IT"_s, u"LT"_s, u"LU"_s, u"LV"_s,
         u"MT"_s, u"NL"_s, u"PL"_s, u"PT"_s, u"RO"_s, u"SE"_s, u"SI"_s, u"SK"_s};
     if (otherMemberStates.contains(buyerVatNumber.left(2).toUpper()))
-        return ZeroVatReason::IntraCommunitySupply;
+        return invoiceType.trimmed().toUpper() == u"EU-PALVELU"_s
+                   ? ZeroVatReason::IntraCommunityServices
+                   : ZeroVatReason::IntraCommunitySupply;
     if (invoiceType.toUpper() == u"KÄÄNNETTY"_s)
         return buyerVatNumber.trimmed().isEmpty() ? ZeroVatReason::Unknown
                                                   : ZeroVatReason::ReverseCharge;
@@ -44,10 +46,17 @@ ZeroVatReason zeroVatReason(const QString& buyerVatNumber, const QString& invoic
 
 QString zeroVatCode(ZeroVatReason reason) {
     switch (reason) {
-        case ZeroVatReason::IntraCommunitySupply: return u"K"_s;
-        case ZeroVatReason::ReverseCharge: return u"AE"_s;
-        case ZeroVatReason::ExemptSale: return u"E"_s;
-        case ZeroVatReason::Unknown: break;
+        // The e-invoice's code K is the intra-Community supply of goods and
+        // of services alike; only the texts tell them apart.
+        case ZeroVatReason::IntraCommunitySupply:
+        case ZeroVatReason::IntraCommunityServices:
+            return u"K"_s;
+        case ZeroVatReason::ReverseCharge:
+            return u"AE"_s;
+        case ZeroVatReason::ExemptSale:
+            return u"E"_s;
+        case ZeroVatReason::Unknown:
+            break;
     }
     return {};
 }
@@ -57,13 +66,22 @@ QStringList zeroVatTexts(ZeroVatReason reason) {
         case ZeroVatReason::IntraCommunitySupply:
             return {u"Yhteisömyynti, AVL 72 a §"_s,
                     u"Käännetty verovelvollisuus, ostaja suorittaa veron (AVL 2 a §)"_s,
-                    u"Intra-Community supply, reverse charge (2006/112/EC 138, 196)"_s};
+                    u"Intra-Community supply of goods (2006/112/EC 138)"_s};
+        // The articles as in Council Directive 2006/112/EC (OJ L 347,
+        // 11.12.2006): 44 the place of a service sold to a taxable person,
+        // 196 the buyer's liability for its tax, 138 the exempt supply of
+        // goods to another member state.
+        case ZeroVatReason::IntraCommunityServices:
+            return {u"Palvelun myynti toiseen EU-maahan (AVL 65 §)"_s,
+                    u"Käännetty verovelvollisuus, ostaja suorittaa veron"_s,
+                    u"Reverse charge (2006/112/EC 44, 196)"_s};
         case ZeroVatReason::ReverseCharge:
             return {u"Käännetty verovelvollisuus, ostaja suorittaa veron (AVL 8 c §)"_s,
                     u"Reverse charge"_s};
         case ZeroVatReason::ExemptSale:
             return {u"Arvonlisäverolain mukaan veroton myynti (AVL 4 luku)"_s};
-        case ZeroVatReason::Unknown: break;
+        case ZeroVatReason::Unknown:
+            break;
     }
     return {};
 }

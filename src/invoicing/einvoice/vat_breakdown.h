@@ -27,11 +27,18 @@ std::vector<VatRateTotal> vatByRate(const std::vector<VatRowAmounts>& rows);
 
 // Why a sale carries 0 % VAT, from the buyer's VAT number and the invoice
 // type, as the invoice form prints it: a buyer with another EU country's VAT
-// number is an intra-Community supply, the invoice type "KÄÄNNETTY" a
-// domestic reverse charge, any other sale an exempt one. Reverse charge
-// makes the buyer pay the tax, so a buyer without a business ID or VAT
-// number leaves the reason unknown.
-enum class ZeroVatReason { IntraCommunitySupply, ReverseCharge, ExemptSale, Unknown };
+// number is an intra-Community supply of goods, or with the invoice type
+// "EU-PALVELU" a sale of services whose tax the buyer pays, the invoice type
+// "KÄÄNNETTY" a domestic reverse charge, any other sale an exempt one.
+// Reverse charge makes the buyer pay the tax, so a buyer without a business
+// ID or VAT number leaves the reason unknown.
+enum class ZeroVatReason {
+    IntraCommunitySupply,
+    IntraCommunityServices,
+    ReverseCharge,
+    ExemptSale,
+    Unknown
+};
 ZeroVatReason zeroVatReason(const QString& buyerVatNumber, const QString& invoiceType);
 
 // The e-invoice's code of the reason (AE, K, E) and its texts of at most

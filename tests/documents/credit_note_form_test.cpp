@@ -1,0 +1,147 @@
+// The Finnish kinds' invoice forms printing a credit note and a 0 % sale to
+// a buyer of another EU country, on a copy of each kind's demo company: what
+// the PDF's text says and what the page paints whole.
+
+#include "documents/document_support.h"
+#include "platform/db/recordset.h"
+#include "platform/report_page_recorder.h"
+
+#include <gtest/gtest.h>
+#include <QPainter>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+using kx::platform::db::Database;
+
+namespace {
+
+class FinnishForms : public ::testing::Test {
+  protected:
+    // A writable copy of the kind's demo company.
+    void openCopy(const QString& kind) {
+        db_ = Database();
+        const QString copy = folder_.file(kind + kx::platform::db::databaseExtension());
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(kx::test::demoCompanyPath(kind), copy));
+        QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        db_ = Database::open(copy);
+    }
+    int firstInvoice() {
+        auto rs = db_.openRecordset(u"SELECT Min(Laskunro) FROM Laskut"_s,
+                                    kx::platform::db::RecordsetType::Snapshot);
+        return rs.value(0).toInt();
+    }
+    std::shared_ptr<const kx::platform::report::Document> run(const QString& form, int invoice) {
+        pdf_ = folder_.file(u"form.pdf"_s);
+        return kx::test::runToPdf(kx::test::dataPath(u"reports/"_s + form), db_,
+                                  u"{Laskut.Laskunro} = "_s + QString::number(invoice), {}, pdf_);
+    }
+    QString text() {
+        QString t = kx::test::pdfText(pdf_);
+        return t.replace(QRegularExpression(u"\\s+"_s), u" "_s);
+    }
+    Database db_;
+    kx::test::TempFolder folder_;
+    QString pdf_;
+};
+
+struct CreditCase {
+    const char* kind;
+    const char* form;
+    const char* heading;
+    const char* terms;  // the caption of the terms of payment
+};
+
+// A credit note asks for no payment and shows no due date, yet printed the
+// invoice's terms of payment ("Maksuehto 14 pv netto"). No form of the kinds
+// prints them on a credit note, and every heading prints whole.
+TEST_F(FinnishForms, ACreditNotePrintsNoTermsOfPaymentAndItsWholeHeading) {
+    const CreditCase cases[] = {
+        {"LASKU", "Myynti/LASKVK1.RPT", "HYVITYSLASKU", "Maksuehto"},
+        {"LASKU", "Myynti/LASKUTVK1.RPT", "HYVITYSLASKU", "Maksuehto"},
+        {"LASKU", "Myynti/LASKLOM2.RPT", "HYVITYSLASKU", "Maksuehto"},
+        {"LASKU", "Myynti/LASKVK3.RPT", "HYVITYSLASKU", "Maksuehto"},
+        {"LASKU", "Myynti/LASKVK4.RPT", "HYVITYSLASKU", "Maksuehto"},
+        {"LASKU", "Myynti/INVOICEFORM_UK.RPT", "CREDIT NOTE", "Terms of payment"},
+        {"LASKU", "Myynti/INVOICEFORM_SV.RPT", "KREDITNOTA", "Betalningsvillkor"},
+        {"LASKU", "Myynti/INVOICEFORM_ES.RPT", "FACTURA RECTIFICATIVA", "Condiciones de pago"},
+        {"VESIL", "Vesi/LASKVK1.RPT", "HYVITYSLASKU", "Maksuehto"},
+        {"VUOKR", "Vuokra/LASKVK1.RPT", "HYVITYSLASKU", "Maksuehto"},
+    };
+    for (const CreditCase& c : cases) {
+        SCOPED_TRACE(c.form);
+        ASSERT_NO_FATAL_FAILURE(openCopy(QString::fromLatin1(c.kind)));
+        const int invoice = firstInvoice();
+        ASSERT_GT(invoice, 0);
+        const QString terms = QString::fromUtf8(c.terms);
+        run(QString::fromLatin1(c.form), invoice);
+        EXPECT_TRUE(text().contains(terms)) << text().toStdString();
+        db_.execute(u"UPDATE Laskut SET Yht_mk = -Abs(Yht_mk), Maksut_mk = 0 WHERE Laskunro = "_s +
+                    QString::number(invoice));
+        const auto credit = run(QString::fromLatin1(c.form), invoice);
+        const QString printed = text();
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(c.heading))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(terms)) << printed.toStdString();
+        kx::test::TextRecorder page;
+        QPainter painter(&page);
+        credit->paintPage(0, painter);
+        painter.end();
+        bool headed = false;
+        for (const kx::test::PaintedText& t : page.texts) {
+            if (t.text == QString::fromUtf8(c.heading)) {
+                headed = true;
+                EXPECT_FALSE(t.cut) << "the heading is cut at its field";
+            }
+        }
+        EXPECT_TRUE(headed);
+    }
+}
+
+struct EuCase {
+    const char* form;
+    const char* type;      // the invoice type typed on the invoice
+    const char* expected;  // the reason for no VAT, in part
+    const char* absent;
+};
+
+// A 0 % sale of services to a VAT-registered EU buyer printed the goods text
+// of an intra-Community supply with "art. 138 and 196". The invoice type
+// tells the two apart: EU-PALVELU, a service, is the buyer's reverse charge
+// (articles 44 and 196); EU-TAVARA, goods, the exempt supply of article 138.
+TEST_F(FinnishForms, AnEuSaleCitesTheArticleOfWhatWasSold) {
+    const EuCase cases[] = {
+        {"Myynti/LASKVK1.RPT", "EU-TAVARA",
+         "Intra-Community supply of goods (VAT Directive "
+         "2006/112/EC art. 138)",
+         "art. 44"},
+        {"Myynti/LASKVK1.RPT", "EU-PALVELU",
+         "käännetty verovelvollisuus, ostaja suorittaa veron. Reverse charge (VAT Directive "
+         "2006/112/EC art. 44 and 196)",
+         "art. 138"},
+        {"Myynti/LASKUTVK1.RPT", "EU-PALVELU", "art. 44 and 196", "art. 138"},
+        {"Myynti/LASKLOM2.RPT", "EU-PALVELU", "art. 44 and 196", "art. 138"},
+        {"Myynti/LASKVK3.RPT", "eu-palvelu", "art. 44 and 196", "art. 138"},
+        {"Myynti/LASKVK4.RPT", "EU-PALVELU", "art. 44 and 196", "art. 138"},
+        {"Myynti/INVOICEFORM_UK.RPT", "EU-PALVELU",
+         "Reverse charge, the buyer accounts for the VAT (VAT Directive 2006/112/EC art. 44 and "
+         "196)",
+         "art. 138"},
+        {"Myynti/INVOICEFORM_UK.RPT", "EU-TAVARA", "Intra-Community supply of goods, exempt",
+         "art. 44"},
+        {"Myynti/INVOICEFORM_SV.RPT", "EU-PALVELU", "art. 44 och 196", "art. 138"},
+        {"Myynti/INVOICEFORM_ES.RPT", "EU-PALVELU", "art. 44 y 196", "art. 138"},
+    };
+    ASSERT_NO_FATAL_FAILURE(openCopy(u"LASKU"_s));
+    for (const EuCase& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.type);
+        // Invoice 1012: the German buyer, every row at 0 %.
+        db_.execute(u"UPDATE Laskut SET Laskutyyppi = '"_s + QString::fromUtf8(c.type) +
+                    u"' WHERE Laskunro = 1012"_s);
+        run(QString::fromLatin1(c.form), 1012);
+        const QString printed = text();
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(c.expected))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QString::fromLatin1(c.absent))) << printed.toStdString();
+    }
+}
+
+}  // namespace
