@@ -671,7 +671,9 @@ TEST_F(InvoiRoad, AnUntouchedCustomerWindowAndAnUnknownCustomerStoreNothing) {
     ASSERT_NE(customers, nullptr);
     click(toolButton(customers, u"uusi"_s));
     ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"IBAN1"_s, u"FI21 1234 5600 0007 86\t"_s));
-    EXPECT_TRUE(wasTold(u"Bank account 12345600000786 is invalid"_s)) << toldSoFar().toStdString();
+    // Named as it was typed, not as the account part without its blanks.
+    EXPECT_TRUE(wasTold(u"Bank account FI21 1234 5600 0007 86 is invalid"_s))
+        << toldSoFar().toStdString();
     EXPECT_FALSE(wasTold(u"virheellinen"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(text(customers, u"IBAN1"_s), QString());
     ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"IBAN1"_s, u"FI21 1234 5600 0007 85\t"_s));
