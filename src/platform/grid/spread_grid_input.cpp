@@ -369,13 +369,14 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 // stands ("1,5" or "5,00" where the comma groups thousands) is refused as the
 // forms' number fields refuse it, with their message: read as typed, it was
 // stored as 15 or 500 without a word.
-bool SpreadGrid::refusesTypedNumber(CellAddress cell, const QString& text) const {
+bool SpreadGrid::refusesTypedNumber(CellAddress cell, const QString& text, bool tell) const {
     if (model_->formatOf(cell.col, cell.row).type != CellType::Number) return false;
     const NumberChars chars = model_->numberChars();
     if (!misplacedGrouping(text, chars.decimal, chars.thousand)) return false;
-    ui::MsgBox(numberRefusal(model_->column(cell.col).heading, text.trimmed(), chars.decimal,
-                             chars.thousand),
-               ui::style::Exclamation);
+    if (tell)
+        ui::MsgBox(numberRefusal(model_->column(cell.col).heading, text.trimmed(), chars.decimal,
+                                 chars.thousand),
+                   ui::style::Exclamation);
     return true;
 }
 
