@@ -125,7 +125,9 @@ QString TarkistaPankkitili(const QString& account) {
         if (ibanLayout.match(iban).hasMatch()) {
             const QString reason = ibanRefusal(iban);
             if (!reason.isEmpty()) {
-                showAccountMessage(iban.mid(4), reason);
+                // Named as the user typed it: the account part alone, blanks
+                // taken away, was no text the user had written.
+                showAccountMessage(account.trimmed(), reason);
                 return kAccountError;
             }
         }

@@ -5,6 +5,7 @@
 #include "core/tags.h"
 #include "core/translation.h"
 #include "platform/error.h"
+#include "platform/number_entry.h"
 #include "platform/ui/prompt.h"
 
 #include <QFileInfo>
@@ -133,19 +134,10 @@ Money TekstiRahaksi(const QString& text) {
 
 bool misplacedThousandSeparator(const QString& text) {
     const QString thousand = GetThousandSeparator();
-    if (thousand.size() != 1 || thousand[0].isSpace() || thousand[0] == QChar(0x00A0)) return false;
-    const QChar separator = thousand[0];
-    QString t = text.trimmed();
-    if (!t.contains(separator)) return false;
     const QString decimal = GetDecimalSeparator();
-    if (!decimal.isEmpty()) t = t.section(decimal, 0, 0);
-    if (t.startsWith(u'-') || t.startsWith(u'+')) t.remove(0, 1);
-    if (t.endsWith(u'-')) t.chop(1);
-    const QStringList groups = t.split(separator);
-    if (groups.first().isEmpty() || groups.first().size() > 3) return true;
-    for (qsizetype i = 1; i < groups.size(); ++i)
-        if (groups[i].size() != 3) return true;
-    return false;
+    if (thousand.size() != 1) return false;
+    return kx::platform::misplacedGrouping(text, decimal.isEmpty() ? QChar() : decimal[0],
+                                           thousand[0]);
 }
 
 Money TekstiRahaksi(const QString& text, bool* ok) {

@@ -3,6 +3,9 @@
 #include "common/test_support.h"
 #include "grid_driver.h"
 
+#include "platform/error.h"
+#include "platform/ui/prompt.h"
+
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -57,4 +60,29 @@ TEST(GridClipboard, CopyAndPasteAtTheActiveCellCutToTheGrid) {
     EXPECT_EQ(g.grid.rowCount(), 3);
     EXPECT_EQ(g.grid.columnCount(), 3);
     EXPECT_TRUE(g.grid.isChanged());
+}
+
+// A pasted "1,5" where the comma groups thousands stood as 15, as a typed one
+// did: the cell it is meant for keeps what it had, the rest of the block is
+// pasted, and the first refusal is told with the forms' message.
+TEST(GridClipboard, APastedNumberGroupedWhereNoThousandsStandIsRefusedAsTyped) {
+    kx::platform::setTextLanguage(kx::platform::TextLanguage::English);
+    kx::platform::ui::ScriptedPrompts prompts;
+    FinnishGrid g(3, 1);
+    for (int col = 1; col <= 3; ++col)
+        g.grid.setNumberCell(col, -1, 2, Money::fromUnits(-99999), Money::fromUnits(99999), true);
+    g.grid.setNumberCharacters(u'.', u',');
+    g.grid.setText(1, 0, QStringLiteral("Price"));
+    g.grid.setText(1, 1, QStringLiteral("2"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,5\t1,250.00\t5,00"));
+    g.grid.setActiveCell(1, 1);
+    key(g.grid, Qt::Key_V, Qt::ControlModifier);
+    kx::platform::setTextLanguage(kx::platform::TextLanguage::Finnish);
+    EXPECT_EQ(g.grid.value(1, 1), QStringLiteral("2.00"));
+    EXPECT_EQ(g.grid.value(2, 1), QStringLiteral("1250.00"));
+    EXPECT_EQ(g.grid.value(3, 1), QString());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.startsWith(
+        QStringLiteral("Error (Price): '1,5' is not a number; decimals follow a point")))
+        << prompts.last().prompt.toStdString();
 }

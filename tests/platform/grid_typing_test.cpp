@@ -4,6 +4,7 @@
 #include "grid_driver.h"
 
 #include "platform/error.h"
+#include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -290,5 +291,69 @@ TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
         EXPECT_FALSE(g.grid.isEditing());
         EXPECT_EQ(g.grid.value(2, 2), QString::fromUtf8(c.text).replace(u',', u'.'));
         EXPECT_TRUE(told->isVisible());
+    }
+}
+
+// A comma typed for decimals where the comma groups thousands ("1,5" or
+// "5,00" in an English grid) was dropped as grouping, and the amount stood
+// 10 or 100 times too large (15, 500) without a word, though the forms'
+// number fields refuse the same text. The cell refuses it as they do, with
+// their message, keeps what it had and keeps the cursor for the number to be
+// typed again; a number grouped in thousands, or with the point the grids
+// also read as decimal point, is taken.
+TEST(GridTyping, ANumberGroupedWhereNoThousandsStandIsRefusedAsTheFormsRefuseIt) {
+    struct Case {
+        bool english;
+        QChar decimal, thousand;
+        const char* typed;
+        const char* value;    // the cell's value after Tab
+        const char* message;  // "" for none
+    };
+    const Case cases[] = {
+        {true, u'.', u',', "1,5", "",
+         "Error (Amount): '1,5' is not a number; decimals follow a point, as in 11.5, and a comma "
+         "only separates thousands, as in 1,250.00."},
+        {true, u'.', u',', "5,00", "",
+         "Error (Amount): '5,00' is not a number; decimals follow a point, as in 11.5, and a "
+         "comma only separates thousands, as in 1,250.00."},
+        {true, u'.', u',', "12,50.5", "", "Error (Amount): '12,50.5' is not a number"},
+        {true, u'.', u',', "1,250.00", "1250.00", ""},
+        {true, u'.', u',', "-1,250,000", "-1250000.00", ""},
+        {true, u'.', u',', "1.5", "1.50", ""},
+        // The Finnish grids group with a blank, which is never misplaced, and
+        // read a point as decimal point as the forms' fields do.
+        {false, u',', QChar(0x00A0), "1.5", "1.50", ""},
+        {false, u',', QChar(0x00A0), "5.00", "5.00", ""},
+        {false, u',', QChar(0x00A0), "1,5", "1.50", ""},
+        // Where the point groups thousands, "1.5" is the mistake.
+        {false, u',', u'.', "1.5", "",
+         "Numerotieto 'Amount' on virheellinen: 1.5 (desimaalierotin on ,)"},
+        {false, u',', u'.', "1.250,5", "1250.50", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kx::platform::setTextLanguage(c.english ? kx::platform::TextLanguage::English
+                                                : kx::platform::TextLanguage::Finnish);
+        kx::platform::ui::ScriptedPrompts prompts;
+        TypingGrid g;
+        g.grid.setNumberCharacters(c.decimal, c.thousand);
+        g.grid.setText(2, 0, QStringLiteral("Amount"));
+        g.grid.setActiveCell(2, 2);
+        type(g.grid, QString::fromUtf8(c.typed));
+        key(g.grid, Qt::Key_Tab);
+        kx::platform::setTextLanguage(kx::platform::TextLanguage::Finnish);
+        EXPECT_FALSE(g.grid.isEditing());
+        EXPECT_EQ(g.grid.value(2, 2), QString::fromUtf8(c.value));
+        const QString message = QString::fromUtf8(c.message);
+        if (message.isEmpty()) {
+            EXPECT_TRUE(prompts.shown().empty()) << prompts.shown().size();
+            EXPECT_EQ(g.grid.activeColumn(), 3) << "Tab moves on";
+        } else {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_TRUE(prompts.last().prompt.startsWith(message))
+                << prompts.last().prompt.toStdString();
+            EXPECT_EQ(g.grid.activeColumn(), 2) << "the cursor stays for the number";
+            EXPECT_EQ(g.grid.activeRow(), 2);
+        }
     }
 }

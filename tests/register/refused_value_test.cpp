@@ -67,13 +67,17 @@ const Case kCases[] = {
     {"SOPIM", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
     {"KIRJA", "Tositetiliotteiden tilinumerot", "Titotilit", "Pankkitilinumero",
      "FI2112345600000786", "Pankkitili 12345600000786 virheellinen"},
-    // The English edition checks the customer's IBAN and tells it in English.
-    {"INVOI", "Customers", "customers", "IBAN1", "FI2112345600000786",
-     "Bank account 12345600000786 is invalid", "The check digits of the IBAN do not match."},
+    // The English edition checks the customer's IBAN and tells it in English,
+    // naming it as typed: it used to name "12345600000786", the account part
+    // without its blanks and country, which the user had not written.
+    {"INVOI", "Customers", "customers", "IBAN1", "FI21 1234 5600 0007 86",
+     "Bank account FI21 1234 5600 0007 86 is invalid",
+     "The check digits of the IBAN do not match."},
     {"INVOI", "Customers", "customers", "IBAN1", "FI9112345600000786",
-     "Bank account 12345600000786 is invalid", "The account part is no valid Finnish account"},
+     "Bank account FI9112345600000786 is invalid", "The account part is no valid Finnish account"},
     {"INVOI", "Company", "company", "bank_account_1", "FI2112345600000786",
-     "Bank account 12345600000786 is invalid", "The check digits of the IBAN do not match.", false},
+     "Bank account FI2112345600000786 is invalid", "The check digits of the IBAN do not match.",
+     false},
 };
 
 class RefusedValue : public RegisterWindowTest {

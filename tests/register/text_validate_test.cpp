@@ -55,6 +55,8 @@ void runTable(bool english) {
         {"N0", "abc", "abc", Outcome::Refused, "Numerotieto 'M&äärä' on virheellinen."},
         {"N", "12x", "12x", Outcome::Refused, "Numerotieto"},
         {"N2", " 12,5 % ", "12,50", Outcome::Normalised, ""},
+        // A point is a decimal point under either settings, as in the grids.
+        {"N2", "5.00", "5,00", Outcome::Normalised, ""},
         {"N2", "2,675", "2,68", Outcome::Normalised, ""},
         {"n2", "-1,005", "-1,01", Outcome::Normalised, ""},
         {"N6", "1,1234567", "1,123500", Outcome::Normalised, ""},
@@ -162,6 +164,54 @@ TEST(TextValidate, TheEnglishEditionKeepsAccountsAsTyped) {
     EXPECT_EQ(validateFieldText("T", "GB82 WEST 1234 5698 7654 32", {}).outcome,
               Outcome::Normalised);
     EXPECT_EQ(prompts.shown().size(), 1u);
+    kx::core::resetContext();
+}
+
+// A letter in the English product form's price ("4O0.00") got a bare
+// "Error (Price excl. VAT)", while the company form explained a comma typed
+// for decimals in the same kind of field. Every number that is none is told
+// with the one explained message of its edition; the Finnish edition keeps
+// its own words and names the decimal separator where grouping was the
+// mistake. Codes that do not fit keep the bare message.
+TEST(TextValidate, ANumberThatIsNoneIsToldWithOneMessagePerEdition) {
+    struct Case {
+        const char* edition;
+        QLocale locale;
+        const char* tag;
+        const char* typed;
+        const char* message;  // the whole message
+    };
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const char* const explained =
+        "' is not a number; decimals follow a point, as in 11.5, and a comma only separates "
+        "thousands, as in 1,250.00.";
+    const Case cases[] = {
+        {"UK", british, "N2", "4O0.00", "Error (Price excl. VAT): '4O0.00"},
+        {"UK", british, "N2", "11,5", "Error (Price excl. VAT): '11,5"},
+        {"UK", british, "N0", "12x", "Error (Price excl. VAT): '12x"},
+        {"UK", british, "L3", "12345", "Error (Price excl. VAT)"},
+        {"FI", finnish, "N2", "4O0,00", "Numerotieto 'Price excl. VAT' on virheellinen."},
+        {"FI", german, "N2", "1.5",
+         "Numerotieto 'Price excl. VAT' on virheellinen: 1.5 (desimaalierotin on ,)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kx::core::setEdition(QString::fromLatin1(c.edition));
+        kx::core::setUserLocale(c.locale);
+        ui::ScriptedPrompts prompts;
+        const FieldValidation result =
+            validateFieldText(QString::fromLatin1(c.tag), QString::fromUtf8(c.typed), {},
+                              QStringLiteral("Price excl. VAT"));
+        EXPECT_EQ(result.outcome, Outcome::Refused);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        QString message = QString::fromUtf8(c.message);
+        if (message.startsWith(u"Error (") && message.contains(u'\''))
+            message += QString::fromUtf8(explained);
+        EXPECT_EQ(prompts.last().prompt, message);
+    }
+    kx::core::setUserLocale(std::nullopt);
     kx::core::resetContext();
 }
 

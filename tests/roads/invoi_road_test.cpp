@@ -117,6 +117,17 @@ class InvoiRoad : public kx::test::RoadOutputs {
         });
         ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
     }
+    // Numbers typed on a desktop with English number settings, where the
+    // comma separates thousands; the settings before come back at the end.
+    struct BritishNumbers {
+        QLocale before = kx::core::userLocale();
+        BritishNumbers() {
+            kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        }
+        ~BritishNumbers() { kx::core::setUserLocale(before); }
+        BritishNumbers(const BritishNumbers&) = delete;
+        BritishNumbers& operator=(const BritishNumbers&) = delete;
+    };
     static QString queryText(kx::platform::db::Database& db, const QString& sql) {
         auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
         return rs.eof() || rs.value(0).isNull() ? QString() : rs.value(0).toText();
@@ -497,12 +508,7 @@ TEST_F(InvoiMonth, AForeignCustomersInvoiceTakesTheStoredRateAndTheCompanysInter
     ASSERT_TRUE(start(u"Invoicing_rates"_s)) << toldSoFar().toStdString();
     // The company typed on a desktop with English number settings, where the
     // comma separates thousands.
-    const QLocale before = kx::core::userLocale();
-    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    struct LocaleBack {
-        QLocale locale;
-        ~LocaleBack() { kx::core::setUserLocale(locale); }
-    } localeBack{before};
+    const BritishNumbers british;
     kx::reg::RegisterWindow* company = openRegister({u"Basic data"_s, u"Company"_s});
     ASSERT_NE(company, nullptr);
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"name"_s, u"Albion Tools Ltd"_s));
@@ -536,7 +542,7 @@ TEST_F(InvoiMonth, AForeignCustomersInvoiceTakesTheStoredRateAndTheCompanysInter
     ASSERT_EQ(one(u"SELECT interest_rate FROM company"_s), u"11.50"_s) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT reminder_charge_1 FROM company"_s), u"5.00"_s);
     EXPECT_EQ(one(u"SELECT business_id, bic FROM company"_s), u"1572860-0|OKOYFIHH"_s);
-    kx::core::setUserLocale(before);
+    kx::core::setUserLocale(british.before);
 
     kx::reg::RegisterWindow* rates =
         openOn({u"Basic data"_s, u"Exchange rates"_s}, u"code"_s, u"USD"_s);
@@ -582,6 +588,86 @@ TEST_F(InvoiMonth, AForeignCustomersInvoiceTakesTheStoredRateAndTheCompanysInter
     kx::test::expectRoadInvariants(prompts());
 }
 
+// Numbers typed on a desktop with English number settings, where the comma
+// groups thousands. A comma typed for decimals in the invoice's and the
+// payment's amount cells was dropped in silence: 1,5 became 15 and 5,00
+// became 500, while the forms refused the same text. The grids refuse it as
+// the forms do, with their message, and the cursor stays in the cell for the
+// number typed with a point. A letter in the product's price is explained as
+// the same kind of value is in the company's form.
+TEST_F(InvoiMonth, ACommaTypedForDecimalsIsRefusedInTheGridsAsInTheForms) {
+    ASSERT_TRUE(start(u"Invoicing_commas"_s)) << toldSoFar().toStdString();
+    const BritishNumbers british;
+    ASSERT_NO_FATAL_FAILURE(typeCustomer());
+    const QString reason =
+        u"is not a number; decimals follow a point, as in 11.5, and a comma only separates "
+        "thousands, as in 1,250.00."_s;
+
+    // The product's price and the company's reminder charge: one message.
+    kx::reg::RegisterWindow* products = openRegister({u"Basic data"_s, u"Products"_s});
+    ASSERT_NE(products, nullptr);
+    click(toolButton(products, u"uusi"_s));
+    for (const QString& typed : {u"4O0.00"_s, u"4,00"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        prompts().clear();
+        ASSERT_NO_FATAL_FAILURE(typeInto(products, u"price_excl_vat"_s, typed));
+        EXPECT_TRUE(wasTold(u"Error (Price excl. VAT): '"_s + typed + u"' "_s + reason))
+            << toldSoFar().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(typeInto(products, u"price_excl_vat"_s, u"400.00"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(products, u"name"_s, u"Gearbox"_s));
+    click(toolButton(products, u"tallenna"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT name, price_excl_vat FROM products"_s), u"Gearbox|400.00"_s)
+        << toldSoFar().toStdString();
+
+    // The invoice's row: the price and the quantity with a comma refused, then
+    // typed again in the same cell with a point.
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1"_s));
+    kx::platform::grid::SpreadGrid* grid = invoices->grid1();
+    ASSERT_NO_FATAL_FAILURE(
+        kx::test::typeInGridColumn(grid, u"product_name"_s, 1, u"Consulting\t"_s));
+    const QStringList fields = grid->property("columnFields").toStringList();
+    for (const auto& [column, typed, corrected] :
+         {std::tuple{u"unit_price"_s, u"5,00"_s, u"5.00"_s}, {u"amount"_s, u"1,5"_s, u"1.5"_s}}) {
+        SCOPED_TRACE(typed.toStdString());
+        const int col = int(fields.indexOf(column.toUpper())) + 1;
+        ASSERT_GT(col, 0) << fields.join(u',').toStdString();
+        prompts().clear();
+        ASSERT_NO_FATAL_FAILURE(kx::test::typeInGridColumn(grid, column, 1, typed + u"\t"_s));
+        EXPECT_TRUE(
+            wasTold(u"Error ("_s + grid->text(col, 0) + u"): '"_s + typed + u"' "_s + reason))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(grid->activeColumn(), col);
+        EXPECT_EQ(grid->activeRow(), 1);
+        typeText(corrected + u"\t"_s);
+    }
+    prompts().answer(answer::Yes);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT unit_price, amount, total_excl_vat FROM invoice_rows"_s),
+              QStringList{u"5.00|1.50|7.50"_s})
+        << toldSoFar().toStdString();
+    const QString invoiceNo = one(u"SELECT invoice_id FROM invoices"_s).section(u'.', 0, 0);
+
+    // The payment: 5,00 refused in its cell, 5.00 stored.
+    choose({u"Payments"_s, u"Payment entry"_s});
+    auto* entry = front<kx::invoicing::MaksunKirjausIkkuna>();
+    ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
+    reach(entry);
+    kx::test::clickCell(*entry->Spread1, 1, 1);
+    prompts().clear();
+    typeText(invoiceNo + u"\t\t1910\t\t\t5,00\t"_s);
+    EXPECT_TRUE(wasTold(u"'5,00' "_s + reason)) << toldSoFar().toStdString();
+    typeText(u"5.00\n"_s);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT invoice_id, payment FROM payments"_s),
+              QStringList{invoiceNo + u".00|5.00"_s})
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // A month's slips in the English edition: the customer window opened on an
 // empty table and closed untouched used to leave empty customers behind (and
 // the "+" beside the invoice's customer put one of them on the invoice); an
@@ -618,7 +704,9 @@ TEST_F(InvoiRoad, AnUntouchedCustomerWindowAndAnUnknownCustomerStoreNothing) {
     ASSERT_NE(customers, nullptr);
     click(toolButton(customers, u"uusi"_s));
     ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"IBAN1"_s, u"FI21 1234 5600 0007 86\t"_s));
-    EXPECT_TRUE(wasTold(u"Bank account 12345600000786 is invalid"_s)) << toldSoFar().toStdString();
+    // Named as it was typed, not as the account part without its blanks.
+    EXPECT_TRUE(wasTold(u"Bank account FI21 1234 5600 0007 86 is invalid"_s))
+        << toldSoFar().toStdString();
     EXPECT_FALSE(wasTold(u"virheellinen"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(text(customers, u"IBAN1"_s), QString());
     ASSERT_NO_FATAL_FAILURE(typeInto(customers, u"IBAN1"_s, u"FI21 1234 5600 0007 85\t"_s));

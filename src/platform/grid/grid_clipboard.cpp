@@ -67,10 +67,18 @@ void SpreadGrid::paste() {
     if (col < 1 || row < 1) return;
     if (isEditing()) finishEdit(true);
     const QList<QStringList> rows = splitBlock(QGuiApplication::clipboard()->text());
-    // Cut to the grid; locked and computed cells are skipped, as typing is.
+    // Cut to the grid; locked and computed cells are skipped, as typing is,
+    // and so are the numbers a cell refuses as typed, the first of them told.
+    bool told = false;
     for (int i = 0; i < rows.size() && row + i <= rowCount(); ++i)
-        for (int j = 0; j < rows[i].size() && col + j <= columnCount(); ++j)
+        for (int j = 0; j < rows[i].size() && col + j <= columnCount(); ++j) {
+            if (model_->userMayChange(col + j, row + i) &&
+                refusesTypedNumber({col + j, row + i}, rows[i][j], !told)) {
+                told = true;
+                continue;
+            }
             writeCell(col + j, row + i, rows[i][j], true);
+        }
 }
 
 }  // namespace kx::platform::grid

@@ -291,6 +291,12 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     CellAddress editCell_;
     QString editStartText_;
     std::optional<QString> pendingText_;
+    // The last edit ended with its typed number refused: the key that ended
+    // it does not move on, so the number is typed again in its own cell.
+    bool editRefused_ = false;
+    // Whether the number cell refuses the text as the forms' number fields
+    // do, told with their message when asked.
+    bool refusesTypedNumber(CellAddress cell, const QString& text, bool tell = true) const;
     bool forwarding_ = false;
     QPersistentModelIndex pressed_;
     QPersistentModelIndex anchor_;  // the corner a Shift move extends from

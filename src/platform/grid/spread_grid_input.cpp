@@ -5,6 +5,8 @@
 #include "platform/grid/cell_delegates.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/number_entry.h"
+#include "platform/ui/prompt.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -115,6 +117,7 @@ bool SpreadGrid::editorKey(QObject* target, QKeyEvent* event) {
         default:
             if (isNavigationKey(key)) {
                 finishEdit(true);
+                if (editRefused_) return true;
                 handleNavigation(key, modifiers & ~Qt::ShiftModifier & ~Qt::ControlModifier);
                 return true;
             }
@@ -353,12 +356,28 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     // its text. The typed text is in the cell before the end of the edit is
     // told, so that the handlers read what the user sees; the cells changed
     // are told of after it.
-    const bool changeMade =
-        text && *text != editStartText_ && model_->accepts(cell.col, cell.row, *text);
+    editRefused_ = text && *text != editStartText_ && refusesTypedNumber(cell, *text);
+    const bool changeMade = text && !editRefused_ && *text != editStartText_ &&
+                            model_->accepts(cell.col, cell.row, *text);
     std::vector<int> toTell;
     const bool written = changeMade && storeCell(cell.col, cell.row, *text, true, &toTell);
     if (events_.editMode) events_.editMode({cell.col, cell.row, false, written});
     if (written) fireChanged(cell.row, toTell);
+}
+
+// A number typed with the thousand character where no thousands group
+// stands ("1,5" or "5,00" where the comma groups thousands) is refused as the
+// forms' number fields refuse it, with their message: read as typed, it was
+// stored as 15 or 500 without a word.
+bool SpreadGrid::refusesTypedNumber(CellAddress cell, const QString& text, bool tell) const {
+    if (model_->formatOf(cell.col, cell.row).type != CellType::Number) return false;
+    const NumberChars chars = model_->numberChars();
+    if (!misplacedGrouping(text, chars.decimal, chars.thousand)) return false;
+    if (tell)
+        ui::MsgBox(numberRefusal(model_->column(cell.col).heading, text.trimmed(), chars.decimal,
+                                 chars.thousand),
+                   ui::style::Exclamation);
+    return true;
 }
 
 void SpreadGrid::toggleCheck(int col, int row) {

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "core/viite.h"
+#include "platform/number_entry.h"
 #include "platform/ui/prompt.h"
 #include "register/fields/column_behaviours.h"
 #include "register/fields/type_codes.h"
@@ -53,48 +54,39 @@ FieldValidation refused(const QString& typed, const QString& title) {
 
 FieldValidation normalised(QString text) { return {Outcome::Normalised, std::move(text)}; }
 
-// A comma typed for decimals where the comma groups thousands ("11,5" in
-// the English edition) would be read as another number (115): it is refused
-// with the reason, and the text stays for the user to correct.
-bool refusedGrouping(const QString& text, const QString& title) {
-    if (!core::misplacedThousandSeparator(text)) return false;
-    QString caption = title;
-    caption.remove(u'&');
+// A number that is none is refused with the reason and the text as typed,
+// the same message in every form and grid number cell: a letter among the
+// digits ("4O0.00"), or a comma typed for decimals where the comma groups
+// thousands ("11,5" in the English edition), which would be read as another
+// number (115). The text stays for the user to correct.
+FieldValidation refusedNumber(const QString& text, const QString& title) {
     const QString decimal = core::GetDecimalSeparator();
-    if (core::englishEdition())
-        ui::MsgBox(QStringLiteral("'") + text + QStringLiteral("' is not a number (") + caption +
-                       QStringLiteral("): decimals follow a ") +
-                       (decimal == u"." ? QStringLiteral("point") : u'"' + decimal + u'"') +
-                       QStringLiteral(", as in 11.5, and a comma only separates thousands, as "
-                                      "in 1,250.00."),
-                   ui::style::Exclamation);
-    else
-        ui::MsgBox(QStringLiteral("Numerotieto '") + caption +
-                       QStringLiteral("' on virheellinen: ") + text +
-                       QStringLiteral(" (desimaalierotin on ") + decimal + u')',
-                   ui::style::Exclamation);
-    return true;
+    const QString thousand = core::GetThousandSeparator();
+    ui::MsgBox(platform::numberRefusal(title, text, decimal.isEmpty() ? QChar(u'.') : decimal[0],
+                                       thousand.isEmpty() ? QChar(u' ') : thousand[0]),
+               ui::style::Exclamation);
+    return {Outcome::Refused, text};
 }
 
 FieldValidation wholeNumber(const QString& text, const QString& title) {
     // An emptied field shows 0; a text that is no number is refused rather
     // than silently written as 0.
     if (text.isEmpty()) return normalised(QStringLiteral("0"));
-    if (refusedGrouping(text, title)) return {Outcome::Refused, text};
+    if (core::misplacedThousandSeparator(text)) return refusedNumber(text, title);
     bool ok = false;
     const platform::Money amount = core::TekstiRahaksi(text, &ok);
-    if (!ok) return refused(text, title);
+    if (!ok) return refusedNumber(text, title);
     return normalised(amount.rounded(0).toText(0));
 }
 
 FieldValidation amountOf(const QString& text, int decimals, const QString& title) {
-    if (refusedGrouping(text, title)) return {Outcome::Refused, text};
+    if (core::misplacedThousandSeparator(text)) return refusedNumber(text, title);
     // A letter among the digits ("82O,00" for 820,00) is refused: read up to
     // the letter, the amount would be stored as another one without a word.
     bool ok = true;
     const platform::Money amount =
         text.isEmpty() ? platform::Money() : core::TekstiRahaksi(text, &ok);
-    if (!ok) return refused(text, title);
+    if (!ok) return refusedNumber(text, title);
     // Amounts hold four decimals; the fifth and sixth are written as zeros.
     const int held = std::min(decimals, 4);
     QString shown = amount.rounded(held).toText(held);
