@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -77,11 +78,14 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
                       {"Nimi", u"Liisa Lahtinen"_s},
                       {"Katuosoite", u"Koivukuja 2 A 1"_s},
                       {"Postinro", u"15100"_s},
-                      {"Postitmp", u"LAHTI"_s}});
+                      {"Postitmp", u"LAHTI"_s},
+                      {"Asumistuki", u"150,5"_s}});
+    // The housing allowance is an amount of two decimals, shown as stored.
+    EXPECT_EQ(text(tenants, u"Asumistuki"_s), u"150,50"_s);
     closeFront();
-    EXPECT_EQ(one(u"SELECT Katuosoite & ', ' & Postinro & ' ' & Postitmp FROM Vuokralaiset "
-                  "WHERE Asiakasnumero = 'A1'"_s),
-              u"Koivukuja 2 A 1, 15100 LAHTI"_s)
+    EXPECT_EQ(one(u"SELECT Katuosoite & ', ' & Postinro & ' ' & Postitmp, Asumistuki "
+                  "FROM Vuokralaiset WHERE Asiakasnumero = 'A1'"_s),
+              u"Koivukuja 2 A 1, 15100 LAHTI|150.50"_s)
         << toldSoFar().toStdString();
 
     // ---- a rent invoice: the rent without VAT, a parking place with VAT -------------
@@ -120,7 +124,8 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
         {u"Raportit"_s, u"Vuokralasku viivakoodilla"_s}, u"1001"_s, companyIban(),
         {u"Vuokratalo Koivu Oy"_s, u"Liisa Lahtinen"_s, u"Koivukuja 2 A 1"_s, u"15100 LAHTI"_s,
          u"Vuokra, helmikuu 2026"_s, u"Autopaikka"_s, u"720,00"_s, u"24,00"_s, u"6,12"_s,
-         u"OKOYFIHH"_s, u"Y-tunnus 1572860-0"_s, u"ALV-tunnus FI15728600"_s},
+         u"OKOYFIHH"_s, u"Y-tunnus 1572860-0"_s, u"ALV-tunnus FI15728600"_s,
+         u"Asumistuki 150,50 e/kk"_s},
         {}, "vuokr_road_invoice_preview.png"));
 
     // ---- a part payment typed by hand; the open invoices afterwards -----------------
@@ -279,6 +284,34 @@ TEST_F(VuokrMonth, ARentInvoiceTakesTheCompanysTermAndItsPeriodAsADate) {
     EXPECT_EQ(one(u"SELECT As_nro, Maksuehto, Format(Erapv, 'd.m.yyyy'), Viiv_korko, "
                   "Format(Toimituspv, 'd.m.yyyy') FROM Laskut"_s),
               u"1001|30 pv netto|24.2.2026|8.00|1.2.2026"_s)
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The tenant's housing allowance was a locked box: the register showed the
+// field and took no key, so an allowance could not be entered at all. It is
+// typed as an amount; a letter among its digits is refused where it is typed
+// and never stored, and the corrected amount is.
+TEST_F(VuokrMonth, ATenantsHousingAllowanceIsTypedCheckedAndStored) {
+    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_asumistuki"_s));
+    kx::reg::RegisterWindow* tenants =
+        openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+    ASSERT_NE(tenants, nullptr);
+    ASSERT_EQ(text(tenants, u"Asiakasnumero"_s), u"A1"_s);
+    auto* allowance = qobject_cast<QLineEdit*>(field(tenants, u"Asumistuki"_s));
+    ASSERT_NE(allowance, nullptr);
+
+    prompts().answer(kx::platform::ui::answer::Ok);
+    ASSERT_NO_FATAL_FAILURE(typeInto(tenants, u"Asumistuki"_s, u"2O0\t"_s));
+    EXPECT_TRUE(wasTold(u"Numerotieto 'Asumistuki' on virheellinen."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), allowance);
+    kx::test::keepPicture(main(), "vuokr_road_allowance_refused.png", QSize(1280, 900));
+    ASSERT_NO_FATAL_FAILURE(typeInto(tenants, u"Asumistuki"_s, u"200\t"_s));
+    EXPECT_EQ(text(tenants, u"Asumistuki"_s), u"200,00"_s);
+    closeFront();
+    EXPECT_EQ(one(u"SELECT Nimi, Asumistuki FROM Vuokralaiset WHERE Asiakasnumero = 'A1'"_s),
+              u"Liisa Lahtinen|200.00"_s)
         << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
