@@ -7,6 +7,7 @@
 // and the payments received from the reports.
 
 #include "invariants.h"
+#include "invoicing/delivery/postitus_window.h"
 #include "month.h"
 #include "platform/grid/spread_grid.h"
 #include "register/register_window.h"
@@ -15,6 +16,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,6 +42,19 @@ class VuokrRoad : public kx::test::RoadOutputs {
         closeFront();
     }
     static QString companyIban() { return u"FI49 5000 9420 0287 30"_s; }
+    // A new rent invoice to the tenant A1 of the date, its first row typed
+    // as the keys go (the text, the amount without VAT and the VAT rate, by
+    // Tab), written as the window closes.
+    void typeRentInvoice(const QString& date, const QString& keys) {
+        kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+        ASSERT_NE(invoices, nullptr);
+        typeAll(invoices, {{"Paivays", date}, {"As_nro", u"A1"_s}});
+        auto* grid = invoices->grid1();
+        ASSERT_NE(grid, nullptr);
+        kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        kx::test::typeText(keys);
+        closeFront();
+    }
 };
 
 TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments) {
@@ -316,18 +332,67 @@ TEST_F(VuokrMonth, ATenantsHousingAllowanceIsTypedCheckedAndStored) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// Every route of the rent sending menu stopped with "Virhetilanne 3061 ...
+// 'ASIAKK.LASKUTUSTAPA' ei löydy tietokannasta": the window chose the
+// invoices by the customers' billing method, which a tenant has none of.
+// The rent invoices are chosen by their numbers and dates, and the menu
+// offers no e-invoice route: a tenant has no e-invoice address.
+TEST_F(VuokrMonth, RentInvoicesAreOfferedForSendingByEMailAndNoneAsEInvoices) {
+    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_lahetys"_s));
+    kx::reg::RegisterWindow* tenants =
+        openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+    ASSERT_NE(tenants, nullptr);
+    typeAll(tenants, {{"Sahkoposti", u"liisa.lahtinen@example.invalid"_s}});
+    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeRentInvoice(u"25.1.2026"_s, u"Vuokra, helmikuu 2026\t720\t0\t"_s));
+    ASSERT_EQ(one(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), u"1001.00|720.00"_s)
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the sending menu");
+    QStringList routes;
+    for (QAction* menu : main().menuBar()->actions())
+        if (menu->text().remove(u'&') == u"Lähetys"_s && menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (!item->isSeparator()) routes << item->text().remove(u'&');
+    EXPECT_EQ(routes, (QStringList{u"Laskujen postitus"_s, u"Laskujen lähetys sähköpostilla"_s}));
+
+    SCOPED_TRACE("the invoices to send by e-mail");
+    ASSERT_NO_FATAL_FAILURE(criteriaTo({u"Lähetys"_s, u"Laskujen lähetys sähköpostilla"_s},
+                                       {{0, false, u"1001"_s}}, u"CmdToWindow"_s));
+    EXPECT_FALSE(wasTold(u"Virhetilanne"_s)) << toldSoFar().toStdString();
+    kx::invoicing::frmPostitus* sending = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<kx::invoicing::frmPostitus*>(w); f && f->isVisible())
+            sending = f;
+    ASSERT_NE(sending, nullptr) << toldSoFar().toStdString();
+    kx::test::keepPicture(*sending, "vuokr_road_sending.png", QSize(1000, 700));
+    ASSERT_EQ(sending->vaSpread1->rowCount(), 1);
+    EXPECT_EQ(sending->vaSpread1->text(3, 1), u"1001"_s);
+    EXPECT_EQ(sending->vaSpread1->text(5, 1), u"Liisa Lahtinen"_s);
+    EXPECT_EQ(sending->vaSpread1->text(6, 1), u"liisa.lahtinen@example.invalid"_s);
+    EXPECT_EQ(sending->vaSpread1->text(2, 1), u"1"_s);  // to be sent
+
+    // The window's own search by the invoice date finds it too.
+    kx::test::click(sending->txtLaskunro1);
+    kx::test::press(Qt::Key_A, Qt::ControlModifier);
+    kx::test::press(Qt::Key_Delete);
+    kx::test::click(sending->txtPaiva1);
+    kx::test::typeText(u"1.1.2026\t"_s);
+    kx::test::click(sending->cmdHaeLaskut);
+    EXPECT_FALSE(wasTold(u"Virhetilanne"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(sending->vaSpread1->rowCount(), 1);
+    EXPECT_EQ(sending->vaSpread1->text(3, 1), u"1001"_s);
+    sending->close();
+    QApplication::processEvents();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // A rent credit note printed "Maksettava EUR -168,00" with a giro, a due
 // date and a barcode. It is headed as a credit note and asks no payment.
 TEST_F(VuokrMonth, ARentCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
     ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_hyvitys"_s));
-    kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
-    ASSERT_NE(invoices, nullptr);
-    typeAll(invoices, {{"Paivays", u"27.1.2026"_s}, {"As_nro", u"A1"_s}});
-    auto* grid = invoices->grid1();
-    ASSERT_NE(grid, nullptr);
-    kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
-    kx::test::typeText(u"Vuokran hyvitys, vesivahinko\t-168\t0\t"_s);
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(
+        typeRentInvoice(u"27.1.2026"_s, u"Vuokran hyvitys, vesivahinko\t-168\t0\t"_s));
     ASSERT_EQ(one(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), u"1001.00|-168.00"_s)
         << toldSoFar().toStdString();
     printCreditNote({u"Raportit"_s, u"Vuokralasku viivakoodilla"_s}, u"1001"_s,
