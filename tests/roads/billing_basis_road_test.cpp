@@ -20,6 +20,16 @@ class BillingBasisRoad : public kx::test::Road {
         auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
         return rs.eof() ? -1 : rs.value(0).toInt();
     }
+    // The billing bases opened on the meter 1001's first row, its fee type
+    // VESI typed; nullptr (and a failure) when the window does not open.
+    kx::reg::RegisterWindow* openBasesOnANewRow() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        typeInto(w, u"MittariID"_s, u"1001\t"_s);
+        typeInto(w, u"MaksulajiID"_s, u"VESI\t"_s);
+        return w;
+    }
     // The customer 1001, its meter M-100 (1001) and the fee type VESI at
     // 2,40 without VAT and 25,5 % VAT, each typed in its register.
     void typeCustomerMeterAndFeeType() {
@@ -138,10 +148,9 @@ TEST_F(BillingBasisRoad, AMetersTotalsFollowItsRowsAsTheyAreDeleted) {
         SCOPED_TRACE(kind.toStdString());
         ASSERT_TRUE(start(kind + u"_poisto"_s));
         ASSERT_NO_FATAL_FAILURE(typeCustomerMeterAndFeeType());
-        auto* w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
+        kx::reg::RegisterWindow* w = nullptr;
+        ASSERT_NO_FATAL_FAILURE(w = openBasesOnANewRow());
         ASSERT_NE(w, nullptr);
-        typeInto(w, u"MittariID"_s, u"1001\t"_s);
-        typeInto(w, u"MaksulajiID"_s, u"VESI\t"_s);
         typeInto(w, u"Maara"_s, u"60\t"_s);
         ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
         typeInto(w, u"MaksulajiID"_s, u"VESI\t"_s);
@@ -193,6 +202,33 @@ TEST_F(BillingBasisRoad, AMetersTotalsFollowItsRowsAsTheyAreDeleted) {
         TearDown();
         SetUp();
     }
+}
+
+// A quantity typed and the record left at once by Ctrl+PageUp, the focus
+// still in the box, was stored without the amounts it gives: the row billed
+// nothing though it showed a quantity. The box is left as the record is, and
+// the amounts and the meter's totals follow; F9's list does the same.
+TEST_F(BillingBasisRoad, AQuantityLeftByAKeyCommandStillPricesItsRow) {
+    ASSERT_TRUE(start(u"VESIL_nappain"_s));
+    ASSERT_NO_FATAL_FAILURE(typeCustomerMeterAndFeeType());
+    kx::reg::RegisterWindow* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(w = openBasesOnANewRow());
+    ASSERT_NE(w, nullptr);
+    typeInto(w, u"Maara"_s, u"60"_s);
+    kx::test::press(Qt::Key_F9);
+    kx::test::press(Qt::Key_F9);
+    EXPECT_EQ(text(w, u"Yhteensa"_s), u"180,72"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeInto(w, u"MaksulajiID"_s, u"VESI\t"_s);
+    typeInto(w, u"Maara"_s, u"12,5"_s);
+    kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(text(w, u"Maara"_s), u"60,00"_s);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Maara, Al_veroton, Alv, Yhteensa FROM Laskutusrivit ORDER BY ID"_s),
+              (QStringList{u"60.00|144.00|36.72|180.72"_s, u"12.50|30.00|7.65|37.65"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Al_veroton, Alv, Yhteensa FROM Mittarit"_s), u"174.00|44.37|218.37"_s);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "register/fields/column_behaviours.h"
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
 using kx::test::click;
@@ -181,6 +183,84 @@ TEST_F(MeteredRoad, ARefusedLowerReadingInTheFormLeavesNoDateBehindOnClose) {
                   QStringList{u"3400.00|-|0.00"_s})
             << toldSoFar().toStdString();
     }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The same refused reading left by the other ways out of the record: the
+// record buttons, Ctrl+PageDown, F9's list and back, each to the next
+// meter's reading. Nothing of it is stored, whether it was refused as its
+// box was left or the user went straight from the box to the other record.
+TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNothingBehindWhenTheRecordIsLeft) {
+    ASSERT_TRUE(start(u"VESIL_lukemasiirto"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    auto* meters = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+    ASSERT_NE(meters, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(meters, u"uusi"_s));
+    typeAll(meters, {{"Mittarinumero", u"M-200"_s}, {"Asiakasnumero", u"1001"_s}});
+    closeFront();
+    ASSERT_EQ(rows(u"SELECT MittariID FROM Mittarit ORDER BY MittariID"_s),
+              (QStringList{u"1001.00"_s, u"1002.00"_s}))
+        << toldSoFar().toStdString();
+    auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"3400"_s}});
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"MittariID", u"1002"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"500"_s}});
+    closeFront();
+    const QString readings =
+        u"SELECT MittariID, EdLukema, Paivays, Lukema, Kulutus FROM Lukemat ORDER BY MittariID"_s;
+    const QStringList untouched{u"1001.00|3400.00|-|0.00|0.00"_s, u"1002.00|500.00|-|0.00|0.00"_s};
+    ASSERT_EQ(rows(readings), untouched) << toldSoFar().toStdString();
+
+    const QString refusal = u"Ei: lukema on virheellinen eikä sitä tallenneta."_s;
+    const auto timesTold = [this](const QString& text) {
+        int n = 0;
+        for (const auto& shown : prompts().shown()) n += shown.prompt.contains(text) ? 1 : 0;
+        return n;
+    };
+    struct Way {
+        const char* name;
+        std::function<void(kx::reg::RegisterWindow*)> leave;
+    };
+    const Way ways[] = {
+        {"the record button",
+         [](kx::reg::RegisterWindow* w) {
+             ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+         }},
+        {"Ctrl+PageDown",
+         [](kx::reg::RegisterWindow*) { kx::test::press(Qt::Key_PageDown, Qt::ControlModifier); }},
+        {"F9's list and back",
+         [](kx::reg::RegisterWindow*) {
+             kx::test::press(Qt::Key_F9);
+             kx::test::press(Qt::Key_F9);
+         }},
+    };
+    for (const Way& way : ways)
+        for (const bool refusedFirst : {true, false}) {
+            SCOPED_TRACE(way.name);
+            SCOPED_TRACE(refusedFirst ? "refused as its box was left" : "left from its box");
+            w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+            ASSERT_NE(w, nullptr);
+            ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+            ASSERT_EQ(text(w, u"MittariID"_s), u"1001"_s);
+            const int before = timesTold(refusal);
+            prompts().dropAnswers();
+            prompts().answer(answer::Yes);  // "Tiedot on lukittu. ..."
+            typeAll(w, {{"Paivays", u"28.12.2026"_s}});
+            prompts().answer(answer::No);  // not a changed meter: a mistyped reading
+            ASSERT_NO_FATAL_FAILURE(
+                typeInto(w, u"Lukema"_s, refusedFirst ? u"3390\t"_s : u"3390"_s));
+            EXPECT_EQ(timesTold(refusal), before + (refusedFirst ? 1 : 0))
+                << toldSoFar().toStdString();
+            if (refusedFirst) EXPECT_EQ(text(w, u"Paivays"_s), QString());
+            prompts().answer(answer::No);
+            ASSERT_NO_FATAL_FAILURE(way.leave(w));
+            // Left from its box, the reading is asked about as the record goes.
+            EXPECT_EQ(timesTold(refusal), before + 1) << toldSoFar().toStdString();
+            EXPECT_EQ(rows(readings), untouched) << toldSoFar().toStdString();
+            closeFront();
+            EXPECT_EQ(rows(readings), untouched) << toldSoFar().toStdString();
+        }
     kx::test::expectRoadInvariants(prompts());
 }
 

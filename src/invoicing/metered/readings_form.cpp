@@ -162,10 +162,10 @@ void readingLeft(QWidget* window, int field) {
     }
     put(reading, w.state.KentanAlkuteksti);
     if (core::TekstiRahaksi(w.state.KentanAlkuteksti).isZero()) dateBack(w);
-    if (QLineEdit* consumption = boxOf(w, u"Kulutus"_s))
-        DataControl::setControlText(
-            consumption,
-            (core::TekstiRahaksi(w.state.KentanAlkuteksti) - ed).format(locale, d, false));
+    // The consumption of the reading put back, by the rule: none without a
+    // reading. Taken as the reading less the previous one, a record with no
+    // reading yet was left with -3400 and stored so as the record was left.
+    consumptionByRule(w, d);
     reading->setFocus();
     reading->selectAll();
 }

@@ -17,6 +17,7 @@
 #include "runtime/henk_haku.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -226,6 +227,17 @@ FieldHost* fieldHostOf(RegisterWindow& window) {
 ListFieldHost* listFieldHostOf(RegisterWindow& window) {
     auto* filter = window.findChild<ListFieldEventFilter*>(QString(), Qt::FindDirectChildrenOnly);
     return filter ? &filter->host() : nullptr;
+}
+
+bool leaveTypedField(RegisterWindow& w) {
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box || box->objectName() != QLatin1String("Text1") || !w.isAncestorOf(box)) return true;
+    FieldHost* host = fieldHostOf(w);
+    if (!host) return true;
+    const int index = box->property(runtime::IndexProperty).toInt();
+    if (Text1_Validate(*host, index)) return false;
+    if (host->lostFocus) host->lostFocus(index);
+    return true;
 }
 
 }  // namespace kx::reg
