@@ -371,6 +371,10 @@ TEST_F(VuokrMonth, RentInvoicesAreOfferedForSendingByEMailAndNoneAsEInvoices) {
     EXPECT_EQ(sending->vaSpread1->text(5, 1), u"Liisa Lahtinen"_s);
     EXPECT_EQ(sending->vaSpread1->text(6, 1), u"liisa.lahtinen@example.invalid"_s);
     EXPECT_EQ(sending->vaSpread1->text(2, 1), u"1"_s);  // to be sent
+    // No e-invoice check ("Virhetilanne 3078: Taulua ei löydy", then "Lasku
+    // tarkistettu.") and no billing method to choose by.
+    EXPECT_FALSE(sending->cmdSendPdfFiles[1]->isVisible());
+    EXPECT_FALSE(sending->cboLaskutustapa->isEnabled());
 
     // The window's own search by the invoice date finds it too.
     kx::test::click(sending->txtLaskunro1);
