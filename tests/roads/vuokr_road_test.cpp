@@ -325,6 +325,24 @@ TEST_F(VuokrMonth, ATenantsHousingAllowanceIsTypedCheckedAndStored) {
     kx::test::keepPicture(main(), "vuokr_road_allowance_refused.png", QSize(1280, 900));
     ASSERT_NO_FATAL_FAILURE(typeInto(tenants, u"Asumistuki"_s, u"200\t"_s));
     EXPECT_EQ(text(tenants, u"Asumistuki"_s), u"200,00"_s);
+
+    // Typed wrong and left at once by Ctrl+PageDown, the amount is refused
+    // there as well, as leaving its box refuses it: the command waits and
+    // the typed text does not stay.
+    const auto refusals = [this] {
+        int n = 0;
+        for (const auto& shown : prompts().shown())
+            n += shown.prompt.contains(u"Numerotieto 'Asumistuki'"_s) ? 1 : 0;
+        return n;
+    };
+    const int before = refusals();
+    prompts().answer(kx::platform::ui::answer::Ok);
+    ASSERT_NO_FATAL_FAILURE(typeInto(tenants, u"Asumistuki"_s, u"3O0"_s));
+    kx::test::press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(refusals(), before + 1) << toldSoFar().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), allowance);
+    EXPECT_NE(text(tenants, u"Asumistuki"_s), u"3O0"_s);
+    ASSERT_NO_FATAL_FAILURE(typeInto(tenants, u"Asumistuki"_s, u"200\t"_s));
     closeFront();
     EXPECT_EQ(one(u"SELECT Nimi, Asumistuki FROM Vuokralaiset WHERE Asiakasnumero = 'A1'"_s),
               u"Liisa Lahtinen|200.00"_s)

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace kx::reg {
 
@@ -235,7 +236,17 @@ bool leaveTypedField(RegisterWindow& w) {
     FieldHost* host = fieldHostOf(w);
     if (!host) return true;
     const int index = box->property(runtime::IndexProperty).toInt();
-    if (Text1_Validate(*host, index)) return false;
+    // As when the focus leaves: a refused entry keeps the field, and Escape
+    // then gives back the text the field had when the user came into it,
+    // not the refused one the message's closing brings the focus back to.
+    const QString onEntry = host->startText ? *host->startText : QString();
+    if (Text1_Validate(*host, index)) {
+        QString* start = host->startText;
+        QTimer::singleShot(0, box, [start, onEntry] {
+            if (start) *start = onEntry;
+        });
+        return false;
+    }
     if (host->lostFocus) host->lostFocus(index);
     return true;
 }
