@@ -19,6 +19,7 @@
 #include "register/fields/column_behaviours.h"
 #include "register/fields/decimals.h"
 #include "register/fields/field_layout.h"
+#include "register/fields/field_wiring.h"
 #include "register/record_keys.h"
 #include "register/window_rules.h"
 #include "runtime/controls.h"
@@ -487,19 +488,19 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
         const int key = k->key();
         if (key == Qt::Key_F1 && m == Qt::NoModifier)
             Toolbar1_ButtonClick(u"help"_s);
-        else if (key == Qt::Key_F3 && m == Qt::NoModifier)
-            EtsiSeuraava();
-        else if (key == Qt::Key_F3 && m == Qt::ShiftModifier)
-            EtsiEdellinen();
-        else if (key == Qt::Key_F && m == Qt::ControlModifier)
+        else if (key == Qt::Key_F3 && m == Qt::NoModifier) {
+            if (leaveTypedField(*this)) EtsiSeuraava();
+        } else if (key == Qt::Key_F3 && m == Qt::ShiftModifier) {
+            if (leaveTypedField(*this)) EtsiEdellinen();
+        } else if (key == Qt::Key_F && m == Qt::ControlModifier)
             Toolbar1_ButtonClick(u"etsi"_s);
         else if (key == Qt::Key_PageDown && m == Qt::ControlModifier)
             Toolbar1_ButtonClick(u"seuraava"_s);
         else if (key == Qt::Key_PageUp && m == Qt::ControlModifier)
             Toolbar1_ButtonClick(u"edellinen"_s);
-        else if (key == Qt::Key_F9 && m == Qt::NoModifier)
-            showListView(Frame1->isVisible());
-        else if (key == Qt::Key_End && m == (Qt::ControlModifier | Qt::AltModifier) && !twin_) {
+        else if (key == Qt::Key_F9 && m == Qt::NoModifier) {
+            if (leaveTypedField(*this)) showListView(Frame1->isVisible());
+        } else if (key == Qt::Key_End && m == (Qt::ControlModifier | Qt::AltModifier) && !twin_) {
         } else
             return false;
         return true;  // the key does not reach the field

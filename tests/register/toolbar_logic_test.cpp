@@ -99,19 +99,26 @@ TEST(NewInvoice, TheTermComesFromTheInvoiceTheCustomerOrTheCompany) {
     EXPECT_EQ(reg::HaeLaskunMaksuehto(db, "", "1002"), "");
 }
 
-class Deletion : public ::testing::TestWithParam<Engine> {};
+class Deletion : public ::testing::TestWithParam<Engine> {
+  protected:
+    // The invoice 5003 with its rows, as the invoice window deletes it.
+    static reg::RecordDeletion invoiceDeletion() {
+        reg::RecordDeletion d;
+        d.table = "Laskut";
+        d.keyColumn = "Laskunro";
+        d.key = platform::Value(5003);
+        d.rowsTable = "Ajorivit";
+        d.rowsLink = "Lasku_nro";
+        d.parentValue = platform::Value(5003);
+        return d;
+    }
+};
 
 TEST_P(Deletion, AnInvoiceGoesWithItsRowsAndPaymentsOrNothingGoes) {
     KX_COMPANY_OR_SKIP(company, GetParam());
     auto& db = company->db();
     db.execute("INSERT INTO Maksut (Lasku_nro, Maksupv, Maksut_mk) VALUES (5003, #03/20/2025#, 10)");
-    reg::RecordDeletion d;
-    d.table = "Laskut";
-    d.keyColumn = "Laskunro";
-    d.key = platform::Value(5003);
-    d.rowsTable = "Ajorivit";
-    d.rowsLink = "Lasku_nro";
-    d.parentValue = platform::Value(5003);
+    reg::RecordDeletion d = invoiceDeletion();
     d.cascades = {{"Maksut", "Lasku_nro"}};
     const auto counts = [&] {
         return QList<qint64>{countOf(db, "SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5003"),
@@ -137,6 +144,40 @@ TEST_P(Deletion, AnInvoiceGoesWithItsRowsAndPaymentsOrNothingGoes) {
     EXPECT_EQ(reg::deleteRecord(db, d), 1);
     EXPECT_EQ(counts(), (QList<qint64>{0, 0, 0, 1}));
     EXPECT_EQ(countOf(db, "SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 5001"), 1);
+}
+
+// The definition's follow-ups of a deletion see the record as it was stored
+// and run in the deletion's transaction: one that fails leaves the record,
+// its rows and its payments where they were, so no total parts from them.
+TEST_P(Deletion, TheFollowUpsSeeTheStoredRecordAndGoOrFailWithTheDeletion) {
+    KX_COMPANY_OR_SKIP(company, GetParam());
+    auto& db = company->db();
+    reg::RecordDeletion d = invoiceDeletion();
+    const QString customer = db.openRecordset("SELECT As_nro FROM Laskut WHERE Laskunro = 5003",
+                                              platform::db::RecordsetType::Snapshot)
+                                 .value(0)
+                                 .toText();
+    ASSERT_FALSE(customer.isEmpty());
+
+    reg::RecordDeletion failing = d;
+    failing.followUps = {[](platform::db::Database& database, const reg::StoredRecord&) {
+        database.execute("UPDATE NoSuchTable SET x = 1");
+    }};
+    EXPECT_THROW(reg::deleteRecord(db, failing), platform::Error);
+    EXPECT_EQ(countOf(db, "SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5003"), 1);
+    EXPECT_EQ(countOf(db, "SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 5003"), 2);
+
+    QString seen;
+    qint64 rowsLeft = -1;
+    d.followUps = {[&](platform::db::Database& database, const reg::StoredRecord& stored) {
+        seen = stored.value("as_nro").toText() + u'|' + stored.value("LASKUNRO").toText() + u'|' +
+               (stored.value("NoSuchColumn").isNull() ? u"null"_s : u"?"_s);
+        rowsLeft = countOf(database, "SELECT COUNT(*) FROM Ajorivit WHERE Lasku_nro = 5003");
+    }};
+    EXPECT_EQ(reg::deleteRecord(db, d), 1);
+    EXPECT_EQ(seen, customer + u"|5003|null"_s);
+    EXPECT_EQ(rowsLeft, 0);
+    EXPECT_EQ(countOf(db, "SELECT COUNT(*) FROM Laskut WHERE Laskunro = 5003"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Deletion, ::testing::Values(Engine::SQLite, Engine::MariaDB),

@@ -1,6 +1,7 @@
 // The metered kinds' basic data as a newcomer types it from an empty folder:
 // the billing rows and billing bases opened and closed untouched, then a
-// customer, a meter and a fee type, and two billing-basis rows of the meter.
+// customer, a meter and a fee type, and two billing-basis rows of the meter,
+// whose totals follow its rows as they are stored and deleted.
 
 #include "road.h"
 #include "invariants.h"
@@ -18,6 +19,38 @@ class BillingBasisRoad : public kx::test::Road {
         auto db = openCompany();
         auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
         return rs.eof() ? -1 : rs.value(0).toInt();
+    }
+    // The billing bases opened on the meter 1001's first row, its fee type
+    // VESI typed; nullptr (and a failure) when the window does not open.
+    kx::reg::RegisterWindow* openBasesOnANewRow() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        typeInto(w, u"MittariID"_s, u"1001\t"_s);
+        typeInto(w, u"MaksulajiID"_s, u"VESI\t"_s);
+        return w;
+    }
+    // The customer 1001, its meter M-100 (1001) and the fee type VESI at
+    // 2,40 without VAT and 25,5 % VAT, each typed in its register.
+    void typeCustomerMeterAndFeeType() {
+        auto* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
+        ASSERT_NE(w, nullptr);
+        typeInto(w, u"Nimi"_s, u"Aalto Anna\t"_s);
+        closeFront();
+        w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_NE(w, nullptr);
+        typeInto(w, u"Mittarinumero"_s, u"M-100\t"_s);
+        typeInto(w, u"Asiakasnumero"_s, u"1001\t"_s);
+        closeFront();
+        w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
+        ASSERT_NE(w, nullptr);
+        typeInto(w, u"Tuotekoodi"_s, u"VESI\t"_s);
+        typeInto(w, u"Nimike"_s, u"Vesi\t"_s);
+        typeInto(w, u"Yks"_s, u"m3\t"_s);
+        typeInto(w, u"Yks_hinta_netto"_s, u"2,40\t"_s);
+        typeInto(w, u"Alv_pros"_s, u"25,5\t"_s);
+        typeInto(w, u"Ryhma"_s, u"TASAUS\t"_s);
+        closeFront();
     }
 };
 
@@ -46,24 +79,7 @@ TEST_F(BillingBasisRoad, AMeterGetsTwoBillingRowsPricedFromItsFeeType) {
     // The company prices without VAT, as a new company does.
     EXPECT_EQ(rows(u"SELECT ALV_Laskenta FROM Yhtio"_s), QStringList{u"1"_s});
 
-    auto* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
-    ASSERT_NE(w, nullptr);
-    typeInto(w, u"Nimi"_s, u"Aalto Anna\t"_s);
-    closeFront();
-    w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
-    ASSERT_NE(w, nullptr);
-    typeInto(w, u"Mittarinumero"_s, u"M-100\t"_s);
-    typeInto(w, u"Asiakasnumero"_s, u"1001\t"_s);
-    closeFront();
-    w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
-    ASSERT_NE(w, nullptr);
-    typeInto(w, u"Tuotekoodi"_s, u"VESI\t"_s);
-    typeInto(w, u"Nimike"_s, u"Vesi\t"_s);
-    typeInto(w, u"Yks"_s, u"m3\t"_s);
-    typeInto(w, u"Yks_hinta_netto"_s, u"2,40\t"_s);
-    typeInto(w, u"Alv_pros"_s, u"25,5\t"_s);
-    typeInto(w, u"Ryhma"_s, u"TASAUS\t"_s);
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeCustomerMeterAndFeeType());
     ASSERT_EQ(rows(u"SELECT Mittarinumero, Asiakasnumero FROM Mittarit"_s),
               QStringList{u"M-100|1001.00"_s});
     ASSERT_EQ(
@@ -71,7 +87,7 @@ TEST_F(BillingBasisRoad, AMeterGetsTwoBillingRowsPricedFromItsFeeType) {
         QStringList{u"VESI|2.40|25.50|3.01|TASAUS"_s})
         << toldSoFar().toStdString();
 
-    w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
+    auto* w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
     ASSERT_NE(w, nullptr);
     typeInto(w, u"MittariID"_s, u"1001\t"_s);
     EXPECT_EQ(text(w, u"Asiakasnum"_s), u"1001"_s);  // the meter's customer
@@ -118,6 +134,100 @@ TEST_F(BillingBasisRoad, AMeterGetsTwoBillingRowsPricedFromItsFeeType) {
                    "Yhteensa FROM Laskutusrivit ORDER BY ID"_s),
               (QStringList{u"1001.00|1001.00|1001.00|1.00|VESI|60.00|144.00|36.72|180.72"_s,
                            u"1002.00|1001.00|1001.00|2.00|VESI|12.50|30.00|7.65|37.65"_s}));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A billing row deleted in the billing bases left the meter's totals as
+// they were, though they follow each row as it is stored: the meter list
+// and the generation window showed a sum of rows no longer there. A row
+// deleted, one added with "Lisää uusi" and given up, and the meter's last
+// row deleted each leave the totals the sums of the rows left; "Ei" to the
+// question deletes nothing.
+TEST_F(BillingBasisRoad, AMetersTotalsFollowItsRowsAsTheyAreDeleted) {
+    for (const QString& kind : {u"VESIL"_s, u"KAUKO"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(start(kind + u"_poisto"_s));
+        ASSERT_NO_FATAL_FAILURE(typeCustomerMeterAndFeeType());
+        kx::reg::RegisterWindow* w = nullptr;
+        ASSERT_NO_FATAL_FAILURE(w = openBasesOnANewRow());
+        ASSERT_NE(w, nullptr);
+        typeInto(w, u"Maara"_s, u"60\t"_s);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        typeInto(w, u"MaksulajiID"_s, u"VESI\t"_s);
+        typeInto(w, u"Maara"_s, u"12,5\t"_s);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"edellinen"_s));
+        ASSERT_EQ(text(w, u"Maara"_s), u"60,00"_s);
+        const QString totals = u"SELECT Al_veroton, Alv, Yhteensa FROM Mittarit"_s;
+        // 144,00 + 36,72 and 30,00 + 7,65.
+        ASSERT_EQ(one(totals), u"174.00|44.37|218.37"_s) << toldSoFar().toStdString();
+
+        SCOPED_TRACE("\"Ei\" to the question");
+        prompts().answer(kx::platform::ui::answer::No);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"poista"_s));
+        EXPECT_TRUE(wasTold(u"Poistetaanko Tunniste"_s)) << toldSoFar().toStdString();
+        EXPECT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit"_s), 2);
+        EXPECT_EQ(one(totals), u"174.00|44.37|218.37"_s);
+
+        SCOPED_TRACE("the first row deleted");
+        prompts().answer(kx::platform::ui::answer::Yes);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"poista"_s));
+        EXPECT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit"_s), 1);
+        EXPECT_EQ(text(w, u"Maara"_s), u"12,50"_s);
+        EXPECT_EQ(one(totals), u"30.00|7.65|37.65"_s) << toldSoFar().toStdString();
+        closeFront();
+        // The meter's register shows what is left.
+        auto* meters = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_NE(meters, nullptr);
+        EXPECT_EQ(text(meters, u"Yhteensa"_s), u"37,65"_s);
+        closeFront();
+        w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(text(w, u"Maara"_s), u"12,50"_s);
+
+        SCOPED_TRACE("a row added and given up");
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        ASSERT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit"_s), 2);
+        prompts().answer(kx::platform::ui::answer::Yes);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"poista"_s));
+        EXPECT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit"_s), 1);
+        EXPECT_EQ(one(totals), u"30.00|7.65|37.65"_s) << toldSoFar().toStdString();
+
+        SCOPED_TRACE("the meter's last row deleted");
+        prompts().answer(kx::platform::ui::answer::Yes);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"poista"_s));
+        EXPECT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit"_s), 0);
+        EXPECT_EQ(one(totals), u"0.00|0.00|0.00"_s) << toldSoFar().toStdString();
+        closeFront();
+        kx::test::expectRoadInvariants(prompts());
+        TearDown();
+        SetUp();
+    }
+}
+
+// A quantity typed and the record left at once by Ctrl+PageUp, the focus
+// still in the box, was stored without the amounts it gives: the row billed
+// nothing though it showed a quantity. The box is left as the record is, and
+// the amounts and the meter's totals follow; F9's list does the same.
+TEST_F(BillingBasisRoad, AQuantityLeftByAKeyCommandStillPricesItsRow) {
+    ASSERT_TRUE(start(u"VESIL_nappain"_s));
+    ASSERT_NO_FATAL_FAILURE(typeCustomerMeterAndFeeType());
+    kx::reg::RegisterWindow* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(w = openBasesOnANewRow());
+    ASSERT_NE(w, nullptr);
+    typeInto(w, u"Maara"_s, u"60"_s);
+    kx::test::press(Qt::Key_F9);
+    kx::test::press(Qt::Key_F9);
+    EXPECT_EQ(text(w, u"Yhteensa"_s), u"180,72"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeInto(w, u"MaksulajiID"_s, u"VESI\t"_s);
+    typeInto(w, u"Maara"_s, u"12,5"_s);
+    kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(text(w, u"Maara"_s), u"60,00"_s);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Maara, Al_veroton, Alv, Yhteensa FROM Laskutusrivit ORDER BY ID"_s),
+              (QStringList{u"60.00|144.00|36.72|180.72"_s, u"12.50|30.00|7.65|37.65"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Al_veroton, Alv, Yhteensa FROM Mittarit"_s), u"174.00|44.37|218.37"_s);
     kx::test::expectRoadInvariants(prompts());
 }
 

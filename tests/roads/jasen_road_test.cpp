@@ -200,6 +200,46 @@ TEST_F(JasenMonth, AMembershipCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A credit note as the guide tells it: the fee's invoice shown in Myynti ›
+// Laskut, "Lisää uusi" with "Tee uusi lasku - kopioi perustiedot, asiakas ja
+// tuotteet", and the copied row's quantity typed as -1. The copy bills the
+// same member the same fee, negative, and prints as a credit note.
+TEST_F(JasenMonth, ACreditNoteIsMadeByCopyingTheFeesInvoiceWithANegativeQuantity) {
+    ASSERT_NO_FATAL_FAILURE(startWithMembers(u"JASEN_hyvityskopio"_s, u"jasen_copy"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        runBatch(u"Jäsenmaksu 2027"_s, u"14 pv netto"_s, 2, "jasen_copy_batch.png"));
+    kx::reg::RegisterWindow* w = openOn({u"Myynti"_s, u"Laskut"_s}, u"Laskunro"_s, u"1001"_s);
+    ASSERT_NE(w, nullptr);
+    bool copied = false;
+    onWindow(u"MnuPopUp"_s,
+             kx::test::popupChooser(u"Tee uusi lasku - kopioi perustiedot, asiakas ja tuotteet"_s,
+                                    &copied));
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(wasTold(u"Uusi lasku muodostettu, laskunumero 1003"_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"As_nro"_s), u"1001"_s);
+    ASSERT_NO_FATAL_FAILURE(kx::test::typeInGridColumn(w->grid1(), u"Maara"_s, 1, u"-1\t"_s));
+    EXPECT_EQ(text(w, u"Yht_mk"_s), u"-40,00"_s);
+    closeFront();
+    EXPECT_EQ(invoiceTotals(), (QStringList{u"1001.00|1001.00|40.00|40.00|40.00"_s,
+                                            u"1002.00|1002.00|40.00|40.00|40.00"_s,
+                                            u"1003.00|1001.00|-40.00|-40.00|-40.00"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Tuotekoodi, Maara, Yks_hinta, Yht_mk FROM Ajorivit WHERE Lasku_nro = "
+                   "1003"_s),
+              QStringList{u"JASENMAKSU|-1.00|40.00|-40.00"_s});
+    printCreditNote(
+        {u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1003"_s,
+        {u"Urheiluseura Kisa ry"_s, u"Virtanen Ville"_s, u"Jäsenmaksu 2027"_s, u"40,00"_s},
+        creditWords(), paymentWords(), "jasen_copy_credit_note.png");
+    // It stands among the open invoices with its negative open amount.
+    reportSays({u"Raportit"_s, u"Avoimet laskut"_s},
+               {{1, true, QDate::currentDate().toString(u"d.M.yyyy"_s)}}, u"avoimet_hyvitys.pdf"_s,
+               "jasen_copy_open.png", {u"Avoimet laskut"_s, u"1003"_s, u"-40,00"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // A member edited after another, as a person types it: the first member
 // released with "Lukitse/Vapauta" and given a consumer e-invoice address,
 // the next one reached with the record button and given an OVT identifier.

@@ -7,6 +7,11 @@
 
 #include "register/fields/column_behaviours.h"
 
+#include <QAction>
+
+#include <functional>
+#include <string_view>
+
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
 using kx::test::click;
@@ -181,6 +186,113 @@ TEST_F(MeteredRoad, ARefusedLowerReadingInTheFormLeavesNoDateBehindOnClose) {
                   QStringList{u"3400.00|-|0.00"_s})
             << toldSoFar().toStdString();
     }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The same refused reading left by the other ways out of the record: the
+// record buttons, Ctrl+PageDown or Ctrl+PageUp, F9's list and back, each to
+// the other meter's reading. Nothing of it is stored, on a record with no
+// reading yet and on one with a reading, whether it was refused as its box
+// was left or the user went straight from the box to the other record. Left
+// by Ctrl+PageDown from its box, the reading was stored unasked; refused, a
+// consumption of minus the previous reading stayed, and on a record with a
+// reading the date typed for the refused one.
+TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNothingBehindWhenTheRecordIsLeft) {
+    ASSERT_TRUE(start(u"VESIL_lukemasiirto"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    auto* meters = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+    ASSERT_NE(meters, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(meters, u"uusi"_s));
+    typeAll(meters, {{"Mittarinumero", u"M-200"_s}, {"Asiakasnumero", u"1001"_s}});
+    closeFront();
+    ASSERT_EQ(rows(u"SELECT MittariID FROM Mittarit ORDER BY MittariID"_s),
+              (QStringList{u"1001.00"_s, u"1002.00"_s}))
+        << toldSoFar().toStdString();
+    auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"3400"_s}});
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"MittariID", u"1002"_s},
+                {"EdPaivays", u"30.11.2026"_s},
+                {"EdLukema", u"500"_s},
+                {"Paivays", u"15.12.2026"_s},
+                {"Lukema", u"520"_s}});
+    closeFront();
+    const QString readings =
+        u"SELECT MittariID, EdLukema, Format(Paivays, 'd.m.yyyy'), Lukema, "
+        "Kulutus FROM Lukemat ORDER BY MittariID"_s;
+    const QStringList untouched{u"1001.00|3400.00|-|0.00|0.00"_s,
+                                u"1002.00|500.00|15.12.2026|520.00|20.00"_s};
+    ASSERT_EQ(rows(readings), untouched) << toldSoFar().toStdString();
+
+    const QString refusal = u"Ei: lukema on virheellinen eikä sitä tallenneta."_s;
+    const auto timesTold = [this](const QString& text) {
+        int n = 0;
+        for (const auto& shown : prompts().shown()) n += shown.prompt.contains(text) ? 1 : 0;
+        return n;
+    };
+    // Each way out, to the next record from the first and to the one before
+    // from the last.
+    struct Way {
+        const char* name;
+        std::function<void(kx::reg::RegisterWindow*, bool forward)> leave;
+    };
+    const Way ways[] = {
+        {"the record button",
+         [](kx::reg::RegisterWindow* w, bool forward) {
+             ASSERT_NO_FATAL_FAILURE(pressButton(w, forward ? u"seuraava"_s : u"edellinen"_s));
+         }},
+        {"Ctrl+PageDown or Ctrl+PageUp",
+         [](kx::reg::RegisterWindow*, bool forward) {
+             kx::test::press(forward ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::ControlModifier);
+         }},
+        {"F9's list and back",
+         [](kx::reg::RegisterWindow*, bool) {
+             kx::test::press(Qt::Key_F9);
+             kx::test::press(Qt::Key_F9);
+         }},
+    };
+    struct Record {
+        const char* name;
+        const char* button;  // that shows it
+        const char* meter;
+        const char* lower;  // a reading below its previous one
+    };
+    const Record records[] = {{"a record with no reading yet", "ensimmainen", "1001", "3390"},
+                              {"a record with a reading", "viimeinen", "1002", "490"}};
+    for (const Record& record : records)
+        for (const Way& way : ways)
+            for (const bool refusedFirst : {true, false}) {
+                SCOPED_TRACE(record.name);
+                SCOPED_TRACE(way.name);
+                SCOPED_TRACE(refusedFirst ? "refused as its box was left" : "left from its box");
+                w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+                ASSERT_NE(w, nullptr);
+                ASSERT_NO_FATAL_FAILURE(pressButton(w, QString::fromLatin1(record.button)));
+                ASSERT_EQ(text(w, u"MittariID"_s), QString::fromLatin1(record.meter));
+                const QString storedDate = text(w, u"Paivays"_s);
+                const int before = timesTold(refusal);
+                // The stored record is released for editing first.
+                QAction* lock = w->button(u"lukitse"_s);
+                ASSERT_NE(lock, nullptr);
+                if (lock->isChecked()) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+                prompts().dropAnswers();
+                typeAll(w, {{"Paivays", u"28.12.2026"_s}});
+                prompts().answer(answer::No);  // not a changed meter: a mistyped reading
+                const QString lower = QString::fromLatin1(record.lower);
+                ASSERT_NO_FATAL_FAILURE(
+                    typeInto(w, u"Lukema"_s, refusedFirst ? lower + u"\t"_s : lower));
+                EXPECT_EQ(timesTold(refusal), before + (refusedFirst ? 1 : 0))
+                    << toldSoFar().toStdString();
+                if (refusedFirst) EXPECT_EQ(text(w, u"Paivays"_s), storedDate);
+                prompts().answer(answer::No);
+                ASSERT_NO_FATAL_FAILURE(way.leave(w, record.meter == std::string_view("1001")));
+                // Left from its box, the reading is asked about as the record goes.
+                EXPECT_EQ(timesTold(refusal), before + 1) << toldSoFar().toStdString();
+                EXPECT_EQ(rows(readings), untouched) << toldSoFar().toStdString();
+                closeFront();
+                EXPECT_EQ(rows(readings), untouched) << toldSoFar().toStdString();
+            }
     kx::test::expectRoadInvariants(prompts());
 }
 

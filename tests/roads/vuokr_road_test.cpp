@@ -7,6 +7,7 @@
 // and the payments received from the reports.
 
 #include "invariants.h"
+#include "invoicing/delivery/postitus_window.h"
 #include "month.h"
 #include "platform/grid/spread_grid.h"
 #include "register/register_window.h"
@@ -14,6 +15,9 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,6 +42,19 @@ class VuokrRoad : public kx::test::RoadOutputs {
         closeFront();
     }
     static QString companyIban() { return u"FI49 5000 9420 0287 30"_s; }
+    // A new rent invoice to the tenant A1 of the date, its first row typed
+    // as the keys go (the text, the amount without VAT and the VAT rate, by
+    // Tab), written as the window closes.
+    void typeRentInvoice(const QString& date, const QString& keys) {
+        kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+        ASSERT_NE(invoices, nullptr);
+        typeAll(invoices, {{"Paivays", date}, {"As_nro", u"A1"_s}});
+        auto* grid = invoices->grid1();
+        ASSERT_NE(grid, nullptr);
+        kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        kx::test::typeText(keys);
+        closeFront();
+    }
 };
 
 TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments) {
@@ -77,11 +94,14 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
                       {"Nimi", u"Liisa Lahtinen"_s},
                       {"Katuosoite", u"Koivukuja 2 A 1"_s},
                       {"Postinro", u"15100"_s},
-                      {"Postitmp", u"LAHTI"_s}});
+                      {"Postitmp", u"LAHTI"_s},
+                      {"Asumistuki", u"150,5"_s}});
+    // The housing allowance is an amount of two decimals, shown as stored.
+    EXPECT_EQ(text(tenants, u"Asumistuki"_s), u"150,50"_s);
     closeFront();
-    EXPECT_EQ(one(u"SELECT Katuosoite & ', ' & Postinro & ' ' & Postitmp FROM Vuokralaiset "
-                  "WHERE Asiakasnumero = 'A1'"_s),
-              u"Koivukuja 2 A 1, 15100 LAHTI"_s)
+    EXPECT_EQ(one(u"SELECT Katuosoite & ', ' & Postinro & ' ' & Postitmp, Asumistuki "
+                  "FROM Vuokralaiset WHERE Asiakasnumero = 'A1'"_s),
+              u"Koivukuja 2 A 1, 15100 LAHTI|150.50"_s)
         << toldSoFar().toStdString();
 
     // ---- a rent invoice: the rent without VAT, a parking place with VAT -------------
@@ -120,7 +140,8 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
         {u"Raportit"_s, u"Vuokralasku viivakoodilla"_s}, u"1001"_s, companyIban(),
         {u"Vuokratalo Koivu Oy"_s, u"Liisa Lahtinen"_s, u"Koivukuja 2 A 1"_s, u"15100 LAHTI"_s,
          u"Vuokra, helmikuu 2026"_s, u"Autopaikka"_s, u"720,00"_s, u"24,00"_s, u"6,12"_s,
-         u"OKOYFIHH"_s, u"Y-tunnus 1572860-0"_s, u"ALV-tunnus FI15728600"_s},
+         u"OKOYFIHH"_s, u"Y-tunnus 1572860-0"_s, u"ALV-tunnus FI15728600"_s,
+         u"Asumistuki 150,50 e/kk"_s},
         {}, "vuokr_road_invoice_preview.png"));
 
     // ---- a part payment typed by hand; the open invoices afterwards -----------------
@@ -283,18 +304,117 @@ TEST_F(VuokrMonth, ARentInvoiceTakesTheCompanysTermAndItsPeriodAsADate) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// The tenant's housing allowance was a locked box: the register showed the
+// field and took no key, so an allowance could not be entered at all. It is
+// typed as an amount; a letter among its digits is refused where it is typed
+// and never stored, and the corrected amount is.
+TEST_F(VuokrMonth, ATenantsHousingAllowanceIsTypedCheckedAndStored) {
+    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_asumistuki"_s));
+    kx::reg::RegisterWindow* tenants =
+        openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+    ASSERT_NE(tenants, nullptr);
+    ASSERT_EQ(text(tenants, u"Asiakasnumero"_s), u"A1"_s);
+    auto* allowance = qobject_cast<QLineEdit*>(field(tenants, u"Asumistuki"_s));
+    ASSERT_NE(allowance, nullptr);
+
+    prompts().answer(kx::platform::ui::answer::Ok);
+    ASSERT_NO_FATAL_FAILURE(typeInto(tenants, u"Asumistuki"_s, u"2O0\t"_s));
+    EXPECT_TRUE(wasTold(u"Numerotieto 'Asumistuki' on virheellinen."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), allowance);
+    kx::test::keepPicture(main(), "vuokr_road_allowance_refused.png", QSize(1280, 900));
+    ASSERT_NO_FATAL_FAILURE(typeInto(tenants, u"Asumistuki"_s, u"200\t"_s));
+    EXPECT_EQ(text(tenants, u"Asumistuki"_s), u"200,00"_s);
+
+    // Typed wrong and left at once by Ctrl+PageDown, the amount is refused
+    // there as well, as leaving its box refuses it: the command waits and
+    // the typed text does not stay.
+    const auto refusals = [this] {
+        int n = 0;
+        for (const auto& shown : prompts().shown())
+            n += shown.prompt.contains(u"Numerotieto 'Asumistuki'"_s) ? 1 : 0;
+        return n;
+    };
+    const int before = refusals();
+    prompts().answer(kx::platform::ui::answer::Ok);
+    ASSERT_NO_FATAL_FAILURE(typeInto(tenants, u"Asumistuki"_s, u"3O0"_s));
+    kx::test::press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(refusals(), before + 1) << toldSoFar().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), allowance);
+    EXPECT_NE(text(tenants, u"Asumistuki"_s), u"3O0"_s);
+    ASSERT_NO_FATAL_FAILURE(typeInto(tenants, u"Asumistuki"_s, u"200\t"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT Nimi, Asumistuki FROM Vuokralaiset WHERE Asiakasnumero = 'A1'"_s),
+              u"Liisa Lahtinen|200.00"_s)
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// Every route of the rent sending menu stopped with "Virhetilanne 3061 ...
+// 'ASIAKK.LASKUTUSTAPA' ei löydy tietokannasta": the window chose the
+// invoices by the customers' billing method, which a tenant has none of.
+// The rent invoices are chosen by their numbers and dates, and the menu
+// offers no e-invoice route: a tenant has no e-invoice address.
+TEST_F(VuokrMonth, RentInvoicesAreOfferedForSendingByEMailAndNoneAsEInvoices) {
+    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_lahetys"_s));
+    kx::reg::RegisterWindow* tenants =
+        openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+    ASSERT_NE(tenants, nullptr);
+    typeAll(tenants, {{"Sahkoposti", u"liisa.lahtinen@example.invalid"_s}});
+    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeRentInvoice(u"25.1.2026"_s, u"Vuokra, helmikuu 2026\t720\t0\t"_s));
+    ASSERT_EQ(one(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), u"1001.00|720.00"_s)
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the sending menu");
+    QStringList routes;
+    for (QAction* menu : main().menuBar()->actions())
+        if (menu->text().remove(u'&') == u"Lähetys"_s && menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (!item->isSeparator()) routes << item->text().remove(u'&');
+    EXPECT_EQ(routes, (QStringList{u"Laskujen postitus"_s, u"Laskujen lähetys sähköpostilla"_s}));
+
+    SCOPED_TRACE("the invoices to send by e-mail");
+    ASSERT_NO_FATAL_FAILURE(criteriaTo({u"Lähetys"_s, u"Laskujen lähetys sähköpostilla"_s},
+                                       {{0, false, u"1001"_s}}, u"CmdToWindow"_s));
+    EXPECT_FALSE(wasTold(u"Virhetilanne"_s)) << toldSoFar().toStdString();
+    kx::invoicing::frmPostitus* sending = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<kx::invoicing::frmPostitus*>(w); f && f->isVisible())
+            sending = f;
+    ASSERT_NE(sending, nullptr) << toldSoFar().toStdString();
+    kx::test::keepPicture(*sending, "vuokr_road_sending.png", QSize(1000, 700));
+    ASSERT_EQ(sending->vaSpread1->rowCount(), 1);
+    EXPECT_EQ(sending->vaSpread1->text(3, 1), u"1001"_s);
+    EXPECT_EQ(sending->vaSpread1->text(5, 1), u"Liisa Lahtinen"_s);
+    EXPECT_EQ(sending->vaSpread1->text(6, 1), u"liisa.lahtinen@example.invalid"_s);
+    EXPECT_EQ(sending->vaSpread1->text(2, 1), u"1"_s);  // to be sent
+    // No e-invoice check ("Virhetilanne 3078: Taulua ei löydy", then "Lasku
+    // tarkistettu.") and no billing method to choose by.
+    EXPECT_FALSE(sending->cmdSendPdfFiles[1]->isVisible());
+    EXPECT_FALSE(sending->cboLaskutustapa->isEnabled());
+
+    // The window's own search by the invoice date finds it too.
+    kx::test::click(sending->txtLaskunro1);
+    kx::test::press(Qt::Key_A, Qt::ControlModifier);
+    kx::test::press(Qt::Key_Delete);
+    kx::test::click(sending->txtPaiva1);
+    kx::test::typeText(u"1.1.2026\t"_s);
+    kx::test::click(sending->cmdHaeLaskut);
+    EXPECT_FALSE(wasTold(u"Virhetilanne"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(sending->vaSpread1->rowCount(), 1);
+    EXPECT_EQ(sending->vaSpread1->text(3, 1), u"1001"_s);
+    sending->close();
+    QApplication::processEvents();
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // A rent credit note printed "Maksettava EUR -168,00" with a giro, a due
 // date and a barcode. It is headed as a credit note and asks no payment.
 TEST_F(VuokrMonth, ARentCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
     ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_hyvitys"_s));
-    kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
-    ASSERT_NE(invoices, nullptr);
-    typeAll(invoices, {{"Paivays", u"27.1.2026"_s}, {"As_nro", u"A1"_s}});
-    auto* grid = invoices->grid1();
-    ASSERT_NE(grid, nullptr);
-    kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
-    kx::test::typeText(u"Vuokran hyvitys, vesivahinko\t-168\t0\t"_s);
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(
+        typeRentInvoice(u"27.1.2026"_s, u"Vuokran hyvitys, vesivahinko\t-168\t0\t"_s));
     ASSERT_EQ(one(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), u"1001.00|-168.00"_s)
         << toldSoFar().toStdString();
     printCreditNote({u"Raportit"_s, u"Vuokralasku viivakoodilla"_s}, u"1001"_s,

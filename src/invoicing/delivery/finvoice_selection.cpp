@@ -26,13 +26,17 @@ OfferedInvoices HaeVerkkolaskut(platform::db::Database& db, const FinvoiceSelect
                                 const QString& reportFile) {
     OfferedInvoices out;
     out.reportFile = reportFile;
-    out.selection = selection;
+    // Rent billing bills its tenants, whose table stands in for the customers.
+    // A tenant has no billing method: the rent invoices are chosen by their
+    // numbers and dates alone, and a method asked for names no column.
+    const bool rent = core::OhjelmaKoodi == u"VUOKR";
+    FinvoiceSelection chosen = selection;
+    if (rent) chosen.filter.billingMethods.clear();
+    out.selection = chosen;
     platform::report::SqlCondition where;
-    if (!selection.isEmpty()) where = whereOf(selection);
+    if (!chosen.isEmpty()) where = whereOf(chosen);
     QString extra = where.jetSql.trimmed();
     if (extra.startsWith(u"WHERE "_s)) extra = u" AND "_s + extra.mid(6);
-    // Rent billing bills its tenants, whose table stands in for the customers.
-    const bool rent = core::OhjelmaKoodi == u"VUOKR";
     const QString customers = rent ? u"VUOKRALAISET AS ASIAKK"_s : u"ASIAKK"_s;
     const QString key = rent ? u"ASIAKK.ASIAKASNUMERO"_s : u"ASIAKK.ASIAKASNUM"_s;
     const QString sql =

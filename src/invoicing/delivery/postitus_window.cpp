@@ -1,5 +1,6 @@
 #include "invoicing/delivery/postitus_window.h"
 
+#include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/files.h"
@@ -8,11 +9,11 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/date_box.h"
 #include "runtime/frm_editor.h"
 #include "runtime/handover.h"
 #include "runtime/pdf_viewer_x_form.h"
 #include "runtime/select_on_entry.h"
-#include "runtime/date_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -197,6 +198,13 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
                                          txtTransferLog->moveCursor(QTextCursor::End);
                                          txtTransferLog->repaint();
                                      });
+    // Rent invoices go as no e-invoices (a tenant has no e-invoice address)
+    // and a tenant has no billing method: in rent billing the e-invoice check
+    // would read customers there are none of, and the method chooses nothing.
+    if (core::OhjelmaKoodi == u"VUOKR") {
+        cmdSendPdfFiles[1]->hide();
+        cboLaskutustapa->setEnabled(false);
+    }
     Form_Load();
 }
 

@@ -263,13 +263,18 @@ void registerBillingBasisForm() {
     actions.newRecord = newBasisRow;
     // A meter's three totals are the sums of its billing rows: the meter
     // list and the generation window show them, so they follow each row as
-    // it is stored, not only a price change or an estimate review.
+    // it is stored or deleted, not only a price change or an estimate
+    // review. A meter whose last row went, deleted or moved to another
+    // meter, is left with totals of zero.
     actions.afterWrite << [](reg::RegisterWindow& w) {
         try {
-            refreshMeterTotals(w.Data1.database());
+            refreshMeterTotals(w.Data1.database(), RowlessMeters::Zeroed);
         } catch (const platform::Error& e) {
             core::KasitteleVirhe(e);
         }
+    };
+    actions.afterDelete << [](db::Database& database, const reg::StoredRecord&) {
+        refreshMeterTotals(database, RowlessMeters::Zeroed);
     };
     reg::addDefinitionActions(kDefinition, std::move(actions));
     behaviour(u"MittariID"_s, meterLeft, noSuchMeter);

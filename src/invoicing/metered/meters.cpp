@@ -177,7 +177,7 @@ void restoreReadingDate(db::Database& database, qint64 lukemaId, const Value& pa
                      {paivays, Value(std::int64_t(lukemaId))});
 }
 
-int refreshMeterTotals(db::Database& database) {
+int refreshMeterTotals(db::Database& database, RowlessMeters rowless) {
     struct Sums {
         Money alVeroton, alv, yhteensa;
     };
@@ -197,13 +197,16 @@ int refreshMeterTotals(db::Database& database) {
                                db::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const auto found = sums.constFind(rs.value(0).toInt());
-        if (found == sums.cend()) continue;
-        if (rs.value(1).toMoney() == found->alVeroton && rs.value(2).toMoney() == found->alv &&
-            rs.value(3).toMoney() == found->yhteensa)
+        if (found == sums.cend() && rowless == RowlessMeters::Kept) continue;
+        // A meter never given rows keeps its empty totals: they read as the
+        // zero its rows sum to.
+        const Sums sum = found == sums.cend() ? Sums{} : *found;
+        if (rs.value(1).toMoney() == sum.alVeroton && rs.value(2).toMoney() == sum.alv &&
+            rs.value(3).toMoney() == sum.yhteensa)
             continue;
         database.execute(
             u"UPDATE Mittarit SET Al_veroton = ?, Alv = ?, Yhteensa = ? WHERE MittariID = ?"_s,
-            {found->alVeroton, found->alv, found->yhteensa, rs.value(0)});
+            {sum.alVeroton, sum.alv, sum.yhteensa, rs.value(0)});
         ++corrected;
     }
     return corrected;

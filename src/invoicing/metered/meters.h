@@ -84,9 +84,15 @@ void tallennaLukema(platform::db::Database& db, const ReadingUpdate& update);
 void restoreReadingDate(platform::db::Database& db, qint64 lukemaId,
                         const platform::Value& paivays);
 
+// What a refresh does with a meter that has no billing rows: the price
+// change and the estimate review leave its totals as they are; where rows
+// are deleted or moved to another meter, the totals of a meter left without
+// rows are its rows' sums, zero.
+enum class RowlessMeters { Kept, Zeroed };
+
 // Brings every meter's three totals back to the sums of its standing
-// billing rows (a meter without rows keeps its totals). Returns the number
-// of meters corrected. Runs inside the caller's transaction.
-int refreshMeterTotals(platform::db::Database& db);
+// billing rows. Returns the number of meters corrected. Runs inside the
+// caller's transaction.
+int refreshMeterTotals(platform::db::Database& db, RowlessMeters rowless = RowlessMeters::Kept);
 
 }  // namespace kx::invoicing::metered

@@ -114,10 +114,10 @@ void previousReadingLeft(QWidget* window, int) {
     consumptionByRule(*static_cast<reg::RegisterWindow*>(window), readingDecimals());
 }
 
-// A refused reading of a record that had none takes back the date typed for
-// it: the record's date is again the one it holds. Left behind, the date was
-// stored with reading 0 when the window closed, and the next balancing billed
-// from 0.
+// A refused reading takes back the date typed for it: the record's date is
+// again the one it holds. Left behind, the date was stored with reading 0
+// when the window closed, and the next balancing billed from 0; on a record
+// with a reading, the reading put back was stored with the refused one's date.
 void dateBack(reg::RegisterWindow& w) {
     QLineEdit* date = boxOf(w, u"Paivays"_s);
     if (!date || !DataControl::dataChanged(date)) return;
@@ -161,11 +161,11 @@ void readingLeft(QWidget* window, int field) {
         return;
     }
     put(reading, w.state.KentanAlkuteksti);
-    if (core::TekstiRahaksi(w.state.KentanAlkuteksti).isZero()) dateBack(w);
-    if (QLineEdit* consumption = boxOf(w, u"Kulutus"_s))
-        DataControl::setControlText(
-            consumption,
-            (core::TekstiRahaksi(w.state.KentanAlkuteksti) - ed).format(locale, d, false));
+    dateBack(w);
+    // The consumption of the reading put back, by the rule: none without a
+    // reading. Taken as the reading less the previous one, a record with no
+    // reading yet was left with -3400 and stored so as the record was left.
+    consumptionByRule(w, d);
     reading->setFocus();
     reading->selectAll();
 }

@@ -45,6 +45,7 @@ void addDefinitionActions(const QString& definition, DefinitionActions actions) 
     entry.mayWrite += actions.mayWrite;
     entry.beforeWrite += actions.beforeWrite;
     entry.afterWrite += actions.afterWrite;
+    entry.afterDelete += actions.afterDelete;
 }
 
 const DefinitionActions& definitionActions(const QString& definition) {

@@ -8,15 +8,34 @@
 // ("LASKUT.FLD"), letter case ignored; the window looks the entry up by the
 // name of the definition in use and never tests a definition's name itself.
 
+#include "platform/value.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
 
+namespace kx::platform::db {
+class Database;
+}
+
 namespace kx::reg {
 
 class RegisterWindow;
+
+// A deleted record as it was stored: its columns by name, letter case
+// ignored; a column it lacks reads as Null.
+class StoredRecord {
+  public:
+    void set(const QString& column, const platform::Value& value) {
+        values_.insert(column.toUpper(), value);
+    }
+    platform::Value value(const QString& column) const { return values_.value(column.toUpper()); }
+
+  private:
+    QHash<QString, platform::Value> values_;
+};
 
 // A table whose rows belong to the record: the rows whose column holds the
 // record's key are deleted with it, in the deletion's transaction.
@@ -65,11 +84,16 @@ struct DefinitionActions {
     // What runs after the window wrote its record, in order, with the
     // written record current: the totals other tables keep of it.
     QVector<std::function<void(RegisterWindow&)>> afterWrite;
+    // What a deletion of a record carries into the totals other tables keep
+    // of it, as afterWrite does for a written one: run inside the deletion's
+    // transaction once the record and its rows are gone, with the record as
+    // it was stored, so the totals never part from the rows.
+    QVector<std::function<void(platform::db::Database&, const StoredRecord&)>> afterDelete;
 };
 
 // Adds to the definition's entry: its buttons replace earlier ones of the
 // same key, a new-record action replaces an earlier one, and the shown
-// buttons, cascades, open and write actions are appended.
+// buttons, cascades, open, write and delete actions are appended.
 void addDefinitionActions(const QString& definition, DefinitionActions actions);
 
 // The entry of a definition (its file name, any letter case); an empty

@@ -17,8 +17,10 @@
 #include "runtime/henk_haku.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace kx::reg {
 
@@ -226,6 +228,27 @@ FieldHost* fieldHostOf(RegisterWindow& window) {
 ListFieldHost* listFieldHostOf(RegisterWindow& window) {
     auto* filter = window.findChild<ListFieldEventFilter*>(QString(), Qt::FindDirectChildrenOnly);
     return filter ? &filter->host() : nullptr;
+}
+
+bool leaveTypedField(RegisterWindow& w) {
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box || box->objectName() != QLatin1String("Text1") || !w.isAncestorOf(box)) return true;
+    FieldHost* host = fieldHostOf(w);
+    if (!host) return true;
+    const int index = box->property(runtime::IndexProperty).toInt();
+    // As when the focus leaves: a refused entry keeps the field, and Escape
+    // then gives back the text the field had when the user came into it,
+    // not the refused one the message's closing brings the focus back to.
+    const QString onEntry = host->startText ? *host->startText : QString();
+    if (Text1_Validate(*host, index)) {
+        QString* start = host->startText;
+        QTimer::singleShot(0, box, [start, onEntry] {
+            if (start) *start = onEntry;
+        });
+        return false;
+    }
+    if (host->lostFocus) host->lostFocus(index);
+    return true;
 }
 
 }  // namespace kx::reg

@@ -17,6 +17,15 @@ void ensureColumnBehaviours();
 // searches, over the window's own record, relations and lock.
 void wireFieldEvents(RegisterWindow& window);
 
+// Leaves the field the user is typing in, as the focus moving on does: its
+// check runs, and what follows from it (the values derived from the field,
+// a question about it). A command run from the keyboard or the toolbar
+// leaves the focus where it is, so without this a reading or an amount typed
+// and followed at once by Ctrl+PageDown, F9 or a record button was written
+// with the record unchecked. False when the field refused its entry: the
+// command is not to run, and the field keeps the focus.
+bool leaveTypedField(RegisterWindow& window);
+
 // The window's field host once wired, nullptr before.
 FieldHost* fieldHostOf(RegisterWindow& window);
 ListFieldHost* listFieldHostOf(RegisterWindow& window);

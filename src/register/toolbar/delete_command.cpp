@@ -101,6 +101,7 @@ void RegisterWindow::deleteCommand() {
         if (second && !second->text().isEmpty())
             d.cascades = definitionActions(definitionName()).deleteCascades;
     }
+    d.followUps = definitionActions(definitionName()).afterDelete;
     const qint64 position = rs.absolutePosition();
     const qint64 count = rs.recordCount();
     deleteRecord(Data1.database(), d);

@@ -19,10 +19,12 @@ qint64 deleteRecord(db::Database& database, const RecordDeletion& d) {
     db::WriteTransaction tx(database);
     // Only a record that is there takes its rows and payments with it.
     db::Recordset there = database.openRecordset(
-        u"SELECT "_s + bracket(d.keyColumn) + u" FROM "_s + bracket(d.table) + u" WHERE "_s +
-            bracket(d.keyColumn) + u" = ?"_s,
+        u"SELECT * FROM "_s + bracket(d.table) + u" WHERE "_s + bracket(d.keyColumn) + u" = ?"_s,
         db::RecordsetType::Snapshot, {d.key});
     if (there.eof()) return 0;
+    StoredRecord stored;
+    const QStringList columns = there.fieldNames();
+    for (int i = 0; i < columns.size(); ++i) stored.set(columns.at(i), there.value(i));
     there.close();
     for (const DeleteCascade& c : d.cascades)
         database.execute(u"DELETE FROM "_s + bracket(c.table) + u" WHERE "_s + bracket(c.column) +
@@ -35,6 +37,7 @@ qint64 deleteRecord(db::Database& database, const RecordDeletion& d) {
     const qint64 deleted = database.execute(u"DELETE FROM "_s + bracket(d.table) + u" WHERE "_s +
                                                 bracket(d.keyColumn) + u" = ?"_s,
                                             {d.key});
+    for (const auto& followUp : d.followUps) followUp(database, stored);
     tx.commit();
     return deleted;
 }

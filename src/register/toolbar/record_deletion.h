@@ -27,12 +27,16 @@ struct RecordDeletion {
     std::optional<platform::Value> parentValue;
     // Rows of other tables whose column holds the key (the payments).
     QVector<DeleteCascade> cascades;
+    // The definition's actions after a deletion (its afterDelete), run last
+    // in the transaction with the record as it was stored.
+    QVector<std::function<void(platform::db::Database&, const StoredRecord&)>> followUps;
 };
 
 // Deletes the cascade rows, the rows and the record in one write
-// transaction, every value bound. Answers the number of records deleted
-// from the main table (0 when no record had that key: nothing else is then
-// deleted either). Throws the data layer's error, all of it rolled back.
+// transaction, every value bound, and runs the follow-ups in it. Answers
+// the number of records deleted from the main table (0 when no record had
+// that key: nothing else is then deleted or followed up either). Throws the
+// data layer's error or a follow-up's, all of it rolled back.
 qint64 deleteRecord(platform::db::Database& db, const RecordDeletion& deletion);
 
 // The question before a deletion, naming the record by its key field's

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "register/actions/definition_actions.h"
+#include "register/fields/field_wiring.h"
 #include "runtime/controls.h"
 #include "shell/MDIForm1.h"
 
@@ -30,6 +31,9 @@ void RegisterWindow::Toolbar1_ButtonClick(const QString& keyText) {
         grid1()->setEditMode(false);
         return;
     }
+    // The field being typed in is left first, as a click elsewhere leaves
+    // it; an entry it refuses keeps the record and the command does not run.
+    if (!leaveTypedField(*this)) return;
     using Command = std::function<void(RegisterWindow&, const QString& key)>;
     struct Entry {
         QStringList keys;

@@ -71,6 +71,7 @@ bool RegisterWindow::discardUntouchedAddedRecord(bool givenUp) {
     d.table = core::selectTable(main, false);
     d.keyColumn = text1(0)->property("dataField").toString();
     d.key = addedRecord_->key;
+    d.followUps = definitionActions(definitionName()).afterDelete;
     addedRecord_.reset();
     try {
         db::Recordset& rs = Data1.recordset();
