@@ -83,6 +83,9 @@ frmPostitus::frmPostitus(SendRoute route, QWidget* parent) : QDialog(parent), ro
     runtime::selectsOnEntry(txtPaiva2);
     cboLaskutustapa = new QComboBox(search);
     cboLaskutustapa->setEditable(true);
+    // The method preset by the route may be none of the listed ones (a rent
+    // company lists none), so the box is sized for the longest method name.
+    cboLaskutustapa->setMinimumContentsLength(16);
     cmdHaeLaskut = new QPushButton(u"Hae laskut"_s, search);
     searchLayout->addWidget(new QLabel(u"Laskunumero"_s, search));
     searchLayout->addWidget(txtLaskunro1);
