@@ -297,8 +297,14 @@ TEST_F(SopimFirstRow, TheFirstBillingRowIsTypedIntoAnEmptyRegister) {
     bool edited = false;
     onWindow<kx::runtime::frmEditor>(
         [this](kx::runtime::frmEditor& editor) {
-            EXPECT_TRUE(QTest::qWaitFor([&editor] { return editor.isActiveWindow(); }, 5000));
+            // On a loaded machine the text window may come up before the
+            // desktop has made it the active one; the user waits for it too.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&editor] { return editor.isActiveWindow() || kx::test::activate(editor); },
+                5000));
             editor.visibleBox()->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&editor] { return QApplication::focusWidget() == editor.visibleBox(); }, 5000));
             kx::test::typeText(u"HUOLTO"_s);
             prompts().answer(kx::platform::ui::answer::Yes);  // the changed text kept
             editor.close();
