@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/files.h"
+#include "platform/ui/asking_window.h"
 #include "runtime/fileListview.h"
 #include "runtime/remote_drives.h"
 
@@ -36,7 +37,7 @@ QString chooseOnOwnComputer(const QString& currentPath, int dialogType) {
 QStringList chooseWithDialog(const QString& currentPath, int dialogType, const QString& filter,
                              bool several) {
     const QString initialFolder = kx::core::KansioPolusta(currentPath);
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(platform::ui::askingWindow());
     dialog.setObjectName(QStringLiteral("CMDialog1"));
     // Our own dialog rather than the desktop's, the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

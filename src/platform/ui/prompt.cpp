@@ -1,5 +1,6 @@
 #include "platform/ui/prompt.h"
 
+#include "platform/ui/asking_window.h"
 #include "platform/ui/long_message.h"
 #include "platform/ui/title_width.h"
 
@@ -21,14 +22,19 @@ QString g_title = QStringLiteral("KX4700");
 std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsFor(int buttons) {
     using B = QMessageBox;
     switch (buttons) {
-        case style::OkCancel: return {{B::Ok, answer::Ok}, {B::Cancel, answer::Cancel}};
+        case style::OkCancel:
+            return {{B::Ok, answer::Ok}, {B::Cancel, answer::Cancel}};
         case style::AbortRetryIgnore:
-            return {{B::Abort, answer::Abort}, {B::Retry, answer::Retry}, {B::Ignore, answer::Ignore}};
+            return {
+                {B::Abort, answer::Abort}, {B::Retry, answer::Retry}, {B::Ignore, answer::Ignore}};
         case style::YesNoCancel:
             return {{B::Yes, answer::Yes}, {B::No, answer::No}, {B::Cancel, answer::Cancel}};
-        case style::YesNo: return {{B::Yes, answer::Yes}, {B::No, answer::No}};
-        case style::RetryCancel: return {{B::Retry, answer::Retry}, {B::Cancel, answer::Cancel}};
-        default: return {{B::Ok, answer::Ok}};
+        case style::YesNo:
+            return {{B::Yes, answer::Yes}, {B::No, answer::No}};
+        case style::RetryCancel:
+            return {{B::Retry, answer::Retry}, {B::Cancel, answer::Cancel}};
+        default:
+            return {{B::Ok, answer::Ok}};
     }
 }
 
@@ -50,21 +56,31 @@ int MsgBox(const QString& prompt, int messageStyle, const QString& title) {
     return prompts().messageBox(prompt, messageStyle, title);
 }
 
-std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+std::optional<QString> InputBox(const QString& prompt, const QString& title,
+                                const QString& defaultText) {
     return prompts().inputBox(prompt, title, defaultText);
 }
 
 int QtPromptService::messageBox(const QString& prompt, int messageStyle, const QString& title) {
     if (messageTooTall(prompt)) return showLongMessage(prompt, messageStyle, title);
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(askingWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(prompt);
     switch (iconOf(messageStyle)) {
-        case style::Critical: box.setIcon(QMessageBox::Critical); break;
-        case style::Question: box.setIcon(QMessageBox::Question); break;
-        case style::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case style::Information: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case style::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case style::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case style::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case style::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     auto buttons = buttonsFor(buttonsOf(messageStyle));
     for (auto& [button, value] : buttons) box.addButton(button);
@@ -85,7 +101,7 @@ int QtPromptService::messageBox(const QString& prompt, int messageStyle, const Q
 
 std::optional<QString> QtPromptService::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText) {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(askingWindow());
     dialog.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
