@@ -62,9 +62,11 @@ class WindowOrder : public QObject {
 QPointer<WindowOrder> g_order;
 
 void followWindows() {
-    if (g_order || !qApp) return;
-    g_order = new WindowOrder(qApp);
-    qApp->installEventFilter(g_order);
+    // A program without windows (a command-line tool) has nothing to follow.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (g_order || !application || !application->inherits("QApplication")) return;
+    g_order = new WindowOrder(application);
+    application->installEventFilter(g_order);
 }
 
 }  // namespace
