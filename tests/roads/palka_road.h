@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QPushButton>
 
 namespace kx::test::palka {
 
