@@ -11,6 +11,13 @@ namespace kx::core {
 
 namespace {
 
+// Two letters, two check digits and 11 to 30 letters and digits: the
+// electronic form of an IBAN of some country.
+bool hasIbanLayout(const QString& electronic) {
+    static const QRegularExpression layout(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
+    return layout.match(electronic).hasMatch();
+}
+
 QString withoutBlanks(const QString& text) {
     QString out = text;
     out.remove(QChar(u' '));
@@ -94,6 +101,17 @@ QString bankAccountCheckTitle() {
 
 QString ibanElectronicForm(const QString& iban) { return withoutBlanks(iban).toUpper(); }
 
+QString ibanPrintForm(const QString& account) {
+    const QString iban = ibanElectronicForm(account);
+    if (!hasIbanLayout(iban)) return account;
+    QString shown;
+    for (qsizetype i = 0; i < iban.size(); i += 4) {
+        if (i > 0) shown += u' ';
+        shown += iban.mid(i, 4);
+    }
+    return shown;
+}
+
 bool looksLikeIban(const QString& account) {
     const QString s = withoutBlanks(account);
     return s.size() >= 2 && isAsciiLetter(s[0]) && isAsciiLetter(s[1]);
@@ -121,8 +139,7 @@ QString TarkistaPankkitili(const QString& account) {
         // entry of the registry, so wrong check digits are caught in both
         // editions.
         const QString iban = ibanElectronicForm(s);
-        static const QRegularExpression ibanLayout(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
-        if (ibanLayout.match(iban).hasMatch()) {
+        if (hasIbanLayout(iban)) {
             const QString reason = ibanRefusal(iban);
             if (!reason.isEmpty()) {
                 // Named as the user typed it: the account part alone, blanks

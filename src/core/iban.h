@@ -23,6 +23,13 @@ QString bankAccountCheckTitle();
 // this form.
 QString ibanElectronicForm(const QString& iban);
 
+// An IBAN as the system shows it in every form and grid and as people type
+// it from the guides: upper case in groups of four ("FI10 1234 5600 0002
+// 07"), whether it was stored with blanks or without. A text that is not
+// written as an IBAN (a domestic account, a text with other characters)
+// comes back unchanged.
+QString ibanPrintForm(const QString& account);
+
 // True when the text, blanks aside, begins with two letters: it is written as
 // an IBAN rather than in the domestic form.
 bool looksLikeIban(const QString& account);

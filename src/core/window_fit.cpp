@@ -130,18 +130,29 @@ class ScreenFitter : public QObject {
     // made over, which the desktop then brings to the front: the main
     // window, mostly, though the window the user worked in was another
     // (a message asked while a window of its own was still coming up was
-    // made over the main window). The window of its own shown last and
-    // still open comes back to the front instead.
+    // made over the main window). The window of its own that asked, or
+    // else the one shown last and still open, comes back to the front
+    // instead, unless the answer opened a window of its own.
     void broughtBack(QWidget* hidden) {
         if (!hidden->isWindow()) return;
         const bool wasOwn = shown_.removeAll(hidden) > 0;
         shown_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
         if (!wasOwn && !qobject_cast<QDialog*>(hidden)) return;
         if (shown_.isEmpty() || QApplication::activeModalWidget()) return;
+        // A question asked by a window of its own gives the front back to
+        // that window, though another was shown after it.
+        const QWidget* asker = hidden->parentWidget() ? hidden->parentWidget()->window() : nullptr;
         QPointer<QWidget> front = shown_.last();
-        QTimer::singleShot(0, front, [front] {
+        for (const QPointer<QWidget>& w : shown_)
+            if (w == asker) front = w;
+        // A window the answer opened comes after it: that one is in front.
+        const QPointer<QWidget> lastThen = shown_.last();
+        const QPointer<ScreenFitter> self(this);
+        QTimer::singleShot(0, front, [front, lastThen, self] {
             if (!front || !front->isVisible() || front->isMinimized()) return;
-            if (QApplication::activeModalWidget()) return;
+            if (QApplication::activeModalWidget() || !self) return;
+            self->shown_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+            if (self->shown_.isEmpty() || self->shown_.last() != lastThen) return;
             front->raise();
             front->activateWindow();
         });

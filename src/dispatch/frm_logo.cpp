@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "dispatch/logo_files.h"
 #include "platform/error.h"
+#include "platform/ui/asking_window.h"
 #include "platform/ui/prompt.h"
 #include "runtime/file_choice.h"
 #include "shell/menu_text.h"
@@ -73,7 +74,7 @@ QString englishFilter() {
 
 QString openPictureDialog(const QString& start, const QStringList& filters,
                           const QString& selected) {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(platform::ui::askingWindow());
     dialog.setObjectName(u"CMDialog1"_s);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -237,7 +238,8 @@ QString frmLogo::menuReportPath() const {
 }
 
 QString frmLogo::pickPicture() {
-    if (core::EtaPalvelu) return runtime::ValitseKansioTaiTiedosto(QString(), runtime::OpenFileChoice, QString());
+    if (core::EtaPalvelu)
+        return runtime::ValitseKansioTaiTiedosto(QString(), runtime::OpenFileChoice, QString());
     const QString pictures = core::GetSpecialFolder(39);
     return picturePicker()(pictures, logoDialogFilters(), logoDialogSelectedFilter());
 }
@@ -254,15 +256,16 @@ void frmLogo::Command1_Click() {
         const QString logo = HaeLogotiedosto(report);
         if (logo.isEmpty()) return;
         const int answer =
-            english ? core::TranslMsgBox(u"Delete?|\n"_s + QFileInfo(logo).fileName().toLower(),
-                                         ui::style::YesNo | ui::style::Information,
-                                         u"Delete logo"_s)
-                    : ui::MsgBox(u"Poistetaanko logotiedosto '"_s + logo + u"'"_s,
-                                 ui::style::YesNo | ui::style::Information, kTitle);
+            english
+                ? core::TranslMsgBox(u"Delete?|\n"_s + QFileInfo(logo).fileName().toLower(),
+                                     ui::style::YesNo | ui::style::Information, u"Delete logo"_s)
+                : ui::MsgBox(u"Poistetaanko logotiedosto '"_s + logo + u"'"_s,
+                             ui::style::YesNo | ui::style::Information, kTitle);
         if (answer != ui::answer::Yes) return;
         QFile file(logo);
         if (!file.remove()) {
-            core::KasitteleVirhe(platform::errc::PermissionDenied, file.errorString() + u": "_s + logo);
+            core::KasitteleVirhe(platform::errc::PermissionDenied,
+                                 file.errorString() + u": "_s + logo);
             return;
         }
         tarkistaLogot();
@@ -286,9 +289,11 @@ void frmLogo::Command1_Click() {
             core::TranslMsgBox(u"Select one of the following file types|: jpg, png, bmp."_s,
                                ui::style::Information, u"Attach a logo"_s);
         else
-            ui::MsgBox(u"Tiedoston tyypin on oltava jokin tyypeistä: jpg, png, tiff, bmp. "
-                       "Tiedostoa '"_s + picked + u"' ei voi liittää."_s,
-                       ui::style::Information, kTitle);
+            ui::MsgBox(
+                u"Tiedoston tyypin on oltava jokin tyypeistä: jpg, png, tiff, bmp. "
+                "Tiedostoa '"_s +
+                    picked + u"' ei voi liittää."_s,
+                ui::style::Information, kTitle);
         return;
     }
     const QString stem = logoStem(report);

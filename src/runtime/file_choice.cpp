@@ -2,10 +2,11 @@
 
 #include "core/context.h"
 #include "core/files.h"
-#include "platform/ui/prompt.h"
+#include "platform/ui/asking_window.h"
 #include "runtime/fileListview.h"
 #include "runtime/remote_drives.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -36,7 +37,7 @@ QString chooseOnOwnComputer(const QString& currentPath, int dialogType) {
 QStringList chooseWithDialog(const QString& currentPath, int dialogType, const QString& filter,
                              bool several) {
     const QString initialFolder = kx::core::KansioPolusta(currentPath);
-    QFileDialog dialog(kx::platform::ui::promptOwner());
+    QFileDialog dialog(platform::ui::askingWindow());
     dialog.setObjectName(QStringLiteral("CMDialog1"));
     // Our own dialog rather than the desktop's, the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

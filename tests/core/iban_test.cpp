@@ -42,11 +42,11 @@ TEST_F(Accounts, MachineFormByBankGroup) {
         {"423456-781", "42345670000081"},   // zeros after the seventh digit
         {"72345671", "72345600000071"},     // group 7 fills after the sixth too
         {"766148-0009", "76614800000009"},
-        {"123456-786", "VIRHE"},            // check digit
-        {"023456-785", "VIRHE"},            // no bank group 0
-        {"923456-785", "VIRHE"},            // nor 9
-        {"1234a6-785", ""},                 // a letter
-        {"12345-6", ""},                    // fewer than 8 characters
+        {"123456-786", "VIRHE"},  // check digit
+        {"023456-785", "VIRHE"},  // no bank group 0
+        {"923456-785", "VIRHE"},  // nor 9
+        {"1234a6-785", ""},       // a letter
+        {"12345-6", ""},          // fewer than 8 characters
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TilinumeroKonekieliseksi(QString::fromUtf8(c.account)),
@@ -189,3 +189,23 @@ TEST_F(Accounts, RecognisedCountries) {
 }
 
 }  // namespace
+
+// The same account showed as "FI10 1234 5600 0002 07" in one window and as
+// "FI1012345600000207" in another. Every window shows an IBAN in groups of
+// four, upper case, however it was stored; other texts are left as they are.
+TEST_F(Accounts, AnIbanShowsInGroupsOfFour) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"FI1012345600000207", "FI10 1234 5600 0002 07"},
+                 {"FI10 1234 5600 0002 07", "FI10 1234 5600 0002 07"},
+                 {"fi10 12345600000207", "FI10 1234 5600 0002 07"},
+                 {"DE89370400440532013000", "DE89 3704 0044 0532 0130 00"},
+                 {"123456-785", "123456-785"},
+                 {"FI10 1234-5600", "FI10 1234-5600"},
+                 {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ibanPrintForm(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown))
+            << c.stored;
+    EXPECT_TRUE(prompts.shown().empty());
+}

@@ -1,5 +1,6 @@
 #include "core/window_fit.h"
 
+#include "platform/ui/prompt.h"
 #include "platform/ui/title_width.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtTest/QTest>
 
 using kx::core::fitEveryWindowIntoScreen;
 
@@ -130,8 +133,7 @@ TEST_F(WindowFit, ADialogIsWideEnoughForItsOwnTitle) {
     small.dialog.resize(120, 80);
     small.dialog.show();
     QApplication::processEvents();
-    EXPECT_GE(small.dialog.width(),
-              kx::platform::ui::widthForTitle(small.dialog.windowTitle()));
+    EXPECT_GE(small.dialog.width(), kx::platform::ui::widthForTitle(small.dialog.windowTitle()));
     EXPECT_TRUE(screen().contains(small.dialog.frameGeometry()));
 }
 
@@ -185,4 +187,102 @@ TEST_F(WindowFit, AClosedMessageGivesTheFrontBackToTheWindowShownLast) {
     message.hide();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &own);
+}
+
+// A question from a window of its own that was not the last one shown (the
+// transfer window asking while the VAT return window was open too) gave the
+// front to the window shown last when it was answered, so the window that
+// asked went behind another. A question belongs to the window that asks it:
+// the message is made over that window, also when it asks at once after
+// its own dialog closed or while it is still coming up, before the desktop
+// has made it the active window, and after the answer that window is the
+// active one.
+TEST_F(WindowFit, AnAnsweredQuestionLeavesTheWindowThatAskedInFront) {
+    enum class Before { Nothing, ItsDialogClosed, ItCameUp };
+    const struct {
+        const char* name;
+        Before before;
+    } cases[] = {{"asked while active", Before::Nothing},
+                 {"asked as its dialog closed", Before::ItsDialogClosed},
+                 {"asked while coming up", Before::ItCameUp}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget transfer;
+        transfer.setWindowTitle(QStringLiteral("Siirto"));
+        transfer.resize(300, 200);
+        QWidget vat;
+        vat.setWindowTitle(QStringLiteral("Arvonlisäveroilmoitus"));
+        vat.resize(300, 200);
+        if (c.before != Before::ItCameUp) {
+            transfer.show();
+            QApplication::processEvents();
+            vat.show();  // the last one shown
+            vat.activateWindow();
+            QApplication::processEvents();
+            transfer.activateWindow();
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), &transfer);
+        } else {
+            vat.show();
+            vat.activateWindow();
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), &vat);
+        }
+        if (c.before == Before::ItsDialogClosed) {
+            QDialog settings(&transfer);
+            QTimer::singleShot(0, &settings, [&settings] {
+                QTest::keyClick(
+                    QApplication::focusWidget() ? QApplication::focusWidget() : &settings,
+                    Qt::Key_Escape);
+            });
+            settings.exec();
+        } else if (c.before == Before::ItCameUp) {
+            transfer.show();
+        }
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, [&parent] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            parent = box->parentWidget();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                            Qt::Key_Return);
+        });
+        kx::platform::ui::QtPromptService().messageBox(QStringLiteral("Siirretäänkö?"),
+                                                       kx::platform::ui::style::YesNo, {});
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_EQ(parent, &transfer);
+        EXPECT_EQ(QApplication::activeWindow(), &transfer);
+        ASSERT_NE(transfer.windowHandle(), nullptr);
+        EXPECT_EQ(transfer.windowHandle()->transientParent(), main_.windowHandle());
+    }
+}
+
+// A menu command whose first question is answered before its window opens
+// (the tax card transfer asking whether to go on with the old way): the
+// window the answer opened went behind the window of its own shown before
+// it, which was brought back over it. The window the answer opened stays
+// the active one.
+TEST_F(WindowFit, AWindowTheAnswerOpenedStaysInFront) {
+    QWidget import;
+    import.setWindowTitle(QStringLiteral("Palkkojen tuonti 1"));
+    import.resize(300, 200);
+    import.show();
+    QApplication::processEvents();
+    main_.activateWindow();
+    QApplication::processEvents();
+    QWidget taxCards;
+    taxCards.setWindowTitle(QStringLiteral("Verokorttien suorasiirto"));
+    taxCards.resize(300, 200);
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                        Qt::Key_Escape);
+    });
+    kx::platform::ui::QtPromptService().messageBox(QStringLiteral("Jatketaanko?"),
+                                                   kx::platform::ui::style::OkCancel, {});
+    taxCards.show();
+    taxCards.activateWindow();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &taxCards);
 }

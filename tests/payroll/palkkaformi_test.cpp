@@ -319,27 +319,56 @@ TEST_F(PaySlipWindow, NewPayWithTwoRowsIsCalculatedStoredAndShownAgain) {
 TEST_F(PaySlipWindow, TypedPayRowsAreStoredAndSummed) {
     struct Case {
         const char* name;
-        QStringList keys;       // playSteps, from row 1's pay type
-        QStringList prompts;    // shown, in order
-        QStringList rows;       // pay type|Kpl|Amk|Mk of the stored rows, in order
-        const char* brutto;     // the pay's sums in its boxes afterwards; "" not computed
+        QStringList keys;     // playSteps, from row 1's pay type
+        QStringList prompts;  // shown, in order
+        QStringList rows;     // pay type|Kpl|Amk|Mk of the stored rows, in order
+        const char* brutto;   // the pay's sums in its boxes afterwards; "" not computed
         const char* km;
-        const char* focus;      // "grid col,row", "withholding" or "name"
+        const char* focus;  // "grid col,row", "withholding" or "name"
     };
     const Case cases[] = {
-        {"a pay type and Tab fill the row and store it", {"100\t"}, {}, {"100|1.00|0.00|0.00"}, "0",
-         "0", "grid 5,1"},
+        {"a pay type and Tab fill the row and store it",
+         {"100\t"},
+         {},
+         {"100|1.00|0.00|0.00"},
+         "0",
+         "0",
+         "grid 5,1"},
         {"a quantity and a price typed give the amount and the sums",
-         {"100\t\t\t\t\t1\t3000\t"}, {}, {"100|1.00|3000.00|3000.00"}, "3000", "0", "grid 11,1"},
+         {"100\t\t\t\t\t1\t3000\t"},
+         {},
+         {"100|1.00|3000.00|3000.00"},
+         "3000",
+         "0",
+         "grid 11,1"},
         {"Tab from the amount goes on to the next row's pay type",
-         {"100\t\t\t\t\t1\t3000\t\t310\t\t\t\t\t10\t0,5\t"}, {},
-         {"100|1.00|3000.00|3000.00", "310|10.00|0.50|5.00"}, "3000", "5", "grid 11,2"},
+         {"100\t\t\t\t\t1\t3000\t\t310\t\t\t\t\t10\t0,5\t"},
+         {},
+         {"100|1.00|3000.00|3000.00", "310|10.00|0.50|5.00"},
+         "3000",
+         "5",
+         "grid 11,2"},
         {"Tab from the amount below the rows goes to the withholding",
-         {"100\t\t\t\t\t1\t3000\t\t", "<Down>", "\t\t\t\t\t\t\t\t"}, {}, {"100|1.00|3000.00|3000.00"},
-         "3000", "0", "withholding"},
-        {"Shift+Tab from the first pay type goes to the name", {"<Backtab>"}, {}, {}, "", "", "name"},
-        {"an unknown pay type is refused and the cell emptied", {"999\t"},
-         {"Palkkalajia ' 999' ei löydy!"}, {}, "", "", "grid 5,1"},
+         {"100\t\t\t\t\t1\t3000\t\t", "<Down>", "\t\t\t\t\t\t\t\t"},
+         {},
+         {"100|1.00|3000.00|3000.00"},
+         "3000",
+         "0",
+         "withholding"},
+        {"Shift+Tab from the first pay type goes to the name",
+         {"<Backtab>"},
+         {},
+         {},
+         "",
+         "",
+         "name"},
+        {"an unknown pay type is refused and the cell emptied",
+         {"999\t"},
+         {"Palkkalajia ' 999' ei löydy!"},
+         {},
+         "",
+         "",
+         "grid 5,1"},
     };
     ASSERT_TRUE(openWindow());
     for (const Case& c : cases) {
@@ -361,7 +390,8 @@ TEST_F(PaySlipWindow, TypedPayRowsAreStoredAndSummed) {
                  "ON t.PalkkalajiId = e.PalkkalajiId WHERE e.PalkkaId = ? ORDER BY e.RiviNro",
                  db::RecordsetType::Snapshot, {Value(id)});
              !rs.eof(); rs.moveNext())
-            rows << QStringList{rs.value(0).toText(), Money::fromReal(rs.value(1).toDouble()).toText(2),
+            rows << QStringList{rs.value(0).toText(),
+                                Money::fromReal(rs.value(1).toDouble()).toText(2),
                                 Money::fromReal(rs.value(2).toDouble()).toText(2),
                                 rs.value(3).toMoney().toText(2)}
                         .join(u'|');
@@ -444,7 +474,7 @@ TEST_F(PaySlipWindow, BoxesTakeTheCharactersOfTheirKind) {
         const char* kept;
     } cases[] = {{window->Text1[3], "1a2,5-x", "12,5-"},
                  {window->Text3[5], "1.2b.2025-", "1.2.2025"},
-                 {window->Text3[0], "1.2b", "1.2b"},  // the mandatory date is not filtered
+                 {window->Text3[0], "1.2b", "1.2b"},      // the mandatory date is not filtered
                  {window->Text1[10], "1 2-3x", "1 2-3"},  // the blank always passes
                  {window->Text3[4], "lokakuu 1", "lokakuu 1"}};
     for (const auto& c : cases) {
@@ -520,28 +550,35 @@ TEST_F(PaySlipWindow, TheFirstPayIsStoredOnlyWhenTheUserChangesIt) {
     };
     const Case cases[] = {
         {"closed untouched", [] {}, "", 0},
-        {"locked and released", [this] {
+        {"locked and released",
+         [this] {
              window->Toolbar1_ButtonClick("lukitse");
              window->Toolbar1_ButtonClick("lukitse");
-         }, "", 0},
+         },
+         "", 0},
         // The new pay, closed as it came, used to stay as an empty pay with
         // only its date; nothing of it is kept.
         {"a new pay instead, closed untouched", [this] { window->Toolbar1_ButtonClick("uusi"); },
          "", 0},
-        {"an employee picked", [this] { pick("Aalto Aino"); },
-         "1|28.11.2025|1|30|21|marraskuu", 0},
-        {"the period text typed", [this] {
+        {"an employee picked", [this] { pick("Aalto Aino"); }, "1|28.11.2025|1|30|21|marraskuu", 0},
+        {"the period text typed",
+         [this] {
              window->Text3[4]->setText("joulukuu");
              kx::platform::DataControl::setDataChanged(window->Text3[4], true);
-         }, "~|28.11.2025|1|30|21|joulukuu", 0},
-        {"an employee picked and a pay row typed", [this] {
+         },
+         "~|28.11.2025|1|30|21|joulukuu", 0},
+        {"an employee picked and a pay row typed",
+         [this] {
              pick("Aalto Aino");
              typeCell(4, 1, "100");
-         }, "1|28.11.2025|1|30|21|marraskuu", 1},
-        {"a bad payment date typed", [this] {
+         },
+         "1|28.11.2025|1|30|21|marraskuu", 1},
+        {"a bad payment date typed",
+         [this] {
              window->Text3[0]->setText("32.13.2025");
              kx::platform::DataControl::setDataChanged(window->Text3[0], true);
-         }, "", 0},
+         },
+         "", 0},
         {"saved", [this] { window->Toolbar1_ButtonClick("tallenna"); },
          "~|28.11.2025|1|30|21|marraskuu", 0},
     };
@@ -574,9 +611,9 @@ TEST_F(PaySlipWindow, TheFirstPayIsStoredOnlyWhenTheUserChangesIt) {
             pays << cells.join(u'|');
         }
         EXPECT_EQ(pays.join(u'\n'), QString::fromUtf8(c.pays));
-        EXPECT_EQ(one("SELECT COUNT(*) FROM Erittely e JOIN Palkat p ON p.PalkkaId = e.PalkkaId")
-                      .toInt(),
-                  c.rows);
+        EXPECT_EQ(
+            one("SELECT COUNT(*) FROM Erittely e JOIN Palkat p ON p.PalkkaId = e.PalkkaId").toInt(),
+            c.rows);
         EXPECT_EQ(one("SELECT COUNT(*) FROM Erittely").toInt(), c.rows);
     }
     // Start data without a payment date: the window says so and closes
@@ -728,8 +765,11 @@ TEST_F(PaySlipWindow, PensionLowerLimitOfTwelveHundredReadsAsTodaysLimit) {
 
 // The account box used to drop letters as the old domestic account numbers'
 // filter did: an IBAN typed into a pay lost its "FI" and the salary file
-// refused it. It takes an IBAN now and checks it as every account box does,
-// in its electronic form; a wrong one is refused, named, and kept in the box.
+// refused it. It takes an IBAN now and checks it as every account box does;
+// a wrong one is refused, named, and kept in the box. A good one, typed with
+// blanks or without, is kept in the groups of four that every window shows
+// (the pay kept its machine form instead, so the same account showed
+// another way in the pay than in the employee register).
 TEST_F(PaySlipWindow, TheAccountBoxTakesAnIbanAndRefusesAWrongOne) {
     ASSERT_TRUE(openWindow());
     ASSERT_TRUE(kx::test::activate(*window));
@@ -740,13 +780,17 @@ TEST_F(PaySlipWindow, TheAccountBoxTakesAnIbanAndRefusesAWrongOne) {
         kx::test::typeText(keys + u'\t');
         QApplication::processEvents();
     };
-    prompts.clear();
-    typeAccount(u"FI21 1234 5600 0007 85"_s);
-    EXPECT_EQ(account->text(), u"FI2112345600000785"_s);
-    EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
-    window->Toolbar1_ButtonClick("tallenna");
-    EXPECT_EQ(one("SELECT TiliNro FROM Palkat WHERE PalkkaId = ?", {Value(shownPay())}).toText(),
-              u"FI2112345600000785"_s);
+    for (const QString& typed : {u"FI21 1234 5600 0007 85"_s, u"fi2112345600000785"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        prompts.clear();
+        typeAccount(typed);
+        EXPECT_EQ(account->text(), u"FI21 1234 5600 0007 85"_s);
+        EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
+        window->Toolbar1_ButtonClick("tallenna");
+        EXPECT_EQ(
+            one("SELECT TiliNro FROM Palkat WHERE PalkkaId = ?", {Value(shownPay())}).toText(),
+            u"FI21 1234 5600 0007 85"_s);
+    }
 
     typeAccount(u"FI21 1234 5600 0007 86"_s);
     ASSERT_FALSE(prompts.shown().empty());
@@ -757,7 +801,33 @@ TEST_F(PaySlipWindow, TheAccountBoxTakesAnIbanAndRefusesAWrongOne) {
     // Nor does a save take it.
     window->Toolbar1_ButtonClick("tallenna");
     EXPECT_EQ(one("SELECT TiliNro FROM Palkat WHERE PalkkaId = ?", {Value(shownPay())}).toText(),
-              u"FI2112345600000785"_s);
+              u"FI21 1234 5600 0007 85"_s);
+}
+
+// A new pay took the employee's account "FI10 1234 5600 0002 07" and kept
+// it, at its save, as "FI1012345600000207": the same account showed one way
+// in the older pays and the register and another in the new one. The pay
+// takes the account in the form every window shows it in, also from an
+// employee whose account is stored without blanks.
+TEST_F(PaySlipWindow, ANewPayKeepsTheEmployeesAccountInItsShownForm) {
+    for (const char* stored : {"FI10 1234 5600 0002 07", "FI1012345600000207"}) {
+        SCOPED_TRACE(stored);
+        run(QStringLiteral("UPDATE Palkansaajat SET Pankkitili = '%1' WHERE Nimi = 'Berg Bertta'")
+                .arg(QString::fromLatin1(stored)));
+        ASSERT_TRUE(openWindow());
+        ASSERT_TRUE(kx::test::activate(*window));
+        window->Toolbar1_ButtonClick("uusi");
+        kx::test::click(window->Combo1[0]->lineEdit());
+        kx::test::typeText(u"Berg Bertta\t"_s);
+        EXPECT_EQ(window->Text1[2]->text(), u"FI10 1234 5600 0002 07"_s);
+        window->Toolbar1_ButtonClick("tallenna");
+        EXPECT_EQ(window->Text1[2]->text(), u"FI10 1234 5600 0002 07"_s);
+        EXPECT_EQ(
+            one("SELECT TiliNro FROM Palkat WHERE PalkkaId = ?", {Value(shownPay())}).toText(),
+            u"FI10 1234 5600 0002 07"_s);
+        window->close();
+        window.reset();
+    }
 }
 
 // Picking the employee again, as a user does to take a changed card or

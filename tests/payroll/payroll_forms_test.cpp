@@ -11,6 +11,7 @@
 #include "core/company_record.h"
 #include "payroll/window/code_pickers.h"
 #include "payroll/window/frm_ammattiluokitus.h"
+#include "roads/company_content.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -356,5 +357,76 @@ TEST_F(PayrollForms, TheCodeFieldsAndTheirLabelsNameTheirControlEnterLookUps) {
         QApplication::processEvents();
         EXPECT_TRUE(other->toolTip().isEmpty());
         closeAsUser(w);
+    }
+}
+
+// A pay showed an employee's account as "FI10 1234 5600 0002 07" and a later
+// pay as "FI1012345600000207", after the employee register had been opened:
+// the register had not written the account (the pay window's save had kept
+// the account's machine form). Opened, looked through and closed untouched,
+// the register changes nothing in the database; only its first opening in
+// a company whose employees have no tax-calculation start date yet gives
+// them the first day of the year. An account stored without blanks shows in
+// groups of four, as one stored with them does.
+TEST_F(PayrollForms, TheEmployeeRegisterOpenedAndClosedUntouchedWritesNothing) {
+    const struct {
+        const char* name;
+        const char* startDate;  // the first employee's; the other has none
+        bool datesWritten;
+    } cases[] = {{"start dates kept", "#1/1/2026#", false}, {"no start dates yet", "NULL", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            db::Database d = db::Database::open(path);
+            d.execute(u"DELETE FROM Palkansaajat"_s);
+            d.execute(
+                QStringLiteral(
+                    "INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Nimi, Sotu, Pankkiryhma, "
+                    "Pankkitili, Veromuoto, VerolaskAlkKk, VerolaskAlkPv, TyosuhteenAlku) "
+                    "VALUES (1, 1, 'Aalto Aino', '150190-123N', 'NORDEA', "
+                    "'FI64 1234 5600 0001 08', 'KUMULATIIVINEN', 1, %1, #1/1/2020#)")
+                    .arg(QString::fromLatin1(c.startDate)));
+            d.execute(
+                u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Nimi, Sotu, Pankkiryhma, "
+                "Pankkitili, Veromuoto, VerolaskAlkKk, TyosuhteenAlku) VALUES (2, 2, "
+                "'Berg Bertta', '100270-234N', 'NORDEA', 'FI1012345600000207', "
+                "'KUMULATIIVINEN', 1, #1/1/2020#)"_s);
+        }
+        const test::Content before = test::contentOf(path);
+
+        reg::RegisterWindow* w = openShown(u"Palkansaajat"_s);
+        ASSERT_TRUE(w) << messages().join("\n").toStdString();
+        clickTool(w, "ensimmainen");
+        QWidget* account = boxOf(w, u"Pankkitili"_s);
+        ASSERT_TRUE(account);
+        EXPECT_EQ(platform::DataControl::controlText(account), u"FI64 1234 5600 0001 08"_s);
+        clickTool(w, "seuraava");
+        EXPECT_EQ(platform::DataControl::controlText(account), u"FI10 1234 5600 0002 07"_s);
+        // Through the account box and out of it, as a user reading it does.
+        account->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        test::press(Qt::Key_Tab);
+        clickTool(w, "ensimmainen");
+        closeAsUser(w);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+
+        const QString changes = test::changesBetween(before, test::contentOf(path));
+        EXPECT_EQ(stored(u"SELECT Pankkitili FROM Palkansaajat WHERE HenkiloId = 2"_s),
+                  u"FI1012345600000207"_s);
+        if (c.datesWritten) {
+            // Both employees' rows, each with its start date of the year
+            // and nothing else, the accounts as they were.
+            EXPECT_EQ(changes.count(u"Palkansaajat - "_s), 2) << changes.toStdString();
+            EXPECT_EQ(changes.count(u"Palkansaajat + "_s), 2) << changes.toStdString();
+            EXPECT_EQ(changes.count(u'\n'), 3) << changes.toStdString();
+            const QString firstOfYear =
+                QDate(QDate::currentDate().year(), 1, 1).toString(Qt::ISODate);
+            EXPECT_EQ(stored(u"SELECT COUNT(*) FROM Palkansaajat WHERE VerolaskAlkPv = #%1# AND "
+                             "Pankkitili IN ('FI64 1234 5600 0001 08', 'FI1012345600000207')"_s.arg(
+                                 firstOfYear)),
+                      u"2"_s);
+        } else {
+            EXPECT_EQ(changes, QString());
+        }
     }
 }

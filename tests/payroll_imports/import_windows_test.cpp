@@ -32,24 +32,8 @@ namespace ui = kx::platform::ui;
 
 namespace {
 
-class ImportWindows : public kx::test::ImportCompany {
+class ImportWindows : public kx::test::ImportWindowCompany {
   protected:
-    void SetUp() override {
-        ImportCompany::SetUp();
-        kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
-        kx::core::TyoKansio = folder.path();
-        kx::core::OhjelmaKoodi = u"PALKA"_s;
-        kx::core::TietokantaPolku = path;
-        kx::core::IkkunaTiedosto = folder.file(u"kx4700_test.wnd"_s);
-    }
-    void TearDown() override {
-        kx::core::setUserLocale(std::nullopt);
-        kx::core::TyoKansio.clear();
-        kx::core::OhjelmaKoodi.clear();
-        kx::core::TietokantaPolku.clear();
-        kx::core::IkkunaTiedosto.clear();
-        ImportCompany::TearDown();
-    }
     QString file(const char* name, const QByteArray& bytes) {
         const QString p = folder.file(QString::fromLatin1(name));
         kx::test::writeFileBytes(p, bytes);

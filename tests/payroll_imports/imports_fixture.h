@@ -2,7 +2,11 @@
 
 // A payroll company for the pay import tests, with one-value queries.
 
+#include "core/context.h"
+#include "core/locale_settings.h"
 #include "payroll/payroll_fixture.h"
+
+#include <QLocale>
 
 namespace kx::test {
 
@@ -20,6 +24,28 @@ class ImportCompany : public PayrollCompany {
         QStringList out;
         for (; !rs.eof(); rs.moveNext()) out << rs.text(0);
         return out;
+    }
+};
+
+// The same company as the payroll program's own, for the import windows:
+// its folder, program kind and database, Finnish number formats.
+class ImportWindowCompany : public ImportCompany {
+  protected:
+    void SetUp() override {
+        ImportCompany::SetUp();
+        core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+        core::TyoKansio = folder.path();
+        core::OhjelmaKoodi = QStringLiteral("PALKA");
+        core::TietokantaPolku = path;
+        core::IkkunaTiedosto = folder.file(QStringLiteral("kx4700_test.wnd"));
+    }
+    void TearDown() override {
+        core::setUserLocale(std::nullopt);
+        core::TyoKansio.clear();
+        core::OhjelmaKoodi.clear();
+        core::TietokantaPolku.clear();
+        core::IkkunaTiedosto.clear();
+        ImportCompany::TearDown();
     }
 };
 

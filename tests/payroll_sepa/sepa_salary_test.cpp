@@ -33,7 +33,9 @@ class SalaryFile : public SalaryRun {
         in.file = file;
         return NaytaPalkat(db, in);
     }
-    QString lastMessage() const { return prompts.shown().empty() ? QString() : prompts.last().prompt; }
+    QString lastMessage() const {
+        return prompts.shown().empty() ? QString() : prompts.last().prompt;
+    }
 };
 
 // Written by hand from the pain.001.001.03 layout and the template's
@@ -103,10 +105,12 @@ TEST_F(SalaryFile, TakesThePaysOfTheDateAndBatchWithTheirSumAndSchema) {
     EXPECT_TRUE(r.text.contains(u"<BIC>OKOYFIHH</BIC>"_s));
     EXPECT_TRUE(r.text.contains(u"-I000002</InstrId>"_s));
     ASSERT_EQ(r.rows.size(), 2u);
-    EXPECT_EQ(r.rows[0],
-              QStringList({u"Aalto Aino"_s, u"27.03.2024"_s, u"maaliskuu 2024"_s, u"1000,50"_s,
-                           u"NDEAFIHH"_s, u"FI0912345600000710"_s, u"Kotikatu 3"_s,
-                           u"00100 HELSINKI"_s, u"010190-123F"_s}));
+    // The grid shows the account in groups of four, as the pays do; the
+    // file has it without blanks.
+    EXPECT_TRUE(r.text.contains(u"<IBAN>FI0912345600000710</IBAN>"_s));
+    EXPECT_EQ(r.rows[0], QStringList({u"Aalto Aino"_s, u"27.03.2024"_s, u"maaliskuu 2024"_s,
+                                      u"1000,50"_s, u"NDEAFIHH"_s, u"FI09 1234 5600 0007 10"_s,
+                                      u"Kotikatu 3"_s, u"00100 HELSINKI"_s, u"010190-123F"_s}));
     EXPECT_EQ(r.totalText, u"1500,00"_s);
 
     // An empty, zero or non-numeric batch takes every batch of the date.
@@ -192,10 +196,10 @@ TEST(SalaryAmount, HasTwoDecimalsAsTheControlSum) {
 TEST(SalaryDueDate, IsTheBankDayBeforeThePayDate) {
     const struct {
         QDate pay, due;
-    } cases[] = {{QDate(2024, 4, 1), QDate(2024, 3, 29)},   // Monday: Friday
-                 {QDate(2024, 4, 3), QDate(2024, 4, 2)},    // Wednesday
-                 {QDate(2024, 4, 6), QDate(2024, 4, 4)},    // Saturday: Thursday
-                 {QDate(2024, 4, 7), QDate(2024, 4, 4)},    // Sunday: Thursday
+    } cases[] = {{QDate(2024, 4, 1), QDate(2024, 3, 29)},    // Monday: Friday
+                 {QDate(2024, 4, 3), QDate(2024, 4, 2)},     // Wednesday
+                 {QDate(2024, 4, 6), QDate(2024, 4, 4)},     // Saturday: Thursday
+                 {QDate(2024, 4, 7), QDate(2024, 4, 4)},     // Sunday: Thursday
                  {QDate(2025, 1, 1), QDate(2024, 12, 31)}};  // across the year
     for (const auto& c : cases)
         EXPECT_EQ(payroll::sepa::dueDateFor(c.pay), c.due) << c.pay.toString().toStdString();
@@ -208,9 +212,10 @@ TEST(SalaryBank, BicComesFromTheFinnishInstitutionCode) {
     } cases[] = {{"FI21 1234 5600 0007 85", "NDEAFIHH"}, {"FI7950000123000043", "OKOYFIHH"},
                  {"FI5739390000123455", "SBANFIHH"},     {"fi4740551020000001", "HELSFIHH"},
                  {"FI4747112233000000", "POPFFI22"},     {"FI4744112233000000", "ITELFIHH"},
-                 {"SE4550000000058398257466", ""},        {"FI", ""}};
+                 {"SE4550000000058398257466", ""},       {"FI", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(banking::bicOfFinnishIban(QString::fromLatin1(c.iban)), QString::fromLatin1(c.bic))
+        EXPECT_EQ(banking::bicOfFinnishIban(QString::fromLatin1(c.iban)),
+                  QString::fromLatin1(c.bic))
             << c.iban;
 }
 

@@ -132,8 +132,12 @@ TEST_F(CompanyRecord, EveryColumnItShowsIsStoredAndReadBack) {
         for (QWidget* c : w->findChildren<QWidget*>())
             if (c->property("dataField").toString() == column && c->objectName() != "Text2")
                 shown = platform::DataControl::controlText(c);
-        // An amount field shows its two decimals.
-        EXPECT_EQ(shown, column == "Viivastyskorko" ? text + ",00" : text) << column.toStdString();
+        // An amount field shows its two decimals, an IBAN stored as typed,
+        // without blanks, its groups of four.
+        QString expected = column == "Viivastyskorko" ? text + ",00" : text;
+        if (column == "P_tili_1" && text == "FI0740010310007217")
+            expected = "FI07 4001 0310 0072 17";
+        EXPECT_EQ(shown, expected) << column.toStdString();
     }
     // One company row: the window adds none and deletes none.
     EXPECT_FALSE(w->button("uusi")->isEnabled());
@@ -238,6 +242,8 @@ TEST_F(CompanyRecord, AnInvalidBusinessIdOrIbanIsRefusedWithTheChecksMessage) {
         reg::RegisterWindow* w = openShown(QString::fromUtf8(c.caption));
         ASSERT_TRUE(w) << messages().join("\n").toStdString();
         const QString before = field(w, c.column)->text();  // empty for an account not given
+        const QString storedTable = QString(c.caption) == "Maksutilit" ? "MAKSUTILIT" : "Yhtio";
+        const QString storedBefore = c.table ? QString() : stored(storedTable, c.column);
         prompts().clear();
         EXPECT_TRUE(leave(w, c.column, QString::fromUtf8(c.typed)));
         ASSERT_FALSE(prompts().shown().empty());
@@ -250,16 +256,15 @@ TEST_F(CompanyRecord, AnInvalidBusinessIdOrIbanIsRefusedWithTheChecksMessage) {
         if (c.table) {
             // No record of the table took the refused value.
             db::Database d = db::Database::open(path);
-            db::Recordset rs = d.openRecordset(
-                u"SELECT COUNT(*) FROM [%1] WHERE %2 = ? OR %2 = ?"_s.arg(QString::fromUtf8(c.table),
-                                                                       QString::fromLatin1(c.column)),
-                db::RecordsetType::Snapshot,
-                {platform::Value(QString::fromUtf8(c.typed)),
-                 platform::Value(QString::fromUtf8(c.typed).remove(u' '))});
+            db::Recordset rs =
+                d.openRecordset(u"SELECT COUNT(*) FROM [%1] WHERE %2 = ? OR %2 = ?"_s.arg(
+                                    QString::fromUtf8(c.table), QString::fromLatin1(c.column)),
+                                db::RecordsetType::Snapshot,
+                                {platform::Value(QString::fromUtf8(c.typed)),
+                                 platform::Value(QString::fromUtf8(c.typed).remove(u' '))});
             EXPECT_EQ(rs.value(0).toInt(), 0);
         } else {
-            EXPECT_EQ(stored(QString(c.caption) == "Maksutilit" ? "MAKSUTILIT" : "Yhtio", c.column),
-                      before);
+            EXPECT_EQ(stored(storedTable, c.column), storedBefore);
         }
         // A valid one passes without a word.
         prompts().clear();

@@ -7,17 +7,18 @@
 // and the TyEL file; then two import batches, the second with a person the
 // company does not know, paid through to his bank file.
 
+#include "palka_road.h"
 #include "common/grid_typing.h"
-#include "invariants.h"
-#include "month.h"
 #include "common/key_steps.h"
+#include "common/layout_check.h"
 #include "common/schema_check.h"
 #include "filings/windows/PIlmoitusKatre.h"
+#include "invariants.h"
+#include "month.h"
 #include "payroll/imports/VerokorttienTaydennys.h"
 #include "payroll/imports/pay_import_window.h"
 #include "payroll/outputs/tyel_tilitys.h"
 #include "payroll/sepa/SEPAPalkat.h"
-#include "common/layout_check.h"
 #include "payroll/window/palkkaformi.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
@@ -42,96 +43,7 @@ using kx::test::press;
 using kx::test::typeText;
 namespace answer = kx::platform::ui::answer;
 
-namespace {
-
-class PalkaRoad : public kx::test::Road {
-  protected:
-    // The first record goes into the empty table's own first record; each
-    // later one after "Lisää uusi".
-    static void nextRecord(kx::reg::RegisterWindow* w, bool first) {
-        if (!first) pressButton(w, u"uusi"_s);
-    }
-    // A click on the toolbar button of the pay slip window.
-    static void pressTool(Palkkaformi* w, const char* key) {
-        QAction* a = w->button(QString::fromLatin1(key));
-        ASSERT_NE(a, nullptr) << key;
-        reach(w);
-        click(w->Toolbar1->widgetForAction(a));
-    }
-    // A click on the grid's cell, then the keys.
-    static void typeInCell(kx::platform::grid::SpreadGrid* grid, int col, int row,
-                           const QStringList& steps) {
-        reach(grid);
-        kx::test::clickCell(*grid, col, row);
-        kx::test::playSteps(steps);
-    }
-    static void typeIntoBox(QWidget* box, const QString& keys) {
-        reach(box);
-        click(box);
-        press(Qt::Key_A, Qt::ControlModifier);
-        typeText(keys);
-    }
-    // A pay-row file written in the program's own encoding, then read into
-    // "Palkkojen tuonti 1" from the menu: its name typed, "Tuo" clicked.
-    // The file is written as the program's own code page, or as a
-    // spreadsheet exports it: UTF-8 without the byte-order mark.
-    enum class Encoding { Windows1252, Utf8 };
-    kx::payroll::imports::frmPalkkojenTuonti1* importFile(
-        const QString& name, const QString& rows, Encoding encoding = Encoding::Windows1252) {
-        const QString path = folder() + name;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return nullptr;
-        f.write(encoding == Encoding::Utf8 ? rows.toUtf8() : kx::platform::encodeWindows1252(rows));
-        f.close();
-        choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
-        kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* i = qobject_cast<kx::payroll::imports::frmPalkkojenTuonti1*>(top);
-                i && i->isVisible())
-                import = i;
-        if (!import) return nullptr;
-        typeIntoBox(import->txtFilename, path);
-        click(import->cmdImport);
-        return import;
-    }
-    // The import's save clicked again, and in the grid of the missing cards
-    // that it opens the first person's card typed and saved: a fixed income
-    // limit, 18 % up to 30000,00 a year and 38 % above. Whether the grid
-    // came is returned through the flag.
-    void saveImportTypingTheCard(kx::payroll::imports::frmPalkkojenTuonti1* import, bool* typed,
-                                 const char* picture = nullptr) {
-        onWindow<kx::payroll::imports::VerokorttienTaydennys>(
-            [picture](kx::payroll::imports::VerokorttienTaydennys& grid) {
-                kx::test::clickCell(*grid.Grid1, 3, 1);
-                typeText(u"KIINTEÄ TULORAJA\n"_s);
-                kx::test::clickCell(*grid.Grid1, 4, 1);
-                typeText(u"18\t38\t30000\n"_s);
-                if (picture) kx::test::keepPicture(grid, picture, QSize(900, 420));
-                click(grid.cmdTallenna);
-            },
-            typed);
-        reach(import->cmdSaveToDB);
-        prompts().answer(answer::Ok);
-        click(import->cmdSaveToDB);
-    }
-    static QByteArray fileBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // The road's batch 3: a new person from a pay-row file, through to his
-    // bank file.
-    void importANewPersonAndPayHim();
-
-    // The pay date of the road: the 15th of this month, so that this year's
-    // company record shows it and the month's reports find it.
-    const QDate today = QDate::currentDate();
-    const QDate payDay = QDate(today.year(), today.month(), 15);
-    const QString payDayText = payDay.toString(u"d.M.yyyy"_s);
-    const QString monthStart = QDate(today.year(), today.month(), 1).toString(u"d.M.yyyy"_s);
-    const QString monthEnd =
-        QDate(today.year(), today.month(), payDay.daysInMonth()).toString(u"d.M.yyyy"_s);
-};
+using PalkaRoad = kx::test::palka::PalkaRoad;
 
 TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     ASSERT_TRUE(start(u"PALKA_uusi"_s));
@@ -473,8 +385,9 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     // Shown before the sender is typed: refused, naming the box, with
     // nothing shown or kept.
     click(katre->cmdMuodostaXML);
-    EXPECT_TRUE(wasTold(u"Lähettäjän y-tunnus puuttuu. Kirjoita lähettäjän y-tunnus kohtaan "
-                        "Lähettäjä › Y-tunnus."_s))
+    EXPECT_TRUE(
+        wasTold(u"Lähettäjän y-tunnus puuttuu. Kirjoita lähettäjän y-tunnus kohtaan "
+                "Lähettäjä › Y-tunnus."_s))
         << toldSoFar().toStdString();
     EXPECT_EQ(katre->vaSpread5[0]->rowCount(), 0);
     // The sender: the payer itself, with the password of its certificate.
@@ -488,8 +401,8 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         viewer.close();
     });
     click(katre->cmdNaytaXml[0]);
-    EXPECT_EQ(kx::test::schemaProblemsAt(report.toUtf8(),
-                                         kx::test::dataPath(u"tulorekisteri/WageReportsToIR.xsd"_s)),
+    EXPECT_EQ(kx::test::schemaProblemsAt(
+                  report.toUtf8(), kx::test::dataPath(u"tulorekisteri/WageReportsToIR.xsd"_s)),
               QString())
         << report.toStdString() << toldSoFar().toStdString();
     EXPECT_TRUE(report.contains(u"010190-123M"_s));
@@ -513,8 +426,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
             // the month (the list starts with an empty line), Enter takes it.
             click(tyel.comboKk);
             for (int i = tyel.comboKk->currentIndex(); i > payDay.month(); --i) press(Qt::Key_Up);
-            for (int i = tyel.comboKk->currentIndex(); i < payDay.month(); ++i)
-                press(Qt::Key_Down);
+            for (int i = tyel.comboKk->currentIndex(); i < payDay.month(); ++i) press(Qt::Key_Down);
             press(Qt::Key_Return);
             EXPECT_EQ(tyel.comboKk->currentIndex(), payDay.month());
             click(tyel.cmdNayta);
@@ -537,10 +449,9 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
                QString(31, u' ') + u"3"_s;
     };
     EXPECT_EQ(tyelText.split(u"\r\n"_s, Qt::SkipEmptyParts),
-              (QStringList{u"K 56-7654321010190-123M     "_s + name("Aalto,Aino"),
-                           earnings("000322000"),
-                           u"K 56-7654321150285-456X     "_s + name("Berg,Bertta"),
-                           earnings("000250000")}))
+              (QStringList{
+                  u"K 56-7654321010190-123M     "_s + name("Aalto,Aino"), earnings("000322000"),
+                  u"K 56-7654321150285-456X     "_s + name("Berg,Bertta"), earnings("000250000")}))
         << tyelText.toStdString();
     EXPECT_TRUE(wasTold(u"Tyvi -tiedosto muodostettu."_s)) << toldSoFar().toStdString();
 
@@ -788,19 +699,20 @@ void PalkaRoad::importANewPersonAndPayHim() {
     EXPECT_EQ(sepa->txtMaksetaan->text(), u"2066,68"_s);
 
     // His account typed into his pay as an IBAN, as he gives it: letters,
-    // blanks and all; it used to lose its letters.
+    // blanks and all; it used to lose its letters. The pay keeps it in the
+    // groups of four every window shows.
     choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
     auto* slip = front<Palkkaformi>();
     ASSERT_NE(slip, nullptr) << toldSoFar().toStdString();
     ASSERT_NO_FATAL_FAILURE(pressTool(slip, "viimeinen"));
     ASSERT_EQ(slip->Combo1[0]->currentText(), u"Cedergren Carl"_s);
     typeIntoBox(slip->Text1[2], u"FI21 1234 5600 0007 85\t"_s);
-    EXPECT_EQ(slip->Text1[2]->text(), u"FI2112345600000785"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(slip->Text1[2]->text(), u"FI21 1234 5600 0007 85"_s) << toldSoFar().toStdString();
     ASSERT_NO_FATAL_FAILURE(pressTool(slip, "tallenna"));
     closeFront();
     EXPECT_EQ(
         one(u"SELECT TiliNro, Kuukausi, Maksetaan FROM Palkat WHERE Nimi = 'Cedergren Carl'"_s),
-        u"FI2112345600000785|3.00|2066.68"_s)
+        u"FI21 1234 5600 0007 85|3.00|2066.68"_s)
         << toldSoFar().toStdString();
 
     // Back in the bank-file window, left open: now batch 3 goes to the bank.
@@ -826,8 +738,9 @@ void PalkaRoad::importANewPersonAndPayHim() {
 // rates. Both ways now start the same.
 TEST_F(PalkaRoad, ACompanyMadeLaterStartsWithTheRecordAndRatesOfTheFirst) {
     ASSERT_TRUE(start(u"PALKA_toinen"_s));
-    const QString rates = u"SELECT TELRaja, SotuMaksuPros, TyonantTELPros, TelPros, TelPros53, "
-                          "TyottVakuutuspros, TyottVakPros, Vuosi FROM Yhtio"_s;
+    const QString rates =
+        u"SELECT TELRaja, SotuMaksuPros, TyonantTELPros, TelPros, TelPros53, "
+        "TyottVakuutuspros, TyottVakPros, Vuosi FROM Yhtio"_s;
     const QString startData = u"SELECT Count(*), Min(Kuukausi) FROM Maksutiedot"_s;
     const QStringList shown = {u"TELRaja"_s, u"SotuMaksuPros"_s, u"TelPros"_s,
                                u"TyottVakuutuspros"_s};
@@ -877,120 +790,3 @@ TEST_F(PalkaRoad, ACompanyMadeLaterStartsWithTheRecordAndRatesOfTheFirst) {
     EXPECT_EQ(secondShown, firstShown.mid(1));
     kx::test::expectRoadInvariants(prompts());
 }
-
-// ---- a month of work: windows a user opens to look and closes again ----------------
-using PalkaMonth = kx::test::AMonth<PalkaRoad>;
-
-TEST_F(PalkaMonth, WindowsOpenedAndClosedUntouchedWriteNothing) {
-    ASSERT_TRUE(start(u"PALKA_kuukausi"_s)) << toldSoFar().toStdString();
-    for (const QStringList& menu :
-         {QStringList{u"Perustiedot"_s, u"Palkansaajat"_s},
-         QStringList{u"Perustiedot"_s, u"Palkkalajit"_s}})
-        ASSERT_NO_FATAL_FAILURE(openAndCloseUntouched(menu));
-    kx::test::expectRoadInvariants(prompts());
-}
-
-// "uusi" after the last employee used to leave an empty employee behind when
-// the window was closed; an employee without a name is stored only when the
-// user says so.
-TEST_F(PalkaMonth, ANewEmployeeLeftUntouchedOrNamelessIsNotStored) {
-    ASSERT_TRUE(start(u"PALKA_uusi"_s)) << toldSoFar().toStdString();
-    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
-    ASSERT_NE(w, nullptr);
-    typeAll(w, {{"HenkiloNro", u"1"_s}, {"Nimi", u"Aalto Aino"_s}, {"Sotu", u"010190-123M"_s}});
-    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    closeFront();
-    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi, Sotu FROM Palkansaajat"_s),
-              QStringList{u"1.00|Aalto Aino|010190-123M"_s})
-        << toldSoFar().toStdString();
-
-    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
-    ASSERT_NE(w, nullptr);
-    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    typeAll(w, {{"Lahiosoite", u"Esimerkkikatu 1"_s}});
-    prompts().answer(answer::No);   // not stored without a name
-    prompts().answer(answer::Yes);  // closed unsaved
-    closeFront();
-    EXPECT_TRUE(wasTold(u"puuttuu.\n\nTallennetaanko tiedot silti?"_s)) << toldSoFar().toStdString();
-    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
-
-    // A refused identity code used to leave the new employee to be stored
-    // without one, and without a number, as the window closed: nothing was
-    // asked. He now has the next number, and closing asks about the code.
-    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
-    ASSERT_NE(w, nullptr);
-    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    EXPECT_EQ(text(w, u"HenkiloNro"_s), u"2"_s);
-    prompts().clear();
-    prompts().answer(answer::Ok);  // "Henkilötunnus virheellinen"
-    typeAll(w, {{"Nimi", u"Berg Bertta"_s}, {"Sotu", u"010190-1231"_s}});
-    EXPECT_TRUE(wasTold(u"Henkilötunnus virheellinen"_s)) << toldSoFar().toStdString();
-    EXPECT_EQ(text(w, u"Sotu"_s), QString());
-    prompts().answer(answer::No);   // not stored without the code
-    prompts().answer(answer::Yes);  // closed unsaved
-    closeFront();
-    EXPECT_TRUE(wasTold(u"Henkilötunnus puuttuu.\n\nTallennetaanko tiedot silti?"_s))
-        << toldSoFar().toStdString();
-    EXPECT_TRUE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
-    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkansaajat"_s), u"1.00"_s) << toldSoFar().toStdString();
-
-    // With the code typed right he is stored with it and his number.
-    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
-    ASSERT_NE(w, nullptr);
-    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    typeAll(w, {{"Nimi", u"Berg Bertta"_s}, {"Sotu", u"150285-456X"_s}});
-    closeFront();
-    EXPECT_EQ(rows(u"SELECT HenkiloNro, Nimi, Sotu FROM Palkansaajat ORDER BY HenkiloNro"_s),
-              (QStringList{u"1.00|Aalto Aino|010190-123M"_s, u"2.00|Berg Bertta|150285-456X"_s}))
-        << toldSoFar().toStdString();
-    kx::test::expectRoadInvariants(prompts());
-}
-
-// A pay-row file of a person the company does not know yet, without a tax
-// card: the import adds the employee and asks the card in one grid, where it
-// is typed, before any pay is made.
-TEST_F(PalkaMonth, ANewPersonOfAnImportedFileGetsTheTaxCardTypedInOneGrid) {
-    ASSERT_TRUE(start(u"PALKA_tuonti"_s)) << toldSoFar().toStdString();
-    kx::payroll::imports::frmPalkkojenTuonti1* import = importFile(
-        u"uusi_tekija.csv"_s,
-        payDayText + u";010190-123M;Aalto Aino;100;Kuukausipalkka;;;1;3000;;;;\r\n"_s);
-    ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
-
-    bool typed = false;
-    // A new company has no pay date yet: the import says where it is set,
-    // and it is typed there.
-    prompts().answer(answer::Ok);  // "Palkkojen muodostus. … Jatketaanko?"
-    click(import->cmdSaveToDB);
-    EXPECT_TRUE(wasTold(u"Merkitse maksupäivä kohdassa 'Perustiedot' / 'Palkanmaksun aloitustiedot'."_s))
-        << toldSoFar().toStdString();
-    EXPECT_FALSE(typed);
-    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
-    ASSERT_NE(w, nullptr);
-    typeAll(w, {{"Maksupv", payDayText},
-                {"Kuukausi", u"1"_s},
-                {"Veropaivia", u"30"_s},
-                {"Tyopaivia", u"21"_s},
-                {"Ajalta", payDay.toString(u"MM/yyyy"_s)},
-                {"Kausi_pv1", monthStart},
-                {"Kausi_pv2", monthEnd}});
-    closeFront();
-
-    saveImportTypingTheCard(import, &typed, "palka_road_tax_cards.png");
-    ASSERT_TRUE(typed) << toldSoFar().toStdString();
-    EXPECT_TRUE(wasTold(u"Verokortit tallennettu 1 kpl."_s)) << toldSoFar().toStdString();
-    EXPECT_EQ(rows(u"SELECT Nimi, Veromuoto, Perusprosentti, Lisaprosentti, Tuloraja FROM "
-                   "Palkansaajat"_s),
-              QStringList{u"Aalto Aino|KIINTEÄ TULORAJA|18.00|38.00|30000.00"_s})
-        << toldSoFar().toStdString();
-    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkat"_s), u"0.00"_s);
-
-    // With the card in place, the same save makes the pay.
-    prompts().answer(answer::Ok);
-    click(import->cmdSaveToDB);
-    EXPECT_TRUE(wasTold(u"Uusia palkkoja 1 kpl"_s)) << toldSoFar().toStdString();
-    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkat"_s), u"1.00"_s);
-    import->close();
-    kx::test::expectRoadInvariants(prompts());
-}
-
-}  // namespace

@@ -67,9 +67,7 @@ QString ibanOf(const QString& account) {
     return iban;
 }
 
-QString localTotal(Money amount) {
-    return amount.format(core::userLocale(), 2, false);
-}
+QString localTotal(Money amount) { return amount.format(core::userLocale(), 2, false); }
 
 }  // namespace
 
@@ -80,17 +78,20 @@ QString salaryTemplatePath() {
 }
 
 QStringList salaryGridHeadings() {
-    return {u"Nimi"_s,       u"Eräpäivä"_s,         u"Palkat ajalta"_s,
-            u"Maksettava"_s, u"BIC"_s,              u"IBAN"_s,
-            u"Lähiosoite"_s, u"Postitoimipaikka"_s, u"Henkilötunnus "_s};
+    return {u"Nimi"_s, u"Eräpäivä"_s,   u"Palkat ajalta"_s,    u"Maksettava"_s,    u"BIC"_s,
+            u"IBAN"_s, u"Lähiosoite"_s, u"Postitoimipaikka"_s, u"Henkilötunnus "_s};
 }
 
 QDate dueDateFor(QDate payDate) {
     switch (payDate.dayOfWeek()) {
-    case Qt::Monday: return payDate.addDays(-3);
-    case Qt::Saturday: return payDate.addDays(-2);
-    case Qt::Sunday: return payDate.addDays(-3);
-    default: return payDate.addDays(-1);
+        case Qt::Monday:
+            return payDate.addDays(-3);
+        case Qt::Saturday:
+            return payDate.addDays(-2);
+        case Qt::Sunday:
+            return payDate.addDays(-3);
+        default:
+            return payDate.addDays(-1);
     }
 }
 
@@ -138,8 +139,9 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
     header.replace(u"SOFTWARE_VERSION"_s, core::programVersion());
 
     // The payer identifier defaults to the business ID once, for good.
-    database.execute(u"UPDATE Yhtio SET Maksatustunnus = LYTunnus WHERE (Maksatustunnus IS NULL "
-                     "OR Maksatustunnus = '') AND LYTunnus IS NOT NULL AND LYTunnus <> ''"_s);
+    database.execute(
+        u"UPDATE Yhtio SET Maksatustunnus = LYTunnus WHERE (Maksatustunnus IS NULL "
+        "OR Maksatustunnus = '') AND LYTunnus IS NOT NULL AND LYTunnus <> ''"_s);
 
     QString companySql = u"SELECT "_s;
     for (const auto& c : kCompanyColumns)
@@ -223,8 +225,7 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
         return result;
     }
     if (pays.empty()) {
-        stop(u"Maksupäivä: "_s + payText + u"  Maksuerä: "_s + in.batch +
-             u". Tietoja ei löydy "_s);
+        stop(u"Maksupäivä: "_s + payText + u"  Maksuerä: "_s + in.batch + u". Tietoja ei löydy "_s);
         return result;
     }
     Money total;
@@ -253,8 +254,13 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
         // an account the code does not name takes what is kept.
         const QString ownBank = banking::bicOfFinnishIban(iban);
         const QString bic = !ownBank.isEmpty() ? ownBank : bicLength(p.bic) ? p.bic : QString();
-        QStringList cells{p.name, dueShown, p.period, p.amount.format(core::userLocale(), 2, false),
-                          bic,    iban,     p.street, p.postal, p.sotu};
+        // The grid shows the account as every window does; the file gets it
+        // in its electronic form.
+        QStringList cells{p.name,   dueShown,
+                          p.period, p.amount.format(core::userLocale(), 2, false),
+                          bic,      core::ibanPrintForm(iban),
+                          p.street, p.postal,
+                          p.sotu};
         result.rows.push_back(cells);
         // Only an account that is a real IBAN goes to the bank: a typing
         // error would otherwise pay someone else or bounce the whole run.

@@ -9,6 +9,7 @@
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/files.h"
+#include "core/iban.h"
 #include "core/placement.h"
 #include "core/text.h"
 #include "dispatch/handover.h"
@@ -214,8 +215,12 @@ void Palkkaformi::buildLayout() {
     Combo1[0] = comboIn(f1, 60, 16, 192, u"&Nimi"_s, u"Combo1_0"_s);
     Combo1[1] = comboIn(f1, 260, 16, 90, u"Pankkiryhmä"_s, u"Combo1_1"_s, u"C Pankit"_s);
     // An account is an IBAN: the box takes letters and checks what is typed
-    // by the bank-account type of the field layer, as every account box does.
-    Text1[2] = boxIn(f1, 356, 16, 170, u"Pankkitilin numero"_s, u"Text1_2"_s, u"TT"_s);
+    // by the bank-account type of the field layer, as every account box
+    // does, and shows it, and keeps it, in groups of four as the employee
+    // register shows it. (Its machine form, kept at a save, showed the same
+    // account another way in each new pay.)
+    Text1[2] = boxIn(f1, 356, 16, 170, u"Pankkitilin numero"_s, u"Text1_2"_s, u"T"_s);
+    platform::DataControl::setDisplayRule(Text1[2], core::ibanPrintForm);
     Combo1[4] =
         comboIn(f1, 532, 16, 110, u"El.maksuperintä"_s, u"Combo1_4"_s, u"C Eläkejärjestelmä"_s);
     Text1[3] = boxIn(f1, 6, 54, 50, u"Peruspros"_s, u"Text1_3"_s, u"num"_s, 5);
@@ -259,8 +264,9 @@ void Palkkaformi::buildLayout() {
     f4->setToolTip(u"Klikkaa tästä, niin näet ohjeen maksuerästä ja takaisinperinnästä"_s);
     Text3[0] = boxIn(f4, 6, 16, 80, u"&Maksupv"_s, u"Text3_0"_s, u"date pakollinen"_s, 10);
     Text3[1] = boxIn(f4, 92, 16, 30, u"Eränro"_s, u"Text3_1"_s, u"num"_s, 2);
-    Text3[1]->setToolTip(u"Merkitse 1 ensimmäiselle saman maksupäivän erälle ja 2 toiselle tämän "
-                         "saman maksupäivän maksuerälle"_s);
+    Text3[1]->setToolTip(
+        u"Merkitse 1 ensimmäiselle saman maksupäivän erälle ja 2 toiselle tämän "
+        "saman maksupäivän maksuerälle"_s);
     Text3[2] = boxIn(f4, 128, 16, 35, u"Veropvt"_s, u"Text3_2"_s, u"num"_s, 7);
     Text3[3] = boxIn(f4, 168, 16, 30, u"Työpvt"_s, u"Text3_3"_s, u"num"_s, 3);
     Text3[7] = boxIn(f4, 6, 54, 80, u"Palkanmaksukausi"_s, u"Text3_7"_s, u"date"_s, 10);
@@ -272,10 +278,12 @@ void Palkkaformi::buildLayout() {
     chkAlkupalkka->setGeometry(6, 170, 90, 18);
     chkLoppupalkka = new QCheckBox(u"Työ päättyy"_s, f4);
     chkLoppupalkka->setGeometry(100, 170, 100, 18);
-    chkAlkupalkka->setToolTip(u"Merkitse ruksi työsuhteen 1. palkkaan ja merkitse kohtaan "
-                              "'Ajalta - alkupv' työsuhteen alkamispäivä."_s);
-    chkLoppupalkka->setToolTip(u"Merkitse ruksi työsuhteen viimeiseen palkkaan ja merkitse "
-                               "työsuhteen päättymispäivä kohtaan 'Ansaintakauden päättymispäivä'."_s);
+    chkAlkupalkka->setToolTip(
+        u"Merkitse ruksi työsuhteen 1. palkkaan ja merkitse kohtaan "
+        "'Ajalta - alkupv' työsuhteen alkamispäivä."_s);
+    chkLoppupalkka->setToolTip(
+        u"Merkitse ruksi työsuhteen viimeiseen palkkaan ja merkitse "
+        "työsuhteen päättymispäivä kohtaan 'Ansaintakauden päättymispäivä'."_s);
     txtAlkupalkka = new QLineEdit(f4);
     txtAlkupalkka->setObjectName(u"txtAlkupalkka"_s);
     txtAlkupalkka->hide();

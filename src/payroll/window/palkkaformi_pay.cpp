@@ -26,11 +26,11 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QGroupBox>
 
 using namespace Qt::StringLiterals;
 
@@ -139,6 +139,7 @@ void Palkkaformi::showPay() {
         } else if (first.contains(b.field)) {
             text = showValue(first.value(b.field), rs.field(b.field).type());
         }
+        text = DataControl::shownText(b.box, text);
         if (auto* c = qobject_cast<QComboBox*>(b.box)) {
             c->setCurrentIndex(-1);
             c->setEditText(text);
@@ -148,9 +149,9 @@ void Palkkaformi::showPay() {
         }
         DataControl::setDataChanged(b.box, false);
     }
-    Text1[6]->setText(has ? QString::number(rs.absolutePosition() + 1)
-                          : first.isEmpty() ? QString()
-                                            : u"1"_s);
+    Text1[6]->setText(has               ? QString::number(rs.absolutePosition() + 1)
+                      : first.isEmpty() ? QString()
+                                        : u"1"_s);
 }
 
 bool Palkkaformi::accountAccepted(bool left) {
@@ -160,6 +161,13 @@ bool Palkkaformi::accountAccepted(bool left) {
     // it holds is checked whole.
     reg::TextValidate(box, cancel, left ? box->property("enteredText").toString() : QString(),
                       u"Pankkitilin numero"_s);
+    // A good account shows, and goes with the pay, in the form every window
+    // shows it in; the salary files take it without blanks.
+    if (cancel == 0 && DataControl::shownText(box, box->text()) != box->text()) {
+        const bool modified = box->isModified();
+        box->setText(DataControl::shownText(box, box->text()));
+        box->setModified(modified);
+    }
     return cancel == 0;
 }
 
@@ -563,7 +571,7 @@ void Palkkaformi::Combo1_Click(int index) {
         if (auto* c = qobject_cast<QComboBox*>(w))
             c->setEditText(text);
         else
-            DataControl::setControlText(w, text);
+            DataControl::setControlText(w, DataControl::shownText(w, text));
         DataControl::setDataChanged(w, true);
     };
     db::Recordset company = db().openRecordset(u"SELECT SotuMaksuPros FROM Yhtio ORDER BY ID"_s,

@@ -48,7 +48,8 @@ void DataControl::refresh() {
     } else {
         db::throwDbError(db::DbMessage::CannotOpen, {connect_});
     }
-    db::Recordset recordset = database.openRecordset(recordSource_, recordsetType_, recordSourceParameters_);
+    db::Recordset recordset =
+        database.openRecordset(recordSource_, recordsetType_, recordSourceParameters_);
     recordset_ = recordset;
     database_ = database;
     emit refreshed();
@@ -58,10 +59,11 @@ void DataControl::refresh() {
 
 // ---- bound controls and actions -------------------------------------------
 
-#include <optional>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <optional>
 
 namespace kx::platform {
 
@@ -80,7 +82,34 @@ DataControl::ValueFormatter& valueFormatter() {
     return f;
 }
 
+QHash<const QObject*, DataControl::DisplayRule>& displayRules() {
+    static QHash<const QObject*, DataControl::DisplayRule> rules;
+    return rules;
+}
+
 }  // namespace
+
+void DataControl::setDisplayRule(QObject* control, DisplayRule rule) {
+    if (!control) return;
+    auto& rules = displayRules();
+    if (!rule) {
+        rules.remove(control);
+        return;
+    }
+    if (!rules.contains(control))
+        QObject::connect(control, &QObject::destroyed,
+                         [](QObject* gone) { displayRules().remove(gone); });
+    rules.insert(control, std::move(rule));
+}
+
+QString DataControl::shownText(const QObject* control, const QString& text) {
+    const auto rule = displayRules().constFind(control);
+    return rule == displayRules().constEnd() ? text : (*rule)(text);
+}
+
+QString DataControl::shownText(const QObject* control, const Value& value, db::FieldType type) {
+    return shownText(control, formatValue(value, type));
+}
 
 void DataControl::setTextConverter(TextConverter converter) {
     textConverter() = std::move(converter);
@@ -144,7 +173,8 @@ void DataControl::bind(QObject* control, const QString& dataField) {
     else if (auto* c = qobject_cast<QComboBox*>(control)) {
         QObject::connect(c, &QComboBox::activated, this, [c] { setDataChanged(c, true); });
         if (c->lineEdit())
-            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, this, [c] { setDataChanged(c, true); });
+            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, this,
+                             [c] { setDataChanged(c, true); });
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(control))
         QObject::connect(p, &QPlainTextEdit::textChanged, this, [p] {
             if (p->hasFocus()) setDataChanged(p, true);
@@ -175,7 +205,7 @@ void DataControl::showRecord() {
         if (current) {
             const QString name = b->property(kDataField).toString();
             const int i = recordset_.fieldIndex(name);
-            if (i >= 0) text = formatValue(recordset_.value(i), recordset_.field(i).type());
+            if (i >= 0) text = shownText(b, recordset_.value(i), recordset_.field(i).type());
         }
         setControlText(b, text);
         setDataChanged(b, false);
@@ -326,10 +356,18 @@ bool DataControl::find(const std::function<bool(const db::Recordset&)>& match, F
     const bool forward = from == FindFrom::First || from == FindFrom::Next;
     qint64 start = 0;
     switch (from) {
-        case FindFrom::First: start = 0; break;
-        case FindFrom::Last: start = count - 1; break;
-        case FindFrom::Next: start = here + 1; break;
-        case FindFrom::Previous: start = here < 0 ? count - 1 : here - 1; break;
+        case FindFrom::First:
+            start = 0;
+            break;
+        case FindFrom::Last:
+            start = count - 1;
+            break;
+        case FindFrom::Next:
+            start = here + 1;
+            break;
+        case FindFrom::Previous:
+            start = here < 0 ? count - 1 : here - 1;
+            break;
     }
     // Without a current record (at the end after a walk through the rows)
     // there is no place to keep.
@@ -404,7 +442,7 @@ void DataControl::rereadRecord() {
         if (!b || dataChanged(b)) continue;
         const int i = recordset_.fieldIndex(b->property(kDataField).toString());
         if (i < 0) continue;
-        setControlText(b, formatValue(recordset_.value(i), recordset_.field(i).type()));
+        setControlText(b, shownText(b, recordset_.value(i), recordset_.field(i).type()));
         setDataChanged(b, false);
     }
     emit reread();

@@ -20,7 +20,7 @@ namespace kx::platform {
 // record source and then refresh, as they always have.
 class DataControl : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit DataControl(QObject* parent = nullptr);
     ~DataControl() override;
 
@@ -85,12 +85,31 @@ public:
     static void setValueFormatter(ValueFormatter formatter);
     // A field's value as a bound control shows it (the empty text for Null).
     static QString formatValue(const Value& value, db::FieldType type);
+    // A control that shows its field's text in a form of its own (an IBAN
+    // in groups of four, stored with blanks or without). Only the showing:
+    // a control the user has not typed into is not written, so a record
+    // shown and left is stored as it was.
+    using DisplayRule = std::function<QString(const QString& text)>;
+    static void setDisplayRule(QObject* control, DisplayRule rule);
+    // The text a bound control shows for a field's value: formatValue,
+    // then the control's display rule.
+    static QString shownText(const QObject* control, const Value& value, db::FieldType type);
+    static QString shownText(const QObject* control, const QString& text);
 
     // ---- events and actions --------------------------------------------------
     // The actions a Validate event is told about; 0 cancels.
     enum Action {
-        Cancel = 0, MoveFirst = 1, MovePrevious = 2, MoveNext = 3, MoveLast = 4,
-        AddNew = 5, Update = 6, Delete = 7, Find = 8, BookmarkMove = 9, Close = 10,
+        Cancel = 0,
+        MoveFirst = 1,
+        MovePrevious = 2,
+        MoveNext = 3,
+        MoveLast = 4,
+        AddNew = 5,
+        Update = 6,
+        Delete = 7,
+        Find = 8,
+        BookmarkMove = 9,
+        Close = 10,
     };
     // Writes the changed bound controls into the current record (a pending
     // AddNew included) and stores it; after an AddNew the new record becomes
@@ -151,7 +170,7 @@ public:
     // code: the engine's error number; response in/out: 0 continue quietly.
     void error(int code, const QString& text, int& response);
 
-private:
+  private:
     bool readOnly_ = false;
     QString databaseName_;
     QString connect_;

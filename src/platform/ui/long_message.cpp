@@ -1,5 +1,6 @@
 #include "platform/ui/long_message.h"
 
+#include "platform/ui/asking_window.h"
 #include "platform/ui/prompt.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ namespace kx::platform::ui {
 namespace {
 
 QRect availableArea() {
-    QWidget* active = promptOwner();
+    QWidget* active = askingWindow();
     QScreen* screen = active && active->screen() ? active->screen() : QApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 720);
 }
@@ -55,7 +56,7 @@ bool messageTooTall(const QString& prompt) {
 }
 
 int showLongMessage(const QString& prompt, int messageStyle, const QString& title) {
-    QDialog dialog(promptOwner());
+    QDialog dialog(askingWindow());
     dialog.setObjectName(QStringLiteral("longMessage"));
     dialog.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     auto* layout = new QVBoxLayout(&dialog);

@@ -1,12 +1,12 @@
 #include "platform/ui/prompt.h"
 
+#include "platform/ui/asking_window.h"
 #include "platform/ui/long_message.h"
 #include "platform/ui/title_width.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace kx::platform::ui {
@@ -52,19 +52,6 @@ void setPrompts(PromptService* service) { g_current = service; }
 void setApplicationTitle(const QString& title) { g_title = title; }
 QString applicationTitle() { return g_title; }
 
-QWidget* promptOwner() {
-    // When a box closes, the window under it is active again only once the
-    // desktop says so: a second question asked at once would have no owner,
-    // and the desktop would raise the main window over the window asking.
-    static QPointer<QWidget> previous;
-    QWidget* active = QApplication::activeWindow();
-    if (active && active->isVisible()) {
-        previous = active;
-        return active;
-    }
-    return previous && previous->isVisible() ? previous.data() : nullptr;
-}
-
 int MsgBox(const QString& prompt, int messageStyle, const QString& title) {
     return prompts().messageBox(prompt, messageStyle, title);
 }
@@ -76,7 +63,7 @@ std::optional<QString> InputBox(const QString& prompt, const QString& title,
 
 int QtPromptService::messageBox(const QString& prompt, int messageStyle, const QString& title) {
     if (messageTooTall(prompt)) return showLongMessage(prompt, messageStyle, title);
-    QMessageBox box(promptOwner());
+    QMessageBox box(askingWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(prompt);
     switch (iconOf(messageStyle)) {
@@ -114,7 +101,7 @@ int QtPromptService::messageBox(const QString& prompt, int messageStyle, const Q
 
 std::optional<QString> QtPromptService::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText) {
-    QInputDialog dialog(promptOwner());
+    QInputDialog dialog(askingWindow());
     dialog.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);

@@ -65,10 +65,6 @@ int MsgBox(const QString& prompt, int messageStyle = style::OkOnly, const QStrin
 std::optional<QString> InputBox(const QString& prompt, const QString& title = {},
                                 const QString& defaultText = {});
 
-// The window a box or dialog of ours belongs to: the active window, or,
-// while none is active, the window the previous one belonged to.
-QWidget* promptOwner();
-
 // Modal Qt message boxes with the buttons, icon and default button of the style.
 class QtPromptService : public PromptService {
   public:

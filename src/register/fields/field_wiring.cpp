@@ -143,7 +143,7 @@ FieldHost textFieldHost(RegisterWindow& w) {
     h.storedText = [&w](int i) -> std::optional<QString> {
         const auto field = recordField(w, columnOf(w.text1(i)));
         if (!field || field->first.isNull()) return std::nullopt;
-        return DataControl::formatValue(field->first, field->second);
+        return DataControl::shownText(w.text1(i), field->first, field->second);
     };
     h.keyTaken = [&w](QLineEdit* key) { return w.TarkistaLisays(key); };
     h.checkField = [&w](int i, short& cancel) {

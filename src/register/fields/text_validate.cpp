@@ -23,9 +23,7 @@ using Outcome = FieldValidation::Outcome;
 
 namespace {
 
-QString withLocaleDecimals(QString text) {
-    return text.replace(u'.', core::GetDecimalSeparator());
-}
+QString withLocaleDecimals(QString text) { return text.replace(u'.', core::GetDecimalSeparator()); }
 
 // The amount with up to four decimals and no trailing zeros: "12", "12.5".
 QString generalForm(platform::Money amount) {
@@ -39,9 +37,9 @@ void showNumberRefusal(const QString& title) {
     QString caption = title;
     caption.remove(u'&');
     if (core::englishEdition())
-        ui::MsgBox(core::TranslTextByVal(QStringLiteral("Error")) + QStringLiteral(" (") + caption +
-                       u')',
-                   ui::style::Exclamation);
+        ui::MsgBox(
+            core::TranslTextByVal(QStringLiteral("Error")) + QStringLiteral(" (") + caption + u')',
+            ui::style::Exclamation);
     else
         ui::MsgBox(QStringLiteral("Numerotieto '") + caption + QStringLiteral("' on virheellinen."),
                    ui::style::Exclamation);
@@ -169,39 +167,39 @@ FieldValidation validateFieldText(const QString& tag, const QString& text,
 
     const TypeCode& code = typeCodeOfTag(tag);
     switch (code.normaliser) {
-    case Normaliser::None:
-        return {Outcome::Unchanged, trimmed};
-    case Normaliser::WholeNumber:
-        return wholeNumber(trimmed, title);
-    case Normaliser::Amount:
-        return amountOf(trimmed, code.digits, title);
-    case Normaliser::ZeroPadded:
-        return zeroPadded(trimmed, code.digits, title);
-    case Normaliser::Date: {
-        // A date that is none is refused as it was typed: emptied, the box
-        // would let the focus move on and the corrected date land in the
-        // next field.
-        QString typed = trimmed;
-        int error = 0;
-        const QString date = core::PaivaysArvo(typed, error);
-        if (error != 0) return {Outcome::Refused, trimmed};
-        return normalised(date);
-    }
-    case Normaliser::Account:
-        return checkedAccount(trimmed, true);
-    case Normaliser::AccountChecked:
-        return checkedAccount(trimmed, false);
-    case Normaliser::Reference:
-        return checkedReference(trimmed);
-    case Normaliser::IdentityCode:
-        return checkedIdentityCode(trimmed);
-    case Normaliser::BusinessId:
-        return checkedBusinessId(trimmed);
-    case Normaliser::MonthYear:
-        if (!core::parseDateText(trimmed).isValid()) return {Outcome::Unchanged, trimmed};
-        return normalised(core::KuukausiVuosi(trimmed));
-    case Normaliser::YesMark:
-        return normalised(trimmed.toUpper() == u"X" ? QStringLiteral("X") : QString());
+        case Normaliser::None:
+            return {Outcome::Unchanged, trimmed};
+        case Normaliser::WholeNumber:
+            return wholeNumber(trimmed, title);
+        case Normaliser::Amount:
+            return amountOf(trimmed, code.digits, title);
+        case Normaliser::ZeroPadded:
+            return zeroPadded(trimmed, code.digits, title);
+        case Normaliser::Date: {
+            // A date that is none is refused as it was typed: emptied, the box
+            // would let the focus move on and the corrected date land in the
+            // next field.
+            QString typed = trimmed;
+            int error = 0;
+            const QString date = core::PaivaysArvo(typed, error);
+            if (error != 0) return {Outcome::Refused, trimmed};
+            return normalised(date);
+        }
+        case Normaliser::Account:
+            return checkedAccount(trimmed, true);
+        case Normaliser::AccountChecked:
+            return checkedAccount(trimmed, false);
+        case Normaliser::Reference:
+            return checkedReference(trimmed);
+        case Normaliser::IdentityCode:
+            return checkedIdentityCode(trimmed);
+        case Normaliser::BusinessId:
+            return checkedBusinessId(trimmed);
+        case Normaliser::MonthYear:
+            if (!core::parseDateText(trimmed).isValid()) return {Outcome::Unchanged, trimmed};
+            return normalised(core::KuukausiVuosi(trimmed));
+        case Normaliser::YesMark:
+            return normalised(trimmed.toUpper() == u"X" ? QStringLiteral("X") : QString());
     }
     return {Outcome::Unchanged, trimmed};
 }
@@ -235,17 +233,20 @@ bool refuseKeyChange(const QString& key, const KeyFieldCheck& check) {
     if (key.compare(check.storedKey, Qt::CaseInsensitive) == 0) return false;
     int answer = 0;
     if (core::englishEdition())
-        answer = core::TranslMsgBox(QStringLiteral("Identifier change: ") + check.storedKey +
-                                        QStringLiteral(" - ") + key +
-                                        QStringLiteral("\n\nContinue?"),
-                                    ui::style::YesNo + ui::style::Information,
-                                    QStringLiteral("Identifier change"));
+        answer = core::TranslMsgBox(
+            QStringLiteral("Identifier change: ") + check.storedKey + QStringLiteral(" - ") + key +
+                QStringLiteral("\n\nContinue?"),
+            ui::style::YesNo + ui::style::Information, QStringLiteral("Identifier change"));
     else
         answer = ui::MsgBox(QStringLiteral("Avaintiedon vaihto: ") + check.storedKey +
                                 QStringLiteral(" -> ") + key + QStringLiteral("\n\nJatketaanko?"),
                             ui::style::YesNo + ui::style::Information,
                             QStringLiteral("Avaintiedon vaihto"));
     return answer != ui::answer::Yes;
+}
+
+bool showsBankAccount(const QObject* box) {
+    return typeCodeOfTag(runtime::tagOf(box)).normaliser == Normaliser::AccountChecked;
 }
 
 void TextValidate(QLineEdit* box, short& cancel, const QString& comparison, const QString& title,

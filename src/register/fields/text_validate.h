@@ -4,6 +4,7 @@
 #include <functional>
 
 class QLineEdit;
+class QObject;
 
 namespace kx::reg {
 
@@ -49,7 +50,7 @@ struct KeyFieldCheck {
     // Whether another record already holds the key (or it cannot be looked
     // up for the column's type).
     std::function<bool(const QString& key)> taken;
-    bool hasRows = false;  // the window shows detail rows: a change moves them
+    bool hasRows = false;      // the window shows detail rows: a change moves them
     bool storedIsNull = true;  // a new record, whose key is not stored yet
     QString storedKey;
 };
@@ -59,6 +60,12 @@ struct KeyFieldCheck {
 // key needs the user's consent, which the rows follow when the record is
 // saved. True when the key is refused (the field gets its stored key back).
 bool refuseKeyChange(const QString& key, const KeyFieldCheck& check);
+
+// True for a box whose type code checks a bank account and keeps the form
+// it is typed in ("T"). Shown from its record, such a box shows an IBAN in
+// groups of four, as every window does; what is stored stays as typed, for
+// the routines that find a record by its account.
+bool showsBankAccount(const QObject* box);
 
 // For a text box whose tag carries the type code: trims and rewrites its
 // text. cancel becomes -1 when the text is refused (a number the code
