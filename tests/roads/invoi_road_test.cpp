@@ -2,8 +2,8 @@
 // empty working folder, reads the manual, types the company, a customer and
 // an invoice, previews the invoice and saves it as PDF.
 
-#include "core/date_entry.h"
 #include "common/grid_typing.h"
+#include "core/date_entry.h"
 #include "core/locale_settings.h"
 #include "invariants.h"
 #include "invoicing/payments/payments_window.h"
@@ -450,6 +450,17 @@ TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     ASSERT_NE(invoices, nullptr);
     ASSERT_NO_FATAL_FAILURE(startNewInvoice(invoices));
     ASSERT_NO_FATAL_FAILURE(typeInvoice(invoices, u"Consulting, credit"_s, u"100"_s, u"-1"_s));
+    EXPECT_EQ(rows(totals),
+              (QStringList{u"1001.00|1.00|200.00|200.00"_s, u"1002.00|1.00|-100.00|-100.00"_s}))
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("a payment typed, rows left incomplete, the payment deleted");
+    const QStringList payments{u"Payments"_s, u"Payment entry"_s};
+    ASSERT_NO_FATAL_FAILURE(typePayment(u"1001"_s, u"150"_s, payments));
+    ASSERT_EQ(rows(u"SELECT invoice_id, payment FROM payments"_s), QStringList{u"1001.00|150.00"_s})
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(slipsAtPayments(payments, u"1002"_s, u"SELECT COUNT(*) FROM payments"_s,
+                                            u"Payment entry row is incomplete."_s));
     EXPECT_EQ(rows(totals),
               (QStringList{u"1001.00|1.00|200.00|200.00"_s, u"1002.00|1.00|-100.00|-100.00"_s}))
         << toldSoFar().toStdString();
