@@ -105,12 +105,12 @@ void RegisterWindow::buildDesign() {
     button(u"paivita"_s)->setVisible(false);
     button(u"email"_s)->setVisible(false);
     // Buttons without a command in the register window are not shown.
-    for (const char* key : {"laske", "lisaarivi", "poistarivi", "lajittele", "undo", "refresh", "replace"})
+    for (const char* key :
+         {"laske", "lisaarivi", "poistarivi", "lajittele", "undo", "refresh", "replace"})
         button(QString::fromLatin1(key))->setVisible(false);
     Toolbar1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Toolbar1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        toolbarContextMenu(Toolbar1->mapToGlobal(at));
-    });
+    connect(Toolbar1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { toolbarContextMenu(Toolbar1->mapToGlobal(at)); });
     Toolbar1->setGeometry(0, 0, width(), Toolbar1->sizeHint().height());
 
     Frame1 = new QWidget(this);
@@ -135,9 +135,9 @@ void RegisterWindow::buildDesign() {
     cmdTilaustenkasittely->setObjectName(u"cmdTilaustenkasittely"_s);
     cmdTilaustenkasittely->hide();
     orders::wireOrderButton(*this);
-    for (const char* name : {"lblDBSetup", "lblDBSetup2", "ToolbarButtonMask", "lblLukitus",
-                             "lblKeyFieldType", "lblMainSelect", "lblCurrencyFieldNo",
-                             "lblGridColWidthChanged"}) {
+    for (const char* name :
+         {"lblDBSetup", "lblDBSetup2", "ToolbarButtonMask", "lblLukitus", "lblKeyFieldType",
+          "lblMainSelect", "lblCurrencyFieldNo", "lblGridColWidthChanged"}) {
         auto* l = new QLabel(QString::fromLatin1(name), this);
         l->setObjectName(QString::fromLatin1(name));
         l->hide();
@@ -200,7 +200,8 @@ void RegisterWindow::bindFields() {
         auto* box = qobject_cast<QCheckBox*>(runtime::controlElement(this, u"Check1"_s, i));
         if (!box) break;
         connect(box, &QCheckBox::toggled, this, [this, i](bool ticked) {
-            auto* value = qobject_cast<QLineEdit*>(runtime::controlElement(this, u"Check1Text"_s, i));
+            auto* value =
+                qobject_cast<QLineEdit*>(runtime::controlElement(this, u"Check1Text"_s, i));
             if (!value) return;
             const QString code = runtime::tagOf(value);
             const QString stored = code.mid(ticked ? 0 : 1, 1);
@@ -214,13 +215,19 @@ void RegisterWindow::bindFields() {
         const char* name;
         int relation;
         bool add;
-    } buttons[] = {{"Command1", 0, false}, {"Command2", 0, true}, {"Command5", 1, false},
+    } buttons[] = {{"Command1", 0, false},
+                   {"Command2", 0, true},
+                   {"Command5", 1, false},
                    {"Command6", 1, true}};
     for (const auto& b : buttons)
         if (auto* button = findChild<QToolButton*>(QString::fromLatin1(b.name))) {
             const int relation = b.relation;
-            if (b.add) connect(button, &QToolButton::clicked, this, [this, relation] { relationAdd(relation); });
-            else connect(button, &QToolButton::clicked, this, [this, relation] { relationPick(relation); });
+            if (b.add)
+                connect(button, &QToolButton::clicked, this,
+                        [this, relation] { relationAdd(relation); });
+            else
+                connect(button, &QToolButton::clicked, this,
+                        [this, relation] { relationPick(relation); });
         }
 }
 
@@ -231,8 +238,9 @@ namespace {
 // The message of a bound column the record source does not have.
 QString missingColumnMessage(const QString& column) {
     if (core::englishEdition())
-        return core::TranslText(u"Database column not found. If the program is updated recently, "
-                                "select database update from the Tools menu."_s);
+        return core::TranslText(
+            u"Database column not found. If the program is updated recently, "
+            "select database update from the Tools menu."_s);
     return u"Saraketta '"_s + column +
            u"' ei löydy. Virhe on joko ikkunan määrittelytiedoissa tai tietokannasta puuttuu ko. "
            "sarake. Jos ohjelmisto on päivitetty, niin virhe voi korjaantua, kun teet tietokannan "
@@ -301,7 +309,8 @@ void RegisterWindow::Form_Load() {
             db::Recordset& rs = Data1.recordset();
             const int keyIndex = rs.fieldIndex(keyColumn);
             if (keyIndex < 0) db::throwDbError(db::DbMessage::ItemNotFound, {keyColumn});
-            label(u"lblKeyFieldType"_s)->setText(QString::number(db::typeCode(rs.field(keyIndex).type())));
+            label(u"lblKeyFieldType"_s)
+                ->setText(QString::number(db::typeCode(rs.field(keyIndex).type())));
             for (int i = 0; i <= model.fieldCount; ++i) {
                 QLineEdit* box = text1(i);
                 if (!box) continue;
@@ -315,12 +324,16 @@ void RegisterWindow::Form_Load() {
                     return;
                 }
                 const int type = db::typeCode(rs.field(f).type());
-                if (type == 3) box->setMaxLength(5);
-                else if (type >= 4 && type <= 8) box->setMaxLength(10);
+                if (type == 3)
+                    box->setMaxLength(5);
+                else if (type >= 4 && type <= 8)
+                    box->setMaxLength(10);
                 else if (type == 10 && (runtime::tagOf(box) == u"M" || box->maxLength() == 32767))
                     box->setMaxLength(rs.field(f).size());
-                else if (type == 12) box->setMaxLength(32767);
-                if (definition.toLower() == u"invoices.fld" && column.toLower() == u"currency_value") {
+                else if (type == 12)
+                    box->setMaxLength(32767);
+                if (definition.toLower() == u"invoices.fld" &&
+                    column.toLower() == u"currency_value") {
                     label(u"lblCurrencyFieldNo"_s)->setText(QString::number(i));
                     if (auto* l = runtime::controlElement(this, u"Label1"_s, i))
                         runtime::setTag(l, l->property("text").toString());
@@ -423,10 +436,11 @@ void RegisterWindow::RefreshIfRecordIsDeleted() {
         (void)rs.value(0).toText();
     } catch (const platform::Error& e) {
         if (e.number() != 3167 || core::TietokantaTyyppi != 0) return;
-        platform::ui::MsgBox(core::englishEdition()
-                                 ? u"The current record is deleted. The program goes to the last record."_s
-                                 : u"Tietue on poistettu. Ohjelma hakee viimeisen tietueen."_s,
-                             style::Information);
+        platform::ui::MsgBox(
+            core::englishEdition()
+                ? u"The current record is deleted. The program goes to the last record."_s
+                : u"Tietue on poistettu. Ohjelma hakee viimeisen tietueen."_s,
+            style::Information);
         Data1.refresh();
         if (Data1.recordset().recordCount() > 0) Data1.recordset().moveLast();
         Data1.showRecord();
@@ -478,8 +492,8 @@ void RegisterWindow::Data1_Reposition() {
     state.RivitValmiina = 1;
     HaeCheckBoxArvot();
     if (!twin_ && label(u"lblLukitus"_s)->text() == u"Lukitus" && rs.isOpen()) {
-        const bool last = rs.absolutePosition() + 1 >= rs.recordCount() ||
-                          rs.editMode() == db::EditMode::Adding;
+        const bool last =
+            rs.absolutePosition() + 1 >= rs.recordCount() || rs.editMode() == db::EditMode::Adding;
         if (last) {
             ForminLukitus(u"Vapauta"_s);
             button(u"lukitse"_s)->setChecked(false);
@@ -585,14 +599,17 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                     DataControl::setDataChanged(w, !in.storedIsNull);
                     break;
                 case FieldCheck::Keep:
-                    if (in.columnType == 8 && trimmed.isEmpty()) DataControl::setDataChanged(w, false);
+                    if (in.columnType == 8 && trimmed.isEmpty())
+                        DataControl::setDataChanged(w, false);
                     break;
                 default: {
                     const int index = w->property(runtime::IndexProperty).toInt();
-                    QObject* l = runtime::controlElement(this, line ? u"Label1"_s : u"Label2"_s, index);
+                    QObject* l =
+                        runtime::controlElement(this, line ? u"Label1"_s : u"Label2"_s, index);
                     const QString caption = l ? l->property("text").toString() : QString();
-                    platform::ui::MsgBox(fieldCheckMessage(r.check, caption, english, in.columnSize),
-                                         style::Exclamation);
+                    platform::ui::MsgBox(
+                        fieldCheckMessage(r.check, caption, english, in.columnSize),
+                        style::Exclamation);
                     w->setFocus();
                     action = 0;
                     data1Tag = u"Virhe"_s;
@@ -677,7 +694,8 @@ void RegisterWindow::Data1_Validate(int& action, int) {
             if (keyBox &&
                 (DataControl::dataChanged(keyBox) || rs.editMode() == db::EditMode::Adding)) {
                 if (const QString refusal = unknownRelationKey(); !refusal.isEmpty()) {
-                    platform::ui::MsgBox(refusal, style::Exclamation);
+                    if (action != DataControl::Close || refusal != toldUnknownKey)
+                        platform::ui::MsgBox(refusal, style::Exclamation);
                     keyBox->setFocus();
                     action = 0;
                     data1Tag = u"Virhe"_s;
@@ -790,7 +808,9 @@ void RegisterWindow::setFieldListItemData(int entry, int data) {
 
 int RegisterWindow::controlCount() const { return static_cast<int>(controls().size()); }
 
-QString RegisterWindow::controlName(int index) const { return controls().value(index)->objectName(); }
+QString RegisterWindow::controlName(int index) const {
+    return controls().value(index)->objectName();
+}
 
 QString RegisterWindow::controlDataField(int index) const {
     return controls().value(index)->property("dataField").toString();

@@ -32,6 +32,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -139,8 +142,8 @@ class Road : public ShellTest {
         QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
         for (int i = 1; i < captions.size(); ++i) {
             QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
-            ASSERT_TRUE(menu->isVisible()) << "the menu " << captions.at(i - 1).toStdString()
-                                           << " did not open";
+            ASSERT_TRUE(menu->isVisible())
+                << "the menu " << captions.at(i - 1).toStdString() << " did not open";
             QAction* item = actionCaptioned(menu->actions(), captions.at(i));
             ASSERT_NE(item, nullptr) << "no item " << captions.at(i).toStdString() << " in "
                                      << captionsOf(menu->actions()).toStdString();
@@ -199,6 +202,29 @@ class Road : public ShellTest {
         QApplication::processEvents();
     }
 
+    // Closes the data window in front by a click on its title bar's close
+    // button, as the mouse gives it: the press, then the release.
+    void clickCloseButton() {
+        QMdiSubWindow* sub = window_->mdiArea->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << "no window to close";
+        QStyleOptionTitleBar title;
+        title.initFrom(sub);
+        title.subControls = QStyle::SC_All;
+        title.titleBarFlags = sub->windowFlags();
+        title.titleBarState = sub->windowState() | QStyle::State_Active;
+        title.rect = QRect(0, 0, sub->width(),
+                           sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub));
+        const QPoint at =
+            sub->style()
+                ->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, sub)
+                .center();
+        QTest::mouseMove(sub, at);
+        QTest::mousePress(sub, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        QTest::mouseRelease(sub, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+    }
+
     // While the guard lives, a file dialog that opens gets the file chosen
     // and its Open (or Save) button, as a user answers it.
     struct FileDialogAnswer {
@@ -246,7 +272,8 @@ class Road : public ShellTest {
     // A PDF's text as pdftotext lays it out.
     static QString pdfText(const QString& path) {
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
         if (!text.waitForFinished(30000)) return {};
         return QString::fromUtf8(text.readAllStandardOutput());
     }
@@ -371,8 +398,7 @@ class Road : public ShellTest {
     // The fixture's own onWindow, by the window's object name, stays at hand.
     using ShellTest::onWindow;
     template <class W>
-    static void onWindow(std::function<void(W&)> steps, bool* ran = nullptr,
-                         int waitMs = 10000) {
+    static void onWindow(std::function<void(W&)> steps, bool* ran = nullptr, int waitMs = 10000) {
         if (ran) *ran = false;
         auto tries = std::make_shared<int>(waitMs / 20);
         auto poll = std::make_shared<std::function<void()>>();

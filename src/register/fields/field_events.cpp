@@ -12,12 +12,14 @@
 #include "runtime/controls.h"
 #include "runtime/select_on_entry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -311,6 +313,15 @@ bool FieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
             // not being left.
             if (validating_ || reason == Qt::ActiveWindowFocusReason ||
                 reason == Qt::PopupFocusReason)
+                return false;
+            // A press on the window's own frame (its close button, its title
+            // bar) takes the focus to the frame, which hands it back: the
+            // field is not being left. Its check there showed a refusal
+            // again and took the focus back between the press and the
+            // release, so the close button's click was lost; what closing
+            // writes is checked by the close.
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(QApplication::focusWidget());
+                frame && frame->isAncestorOf(static_cast<QWidget*>(watched)))
                 return false;
             // The text the field had when the user came into it: a refused
             // entry brings the focus back, and Escape then gives back this text,
