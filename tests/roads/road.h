@@ -32,8 +32,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -207,17 +205,11 @@ class Road : public ShellTest {
     void clickCloseButton() {
         QMdiSubWindow* sub = window_->mdiArea->activeSubWindow();
         ASSERT_NE(sub, nullptr) << "no window to close";
-        QStyleOptionTitleBar title;
-        title.initFrom(sub);
-        title.subControls = QStyle::SC_All;
-        title.titleBarFlags = sub->windowFlags();
-        title.titleBarState = sub->windowState() | QStyle::State_Active;
-        title.rect = QRect(0, 0, sub->width(),
-                           sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub));
-        const QPoint at =
-            sub->style()
-                ->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, sub)
-                .center();
+        // A maximised window's buttons are the menu bar's; its own title
+        // bar comes back as it is shown in its normal size.
+        if (sub->isMaximized()) sub->showNormal();
+        QApplication::processEvents();
+        const QPoint at = kx::test::closeButtonOf(sub);
         QTest::mouseMove(sub, at);
         QTest::mousePress(sub, Qt::LeftButton, Qt::NoModifier, at);
         QApplication::processEvents();

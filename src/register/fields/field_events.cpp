@@ -1,6 +1,7 @@
 #include "register/fields/field_events.h"
 
 #include "core/context.h"
+#include "platform/ui/frame_press.h"
 #include "platform/ui/prompt.h"
 #include "register/definitions/definition_model.h"
 #include "register/fields/column_behaviours.h"
@@ -12,14 +13,12 @@
 #include "runtime/controls.h"
 #include "runtime/select_on_entry.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -315,14 +314,12 @@ bool FieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
                 reason == Qt::PopupFocusReason)
                 return false;
             // A press on the window's own frame (its close button, its title
-            // bar) takes the focus to the frame, which hands it back: the
+            // bar) takes the focus to the frame: the
             // field is not being left. Its check there showed a refusal
             // again and took the focus back between the press and the
             // release, so the close button's click was lost; what closing
             // writes is checked by the close.
-            if (auto* frame = qobject_cast<QMdiSubWindow*>(QApplication::focusWidget());
-                frame && frame->isAncestorOf(static_cast<QWidget*>(watched)))
-                return false;
+            if (platform::ui::focusGoneToOwnFrame(static_cast<QWidget*>(watched))) return false;
             // The text the field had when the user came into it: a refused
             // entry brings the focus back, and Escape then gives back this text,
             // not the refused one the focus comes back to.
