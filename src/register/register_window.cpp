@@ -697,7 +697,8 @@ void RegisterWindow::Data1_Validate(int& action, int) {
             if (keyBox &&
                 (DataControl::dataChanged(keyBox) || rs.editMode() == db::EditMode::Adding)) {
                 if (const QString refusal = unknownRelationKey(); !refusal.isEmpty()) {
-                    platform::ui::MsgBox(refusal, style::Exclamation);
+                    if (action != DataControl::Close || refusal != toldUnknownKey)
+                        platform::ui::MsgBox(refusal, style::Exclamation);
                     keyBox->setFocus();
                     action = 0;
                     data1Tag = u"Virhe"_s;

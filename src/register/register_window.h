@@ -79,6 +79,10 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     // empty text when the key is empty or found, or the window has no such
     // relation.
     QString unknownRelationKey();
+    // The message of an unknown relation key its field told as it was left,
+    // empty when the key last left was found: a close tells it no second
+    // time but asks at once whether to close without saving.
+    QString toldUnknownKey;
     void Search_By_Rel(const QString& column);
     void LueRelaatioComboListat();
     void LueComboListat();

@@ -5,11 +5,14 @@
 // next field after a Tab), through Qt's own key events. The window is shown
 // and made active first, so that the focus moves as it does on a desktop.
 
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 namespace kx::test {
 
@@ -52,7 +55,8 @@ inline void typeText(const QString& text) {
                 // gives it: its own key, the character as the event's text.
                 const auto key = Qt::Key(c.unicode() < 0x100 ? c.toUpper().unicode() : 0);
                 const auto shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-                QTest::sendKeyEvent(QTest::Press, w, key ? key : Qt::Key_unknown, QString(c), shift);
+                QTest::sendKeyEvent(QTest::Press, w, key ? key : Qt::Key_unknown, QString(c),
+                                    shift);
                 if (QWidget* now = QApplication::focusWidget())
                     QTest::sendKeyEvent(QTest::Release, now, key ? key : Qt::Key_unknown,
                                         QString(c), shift);
@@ -66,6 +70,21 @@ inline void typeText(const QString& text) {
 inline void click(QWidget* widget, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(widget, button, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
     QApplication::processEvents();
+}
+
+// Where a window inside the main window has its close button: the middle
+// of the button its title bar draws, in the window's coordinates.
+inline QPoint closeButtonOf(QMdiSubWindow* sub) {
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    title.subControls = QStyle::SC_All;
+    title.titleBarFlags = sub->windowFlags();
+    title.titleBarState = sub->windowState() | QStyle::State_Active;
+    title.rect = QRect(0, 0, sub->width(),
+                       sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub));
+    return sub->style()
+        ->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, sub)
+        .center();
 }
 
 }  // namespace kx::test

@@ -3,15 +3,16 @@
 // dispatcher's targets. Under xvfb-run with KX_SCREENSHOT_DIR set the
 // windows are also saved as images for a person to look at.
 
+#include "common/grid_typing.h"
 #include "common/key_steps.h"
+#include "core/date_entry.h"
+#include "core/translation.h"
 #include "dispatch/openers.h"
 #include "invoicing/payments/payments_bulk_window.h"
 #include "invoicing/payments/payments_openers.h"
 #include "invoicing/payments/payments_window.h"
 #include "ledger_fixture.h"
 #include "platform/grid/spread_grid.h"
-#include "core/date_entry.h"
-#include "core/translation.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,11 +48,13 @@ class PaymentWindows : public ::testing::Test {
         ASSERT_TRUE(ledger.open(Backend::SQLite, "LASKU"));
         ledger.run("INSERT INTO Yhtio (Nimi) VALUES ('Demo Oy')");
         ledger.run("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (7, 'Asiakas Oy')");
-        for (const auto& [n, total] : std::vector<std::pair<int, int>>{{1001, 100}, {1002, 60}, {1003, -20}})
-            ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Yht_mk, Maksut_mk, "
-                       "Maksamatta) VALUES (?, 7, ?, ?, ?, 0, ?)",
-                       {Value(n), Value(QDate(2026, 12, 1)), Value(QDate(2026, 12, n - 990)),
-                        Value(Money::fromUnits(total)), Value(Money::fromUnits(total))});
+        for (const auto& [n, total] :
+             std::vector<std::pair<int, int>>{{1001, 100}, {1002, 60}, {1003, -20}})
+            ledger.run(
+                "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Erapv, Yht_mk, Maksut_mk, "
+                "Maksamatta) VALUES (?, 7, ?, ?, ?, 0, ?)",
+                {Value(n), Value(QDate(2026, 12, 1)), Value(QDate(2026, 12, n - 990)),
+                 Value(Money::fromUnits(total)), Value(Money::fromUnits(total))});
     }
     // Types a cell and ends its editing, as the grid reports it.
     static void type(invoicing::MaksunKirjausIkkuna& w, int col, int row, const QString& text) {
@@ -84,7 +87,8 @@ TEST_F(PaymentWindows, OnePaymentIsTypedProposedAndSavedWhenTheCursorLeavesTheRo
     EXPECT_FALSE(w.Spread1->text(0, 1).isEmpty());
     EXPECT_EQ(w.Panel3D2[1]->text(), "1");
     EXPECT_EQ(w.Panel3D4->text(), "40,00");
-    EXPECT_EQ(ledger.money("SELECT Maksamatta FROM Laskut WHERE Laskunro = 1001"), Money::fromUnits(60));
+    EXPECT_EQ(ledger.money("SELECT Maksamatta FROM Laskut WHERE Laskunro = 1001"),
+              Money::fromUnits(60));
     // Row 2 copies row 1; leaving it with a zero amount keeps it unsaved.
     type(w, 1, 2, "1002");
     EXPECT_EQ(w.Spread1->text(3, 2), "1910");
@@ -106,10 +110,11 @@ TEST_F(PaymentWindows, OnePaymentIsTypedProposedAndSavedWhenTheCursorLeavesTheRo
 TEST_F(PaymentWindows, VouchersAreSteppedThroughFoundAndDeleted) {
     for (const auto& [invoice, voucher, amount] :
          std::vector<std::tuple<int, int, int>>{{1001, 5, 10}, {1002, 5, 20}, {1001, 7, 30}})
-        ledger.run("INSERT INTO Maksut (Lasku_nro, Maksupv, Maksut_mk, Pankki, Ark_tunnus) "
-                   "VALUES (?, ?, ?, '1910', ?)",
-                   {Value(invoice), Value(QDate(2026, 12, 2)), Value(Money::fromUnits(amount)),
-                    Value(voucher)});
+        ledger.run(
+            "INSERT INTO Maksut (Lasku_nro, Maksupv, Maksut_mk, Pankki, Ark_tunnus) "
+            "VALUES (?, ?, ?, '1910', ?)",
+            {Value(invoice), Value(QDate(2026, 12, 2)), Value(Money::fromUnits(amount)),
+             Value(voucher)});
     ledger.run("UPDATE Laskut SET Maksut_mk = 40, Maksamatta = 60 WHERE Laskunro = 1001");
     ledger.run("UPDATE Laskut SET Maksut_mk = 20, Maksamatta = 40 WHERE Laskunro = 1002");
     invoicing::Makskir1 w;
@@ -148,7 +153,8 @@ TEST_F(PaymentWindows, VouchersAreSteppedThroughFoundAndDeleted) {
     w.SSCommand_Poista_Click();
     EXPECT_EQ(w.Spread1->lastDataRow(), 1);
     EXPECT_EQ(w.Spread1->text(1, 1), "1002");
-    EXPECT_EQ(ledger.money("SELECT Maksut_mk FROM Laskut WHERE Laskunro = 1001"), Money::fromUnits(30));
+    EXPECT_EQ(ledger.money("SELECT Maksut_mk FROM Laskut WHERE Laskunro = 1001"),
+              Money::fromUnits(30));
     // F2 on the description of a saved payment.
     w.Spread1->setActiveCell(5, 1);
     ledger.prompts.type(QStringLiteral("Pankki"));
@@ -162,11 +168,14 @@ TEST_F(PaymentWindows, TheEnglishDeleteKeepsTheRowForCorrection) {
     ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
     english.run("INSERT INTO company (Name) VALUES ('Demo Ltd')");
     english.run("INSERT INTO customers (customer_id, name) VALUES (3, 'Customer Ltd')");
-    english.run("INSERT INTO invoices (invoice_id, customer_id, [date], total_incl_vat, payments_total, "
-                "unpaid) VALUES (501, 3, ?, 80, 30, 50)",
-                {Value(QDate(2026, 12, 1))});
-    english.run("INSERT INTO payments (invoice_id, [date], payment, account, receipt) VALUES (501, ?, 30, '1900', 3)",
-                {Value(QDate(2026, 12, 3))});
+    english.run(
+        "INSERT INTO invoices (invoice_id, customer_id, [date], total_incl_vat, payments_total, "
+        "unpaid) VALUES (501, 3, ?, 80, 30, 50)",
+        {Value(QDate(2026, 12, 1))});
+    english.run(
+        "INSERT INTO payments (invoice_id, [date], payment, account, receipt) VALUES (501, ?, 30, "
+        "'1900', 3)",
+        {Value(QDate(2026, 12, 3))});
     invoicing::InvPaymentEntry w;
     w.Form_Load();
     EXPECT_EQ(w.windowTitle(), "Payment entry");
@@ -188,6 +197,196 @@ TEST_F(PaymentWindows, TheEnglishDeleteKeepsTheRowForCorrection) {
     EXPECT_EQ(w.SSCommand_Poista->toolTip(), "Delete payment");
 }
 
+// A payment deleted in the English window stood in the grid for
+// correction and was stored again as a new payment by the first or last
+// voucher button, or by closing the window, so it could never be deleted;
+// nor could an amount be corrected. The deleted payment stays deleted until
+// its row is typed into: then leaving the row stores the corrected payment.
+TEST_F(PaymentWindows, AnEnglishDeletedPaymentStaysDeletedUnlessItIsCorrected) {
+    Ledger english;
+    ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
+    english.run("INSERT INTO company (Name) VALUES ('Demo Ltd')");
+    english.run("INSERT INTO customers (customer_id, name) VALUES (3, 'Customer Ltd')");
+    english.run(
+        "INSERT INTO invoices (invoice_id, customer_id, [date], total_incl_vat, "
+        "payments_total, unpaid) VALUES (1001, 3, ?, 506, 506, 0)",
+        {Value(QDate(2026, 12, 1))});
+    for (const auto& [voucher, amount] : std::vector<std::pair<int, int>>{{1, 6}, {2, 500}})
+        english.run(
+            "INSERT INTO payments (invoice_id, [date], payment, account, receipt) "
+            "VALUES (1001, ?, ?, '1910', ?)",
+            {Value(QDate(2026, 12, 3)), Value(Money::fromUnits(amount)), Value(voucher)});
+    const auto stored = [&english] {
+        QStringList out;
+        for (platform::db::Recordset rs =
+                 english.db.openRecordset("SELECT receipt, payment FROM payments ORDER BY id",
+                                          platform::db::RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            out << rs.value(0).toText() + u'|' + rs.value(1).toMoney().toText(2);
+        return out;
+    };
+    {
+        invoicing::InvPaymentEntry w;
+        w.Form_Load();
+        ASSERT_TRUE(activate(w));
+        const QMap<QString, QWidget*> tools{{"First", w.SSCommand_Alkuun},
+                                            {"Last", w.SSCommand_Viimeinen},
+                                            {"Delete", w.SSCommand_Poista}};
+        playSteps({"<Last>"}, tools);
+        ASSERT_EQ(w.Spread1->text(6, 1), "500,00");
+        clickCell(*w.Spread1, 1, 1);
+        english.prompts.answer(answer::Yes);
+        playSteps({"<Delete>"}, tools);
+        EXPECT_EQ(english.prompts.last().prompt.trimmed(),
+                  "This action deletes the payment. Continue?");
+        EXPECT_EQ(stored(), QStringList{"1|6.00"});
+        EXPECT_EQ(w.Spread1->text(6, 1), "500,00");  // kept for correction
+        EXPECT_EQ(w.SSCommand_Poista->toolTip(), "Delete row");
+        playSteps({"<First>", "<Last>"}, tools);
+        EXPECT_EQ(stored(), QStringList{"1|6.00"});
+        EXPECT_EQ(w.Spread1->text(4, 1), "1");
+        EXPECT_EQ(w.SSCommand_Poista->toolTip(), "Delete payment");
+
+        // Voucher 1's 6.00 corrected to 60: deleted, its amount typed over,
+        // Enter leaves the row.
+        clickCell(*w.Spread1, 1, 1);
+        english.prompts.answer(answer::Yes);
+        playSteps({"<Delete>"}, tools);
+        EXPECT_TRUE(stored().isEmpty());
+        clickCell(*w.Spread1, 6, 1);
+        playSteps({"60\n"});
+        EXPECT_EQ(stored(), QStringList{"1|60.00"});
+        EXPECT_TRUE(w.Spread1->isLocked(1, 1));
+        EXPECT_EQ(w.SSCommand_Poista->toolTip(), "Delete payment");
+        EXPECT_EQ(english.money("SELECT unpaid FROM invoices"), Money::fromUnits(446));
+
+        // Deleted once more and the window closed: nothing asked, nothing
+        // stored again.
+        clickCell(*w.Spread1, 1, 1);
+        english.prompts.answer(answer::Yes);
+        playSteps({"<Delete>"}, tools);
+        english.prompts.clear();
+        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(english.prompts.shown().empty()) << english.prompts.last().prompt.toStdString();
+    }
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(english.money("SELECT unpaid FROM invoices"), Money::fromUnits(506));
+}
+
+// A row left by closing the window was stored with an amount nobody typed:
+// the invoice's open amount proposed with the invoice number (a refund, for
+// a credit note), or the amount the user had just emptied. Such a row is
+// asked about as incomplete, in both twins; an amount the user typed is
+// stored without a question.
+struct CloseCase {
+    const char* name;
+    QStringList keys;
+    QStringList amountKeys;  // typed after a double click on the amount
+    std::vector<int> answers;
+    QStringList prompts;
+    bool closed;
+    QString stored;  // the amount stored, or empty
+};
+
+template <class Window>
+void closeRows(Ledger& l, const std::vector<CloseCase>& cases, const QStringList& reset,
+               const QString& amounts) {
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& sql : reset) l.run(sql);
+        Window w;
+        w.Form_Load();
+        ASSERT_TRUE(activate(w));
+        clickCell(*w.Spread1, 1, 1);
+        playSteps(c.keys);
+        if (!c.amountKeys.isEmpty()) {
+            clickCell(*w.Spread1, 6, 1);
+            QTest::mouseDClick(w.Spread1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               w.Spread1->cellRect(6, 1).center() - w.Spread1->viewport()->pos());
+            QApplication::processEvents();
+            ASSERT_TRUE(w.Spread1->isEditing());
+            playSteps(c.amountKeys);
+        }
+        l.prompts.clear();
+        for (int a : c.answers) l.prompts.answer(a);
+        EXPECT_EQ(w.close(), c.closed);
+        QStringList shown;
+        for (const auto& m : l.prompts.shown()) shown << m.prompt.trimmed();
+        EXPECT_EQ(shown, c.prompts);
+        EXPECT_EQ(l.column(amounts), c.stored.isEmpty() ? QStringList() : QStringList{c.stored});
+        if (!c.closed) {
+            EXPECT_EQ(w.Spread1->activeColumn(), 6);
+            l.prompts.answer(answer::Yes);
+            EXPECT_TRUE(w.close());
+        }
+    }
+}
+
+TEST_F(PaymentWindows, AnEnglishRowClosedWithoutATypedAmountIsAskedAbout) {
+    Ledger english;
+    ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
+    english.run("INSERT INTO company (Name) VALUES ('Demo Ltd')");
+    english.run("INSERT INTO customers (customer_id, name) VALUES (3, 'Customer Ltd')");
+    english.run(
+        "INSERT INTO invoices (invoice_id, customer_id, [date], total_incl_vat, "
+        "payments_total, unpaid) VALUES (1003, 3, ?, -200.8, 0, -200.8)",
+        {Value(QDate(2026, 12, 1))});
+    const QString ask =
+        "Payment entry row is incomplete. Do you want to close without saving the data?";
+    closeRows<invoicing::InvPaymentEntry>(
+        english,
+        {
+            {"the invoice number only", {"1003"}, {}, {answer::Yes}, {ask}, true, {}},
+            {"the invoice number only, No", {"1003"}, {}, {answer::No}, {ask}, false, {}},
+            {"the proposed amount passed by",
+             {"1003\t\t\t\t\t"},
+             {},
+             {answer::Yes},
+             {ask},
+             true,
+             {}},
+            {"the amount emptied",
+             {"1003\t"},
+             {"<Ctrl+A>", "<Backspace>"},
+             {answer::Ok, answer::Yes},
+             {"Payment amount is incorrect", ask},
+             true,
+             {}},
+            {"the amount typed", {"1003\t\t\t\t\t-150"}, {}, {}, {}, true, "-150"},
+            {"the proposed amount accepted in its cell",
+             {"1003\t"},
+             {"<Enter>"},
+             {},
+             {},
+             true,
+             "-200.8"},
+        },
+        {"DELETE FROM payments", "UPDATE invoices SET payments_total = 0, unpaid = total_incl_vat"},
+        "SELECT payment FROM payments");
+    EXPECT_EQ(english.money("SELECT payments_total FROM invoices"), english.money("SELECT -200.8"));
+}
+
+TEST_F(PaymentWindows, AFinnishRowClosedWithoutATypedAmountIsAskedAbout) {
+    const QString ask = "Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin tietoja.";
+    closeRows<invoicing::Makskir1>(
+        ledger,
+        {
+            {"the invoice number only", {"1002"}, {}, {answer::Yes}, {ask}, true, {}},
+            {"the amount emptied",
+             {"1002\t\t1910"},
+             {"<Ctrl+A>", "<Backspace>"},
+             {answer::Ok, answer::Yes},
+             {"Maksu 0 e.  Virhe.", ask},
+             true,
+             {}},
+            {"the amount typed", {"1002\t\t1910\t\t\t25"}, {}, {}, {}, true, "25"},
+        },
+        {"DELETE FROM Maksut", "UPDATE Laskut SET Maksut_mk = 0, Maksamatta = Yht_mk"},
+        "SELECT Maksut_mk FROM Maksut");
+    EXPECT_EQ(ledger.money("SELECT Maksamatta FROM Laskut WHERE Laskunro = 1002"),
+              Money::fromUnits(35));
+}
+
 // The latest voucher's date is completed as a typed date would be; a year
 // more than three years away is shown only when the user accepts it. The
 // English twin shows the stored date as it is.
@@ -203,9 +402,10 @@ TEST_F(PaymentWindows, TheLatestPaymentDateIsCompletedAndAFarYearIsAsked) {
                           Case{far, answer::Ok, true}}) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
         ledger.run("DELETE FROM Maksut");
-        ledger.run("INSERT INTO Maksut (Lasku_nro, Maksupv, Maksut_mk, Pankki, Ark_tunnus) "
-                   "VALUES (1001, ?, 10, '1910', 4)",
-                   {Value(c.date)});
+        ledger.run(
+            "INSERT INTO Maksut (Lasku_nro, Maksupv, Maksut_mk, Pankki, Ark_tunnus) "
+            "VALUES (1001, ?, 10, '1910', 4)",
+            {Value(c.date)});
         ledger.prompts.clear();
         if (c.pressed) ledger.prompts.answer(*c.pressed);
         invoicing::Makskir1 w;
@@ -227,8 +427,10 @@ TEST_F(PaymentWindows, TheLatestPaymentDateIsCompletedAndAFarYearIsAsked) {
 
     Ledger english;
     ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
-    english.run("INSERT INTO payments (invoice_id, [date], payment, account, receipt) VALUES (501, ?, 30, '1900', 3)",
-                {Value(far)});
+    english.run(
+        "INSERT INTO payments (invoice_id, [date], payment, account, receipt) VALUES (501, ?, 30, "
+        "'1900', 3)",
+        {Value(far)});
     english.prompts.clear();
     invoicing::InvPaymentEntry w;
     w.Form_Load();
@@ -242,10 +444,11 @@ TEST_F(PaymentWindows, TheEnglishTwinIsTranslatedInTheEnglishEdition) {
     Ledger english;
     ASSERT_TRUE(english.open(Backend::SQLite, "INVOI"));
     // In the table's order: it is searched by halves.
-    core::setTranslationTable(core::TranslationTable({{"Delete payment", "", "Poista", "", "", "", ""},
-                                                      {"Invoice", "", "Lasku", "", "", "", ""},
-                                                      {"Invoice no", "", "Laskunro", "", "", "", ""},
-                                                      {"Payment entry", "", "Maksukirjaus", "", "", "", ""}}));
+    core::setTranslationTable(
+        core::TranslationTable({{"Delete payment", "", "Poista", "", "", "", ""},
+                                {"Invoice", "", "Lasku", "", "", "", ""},
+                                {"Invoice no", "", "Laskunro", "", "", "", ""},
+                                {"Payment entry", "", "Maksukirjaus", "", "", "", ""}}));
     core::setEdition("UK");
     core::KayttoKieli = "FIN";
     {
@@ -381,9 +584,10 @@ TEST_F(PaymentWindows, TheBulkRunCarriesTheOwnAccountListedOrTyped) {
             typeText(QString::fromLatin1(c.typed));
             press(Qt::Key_Tab);
         }
-        for (const auto& [box, text] : std::vector<std::pair<QLineEdit*, QString>>{
-                 {w.Text1[2], QString::fromLatin1(c.file)}, {w.Text1[3], "007375462"},
-                 {w.Text1[4], "1910"}}) {
+        for (const auto& [box, text] :
+             std::vector<std::pair<QLineEdit*, QString>>{{w.Text1[2], QString::fromLatin1(c.file)},
+                                                         {w.Text1[3], "007375462"},
+                                                         {w.Text1[4], "1910"}}) {
             click(box);
             press(Qt::Key_A, Qt::ControlModifier);
             typeText(text);
@@ -404,7 +608,8 @@ TEST_F(PaymentWindows, TheBulkRunCarriesTheOwnAccountListedOrTyped) {
         ledger.prompts.answer(answer::Ok);
         click(w.Command1);
         for (const auto& shown : ledger.prompts.shown())
-            EXPECT_FALSE(shown.prompt.startsWith("Oma tilinumero on virheellinen")) << shown.prompt.toStdString();
+            EXPECT_FALSE(shown.prompt.startsWith("Oma tilinumero on virheellinen"))
+                << shown.prompt.toStdString();
         const QByteArray bytes = readFileBytes(ledger.folder.path() + "/" + c.file);
         const QStringList records = QString::fromLatin1(bytes).split("\r\n");
         ASSERT_GE(records.size(), 2) << bytes.constData();
@@ -419,10 +624,12 @@ TEST_F(PaymentWindows, TheBulkRunCarriesTheOwnAccountListedOrTyped) {
 TEST(RentVariant, FollowsTheProgramKindAndShowsTheTenant) {
     Ledger ledger;
     ASSERT_TRUE(ledger.open(Backend::SQLite, "VUOKR"));
-    ledger.run("INSERT INTO Vuokralaiset (Asiakasnumero, Nimi) VALUES ('A-12', 'Vuokralainen Ville')");
-    ledger.run("INSERT INTO Laskut (Laskunro, As_nro, Paivays, Yht_mk, Maksut_mk, Maksamatta) "
-               "VALUES (2001, 'A-12', ?, 500, 0, 500)",
-               {Value(QDate(2026, 12, 1))});
+    ledger.run(
+        "INSERT INTO Vuokralaiset (Asiakasnumero, Nimi) VALUES ('A-12', 'Vuokralainen Ville')");
+    ledger.run(
+        "INSERT INTO Laskut (Laskunro, As_nro, Paivays, Yht_mk, Maksut_mk, Maksamatta) "
+        "VALUES (2001, 'A-12', ?, 500, 0, 500)",
+        {Value(QDate(2026, 12, 1))});
     {
         invoicing::Makskir1 customers;
         EXPECT_FALSE(customers.vuokra());
@@ -441,8 +648,8 @@ TEST(RentVariant, FollowsTheProgramKindAndShowsTheTenant) {
 TEST_F(PaymentWindows, TheDispatcherReachesEveryTarget) {
     dispatch::resetOpeners();
     invoicing::registerPaymentOpeners();
-    for (const char* target : {"Makskir1", "InvPaymentEntry", "MaksujenKirjausMyynti", "LaskeKatteet",
-                               "MyyntienMaksutilanne"})
+    for (const char* target : {"Makskir1", "InvPaymentEntry", "MaksujenKirjausMyynti",
+                               "LaskeKatteet", "MyyntienMaksutilanne"})
         EXPECT_NE(dispatch::findOpener(QString::fromLatin1(target)), nullptr) << target;
     dispatch::OpenRequest load;
     load.target = "Makskir1";
@@ -458,7 +665,8 @@ TEST_F(PaymentWindows, TheDispatcherReachesEveryTarget) {
     status.argument = QStringLiteral("1");
     ledger.run("UPDATE Laskut SET Toimituspv = Paivays");
     EXPECT_EQ(dispatch::findOpener("MyyntienMaksutilanne")->open(status).answer, "31.12.2026");
-    EXPECT_EQ(ledger.money("SELECT MAKSUTILANNE FROM Laskut WHERE Laskunro = 1002"), Money::fromUnits(60));
+    EXPECT_EQ(ledger.money("SELECT MAKSUTILANNE FROM Laskut WHERE Laskunro = 1002"),
+              Money::fromUnits(60));
     dispatch::resetOpeners();
 }
 
@@ -472,53 +680,120 @@ TEST_F(PaymentWindows, TypedRowsAreCheckedAndStoredAsTyped) {
     const QString today = QDate::currentDate().toString("d.M.yyyy");
     struct Case {
         const char* name;
-        QString before;        // an SQL run first, or empty
-        QStringList keys;      // playSteps
+        QString before;    // an SQL run first, or empty
+        QStringList keys;  // playSteps
         std::vector<int> answers;
-        QStringList prompts;   // shown, in order
-        QString row1;          // cells 1 to 6 of row 1 afterwards, "|"-joined
-        QStringList stored;    // invoice|date|account|voucher|amount, in order
-        QString unpaid;        // of 1001 and 1002
-        QString cursor;        // active column,row afterwards
+        QStringList prompts;  // shown, in order
+        QString row1;         // cells 1 to 6 of row 1 afterwards, "|"-joined
+        QStringList stored;   // invoice|date|account|voucher|amount, in order
+        QString unpaid;       // of 1001 and 1002
+        QString cursor;       // active column,row afterwards
     };
     const QString paidToday =
         "INSERT INTO Maksut (Lasku_nro, Maksupv, Maksut_mk, Pankki, Ark_tunnus) VALUES (1003, '" +
         QDate::currentDate().toString(Qt::ISODate) + "', -20, '1910', 7)";
     const Case cases[] = {
-        {"an invoice number and Tab show the invoice and propose the row", {}, {"1001\t"}, {}, {},
-         "1001|" + today + "||1||100,00", {}, "100.00 60.00", "2,1"},
-        {"a whole row and Enter store the payment", {}, {"1001\t\t1910\t\t\t40\n"}, {}, {},
-         "1001|" + today + "|1910|1||40,00", {"1001|" + today + "|1910|1|40.00"}, "60.00 60.00",
-         "1,2"},
-        {"typing over 1002 gives what was typed", {}, {"1002\t", "<Backtab>", "1001\t"}, {}, {},
-         "1001|" + today + "||1||100,00", {}, "100.00 60.00", "2,1"},
-        {"typing over an amount gives what was typed",
-         {}, {"1001\t\t1910\t\t\t40", "<Backtab>", "\t25\n"}, {}, {},
-         "1001|" + today + "|1910|1||25,00", {"1001|" + today + "|1910|1|25.00"}, "75.00 60.00",
-         "1,2"},
-        {"an unknown invoice is refused and typed over", {}, {"9999\t", "1002\t"}, {},
-         {"Laskua '9999' ei löydy."}, "1002|" + today + "||1||60,00", {}, "100.00 60.00", "2,1"},
-        {"the second row copies the first", {}, {"1001\t\t1910\t\t\t40\n", "1002\t\n"}, {}, {},
+        {"an invoice number and Tab show the invoice and propose the row",
+         {},
+         {"1001\t"},
+         {},
+         {},
+         "1001|" + today + "||1||100,00",
+         {},
+         "100.00 60.00",
+         "2,1"},
+        {"a whole row and Enter store the payment",
+         {},
+         {"1001\t\t1910\t\t\t40\n"},
+         {},
+         {},
          "1001|" + today + "|1910|1||40,00",
-         {"1001|" + today + "|1910|1|40.00", "1002|" + today + "|1910|1|60.00"}, "60.00 0.00",
+         {"1001|" + today + "|1910|1|40.00"},
+         "60.00 60.00",
+         "1,2"},
+        {"typing over 1002 gives what was typed",
+         {},
+         {"1002\t", "<Backtab>", "1001\t"},
+         {},
+         {},
+         "1001|" + today + "||1||100,00",
+         {},
+         "100.00 60.00",
+         "2,1"},
+        {"typing over an amount gives what was typed",
+         {},
+         {"1001\t\t1910\t\t\t40", "<Backtab>", "\t25\n"},
+         {},
+         {},
+         "1001|" + today + "|1910|1||25,00",
+         {"1001|" + today + "|1910|1|25.00"},
+         "75.00 60.00",
+         "1,2"},
+        {"an unknown invoice is refused and typed over",
+         {},
+         {"9999\t", "1002\t"},
+         {},
+         {"Laskua '9999' ei löydy."},
+         "1002|" + today + "||1||60,00",
+         {},
+         "100.00 60.00",
+         "2,1"},
+        {"the second row copies the first",
+         {},
+         {"1001\t\t1910\t\t\t40\n", "1002\t\n"},
+         {},
+         {},
+         "1001|" + today + "|1910|1||40,00",
+         {"1001|" + today + "|1910|1|40.00", "1002|" + today + "|1910|1|60.00"},
+         "60.00 0.00",
          "1,3"},
-        {"+ saves a finished row and starts a new voucher", {}, {"1001\t\t1910\t", "<+>"}, {}, {},
-         "|||||", {"1001|" + today + "|1910|1|100.00"}, "0.00 60.00", "1,1"},
-        {"+ ends the edit of the cell and saves the row", {}, {"1001\t\t1910", "<+>"}, {}, {},
-         "|||||", {"1001|" + today + "|1910|1|100.00"}, "0.00 60.00", "1,1"},
-        {"+ on a row that cannot be saved asks; No keeps it", {}, {"1001\t", "<+>"},
+        {"+ saves a finished row and starts a new voucher",
+         {},
+         {"1001\t\t1910\t", "<+>"},
+         {},
+         {},
+         "|||||",
+         {"1001|" + today + "|1910|1|100.00"},
+         "0.00 60.00",
+         "1,1"},
+        {"+ ends the edit of the cell and saves the row",
+         {},
+         {"1001\t\t1910", "<+>"},
+         {},
+         {},
+         "|||||",
+         {"1001|" + today + "|1910|1|100.00"},
+         "0.00 60.00",
+         "1,1"},
+        {"+ on a row that cannot be saved asks; No keeps it",
+         {},
+         {"1001\t", "<+>"},
          {answer::Ok, answer::No},
          {"Pankkitili (tilinumero kirjanpidossa) puuttuu.",
           "Maksun kirjaus kesken.  Jatketaanko tallentamatta maksurivin tietoja?"},
-         "1001|" + today + "||1||100,00", {}, "100.00 60.00", "3,1"},
-        {"+ on a row that cannot be saved asks; Yes drops it", {}, {"1001\t", "<+>"},
+         "1001|" + today + "||1||100,00",
+         {},
+         "100.00 60.00",
+         "3,1"},
+        {"+ on a row that cannot be saved asks; Yes drops it",
+         {},
+         {"1001\t", "<+>"},
          {answer::Ok, answer::Yes},
          {"Pankkitili (tilinumero kirjanpidossa) puuttuu.",
           "Maksun kirjaus kesken.  Jatketaanko tallentamatta maksurivin tietoja?"},
-         "|||||", {}, "100.00 60.00", "1,1"},
-        {"after a payment dated today today is proposed again", paidToday, {"1001\t"}, {}, {},
-         "1001|" + today + "|1910|8||100,00", {"1003|" + today + "|1910|7|-20.00"},
-         "100.00 60.00", "2,1"},
+         "|||||",
+         {},
+         "100.00 60.00",
+         "1,1"},
+        {"after a payment dated today today is proposed again",
+         paidToday,
+         {"1001\t"},
+         {},
+         {},
+         "1001|" + today + "|1910|8||100,00",
+         {"1003|" + today + "|1910|7|-20.00"},
+         "100.00 60.00",
+         "2,1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -547,11 +822,13 @@ TEST_F(PaymentWindows, TypedRowsAreCheckedAndStoredAsTyped) {
                                   rs.value(4).toMoney().toText(2)}
                           .join(u'|');
         EXPECT_EQ(stored, c.stored);
-        EXPECT_EQ(ledger.money("SELECT Maksamatta FROM Laskut WHERE Laskunro = 1001").toText(2) + u' ' +
+        EXPECT_EQ(ledger.money("SELECT Maksamatta FROM Laskut WHERE Laskunro = 1001").toText(2) +
+                      u' ' +
                       ledger.money("SELECT Maksamatta FROM Laskut WHERE Laskunro = 1002").toText(2),
                   c.unpaid);
-        EXPECT_EQ(QStringLiteral("%1,%2").arg(w.Spread1->activeColumn()).arg(w.Spread1->activeRow()),
-                  c.cursor);
+        EXPECT_EQ(
+            QStringLiteral("%1,%2").arg(w.Spread1->activeColumn()).arg(w.Spread1->activeRow()),
+            c.cursor);
         if (std::string(c.name).starts_with("the second row")) keepPicture(w, "Makskir1_typed.png");
         // What is left unsaved is dropped when the window closes.
         prompts.answer(answer::Yes);
@@ -565,8 +842,10 @@ TEST_F(PaymentWindows, AnUntouchedWindowClosesWithoutAQuestion) {
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english);
         std::unique_ptr<invoicing::MaksunKirjausIkkuna> w;
-        if (english) w = std::make_unique<invoicing::InvPaymentEntry>();
-        else w = std::make_unique<invoicing::Makskir1>();
+        if (english)
+            w = std::make_unique<invoicing::InvPaymentEntry>();
+        else
+            w = std::make_unique<invoicing::Makskir1>();
         w->Form_Load();
         w->show();
         QApplication::processEvents();

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolTip>
+#include <optional>
 
 using kx::platform::Money;
 using kx::platform::grid::CharSet;
@@ -355,5 +357,49 @@ TEST(GridTyping, ANumberGroupedWhereNoThousandsStandIsRefusedAsTheFormsRefuseIt)
             EXPECT_EQ(g.grid.activeColumn(), 2) << "the cursor stays for the number";
             EXPECT_EQ(g.grid.activeRow(), 2);
         }
+    }
+}
+
+// An amount rubbed out (F2, Ctrl+A, Backspace) and the focus then taken
+// elsewhere, as a click on the window's close button takes it, left the
+// amount the user had just emptied: the focus commits only a number the
+// cell takes, and the empty text is none. The cell shows what the editor
+// showed; a half-typed number ("-") still changes nothing.
+TEST(GridTyping, AnEditEndedByTheFocusLeavingKeepsWhatTheEditorShowed) {
+    struct Case {
+        const char* what;
+        QString typed;  // after the old text is selected and rubbed out
+        const char* after;
+        bool told;  // the end of the edit tells of a change
+    };
+    const Case cases[] = {
+        {"emptied", QString(), "", true},
+        {"a new amount", QStringLiteral("7"), "7,00", true},
+        {"only a sign", QStringLiteral("-"), "12,50", false},
+    };
+    for (const Case& c : cases) {
+        TypingGrid g;
+        QLineEdit elsewhere(&g.grid);
+        elsewhere.move(0, 250);
+        elsewhere.show();
+        g.grid.setText(2, 1, QStringLiteral("12,50"));
+        g.grid.setActiveCell(2, 1);
+        std::optional<bool> changed;
+        g.grid.events().editMode = [&](const kx::platform::grid::EditModeEvent& e) {
+            if (!e.entering) changed = e.changeMade;
+        };
+        g.grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g.grid)) << c.what;
+        g.grid.setFocus();
+        key(g.grid, Qt::Key_F2);
+        ASSERT_TRUE(g.grid.isEditing()) << c.what;
+        key(g.grid, Qt::Key_A, Qt::ControlModifier);
+        key(g.grid, Qt::Key_Backspace);
+        type(g.grid, c.typed);
+        elsewhere.setFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(g.grid.isEditing()) << c.what;
+        EXPECT_EQ(g.grid.text(2, 1), QString::fromUtf8(c.after)) << c.what;
+        EXPECT_EQ(changed, std::optional<bool>(c.told)) << c.what;
     }
 }

@@ -497,6 +497,17 @@ TEST_F(InvoiMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     EXPECT_EQ(rows(totals),
               (QStringList{u"1001.00|1.00|200.00|200.00"_s, u"1002.00|1.00|-100.00|-100.00"_s}))
         << toldSoFar().toStdString();
+
+    SCOPED_TRACE("a payment typed, rows left incomplete, the payment deleted");
+    const QStringList payments{u"Payments"_s, u"Payment entry"_s};
+    ASSERT_NO_FATAL_FAILURE(typePayment(u"1001"_s, u"150"_s, payments));
+    ASSERT_EQ(rows(u"SELECT invoice_id, payment FROM payments"_s), QStringList{u"1001.00|150.00"_s})
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(slipsAtPayments(payments, u"1002"_s, u"SELECT COUNT(*) FROM payments"_s,
+                                            u"Payment entry row is incomplete."_s));
+    EXPECT_EQ(rows(totals),
+              (QStringList{u"1001.00|1.00|200.00|200.00"_s, u"1002.00|1.00|-100.00|-100.00"_s}))
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 
@@ -875,5 +886,37 @@ TEST_F(InvoiMonth, ANewCompanysFirstInvoiceHasItsReferenceAndTheCompanysTerms) {
     EXPECT_EQ(text(invoices, u"due_date"_s), today.addDays(14).toString(u"d.M.yyyy"_s));
     prompts().answer(answer::Yes);
     closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// An invoice's unknown customer was told as its field was left, and again
+// at each click on the window's close button, which then did nothing (the
+// field took the focus back between the press and the release); once the
+// field was mended, the first click still did nothing. The close asks once
+// whether to close without saving, without telling the customer again, and
+// one click closes the mended invoice.
+TEST_F(InvoiRoad, AnUnknownCustomerIsToldOnceAndOneClickCloses) {
+    ASSERT_TRUE(start(u"Invoicing_close"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeCustomer());
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    const int before = int(prompts().shown().size());
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1999"_s));
+    ASSERT_EQ(int(prompts().shown().size()), before + 1) << toldSoFar().toStdString();
+    EXPECT_EQ(prompts().shown().back().prompt.trimmed(), u"Customer id 1999 not found."_s);
+
+    prompts().answer(answer::No);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    ASSERT_EQ(int(prompts().shown().size()), before + 2) << toldSoFar().toStdString();
+    EXPECT_EQ(prompts().shown().back().prompt.trimmed(), u"Close without saving data?"_s);
+    ASSERT_EQ(front<kx::reg::RegisterWindow>(), invoices);
+
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_EQ(front<kx::reg::RegisterWindow>(), nullptr) << toldSoFar().toStdString();
+    EXPECT_EQ(int(prompts().shown().size()), before + 2) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT invoice_id, customer_id FROM invoices"_s),
+              QStringList{u"1001.00|1.00"_s})
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }

@@ -586,6 +586,16 @@ TEST_F(LaskuMonth, AMonthOfWorkWithAWrongPriceCorrectedACreditNoteAndWindowsLeft
     // Each invoice, the credit note too, has the bank reference of its own number.
     EXPECT_EQ(rows(u"SELECT Laskunro, Pankkiviite FROM Laskut ORDER BY Laskunro"_s),
               (QStringList{u"1001.00|10016"_s, u"1002.00|10029"_s, u"1003.00|10032"_s}));
+
+    SCOPED_TRACE("a payment typed, rows left incomplete, the payment deleted");
+    ASSERT_NO_FATAL_FAILURE(typePayment(u"1002"_s, u"50"_s));
+    ASSERT_EQ(rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut"_s), QStringList{u"1002.00|50.00"_s})
+        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(slipsAtPayments({u"Myynti"_s, u"Maksujen kirjaus"_s}, u"1003"_s,
+                                            u"SELECT COUNT(*) FROM Maksut"_s,
+                                            u"Maksun kirjaus kesken."_s));
+    EXPECT_EQ(invoiceAmounts(u"1002"_s), u"80.00|20.40|100.40|100.40"_s)
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -205,6 +206,23 @@ class Road : public ShellTest {
             sub = window_->mdiArea->subWindowList().back();
         ASSERT_NE(sub, nullptr) << "no window to close";
         sub->close();
+        QApplication::processEvents();
+    }
+
+    // Closes the data window in front by a click on its title bar's close
+    // button, as the mouse gives it: the press, then the release.
+    void clickCloseButton() {
+        QMdiSubWindow* sub = window_->mdiArea->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << "no window to close";
+        // A maximised window's buttons are the menu bar's; its own title
+        // bar comes back as it is shown in its normal size.
+        if (sub->isMaximized()) sub->showNormal();
+        QApplication::processEvents();
+        const QPoint at = kx::test::closeButtonOf(sub);
+        QTest::mouseMove(sub, at);
+        QTest::mousePress(sub, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        QTest::mouseRelease(sub, Qt::LeftButton, Qt::NoModifier, at);
         QApplication::processEvents();
     }
 

@@ -271,6 +271,65 @@ class RoadOutputs : public Road {
         closeFront();
     }
 
+    // A month's slips at the payment window the menu opens, typed as a
+    // person types them. An invoice number typed and the window closed at
+    // once, then the number's proposed amount rubbed out in its cell and the
+    // window closed: each used to store a payment nobody typed (the open
+    // amount, or the amount just emptied); each is asked about as an
+    // incomplete row ("incomplete" is the question's text) and given up.
+    // Then the last voucher's payment is deleted, the first voucher shown
+    // and the window closed: the deleted payment used to come back as a new
+    // one. countSql counts the payments.
+    void slipsAtPayments(const QStringList& menu, const QString& invoice, const QString& countSql,
+                         const QString& incomplete) {
+        const double before = one(countSql).toDouble();
+        const auto opened = [&]() -> invoicing::MaksunKirjausIkkuna* {
+            choose(menu);
+            auto* w = front<invoicing::MaksunKirjausIkkuna>();
+            if (!w) return nullptr;
+            reach(w);
+            clickCell(*w->Spread1, 1, 1);
+            return w;
+        };
+        invoicing::MaksunKirjausIkkuna* w = opened();
+        ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+        typeText(invoice);
+        const int asked = int(prompts().shown().size());
+        prompts().answer(platform::ui::answer::Yes);
+        closeFront();
+        ASSERT_EQ(int(prompts().shown().size()), asked + 1) << toldSoFar().toStdString();
+        EXPECT_TRUE(prompts().shown().back().prompt.startsWith(incomplete))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(one(countSql).toDouble(), before) << toldSoFar().toStdString();
+
+        w = opened();
+        ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+        typeText(invoice + u'\t');
+        clickCell(*w->Spread1, 6, 1);
+        QTest::mouseDClick(w->Spread1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           w->Spread1->cellRect(6, 1).center() - w->Spread1->viewport()->pos());
+        QApplication::processEvents();
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Backspace);
+        EXPECT_TRUE(w->Spread1->text(6, 1).isEmpty()) << w->Spread1->text(6, 1).toStdString();
+        prompts().answer(platform::ui::answer::Ok);  // the zero amount told
+        prompts().answer(platform::ui::answer::Yes);
+        closeFront();
+        EXPECT_TRUE(prompts().shown().back().prompt.startsWith(incomplete))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(one(countSql).toDouble(), before) << toldSoFar().toStdString();
+
+        w = opened();
+        ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+        click(w->SSCommand_Viimeinen);
+        clickCell(*w->Spread1, 1, 1);
+        prompts().answer(platform::ui::answer::Yes);
+        click(w->SSCommand_Poista);
+        click(w->SSCommand_Alkuun);
+        closeFront();
+        EXPECT_EQ(one(countSql).toDouble(), before - 1) << toldSoFar().toStdString();
+    }
+
     // A KTL file of reference payments into the account (its 14 digits of
     // the domestic form), each reference with its amount in cents, paid and
     // booked today: the batch record 0, one record 3 per payment, the totals 9.
@@ -420,12 +479,10 @@ class RoadOutputs : public Road {
                             const QStringList& payment, const char* picture,
                             const QString& fileName = {}) {
         const QString form =
-            folder() +
-            (fileName.isEmpty()
-                 ? QStringLiteral("hyvitys") + number + u'_' +
-                       QString::fromLatin1(picture).replace(QStringLiteral(".png"),
-                                                            QStringLiteral(".pdf"))
-                 : fileName + QStringLiteral(".pdf"));
+            folder() + (fileName.isEmpty() ? QStringLiteral("hyvitys") + number + u'_' +
+                                                 QString::fromLatin1(picture).replace(
+                                                     QStringLiteral(".png"), QStringLiteral(".pdf"))
+                                           : fileName + QStringLiteral(".pdf"));
         [&] {
             ASSERT_NO_FATAL_FAILURE(
                 reportToPdf(menu, {{0, false, number}, {0, true, number}}, form, picture));

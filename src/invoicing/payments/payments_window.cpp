@@ -4,12 +4,12 @@
 #include "core/database.h"
 #include "core/date_entry.h"
 #include "core/error_handler.h"
-#include "core/text.h"
-#include "platform/error.h"
 #include "core/locale_settings.h"
 #include "core/placement.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "platform/db/recordset.h"
+#include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 #include "runtime/controls.h"
@@ -87,20 +87,29 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
     vuokra_ = !en && rentVariant();
     auto* root = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
-    SSCommand_Uusi = toolButton(this, QStringLiteral("+"), en ? QStringLiteral("Add new") : QStringLiteral("Uusi tosite"));
-    SSCommand_Poista = toolButton(this, QStringLiteral("−"), en ? QStringLiteral("Delete payment") : QStringLiteral("Poista maksu"));
-    SSCommand_Alkuun = toolButton(this, QStringLiteral("|◀"), en ? QStringLiteral("First") : QStringLiteral("Ensimmäinen"));
-    SSCommand_Edellinen = toolButton(this, QStringLiteral("◀"), en ? QStringLiteral("Previous") : QStringLiteral("Edellinen"));
-    SSCommand_Seuraava = toolButton(this, QStringLiteral("▶"), en ? QStringLiteral("Next") : QStringLiteral("Seuraava"));
-    SSCommand_Viimeinen = toolButton(this, QStringLiteral("▶|"), en ? QStringLiteral("Last") : QStringLiteral("Viimeinen"));
-    SSCommand_Etsi = toolButton(this, QStringLiteral("?"), en ? QStringLiteral("Find") : QStringLiteral("Hae seuraava (F3)"));
+    SSCommand_Uusi = toolButton(this, QStringLiteral("+"),
+                                en ? QStringLiteral("Add new") : QStringLiteral("Uusi tosite"));
+    SSCommand_Poista =
+        toolButton(this, QStringLiteral("−"),
+                   en ? QStringLiteral("Delete payment") : QStringLiteral("Poista maksu"));
+    SSCommand_Alkuun = toolButton(this, QStringLiteral("|◀"),
+                                  en ? QStringLiteral("First") : QStringLiteral("Ensimmäinen"));
+    SSCommand_Edellinen = toolButton(this, QStringLiteral("◀"),
+                                     en ? QStringLiteral("Previous") : QStringLiteral("Edellinen"));
+    SSCommand_Seuraava = toolButton(this, QStringLiteral("▶"),
+                                    en ? QStringLiteral("Next") : QStringLiteral("Seuraava"));
+    SSCommand_Viimeinen = toolButton(this, QStringLiteral("▶|"),
+                                     en ? QStringLiteral("Last") : QStringLiteral("Viimeinen"));
+    SSCommand_Etsi = toolButton(this, QStringLiteral("?"),
+                                en ? QStringLiteral("Find") : QStringLiteral("Hae seuraava (F3)"));
     if (en) {
-        for (QToolButton* b : {SSCommand_Uusi, SSCommand_Etsi, SSCommand_Alkuun, SSCommand_Edellinen,
-                               SSCommand_Seuraava, SSCommand_Viimeinen, SSCommand_Poista})
+        for (QToolButton* b :
+             {SSCommand_Uusi, SSCommand_Etsi, SSCommand_Alkuun, SSCommand_Edellinen,
+              SSCommand_Seuraava, SSCommand_Viimeinen, SSCommand_Poista})
             tools->addWidget(b);
     } else {
-        for (QToolButton* b : {SSCommand_Uusi, SSCommand_Poista, SSCommand_Alkuun, SSCommand_Edellinen,
-                               SSCommand_Seuraava, SSCommand_Viimeinen})
+        for (QToolButton* b : {SSCommand_Uusi, SSCommand_Poista, SSCommand_Alkuun,
+                               SSCommand_Edellinen, SSCommand_Seuraava, SSCommand_Viimeinen})
             tools->addWidget(b);
         tools->addWidget(new QLabel(QStringLiteral("Hae laskunumerolla:"), this));
         txtHae = new QLineEdit(this);
@@ -119,13 +128,20 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
     root->addWidget(Spread1, 1);
 
     auto* bottom = new QHBoxLayout;
-    auto* frame = new QGroupBox(en ? QStringLiteral("Invoice") : QStringLiteral("Laskun tiedot:"), this);
+    auto* frame =
+        new QGroupBox(en ? QStringLiteral("Invoice") : QStringLiteral("Laskun tiedot:"), this);
     auto* boxes = new QGridLayout(frame);
     const QStringList labels =
         en ? QStringList{"Invoice no", "Date", "Customer id", "Name", "Total", "Unpaid", ""}
-           : QStringList{"Laskunumero:", "Päiväys:", "Asiakasnumero:", "Nimi:", "Lasku e:",
-                         "Maksamatta:", vuokra_ ? "Asumistuki:" : ""};
-    const int place[7][3] = {{0, 0, 1}, {0, 2, 1}, {1, 0, 1}, {1, 2, 5}, {0, 4, 1}, {0, 6, 1}, {2, 0, 1}};
+           : QStringList{"Laskunumero:",
+                         "Päiväys:",
+                         "Asiakasnumero:",
+                         "Nimi:",
+                         "Lasku e:",
+                         "Maksamatta:",
+                         vuokra_ ? "Asumistuki:" : ""};
+    const int place[7][3] = {{0, 0, 1}, {0, 2, 1}, {1, 0, 1}, {1, 2, 5},
+                             {0, 4, 1}, {0, 6, 1}, {2, 0, 1}};
     for (int i = 0; i < 7; ++i) {
         Text1[i] = new QLineEdit(frame);
         Text1[i]->setReadOnly(true);
@@ -143,7 +159,8 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
     Panel3D4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Panel3D4->setMinimumWidth(120);
     right->addWidget(Panel3D4);
-    auto* latest = new QGroupBox(en ? QStringLiteral("Latest receipt") : QStringLiteral("Viimeisin tosite"), this);
+    auto* latest = new QGroupBox(
+        en ? QStringLiteral("Latest receipt") : QStringLiteral("Viimeisin tosite"), this);
     auto* latestRows = new QVBoxLayout(latest);
     for (int i : {0, 2, 1}) {
         Panel3D2[i] = new QLabel(latest);
@@ -162,14 +179,17 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
     connect(SSCommand_Uusi, &QToolButton::clicked, this, [this] { SSCommand_Uusi_Click(); });
     connect(SSCommand_Poista, &QToolButton::clicked, this, [this] { SSCommand_Poista_Click(); });
     connect(SSCommand_Alkuun, &QToolButton::clicked, this, [this] { SSCommand_Alkuun_Click(); });
-    connect(SSCommand_Edellinen, &QToolButton::clicked, this, [this] { SSCommand_Edellinen_Click(); });
-    connect(SSCommand_Seuraava, &QToolButton::clicked, this, [this] { SSCommand_Seuraava_Click(); });
-    connect(SSCommand_Viimeinen, &QToolButton::clicked, this, [this] { SSCommand_Viimeinen_Click(); });
+    connect(SSCommand_Edellinen, &QToolButton::clicked, this,
+            [this] { SSCommand_Edellinen_Click(); });
+    connect(SSCommand_Seuraava, &QToolButton::clicked, this,
+            [this] { SSCommand_Seuraava_Click(); });
+    connect(SSCommand_Viimeinen, &QToolButton::clicked, this,
+            [this] { SSCommand_Viimeinen_Click(); });
     connect(SSCommand_Etsi, &QToolButton::clicked, this, [this] { SSCommand_Etsi_Click(); });
 
     auto& ev = Spread1->events();
     ev.editMode = [this](const platform::grid::EditModeEvent& e) {
-        if (!e.entering) onEditEnded(e.col, e.row);
+        if (!e.entering) onEditEnded(e.col, e.row, e.changeMade);
     };
     ev.leaveCell = [this](platform::grid::LeaveCellEvent& e) { onLeaveCell(e); };
     ev.cellChanged = [this](int col, int) {
@@ -239,7 +259,8 @@ bool MaksunKirjausIkkuna::askYes(const QString& finnish, const QString& english)
 
 void MaksunKirjausIkkuna::message(const QString& finnish, const QString& english,
                                   const QString& title) {
-    ilmoita(s_, s_.englanti ? english : finnish, style::Information, s_.englanti ? QString() : title);
+    ilmoita(s_, s_.englanti ? english : finnish, style::Information,
+            s_.englanti ? QString() : title);
 }
 
 MaksuRivi MaksunKirjausIkkuna::rivi(int row) const {
@@ -275,6 +296,7 @@ void MaksunKirjausIkkuna::showInvoice(int row) {
 }
 
 void MaksunKirjausIkkuna::TyhjennaMaksurivit() {
+    forgetRowMarks();
     const int last = Spread1->lastDataRow();
     if (last == 0) return;
     for (int r = 1; r <= last; ++r) {
@@ -292,7 +314,8 @@ void MaksunKirjausIkkuna::LukitseMaksurivi(int row) {
 
 void MaksunKirjausIkkuna::LaskeMaksutYhteensa() {
     platform::Money total;
-    for (int r = 1; r <= Spread1->lastDataRow(); ++r) total += core::TekstiRahaksi(Spread1->text(6, r));
+    for (int r = 1; r <= Spread1->lastDataRow(); ++r)
+        total += core::TekstiRahaksi(Spread1->text(6, r));
     Panel3D4->setText(total.format(core::userLocale(), 2));
 }
 
@@ -300,8 +323,38 @@ bool MaksunKirjausIkkuna::rowBeingEntered(int row) const {
     return row >= 1 && row <= Spread1->lastDataRow() && !Spread1->isLocked(1, row);
 }
 
-void MaksunKirjausIkkuna::onEditEnded(int col, int row) {
+void MaksunKirjausIkkuna::setDeleteRowMode(bool rows) {
+    if (!s_.englanti) return;
+    deleteRowMode_ = rows;
+    const QString action = rows ? QStringLiteral("Delete row") : QStringLiteral("Delete payment");
+    SSCommand_Poista->setToolTip(core::TranslText(action));
+    runtime::setTag(SSCommand_Poista, action);
+}
+
+void MaksunKirjausIkkuna::rowRemoved(int row) {
+    std::set<int> shifted;
+    for (int r : offeredAmount_)
+        if (r != row) shifted.insert(r > row ? r - 1 : r);
+    offeredAmount_ = std::move(shifted);
+    if (restoredRow_ == row)
+        restoredRow_ = 0;
+    else if (restoredRow_ > row)
+        --restoredRow_;
+}
+
+void MaksunKirjausIkkuna::forgetRowMarks() {
+    offeredAmount_.clear();
+    restoredRow_ = 0;
+    if (deleteRowMode_) setDeleteRowMode(false);
+}
+
+void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed) {
     if (row == refusedRow_) refusedRow_ = 0;
+    // A deleted payment's row typed into is a correction, stored anew as it
+    // is left; an amount cell whose edit the user ended holds the user's
+    // amount, typed or accepted.
+    if (row == restoredRow_ && changed) restoredTyped_ = true;
+    if (col == 6) offeredAmount_.erase(row);
     db::Database database = openDatabase();
     if (!database.isOpen()) return;
     MaksuRivi r = rivi(row);
@@ -314,21 +367,31 @@ void MaksunKirjausIkkuna::onEditEnded(int col, int row) {
         return;
     }
     setRivi(row, r);
+    if (done.ehdotettu) offeredAmount_.insert(row);
     if (done.lasku.haettu) showInvoice(row);
 }
 
 int MaksunKirjausIkkuna::TallennaMaksurivi(int row) {
     if (row > Spread1->lastDataRow() || Spread1->isLocked(1, row)) return 0;
+    // The row of a payment the user deleted is no payment to store until
+    // the user corrects it: leaving it, another voucher or closing the
+    // window used to store the deleted payment again.
+    if (row == restoredRow_ && !restoredTyped_) return 0;
     db::Database database = openDatabase();
     if (!database.isOpen()) return 1;
     MaksuRivi r = rivi(row);
-    const TallennusTulos saved =
-        invoicing::TallennaMaksurivi(database, s_, r, {row, Spread1->lastDataRow(), viimeisinTosite_});
+    const TallennusTulos saved = invoicing::TallennaMaksurivi(
+        database, s_, r, {row, Spread1->lastDataRow(), viimeisinTosite_});
     if (!saved.tallennettu) return saved.virheSarake;
     setRivi(row, r);
     Spread1->setText(0, row, QString::number(saved.id));
     LukitseMaksurivi(row);
     viimeisinTosite_ = saved.tosite;
+    offeredAmount_.erase(row);
+    if (row == restoredRow_) {
+        restoredRow_ = 0;
+        setDeleteRowMode(false);
+    }
     showLatest(saved.viimeisin);
     LaskeMaksutYhteensa();
     return 0;
@@ -370,7 +433,8 @@ bool MaksunKirjausIkkuna::settleEnteredRow() {
     for (int row = 1; row <= Spread1->lastDataRow(); ++row) {
         if (Spread1->isLocked(1, row)) continue;
         bool typed = false;
-        for (int c = 1; c <= kColumns && !typed; ++c) typed = !Spread1->text(c, row).trimmed().isEmpty();
+        for (int c = 1; c <= kColumns && !typed; ++c)
+            typed = !Spread1->text(c, row).trimmed().isEmpty();
         if (!typed) continue;
         const int failed = TallennaMaksurivi(row);
         if (failed == 0) continue;
@@ -394,6 +458,7 @@ void MaksunKirjausIkkuna::SSCommand_Uusi_Click() {
 
 void MaksunKirjausIkkuna::NaytaMaksutosite(std::int64_t voucher) {
     clearBoxes();
+    forgetRowMarks();
     Spread1->setRedraw(false);
     const int last = Spread1->lastDataRow();
     for (int r = 1; r <= last; ++r) {
@@ -417,7 +482,8 @@ void MaksunKirjausIkkuna::NaytaMaksutosite(std::int64_t voucher) {
             Spread1->setText(0, row, rs.value(0).toText());
             Spread1->setText(1, row, core::KentanArvo(rs, 1, 7).toText());
             const QDate date = rs.value(2).toDate();
-            Spread1->setText(2, row, date.isValid() ? date.toString(core::GetShortDateFormat()) : QString());
+            Spread1->setText(
+                2, row, date.isValid() ? date.toString(core::GetShortDateFormat()) : QString());
             Spread1->setText(3, row, core::KentanArvo(rs, 3, 10).toText());
             Spread1->setText(4, row, core::KentanArvo(rs, 4, 7).toText());
             Spread1->setText(5, row, core::KentanArvo(rs, 5, 10).toText());
@@ -455,7 +521,8 @@ void MaksunKirjausIkkuna::SSCommand_Edellinen_Click() {
     if (!voucherWhere(s_, QStringLiteral("MAX"), {}, {})) return;
     std::int64_t v = voucherOfRowOne(Spread1);
     if (v == 0) v = 99999999;
-    if (const auto p = voucherWhere(s_, QStringLiteral("MAX"), q(s_.tosite) + QStringLiteral(" < ?"), {Value(v)}))
+    if (const auto p = voucherWhere(s_, QStringLiteral("MAX"),
+                                    q(s_.tosite) + QStringLiteral(" < ?"), {Value(v)}))
         NaytaMaksutosite(*p);
 }
 
@@ -463,7 +530,8 @@ void MaksunKirjausIkkuna::SSCommand_Seuraava_Click() {
     if (!settleEnteredRow()) return;
     if (!voucherWhere(s_, QStringLiteral("MAX"), {}, {})) return;
     const std::int64_t v = voucherOfRowOne(Spread1);
-    if (const auto n = voucherWhere(s_, QStringLiteral("MIN"), q(s_.tosite) + QStringLiteral(" > ?"), {Value(v)}))
+    if (const auto n = voucherWhere(s_, QStringLiteral("MIN"),
+                                    q(s_.tosite) + QStringLiteral(" > ?"), {Value(v)}))
         NaytaMaksutosite(*n);
     else
         TyhjennaMaksurivit();
@@ -475,9 +543,10 @@ void MaksunKirjausIkkuna::SSCommand_Etsi_Click() {
     bool byVoucher = false;
     if (s_.englanti) {
         byVoucher = Spread1->activeColumn() == 3;
-        const auto answer = platform::ui::InputBox(
-            core::TranslText(byVoucher ? QStringLiteral("Voucher number") : QStringLiteral("Invoice no")),
-            core::TranslText(QStringLiteral("Find")), QString());
+        const auto answer =
+            platform::ui::InputBox(core::TranslText(byVoucher ? QStringLiteral("Voucher number")
+                                                              : QStringLiteral("Invoice no")),
+                                   core::TranslText(QStringLiteral("Find")), QString());
         if (!answer) return;
         typed = *answer;
     } else {
@@ -486,7 +555,8 @@ void MaksunKirjausIkkuna::SSCommand_Etsi_Click() {
     }
     const std::optional<std::int64_t> number = typedWholeNumber(typed);
     if (byVoucher) {
-        if (number && voucherWhere(s_, QStringLiteral("MIN"), q(s_.tosite) + QStringLiteral(" = ?"), {Value(*number)}))
+        if (number && voucherWhere(s_, QStringLiteral("MIN"), q(s_.tosite) + QStringLiteral(" = ?"),
+                                   {Value(*number)}))
             NaytaMaksutosite(*number);
         return;
     }
@@ -495,8 +565,10 @@ void MaksunKirjausIkkuna::SSCommand_Etsi_Click() {
     std::optional<std::int64_t> found;
     if (number) {
         const QString byInvoice = q(s_.maksunLasku) + QStringLiteral(" = ?");
-        found = voucherWhere(s_, QStringLiteral("MIN"), byInvoice + QStringLiteral(" AND ") + q(s_.tosite) + QStringLiteral(" > ?"),
-                             {Value(*number), Value(lastFoundVoucher_)});
+        found = voucherWhere(
+            s_, QStringLiteral("MIN"),
+            byInvoice + QStringLiteral(" AND ") + q(s_.tosite) + QStringLiteral(" > ?"),
+            {Value(*number), Value(lastFoundVoucher_)});
         if (!found) found = voucherWhere(s_, QStringLiteral("MIN"), byInvoice, {Value(*number)});
     }
     if (!found) {
@@ -516,18 +588,20 @@ void MaksunKirjausIkkuna::SSCommand_Etsi_Click() {
 
 void MaksunKirjausIkkuna::EtsiMaksutosite() {
     if (rowBeingEntered(Spread1->activeRow())) {
-        message(QStringLiteral("Maksun kirjaus kesken.  Toimintaa ei voi käyttää tässä yhteydessä."),
-                QStringLiteral("Payment row is not finished. This action cannot be used."));
+        message(
+            QStringLiteral("Maksun kirjaus kesken.  Toimintaa ei voi käyttää tässä yhteydessä."),
+            QStringLiteral("Payment row is not finished. This action cannot be used."));
         return;
     }
-    const auto answer = s_.englanti
-                            ? platform::ui::InputBox(core::TranslText(QStringLiteral("Voucher number")),
-                                                     core::TranslText(QStringLiteral("Find")), QString())
-                            : platform::ui::InputBox(QStringLiteral("Tositenumero"),
-                                                     QStringLiteral("Tositteen haku."), QString());
+    const auto answer =
+        s_.englanti ? platform::ui::InputBox(core::TranslText(QStringLiteral("Voucher number")),
+                                             core::TranslText(QStringLiteral("Find")), QString())
+                    : platform::ui::InputBox(QStringLiteral("Tositenumero"),
+                                             QStringLiteral("Tositteen haku."), QString());
     if (!answer || answer->trimmed().isEmpty()) return;
     const std::optional<std::int64_t> number = typedWholeNumber(*answer);
-    if (!number || !voucherWhere(s_, QStringLiteral("MIN"), q(s_.tosite) + QStringLiteral(" = ?"), {Value(*number)})) {
+    if (!number || !voucherWhere(s_, QStringLiteral("MIN"), q(s_.tosite) + QStringLiteral(" = ?"),
+                                 {Value(*number)})) {
         message(QStringLiteral("Tositetta ") + *answer + QStringLiteral(" ei löydy!"),
                 QStringLiteral("Voucher not found!"), QStringLiteral("Maksutietojen haku"));
         return;
@@ -569,9 +643,10 @@ void MaksunKirjausIkkuna::SSCommand_Poista_Click() {
     db::Database database = openDatabase();
     if (s_.englanti && deleteRowMode_) {
         Spread1->deleteRow(row);
-        deleteRowMode_ = false;
-        SSCommand_Poista->setToolTip(core::TranslText(QStringLiteral("Delete payment")));
+        rowRemoved(row);
+        setDeleteRowMode(false);
         showInvoice(row);
+        LaskeMaksutYhteensa();
     } else if (s_.englanti) {
         if (key.isEmpty()) return;
         if (ilmoita(s_, QStringLiteral("This action deletes the payment. Continue?"),
@@ -580,22 +655,26 @@ void MaksunKirjausIkkuna::SSCommand_Poista_Click() {
         if (PoistaMaksu(database, s_, key)) return;
         Spread1->setBlockLocked({1, row, kColumns, row}, false);
         Spread1->setText(0, row, QString());
-        deleteRowMode_ = true;
-        SSCommand_Poista->setToolTip(core::TranslText(QStringLiteral("Delete row")));
+        restoredRow_ = row;
+        restoredTyped_ = false;
+        offeredAmount_.erase(row);
+        setDeleteRowMode(true);
         showInvoice(row);
     } else {
-        if (ilmoita(s_,
-                    QStringLiteral("Tämä toiminta poistaa maksun. Maksu on tallennettava "
-                                   "tarvittaessa uudelleen.\r\n\r\nVoit muuttaa maksupäivää, pankkia "
-                                   "tai maksun selitettä poistamatta rivin maksutietoja, kun painat "
-                                   "muutettavan tiedon kohdalla F2-näppäintä.\n\nPoistetaanko maksun "
-                                   "tiedot?"),
-                    style::YesNo + style::Information) != answer::Yes)
+        if (ilmoita(
+                s_,
+                QStringLiteral("Tämä toiminta poistaa maksun. Maksu on tallennettava "
+                               "tarvittaessa uudelleen.\r\n\r\nVoit muuttaa maksupäivää, pankkia "
+                               "tai maksun selitettä poistamatta rivin maksutietoja, kun painat "
+                               "muutettavan tiedon kohdalla F2-näppäintä.\n\nPoistetaanko maksun "
+                               "tiedot?"),
+                style::YesNo + style::Information) != answer::Yes)
             return;
         // A row without a saved payment touches nothing in the database.
         if (key.isEmpty()) return;
         if (PoistaMaksu(database, s_, key)) return;
         Spread1->deleteRow(row);
+        rowRemoved(row);
         showInvoice(row);
         LaskeMaksutYhteensa();
     }
@@ -615,7 +694,8 @@ bool MaksunKirjausIkkuna::eventFilter(QObject* watched, QEvent* event) {
             SSCommand_Seuraava_Click();
             return true;
         }
-        if (!s_.englanti && mods == Qt::NoModifier && key->key() == Qt::Key_F3) SSCommand_Etsi_Click();
+        if (!s_.englanti && mods == Qt::NoModifier && key->key() == Qt::Key_F3)
+            SSCommand_Etsi_Click();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -631,14 +711,24 @@ void MaksunKirjausIkkuna::changeEvent(QEvent* event) {
 void MaksunKirjausIkkuna::closeEvent(QCloseEvent* event) {
     // Only a row that holds something unsaved is in progress: a window with
     // no row entered (its current row the heading, or an empty row) closes.
-    // A row typed to its end is stored as leaving it would store it; only a
-    // row its checks refuse is asked about, and kept on screen unless the
-    // user closes without it.
+    // A row typed to its end is stored as leaving it would store it; a row
+    // its checks refuse is asked about, and kept on screen unless the user
+    // closes without it. So is a row whose amount the user emptied or never
+    // gave: the open amount proposed with the invoice number (a refund, for
+    // a credit note) was stored as a payment nobody typed. The row of a
+    // payment just deleted and left as it was is no payment: it goes.
+    // What the cell shows counts: the editor's text goes in first, so that
+    // an invoice number typed and not yet left makes a row.
+    if (Spread1->isEditing()) Spread1->setEditMode(false);
     const int row = Spread1->activeRow();
     if (rowBeingEntered(row) && !Spread1->isLocked(Spread1->activeColumn(), row)) {
-        if (Spread1->isEditing()) Spread1->setEditMode(false);
-        const int failed =
-            soluHylatty_ || refusedRow_ == row ? Spread1->activeColumn() : TallennaMaksurivi(row);
+        const bool deletedRow = row == restoredRow_ && !restoredTyped_;
+        const bool noAmount =
+            Spread1->text(6, row).trimmed().isEmpty() || offeredAmount_.count(row) > 0;
+        const int failed = deletedRow                           ? 0
+                           : soluHylatty_ || refusedRow_ == row ? Spread1->activeColumn()
+                           : noAmount                           ? 6
+                                                                : TallennaMaksurivi(row);
         soluHylatty_ = false;
         if (failed != 0 &&
             !askYes(QStringLiteral("Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin "

@@ -13,6 +13,7 @@
 
 #include <QWidget>
 #include <array>
+#include <set>
 
 class QLabel;
 class QLineEdit;
@@ -33,10 +34,10 @@ class MaksunKirjausIkkuna : public QWidget {
 
     platform::grid::SpreadGrid* Spread1 = nullptr;
     std::array<QLineEdit*, 7> Text1{};
-    QLabel* Panel3D4 = nullptr;                // the total of the amounts
-    std::array<QLabel*, 3> Panel3D2{};         // latest voucher: date, number, account
-    QLabel* Panel3D7 = nullptr;                // the company name
-    QLineEdit* txtHae = nullptr;               // Makskir1 only
+    QLabel* Panel3D4 = nullptr;         // the total of the amounts
+    std::array<QLabel*, 3> Panel3D2{};  // latest voucher: date, number, account
+    QLabel* Panel3D7 = nullptr;         // the company name
+    QLineEdit* txtHae = nullptr;        // Makskir1 only
     QToolButton* SSCommand_Uusi = nullptr;
     QToolButton* SSCommand_Poista = nullptr;
     QToolButton* SSCommand_Alkuun = nullptr;
@@ -76,13 +77,20 @@ class MaksunKirjausIkkuna : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    void onEditEnded(int col, int row);
+    void onEditEnded(int col, int row, bool changed);
     void onLeaveCell(platform::grid::LeaveCellEvent& e);
     void showInvoice(int row);
     void clearBoxes();
     void showLatest(const ViimeisinTosite& latest);
     QString placementSection() const;
     bool rowBeingEntered(int row) const;
+    // The delete button's action: the saved payment, or (after a payment
+    // was deleted) the grid row.
+    void setDeleteRowMode(bool rows);
+    // The row marks follow the grid rows when one is removed, and go with
+    // the rows when the grid is emptied or shows another voucher.
+    void rowRemoved(int row);
+    void forgetRowMarks();
     // Before a command replaces the grid's rows: the cell being edited is
     // ended and checked, and a typed row not yet saved is saved; when it
     // cannot be, the user is asked whether to drop it. False: the command
@@ -101,6 +109,13 @@ class MaksunKirjausIkkuna : public QWidget {
     int refusedRow_ = 0;
     bool vuokra_ = false;
     bool deleteRowMode_ = false;  // InvPaymentEntry: the button drops the grid row
+    // The rows whose amount the program proposed (the invoice's open
+    // amount) and the user has not typed or accepted in its cell.
+    std::set<int> offeredAmount_;
+    // InvPaymentEntry: the row of a payment just deleted, kept for
+    // correction; it is stored again only once a cell of it is typed.
+    int restoredRow_ = 0;
+    bool restoredTyped_ = false;
     ViimeisinTosite latest_;
     // Where the find by invoice number goes on from: the voucher shown last.
     std::int64_t lastFoundVoucher_ = 0;

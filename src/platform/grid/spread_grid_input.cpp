@@ -348,7 +348,13 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     }
     const CellAddress cell = editCell_;
     std::optional<QString> text;
-    if (hint != QAbstractItemDelegate::RevertModelCache) text = pendingText_;
+    // An edit that ends without being given up ends with the editor's text,
+    // also when the editor was not committed: focus leaving a number cell
+    // the user emptied (a click on the window's close button) commits only
+    // an acceptable number, and the cell then went back to the amount the
+    // user had just rubbed out.
+    if (hint != QAbstractItemDelegate::RevertModelCache)
+        text = pendingText_ ? pendingText_ : delegates_->forEditor(editor).editorText(editor);
     editor_ = nullptr;
     pendingText_.reset();
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -1,6 +1,7 @@
 #include "register/fields/field_events.h"
 
 #include "core/context.h"
+#include "platform/ui/frame_press.h"
 #include "platform/ui/prompt.h"
 #include "register/definitions/definition_model.h"
 #include "register/fields/column_behaviours.h"
@@ -312,6 +313,13 @@ bool FieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
             if (validating_ || reason == Qt::ActiveWindowFocusReason ||
                 reason == Qt::PopupFocusReason)
                 return false;
+            // A press on the window's own frame (its close button, its title
+            // bar) takes the focus to the frame: the
+            // field is not being left. Its check there showed a refusal
+            // again and took the focus back between the press and the
+            // release, so the close button's click was lost; what closing
+            // writes is checked by the close.
+            if (platform::ui::focusGoneToOwnFrame(static_cast<QWidget*>(watched))) return false;
             // The text the field had when the user came into it: a refused
             // entry brings the focus back, and Escape then gives back this text,
             // not the refused one the focus comes back to.

@@ -174,7 +174,10 @@ FieldHost textFieldHost(RegisterWindow& w) {
     h.refillRelation = [&w](int relation) { refillRelation(w, relation); };
     h.relationKeyChanging = &w.state.RelaatioAvainMuuttui;
     h.lostFocus = [&w](int i) { Text1_LostFocus(w, i); };
-    h.unknownKey = [&w](int) { return w.unknownRelationKey(); };
+    h.unknownKey = [&w](int) {
+        w.toldUnknownKey = w.unknownRelationKey();
+        return w.toldUnknownKey;
+    };
     h.relatedValue = [&w](int relation, const QString& column) {
         db::Recordset& rs = w.Data2[relation - 1].recordset();
         if (!rs.isOpen() || rs.eof() || rs.bof()) return Value();
