@@ -1,5 +1,6 @@
 #include "runtime/pdf_viewer_x_form.h"
 
+#include "core/context.h"
 #include "core/error_handler.h"
 #include "core/placement.h"
 #include "platform/error.h"
@@ -98,29 +99,39 @@ PDFViewerXForm::PDFViewerXForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const QStringList captions = {
-        QStringLiteral("Etusivulle"),     QStringLiteral("Seuraava sivu"),
-        QStringLiteral("Edellinen sivu"), QStringLiteral("Tekstin valinta"),
-        QStringLiteral("Panoroi"),        QStringLiteral("Tulosta")};
-    for (const QString& caption : captions) {
-        QAction* button = Toolbar1->addAction(caption);
+    // The buttons are known by their Finnish names; the English edition
+    // shows them in English.
+    const bool english = kx::core::englishEdition();
+    const QList<std::pair<QString, QString>> captions = {
+        {QStringLiteral("Etusivulle"), QStringLiteral("First page")},
+        {QStringLiteral("Seuraava sivu"), QStringLiteral("Next page")},
+        {QStringLiteral("Edellinen sivu"), QStringLiteral("Previous page")},
+        {QStringLiteral("Tekstin valinta"), QStringLiteral("Select text")},
+        {QStringLiteral("Panoroi"), QStringLiteral("Pan")},
+        {QStringLiteral("Tulosta"), QStringLiteral("Print")}};
+    for (const auto& names : captions) {
+        const QString caption = names.first;
+        QAction* button = Toolbar1->addAction(english ? names.second : caption);
         button->setObjectName(caption);
         connect(button, &QAction::triggered, this, [this, caption] { pressButton(caption); });
     }
     Toolbar1->actions().at(3)->setToolTip(
-        QStringLiteral("Tekstin valinta - Kopioi valittu teksti=Control-C "));
+        english ? QStringLiteral("Select text - Copy the selected text=Control-C ")
+                : QStringLiteral("Tekstin valinta - Kopioi valittu teksti=Control-C "));
     txtSearch = new QLineEdit(Toolbar1);
     selectsOnEntry(txtSearch);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setToolTip(
-        QStringLiteral("Etsi: Enter tai F3=Seuraava  -  Shift-Enter tai Shift-F3=Edellinen"));
+        english
+            ? QStringLiteral("Find: Enter or F3=Next  -  Shift-Enter or Shift-F3=Previous")
+            : QStringLiteral("Etsi: Enter tai F3=Seuraava  -  Shift-Enter tai Shift-F3=Edellinen"));
     txtSearch->setMaximumWidth(200);
     Toolbar1->addWidget(txtSearch);
     txtPage = new QLineEdit(QStringLiteral("0/0"), Toolbar1);
     txtPage->setObjectName(QStringLiteral("txtPage"));
     txtPage->setReadOnly(true);
     txtPage->setAlignment(Qt::AlignCenter);
-    txtPage->setToolTip(QStringLiteral("Sivunumero"));
+    txtPage->setToolTip(english ? QStringLiteral("Page number") : QStringLiteral("Sivunumero"));
     txtPage->setMaximumWidth(80);
     Toolbar1->addWidget(txtPage);
 

@@ -14,6 +14,8 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QToolBar>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -198,3 +200,25 @@ TEST_F(PdfViewer, PrintingPutsEveryPageOnThePrinter) {
 }
 
 }  // namespace
+
+// The English edition's viewer showed its toolbar in Finnish. Its buttons
+// now read in the edition's language and still do what they say when
+// clicked.
+TEST_F(PdfViewer, TheEnglishEditionsToolbarIsEnglishAndItsButtonsWork) {
+    core::setEdition(QStringLiteral("UK"));
+    PDFViewerXForm* viewer = PDFViewerXForm::showPdf(three_, "News");
+    ASSERT_NE(viewer, nullptr);
+    QStringList shown;
+    for (QAction* action : viewer->Toolbar1->actions())
+        if (!action->text().isEmpty()) shown << action->text();
+    EXPECT_EQ(shown, (QStringList{"First page", "Next page", "Previous page", "Select text", "Pan",
+                                  "Print"}));
+    EXPECT_TRUE(viewer->txtSearch->toolTip().startsWith("Find:"));
+    EXPECT_EQ(viewer->txtPage->toolTip(), "Page number");
+    QAction* next = viewer->Toolbar1->actions().at(1);
+    QWidget* button = viewer->Toolbar1->widgetForAction(next);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(viewer->txtPage->text(), "2/3");
+    core::setEdition(QString());
+}
