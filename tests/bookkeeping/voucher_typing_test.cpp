@@ -10,6 +10,7 @@
 #include "journal_window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolBar>
@@ -400,6 +401,114 @@ TEST_F(VoucherTyping, TheNewVoucherIsTypedFromItsFirstRowAgainstTheProposedCount
                    "ORDER BY Rivi"_s),
               (QStringList{u"1|1100|25"_s, u"2|1910|-25"_s}));
     EXPECT_EQ(totalsOf(*w), u"25,00/25,00/0,00"_s);
+    EXPECT_EQ(bk::storedTotals(db, n_), bk::recomputeTotals(db, n_, u"2370"_s));
+}
+
+// A new voucher date typed into the date box reached the grid's rows but
+// not the rows already in the journal: the next single row written (the
+// counter-account row of "+") counted the voucher as saved, so the new
+// voucher button saved nothing and the earlier rows kept the date before,
+// even after OK to "... jokaiselle vientiriville." Every stored row now
+// takes the date as soon as it is accepted, with or without the question.
+TEST_F(VoucherTyping, ANewVoucherDateReachesEveryStoredRowOfTheVoucher) {
+    struct DateCase {
+        const char* name;
+        int voucher;
+        bool secondRowDated;  // row 2 typed with a date of its own: the question comes
+    };
+    // Typed one after the other, the second voucher after the first one's new voucher button.
+    const DateCase cases[] = {{"all rows on one date, no question", 2, false},
+                              {"rows on two dates, OK to the question", 3, true}};
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QString::number(c.voucher);
+        const auto dates = [&] {
+            return rows(u"SELECT Format(Päiväys, 'yyyy-mm-dd') FROM Päiväkirja WHERE Tosite = "_s +
+                        number + u" ORDER BY Rivi"_s);
+        };
+        prompts.clear();
+        ASSERT_EQ(w->Text1[1]->text(), number);
+        if (c.secondRowDated) w->findChild<QAction*>(u"MNaytaTositePv"_s)->trigger();
+        clickCell(VcAccount, 1);
+        kx::test::typeText(u"3000\t"_s);
+        clickCell(VcCredit, 1);
+        kx::test::typeText(u"40\t"_s);
+        clickCell(VcAccount, 2);
+        kx::test::typeText(u"1100\t"_s);
+        clickCell(VcDebit, 2);
+        kx::test::typeText(u"10\t"_s);
+        if (c.secondRowDated) {
+            clickCell(VcDate, 2);
+            kx::test::typeText(u"5\t"_s);
+            ASSERT_EQ(w->Text1[0]->text(), u"5.3.2026"_s);
+            ASSERT_EQ(dates(), (QStringList{u"2026-03-10"_s, u"2026-03-05"_s}));
+            prompts.answer(kx::platform::ui::answer::Ok);
+        }
+        kx::test::click(w->Text1[0]);
+        kx::test::press(Qt::Key_End);
+        kx::test::press(Qt::Key_Home, Qt::ShiftModifier);
+        kx::test::typeText(u"10.3.2026\t"_s);
+        // The rows in the journal have the date at once, before any other save.
+        EXPECT_EQ(dates(), (QStringList{u"2026-03-10"_s, u"2026-03-10"_s}));
+        // The difference to the counter account, then the next voucher.
+        kx::test::click(w->Text1[2]);
+        kx::test::press(Qt::Key_End);
+        kx::test::press(Qt::Key_Home, Qt::ShiftModifier);
+        kx::test::typeText(u"1910+"_s);
+        kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+        EXPECT_EQ(w->Text1[1]->text(), QString::number(c.voucher + 1));
+        EXPECT_EQ(rows(u"SELECT Tili, [Vienti mk], Format(Päiväys, 'yyyy-mm-dd') FROM Päiväkirja "
+                       "WHERE Tosite = "_s +
+                       number + u" ORDER BY Rivi"_s),
+                  (QStringList{u"3000|-40|2026-03-10"_s, u"1100|10|2026-03-10"_s,
+                               u"1910|30|2026-03-10"_s}));
+        QStringList messages;
+        for (const auto& shown : prompts.shown()) messages << shown.prompt;
+        EXPECT_EQ(messages, c.secondRowDated
+                                ? QStringList{u"Tositteella on kirjauksia eri päivämäärille. "
+                                              "Tallennetaanko uusi tositepäivä 10.3.2026 "
+                                              "jokaiselle vientiriville."_s}
+                                : QStringList());
+        EXPECT_EQ(bk::storedTotals(db, n_), bk::recomputeTotals(db, n_, u"2370"_s));
+    }
+}
+
+// The new voucher button (and the menu item) left the keys where they
+// were: clicked in a fresh window, whose date box has them, the first
+// account typed for the new voucher went into the date ("3.3.20261100").
+// The keys now go to the first row's account cell however the new voucher
+// is reached.
+TEST_F(VoucherTyping, TheNewVoucherTakesTheKeysInItsFirstAccountCell) {
+    struct Way {
+        const char* name;
+        int voucher;
+        bool button;  // the toolbar button, else the menu item
+    };
+    // The fresh window first; then the new voucher after the one typed.
+    const Way ways[] = {{"the button in a fresh window", 2, true},
+                        {"the menu item", 3, false},
+                        {"the button after a voucher", 4, true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        kx::test::click(w->Text1[0]);
+        ASSERT_EQ(QApplication::focusWidget(), w->Text1[0]);
+        const QString date = w->Text1[0]->text();
+        if (way.button)
+            kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+        else
+            w->MnuGoToNew->trigger();
+        ASSERT_EQ(w->Text1[1]->text(), QString::number(way.voucher));
+        QWidget* keys = QApplication::focusWidget();
+        EXPECT_TRUE(keys == w->Spread1 || w->Spread1->isAncestorOf(keys));
+        // Typed on at once: the account, Tab to the debit, its amount, and
+        // "+" balances the voucher against the proposed counter account.
+        kx::test::typeText(u"1100\t\t\t\t\t\t25\t+"_s);
+        EXPECT_EQ(w->Text1[0]->text(), date);
+        EXPECT_EQ(rows(u"SELECT Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite = "_s +
+                       QString::number(way.voucher) + u" ORDER BY Rivi"_s),
+                  (QStringList{u"1100|25"_s, u"1910|-25"_s}));
+    }
+    EXPECT_TRUE(prompts.shown().empty());
     EXPECT_EQ(bk::storedTotals(db, n_), bk::recomputeTotals(db, n_, u"2370"_s));
 }
 

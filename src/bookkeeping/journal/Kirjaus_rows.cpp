@@ -8,6 +8,7 @@
 #include "bookkeeping/journal/pick_lists.h"
 #include "bookkeeping/journal/recurring.h"
 #include "bookkeeping/journal/vat_accounts.h"
+#include "bookkeeping/journal/voucher_save.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -364,6 +365,10 @@ void Kirjaus::UusiTosite() {
     if (tbPaivita->isChecked()) VaihdaNakyma(u"tosite"_s);
     MnuUnLock_Click();
     tbTallenna->setEnabled(false);
+    // However the new voucher was reached (the button clicked while the date
+    // box had the keys, the menu, a fresh window), its first row is typed
+    // next: the keys go to the grid's first account cell.
+    Spread1->setFocus();
 }
 
 void Kirjaus::PoistaTosite() {
@@ -433,6 +438,19 @@ void Kirjaus::Text1_LostFocus(int index) {
     const int last = Spread1->lastDataRow();
     if (!spreadDateAccepted(text)) {
         dateChanged_ = true;  // asked again when the box is next left
+        return;
+    }
+    // The rows already in the journal take the new date at once, all in one
+    // transaction: a later save of a single row counts the voucher as saved,
+    // and rows left on the date before would never be written again.
+    QList<int> stored;
+    for (int r = 1; r <= last; ++r)
+        if (const int id = Spread1->text(VcId, r).trimmed().toInt(); id > 0) stored << id;
+    try {
+        moveRowsToDate(KirjausKanta, *names, stored, core::parseDateText(text));
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        dateChanged_ = true;  // the rows keep their date; asked again on leaving
         return;
     }
     previousDate_ = text;

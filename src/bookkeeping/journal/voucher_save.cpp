@@ -29,10 +29,10 @@ struct ChartName {
     QString name;
 };
 ChartName chartName(Database& db, const JournalNames& n, const QString& account) {
-    Recordset rs = db.openRecordset(
-        u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(sqlName(n.accountName), sqlName(n.chart),
-                                               sqlName(n.account)),
-        RecordsetType::Snapshot, {account});
+    Recordset rs =
+        db.openRecordset(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(
+                             sqlName(n.accountName), sqlName(n.chart), sqlName(n.account)),
+                         RecordsetType::Snapshot, {account});
     ChartName c;
     if (rs.eof()) return c;
     c.found = true;
@@ -58,9 +58,9 @@ QString shortDate(const QDate& d) {
 }
 
 QString columns(const JournalNames& n) {
-    const QString names[] = {n.rowId,       n.row,        n.voucher,  n.date,
-                             n.voucherType, n.jAccount,   n.description, n.costCentre,
-                             n.costType,    n.project,    n.code,     n.amount};
+    const QString names[] = {n.rowId,       n.row,      n.voucher,     n.date,
+                             n.voucherType, n.jAccount, n.description, n.costCentre,
+                             n.costType,    n.project,  n.code,        n.amount};
     QStringList out;
     for (const QString& f : names) out << sqlName(f);
     return out.join(u", "_s);
@@ -106,9 +106,8 @@ VoucherSave KirjaaTosite(Database& db, const JournalNames& n, const QString& tul
 
     if (in.confirm && !n.english) {
         Recordset first = db.openRecordset(
-            u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 1"_s.arg(sqlName(n.rowId),
-                                                             sqlName(n.journal),
-                                                             sqlName(n.voucher), sqlName(n.row)),
+            u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 1"_s.arg(sqlName(n.rowId), sqlName(n.journal),
+                                                               sqlName(n.voucher), sqlName(n.row)),
             RecordsetType::Snapshot, {number});
         const QString shown = u" "_s + QString::number(number);
         const QString question = first.eof()
@@ -155,8 +154,7 @@ VoucherSave KirjaaTosite(Database& db, const JournalNames& n, const QString& tul
             stored[VcVoucher] = QString::number(number);
             stored[VcType] = in.voucherType;
             if (!journalRowExists(db, n, id)) stored[VcId].clear();
-            const RowSave saved =
-                TallennaVienti(db, n, tulosTili, in.header, stored, i);
+            const RowSave saved = TallennaVienti(db, n, tulosTili, in.header, stored, i);
             if (!saved.written) {
                 out.status = u"VIRHE"_s;
                 return out;
@@ -200,8 +198,8 @@ VoucherRow journalRowToGrid(const Recordset& rs, const JournalNames& n) {
     return r;
 }
 
-FetchedVoucher HaeTosite(Database& db, const JournalNames& n, int number,
-                         FetchDirection direction, bool monthView) {
+FetchedVoucher HaeTosite(Database& db, const JournalNames& n, int number, FetchDirection direction,
+                         bool monthView) {
     FetchedVoucher out;
     if (number < 0) return out;
     const QString v = sqlName(n.voucher);
@@ -210,10 +208,10 @@ FetchedVoucher HaeTosite(Database& db, const JournalNames& n, int number,
     const QString descending = u" ORDER BY %1 DESC, %2 DESC"_s.arg(v, r);
     auto find = [&](const QString& where, const QString& order,
                     const QList<platform::Value>& args) {
-        return db.openRecordset(u"SELECT TOP 1 %1, %2 FROM %3 WHERE "_s.arg(
-                                    v, sqlName(n.date), sqlName(n.journal)) +
-                                    where + order,
-                                RecordsetType::Snapshot, args);
+        return db.openRecordset(
+            u"SELECT TOP 1 %1, %2 FROM %3 WHERE "_s.arg(v, sqlName(n.date), sqlName(n.journal)) +
+                where + order,
+            RecordsetType::Snapshot, args);
     };
     Recordset found;
     switch (direction) {
@@ -248,9 +246,9 @@ FetchedVoucher HaeTosite(Database& db, const JournalNames& n, int number,
     if (monthView) {
         if (!date.isValid()) return out;
         const QDate first(date.year(), date.month(), 1);
-        rs = db.openRecordset(select + u"%1 >= ? AND %1 < ? AND %2 > -1"_s.arg(
-                                           sqlName(n.date), v) + ascending,
-                              RecordsetType::Snapshot, {first, first.addMonths(1)});
+        rs = db.openRecordset(
+            select + u"%1 >= ? AND %1 < ? AND %2 > -1"_s.arg(sqlName(n.date), v) + ascending,
+            RecordsetType::Snapshot, {first, first.addMonths(1)});
     } else {
         rs = db.openRecordset(select + v + u" = ?"_s + ascending, RecordsetType::Snapshot,
                               {voucher});
@@ -270,10 +268,9 @@ FetchedVoucher HaeTosite(Database& db, const JournalNames& n, int number,
 // ---- the number change ------------------------------------------------------------
 
 bool voucherExists(Database& db, const JournalNames& n, int number) {
-    Recordset rs = db.openRecordset(
-        u"SELECT TOP 1 %1 FROM %2 WHERE %3 = ?"_s.arg(sqlName(n.rowId), sqlName(n.journal),
-                                                     sqlName(n.voucher)),
-        RecordsetType::Snapshot, {number});
+    Recordset rs = db.openRecordset(u"SELECT TOP 1 %1 FROM %2 WHERE %3 = ?"_s.arg(
+                                        sqlName(n.rowId), sqlName(n.journal), sqlName(n.voucher)),
+                                    RecordsetType::Snapshot, {number});
     return !rs.eof();
 }
 
@@ -295,6 +292,17 @@ int moveVoucherNumber(Database& db, const JournalNames& n, const QString& tulosT
     }
     db.execute(u"UPDATE %1 SET %2 = ? WHERE %2 = ?"_s.arg(sqlName(n.journal), sqlName(n.voucher)),
                {to, from});
+    transaction.commit();
+    return moved;
+}
+
+int moveRowsToDate(Database& db, const JournalNames& n, const QList<int>& ids, const QDate& date) {
+    if (ids.isEmpty() || !date.isValid()) return 0;
+    platform::db::WriteTransaction transaction(db);
+    const QString update = u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(
+        sqlName(n.journal), sqlName(n.date), sqlName(n.rowId));
+    int moved = 0;
+    for (int id : ids) moved += static_cast<int>(db.execute(update, {date, id}));
     transaction.commit();
     return moved;
 }

@@ -17,12 +17,12 @@ namespace kx::bookkeeping {
 // ---- the save -----------------------------------------------------------------
 
 struct VoucherSaveInput {
-    VoucherHeader header;   // the date and number boxes
-    QString voucherType;    // the voucher-type box
-    bool check = true;      // run the voucher check first (a row deletion skips it)
-    bool locked = false;    // the grid is protected: nothing is written
-    bool changed = false;   // the grid, the date box or the type box changed
-    bool confirm = false;   // ask before writing (Finnish edition, "Näytä viestit")
+    VoucherHeader header;  // the date and number boxes
+    QString voucherType;   // the voucher-type box
+    bool check = true;     // run the voucher check first (a row deletion skips it)
+    bool locked = false;   // the grid is protected: nothing is written
+    bool changed = false;  // the grid, the date box or the type box changed
+    bool confirm = false;  // ask before writing (Finnish edition, "Näytä viestit")
     // The number box still holds the number proposed for a new voucher (the
     // greatest one + 1 when the voucher was begun). Another workstation may
     // have saved a voucher under it since: the save then takes the greatest
@@ -58,7 +58,7 @@ enum class FetchDirection { ByNumber = 0, Next = 1, Previous = -1, First = -9, L
 
 struct FetchedVoucher {
     enum Outcome { Nothing, NewVoucher, Loaded } outcome = Nothing;
-    QList<VoucherRow> rows;  // the grid's rows as they are shown
+    QList<VoucherRow> rows;             // the grid's rows as they are shown
     QString date, number, voucherType;  // the header after the last loaded row
     QString account;                    // the last row's account: the counter account
 };
@@ -80,8 +80,15 @@ bool voucherExists(platform::db::Database& db, const JournalNames& n, int number
 
 // Moves every stored row of voucher from to voucher to, in one transaction;
 // returns how many rows moved.
-int moveVoucherNumber(platform::db::Database& db, const JournalNames& n,
-                      const QString& tulosTili, int from, int to);
+int moveVoucherNumber(platform::db::Database& db, const JournalNames& n, const QString& tulosTili,
+                      int from, int to);
+
+// Gives the stored journal rows ids the date, in one transaction: a new
+// voucher date reaches every row already written at once, so no later save
+// of one row leaves the others on the date before. Returns how many rows
+// took it. The running totals do not follow dates and stay.
+int moveRowsToDate(platform::db::Database& db, const JournalNames& n, const QList<int>& ids,
+                   const QDate& date);
 
 // ---- the difference to the counter account ------------------------------------------
 
