@@ -473,6 +473,47 @@ TEST_F(VoucherTyping, ANewVoucherDateReachesEveryStoredRowOfTheVoucher) {
     }
 }
 
+// A date typed into the date box and left there by a click on the new
+// voucher button (which takes no focus) never passed the date box's rules:
+// the voucher was saved with its rows on the date before. The button ends
+// the date box's edit first, as it ends a cell's, and a refused date stops
+// it.
+TEST_F(VoucherTyping, ADateStillInItsBoxWhenTheNewVoucherButtonIsClickedDatesTheRows) {
+    clickCell(VcAccount, 1);
+    kx::test::typeText(u"3000\t"_s);
+    clickCell(VcCredit, 1);
+    kx::test::typeText(u"40\t"_s);
+    clickCell(VcAccount, 2);
+    kx::test::typeText(u"1100\t"_s);
+    clickCell(VcDebit, 2);
+    kx::test::typeText(u"40\t"_s);
+    // A day that does not exist is told and stops the button; the box
+    // keeps it and the keys.
+    kx::test::click(w->Text1[0]);
+    kx::test::press(Qt::Key_End);
+    kx::test::press(Qt::Key_Home, Qt::ShiftModifier);
+    kx::test::typeText(u"32.3."_s);
+    kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt, u"Tositepäiväys 32.3. virheellinen"_s);
+    EXPECT_EQ(w->Text1[1]->text(), u"2"_s);
+    EXPECT_EQ(w->Text1[0]->text(), u"32.3."_s);
+    EXPECT_EQ(QApplication::focusWidget(), w->Text1[0]);
+    prompts.clear();
+    // Corrected in place, the button dates the rows and moves on.
+    kx::test::press(Qt::Key_End);
+    kx::test::press(Qt::Key_Home, Qt::ShiftModifier);
+    kx::test::typeText(u"12.3.2026"_s);
+    kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(w->Text1[1]->text(), u"3"_s);
+    EXPECT_EQ(w->Text1[0]->text(), u"12.3.2026"_s);
+    EXPECT_EQ(rows(u"SELECT Tili, [Vienti mk], Format(Päiväys, 'yyyy-mm-dd') FROM Päiväkirja "
+                   "WHERE Tosite = 2 ORDER BY Rivi"_s),
+              (QStringList{u"3000|-40|2026-03-12"_s, u"1100|40|2026-03-12"_s}));
+    EXPECT_EQ(bk::storedTotals(db, n_), bk::recomputeTotals(db, n_, u"2370"_s));
+}
+
 // The new voucher button (and the menu item) left the keys where they
 // were: clicked in a fresh window, whose date box has them, the first
 // account typed for the new voucher went into the date ("3.3.20261100").

@@ -128,7 +128,9 @@ void Kirjaus::buildBrowseToolbar() {
     connect(MnuEtsiTosite, &QAction::triggered, this, &Kirjaus::MnuEtsiTosite_Click);
 
     auto& ev = Spread1->events();
-    ev.keyDown = [this](platform::grid::KeyDownEvent& e) { Spread1_KeyDown(e.keyCode, e.modifiers); };
+    ev.keyDown = [this](platform::grid::KeyDownEvent& e) {
+        Spread1_KeyDown(e.keyCode, e.modifiers);
+    };
     ev.keyPress = [this](platform::grid::KeyPressEvent& e) {
         if (e.charCode == u'+' && eroKirjattu_) {
             eroKirjattu_ = false;
@@ -176,8 +178,8 @@ void Kirjaus::Spread1_KeyDown(int& key, Qt::KeyboardModifiers mods) {
     if (key != Qt::Key_Plus) eroKirjattu_ = false;
     const bool locked = lukittu();
     QListWidget* open = openGridListOf();
-    if (mods == Qt::NoModifier && (key == Qt::Key_Tab || key == Qt::Key_Return ||
-                                   key == Qt::Key_Enter)) {
+    if (mods == Qt::NoModifier &&
+        (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         acceptGridList();  // the key then does its ordinary work
     } else if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
         hideGridLists();
@@ -240,6 +242,13 @@ void Kirjaus::Toolbar1_ButtonClick(const QString& key) {
     // A button takes no focus: a cell still being typed into is ended first,
     // so that the command works on what the user sees.
     if (Spread1->isEditing()) Spread1->setEditMode(false);
+    // So is a voucher date still being typed: its rules run as on leaving
+    // the box, and a date refused or not spread to the rows stops the
+    // command, the box keeping the keys to be corrected.
+    if (dateChanged_ && Text1[0]->hasFocus()) {
+        Text1_LostFocus(0);
+        if (dateChanged_) return;
+    }
     if (key == u"paivita") {
         VaihdaNakyma(QString());
     } else if (key == u"lisaarivi" || key == u"poistarivi") {
@@ -247,8 +256,10 @@ void Kirjaus::Toolbar1_ButtonClick(const QString& key) {
         Spread1_KeyDown(code, Qt::AltModifier);
     } else if (key == u"lukitse") {
         if (tbLukitse->isChecked()) {
-            if (askOnError(KirjaaTosite())) MnuLock_Click();
-            else tbLukitse->setChecked(false);
+            if (askOnError(KirjaaTosite()))
+                MnuLock_Click();
+            else
+                tbLukitse->setChecked(false);
         } else if (tbPaivita->isChecked()) {
             showJournalMessage(*names, u"Voit tehdä muutoksia vienteihin vain tositenäkymässä."_s,
                                u"Changes to line items are allowed only in entry view."_s);
@@ -278,15 +289,16 @@ void Kirjaus::Toolbar1_ButtonClick(const QString& key) {
 bool Kirjaus::askOnError(const QString& status) {
     if (status == u"PERUTTU") return false;
     if (status != u"VIRHE") return true;
-    const int answer =
-        english_
-            ? core::TranslMsgBox(u"Error in entry. If the error is not corrected, the journal may "
+    const int answer = english_
+                           ? core::TranslMsgBox(
+                                 u"Error in entry. If the error is not corrected, the journal may "
                                  "be unbalanced.\n\nContinue?"_s,
                                  style::YesNo + style::Exclamation, windowTitle())
-            : platform::ui::MsgBox(u"Tositteen tallennuksessa havaittiin virhe. Jos tallennat "
-                                   "tositteen, niin päiväkirjaan voi jäädä kirjausero.\n\n"
-                                   "Tallennetaanko tosite?"_s,
-                                   style::YesNo + style::Exclamation, windowTitle());
+                           : platform::ui::MsgBox(
+                                 u"Tositteen tallennuksessa havaittiin virhe. Jos tallennat "
+                                 "tositteen, niin päiväkirjaan voi jäädä kirjausero.\n\n"
+                                 "Tallennetaanko tosite?"_s,
+                                 style::YesNo + style::Exclamation, windowTitle());
     return answer == platform::ui::answer::Yes;
 }
 
@@ -315,15 +327,23 @@ void Kirjaus::printVoucher(bool preview) {
 void Kirjaus::setBrowseEnglishTexts() {
     auto t = [](const QString& s) { return core::TranslText(s); };
     const std::pair<QAction*, const char*> texts[] = {
-        {tbEnsimmainen, "First entry"}, {tbEdellinen, "Previous entry"},
-        {tbSeuraava, "Next entry"},     {tbViimeinen, "Last entry"},
-        {tbEtsi, "Find"},               {tbUusi, "New"},
-        {tbLisaaRivi, "Insert row"},    {tbPoistaRivi, "Delete row"},
-        {tbLukitse, "Lock"},            {tbEsikatsele, "Preview"},
-        {tbTulosta, "Print"},           {MnuLock, "Data update disabled"},
-        {MnuUnLock, "Data update enabled"}, {MnuMessages, "Show messages when saving"},
+        {tbEnsimmainen, "First entry"},
+        {tbEdellinen, "Previous entry"},
+        {tbSeuraava, "Next entry"},
+        {tbViimeinen, "Last entry"},
+        {tbEtsi, "Find"},
+        {tbUusi, "New"},
+        {tbLisaaRivi, "Insert row"},
+        {tbPoistaRivi, "Delete row"},
+        {tbLukitse, "Lock"},
+        {tbEsikatsele, "Preview"},
+        {tbTulosta, "Print"},
+        {MnuLock, "Data update disabled"},
+        {MnuUnLock, "Data update enabled"},
+        {MnuMessages, "Show messages when saving"},
         {MnuKirjaaEro, "Post the difference to the default account"},
-        {mnuTulostaTosite, "Print entry"}, {MnuEtsiTosite, "Find entry"},
+        {mnuTulostaTosite, "Print entry"},
+        {MnuEtsiTosite, "Find entry"},
     };
     for (const auto& [action, text] : texts) {
         action->setToolTip(t(QString::fromLatin1(text)));
@@ -341,14 +361,15 @@ bool Kirjaus::spreadDateAccepted(const QString& date) {
     for (int r = 2; r <= last; ++r)
         if (Spread1->text(VcDate, r) != Spread1->text(VcDate, 1)) differ = true;
     if (!differ) return true;
-    const int answer =
-        english_ ? core::TranslMsgBox(u"Line items with different dates is recorded to this entry. "
+    const int answer = english_ ? core::TranslMsgBox(
+                                      u"Line items with different dates is recorded to this entry. "
                                       "The new date is saved to every row.\nContinue?"_s,
                                       style::OkCancel)
-                 : platform::ui::MsgBox(u"Tositteella on kirjauksia eri päivämäärille. "
-                                        "Tallennetaanko uusi tositepäivä "_s +
-                                            date + u" jokaiselle vientiriville."_s,
-                                        style::OkCancel);
+                                : platform::ui::MsgBox(
+                                      u"Tositteella on kirjauksia eri päivämäärille. "
+                                      "Tallennetaanko uusi tositepäivä "_s +
+                                          date + u" jokaiselle vientiriville."_s,
+                                      style::OkCancel);
     return answer == platform::ui::answer::Ok;
 }
 
@@ -375,9 +396,9 @@ void Kirjaus::numberLostFocus() {
         const int answer =
             english_ ? core::TranslMsgBox(u"Entry number change.\n\nContinue?"_s,
                                           style::YesNo + style::Information, windowTitle())
-                     : platform::ui::MsgBox(u"Vaihdatko tositenumeron "_s + previousNumber_ +
-                                                u" -> "_s + typed,
-                                            style::YesNo + style::Information, windowTitle());
+                     : platform::ui::MsgBox(
+                           u"Vaihdatko tositenumeron "_s + previousNumber_ + u" -> "_s + typed,
+                           style::YesNo + style::Information, windowTitle());
         if (answer != platform::ui::answer::Yes) {
             Text1[1]->setText(previousNumber_);
             return;
@@ -386,8 +407,7 @@ void Kirjaus::numberLostFocus() {
         const int old = previousNumber_.toInt(&ok);
         if (ok) moveVoucherNumber(KirjausKanta, *names, TulosTili, old, number);
         for (int r = 1; r <= Spread1->lastDataRow(); ++r)
-            if (!Spread1->text(VcVoucher, r).isEmpty())
-                Spread1->setText(VcVoucher, r, typed);
+            if (!Spread1->text(VcVoucher, r).isEmpty()) Spread1->setText(VcVoucher, r, typed);
         previousNumber_ = typed;
         TositeNro = number;
     } catch (const platform::Error& e) {
@@ -467,8 +487,7 @@ void Kirjaus::HaeTosite(int number, int direction) {
     if (Spread1->rowCount() <= count) Spread1->setRowCount(count + 1);
     for (int i = 0; i < count; ++i)
         for (int c = 1; c <= kVoucherColumns; ++c) Spread1->setText(c, i + 1, f.rows.at(i)[c]);
-    if (oldRows > count)
-        Spread1->clearBlock(Block{1, count + 1, kVoucherColumns, oldRows});
+    if (oldRows > count) Spread1->clearBlock(Block{1, count + 1, kVoucherColumns, oldRows});
     Spread1->setRedraw(true);
     Text1[0]->setText(f.date);
     previousDate_ = f.date;
@@ -489,10 +508,12 @@ void Kirjaus::HaeTosite(int number, int direction) {
 }
 
 void Kirjaus::VaihdaNakyma(const QString& view) {
-    const QString v = view.isEmpty() ? (tbPaivita->isChecked() ? u"kuukausi"_s : u"tosite"_s) : view;
+    const QString v =
+        view.isEmpty() ? (tbPaivita->isChecked() ? u"kuukausi"_s : u"tosite"_s) : view;
     const bool month = v == u"kuukausi";
     tbPaivita->setChecked(month);
-    Spread1->setColumnWidthChars(VcDate, month || MNaytaTositePv->isChecked() ? (month ? 10 : 8) : 0);
+    Spread1->setColumnWidthChars(VcDate,
+                                 month || MNaytaTositePv->isChecked() ? (month ? 10 : 8) : 0);
     Spread1->setColumnWidthChars(VcVoucher, month ? 10 : 0);
     const int row = std::max(1, Spread1->activeRow());
     const int number = Spread1->value(VcVoucher, row).trimmed().toInt();
@@ -627,7 +648,8 @@ void Kirjaus::AlvKirjaus(int key, int shift) {
         int row = r + i;
         if (Spread1->rowCount() < row) Spread1->setRowCount(row);
         if (i > 0)
-            for (int c = VcAccount; c <= VcCredit; ++c) Spread1->setText(c, row, Spread1->text(c, r));
+            for (int c = VcAccount; c <= VcCredit; ++c)
+                Spread1->setText(c, row, Spread1->text(c, r));
         Spread1->setText(VcAccount, row, out.account);
         Spread1->setText(VcDescription, row, HaeTiliTiedot(out.account));
         Spread1->setText(VcCode, row, out.code);
@@ -647,9 +669,9 @@ void Kirjaus::mHaeMallitosite_Click() {
     }
     if (!mallitositeSallittu(dataRowsPresent())) return;
     runtime::HenkHaku picker(this);
-    const QString picked = picker.Hae(u"TOSITEMALLINRO"_s, u"TOSITEMALLINRO"_s, u"NIMI"_s,
-                                      u"Tositemallinimet"_s, 10, 30, QString(), QString(),
-                                      u"Mallitositteiden ylläpito"_s);
+    const QString picked =
+        picker.Hae(u"TOSITEMALLINRO"_s, u"TOSITEMALLINRO"_s, u"NIMI"_s, u"Tositemallinimet"_s, 10,
+                   30, QString(), QString(), u"Mallitositteiden ylläpito"_s);
     if (picked.isEmpty()) return;
     QList<VoucherRow> rows;
     try {
@@ -686,10 +708,10 @@ QString Kirjaus::accountStatus(const QString& account, QString* balance) const {
     balance->clear();
     if (account.isEmpty() || !KirjausKanta.isOpen()) return {};
     platform::db::Database db = KirjausKanta;
-    platform::db::Recordset rs = db.openRecordset(
-        u"SELECT [%1], [%2] FROM [%3] WHERE [%4] = ?"_s.arg(names->accountName, names->balance,
-                                                          names->chart, names->account),
-        platform::db::RecordsetType::Snapshot, {account});
+    platform::db::Recordset rs =
+        db.openRecordset(u"SELECT [%1], [%2] FROM [%3] WHERE [%4] = ?"_s.arg(
+                             names->accountName, names->balance, names->chart, names->account),
+                         platform::db::RecordsetType::Snapshot, {account});
     if (rs.eof()) return account;
     *balance = rs.money(1).format(core::userLocale(), 2);
     return account + u"  "_s + rs.text(0);
@@ -698,8 +720,8 @@ QString Kirjaus::accountStatus(const QString& account, QString* balance) const {
 void Kirjaus::NaytaRivinTilinTiedot(int row) {
     if (!PanelRow) return;
     QString balance;
-    PanelRow->setText(accountStatus(row >= 1 ? Spread1->text(VcAccount, row).trimmed() : QString(),
-                                    &balance));
+    PanelRow->setText(
+        accountStatus(row >= 1 ? Spread1->text(VcAccount, row).trimmed() : QString(), &balance));
     PanelRowBalance->setText(balance);
     NaytaVastatilinTiedot();
 }
