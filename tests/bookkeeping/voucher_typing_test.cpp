@@ -72,6 +72,20 @@ class VoucherTyping : public kx::test::JournalWindowCompany {
         clickCell(bk::VcCredit, 2);
         kx::test::typeText(amount + u'\n');
     }
+    // A row typed: its account, then its amount into the debit or credit cell.
+    void typeRow(int row, const QString& account, int amountColumn, const QString& amount) {
+        clickCell(bk::VcAccount, row);
+        kx::test::typeText(account + u'\t');
+        clickCell(amountColumn, row);
+        kx::test::typeText(amount + u'\t');
+    }
+    // A header box clicked, its text selected and typed over.
+    static void typeOver(QLineEdit* box, const QString& text) {
+        kx::test::click(box);
+        kx::test::press(Qt::Key_End);
+        kx::test::press(Qt::Key_Home, Qt::ShiftModifier);
+        kx::test::typeText(text);
+    }
     const bk::JournalNames& n_ = bk::journalNames(false);
     bk::Kirjaus* w = nullptr;
 };
@@ -429,14 +443,8 @@ TEST_F(VoucherTyping, ANewVoucherDateReachesEveryStoredRowOfTheVoucher) {
         prompts.clear();
         ASSERT_EQ(w->Text1[1]->text(), number);
         if (c.secondRowDated) w->findChild<QAction*>(u"MNaytaTositePv"_s)->trigger();
-        clickCell(VcAccount, 1);
-        kx::test::typeText(u"3000\t"_s);
-        clickCell(VcCredit, 1);
-        kx::test::typeText(u"40\t"_s);
-        clickCell(VcAccount, 2);
-        kx::test::typeText(u"1100\t"_s);
-        clickCell(VcDebit, 2);
-        kx::test::typeText(u"10\t"_s);
+        typeRow(1, u"3000"_s, VcCredit, u"40"_s);
+        typeRow(2, u"1100"_s, VcDebit, u"10"_s);
         if (c.secondRowDated) {
             clickCell(VcDate, 2);
             kx::test::typeText(u"5\t"_s);
@@ -444,17 +452,11 @@ TEST_F(VoucherTyping, ANewVoucherDateReachesEveryStoredRowOfTheVoucher) {
             ASSERT_EQ(dates(), (QStringList{u"2026-03-10"_s, u"2026-03-05"_s}));
             prompts.answer(kx::platform::ui::answer::Ok);
         }
-        kx::test::click(w->Text1[0]);
-        kx::test::press(Qt::Key_End);
-        kx::test::press(Qt::Key_Home, Qt::ShiftModifier);
-        kx::test::typeText(u"10.3.2026\t"_s);
+        typeOver(w->Text1[0], u"10.3.2026\t"_s);
         // The rows in the journal have the date at once, before any other save.
         EXPECT_EQ(dates(), (QStringList{u"2026-03-10"_s, u"2026-03-10"_s}));
         // The difference to the counter account, then the next voucher.
-        kx::test::click(w->Text1[2]);
-        kx::test::press(Qt::Key_End);
-        kx::test::press(Qt::Key_Home, Qt::ShiftModifier);
-        kx::test::typeText(u"1910+"_s);
+        typeOver(w->Text1[2], u"1910+"_s);
         kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
         EXPECT_EQ(w->Text1[1]->text(), QString::number(c.voucher + 1));
         EXPECT_EQ(rows(u"SELECT Tili, [Vienti mk], Format(Päiväys, 'yyyy-mm-dd') FROM Päiväkirja "
@@ -479,20 +481,11 @@ TEST_F(VoucherTyping, ANewVoucherDateReachesEveryStoredRowOfTheVoucher) {
 // the date box's edit first, as it ends a cell's, and a refused date stops
 // it.
 TEST_F(VoucherTyping, ADateStillInItsBoxWhenTheNewVoucherButtonIsClickedDatesTheRows) {
-    clickCell(VcAccount, 1);
-    kx::test::typeText(u"3000\t"_s);
-    clickCell(VcCredit, 1);
-    kx::test::typeText(u"40\t"_s);
-    clickCell(VcAccount, 2);
-    kx::test::typeText(u"1100\t"_s);
-    clickCell(VcDebit, 2);
-    kx::test::typeText(u"40\t"_s);
+    typeRow(1, u"3000"_s, VcCredit, u"40"_s);
+    typeRow(2, u"1100"_s, VcDebit, u"40"_s);
     // A day that does not exist is told and stops the button; the box
     // keeps it and the keys.
-    kx::test::click(w->Text1[0]);
-    kx::test::press(Qt::Key_End);
-    kx::test::press(Qt::Key_Home, Qt::ShiftModifier);
-    kx::test::typeText(u"32.3."_s);
+    typeOver(w->Text1[0], u"32.3."_s);
     kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().prompt, u"Tositepäiväys 32.3. virheellinen"_s);
