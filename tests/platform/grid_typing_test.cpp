@@ -250,6 +250,9 @@ TEST(GridTyping, ARefusedKeyInANumberCellIsToldWithWhatTheCellTakes) {
 // anyone saw why. It now stays under the cell, naming the key and what the
 // cell takes in the edition's language, while the typing goes on and a
 // while after the cell is left; the text typed so far stays as it was.
+// A digit typed after the cell's last decimal ("3,004") was refused with
+// "digits" among what the cell takes, which read as a contradiction; it is
+// told as a decimal too many, with the cell's count of decimals.
 TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
     struct Case {
         bool english;
@@ -265,6 +268,10 @@ TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
         {true, "25x0,00", "250,00",
          "The cell does not take \u201cx\u201d. A number only: digits, the decimal separator , and "
          "at most 2 decimals, a minus sign."},
+        {false, "3,004", "3,00",
+         "Solu ei hyväksy merkkiä \u201d4\u201d. Soluun mahtuu enintään 2 desimaalia."},
+        {true, "3,004", "3,00",
+         "The cell does not take \u201c4\u201d. The cell takes at most 2 decimals."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
