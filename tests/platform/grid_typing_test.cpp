@@ -303,6 +303,37 @@ TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
     }
 }
 
+// A key typed into a text cell already full went nowhere without a word, as
+// if the keyboard had failed; the cell now says how many characters it holds.
+TEST(GridTyping, AKeyTypedIntoAFullTextCellIsToldHowManyTheCellHolds) {
+    struct Case {
+        bool english;
+        const char* told;
+    };
+    const Case cases[] = {{false, "Soluun mahtuu enintään 8 merkkiä."},
+                          {true, "The cell takes at most 8 characters."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        kx::platform::setTextLanguage(c.english ? kx::platform::TextLanguage::English
+                                                : kx::platform::TextLanguage::Finnish);
+        TypingGrid g;
+        g.grid.resize(600, 300);
+        g.grid.show();
+        g.grid.setActiveCell(1, 2);
+        type(g.grid, QStringLiteral("ABCD1234"));
+        EXPECT_EQ(g.grid.findChild<QLabel*>(QStringLiteral("kxRefusedKeyHint")), nullptr);
+        type(g.grid, QStringLiteral("5"));
+        kx::platform::setTextLanguage(kx::platform::TextLanguage::Finnish);
+        auto* editor = qobject_cast<QLineEdit*>(kx::test::keyTarget(g.grid));
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), QStringLiteral("ABCD1234"));
+        auto* told = g.grid.findChild<QLabel*>(QStringLiteral("kxRefusedKeyHint"));
+        ASSERT_TRUE(told);
+        EXPECT_TRUE(told->isVisible());
+        EXPECT_EQ(told->text(), QString::fromUtf8(c.told));
+    }
+}
+
 // A comma typed for decimals where the comma groups thousands ("1,5" or
 // "5,00" in an English grid) was dropped as grouping, and the amount stood
 // 10 or 100 times too large (15, 500) without a word, though the forms'

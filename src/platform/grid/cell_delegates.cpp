@@ -51,6 +51,19 @@ class LineDelegate : public CellTypeDelegate {
     }
 };
 
+void showRefusal(QLineEdit* editor, const QString& text);
+
+// A key typed into a full text cell went nowhere without a word, as if the
+// keyboard had failed: the refusal says how many characters the cell holds.
+void tellWhenFull(QLineEdit* line, int most) {
+    QObject::connect(line, &QLineEdit::inputRejected, line, [line, most] {
+        if (line->text().size() < most || line->hasSelectedText()) return;
+        showRefusal(line, (englishTexts() ? QStringLiteral("The cell takes at most %1 characters.")
+                                          : QStringLiteral("Soluun mahtuu enintään %1 merkkiä."))
+                              .arg(most));
+    });
+}
+
 class TextDelegate : public LineDelegate {
   public:
     explicit TextDelegate(const GridModel* model) : model_(model) {}
@@ -58,7 +71,10 @@ class TextDelegate : public LineDelegate {
                           const QModelIndex& index) const override {
         QLineEdit* line = lineEditor(parent);
         const CellFormat& format = model_->formatOf(index.column() + 1, index.row() + 1);
-        if (format.maxLength > 0) line->setMaxLength(format.maxLength);
+        if (format.maxLength > 0) {
+            line->setMaxLength(format.maxLength);
+            tellWhenFull(line, format.maxLength);
+        }
         if (format.charSet == CharSet::LettersAndDigits)
             line->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]*")), line));
