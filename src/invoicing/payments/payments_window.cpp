@@ -192,7 +192,7 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
 
     auto& ev = Spread1->events();
     ev.editMode = [this](const platform::grid::EditModeEvent& e) {
-        if (!e.entering) onEditEnded(e.col, e.row, e.changeMade);
+        if (!e.entering) onEditEnded(e.col, e.row, e.changeMade, e.givenUp);
     };
     ev.leaveCell = [this](platform::grid::LeaveCellEvent& e) { onLeaveCell(e); };
     ev.cellChanged = [this](int col, int) {
@@ -352,13 +352,14 @@ void MaksunKirjausIkkuna::forgetRowMarks() {
     if (deleteRowMode_) setDeleteRowMode(false);
 }
 
-void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed) {
+void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed, bool givenUp) {
     if (row == refusedRow_) refusedRow_ = 0;
     // A deleted payment's row typed into is a correction, stored anew as it
     // is left; an amount cell whose edit the user ended holds the user's
-    // amount, typed or accepted.
+    // amount, typed or accepted. An edit given up with Esc accepts nothing:
+    // the proposed amount it leaves was stored as the window closed.
     if (row == restoredRow_ && changed) restoredTyped_ = true;
-    if (col == 6) offeredAmount_.erase(row);
+    if (col == 6 && !givenUp) offeredAmount_.erase(row);
     db::Database database = openDatabase();
     if (!database.isOpen()) return;
     MaksuRivi r = rivi(row);
