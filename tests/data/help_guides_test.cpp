@@ -100,6 +100,8 @@ TEST(HelpGuides, AGuideNamesEveryMenuAndItemOfItsKind) {
 // for the open-invoice reports, which ask for the date the payments are
 // worked out to, and the sales and contract guides sent the user to read a
 // bank's reference payment file without the accounts and files set up first.
+// The rent guide did not tell that the payment window shows the tenant's
+// name and housing allowance.
 TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
     const struct {
         const char* code;
@@ -126,6 +128,7 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
         {"KAUKO", "**Avoimet laskut**: tuloste (rajaus: Asiakasnumero, Toimituspäivä)",
          "joten loppupäivä on annettava"},
         {"VUOKR", "(rajaus: Vuokralainen, Vuokrakausi)\n", "joten loppupäivä on annettava"},
+        {"VUOKR", "kirjataan asiakkaiden maksut laskuille", "vuokralaisen nimen ja asumistuen"},
         {"OSTOT", "**Maksamattomat ostolaskut**: tuloste (rajaus: Toimittaja, Ostopäivä)",
          "joten loppupäivä on annettava"},
         {"INVOI", "(payment_balance_invoice_date) (criteria: Due date)",

@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPrintDialog>
+#include <QMap>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace kx;
 using dispatch::RptRajaus;
@@ -114,6 +116,78 @@ TEST_F(ReportPreview, TheOpenInvoicesAskTheirDateInTheOpenDialogAndAreHeadedWith
     EXPECT_TRUE(printed.contains(QStringLiteral("31.3.2026"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QDate::currentDate().toString(QStringLiteral("d.M.yyyy"))))
         << printed.toStdString();
+}
+
+// The rent kind's open invoices were headed with the day of printing while
+// their figures were worked out to the cut-off date typed, and in both kinds
+// a credit note and an invoice paid beyond its total showed days late by
+// their due dates, though neither owes anything. The heading shows the
+// cut-off, and only an amount still owed is late.
+TEST_F(ReportPreview, TheOpenInvoicesAreHeadedWithTheCutOffAndOnlyWhatIsOwedIsLate) {
+    struct Case {
+        const char* kind;
+        const char* reports;
+        const char* menus;
+        const char* tenant;  // the insert of the invoices' customer
+        const char* customer;
+    };
+    const Case cases[] = {
+        {"LASKU", "Myynti", "LASKU", "INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (1, 'Aalto')",
+         "1"},
+        {"VUOKR", "Vuokra", "VUOKR",
+         "INSERT INTO Vuokralaiset (Asiakasnumero, Nimi) VALUES ('A1', 'Aalto')", "'A1'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        useKind(QString::fromLatin1(c.kind), QString::fromLatin1(c.reports));
+        QFile::copy(test::dataPath(QStringLiteral("reports/%1/AVOIMET.RPT").arg(c.reports)),
+                    kindFolder + QStringLiteral("AVOIMET.RPT"));
+        useMenuText(
+            core::readTextFile(test::dataPath(QStringLiteral("menus/%1/Menu1.txt").arg(c.menus))));
+        platform::db::Database db = openCompany();
+        db.execute(QString::fromLatin1(c.tenant));
+        // Open and late by 16 days; a credit note; one overpaid before its due date.
+        for (const char* row : {"1001, #03/01/2026#, #03/15/2026#, 100, 100",
+                                "1002, #03/06/2026#, #03/20/2026#, -188.25, -188.25",
+                                "1003, #03/10/2026#, #03/24/2026#, 50, -10"})
+            db.execute(QStringLiteral("INSERT INTO Laskut (Laskunro, Paivays, Erapv, Yht_mk, "
+                                      "MAKSUTILANNE, Toimituspv, As_nro) VALUES (%1, "
+                                      "#03/01/2026#, %2)")
+                           .arg(QString::fromLatin1(row), QString::fromLatin1(c.customer)));
+        record({QStringLiteral("MyyntienMaksutilanne")});
+        onWindow(QStringLiteral("RptRajaus"), [&](QWidget* w) {
+            auto* d = static_cast<RptRajaus*>(w);
+            test::click(d->Text2[1]);
+            test::typeText(QStringLiteral("31.3.2026"));
+            test::click(d->CmdToWindow);
+        });
+        click(QStringLiteral("Avoimet laskut"));
+        expectAllWindowsHandled();
+        ASSERT_EQ(previews().size(), 1);
+        const QString pdf = folder + QStringLiteral("avoimet_%1.pdf").arg(c.kind);
+        platform::report::writePdf(previews().first()->document(), pdf);
+        delete previews().first();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(printed.contains(QStringLiteral("31.3.2026"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QDate::currentDate().toString(QStringLiteral("d.M.yyyy"))))
+            << printed.toStdString();
+        // The days late: a bare number after the two dates of the row.
+        QMap<QString, QString> late;
+        for (const QString& line : printed.split(u'\n')) {
+            const QStringList words = line.simplified().split(u' ');
+            if (words.size() < 4 || !words.first().startsWith(QStringLiteral("100"))) continue;
+            static const QRegularExpression bare(QStringLiteral("^\\d+$"));
+            late[words.first()] = bare.match(words[3]).hasMatch() ? words[3] : QString();
+        }
+        EXPECT_EQ(late, (QMap<QString, QString>{{QStringLiteral("1001"), QStringLiteral("16")},
+                                                {QStringLiteral("1002"), QString()},
+                                                {QStringLiteral("1003"), QString()}}))
+            << printed.toStdString();
+    }
 }
 
 TEST_F(ReportPreview, SixPreviewsLeaveFive) {

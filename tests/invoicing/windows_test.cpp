@@ -275,7 +275,8 @@ TEST_F(PaymentWindows, AnEnglishDeletedPaymentStaysDeletedUnlessItIsCorrected) {
 
 // A row left by closing the window was stored with an amount nobody typed:
 // the invoice's open amount proposed with the invoice number (a refund, for
-// a credit note), or the amount the user had just emptied. Such a row is
+// a credit note), or the amount the user had just emptied, or the proposed
+// amount typed over and then given up with Esc. Such a row is
 // asked about as incomplete, in both twins; an amount the user typed is
 // stored without a question.
 struct CloseCase {
@@ -352,6 +353,13 @@ TEST_F(PaymentWindows, AnEnglishRowClosedWithoutATypedAmountIsAskedAbout) {
              {"Payment amount is incorrect", ask},
              true,
              {}},
+            {"the proposed amount typed over and given up",
+             {"1003\t"},
+             {"<Ctrl+A>", "3", "<Esc>"},
+             {answer::Yes},
+             {ask},
+             true,
+             {}},
             {"the amount typed", {"1003\t\t\t\t\t-150"}, {}, {}, {}, true, "-150"},
             {"the proposed amount accepted in its cell",
              {"1003\t"},
@@ -377,6 +385,13 @@ TEST_F(PaymentWindows, AFinnishRowClosedWithoutATypedAmountIsAskedAbout) {
              {"<Ctrl+A>", "<Backspace>"},
              {answer::Ok, answer::Yes},
              {"Maksu 0 e.  Virhe.", ask},
+             true,
+             {}},
+            {"the proposed amount typed over and given up",
+             {"1002\t\t1910"},
+             {"<Ctrl+A>", "3", "<Esc>"},
+             {answer::Yes},
+             {ask},
              true,
              {}},
             {"the amount typed", {"1002\t\t1910\t\t\t25"}, {}, {}, {}, true, "25"},

@@ -250,21 +250,33 @@ TEST(GridTyping, ARefusedKeyInANumberCellIsToldWithWhatTheCellTakes) {
 // anyone saw why. It now stays under the cell, naming the key and what the
 // cell takes in the edition's language, while the typing goes on and a
 // while after the cell is left; the text typed so far stays as it was.
+// A digit typed after the cell's last decimal ("3,004") was refused with
+// "digits" among what the cell takes, which read as a contradiction; it is
+// told as a decimal too many, with the cell's count of decimals.
+// A key typed into a text cell already full went nowhere without a word, as
+// if the keyboard had failed; the cell says how many characters it holds.
 TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
     struct Case {
         bool english;
+        int col;
         const char* typed;
         const char* text;  // the cell's text after the typing
         const char* told;
     };
     const Case cases[] = {
-        {false, "12a5,00", "125,00",
+        {false, 2, "12a5,00", "125,00",
          "Solu ei hyväksy merkkiä \u201da\u201d. Vain numero: numerot, desimaalierotin , ja "
          "enintään 2 "
          "desimaalia, miinusmerkki."},
-        {true, "25x0,00", "250,00",
+        {true, 2, "25x0,00", "250,00",
          "The cell does not take \u201cx\u201d. A number only: digits, the decimal separator , and "
          "at most 2 decimals, a minus sign."},
+        {false, 2, "3,004", "3,00",
+         "Solu ei hyväksy merkkiä \u201d4\u201d. Soluun mahtuu enintään 2 desimaalia."},
+        {true, 2, "3,004", "3,00",
+         "The cell does not take \u201c4\u201d. The cell takes at most 2 decimals."},
+        {false, 1, "ABCD12345", "ABCD1234", "Soluun mahtuu enintään 8 merkkiä."},
+        {true, 1, "ABCD12345", "ABCD1234", "The cell takes at most 8 characters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -273,7 +285,7 @@ TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
         TypingGrid g;
         g.grid.resize(600, 300);
         g.grid.show();
-        g.grid.setActiveCell(2, 2);
+        g.grid.setActiveCell(c.col, 2);
         type(g.grid, QString::fromUtf8(c.typed));
         kx::platform::setTextLanguage(kx::platform::TextLanguage::Finnish);
         ASSERT_TRUE(g.grid.isEditing());
@@ -291,7 +303,7 @@ TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
         key(g.grid, Qt::Key_Tab);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(g.grid.isEditing());
-        EXPECT_EQ(g.grid.value(2, 2), QString::fromUtf8(c.text).replace(u',', u'.'));
+        EXPECT_EQ(g.grid.value(c.col, 2), QString::fromUtf8(c.text).replace(u',', u'.'));
         EXPECT_TRUE(told->isVisible());
     }
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -146,7 +147,24 @@ TEST_F(VuokrRoad, ANewRentCompanyBillsATenantPrintsTheInvoiceAndBooksItsPayments
 
     // ---- a part payment typed by hand; the open invoices afterwards -----------------
     SCOPED_TRACE("a part payment typed by hand");
-    ASSERT_NO_FATAL_FAILURE(typePayment(u"1001"_s, u"100,00"_s));
+    // The payment window's "Asumistuki:" box stayed empty, so the one who
+    // books the rent could not see what part of it the allowance pays: the
+    // invoice's tenant shows with its name and allowance as the number is
+    // typed.
+    {
+        choose({u"Vuokrat"_s, u"Maksujen kirjaus"_s});
+        auto* w = front<kx::invoicing::MaksunKirjausIkkuna>();
+        ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+        reach(w);
+        kx::test::clickCell(*w->Spread1, 1, 1);
+        kx::test::typeText(u"1001\t"_s);
+        EXPECT_EQ(w->Text1[3]->text(), u"Liisa Lahtinen"_s);
+        EXPECT_TRUE(w->Text1[6]->isVisible());
+        EXPECT_EQ(w->Text1[6]->text(), u"150,50"_s);
+        kx::test::typeText(u"\t1910\t\t\t100,00\n"_s);
+        kx::test::keepPicture(main(), "vuokr_road_payment_allowance.png", QSize(1280, 900));
+        closeFront();
+    }
     EXPECT_EQ(one(u"SELECT Maksut_mk, Maksamatta FROM Laskut"_s), u"100.00|650.12"_s)
         << toldSoFar().toStdString();
     reportSays({u"Raportit"_s, u"Avoimet laskut"_s}, {{1, true, today}}, u"avoimet.pdf"_s,
@@ -241,10 +259,23 @@ TEST_F(VuokrMonth, AMonthOfWorkWithAWrongRentCorrectedACreditNoteAndWindowsLeftU
     // date, as a sales invoice's delivery date does, and it shows open.
     EXPECT_EQ(one(u"SELECT Format(Toimituspv, 'd.m.yyyy') FROM Laskut WHERE Laskunro = 1002"_s),
               u"27.1.2026"_s);
-    reportSays({u"Raportit"_s, u"Avoimet laskut"_s},
-               {{1, false, u"1.1.2026"_s}, {1, true, u"28.2.2026"_s}}, u"avoimet_hyvitys.pdf"_s,
-               "vuokr_road_open_credit.png",
-               {u"Avoimet laskut"_s, u"1002"_s, u"-168,00"_s, u"720,00"_s});
+    // The list was headed with the day of printing, though worked out to the
+    // end of the period typed, and the credit note, which owes nothing,
+    // showed days late by its due date: the heading shows the period's end
+    // and the credit note no days late.
+    const QString open =
+        reportSays({u"Raportit"_s, u"Avoimet laskut"_s},
+                   {{1, false, u"1.1.2026"_s}, {1, true, u"28.2.2026"_s}}, u"avoimet_hyvitys.pdf"_s,
+                   "vuokr_road_open_credit.png",
+                   {u"Avoimet laskut"_s, u"1002"_s, u"-168,00"_s, u"720,00"_s, u"28.2.2026"_s});
+    EXPECT_FALSE(open.contains(QDate::currentDate().toString(u"d.M.yyyy"_s))) << open.toStdString();
+    // A row's days late stand between its due date and its reference.
+    const auto late = [&open](const char* number) {
+        return open.contains(QRegularExpression(
+            u"(?m)^\\s*%1\\s+\\S+\\s+\\S+\\s+\\d+\\s+\\d+\\s"_s.arg(QLatin1String(number))));
+    };
+    EXPECT_TRUE(late("1001")) << open.toStdString();
+    EXPECT_FALSE(late("1002")) << open.toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -205,13 +205,18 @@ RivinLasku NaytaRivinLasku(Database& database, const MaksuSkeema& s, const QStri
         if (!customer.isNull()) {
             db::Recordset rs =
                 vuokra ? database.openRecordset(
-                             QStringLiteral("SELECT Nimi FROM Vuokralaiset WHERE Asiakasnumero = ?"),
+                             QStringLiteral("SELECT Nimi, Asumistuki FROM Vuokralaiset "
+                                            "WHERE Asiakasnumero = ?"),
                              db::RecordsetType::Snapshot, {Value(customer.toText())})
                        : database.openRecordset(
                              QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                  .arg(q(s.asiakasNimi), q(s.asiakkaat), q(s.asiakasnro)),
                              db::RecordsetType::Snapshot, {customer});
-            if (!rs.eof()) result.nimi = core::KentanArvo(rs, 0, 10).toText();
+            if (!rs.eof()) {
+                result.nimi = core::KentanArvo(rs, 0, 10).toText();
+                if (vuokra && !rs.value(1).isNull())
+                    result.asumistuki = core::KentanArvo(rs, 1, 7).toMoney();
+            }
         }
     } catch (const platform::Error&) {
         // The look-up only fills the information boxes; what cannot be read

@@ -98,10 +98,12 @@ struct RivinLasku {
     QString nimi;
     Money yhteensa;
     Money maksamatta;
+    std::optional<Money> asumistuki;  // rent variant: the tenant's housing allowance, when set
 };
 // Finds the invoice by the row's number (bound). The Finnish window first
 // brings a stored paid total that disagrees with the invoice's payments back
-// to their sum. The rent variant finds the tenant and shows its name.
+// to their sum. The rent variant finds the tenant and shows its name and
+// housing allowance.
 RivinLasku NaytaRivinLasku(Database& db, const MaksuSkeema& s, const QString& laskunro,
                            bool vuokra = false);
 

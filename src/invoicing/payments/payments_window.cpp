@@ -149,8 +149,11 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
         boxes->addWidget(new QLabel(labels[i], frame), place[i][0] * 2, place[i][1]);
         boxes->addWidget(Text1[i], place[i][0] * 2 + 1, place[i][1], 1, place[i][2]);
     }
-    // The seventh box belongs to the Finnish window; hidden.
-    Text1[6]->hide();
+    // The seventh box is the rent variant's: the tenant's housing allowance,
+    // which the payer is told beside the invoice (a label with an empty box
+    // under it told nothing). Elsewhere it stays hidden.
+    Text1[6]->setAlignment(Qt::AlignRight);
+    Text1[6]->setVisible(vuokra_);
     bottom->addWidget(frame, 1);
     auto* right = new QVBoxLayout;
     Panel3D4 = new QLabel(this);
@@ -189,7 +192,7 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
 
     auto& ev = Spread1->events();
     ev.editMode = [this](const platform::grid::EditModeEvent& e) {
-        if (!e.entering) onEditEnded(e.col, e.row, e.changeMade);
+        if (!e.entering) onEditEnded(e.col, e.row, e.changeMade, e.givenUp);
     };
     ev.leaveCell = [this](platform::grid::LeaveCellEvent& e) { onLeaveCell(e); };
     ev.cellChanged = [this](int col, int) {
@@ -293,6 +296,7 @@ void MaksunKirjausIkkuna::showInvoice(int row) {
     Text1[3]->setText(lasku.nimi);
     Text1[4]->setText(lasku.yhteensa.format(locale, 2));
     Text1[5]->setText(lasku.maksamatta.format(locale, 2));
+    Text1[6]->setText(lasku.asumistuki ? lasku.asumistuki->format(locale, 2) : QString());
 }
 
 void MaksunKirjausIkkuna::TyhjennaMaksurivit() {
@@ -348,13 +352,14 @@ void MaksunKirjausIkkuna::forgetRowMarks() {
     if (deleteRowMode_) setDeleteRowMode(false);
 }
 
-void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed) {
+void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed, bool givenUp) {
     if (row == refusedRow_) refusedRow_ = 0;
     // A deleted payment's row typed into is a correction, stored anew as it
     // is left; an amount cell whose edit the user ended holds the user's
-    // amount, typed or accepted.
+    // amount, typed or accepted. An edit given up with Esc accepts nothing:
+    // the proposed amount it leaves was stored as the window closed.
     if (row == restoredRow_ && changed) restoredTyped_ = true;
-    if (col == 6) offeredAmount_.erase(row);
+    if (col == 6 && !givenUp) offeredAmount_.erase(row);
     db::Database database = openDatabase();
     if (!database.isOpen()) return;
     MaksuRivi r = rivi(row);
@@ -702,7 +707,7 @@ bool MaksunKirjausIkkuna::eventFilter(QObject* watched, QEvent* event) {
 
 void MaksunKirjausIkkuna::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        for (int i = 0; i < 6; ++i) Text1[i]->clear();
+        clearBoxes();
         Spread1->setFocus();
     }
     QWidget::changeEvent(event);

@@ -77,7 +77,7 @@ class MaksunKirjausIkkuna : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    void onEditEnded(int col, int row, bool changed);
+    void onEditEnded(int col, int row, bool changed, bool givenUp);
     void onLeaveCell(platform::grid::LeaveCellEvent& e);
     void showInvoice(int row);
     void clearBoxes();

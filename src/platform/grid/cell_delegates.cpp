@@ -51,6 +51,19 @@ class LineDelegate : public CellTypeDelegate {
     }
 };
 
+void showRefusal(QLineEdit* editor, const QString& text);
+
+// A key typed into a full text cell went nowhere without a word, as if the
+// keyboard had failed: the refusal says how many characters the cell holds.
+void tellWhenFull(QLineEdit* line, int most) {
+    QObject::connect(line, &QLineEdit::inputRejected, line, [line, most] {
+        if (line->text().size() < most || line->hasSelectedText()) return;
+        showRefusal(line, (englishTexts() ? QStringLiteral("The cell takes at most %1 characters.")
+                                          : QStringLiteral("Soluun mahtuu enintään %1 merkkiä."))
+                              .arg(most));
+    });
+}
+
 class TextDelegate : public LineDelegate {
   public:
     explicit TextDelegate(const GridModel* model) : model_(model) {}
@@ -58,7 +71,10 @@ class TextDelegate : public LineDelegate {
                           const QModelIndex& index) const override {
         QLineEdit* line = lineEditor(parent);
         const CellFormat& format = model_->formatOf(index.column() + 1, index.row() + 1);
-        if (format.maxLength > 0) line->setMaxLength(format.maxLength);
+        if (format.maxLength > 0) {
+            line->setMaxLength(format.maxLength);
+            tellWhenFull(line, format.maxLength);
+        }
         if (format.charSet == CharSet::LettersAndDigits)
             line->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]*")), line));
@@ -160,25 +176,36 @@ class NumberValidator : public QValidator {
     NumberValidator(CellFormat format, NumberChars chars, QLineEdit* editor)
         : QValidator(editor), format_(std::move(format)), chars_(chars), editor_(editor) {}
     State validate(QString& input, int& position) const override {
-        if (!numberTypingAllowed(input, format_, chars_)) {
-            tellRefused(position > 0 && position <= input.size() ? input.at(position - 1)
-                                                                 : QChar());
+        if (const NumberRefusal why = numberTypingRefusal(input, format_, chars_);
+            why != NumberRefusal::None) {
+            tellRefused(position > 0 && position <= input.size() ? input.at(position - 1) : QChar(),
+                        why);
             return Invalid;
         }
         return readNumber(input, format_, chars_) ? Acceptable : Intermediate;
     }
 
   private:
-    void tellRefused(QChar key) const {
+    // A digit refused for being a decimal too many was told as refused with
+    // "digits" among what the cell takes, which read as nonsense: that
+    // refusal says the cell's count of decimals instead.
+    void tellRefused(QChar key, NumberRefusal why) const {
+        const bool english = englishTexts();
         const QString hint = numberCellHint(format_, chars_);
+        const QString reason =
+            why == NumberRefusal::Decimals
+                ? (english ? QStringLiteral("The cell takes at most %1 decimals.")
+                           : QStringLiteral("Soluun mahtuu enintään %1 desimaalia."))
+                      .arg(format_.decimals)
+                : hint;
         editor_->setToolTip(hint);
-        QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height())), hint, editor_);
-        QString said = hint;
+        QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height())), reason, editor_);
+        QString said = reason;
         if (key.isPrint() && !key.isSpace())
-            said = (englishTexts() ? QStringLiteral("The cell does not take \u201c%1\u201d. ")
-                                   : QStringLiteral("Solu ei hyväksy merkkiä \u201d%1\u201d. "))
+            said = (english ? QStringLiteral("The cell does not take \u201c%1\u201d. ")
+                            : QStringLiteral("Solu ei hyväksy merkkiä \u201d%1\u201d. "))
                        .arg(key) +
-                   hint;
+                   reason;
         showRefusal(editor_, said);
     }
 

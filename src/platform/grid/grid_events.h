@@ -34,12 +34,15 @@ struct LeaveCellEvent {
 };
 
 // A cell goes into editing (entering) or out of it, with whether the edit
-// changed its text.
+// changed its text and whether the user gave the edit up (Esc), the cell
+// keeping what it held: a window that takes an ended edit for the user's
+// acceptance of the cell tells the two apart.
 struct EditModeEvent {
     int col = 0;
     int row = 0;
     bool entering = false;
     bool changeMade = false;
+    bool givenUp = false;
 };
 
 // A click on a cell or a heading (row 0 or column 0); pos in the grid's

@@ -88,15 +88,21 @@ std::optional<Money> readNumber(QStringView text, const CellFormat& format, Numb
     return value->rounded(format.decimals, Rounding::HalfEven);
 }
 
-bool numberTypingAllowed(QStringView text, const CellFormat& format, NumberChars chars) {
+NumberRefusal numberTypingRefusal(QStringView text, const CellFormat& format, NumberChars chars) {
     bool ok = false;
     const QString plain = plainForm(text, chars, &ok);
-    if (!ok) return false;
-    if (plain.startsWith(u'-') && format.minimum >= Money()) return false;
+    if (!ok) return NumberRefusal::NotNumber;
+    if (plain.startsWith(u'-') && format.minimum >= Money()) return NumberRefusal::Minus;
     const qsizetype dot = plain.indexOf(u'.');
-    if (dot >= 0 && (format.decimals == 0 || plain.size() - dot - 1 > format.decimals))
-        return false;
-    return true;
+    // A cell without decimals takes no separator at all: that is a character
+    // it does not take rather than a decimal too many.
+    if (dot >= 0 && format.decimals == 0) return NumberRefusal::NotNumber;
+    if (dot >= 0 && plain.size() - dot - 1 > format.decimals) return NumberRefusal::Decimals;
+    return NumberRefusal::None;
+}
+
+bool numberTypingAllowed(QStringView text, const CellFormat& format, NumberChars chars) {
+    return numberTypingRefusal(text, format, chars) == NumberRefusal::None;
 }
 
 }  // namespace kx::platform::grid

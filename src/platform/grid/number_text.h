@@ -30,6 +30,12 @@ QString plainNumber(Money value, const CellFormat& format);
 // format's decimals, halves to even. nullopt when the text is no number.
 std::optional<Money> readNumber(QStringView text, const CellFormat& format, NumberChars chars);
 
+// Why the characters typed so far can no longer become a number of the
+// format: not a number's characters, a minus where the cell takes none, or
+// more decimals than the cell keeps. The editors tell the user which.
+enum class NumberRefusal { None, NotNumber, Minus, Decimals };
+NumberRefusal numberTypingRefusal(QStringView text, const CellFormat& format, NumberChars chars);
+
 // Whether the characters typed so far can still become a number of the
 // format (the editors refuse the others).
 bool numberTypingAllowed(QStringView text, const CellFormat& format, NumberChars chars);
