@@ -397,6 +397,31 @@ TEST_F(VoucherTyping, AKeyPickFromTheAccountListLeavesAProtectedVoucherAsItWas) 
 // typing went on only after a click into the first row. The new voucher
 // is now typed from its first account cell; its counter account is the
 // account of the journal's last row, as proposed for every new voucher.
+// A voucher date now reaches the stored rows as soon as it is accepted; the
+// day keys F5 and F6 set the date box themselves, so on a stored, protected
+// voucher they would have moved its rows to another day without a word.
+TEST_F(VoucherTyping, TheDayKeysLeaveAProtectedVoucherOnItsDate) {
+    typeTwoRows(u"1910"_s, u"3000"_s, u"7"_s);
+    kx::test::click(w->Toolbar1->widgetForAction(w->tbUusi));
+    clickCell(VcAccount, 1);
+    kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(w->Text1[1]->text(), u"2"_s);
+    ASSERT_TRUE(w->MnuLock->isChecked());
+    const auto dates = [&] {
+        return rows(u"SELECT Rivi, Päiväys FROM Päiväkirja WHERE Tosite = 2 ORDER BY Rivi"_s);
+    };
+    const QStringList before = dates();
+    const QString shown = w->Text1[0]->text();
+    ASSERT_EQ(before.size(), 2);
+    for (const Qt::Key key : {Qt::Key_F6, Qt::Key_F5, Qt::Key_F6}) {
+        kx::test::press(key);
+        EXPECT_EQ(w->Text1[0]->text(), shown);
+        EXPECT_EQ(dates(), before);
+    }
+    closeVoucherWindow(w);
+    EXPECT_EQ(dates(), before);
+}
+
 TEST_F(VoucherTyping, TheNewVoucherIsTypedFromItsFirstRowAgainstTheProposedCounterAccount) {
     // The bank row typed last, as the difference row would be.
     typeTwoRows(u"3000"_s, u"1910"_s, u"40"_s);

@@ -410,6 +410,9 @@ void Kirjaus::List1_Pick(int line) {
 }
 
 void Kirjaus::ChangeDay(int days) {
+    // A protected voucher keeps its date: the day keys type into the date
+    // box as a person would, and its box takes no typing then.
+    if (Text1[0]->isReadOnly()) return;
     const QDate d = core::parseDateText(Text1[0]->text().trimmed());
     if (!d.isValid()) return;
     const QDate moved = d.addDays(days);
@@ -419,7 +422,7 @@ void Kirjaus::ChangeDay(int days) {
 }
 
 void Kirjaus::Text1_LostFocus(int index) {
-    if (index != 0) return;
+    if (index != 0 || Text1[0]->isReadOnly()) return;
     dateChanged_ = false;
     const QString typed = Text1[0]->text().trimmed();
     // Short entries ("1.12.", "011226") are completed by the rule of every
