@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 namespace kx::platform::ui {
 
 // Message-box styles as the program passes them: buttons, plus an icon,
