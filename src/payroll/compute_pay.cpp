@@ -132,6 +132,7 @@ PayResult computeFrom(platform::db::Database& db, const PayInput& pay, const Pay
     // contributions are taken on the wages less the rows' own deductions.
     const Money rowDeductions = s[sum::VahEnnenEnnPid];
     computeWithholding(pay, employee->lahdeverovahennys, r.basis, s);
+    r.noTaxCard = noTaxCardPercent(pay).has_value();
 
     const Money taxable = s[sum::Brutto] + s[sum::Luontaisetu] - rowDeductions;
     const ContributionInput contributions{pay,
