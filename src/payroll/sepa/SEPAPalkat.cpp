@@ -168,6 +168,14 @@ void SEPAPalkat::Form_Load() {
         if (CheckLisaaPaivays->isChecked()) CheckLisaaPaivays_Click();
     }
     guarded([this] { loadPayDates(); });
+    // A save cut short (a kill, a power cut) is settled before anything is
+    // listed: its file is put in place when its record committed, removed
+    // when not.
+    guarded([this] {
+        db::Database database;
+        core::AvaaTietokanta(database);
+        settleSalaryFolder(database, Text0->text().trimmed());
+    });
 }
 
 void SEPAPalkat::loadPayDates() {
@@ -276,7 +284,8 @@ void SEPAPalkat::CheckLisaaPaivays_Click() {
 void SEPAPalkat::Command1_Click() {
     const SalaryFileResult result = NaytaPalkat();
     if (!result.ok) return;
-    QString path = Text0->text();
+    // The name the list was built for is the name recorded.
+    QString path = Text0->text().trimmed();
     QString root;
     QString folder;
     const QString before = path;
@@ -287,12 +296,13 @@ void SEPAPalkat::Command1_Click() {
                    ui::style::YesNo | ui::style::Question) != ui::answer::Yes)
         return;
     try {
-        writeSalaryFile(path, result.text);
-        // What the file pays is kept with the pays: a pay corrected later is
-        // paid only its difference by the next file.
+        // What the file pays is kept with the pays, and the file and its
+        // record go together: a pay corrected later is paid only its
+        // difference by the next file, and no file is on disk that the
+        // program does not know of.
         db::Database database;
         core::AvaaTietokanta(database);
-        recordPaymentFile(database, path, result.paid);
+        saveSalaryFile(database, path, result);
     } catch (const platform::Error& e) {
         ui::MsgBox(e.text(), ui::style::Critical);
         return;
