@@ -541,3 +541,79 @@ TEST_F(SalarySaveKill, ATemporaryFileLeftInThePaymentFolderIsRemovedAtTheOpening
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// pA.xml paid pays 1 and 2; pay 2 then moved to batch 2 (or to another
+// date, or set to 0,00), and pA.xml saved again under its own name paid pay
+// 1 only, yet Palkkamaksut still said pA.xml paid pay 2: the file of its new
+// batch refused it ("... on jo maksettu aiemmilla maksuaineistoilla: Berg
+// Bertta. Keskeytys!") and no file paid it. A file saved again records
+// exactly what it pays now.
+TEST_F(SalaryWindow, AFileSavedAgainRecordsExactlyWhatItPaysNow) {
+    db.close();
+    const QByteArray pristine = readFileBytes(path);
+    db = platform::db::Database::open(path);
+    const struct {
+        const char* name;
+        const char* change;  // of Berg's pay 2
+        const char* date;    // where the pay went: its own file pays it there
+        const char* batch;
+    } cases[] = {
+        {"moved to batch 2", "Kuukausi = 2", "1.4.2024", "2"},
+        {"moved to another date", "Maksupv = #2024-04-02#", "2.4.2024", "1"},
+        {"set to nothing", "Maksetaan = 0", nullptr, nullptr},
+    };
+    const QString pA = QDir::toNativeSeparators(folder.file("pA.xml"));
+    const QString pB = QDir::toNativeSeparators(folder.file("pB.xml"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.close();
+        writeFileBytes(path, pristine);
+        QFile::remove(pA);
+        QFile::remove(pB);
+        db = platform::db::Database::open(path);
+        SEPAPalkat w;
+        load(w);
+        ASSERT_TRUE(activate(w));
+        const auto saveAs = [&](const QString& file, const QString& date, const QString& batch) {
+            click(w.Text0);
+            press(Qt::Key_A, Qt::ControlModifier);
+            typeText(file + u'\t');
+            w.Combo1->setFocus();
+            press(Qt::Key_A, Qt::ControlModifier);
+            typeText(date + u'\n');
+            w.Combo2->setFocus();
+            press(Qt::Key_A, Qt::ControlModifier);
+            typeText(batch + u'\n');
+            prompts.clear();
+            if (QFile::exists(file)) prompts.answer(ui::answer::Yes);  // "Poistetaanko entinen ..."
+            click(w.Command1);
+            return prompts.last().prompt;
+        };
+        const QString saved = u"Tiedot on tallennettu tiedostoon "_s;
+        ASSERT_EQ(saveAs(pA, u"1.4.2024"_s, u"1"_s), saved + pA);
+        ASSERT_EQ(scalar(u"SELECT COUNT(*) FROM Palkkamaksut WHERE Tiedosto = '"_s + pA + u"'"_s),
+                  u"2"_s);
+        run(u"UPDATE Palkat SET "_s + QString::fromLatin1(c.change) + u" WHERE PalkkaId = 2"_s);
+        // Saved again: it pays her pay alone, and records that alone.
+        ASSERT_EQ(saveAs(pA, u"1.4.2024"_s, u"1"_s), saved + pA);
+        EXPECT_TRUE(
+            readFileBytes(pA).contains("<NbOfTxs>1</NbOfTxs>\r\n<CtrlSum>1000.50</CtrlSum>"));
+        EXPECT_EQ(scalar(u"SELECT PalkkaId & '|' & Summa FROM Palkkamaksut WHERE Tiedosto = '"_s +
+                         pA + u"'"_s),
+                  u"1|1000.5"_s);
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Palkkamaksut WHERE PalkkaId = 2"_s), u"0"_s);
+        if (!c.date) continue;
+        // Where the pay went, its own file pays it.
+        ASSERT_EQ(saveAs(pB, QString::fromLatin1(c.date), QString::fromLatin1(c.batch)),
+                  saved + pB);
+        EXPECT_TRUE(readFileBytes(pB).contains(">499.50</InstdAmt>"));
+        EXPECT_EQ(scalar(u"SELECT Tiedosto & '|' & Summa FROM Palkkamaksut WHERE PalkkaId = 2"_s),
+                  pB + u"|499.5"_s);
+    }
+}
+
+}  // namespace
+}  // namespace kx::test
