@@ -545,6 +545,62 @@ TEST_F(SalarySaveKill, ATemporaryFileLeftInThePaymentFolderIsRemovedAtTheOpening
 namespace kx::test {
 namespace {
 
+// After a paid pay was changed elsewhere while the window stayed open, the
+// window still listed the pays as they were ("Maksetaan yhteensä" of the
+// whole batch), and only the save showed the "(korjaus)" the file really
+// paid. A save whose file would differ from the list shows the new list and
+// saves nothing; the next save writes what is now shown.
+TEST_F(SalaryWindow, AListMadeBeforeAPayChangedIsShownAnewBeforeAnythingIsSaved) {
+    SEPAPalkat w;
+    load(w);
+    ASSERT_TRUE(activate(w));
+    const QString pA = QDir::toNativeSeparators(folder.file("pA.xml"));
+    const QString pB = QDir::toNativeSeparators(folder.file("pB.xml"));
+    const auto typeName = [&](const QString& file) {
+        click(w.Text0);
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(file + u'\t');
+    };
+    typeName(pA);
+    w.Combo1->setFocus();
+    typeText(u"1.4.2024\n"_s);
+    ASSERT_EQ(w.txtMaksetaan->text(), u"1500,00"_s);
+    const struct {
+        const char* name;
+        const char* change;       // made in the pay window meanwhile
+        const char* listedAfter;  // the total shown at the refused save
+        QString file;             // the file then saved
+        const char* saved;        // what it pays
+    } cases[] = {
+        {"a pay changed before the first file", "Maksetaan = 1065.57", "1565,07", pA,
+         "<NbOfTxs>2</NbOfTxs>\r\n<CtrlSum>1565.07</CtrlSum>"},
+        {"the same pay changed after it was paid", "Maksetaan = 1130.64", "65,07", pB,
+         "<NbOfTxs>1</NbOfTxs>\r\n<CtrlSum>65.07</CtrlSum>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file == pB) {
+            // The list of the next file, made before her pay changed again:
+            // all is paid.
+            typeName(pB);
+            EXPECT_EQ(w.vaSpread2->rowCount(), 0);
+        }
+        run(u"UPDATE Palkat SET "_s + QString::fromLatin1(c.change) +
+            u" WHERE HenkiloId = 1 AND Kuukausi = 1 AND Maksupv = #2024-04-01#"_s);
+        prompts.clear();
+        click(w.Command1);
+        EXPECT_EQ(prompts.last().prompt, payroll::sepa::kListChangedMessage);
+        EXPECT_FALSE(QFile::exists(c.file));
+        EXPECT_EQ(w.txtMaksetaan->text(), QString::fromLatin1(c.listedAfter));
+        // Saved once seen.
+        prompts.clear();
+        click(w.Command1);
+        EXPECT_EQ(prompts.last().prompt, u"Tiedot on tallennettu tiedostoon "_s + c.file);
+        EXPECT_TRUE(readFileBytes(c.file).contains(c.saved));
+        EXPECT_EQ(w.txtMaksetaan->text(), QString::fromLatin1(c.listedAfter));
+    }
+}
+
 // pA.xml paid pays 1 and 2; pay 2 then moved to batch 2 (or to another
 // date, or set to 0,00), and pA.xml saved again under its own name paid pay
 // 1 only, yet Palkkamaksut still said pA.xml paid pay 2: the file of its new

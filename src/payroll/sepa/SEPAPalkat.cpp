@@ -253,6 +253,7 @@ SalaryFileResult SEPAPalkat::NaytaPalkat() {
     // full by another file is not listed.
     listedFile_ = in.file;
     SalaryFileResult result = sepa::NaytaPalkat(database, in);
+    listedRows_ = result.rows;
     Combo1->setEditText(Combo1->currentText().trimmed());
     showRows(result);
     // The total is always that of the pays listed, also after a stop: never
@@ -282,8 +283,16 @@ void SEPAPalkat::CheckLisaaPaivays_Click() {
 }
 
 void SEPAPalkat::Command1_Click() {
+    const std::vector<QStringList> shown = listedRows_;
+    const QString shownFile = listedFile_;
     const SalaryFileResult result = NaytaPalkat();
     if (!result.ok) return;
+    // The file pays what the list showed, nothing else: a pay changed or
+    // paid elsewhere since the list was made is shown first.
+    if (result.rows != shown || listedFile_ != shownFile) {
+        ui::MsgBox(kListChangedMessage, ui::style::Information);
+        return;
+    }
     // The name the list was built for is the name recorded.
     QString path = Text0->text().trimmed();
     QString root;
