@@ -2,6 +2,7 @@
 
 #include "payroll/paid_pays.h"
 
+#include "core/booked_file.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -16,10 +17,10 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/date_box.h"
 #include "runtime/frm_date_pick.h"
 #include "runtime/locked_viewer.h"
 #include "runtime/remote_drives.h"
-#include "runtime/date_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -174,7 +175,7 @@ void SEPAPalkat::Form_Load() {
     guarded([this] {
         db::Database database;
         core::AvaaTietokanta(database);
-        settleSalaryFolder(database, Text0->text().trimmed());
+        core::settleOutputFolder(database, Text0->text().trimmed());
     });
 }
 

@@ -13,10 +13,8 @@
 #include "core/version.h"
 #include "core/xml_text.h"
 #include "payroll/paid_pays.h"
-#include "platform/atomic_file.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
-#include "platform/error.h"
 #include "platform/ui/prompt.h"
 
 #include <QFile>
@@ -332,19 +330,8 @@ void reached(SalarySaveStage stage) {
 
 void setSalarySaveHook(SalarySaveHook hook) { saveHook() = std::move(hook); }
 
-void settleSalaryFolder(db::Database& database, const QString& file) {
-    const QString folder = QFileInfo(file).absolutePath();
-    try {
-        core::settleBookedFiles(database, {folder});
-    } catch (const platform::Error&) {
-        // left for the next save or start; this save's own record tells
-        // its own error
-    }
-    platform::removeStaleSaveFiles(folder);
-}
-
 void saveSalaryFile(db::Database& database, const QString& path, const SalaryFileResult& result) {
-    settleSalaryFolder(database, path);
+    core::settleOutputFolder(database, path);
     reached(SalarySaveStage::Settled);
     db::WriteTransaction transaction(database);
     core::BookedFile file(path, core::encodeWindows1252(result.text + kCrLf));

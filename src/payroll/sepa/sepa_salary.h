@@ -81,20 +81,14 @@ using SalarySaveHook = std::function<void(SalarySaveStage)>;
 // Replaces the hook (none by default); the tests stop a save here.
 void setSalarySaveHook(SalarySaveHook hook);
 
-// Settles what interrupted saves left in the folder of the file given: a
-// file whose record committed is put in place, one whose record never
-// committed goes, and so do the temporary files of other writes cut short
-// there, as in the working folder at the start. Never inside a transaction;
-// failures are left for the next time.
-void settleSalaryFolder(platform::db::Database& db, const QString& file);
-
 // Saves the file and what it pays as one: the text, one CR LF after it, in
 // Windows-1252, is written complete under a temporary name beside the
 // target, what it pays (result.paid) is recorded in place of all that a
 // file of that name paid before, and only after that commit is the file put
 // in place. A kill at any point leaves both or neither once the folder is
-// settled. Throws the program's error when the file cannot be written; then
-// nothing is recorded.
+// settled (core::settleOutputFolder: the save itself, the window's opening
+// and the program's start settle it). Throws the program's error when the
+// file cannot be written; then nothing is recorded.
 void saveSalaryFile(platform::db::Database& db, const QString& path,
                     const SalaryFileResult& result);
 
