@@ -487,7 +487,9 @@ class SalarySaveKill : public SalaryWindow {
              !rs.eof(); rs.moveNext()) {
             const platform::Money paid = payroll::paidPay(db, rs.value(0).toInt()).paid;
             EXPECT_LE(paid, rs.value(1).toMoney()) << "pay " << rs.value(0).toInt();
-            if (complete) EXPECT_EQ(paid, rs.value(1).toMoney()) << "pay " << rs.value(0).toInt();
+            if (complete) {
+                EXPECT_EQ(paid, rs.value(1).toMoney()) << "pay " << rs.value(0).toInt();
+            }
         }
         db = platform::db::Database();
     }
