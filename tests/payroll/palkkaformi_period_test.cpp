@@ -173,12 +173,15 @@ TEST_F(PaySlipPeriod, APayWithoutATaxCardIsWithheldTheLawsRateAndTheEarnerIsName
         const char* name;
         const char* card;  // Veromuoto, Perusprosentti, Lisaprosentti
         const char* payType;
+        const char* brutto;
         const char* withheld;
         bool told;
     } cases[] = {
-        {"Kortiton Kalle", "NULL, NULL, NULL", "110", "90.00", true},
-        {"Nollakortti Noora", "'KUMULATIIVINEN', 0, 0", "110", "0.00", false},
-        {"Korvauksen Kaisa", "NULL, NULL, NULL", "900", "19.50", true},
+        {"Kortiton Kalle", "NULL, NULL, NULL", "110", "150", "90.00", true},
+        {"Nollakortti Noora", "'KUMULATIIVINEN', 0, 0", "110", "150", "0.00", false},
+        {"Korvauksen Kaisa", "NULL, NULL, NULL", "900", "150", "19.50", true},
+        // Tax-free allowances alone: nothing to withhold, nothing to say.
+        {"Kilometrin Kimmo", "NULL, NULL, NULL", "310", "0", "0.00", false},
     };
     int id = 50;
     for (const Case& c : cases)
@@ -202,7 +205,7 @@ TEST_F(PaySlipPeriod, APayWithoutATaxCardIsWithheldTheLawsRateAndTheEarnerIsName
         prompts.clear();
         clickTool("laske");
         EXPECT_EQ(one(u"SELECT Brutto FROM Palkat WHERE PalkkaId = ?"_s, {Value(pay)}).toMoney(),
-                  *Money::parse(u"150"));
+                  *Money::parse(QString::fromLatin1(c.brutto)));
         EXPECT_EQ(
             one(u"SELECT Ennakonpidatys FROM Palkat WHERE PalkkaId = ?"_s, {Value(pay)}).toMoney(),
             *Money::parse(QString::fromLatin1(c.withheld)));
