@@ -401,8 +401,8 @@ class SalarySaveKill : public SalaryWindow {
         w.Form_Load();
     }
     // One save of batch 1 of 1.4.2024 in a child, killed at the point given
-    // (none: it runs to its end).
-    ChildEnd save(int second, std::optional<Point> at) {
+    // (none: it runs to its end); under the name given, or the stamped one.
+    ChildEnd save(int second, std::optional<Point> at, const QString& name = {}) {
         return runKilledChild([&] {
             if (at) {
                 const Point point = *at;
@@ -423,6 +423,10 @@ class SalarySaveKill : public SalaryWindow {
             // fork, so the child goes through the window's handlers.
             SEPAPalkat w;
             openAt(w, second);
+            if (!name.isEmpty()) {
+                w.Text0->setText(name);
+                prompts.answer(ui::answer::Yes);  // "Poistetaanko entinen tiedosto ..."
+            }
             w.Combo1->setEditText(u"1.4.2024"_s);
             w.Combo1_Click();
             w.Command1->click();
@@ -527,6 +531,22 @@ TEST_F(SalarySaveKill, AKillAtAnyPointOfTheSaveLeavesTheFileAndItsRecordTogether
         // One file paid the batch and one the correction, whichever save
         // wrote them.
         EXPECT_EQ(filesOnDisk().size(), 2u) << at;
+        // Bertta's pay moved to batch 2, and the batch's file saved again
+        // under its own name: killed, the file and its record stay the old
+        // ones or both become the new ones.
+        db = platform::db::Database::open(path);
+        const QString first = scalar(u"SELECT Tiedosto FROM Palkkamaksut WHERE PalkkaId = 2"_s);
+        run(u"UPDATE Palkat SET Kuukausi = 2 WHERE PalkkaId = 2"_s);
+        db = platform::db::Database();
+        ASSERT_FALSE(first.isEmpty()) << at;
+        ASSERT_TRUE(save(++second, point, first).killed) << at;
+        reopen(++second);
+        expectPaidOnce(at + ", saved again under its name", false);
+        EXPECT_EQ(save(++second, std::nullopt, first).exitCode, 0) << at;
+        expectPaidOnce(at + ", saved again under its name to the end", true);
+        db = platform::db::Database::open(path);
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Palkkamaksut WHERE PalkkaId = 2"_s), u"0"_s) << at;
+        db = platform::db::Database();
     }
 }
 
