@@ -157,6 +157,16 @@ SettledFiles settleBookedFiles(db::Database& database, const QStringList& folder
     return settled;
 }
 
+void settleOutputFolder(db::Database& database, const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    try {
+        settleBookedFiles(database, {folder});
+    } catch (const platform::Error&) {
+        // left for the next run; the run's own record tells its own error
+    }
+    platform::removeStaleSaveFiles(folder);
+}
+
 BookedFile::BookedFile(const QString& target, const QByteArray& bytes, platform::FileAccess access)
     : target_(QFileInfo(target).absoluteFilePath()) {
     const mode_t mode = access == platform::FileAccess::OwnerOnly ? 0600 : 0666;

@@ -45,6 +45,13 @@ struct SettledFiles {
 // remove are left for the next time, not thrown.
 SettledFiles settleBookedFiles(platform::db::Database& db, const QStringList& folders);
 
+// Settles the folder of the file a run is about to write, as the working
+// folder is settled at the start: what interrupted runs left there
+// (settleBookedFiles), and the temporary files of other writes cut short
+// there (platform::removeStaleSaveFiles). Never inside a transaction;
+// failures are left for the next time, not thrown.
+void settleOutputFolder(platform::db::Database& db, const QString& file);
+
 class BookedFile {
   public:
     // Writes the bytes complete into the temporary file and syncs it; throws

@@ -132,6 +132,8 @@ PayResult computeFrom(platform::db::Database& db, const PayInput& pay, const Pay
     // contributions are taken on the wages less the rows' own deductions.
     const Money rowDeductions = s[sum::VahEnnenEnnPid];
     computeWithholding(pay, employee->lahdeverovahennys, r.basis, s);
+    // Only a pay with taxable income is withheld anything for want of a card.
+    r.noTaxCard = noTaxCardPercent(pay) && !(s[sum::Brutto] + s[sum::Luontaisetu]).isZero();
 
     const Money taxable = s[sum::Brutto] + s[sum::Luontaisetu] - rowDeductions;
     const ContributionInput contributions{pay,

@@ -60,9 +60,8 @@ void recordPaymentFile(db::Database& database, const QString& file,
                        const std::vector<std::pair<std::int64_t, Money>>& pays) {
     db::WriteTransaction transaction(database);
     const Value now(QDateTime::currentDateTime());
+    database.execute(u"DELETE FROM Palkkamaksut WHERE Tiedosto = ?"_s, {Value(file)});
     for (const auto& [palkkaId, amount] : pays) {
-        database.execute(u"DELETE FROM Palkkamaksut WHERE PalkkaId = ? AND Tiedosto = ?"_s,
-                         {Value(palkkaId), Value(file)});
         database.execute(
             u"INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa, Tallennettu) VALUES (?, ?, ?, ?)"_s,
             {Value(palkkaId), Value(file), Value(amount), now});

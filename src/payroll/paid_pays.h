@@ -35,7 +35,9 @@ PaidPay paidPay(platform::db::Database& db, std::int64_t palkkaId);
 Money paidByOtherFiles(platform::db::Database& db, std::int64_t palkkaId, const QString& file);
 
 // Keeps what a written payment file paid of each pay, in one transaction,
-// in place of what a file of the same name paid before.
+// in place of all that a file of the same name paid before: a pay the file
+// no longer pays (moved to another batch or date, or set to nothing) is no
+// longer paid by it.
 void recordPaymentFile(platform::db::Database& db, const QString& file,
                        const std::vector<std::pair<std::int64_t, Money>>& pays);
 

@@ -106,6 +106,9 @@ struct PayResult {
     std::vector<PayMessage> messages;  // in the order they were raised
     PayStop stoppedAt = PayStop::None;
     bool stored = false;
+    // Withheld at the law's rate for want of a tax card: the caller names
+    // the earner (noTaxCardMessage).
+    bool noTaxCard = false;
 };
 
 }  // namespace kx::payroll

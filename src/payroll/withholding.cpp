@@ -90,14 +90,36 @@ std::optional<TaxBasis> taxPeriodSums(const PayInput& pay, Money verollinen, Mon
     return basis;
 }
 
+std::optional<int> noTaxCardPercent(const PayInput& pay) {
+    if (!pay.veromuoto.trimmed().isEmpty() || !pay.perusprosentti.isZero() ||
+        !pay.lisaprosentti.isZero())
+        return std::nullopt;
+    for (const PayRow& row : pay.rows)
+        if (!row.hidden && row.tulolaji.trimmed().section(u' ', 0, 0) == u"336")
+            return kNoCardWorkCompensationPercent;
+    return kNoCardWagePercent;
+}
+
+QString noTaxCardMessage(const QStringList& names) {
+    return u"Ilman verokorttia (Verolask.tapa, Peruspros ja Lisäpros puuttuvat): "_s +
+           names.join(u", "_s) + u".\r\n\r\nIlman verokorttia ennakonpidätys on "_s +
+           QString::number(kNoCardWagePercent) + u" % palkasta ja "_s +
+           QString::number(kNoCardWorkCompensationPercent) +
+           u" % työkorvauksesta. Merkitse verokortti kohdassa 'Perustiedot' / 'Palkansaajat' "
+           "tai hae se kohdassa 'Verotiedot' / 'Verokorttien haku' ja laske palkka sen "
+           "jälkeen uudelleen."_s;
+}
+
 void computeWithholding(const PayInput& pay, Money lahdeverovahennys, TaxBasis& basis,
                         PaySums& sums) {
     const QString method = pay.veromuoto.toUpper();
     const bool sourceTax = method == u"LÄHDEVERO EI SOTUA" || method == u"LÄHDEVERO JA SOTU";
     const bool periodic = method == u"KAUSITTAINEN";
     const Wide rateScale = Wide(100) * Money::kScale;  // percent raw -> fraction
-    const Wide base = pay.perusprosentti.raw();
-    Wide additional = std::max<Wide>(pay.lisaprosentti.raw(), base);
+    // Without a card the law's rate takes the whole pay, as a flat rate.
+    const std::optional<int> noCard = noTaxCardPercent(pay);
+    const Wide base = noCard ? Wide(*noCard) * Money::kScale : pay.perusprosentti.raw();
+    Wide additional = std::max<Wide>(noCard ? base : pay.lisaprosentti.raw(), base);
 
     Wide limitNum = pay.tuloraja.raw(), limitDen = 1;
     Wide taxable = (basis.verotettava - basis.vahEEPid).raw();
@@ -121,6 +143,8 @@ void computeWithholding(const PayInput& pay, Money lahdeverovahennys, TaxBasis& 
             sums[sum::VahEnnenEnnPid] = basis.vahEEPid;
         }
         taxable = (basis.verotettava - sums[sum::VahEnnenEnnPid]).raw();
+        limitNum = taxable;
+    } else if (noCard) {
         limitNum = taxable;
     }
     if (!periodic) sums[sum::Lomaraha] = Money();

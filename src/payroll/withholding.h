@@ -55,6 +55,19 @@ PeriodTotals storedPeriodTotals(platform::db::Database& db, std::int64_t henkilo
 std::optional<TaxBasis> taxPeriodSums(const PayInput& pay, Money verollinen, Money vahEnnenEnnPid,
                                       const std::function<PeriodTotals(const TaxPeriod&)>& stored);
 
+// A pay with no tax card at all, neither a withholding method nor a
+// percentage, is withheld what the law asks without a card: 60 % of wages,
+// 13 % of a work compensation (a pay with a row of income type 336). A card
+// of 0 % is a card: a method given, or a percentage, keeps its own rates.
+inline constexpr int kNoCardWagePercent = 60;
+inline constexpr int kNoCardWorkCompensationPercent = 13;
+// The percent withheld for want of a card; nullopt when the pay has a card.
+std::optional<int> noTaxCardPercent(const PayInput& pay);
+// What the pay window and the batch calculation say of the pays withheld
+// without a card, naming their earners.
+QString noTaxCardMessage(const QStringList& names);
+inline constexpr const char* kNoTaxCardTitle = "Verolaskenta";
+
 // The withholding (sum 4) of the pay; the source-tax methods also replace
 // sum 3 by the source-tax deduction. Fills the frame's limit and tax parts.
 void computeWithholding(const PayInput& pay, Money lahdeverovahennys, TaxBasis& basis,

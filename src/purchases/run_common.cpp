@@ -124,12 +124,7 @@ void bookPayment(db::Database& database, db::Recordset& invoice, Money amount, M
 QString localAmount(Money amount) { return amount.format(core::userLocale(), 2, false); }
 
 void settleEarlierRuns(db::Database& database, const QString& fileName) {
-    // A failure here is left for the next run; the run's own record tells
-    // its own error if the database cannot take it.
-    try {
-        core::settleBookedFiles(database, {core::KansioPolusta(fileName)});
-    } catch (const platform::Error&) {
-    }
+    core::settleOutputFolder(database, fileName);
 }
 
 void placeBookedFile(db::Database& database, core::BookedFile& file) {

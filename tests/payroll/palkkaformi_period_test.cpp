@@ -3,17 +3,22 @@
 // and shows that pay's figures only, and a new pay is never given the
 // number of a pay another workstation adds at the same moment.
 
+#include "common/grid_typing.h"
+#include "common/key_steps.h"
 #include "common/typing.h"
 #include "demo_company.h"
 #include "payroll/pay_math.h"
 #include "payroll/pay_store.h"
 #include "payroll/window/palkkaformi.h"
+#include "payroll/withholding.h"
 #include "platform/error.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QToolBar>
@@ -151,4 +156,67 @@ TEST_F(PaySlipPeriod, ANewPayNeverTakesTheNumberOfAPayAddedElsewhereMeanwhile) {
                   {Value(QDate(2025, 2, 1))})
                   .toInt(),
               150);
+}
+
+// A pay whose earner had no tax card, neither a withholding method nor a
+// percentage, was withheld nothing without a word: 10 h at 15,00 paid out
+// 137,71, and the salary file, the earnings report and the periodic return
+// all left the tax out. Without a card the law's rate is withheld, 60 % of
+// wages and 13 % of a work compensation, and the window names the earner;
+// a card of 0 % (a method given) stays 0.
+TEST_F(PaySlipPeriod, APayWithoutATaxCardIsWithheldTheLawsRateAndTheEarnerIsNamed) {
+    database.execute(
+        u"INSERT INTO Palkkalajit (PalkkalajiId, PalkkalajiNro, Palkkalaji, Verollisuus, "
+        "Laskentatapa, Laskentaperuste, Tulolaji) VALUES (90, '900', 'Työkorvaus tunnit', "
+        "'RAHAPALKKA', 'TUNTIPALKKA', 1, '336 Työkorvaus')"_s);
+    const struct Case {
+        const char* name;
+        const char* card;  // Veromuoto, Perusprosentti, Lisaprosentti
+        const char* payType;
+        const char* brutto;
+        const char* withheld;
+        bool told;
+    } cases[] = {
+        {"Kortiton Kalle", "NULL, NULL, NULL", "110", "150", "90.00", true},
+        {"Nollakortti Noora", "'KUMULATIIVINEN', 0, 0", "110", "150", "0.00", false},
+        {"Korvauksen Kaisa", "NULL, NULL, NULL", "900", "150", "19.50", true},
+        // Tax-free allowances alone: nothing to withhold, nothing to say.
+        {"Kilometrin Kimmo", "NULL, NULL, NULL", "310", "0", "0.00", false},
+    };
+    int id = 50;
+    for (const Case& c : cases)
+        database.execute(
+            u"INSERT INTO Palkansaajat (HenkiloId, HenkiloNro, Nimi, Sotu, "
+            "Elmperinta, Veromuoto, Perusprosentti, Lisaprosentti) VALUES (%1, %1, "
+            "'%2', '150190-123N', 'TYEL', %3)"_s.arg(++id)
+                .arg(QString::fromUtf8(c.name), QString::fromLatin1(c.card)));
+    ASSERT_TRUE(openWindow());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        clickTool("uusi");
+        const std::int64_t pay = window->Text1[0]->text().toLongLong();
+        kx::test::click(window->Combo1[0]->lineEdit());
+        kx::test::press(Qt::Key_A, Qt::ControlModifier);
+        kx::test::typeText(name + u'\n');
+        ASSERT_EQ(window->Combo1[0]->currentText(), name);
+        kx::test::clickCell(*window->Grid1, 4, 1);
+        kx::test::playSteps({QString::fromLatin1(c.payType) + u"\t\t\t\t\t10\t15\t"_s});
+        prompts.clear();
+        clickTool("laske");
+        EXPECT_EQ(one(u"SELECT Brutto FROM Palkat WHERE PalkkaId = ?"_s, {Value(pay)}).toMoney(),
+                  *Money::parse(QString::fromLatin1(c.brutto)));
+        EXPECT_EQ(
+            one(u"SELECT Ennakonpidatys FROM Palkat WHERE PalkkaId = ?"_s, {Value(pay)}).toMoney(),
+            *Money::parse(QString::fromLatin1(c.withheld)));
+        EXPECT_EQ(window->Text2[4]->text(), sum(c.withheld));
+        bool told = false;
+        for (const auto& m : prompts.shown())
+            if (m.prompt == noTaxCardMessage({name})) told = m.title == u"Verolaskenta"_s;
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_TRUE(noTaxCardMessage({u"Kortiton Kalle"_s})
+                    .startsWith(u"Ilman verokorttia (Verolask.tapa, Peruspros ja Lisäpros "
+                                "puuttuvat): Kortiton Kalle.\r\n\r\nIlman verokorttia "
+                                "ennakonpidätys on 60 % palkasta ja 13 % työkorvauksesta."_s));
 }

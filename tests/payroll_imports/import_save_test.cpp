@@ -6,6 +6,7 @@
 #include "imports_fixture.h"
 #include "payroll/imports/batch_compute.h"
 #include "payroll/imports/import_employees.h"
+#include "payroll/withholding.h"
 #include "platform/ui/prompt.h"
 
 #include "core/locale_settings.h"
@@ -241,6 +242,41 @@ TEST_F(ImportSave, BatchCalculationComputesEveryPayOfTheBatch) {
     ASSERT_EQ(in->rows.size(), 1u);
     EXPECT_EQ(in->rows.front().palkkalajiNro, u"1"_s);
     EXPECT_FALSE(im::readStoredPayInput(db, 99).has_value());
+}
+
+// The batch computed the pays of earners without a tax card with no
+// withholding and said only that no withholding is computed by card. They
+// are withheld 60 % of wages, and one message names them all; an earner
+// with a method of 0 % keeps 0.
+TEST_F(ImportSave, BatchCalculationWithholdsTheLawsRateWithoutATaxCardAndNamesTheEarners) {
+    ui::ScriptedPrompts prompts;
+    run("UPDATE Palkansaajat SET Nimi = 'Aalto Aino' WHERE HenkiloId = 1");
+    run("UPDATE Palkansaajat SET Nimi = 'Berg Bertta' WHERE HenkiloId = 2");
+    im::ImportSaveInput input;
+    input.rows = {row("010190-002R", "1", u"a"_s, "2", "100"),
+                  row("150585-123L", "1", u"b"_s, "1", "250"),
+                  row("010190-002R", "1", u"c"_s, "1", "50")};
+    ASSERT_TRUE(im::saveImport(db, input, today).saved);
+    // Her card was a mistake and is taken away; his method of 0 % stays.
+    run("UPDATE Palkansaajat SET Veromuoto = NULL WHERE HenkiloId = 1");
+    run("UPDATE Palkat SET Veromuoto = NULL WHERE HenkiloId = 1");
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);  // "Tämä ohjelma laskee palkat. … Jatketaanko?"
+    prompts.answer(ui::answer::Yes);  // the persons without a card, a pension system, an account
+    EXPECT_EQ(im::computeImportBatch(db), 3);
+    ASSERT_GE(prompts.shown().size(), 3u);
+    EXPECT_TRUE(prompts.shown()[1].prompt.contains(u"Aalto Aino: verokortti, "_s))
+        << prompts.shown()[1].prompt.toStdString();
+    EXPECT_TRUE(prompts.shown()[1].prompt.contains(
+        u"ilman verokorttia ennakonpidätys on 60 % palkasta (työkorvauksesta 13 %)"_s))
+        << prompts.shown()[1].prompt.toStdString();
+    EXPECT_EQ(texts(u"SELECT Ennakonpidatys FROM Palkat ORDER BY PalkkaId"_s),
+              QStringList({u"120"_s, u"0"_s, u"30"_s}));
+    int named = 0;
+    for (const auto& shown : prompts.shown())
+        if (shown.prompt == kx::payroll::noTaxCardMessage({u"Aalto Aino"_s})) ++named;
+    EXPECT_EQ(named, 1);  // once, for her two pays
+    EXPECT_EQ(prompts.last().prompt, u"Palkkojen laskenta valmis."_s);
 }
 
 TEST_F(ImportSave, BatchCalculationWithoutStartDataOrPays) {

@@ -307,7 +307,7 @@ TEST_F(SalaryFile, TwoRunsHaveTheirOwnIdentifiersAndTheFileEndsInOneCrLf) {
     EXPECT_TRUE(second.text.contains(u"<PmtInfId>20240328-140506-05070679</PmtInfId>"_s));
 
     const QString file = folder.file("Palkat.xml");
-    payroll::sepa::writeSalaryFile(file, first.text);
+    payroll::sepa::saveSalaryFile(db, file, first);
     QFile read(file);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     const QByteArray bytes = read.readAll();
@@ -318,7 +318,7 @@ TEST_F(SalaryFile, TwoRunsHaveTheirOwnIdentifiersAndTheFileEndsInOneCrLf) {
     EXPECT_EQ(QDir(folder.path()).entryList({u"*.tmp"_s}, QDir::Files | QDir::Hidden),
               QStringList());
     // A missing folder is the program's error and writes nothing.
-    EXPECT_THROW(payroll::sepa::writeSalaryFile(folder.file("puuttuu/Palkat.xml"), first.text),
+    EXPECT_THROW(payroll::sepa::saveSalaryFile(db, folder.file("puuttuu/Palkat.xml"), first),
                  platform::Error);
 }
 

@@ -225,3 +225,21 @@ TEST_F(PaymentRunKill, KillsAtRandomPointsLeaveBookingsAndFileTogether) {
         expectWholeOrNothing(("killed after " + std::to_string(delay.count()) + " us").c_str());
     }
 }
+
+// The temporary file of a write cut short in the payment folder stayed there
+// for good, the working folder alone being cleaned at the start. The run
+// cleans the folder it writes into, as the salary file's window does; a
+// file a live write holds would stay.
+TEST_F(PaymentRunKill, ATemporaryFileLeftInThePaymentFolderGoesAtTheNextRun) {
+    const QString left = folder.file(".sepa.xml.kxsave-abc123.tmp");
+    kx::test::writeFileBytes(left, "<Document>");
+    prompts.answer(Yes);
+    prompts.answer(Ok);
+    {
+        db::Database own = db::Database::open(path);
+        const RunResult r = LuoSEPAMaksuaineisto(own, sepa());
+        EXPECT_EQ(r.outcome, RunOutcome::Written) << r.questions.join("\n").toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_EQ(files(), QStringList{"sepa.xml"});
+}

@@ -151,11 +151,7 @@ MaksuaineistoTulos MuodostaMaksuaineisto(Database& database, const Maksuaineisto
 
     // The file is opened here, under a temporary name: a path that cannot be
     // written is told before any question about the invoices.
-    try {
-        core::settleBookedFiles(database, {core::KansioPolusta(path)});
-    } catch (const platform::Error&) {
-        // left for the next run; this run's record tells its own error
-    }
+    core::settleOutputFolder(database, path);
     try {
         platform::AtomicFile probe(path);
     } catch (const platform::Error&) {

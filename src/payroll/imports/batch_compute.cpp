@@ -103,8 +103,10 @@ bool computeDespiteGaps(const std::vector<PayGaps>& gaps) {
         lines.join(u"\r\n"_s) +
         u"\r\n\r\nIlman eläkejärjestelmää palkasta ei lasketa eläke- eikä "
         u"työttömyysvakuutusmaksua, "
-        "ilman verokorttia ennakonpidätystä ei lasketa verokortin mukaan ja ilman pankkitiliä "
-        "palkkaa ei "
+        "ilman verokorttia ennakonpidätys on "_s +
+        QString::number(kNoCardWagePercent) + u" % palkasta (työkorvauksesta "_s +
+        QString::number(kNoCardWorkCompensationPercent) +
+        u" %) ja ilman pankkitiliä palkkaa ei "
         "voi maksaa maksuaineistolla. Merkitse tiedot kohdassa 'Perustiedot' / 'Palkansaajat' ja "
         "laske "
         "palkat sen jälkeen.\r\n\r\nLasketaanko palkat silti?"_s;
@@ -171,12 +173,14 @@ int computeImportBatch(db::Database& database)
         (maksupv.isValid() ? maksupv.toString(kx::core::GetShortDateFormat()) : QString()) +
         u"\r\n\r\nJatketaanko?"_s;
     if (ui::MsgBox(question, ui::style::YesNo + ui::style::Information) != ui::answer::Yes) return 0;
-    std::vector<std::int64_t> pays;
+    std::vector<std::pair<std::int64_t, QString>> pays;  // PalkkaId, the earner
     {
         db::Recordset rs = database.openRecordset(
-            u"SELECT PalkkaId FROM Palkat WHERE Kuukausi = ? AND Maksupv = ? ORDER BY PalkkaId"_s,
-            db::RecordsetType::Snapshot, {Value(batch), maksupv.isValid() ? Value(maksupv) : Value()});
-        for (; !rs.eof(); rs.moveNext()) pays.push_back(rs.value(0).toInt());
+            u"SELECT PalkkaId, Nimi FROM Palkat WHERE Kuukausi = ? AND Maksupv = ? ORDER BY PalkkaId"_s,
+            db::RecordsetType::Snapshot,
+            {Value(batch), maksupv.isValid() ? Value(maksupv) : Value()});
+        for (; !rs.eof(); rs.moveNext())
+            pays.emplace_back(rs.value(0).toInt(), rs.text(1).trimmed());
     }
     if (pays.empty()) {
         ui::MsgBox(u"Laskettavia palkkoja ei löytynyt."_s, ui::style::Information);
@@ -188,11 +192,12 @@ int computeImportBatch(db::Database& database)
     // so that no question on the screen holds the database's write lock.
     int computed = 0;
     QStringList failed;
+    QStringList withoutCard;  // the earners withheld at the law's rate, each once
     std::vector<PayMessage> messages;
     {
         PayBatch paysOfBatch(database);
         for (const PayGaps& g : gaps) fillPayGaps(database, g);
-        for (std::int64_t id : pays) {
+        for (const auto& [id, name] : pays) {
             const std::optional<PayInput> in = readStoredPayInput(database, id);
             if (!in) {
                 failed << QString::number(id);
@@ -200,6 +205,7 @@ int computeImportBatch(db::Database& database)
             }
             PayResult r = paysOfBatch.compute(*in);
             messages.insert(messages.end(), r.messages.begin(), r.messages.end());
+            if (r.stored && r.noTaxCard && !withoutCard.contains(name)) withoutCard << name;
             if (r.stored)
                 ++computed;
             else
@@ -210,6 +216,9 @@ int computeImportBatch(db::Database& database)
     for (const PayMessage& m : messages)
         ui::MsgBox(m.text, m.icon == Icon::Exclamation ? ui::style::Exclamation : ui::style::Information,
                    m.title);
+    if (!withoutCard.isEmpty())
+        ui::MsgBox(noTaxCardMessage(withoutCard), ui::style::Exclamation,
+                   QString::fromUtf8(kNoTaxCardTitle));
     if (!failed.isEmpty())
         ui::MsgBox(u"Palkkoja ei laskettu (PalkkaId): "_s + failed.join(u", "_s), ui::style::Information);
     ui::MsgBox(u"Palkkojen laskenta valmis."_s, ui::style::Information);

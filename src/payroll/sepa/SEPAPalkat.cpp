@@ -2,6 +2,7 @@
 
 #include "payroll/paid_pays.h"
 
+#include "core/booked_file.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -16,10 +17,10 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/date_box.h"
 #include "runtime/frm_date_pick.h"
 #include "runtime/locked_viewer.h"
 #include "runtime/remote_drives.h"
-#include "runtime/date_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -168,6 +169,14 @@ void SEPAPalkat::Form_Load() {
         if (CheckLisaaPaivays->isChecked()) CheckLisaaPaivays_Click();
     }
     guarded([this] { loadPayDates(); });
+    // A save cut short (a kill, a power cut) is settled before anything is
+    // listed: its file is put in place when its record committed, removed
+    // when not.
+    guarded([this] {
+        db::Database database;
+        core::AvaaTietokanta(database);
+        core::settleOutputFolder(database, Text0->text().trimmed());
+    });
 }
 
 void SEPAPalkat::loadPayDates() {
@@ -245,6 +254,7 @@ SalaryFileResult SEPAPalkat::NaytaPalkat() {
     // full by another file is not listed.
     listedFile_ = in.file;
     SalaryFileResult result = sepa::NaytaPalkat(database, in);
+    listedRows_ = result.rows;
     Combo1->setEditText(Combo1->currentText().trimmed());
     showRows(result);
     // The total is always that of the pays listed, also after a stop: never
@@ -274,9 +284,18 @@ void SEPAPalkat::CheckLisaaPaivays_Click() {
 }
 
 void SEPAPalkat::Command1_Click() {
+    const std::vector<QStringList> shown = listedRows_;
+    const QString shownFile = listedFile_;
     const SalaryFileResult result = NaytaPalkat();
     if (!result.ok) return;
-    QString path = Text0->text();
+    // The file pays what the list showed, nothing else: a pay changed or
+    // paid elsewhere since the list was made is shown first.
+    if (result.rows != shown || listedFile_ != shownFile) {
+        ui::MsgBox(kListChangedMessage, ui::style::Information);
+        return;
+    }
+    // The name the list was built for is the name recorded.
+    QString path = Text0->text().trimmed();
     QString root;
     QString folder;
     const QString before = path;
@@ -287,12 +306,13 @@ void SEPAPalkat::Command1_Click() {
                    ui::style::YesNo | ui::style::Question) != ui::answer::Yes)
         return;
     try {
-        writeSalaryFile(path, result.text);
-        // What the file pays is kept with the pays: a pay corrected later is
-        // paid only its difference by the next file.
+        // What the file pays is kept with the pays, and the file and its
+        // record go together: a pay corrected later is paid only its
+        // difference by the next file, and no file is on disk that the
+        // program does not know of.
         db::Database database;
         core::AvaaTietokanta(database);
-        recordPaymentFile(database, path, result.paid);
+        saveSalaryFile(database, path, result);
     } catch (const platform::Error& e) {
         ui::MsgBox(e.text(), ui::style::Critical);
         return;

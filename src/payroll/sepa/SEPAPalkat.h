@@ -72,7 +72,16 @@ class SEPAPalkat : public QWidget {
 
     QString tag_;
     QString listedFile_;  // the file name the list was built for
+    // The rows the list shows: a save whose build differs (a pay changed
+    // meanwhile) shows the new list instead of saving what was not shown.
+    std::vector<QStringList> listedRows_;
 };
+
+// Said when the pays changed after the list was made: the list shows them
+// anew, and nothing is saved until the user saves again.
+inline const QString kListChangedMessage = QStringLiteral(
+    "Palkat ovat muuttuneet luettelon muodostamisen jälkeen. Luettelossa on nyt se, minkä "
+    "tiedosto maksaa: tarkista luettelo ja tallenna sen jälkeen uudelleen.");
 
 // The settings text of the window, made company-specific.
 inline const QString kSettingsName = QStringLiteral("SEPAPalkat.txt");

@@ -1,6 +1,7 @@
 #include "payroll/sepa/sepa_salary.h"
 
 #include "banking/sepa_text.h"
+#include "core/booked_file.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -12,8 +13,8 @@
 #include "core/version.h"
 #include "core/xml_text.h"
 #include "payroll/paid_pays.h"
-#include "platform/atomic_file.h"
 #include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
 
 #include <QFile>
@@ -314,10 +315,33 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
     return result;
 }
 
-void writeSalaryFile(const QString& path, const QString& text) {
-    platform::AtomicFile file(path);
-    file.write(core::encodeWindows1252(text + kCrLf));
-    file.commit();
+namespace {
+
+SalarySaveHook& saveHook() {
+    static SalarySaveHook hook;
+    return hook;
+}
+
+void reached(SalarySaveStage stage) {
+    if (saveHook()) saveHook()(stage);
+}
+
+}  // namespace
+
+void setSalarySaveHook(SalarySaveHook hook) { saveHook() = std::move(hook); }
+
+void saveSalaryFile(db::Database& database, const QString& path, const SalaryFileResult& result) {
+    core::settleOutputFolder(database, path);
+    reached(SalarySaveStage::Settled);
+    db::WriteTransaction transaction(database);
+    core::BookedFile file(path, core::encodeWindows1252(result.text + kCrLf));
+    file.record(database);
+    payroll::recordPaymentFile(database, path, result.paid);
+    reached(SalarySaveStage::Recorded);
+    transaction.commit();
+    // A failed rename leaves the committed file to the next settling.
+    file.place(database);
+    reached(SalarySaveStage::Placed);
 }
 
 }  // namespace kx::payroll::sepa

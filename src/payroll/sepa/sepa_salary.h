@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -68,9 +69,27 @@ QDate dueDateFor(QDate payDate);
 // control sum.
 QString salaryAmount(Money amount);
 
-// Writes the text, one CR LF after it, in Windows-1252 to a temporary file
-// that replaces the target only when complete. Throws the program's error
-// when the file cannot be written.
-void writeSalaryFile(const QString& path, const QString& text);
+// Where a save of the file stands; a test hook is called at each stage
+// (besides the stages of core::BookedFile, whose hook sees the file written
+// and the record committed).
+enum class SalarySaveStage {
+    Settled,   // what earlier saves left is settled, nothing of this one written
+    Recorded,  // what the file pays is recorded, not yet committed
+    Placed,    // the file is in place and its record committed
+};
+using SalarySaveHook = std::function<void(SalarySaveStage)>;
+// Replaces the hook (none by default); the tests stop a save here.
+void setSalarySaveHook(SalarySaveHook hook);
+
+// Saves the file and what it pays as one: the text, one CR LF after it, in
+// Windows-1252, is written complete under a temporary name beside the
+// target, what it pays (result.paid) is recorded in place of all that a
+// file of that name paid before, and only after that commit is the file put
+// in place. A kill at any point leaves both or neither once the folder is
+// settled (core::settleOutputFolder: the save itself, the window's opening
+// and the program's start settle it). Throws the program's error when the
+// file cannot be written; then nothing is recorded.
+void saveSalaryFile(platform::db::Database& db, const QString& path,
+                    const SalaryFileResult& result);
 
 }  // namespace kx::payroll::sepa

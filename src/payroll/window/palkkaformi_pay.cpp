@@ -511,6 +511,9 @@ void Palkkaformi::LaskePalkat() {
         return;
     }
     for (const PayMessage& m : r.messages) ui::MsgBox(m.text, iconStyle(m.icon), m.title);
+    if (r.stored && r.noTaxCard)
+        ui::MsgBox(noTaxCardMessage({Combo1[0]->currentText().trimmed()}), ui::style::Exclamation,
+                   QString::fromUtf8(kNoTaxCardTitle));
     lastAge_ = r.age;
     kelaPaivarahaSumma_ = r.kelaPaivarahaSumma;
     if (!r.stored) {
