@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace db = kx::platform::db;
 namespace ui = kx::platform::ui;
@@ -435,7 +436,13 @@ TEST(Versions, CompareAsNumbersPartByPart) {
 TEST(Versions, ProgramVersionIsTheBuildsWithoutLeadingZeros) {
     EXPECT_EQ(programVersion(),
               QString("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
-    EXPECT_EQ(programVersion(), "0.1.0");
+    // The project version of the root CMakeLists.txt, the one place it is set.
+    QFile root(QStringLiteral(KX_SOURCE_DATA_DIR "/../CMakeLists.txt"));
+    ASSERT_TRUE(root.open(QIODevice::ReadOnly));
+    const QRegularExpression project(QStringLiteral(R"(project\(KX4700 VERSION ([0-9.]+))"));
+    const QRegularExpressionMatch m = project.match(QString::fromUtf8(root.readAll()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(programVersion(), m.captured(1));
 }
 
 TEST(Versions, StoreFollowsTheProgramKindsSection) {
