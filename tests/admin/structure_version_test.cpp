@@ -121,9 +121,10 @@ TEST(VersionRule, ARecordedStructureNeverChangesUnderItsVersion) {
     for (const QString& line : lines) {
         const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
         ASSERT_EQ(parts.size(), 2) << line.toStdString();
-        if (!previous.isEmpty())
+        if (!previous.isEmpty()) {
             EXPECT_EQ(kx::core::compareVersions(parts[0], previous), kx::core::VersionOrder::Older)
                 << parts[0].toStdString() << " does not come after " << previous.toStdString();
+        }
         previous = parts[0];
         hashes << parts[1];
     }

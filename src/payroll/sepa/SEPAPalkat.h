@@ -72,6 +72,11 @@ class SEPAPalkat : public QWidget {
 
     QString tag_;
     QString listedFile_;  // the file name the list was built for
+    // The answer to the question about the pays counted as paid before the
+    // files were recorded, for the date, batch and file it was given for:
+    // the list and the save that follows it ask once.
+    QString paidBeforeKey_;
+    bool payPaidBeforeRecords_ = false;
 };
 
 // The settings text of the window, made company-specific.
