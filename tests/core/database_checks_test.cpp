@@ -580,6 +580,33 @@ TEST_F(DatabaseChecks, ACurrentDatabaseIsLeftAlone) {
     EXPECT_TRUE(prompts_.shown().empty());
 }
 
+// Regression: a file stamped with the program's version by a build that
+// shipped less structure (two builds called themselves by one version) was
+// left alone, and windows failed on the missing table or field. A file that
+// lacks structure the program needs is brought up whatever its version; one
+// that lacks nothing is still left alone.
+TEST_F(DatabaseChecks, ACurrentDatabaseLackingStructureIsUpdatedAllTheSame) {
+    for (const bool lacking : {true, false}) {
+        SCOPED_TRACE(lacking ? "lacking" : "whole");
+        useCompany("LASKU", "Laskut.mdb",
+                   {"INSERT INTO Yhtio (Nimi, Versio) VALUES ('A', '" + programVersion() + "')"});
+        QString asked;
+        setStructureLack([&](const QString& file) {
+            asked = file;
+            return lacking;
+        });
+        int calls = 0;
+        setStructureUpdate([&](QString&, const std::optional<QString>&) { return ++calls, true; });
+        VersionCheckOutcome outcome{};
+        TarkistaTietokantaversio(&outcome);
+        EXPECT_EQ(asked, TietokantaPolku);
+        EXPECT_EQ(calls, lacking ? 1 : 0);
+        EXPECT_EQ(outcome,
+                  lacking ? VersionCheckOutcome::Updated : VersionCheckOutcome::Current);
+        EXPECT_EQ(storedText(TietokantaPolku, "SELECT Versio FROM Yhtio"), programVersion());
+    }
+}
+
 // Regression: a database written by a newer program used to be "updated" by
 // an older one (taken back to the older structure and stamped with the older
 // version), and then only warned about and used as it was. It is now refused:
