@@ -81,7 +81,8 @@ struct Kind {
     const char* code;
     const char* versionTable;
     const char* versionField;
-    QStringList window;  // the main window the file failed in
+    // The kind's main windows, the one the file failed in first.
+    QList<QStringList> windows;
 };
 
 class OlderCompanyRoad : public PalkaRoad {
@@ -123,9 +124,27 @@ class OlderCompanyRoad : public PalkaRoad {
     Rows before_;
 };
 
-const Kind kSales{"MYYNTI_vanha", "LASKU", "Yhtio", "Versio", {u"Myynti"_s, u"Maksut"_s}};
-const Kind kWater{"VESIL_vanha", "VESIL", "Yhtio", "Versio", {u"Myynti"_s, u"Maksut"_s}};
-const Kind kEnglish{"INVOI_old", "INVOI", "company", "Version", {u"Basic data"_s, u"Company"_s}};
+const Kind kSales{"MYYNTI_vanha",
+                  "LASKU",
+                  "Yhtio",
+                  "Versio",
+                  {{u"Myynti"_s, u"Maksut"_s},
+                   {u"Myynti"_s, u"Laskut"_s},
+                   {u"Perustiedot"_s, u"Asiakkaat"_s}}};
+const Kind kWater{"VESIL_vanha",
+                  "VESIL",
+                  "Yhtio",
+                  "Versio",
+                  {{u"Myynti"_s, u"Maksut"_s},
+                   {u"Myynti"_s, u"Laskut"_s},
+                   {u"Perustiedot"_s, u"Mittarilukemat"_s}}};
+const Kind kEnglish{"INVOI_old",
+                    "INVOI",
+                    "company",
+                    "Version",
+                    {{u"Basic data"_s, u"Company"_s},
+                     {u"Invoicing"_s, u"Invoices"_s},
+                     {u"Basic data"_s, u"Customers"_s}}};
 
 TEST_F(OlderCompanyRoad, AnOlderFileOfEachKindIsBroughtUpKeepsItsRowsAndOpensItsWindows) {
     for (const Kind& k : {kSales, kWater, kEnglish}) {
@@ -136,11 +155,13 @@ TEST_F(OlderCompanyRoad, AnOlderFileOfEachKindIsBroughtUpKeepsItsRowsAndOpensIts
         EXPECT_EQ(storedVersion(k), kx::core::programVersion()) << toldSoFar().toStdString();
         ASSERT_NO_FATAL_FAILURE(expectBroughtUp());
         ASSERT_NO_FATAL_FAILURE(expectEveryRowKept());
-        auto* w = openRegister(k.window);
-        ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
-        EXPECT_FALSE(wasTold(u"ei löydy"_s)) << toldSoFar().toStdString();
-        EXPECT_FALSE(wasTold(u"not found"_s)) << toldSoFar().toStdString();
-        closeFront();
+        for (const QStringList& window : k.windows) {
+            SCOPED_TRACE(window.join(u" › "_s).toStdString());
+            ASSERT_NE(openRegister(window), nullptr) << toldSoFar().toStdString();
+            for (const QString& failure : {u"ei löydy"_s, u"not found"_s, u"Virhetilanne"_s})
+                EXPECT_FALSE(wasTold(failure)) << toldSoFar().toStdString();
+            closeFront();
+        }
         closeProgram();
     }
 }
