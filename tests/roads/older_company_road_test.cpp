@@ -124,13 +124,12 @@ class OlderCompanyRoad : public PalkaRoad {
     Rows before_;
 };
 
-const Kind kSales{"MYYNTI_vanha",
-                  "LASKU",
-                  "Yhtio",
-                  "Versio",
-                  {{u"Myynti"_s, u"Maksut"_s},
-                   {u"Myynti"_s, u"Laskut"_s},
-                   {u"Perustiedot"_s, u"Asiakkaat"_s}}};
+const Kind kSales{
+    "MYYNTI_vanha",
+    "LASKU",
+    "Yhtio",
+    "Versio",
+    {{u"Myynti"_s, u"Maksut"_s}, {u"Myynti"_s, u"Laskut"_s}, {u"Perustiedot"_s, u"Asiakkaat"_s}}};
 const Kind kWater{"VESIL_vanha",
                   "VESIL",
                   "Yhtio",
