@@ -601,8 +601,7 @@ TEST_F(DatabaseChecks, ACurrentDatabaseLackingStructureIsUpdatedAllTheSame) {
         TarkistaTietokantaversio(&outcome);
         EXPECT_EQ(asked, TietokantaPolku);
         EXPECT_EQ(calls, lacking ? 1 : 0);
-        EXPECT_EQ(outcome,
-                  lacking ? VersionCheckOutcome::Updated : VersionCheckOutcome::Current);
+        EXPECT_EQ(outcome, lacking ? VersionCheckOutcome::Updated : VersionCheckOutcome::Current);
         EXPECT_EQ(storedText(TietokantaPolku, "SELECT Versio FROM Yhtio"), programVersion());
     }
 }

@@ -176,8 +176,10 @@ QString structureText(const QList<TableDef>& tables) {
             // structure; its fields do.
             text += u"  index "_s + (engineNamed(ix) ? u"(unique)"_s : ix.name) + u" ("_s +
                     ix.fields.join(u", "_s) + u')';
-            if (ix.primary) text += u" PRIMARY"_s;
-            else if (ix.unique) text += u" UNIQUE"_s;
+            if (ix.primary)
+                text += u" PRIMARY"_s;
+            else if (ix.unique)
+                text += u" UNIQUE"_s;
             text += u'\n';
         }
     }
