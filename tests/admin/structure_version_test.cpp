@@ -134,5 +134,6 @@ TEST(VersionRule, ARecordedStructureNeverChangesUnderItsVersion) {
     EXPECT_EQ(hashes.last(), hashOf(record.structure))
         << "data/schema/structure.txt was changed under version " << record.version.toStdString()
         << ": a changed structure is recorded under a new version, and the structure of "
-           "an earlier one stays as it was shipped";
+           "an earlier one stays as it was shipped. The line of a new version's record is: "
+        << record.version.toStdString() << ' ' << hashOf(record.structure).toStdString();
 }
