@@ -11,6 +11,7 @@
 // paid pay was offered for payment again in full.
 
 #include "admin/structure/structure_update.h"
+#include "common/schema_check.h"
 #include "core/database_checks.h"
 #include "core/settings_texts.h"
 #include "core/version.h"
@@ -219,6 +220,7 @@ TEST_F(OlderCompanyRoad, ThePayrollFilesPaysStayPaidAndAPayIsCalculated) {
         // The old program's salary file, and its window's record of it.
         salaryFile = folder + u"palkat.xml"_s;
         ASSERT_TRUE(QFile::copy(fixturePath(kLanded + u"PALKA_palkat.xml"_s), salaryFile));
+        EXPECT_EQ(painProblems(readFileBytes(salaryFile)), QString());
         const QString savedPath = kx::core::TietokantaPolku, savedKind = kx::core::OhjelmaKoodi;
         kx::core::TietokantaPolku = path_;
         kx::core::OhjelmaKoodi = u"PALKA"_s;
