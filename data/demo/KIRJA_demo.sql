@@ -10,7 +10,7 @@
 -- Debet, Kredit and Saldo are the totals those rows give, the result
 -- account carrying the profit-and-loss accounts'. Every name is invented.
 -- include ../schema/KIRJA.sql
-INSERT INTO [Määrittelyt] ([Yhtiön nimi], [Kausi (Vuosi)], [YTunnus], [Tilivuoden alkupv], [Tilivuoden päättpv], [Versio]) VALUES ('Demo Oy', '2026', '0737546-2', #01/01/2026#, #12/31/2026#, '0.1.0');
+INSERT INTO [Määrittelyt] ([Yhtiön nimi], [Kausi (Vuosi)], [YTunnus], [Tilivuoden alkupv], [Tilivuoden päättpv], [Versio]) VALUES ('Demo Oy', '2026', '0737546-2', #01/01/2026#, #12/31/2026#, '0.2.0');
 INSERT INTO [Pääryhmät] ([Pääryhmä], [Pääryhmän nimi], [Piilotettu]) VALUES ('0', 'DEMO OY:N TILIKARTTA', '0');
 INSERT INTO [Pääryhmät] ([Pääryhmä], [Pääryhmän nimi], [Piilotettu]) VALUES ('1', 'VASTAAVAA', '0');
 INSERT INTO [Pääryhmät] ([Pääryhmä], [Pääryhmän nimi], [Piilotettu]) VALUES ('2', 'VASTATTAVAA', '0');

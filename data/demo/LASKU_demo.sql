@@ -6,7 +6,7 @@
 -- digit).
 -- Every name, address, business ID, account and e-mail address is invented.
 -- include ../schema/LASKU.sql
-INSERT INTO [Yhtio] ([Nimi], [Katuosoite], [Postinro], [Postitmp], [YTunnus], [Sahkoposti], [ALV_Laskenta], [Toimitusosoitteet], [RFviite], [P_tili_1], [BIC1], [MaksujenKPTili], [Myyntisaatavatili], [Maksuehto], [Viivastyskorko], [Versio]) VALUES ('Demo Oy', 'Esimerkkikatu 1', '00100', 'HELSINKI', '0737546-2', 'laskutus@demo.invalid', '1', '1', '0', 'FI2112345600000785', 'NDEAFIHH', '1900', '1700', '14 pv netto', 8, '0.1.0');
+INSERT INTO [Yhtio] ([Nimi], [Katuosoite], [Postinro], [Postitmp], [YTunnus], [Sahkoposti], [ALV_Laskenta], [Toimitusosoitteet], [RFviite], [P_tili_1], [BIC1], [MaksujenKPTili], [Myyntisaatavatili], [Maksuehto], [Viivastyskorko], [Versio]) VALUES ('Demo Oy', 'Esimerkkikatu 1', '00100', 'HELSINKI', '0737546-2', 'laskutus@demo.invalid', '1', '1', '0', 'FI2112345600000785', 'NDEAFIHH', '1900', '1700', '14 pv netto', 8, '0.2.0');
 INSERT INTO [Koodit] ([KoodiNimi], [KoodiTeksti]) VALUES ('MYYJA', 'Aino Aaltonen' & Chr(13) & Chr(10) & 'Veikko Virtanen');
 UPDATE [Koodit] SET [KoodiTeksti] = 'PALVELUT' & Chr(13) & Chr(10) & 'TARVIKKEET' & Chr(13) & Chr(10) & 'KIRJAT' & Chr(13) & Chr(10) & 'ELINTARVIKKEET' WHERE [KoodiNimi] = 'TUOTERYHMA';
 INSERT INTO [Asiakk] ([Asiakasnum], [Nimi], [Katuosoite], [Postinro], [Postitmp], [Puhelin], [Sahkoposti], [YHTEYSHENK], [YTunnus], [Laskutustapa], [IBAN1], [BIC1], [Asiakasryhma], [Maksuehto], [Alennusryhma], [LOSOITEKAYTOSSA]) VALUES (101, 'Kuusiston Konepaja Oy', 'Pajakatu 3', '33100', 'TAMPERE', '040 000 0101', 'laskut@kuusiston.invalid', 'Asiakaspalvelu', '1572860-0', 'VERKKOLASKU', '003715728600', '003723327487', 'Yritykset', '14 pv netto', Null, '0');

@@ -4,7 +4,7 @@
 -- counted from the day the database is built, so the open discounts still
 -- hold. Every name, address, business ID and account is invented.
 -- include ../schema/OSTOT.sql
-INSERT INTO [Yhtio] ([Nimi], [Katuosoite], [Postinro], [Postitmp], [YTunnus], [P_tili_1], [Versio]) VALUES ('Demo Oy', 'Esimerkkikatu 1', '00100', 'HELSINKI', '0737546-2', 'FI2112345600000785', '0.1.0');
+INSERT INTO [Yhtio] ([Nimi], [Katuosoite], [Postinro], [Postitmp], [YTunnus], [P_tili_1], [Versio]) VALUES ('Demo Oy', 'Esimerkkikatu 1', '00100', 'HELSINKI', '0737546-2', 'FI2112345600000785', '0.2.0');
 INSERT INTO [MAKSUTILIT] ([Pankkitili], [BIC], [Liiketunnus], [Kirjanpitotili], [Kateisal_tili], [Tiedostonimi]) VALUES ('FI2112345600000785', 'NDEAFIHH', '007375462', '1910', '8750', Null);
 INSERT INTO [OASIAKK] ([HAKUNRO], [ASIAKASNUM], [NIMI], [KATUOSOITE], [POSTINRO], [POSTITMP], [PUHELIN], [YTUNNUS], [PANKKITILI], [BIC], [K_AL_PROS], [OSTOVELKATILI], [MENOTILI]) VALUES (1, '1572860-0', 'Kivi & Puu Oy', 'Sorakuja 3', '33100', 'TAMPERE', '040 000 1001', '1572860-0', 'FI5640061000001234', 'ITELFIHH', 2, 2871, '4000');
 INSERT INTO [OASIAKK] ([HAKUNRO], [ASIAKASNUM], [NIMI], [KATUOSOITE], [POSTINRO], [POSTITMP], [PUHELIN], [YTUNNUS], [PANKKITILI], [BIC], [K_AL_PROS], [OSTOVELKATILI], [MENOTILI]) VALUES (2, '2345671-3', 'Öljy ''Ässä'' Oy', 'Satamatie 12', '20100', 'TURKU', '040 000 1002', '2345671-3', 'FI2557800000123450', 'OKOYFIHH', 0, 2871, '4400');

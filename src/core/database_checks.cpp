@@ -276,6 +276,25 @@ StructureUpdate& structureUpdate() {
     return update;
 }
 
+StructureLack& structureLack() {
+    static StructureLack lack;
+    return lack;
+}
+
+// A file that lacks a table or field the program's reference has is brought
+// up whatever version it carries: its windows would fail on it otherwise.
+bool lacksStructure(const QString& file) {
+    const StructureLack& lack = structureLack();
+    if (!lack || file.isEmpty()) return false;
+    try {
+        return lack(file);
+    } catch (const Error&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 QString currentDatabaseName() { return TietokantaTyyppi == 0 ? TietokantaPolku : OdbcDsn; }
 
 void tellDatabaseIsNewer(const QString& stored, const QString& program) {
@@ -343,12 +362,15 @@ db::Recordset openVersionTable(db::Database& handle, const VersionStore& store) 
 }  // namespace
 
 QString TarkistaTietokantaversio(VersionCheckOutcome* outcome) {
+    return checkDatabaseVersionAs(programVersion(), outcome);
+}
+
+QString checkDatabaseVersionAs(const QString& program, VersionCheckOutcome* outcome) {
     VersionCheckOutcome ignored;
     VersionCheckOutcome& result = outcome ? *outcome : ignored;
     result = VersionCheckOutcome::NotChecked;
 
     const VersionStore store = versionStoreFor(currentTag());
-    const QString program = programVersion();
     QString stored;
     {
         db::Database handle;
@@ -382,7 +404,8 @@ QString TarkistaTietokantaversio(VersionCheckOutcome* outcome) {
             return {};
         case VersionOrder::Same:
             result = VersionCheckOutcome::Current;
-            return {};
+            if (TietokantaTyyppi != 0 || !lacksStructure(TietokantaPolku)) return {};
+            break;
         case VersionOrder::Older:
             break;
     }
@@ -437,6 +460,8 @@ QString TarkistaTietokantaversio(VersionCheckOutcome* outcome) {
 void setStructureUpdate(StructureUpdate update) { structureUpdate() = std::move(update); }
 
 bool structureUpdateInstalled() { return static_cast<bool>(structureUpdate()); }
+
+void setStructureLack(StructureLack lack) { structureLack() = std::move(lack); }
 
 bool PaivitaTietokanta(QString& databaseFile, const std::optional<QString>& option) {
     const StructureUpdate& update = structureUpdate();

@@ -88,7 +88,15 @@ enum class VersionCheckOutcome {
 // is emptied) and the main menus keep only the company items. Returns the
 // program's version when the update ran and its version was stored,
 // otherwise the empty text.
+// A file at the program's version that still lacks a table or field of the
+// program's structure (see setStructureLack) is updated as an older one is.
 QString TarkistaTietokantaversio(VersionCheckOutcome* outcome = nullptr);
+
+// The same check as the program of that version makes it: an older program
+// meeting a file this one has updated refuses it, as this one refuses a file
+// of a newer program.
+QString checkDatabaseVersionAs(const QString& programVersion,
+                               VersionCheckOutcome* outcome = nullptr);
 
 // ---- the structure update -------------------------------------------------------
 
@@ -101,6 +109,12 @@ void setStructureUpdate(StructureUpdate update);  // an empty function restores 
 bool PaivitaTietokanta(QString& databaseFile, const std::optional<QString>& option = std::nullopt);
 // True when the database-service subsystem has installed the update.
 bool structureUpdateInstalled();
+
+// Whether the company database file lacks a table or field that the
+// program's reference structure has; installed with the update, and until
+// then nothing is found lacking.
+using StructureLack = std::function<bool(const QString& databaseFile)>;
+void setStructureLack(StructureLack lack);  // an empty function restores the default
 
 // ---- small maintenance ------------------------------------------------------------
 

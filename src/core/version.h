@@ -1,25 +1,26 @@
 #pragma once
 
 // The program's own version. The numbers are set in one place, the project
-// version of the build, and reach the code as compile definitions of the
-// core library, so the text shown, stored in company databases and sent to
-// the relay service can never disagree with the build.
+// version in the root CMakeLists.txt, and reach the code through version.cpp
+// alone, so the text shown, stored in company databases and sent to the
+// relay service can never disagree with the build, and a version step
+// rebuilds one file.
+//
+// The version rule: every change of the shipped structure (a table, field or
+// index in data/schema) steps the version, and the structure is recorded for
+// it in data/schema/structure.txt; a company file stored with an older
+// version is brought up to the structure at its first opening, and a file
+// stored with a newer one is refused.
 
 #include <QString>
 
-#if !defined(KX_VERSION_MAJOR) || !defined(KX_VERSION_MINOR) || !defined(KX_VERSION_PATCH)
-#error "The build defines KX_VERSION_MAJOR, KX_VERSION_MINOR and KX_VERSION_PATCH for kx_core"
-#endif
-
 namespace kx::core {
 
-inline constexpr int kVersionMajor = KX_VERSION_MAJOR;
-inline constexpr int kVersionMinor = KX_VERSION_MINOR;
-inline constexpr int kVersionRevision = KX_VERSION_PATCH;
+extern const int kVersionMajor;
+extern const int kVersionMinor;
+extern const int kVersionRevision;
 
 // "major.minor.revision" without leading zeros (minor 6 is "6", never "06").
-inline QString programVersion() {
-    return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
-}
+QString programVersion();
 
 }  // namespace kx::core

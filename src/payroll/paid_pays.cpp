@@ -28,6 +28,17 @@ QString reportSentence(const PaidPay& pay) {
            "'Lähetä korvaava ilmoitus'."_s;
 }
 
+// What paid the pay: its files, and the earlier program's payments that the
+// structure update counted as paid.
+QString paidBy(const PaidPay& pay) {
+    QString text;
+    if (!pay.files.isEmpty()) text = u" maksuaineistolla "_s + pay.files.join(u", "_s);
+    if (pay.paidBeforeRecords)
+        text +=
+            (text.isEmpty() ? QString() : u" sekä"_s) + QString::fromUtf8(kPaidBeforeRecordsText);
+    return text;
+}
+
 }  // namespace
 
 PaidPay paidPay(db::Database& database, std::int64_t palkkaId) {
@@ -38,7 +49,10 @@ PaidPay paidPay(db::Database& database, std::int64_t palkkaId) {
             db::RecordsetType::Snapshot, {Value(palkkaId)});
         !rs.eof(); rs.moveNext()) {
         if (!rs.value(1).isNull()) pay.paid += rs.value(1).toMoney();
-        if (!pay.files.contains(rs.value(0).toText())) pay.files << rs.value(0).toText();
+        if (rs.value(0).isNull())
+            pay.paidBeforeRecords = true;
+        else if (!pay.files.contains(rs.value(0).toText()))
+            pay.files << rs.value(0).toText();
     }
     db::Recordset rs = database.openRecordset(u"SELECT TRviite FROM Palkat WHERE PalkkaId = ?"_s,
                                               db::RecordsetType::Snapshot, {Value(palkkaId)});
@@ -53,6 +67,16 @@ Money paidByOtherFiles(db::Database& database, std::int64_t palkkaId, const QStr
              db::RecordsetType::Snapshot, {Value(palkkaId)});
          !rs.eof(); rs.moveNext())
         if (rs.value(0).toText() != file && !rs.value(1).isNull()) paid += rs.value(1).toMoney();
+    return paid;
+}
+
+Money paidBeforeRecords(db::Database& database, std::int64_t palkkaId) {
+    Money paid;
+    for (db::Recordset rs = database.openRecordset(
+             u"SELECT Summa FROM Palkkamaksut WHERE PalkkaId = ? AND Tiedosto IS NULL"_s,
+             db::RecordsetType::Snapshot, {Value(palkkaId)});
+         !rs.eof(); rs.moveNext())
+        if (!rs.value(0).isNull()) paid += rs.value(0).toMoney();
     return paid;
 }
 
@@ -71,9 +95,8 @@ void recordPaymentFile(db::Database& database, const QString& file,
 
 QString paidPayQuestion(const PaidPay& pay) {
     QStringList lines;
-    if (!pay.files.isEmpty())
-        lines << u"Palkka on jo maksettu: "_s + euros(pay.paid) + u" maksuaineistolla "_s +
-                     pay.files.join(u", "_s) +
+    if (pay.wasPaid())
+        lines << u"Palkka on jo maksettu: "_s + euros(pay.paid) + paidBy(pay) +
                      u". Jos maksettava määrä muuttuu, erotus on maksettava palkansaajalle: "
                      "seuraava maksuaineisto maksaa vain erotuksen."_s;
     if (!pay.reportRef.isEmpty()) lines << reportSentence(pay);
@@ -83,7 +106,7 @@ QString paidPayQuestion(const PaidPay& pay) {
 
 QString paidPayChangedMessage(const PaidPay& pay, Money newNet) {
     QStringList lines;
-    if (!pay.files.isEmpty()) {
+    if (pay.wasPaid()) {
         const Money difference = newNet - pay.paid;
         QString line =
             u"Maksettu "_s + euros(pay.paid) + u", maksettava nyt "_s + euros(newNet) + u". "_s;

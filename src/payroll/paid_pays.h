@@ -24,8 +24,12 @@ using platform::Money;
 struct PaidPay {
     Money paid;         // the sum the payment files have paid
     QStringList files;  // the files that paid it, oldest first
+    // Paid before the files were recorded: the structure update counted the
+    // pay as paid with no file named (Palkkamaksut.Tiedosto is Null).
+    bool paidBeforeRecords = false;
     QString reportRef;  // the income register's reference; empty: not reported
-    bool paidOrReported() const { return !files.isEmpty() || !reportRef.isEmpty(); }
+    bool wasPaid() const { return !files.isEmpty() || paidBeforeRecords; }
+    bool paidOrReported() const { return wasPaid() || !reportRef.isEmpty(); }
 };
 
 PaidPay paidPay(platform::db::Database& db, std::int64_t palkkaId);
@@ -33,6 +37,9 @@ PaidPay paidPay(platform::db::Database& db, std::int64_t palkkaId);
 // What files other than this one have paid of the pay: a file saved again
 // under its own name replaces what it paid before.
 Money paidByOtherFiles(platform::db::Database& db, std::int64_t palkkaId, const QString& file);
+
+// What the pay counts as paid from before the files were recorded.
+Money paidBeforeRecords(platform::db::Database& db, std::int64_t palkkaId);
 
 // Keeps what a written payment file paid of each pay, in one transaction,
 // in place of all that a file of the same name paid before: a pay the file
@@ -46,6 +53,10 @@ void recordPaymentFile(platform::db::Database& db, const QString& file,
 // correct.
 QString paidPayQuestion(const PaidPay& pay);
 inline constexpr const char* kPaidPayTitle = "Maksettu palkka";
+// How a pay counted as paid before the files were recorded is told.
+inline constexpr const char* kPaidBeforeRecordsText =
+    " ennen tietokannan päivitystä (ohjelman aiempi versio ei pitänyt kirjaa maksuaineistoilla "
+    "maksetuista palkoista)";
 QString paidPayChangedMessage(const PaidPay& pay, Money newNet);
 
 }  // namespace kx::payroll

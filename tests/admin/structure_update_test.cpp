@@ -1,8 +1,8 @@
 // The structure update: an older company file ends with its kind's
 // reference structure, in one transaction, with the summary the user sees.
 
-#include "admin/structure/admin_openers.h"
 #include "admin/structure/structure_update.h"
+#include "admin/structure/admin_openers.h"
 #include "admin_fixture.h"
 #include "common/test_support.h"
 #include "core/context.h"
@@ -12,12 +12,14 @@
 #include "platform/db/catalogue.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/schema_script.h"
 #include "platform/ui/prompt.h"
 
+#include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 namespace db = kx::platform::db;
@@ -379,4 +381,40 @@ TEST_F(StructureUpdateTest, EveryTableFileIsInSomeKindsReferenceAndEachReference
         }
         EXPECT_GT(found, 0) << name.toStdString() << " makes no table and adds no column";
     }
+}
+
+// The record of what the salary files paid starts, when the update makes it,
+// with what the payroll file tells: the file of a company other than the
+// current one names no salary file, so every pay dated on or before the day
+// of the update counts as paid with no file named, and a pay dated later
+// does not. The record used to start empty, and a paid pay was offered for
+// payment again in full.
+TEST_F(StructureUpdateTest, TheNewPaymentRecordTakesInThePaysDatedBeforeTheUpdate) {
+    const QString file = folder.file(u"Palkat001.mdb"_s);
+    db::buildDatabaseFromScript(kx::test::fixturePath(u"landed/0.1.0/PALKA_company.sql"_s), file);
+    {
+        db::Database company = db::Database::open(file);
+        company.execute(
+            u"INSERT INTO Palkat (PalkkaId, HenkiloId, Nimi, Maksupv, Maksetaan) VALUES "
+            "(4, 4, 'Tuleva', ?, 100)"_s,
+            {kx::platform::Value(QDateTime(QDate::currentDate().addDays(10), QTime()))});
+        company.execute(
+            u"INSERT INTO Palkat (PalkkaId, HenkiloId, Nimi, Maksupv, Maksetaan) VALUES "
+            "(5, 5, 'Tanaan', ?, 200)"_s,
+            {kx::platform::Value(QDateTime(QDate::currentDate(), QTime()))});
+    }
+    const auto result =
+        kx::admin::updateDatabaseStructure(file, referenceOf(u"PALKA"_s), u"PALKA"_s);
+    ASSERT_TRUE(result.done) << result.failure.toStdString();
+    db::Database company = db::Database::open(file, {false, true});
+    QStringList rows;
+    for (auto rs = company.openRecordset(
+             u"SELECT PalkkaId, Tiedosto, Summa FROM Palkkamaksut ORDER BY PalkkaId"_s,
+             db::RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        rows << rs.value(0).toText() + u'|' +
+                    (rs.value(1).isNull() ? u"-"_s : rs.value(1).toText()) + u'|' +
+                    rs.value(2).toMoney().toText(2);
+    EXPECT_EQ(rows,
+              (QStringList{u"1|-|2122.80"_s, u"2|-|2100.57"_s, u"3|-|2056.32"_s, u"5|-|200.00"_s}));
 }

@@ -52,6 +52,7 @@ class CompanyDatabaseTest : public ::testing::Test {
         QDir::setCurrent(previousFolder_);
         kx::core::setMainWindowLink(nullptr);
         kx::core::setStructureUpdate({});
+        kx::core::setStructureLack({});
         kx::core::setCompactProgressFactory({});
         kx::core::setServerDatabaseOpener(nullptr);
         kx::core::TietokantaTyyppi = 0;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace db = kx::platform::db;
 namespace ui = kx::platform::ui;
@@ -435,7 +436,13 @@ TEST(Versions, CompareAsNumbersPartByPart) {
 TEST(Versions, ProgramVersionIsTheBuildsWithoutLeadingZeros) {
     EXPECT_EQ(programVersion(),
               QString("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
-    EXPECT_EQ(programVersion(), "0.1.0");
+    // The project version of the root CMakeLists.txt, the one place it is set.
+    QFile root(QStringLiteral(KX_SOURCE_DATA_DIR "/../CMakeLists.txt"));
+    ASSERT_TRUE(root.open(QIODevice::ReadOnly));
+    const QRegularExpression project(QStringLiteral(R"(project\(KX4700 VERSION ([0-9.]+))"));
+    const QRegularExpressionMatch m = project.match(QString::fromUtf8(root.readAll()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(programVersion(), m.captured(1));
 }
 
 TEST(Versions, StoreFollowsTheProgramKindsSection) {
@@ -571,6 +578,32 @@ TEST_F(DatabaseChecks, ACurrentDatabaseIsLeftAlone) {
     EXPECT_EQ(outcome, VersionCheckOutcome::Current);
     EXPECT_FALSE(called);
     EXPECT_TRUE(prompts_.shown().empty());
+}
+
+// Regression: a file stamped with the program's version by a build that
+// shipped less structure (two builds called themselves by one version) was
+// left alone, and windows failed on the missing table or field. A file that
+// lacks structure the program needs is brought up whatever its version; one
+// that lacks nothing is still left alone.
+TEST_F(DatabaseChecks, ACurrentDatabaseLackingStructureIsUpdatedAllTheSame) {
+    for (const bool lacking : {true, false}) {
+        SCOPED_TRACE(lacking ? "lacking" : "whole");
+        useCompany("LASKU", "Laskut.mdb",
+                   {"INSERT INTO Yhtio (Nimi, Versio) VALUES ('A', '" + programVersion() + "')"});
+        QString asked;
+        setStructureLack([&](const QString& file) {
+            asked = file;
+            return lacking;
+        });
+        int calls = 0;
+        setStructureUpdate([&](QString&, const std::optional<QString>&) { return ++calls, true; });
+        VersionCheckOutcome outcome{};
+        TarkistaTietokantaversio(&outcome);
+        EXPECT_EQ(asked, TietokantaPolku);
+        EXPECT_EQ(calls, lacking ? 1 : 0);
+        EXPECT_EQ(outcome, lacking ? VersionCheckOutcome::Updated : VersionCheckOutcome::Current);
+        EXPECT_EQ(storedText(TietokantaPolku, "SELECT Versio FROM Yhtio"), programVersion());
+    }
 }
 
 // Regression: a database written by a newer program used to be "updated" by

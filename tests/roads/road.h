@@ -94,6 +94,17 @@ class Road : public ShellTest {
         if (!demo.waitForFinished(30000) || demo.exitCode() != 0) return false;
         return startIn();
     }
+    // Starts the program in a new working folder of that name after prepare
+    // has put into it what the folder holds (its path ends with "/"), as a
+    // user starts it on a folder kept from before.
+    bool startPrepared(const QString& folderName,
+                       const std::function<void(const QString& folder)>& prepare) {
+        arguments_.clear();
+        folder_ = newFolderPath(folderName);
+        QDir().mkpath(folder_);
+        prepare(folder_);
+        return startIn();
+    }
     // The program closed and started again in the same working folder, as a
     // user starts it the next time.
     bool restart() {

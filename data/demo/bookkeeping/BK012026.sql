@@ -6,7 +6,7 @@
 -- those rows give, the result account carrying the profit-and-loss
 -- accounts'. Every name is invented.
 -- include ../../schema/standard/BOOKK/TEMPLATE001.sql
-UPDATE [Company] SET [CompanyName] = 'Demo Ltd', [CompanyID] = '0737546-2', [Period] = '2026', [PeriodTitle] = '2026', [JournalYear] = '2026', [AccPeriod1] = #01/01/2025#, [AccPeriod2] = #12/31/2025#, [PeriodDate1] = #01/01/2026#, [PeriodDate2] = #12/31/2026#, [Version] = '0.1.0';
+UPDATE [Company] SET [CompanyName] = 'Demo Ltd', [CompanyID] = '0737546-2', [Period] = '2026', [PeriodTitle] = '2026', [JournalYear] = '2026', [AccPeriod1] = #01/01/2025#, [AccPeriod2] = #12/31/2025#, [PeriodDate1] = #01/01/2026#, [PeriodDate2] = #12/31/2026#, [Version] = '0.2.0';
 -- A saved chart marks its profit-and-loss accounts '5'.
 UPDATE [Accounts] SET [Balance_Or_PL] = '5' WHERE [Balance_Or_PL] = '2';
 INSERT INTO [journal] ([row], [receipt], [transactiondate], [account], [description], [vatcode], [debit_credit], [vatrate]) VALUES (1, 1, #01/02/2026#, '1910', 'Share capital paid in', Null, 5000.00, 0);

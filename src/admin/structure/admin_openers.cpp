@@ -8,6 +8,7 @@
 #include "admin/structure/structure_update.h"
 #include "core/database_checks.h"
 #include "dispatch/command_table.h"
+#include "dispatch/company_files.h"
 #include "dispatch/openers.h"
 #include "dispatch/permissions.h"
 #include "shell/shell_hooks.h"
@@ -35,6 +36,11 @@ void installDatabaseServices() {
         [](QString& file, const std::optional<QString>& option) {
             return PaivitaTietokanta(file, option);
         });
+    core::setStructureLack([](const QString& file) {
+        const QString reference = dispatch::referenceDatabase();
+        if (reference.isEmpty() || !FileExists(reference) || !FileExists(file)) return false;
+        return lacksReferenceStructure(file, reference);
+    });
     dispatch::registerOpener(u"PaivitaPaattymisSyyt"_s,
                              routine([](const dispatch::OpenRequest&) { PaivitaPaattymisSyyt(); }));
     dispatch::registerOpener(u"KorjaaTietokanta"_s, routine([](const dispatch::OpenRequest& r) {

@@ -1,5 +1,7 @@
 #include "admin/structure/structure_plan.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx::admin {
@@ -148,6 +150,40 @@ StructurePlan planStructureUpdate(const QList<TableDef>& reference, const QList<
         planIndexes(ref, *own, plan);
     }
     return plan;
+}
+
+QString structureText(const QList<TableDef>& tables) {
+    QList<TableDef> sorted = tables;
+    const auto byName = [](const auto& a, const auto& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    };
+    std::sort(sorted.begin(), sorted.end(), byName);
+    QString text;
+    for (TableDef& t : sorted) {
+        text += u"table "_s + t.name + u'\n';
+        for (const FieldDef& f : t.fields) {
+            text += u"  field "_s + f.name + u' ' +
+                    (f.type == FieldType::Text ? u"TEXT("_s + QString::number(f.size) + u')'
+                                               : db::jetTypeName(f.type, 0, f.autoIncrement));
+            if (f.required) text += u" NOT NULL"_s;
+            if (f.fixedLength) text += u" FIXED"_s;
+            if (!f.defaultValue.isNull()) text += u" DEFAULT "_s + f.defaultValue.toText();
+            text += u'\n';
+        }
+        std::sort(t.indexes.begin(), t.indexes.end(), byName);
+        for (const IndexDef& ix : t.indexes) {
+            // The engine's own name of an inline UNIQUE says nothing of the
+            // structure; its fields do.
+            text += u"  index "_s + (engineNamed(ix) ? u"(unique)"_s : ix.name) + u" ("_s +
+                    ix.fields.join(u", "_s) + u')';
+            if (ix.primary)
+                text += u" PRIMARY"_s;
+            else if (ix.unique)
+                text += u" UNIQUE"_s;
+            text += u'\n';
+        }
+    }
+    return text;
 }
 
 QString structureSummaryFinnish(const StructurePlan& plan) {

@@ -51,6 +51,12 @@ QList<platform::db::TableDef> readCatalogue(const platform::db::Database& db);
 StructurePlan planStructureUpdate(const QList<platform::db::TableDef>& reference,
                                   const QList<platform::db::TableDef>& company);
 
+// The structure of the tables as text, one line a table, field and index,
+// tables and indexes in name order and fields in their order: what a
+// program version ships is recorded in this form, and two structures are
+// the same when their texts are.
+QString structureText(const QList<platform::db::TableDef>& tables);
+
 // The closing summary of a run; empty when nothing changed.
 QString structureSummaryFinnish(const StructurePlan& plan);
 QString structureSummaryEnglish(const StructurePlan& plan);

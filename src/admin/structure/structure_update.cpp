@@ -1,6 +1,7 @@
 #include "admin/structure/structure_update.h"
 
 #include "admin/structure/code_rows.h"
+#include "admin/structure/paid_pays_take_in.h"
 #include "core/context.h"
 #include "core/database.h"
 #include "core/database_checks.h"
@@ -9,6 +10,7 @@
 #include "dispatch/command_call.h"
 #include "dispatch/company_files.h"
 #include "dispatch/openers.h"
+#include "platform/db/catalogue.h"
 #include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
@@ -47,6 +49,24 @@ void step(const QString& text, F&& f) {
 QString indexText(const IndexChange& c) {
     return u"CREATE "_s + (c.index.unique ? u"UNIQUE "_s : QString()) + u"INDEX ["_s +
            c.index.name + u"] ON ["_s + c.table + u"] ("_s + c.index.fields.join(u", "_s) + u')';
+}
+
+bool makesTable(const StructurePlan& plan, const QString& table) {
+    for (const db::TableDef& t : plan.newTables)
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// A record that the update makes new starts with what the file's data
+// already tells of it, so that nothing the earlier program did is lost.
+void takeInNewRecords(db::Database& company, const QString& companyFile,
+                      const StructurePlan& plan) {
+    if (!makesTable(plan, u"Palkkamaksut"_s) || !db::hasTable(company, u"Palkat"_s)) return;
+    // The salary file window's settings are the current company's.
+    const bool current =
+        !core::TietokantaPolku.isEmpty() && QFileInfo(companyFile).absoluteFilePath() ==
+                                                QFileInfo(core::TietokantaPolku).absoluteFilePath();
+    takeInPaidPays(company, current ? knownSalaryFiles() : QStringList(), QDate::currentDate());
 }
 
 }  // namespace
@@ -93,6 +113,7 @@ StructureUpdateResult updateDatabaseStructure(const QString& companyFile,
         {
             db::Transaction transaction;
             applyStructurePlan(company, result.plan, progress);
+            step(u"Palkkamaksut"_s, [&] { takeInNewRecords(company, companyFile, result.plan); });
             step(u"Koodit"_s, [&] { mergeCodeRows(company, reference, ohjelmaKoodi); });
             transaction.commit();
         }
@@ -105,6 +126,14 @@ StructureUpdateResult updateDatabaseStructure(const QString& companyFile,
         result.failure = e.text();
     }
     return result;
+}
+
+bool lacksReferenceStructure(const QString& companyFile, const QString& referenceFile) {
+    db::Database reference = db::Database::open(referenceFile, {.readOnly = true});
+    db::Database company = db::Database::open(companyFile, {.readOnly = true});
+    const StructurePlan plan =
+        planStructureUpdate(readCatalogue(reference), readCatalogue(company));
+    return !plan.newTables.isEmpty() || !plan.newFields.isEmpty();
 }
 
 bool FileExists(const QString& path) {

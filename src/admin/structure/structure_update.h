@@ -51,6 +51,11 @@ StructureUpdateResult updateDatabaseStructure(const QString& companyFile,
                                               const QString& ohjelmaKoodi,
                                               const StructureProgress& progress = {});
 
+// True when the company file lacks a table or field that the reference file
+// has: the program's windows need them, whatever version the file carries.
+// Only reads.
+bool lacksReferenceStructure(const QString& companyFile, const QString& referenceFile);
+
 // FileExists: the file's length can be read, or reading it is refused.
 bool FileExists(const QString& path);
 

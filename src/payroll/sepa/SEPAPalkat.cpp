@@ -244,16 +244,42 @@ void SEPAPalkat::relistForFileName() {
     NaytaPalkat();
 }
 
+namespace {
+
+// Nothing shows whether the earlier program's file paid these pays, and a
+// salary paid twice cannot be taken back: they go again only on a Yes.
+bool askPayAgain(const QStringList& payees) {
+    return ui::MsgBox(
+               u"Palkat: "_s + payees.join(u", "_s) + u". Palkat on merkitty maksetuiksi"_s +
+                   QString::fromUtf8(kPaidBeforeRecordsText) +
+                   u". Jos palkkoja ei ole maksettu, ne voi maksaa tällä maksuaineistolla."_s +
+                   u"\r\n\r\nMaksetaanko palkat uudelleen?"_s,
+               ui::style::YesNo | ui::style::Question,
+               QString::fromUtf8(kPaidPayTitle)) == ui::answer::Yes;
+}
+
+}  // namespace
+
 SalaryFileResult SEPAPalkat::NaytaPalkat() {
     vaSpread2->setRowCount(0);
     db::Database database;
     core::AvaaTietokanta(database);
-    const SalaryFileInput in = input(clock());
+    SalaryFileInput in = input(clock());
     // The list is what a file of this name pays: the same build as the
     // file's, so a corrected pay shows its difference and a pay paid in
     // full by another file is not listed.
     listedFile_ = in.file;
+    const QString key = in.payDate.trimmed() + u'|' + in.batch.trimmed() + u'|' + in.file;
+    if (key == paidBeforeKey_) in.payPaidBeforeRecords = payPaidBeforeRecords_;
     SalaryFileResult result = sepa::NaytaPalkat(database, in);
+    // Asked once for the date, batch and file: a No keeps them paid, and the
+    // save that follows the list does not ask again.
+    if (key != paidBeforeKey_ && !result.paidBeforeRecords.isEmpty()) {
+        payPaidBeforeRecords_ = askPayAgain(result.paidBeforeRecords);
+        paidBeforeKey_ = key;
+        in.payPaidBeforeRecords = payPaidBeforeRecords_;
+        result = sepa::NaytaPalkat(database, in);
+    }
     listedRows_ = result.rows;
     Combo1->setEditText(Combo1->currentText().trimmed());
     showRows(result);

@@ -75,6 +75,11 @@ class SEPAPalkat : public QWidget {
     // The rows the list shows: a save whose build differs (a pay changed
     // meanwhile) shows the new list instead of saving what was not shown.
     std::vector<QStringList> listedRows_;
+    // The answer to the question about the pays counted as paid before the
+    // files were recorded, for the date, batch and file it was given for:
+    // the list and the save that follows it ask once.
+    QString paidBeforeKey_;
+    bool payPaidBeforeRecords_ = false;
 };
 
 // Said when the pays changed after the list was made: the list shows them

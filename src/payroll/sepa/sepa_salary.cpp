@@ -208,7 +208,17 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
         p.palkkaId = rs.value(9).toInt();
         // A pay corrected after another file paid it is paid its difference;
         // one paid in full is not paid again.
-        const Money earlier = paidByOtherFiles(database, p.palkkaId, in.file);
+        Money earlier = paidByOtherFiles(database, p.palkkaId, in.file);
+        // Whether a pay the earlier program paid (as far as anyone knows)
+        // goes to the bank again is the user's to say.
+        const Money beforeRecords = paidBeforeRecords(database, p.palkkaId);
+        if (!beforeRecords.isZero()) {
+            if (!in.payPaidBeforeRecords) {
+                result.paidBeforeRecords << p.name;
+                continue;
+            }
+            if (*in.payPaidBeforeRecords) earlier -= beforeRecords;
+        }
         if (!earlier.isZero()) {
             p.amount -= earlier;
             if (!p.amount.isNegative() && !p.amount.isZero()) p.period += u" (korjaus)"_s;
@@ -219,6 +229,7 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
         }
         pays.push_back(std::move(p));
     }
+    if (!result.paidBeforeRecords.isEmpty()) return result;
     if (pays.empty() && !paidBefore.isEmpty()) {
         stop(u"Maksupäivän "_s + payText + u" maksuerän "_s + in.batch +
              u" palkat on jo maksettu aiemmilla maksuaineistoilla: "_s + paidBefore.join(u", "_s) +

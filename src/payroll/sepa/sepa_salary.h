@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct SalaryFileInput {
     // The file the text is for: what other files have paid of a pay is
     // left out of its transfer, so a corrected pay is paid its difference.
     QString file;
+    // The pays counted as paid before the files were recorded: nullopt
+    // leaves them out and names them in the result without building, so
+    // the window can ask; true pays them again, false counts them as paid.
+    std::optional<bool> payPaidBeforeRecords;
 };
 
 struct SalaryFileResult {
@@ -51,6 +56,9 @@ struct SalaryFileResult {
     QString totalText;  // "#0.00" with the locale's decimal character
     // What the file pays of each pay (PalkkaId), kept once it is written.
     std::vector<std::pair<std::int64_t, Money>> paid;
+    // The pays (their payees) counted as paid before the files were
+    // recorded, when the input did not say whether to pay them again.
+    QStringList paidBeforeRecords;
 };
 
 // The grid's column headings, in the order of the rows' cells.
