@@ -207,8 +207,13 @@ class Palkkaformi : public QWidget {
     // sumsToo is false. One transaction.
     void writeBoxes(bool sumsToo = true);
     bool checkBoxes();
-    // The bank account box checked by its type; false when refused (told).
-    bool accountAccepted(bool left);
+    // The text a bound box shows for the shown pay's stored value (empty for
+    // the unstored first pay).
+    QString storedText(const QWidget* box);
+    // A list box shows the text with the entry it names as its current one.
+    static void showInList(QComboBox* box, const QString& text);
+    // The account and date boxes keep the field layer's rule of one value.
+    void watchTypedBoxes();
     // Whether the pay may take the batch and days of the start data (asks).
     bool mayMoveToStartBatch(platform::db::Recordset& start);
     // A name typed into the name box that no employee has: refused with a

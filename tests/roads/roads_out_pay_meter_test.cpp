@@ -1,0 +1,208 @@
+// Every road out of a window, taken as a person takes it, with a value the
+// window must not store: Tab, a record key, the toolbar, Esc, the window's
+// close button, and both answers to "Suljetaanko tallentamatta tietoja.".
+// One table of window, road out, value and what is stored after it.
+
+#include "company_content.h"
+#include "palka_road.h"
+
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+using kx::payroll::Palkkaformi;
+namespace answer = kx::platform::ui::answer;
+
+namespace {
+
+enum class RoadOut { Tab, RecordKey, Toolbar, Escape, CloseNo, CloseYes };
+const char* const kRoadNames[] = {"Tab", "RecordKey", "Toolbar", "Escape", "CloseNo", "CloseYes"};
+
+// A value typed into a box of the pay window (Palkanlaskenta) on the demo's
+// pay 2, or into a new pay's name; the query gives what is stored.
+struct PayValue {
+    const char* what;
+    bool newPay;
+    QLineEdit* (*box)(Palkkaformi&);
+    QString typed;
+    QString toldOnLeaving;  // how the refusal at the box begins
+    QString toldOnWrite;    // how the write's refusal begins
+    QString query;
+    QString stored;  // what the query gives after every road
+};
+
+struct PayCase {
+    RoadOut road;
+    int value;
+};
+
+}  // namespace
+
+class RoadsOutOfThePayWindow : public kx::test::palka::PalkaRoad,
+                               public ::testing::WithParamInterface<PayCase> {
+  protected:
+    static const PayValue& value(int i) {
+        static const PayValue values[] = {
+            // A refused IBAN was stored as the window closed, after the
+            // refusal was told and even when the user answered Kyllä to
+            // closing unsaved; Esc did not give back the account.
+            {"IBAN", false, [](Palkkaformi& w) { return w.Text1[2]; }, u"FI10 1234 5600 0002 08"_s,
+             u"Pankkitili 12345600000208 virheellinen"_s,
+             u"Pankkitili 12345600000208 virheellinen"_s,
+             u"SELECT TiliNro FROM Palkat WHERE PalkkaId = 2"_s, u"FI10 1234 5600 0002 07"_s},
+            // An impossible period end was taken without a word, and the
+            // close wrote the pay's period end empty.
+            {"period end", false, [](Palkkaformi& w) { return w.Text3[8]; }, u"31.02.2025"_s,
+             u"Päiväys 31.02.2025 virheellinen."_s, u"Päivämäärä on virheellinen."_s,
+             u"SELECT Kausi_pv2 FROM Palkat WHERE PalkkaId = 2"_s, u"2025-10-31"_s},
+            // A name no employee has gave no word when the box was left, and
+            // the close kept a pay of nobody, shown at the next opening.
+            {"unknown name", true, [](Palkkaformi& w) { return w.Combo1[0]->lineEdit(); },
+             u"Tuntematon Henkilo"_s, u"Palkansaajaa 'Tuntematon Henkilo' ei löydy"_s,
+             u"Palkansaajaa 'Tuntematon Henkilo' ei löydy"_s,
+             // the pays, and those that name an employee
+             u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s, u"2|2"_s},
+        };
+        return values[i];
+    }
+    QString stored(const QString& sql) const {
+        auto db = openCompany();
+        auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
+        if (rs.eof()) return u"<none>"_s;
+        QStringList fields;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            fields << (rs.value(i).isNull() ? u"-"_s : rs.value(i).toText());
+        return fields.join(u'|');
+    }
+    bool toldSince(std::size_t from, const QString& text) {
+        const auto& shown = prompts().shown();
+        for (std::size_t i = from; i < shown.size(); ++i)
+            if (shown[i].prompt.startsWith(text)) return true;
+        return false;
+    }
+};
+
+TEST_P(RoadsOutOfThePayWindow, StoresNothingTheWindowRefused) {
+    const PayCase c = GetParam();
+    const PayValue& v = value(c.value);
+    SCOPED_TRACE(std::string(v.what) + " by " + kRoadNames[int(c.road)]);
+    ASSERT_TRUE(startOnDemo(u"PALKA_tieltapois"_s)) << toldSoFar().toStdString();
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    QPointer<Palkkaformi> slip = front<Palkkaformi>();
+    ASSERT_TRUE(slip) << toldSoFar().toStdString();
+    ASSERT_EQ(slip->Text1[0]->text(), u"2"_s);
+    if (v.newPay) ASSERT_NO_FATAL_FAILURE(pressTool(slip, "uusi"));
+    QLineEdit* box = v.box(*slip);
+    const QString shown = box->text();
+    const QString question = u"Suljetaanko tallentamatta tietoja."_s;
+    const std::size_t from = prompts().shown().size();
+    typeIntoBox(box, v.typed);
+    ASSERT_EQ(box->text(), v.typed);
+    switch (c.road) {
+        case RoadOut::Tab:
+            kx::test::press(Qt::Key_Tab);
+            // Told at the box; the refused text goes and the focus stays.
+            EXPECT_TRUE(toldSince(from, v.toldOnLeaving)) << toldSoFar().toStdString();
+            EXPECT_EQ(box->text(), shown);
+            EXPECT_TRUE(box->hasFocus() || slip->Combo1[0]->hasFocus());
+            break;
+        case RoadOut::RecordKey:
+            kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+            EXPECT_TRUE(toldSince(from, v.toldOnWrite)) << toldSoFar().toStdString();
+            EXPECT_EQ(slip->Text1[0]->text(), v.newPay ? u"3"_s : u"2"_s);
+            break;
+        case RoadOut::Toolbar:
+            ASSERT_NO_FATAL_FAILURE(pressTool(slip, "tallenna"));
+            EXPECT_TRUE(toldSince(from, v.toldOnWrite)) << toldSoFar().toStdString();
+            break;
+        case RoadOut::Escape:
+            kx::test::press(Qt::Key_Escape);
+            EXPECT_EQ(box->text(), shown);
+            EXPECT_EQ(prompts().shown().size(), from) << toldSoFar().toStdString();
+            break;
+        case RoadOut::CloseNo:
+        case RoadOut::CloseYes: {
+            const bool yes = c.road == RoadOut::CloseYes;
+            prompts().answer(answer::Ok);
+            prompts().answer(yes ? answer::Yes : answer::No);
+            ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+            prompts().dropAnswers();
+            // The refusal, then the question.
+            EXPECT_TRUE(toldSince(from, v.toldOnWrite)) << toldSoFar().toStdString();
+            EXPECT_TRUE(toldSince(from, question)) << toldSoFar().toStdString();
+            EXPECT_EQ(bool(slip), !yes) << toldSoFar().toStdString();
+            // Kept open, the box holds the typing; Esc gives back what it
+            // held before.
+            if (!yes && slip && !v.newPay) {
+                EXPECT_EQ(box->text(), v.typed);
+                kx::test::press(Qt::Key_Escape);
+                EXPECT_EQ(box->text(), shown);
+            }
+            break;
+        }
+    }
+    // A new pay is stored as "uusi" adds it: while the window shows it, it
+    // stands in the table.
+    if (!v.newPay || !slip) EXPECT_EQ(stored(v.query), v.stored) << toldSoFar().toStdString();
+    // The window closed after the road, as the user closes it then.
+    if (slip) {
+        for (int i = 0; i < 4; ++i) prompts().answer(answer::Yes);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_FALSE(slip) << toldSoFar().toStdString();
+    }
+    EXPECT_EQ(stored(v.query), v.stored) << toldSoFar().toStdString();
+    // The next opening shows the pays as they were.
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    slip = front<Palkkaformi>();
+    ASSERT_TRUE(slip);
+    EXPECT_EQ(slip->Text1[0]->text(), u"2"_s);
+    EXPECT_EQ(slip->Combo1[0]->currentText(), u"Berg Bertta"_s);
+}
+
+// The window wrote what it showed: a Tab through the name box picked the
+// employee again and copied his data into the pay (his empty tax start date
+// over the pay's 1.1.2025, the company's health-insurance rate), and every
+// sum passed through was written, when the window lost the focus or closed.
+// Opened, unlocked on the older pay and walked through by Tab, then left for
+// another window and closed, it leaves the pays as they were.
+TEST_F(RoadsOutOfThePayWindow, OpenedUnlockedAndWalkedThroughItWritesNothing) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_katsottu"_s)) << toldSoFar().toStdString();
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    QPointer<Palkkaformi> slip = front<Palkkaformi>();
+    ASSERT_TRUE(slip) << toldSoFar().toStdString();
+    const kx::test::Content before = kx::test::contentOf(kx::core::TietokantaPolku);
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "edellinen"));
+    ASSERT_EQ(slip->Combo1[0]->currentText(), u"Aalto Aino"_s);
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "lukitse"));
+    typeIntoBox(slip->Combo1[0]->lineEdit(), QString());
+    for (int i = 0; i < 60; ++i) kx::test::press(Qt::Key_Tab);
+    choose({u"Perustiedot"_s, u"Palkkalajit"_s});
+    ASSERT_NO_FATAL_FAILURE(closeFront());
+    ASSERT_TRUE(slip);
+    reach(slip);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_FALSE(slip);
+    EXPECT_EQ(stored(u"SELECT VerolaskAlkPv, SotuMaksuPros, Brutto, Maksetaan FROM Palkat WHERE "
+                     "PalkkaId = 1"_s),
+              u"2025-01-01|1.87|3000|2122.8"_s)
+        << toldSoFar().toStdString();
+    EXPECT_EQ(kx::test::changesBetween(before, kx::test::contentOf(kx::core::TietokantaPolku)),
+              QString());
+}
+
+std::vector<PayCase> everyPayCase() {
+    std::vector<PayCase> cases;
+    for (int value = 0; value < 3; ++value)
+        for (RoadOut road : {RoadOut::Tab, RoadOut::RecordKey, RoadOut::Toolbar, RoadOut::Escape,
+                             RoadOut::CloseNo, RoadOut::CloseYes})
+            cases.push_back(PayCase{road, value});
+    return cases;
+}
+
+std::string payCaseName(const ::testing::TestParamInfo<PayCase>& info) {
+    static const char* const values[] = {"Iban", "PeriodEnd", "UnknownName"};
+    return std::string(values[info.param.value]) + kRoadNames[int(info.param.road)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, RoadsOutOfThePayWindow, ::testing::ValuesIn(everyPayCase()),
+                         payCaseName);
