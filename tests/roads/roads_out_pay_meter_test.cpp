@@ -4,6 +4,7 @@
 // One table of window, road out, value and what is stored after it.
 
 #include "company_content.h"
+#include "metered_road.h"
 #include "palka_road.h"
 
 #include <QPointer>
@@ -206,3 +207,84 @@ std::string payCaseName(const ::testing::TestParamInfo<PayCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, RoadsOutOfThePayWindow, ::testing::ValuesIn(everyPayCase()),
                          payCaseName);
+
+// ---- the meter readings register (Perustiedot › Mittarilukemat) -------------
+
+namespace {
+
+// The road out of a reading typed below the previous one, and the answer to
+// "Onko mittari vaihdettu?" where it is asked.
+struct ReadingCase {
+    RoadOut road;
+    int changedMeter;    // the answer
+    const char* stored;  // EdLukema|Lukema|Kulutus of the record after it
+};
+
+const ReadingCase kReadingCases[] = {
+    {RoadOut::Tab, answer::No, "20450.00|20488.00|38.00"},
+    {RoadOut::RecordKey, answer::No, "20450.00|20488.00|38.00"},
+    {RoadOut::Toolbar, answer::Yes, "0.00|20400.00|20400.00"},
+    {RoadOut::Escape, answer::Yes, "20450.00|20488.00|38.00"},
+    // The close button stored 20400 after 20450 without the question, and
+    // left the consumption of the reading it replaced (38).
+    {RoadOut::CloseNo, answer::No, "20450.00|20488.00|38.00"},
+    {RoadOut::CloseYes, answer::Yes, "0.00|20400.00|20400.00"},
+};
+
+}  // namespace
+
+class RoadsOutOfTheReadings : public kx::test::metered::MeteredRoad,
+                              public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(RoadsOutOfTheReadings, ALowerReadingIsAskedAboutOnEveryRoad) {
+    const ReadingCase c = GetParam();
+    SCOPED_TRACE(kRoadNames[int(c.road)]);
+    ASSERT_TRUE(start(u"VESIL_tieltapois"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    ASSERT_NO_FATAL_FAILURE(typeTwoMetersReadings(u"20450"_s, u"20488"_s));
+    const QString record =
+        u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat WHERE MittariID = 1002"_s;
+    ASSERT_EQ(one(record), u"20450.00|20488.00|38.00"_s) << toldSoFar().toStdString();
+
+    QPointer<kx::reg::RegisterWindow> readings =
+        openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+    ASSERT_TRUE(readings);
+    ASSERT_NO_FATAL_FAILURE(pressButton(readings, u"viimeinen"_s));
+    ASSERT_EQ(text(readings, u"MittariID"_s), u"1002"_s);
+    if (readings->button(u"lukitse"_s)->isChecked())
+        ASSERT_NO_FATAL_FAILURE(pressButton(readings, u"lukitse"_s));
+    const QString question = u"Onko mittari vaihdettu?"_s;
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(readings, u"Lukema"_s, u"20400"_s));
+    prompts().answer(c.changedMeter);
+    switch (c.road) {
+        case RoadOut::Tab:
+            kx::test::press(Qt::Key_Tab);
+            break;
+        case RoadOut::RecordKey:
+            kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+            break;
+        case RoadOut::Toolbar:
+            ASSERT_NO_FATAL_FAILURE(pressButton(readings, u"ensimmainen"_s));
+            break;
+        case RoadOut::Escape:
+            kx::test::press(Qt::Key_Escape);
+            EXPECT_EQ(text(readings, u"Lukema"_s), u"20488,0000"_s);
+            break;
+        case RoadOut::CloseNo:
+        case RoadOut::CloseYes:
+            ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+            break;
+    }
+    EXPECT_EQ(wasTold(question), c.road != RoadOut::Escape) << toldSoFar().toStdString();
+    prompts().dropAnswers();
+    if (readings) ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_FALSE(readings) << toldSoFar().toStdString();
+    EXPECT_EQ(one(record), QString::fromLatin1(c.stored)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, RoadsOutOfTheReadings, ::testing::ValuesIn(kReadingCases),
+                         [](const ::testing::TestParamInfo<ReadingCase>& info) {
+                             return std::string(kRoadNames[int(info.param.road)]);
+                         });
