@@ -4,6 +4,7 @@
 // One table of window, road out, value and what is stored after it.
 
 #include "company_content.h"
+#include "core/date_entry.h"
 #include "metered_road.h"
 #include "palka_road.h"
 
@@ -14,6 +15,18 @@ using kx::payroll::Palkkaformi;
 namespace answer = kx::platform::ui::answer;
 
 namespace {
+
+// The fields of a query's first row joined with "|": texts and dates as
+// stored, Null as "-".
+QString storedFields(const QString& sql) {
+    auto db = kx::platform::db::Database::open(kx::core::TietokantaPolku, {.readOnly = true});
+    auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
+    if (rs.eof()) return u"<none>"_s;
+    QStringList fields;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        fields << (rs.value(i).isNull() ? u"-"_s : rs.value(i).toText());
+    return fields.join(u'|');
+}
 
 enum class RoadOut { Tab, RecordKey, Toolbar, Escape, CloseNo, CloseYes };
 const char* const kRoadNames[] = {"Tab", "RecordKey", "Toolbar", "Escape", "CloseNo", "CloseYes"};
@@ -64,15 +77,6 @@ class RoadsOutOfThePayWindow : public kx::test::palka::PalkaRoad,
              u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s, u"2|2"_s},
         };
         return values[i];
-    }
-    QString stored(const QString& sql) const {
-        auto db = openCompany();
-        auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
-        if (rs.eof()) return u"<none>"_s;
-        QStringList fields;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            fields << (rs.value(i).isNull() ? u"-"_s : rs.value(i).toText());
-        return fields.join(u'|');
     }
     bool toldSince(std::size_t from, const QString& text) {
         const auto& shown = prompts().shown();
@@ -143,7 +147,7 @@ TEST_P(RoadsOutOfThePayWindow, StoresNothingTheWindowRefused) {
     }
     // A new pay is stored as "uusi" adds it: while the window shows it, it
     // stands in the table.
-    if (!v.newPay || !slip) EXPECT_EQ(stored(v.query), v.stored) << toldSoFar().toStdString();
+    if (!v.newPay || !slip) EXPECT_EQ(storedFields(v.query), v.stored) << toldSoFar().toStdString();
     // The window closed after the road, as the user closes it then.
     if (slip) {
         for (int i = 0; i < 4; ++i) prompts().answer(answer::Yes);
@@ -151,7 +155,7 @@ TEST_P(RoadsOutOfThePayWindow, StoresNothingTheWindowRefused) {
         prompts().dropAnswers();
         EXPECT_FALSE(slip) << toldSoFar().toStdString();
     }
-    EXPECT_EQ(stored(v.query), v.stored) << toldSoFar().toStdString();
+    EXPECT_EQ(storedFields(v.query), v.stored) << toldSoFar().toStdString();
     // The next opening shows the pays as they were.
     choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
     slip = front<Palkkaformi>();
@@ -183,9 +187,10 @@ TEST_F(RoadsOutOfThePayWindow, OpenedUnlockedAndWalkedThroughItWritesNothing) {
     reach(slip);
     ASSERT_NO_FATAL_FAILURE(clickCloseButton());
     EXPECT_FALSE(slip);
-    EXPECT_EQ(stored(u"SELECT VerolaskAlkPv, SotuMaksuPros, Brutto, Maksetaan FROM Palkat WHERE "
+    EXPECT_EQ(
+        storedFields(u"SELECT VerolaskAlkPv, SotuMaksuPros, Brutto, Maksetaan FROM Palkat WHERE "
                      "PalkkaId = 1"_s),
-              u"2025-01-01|1.87|3000|2122.8"_s)
+        u"2025-01-01|1.87|3000|2122.8"_s)
         << toldSoFar().toStdString();
     EXPECT_EQ(kx::test::changesBetween(before, kx::test::contentOf(kx::core::TietokantaPolku)),
               QString());
@@ -217,7 +222,7 @@ namespace {
 struct ReadingCase {
     RoadOut road;
     int changedMeter;    // the answer
-    const char* stored;  // EdLukema|Lukema|Kulutus of the record after it
+    const char* stored;  // the fields the test reads of the record after it
 };
 
 const ReadingCase kReadingCases[] = {
@@ -284,7 +289,109 @@ TEST_P(RoadsOutOfTheReadings, ALowerReadingIsAskedAboutOnEveryRoad) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+std::string readingCaseName(const ::testing::TestParamInfo<ReadingCase>& info) {
+    return std::string(kRoadNames[int(info.param.road)]) +
+           (info.param.changedMeter == answer::Yes ? "Yes" : "No");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryRoad, RoadsOutOfTheReadings, ::testing::ValuesIn(kReadingCases),
-                         [](const ::testing::TestParamInfo<ReadingCase>& info) {
-                             return std::string(kRoadNames[int(info.param.road)]);
-                         });
+                         readingCaseName);
+
+// ---- a meter's first and next readings, in the form and in the grid ---------
+
+namespace {
+
+// Meter 3 of the demo was last read 1480 on 31.12.2025; a new reading of it,
+// 1400 on 31.3.2026, was stored with EdLukema 0 and Kulutus 1400 unasked.
+const ReadingCase kNewReadingCases[] = {
+    {RoadOut::Tab, answer::No, "2025-12-31|1480|0"},
+    {RoadOut::Tab, answer::Yes, "2025-12-31|0|1400"},
+    {RoadOut::CloseNo, answer::No, "2025-12-31|1480|0"},
+    {RoadOut::CloseYes, answer::Yes, "2025-12-31|0|1400"},
+};
+
+}  // namespace
+
+class RoadsOutOfANewReading : public RoadsOutOfTheReadings {};
+
+TEST_P(RoadsOutOfANewReading, ContinuesFromTheMetersLastReading) {
+    const ReadingCase c = GetParam();
+    SCOPED_TRACE(kRoadNames[int(c.road)]);
+    ASSERT_TRUE(startOnDemo(u"VESIL_uusilukema"_s)) << toldSoFar().toStdString();
+    QPointer<kx::reg::RegisterWindow> w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+    ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"MittariID", u"3"_s}});
+    // The previous reading is the meter's last one.
+    EXPECT_EQ(text(w, u"EdLukema"_s), u"1480,0000"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(kx::core::parseDateText(text(w, u"EdPaivays"_s)), QDate(2025, 12, 31));
+    typeAll(w, {{"Paivays", u"31.3.2026"_s}});
+    prompts().clear();
+    prompts().answer(c.changedMeter);
+    ASSERT_NO_FATAL_FAILURE(
+        typeInto(w, u"Lukema"_s, c.road == RoadOut::Tab ? u"1400\t"_s : u"1400"_s));
+    if (w) ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    prompts().dropAnswers();
+    EXPECT_TRUE(wasTold(u"Uusi lukema 1400,00 on pienempi kuin edellinen lukema 1480,00"_s))
+        << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"alkulukema"_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(w) << toldSoFar().toStdString();
+    EXPECT_EQ(storedFields(u"SELECT EdPaivays, EdLukema, Kulutus FROM Lukemat WHERE MittariID = 3 "
+                           "ORDER BY LukemaID DESC"_s),
+              QString::fromLatin1(c.stored))
+        << toldSoFar().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, RoadsOutOfANewReading, ::testing::ValuesIn(kNewReadingCases),
+                         readingCaseName);
+
+// The readings grid (Laskutus › Mittarilukemien syöttö) opens a row from 0
+// on 1.1.2025 for the demo's meter 1090, which has no reading: its first
+// reading typed there was billed whole as consumption, unasked, where the
+// form asks whether it is the meter's start. And a date the grid refused
+// wrote reading 0 into a row that had none.
+TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingForARefusedDate) {
+    struct GridCase {
+        const char* typed;   // into Uusi pvm, Uusi lukema of the meter's row
+        int start;           // the answer to "... mittarin alkulukema?"
+        const char* stored;  // EdPaivays|EdLukema|Paivays|Lukema|Kulutus
+    };
+    const GridCase cases[] = {
+        {"31.3.2026\t55\t", answer::Yes, "2026-03-31|55|-|-|0"},
+        {"31.3.2026\t55\t", answer::No, "2025-01-01|0|2026-03-31|55|55"},
+        {"31.02.2026\t", answer::No, "2025-01-01|0|-|-|0"},
+    };
+    int folder = 0;
+    for (const GridCase& g : cases) {
+        SCOPED_TRACE(g.typed);
+        ASSERT_TRUE(startOnDemo(u"VESIL_taulukko"_s + QString::number(++folder)))
+            << toldSoFar().toStdString();
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        QPointer<kx::invoicing::metered::MittLukemat> r =
+            front<kx::invoicing::metered::MittLukemat>();
+        ASSERT_TRUE(r) << toldSoFar().toStdString();
+        int row = 0;
+        for (int i = 1; i <= r->vaSpread1->rowCount(); ++i)
+            if (r->vaSpread1->text(2, i) == u"1090"_s) row = i;
+        ASSERT_GT(row, 0);
+        reach(r);
+        prompts().clear();
+        prompts().answer(g.start);
+        kx::test::clickCell(*r->vaSpread1, 7, row);
+        kx::test::typeText(QString::fromLatin1(g.typed));
+        prompts().dropAnswers();
+        const bool dateRefused = QString::fromLatin1(g.typed).startsWith(u"31.02"_s);
+        EXPECT_EQ(wasTold(u"Mittarilla ei ole aiempaa lukemaa. Onko lukema 55 (31.03.2026) "
+                          "mittarin alkulukema?"_s),
+                  !dateRefused)
+            << toldSoFar().toStdString();
+        EXPECT_EQ(wasTold(u"Päiväys 31.02.2026 virheellinen."_s), dateRefused)
+            << toldSoFar().toStdString();
+        closeWindow(r);
+        EXPECT_EQ(storedFields(u"SELECT EdPaivays, EdLukema, Paivays, Lukema, Kulutus FROM "
+                               "Lukemat WHERE MittariID = 4"_s),
+                  QString::fromLatin1(g.stored))
+            << toldSoFar().toStdString();
+        closeProgram();
+    }
+}
