@@ -7,6 +7,7 @@
 #include "core/date_entry.h"
 #include "metered_road.h"
 #include "palka_road.h"
+#include "purchases/SEPAOstolaskut.h"
 
 #include <QPointer>
 
@@ -391,6 +392,51 @@ TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingFor
         EXPECT_EQ(storedFields(u"SELECT EdPaivays, EdLukema, Paivays, Lukema, Kulutus FROM "
                                "Lukemat WHERE MittariID = 4"_s),
                   QString::fromLatin1(g.stored))
+            << toldSoFar().toStdString();
+        closeProgram();
+    }
+}
+
+// ---- the purchase payment run (Ostolaskujen maksaminen (SEPA)) ---------------
+
+// The payer's business ID of the payment run, a box of a window built by
+// hand as the pay window is: a wrong one ("1572860-1") went without a word
+// into the payment account as the window closed, and into every payment
+// file after. It keeps the field layer's rule on every road out.
+TEST_F(RoadsOutOfTheReadings, ThePaymentRunStoresNoRefusedBusinessId) {
+    for (const RoadOut road : {RoadOut::Tab, RoadOut::Escape, RoadOut::CloseYes}) {
+        SCOPED_TRACE(kRoadNames[int(road)]);
+        ASSERT_TRUE(startOnDemo(u"OSTOT_maksu"_s + QString::fromLatin1(kRoadNames[int(road)])))
+            << toldSoFar().toStdString();
+        choose({u"Ostoreskontra"_s, u"Ostolaskujen maksaminen (SEPA)"_s});
+        QPointer<kx::purchases::SEPAOstolaskut> run = front<kx::purchases::SEPAOstolaskut>();
+        ASSERT_TRUE(run) << toldSoFar().toStdString();
+        QLineEdit* box = run->Text1[3];
+        ASSERT_EQ(box->text(), u"007375462"_s);
+        prompts().clear();
+        reach(box);
+        kx::test::click(box);
+        kx::test::press(Qt::Key_A, Qt::ControlModifier);
+        kx::test::typeText(u"1572860-1"_s);
+        switch (road) {
+            case RoadOut::Tab:
+                kx::test::press(Qt::Key_Tab);
+                EXPECT_EQ(box->text(), u"007375462"_s);
+                EXPECT_TRUE(box->hasFocus());
+                break;
+            case RoadOut::Escape:
+                kx::test::press(Qt::Key_Escape);
+                EXPECT_EQ(box->text(), u"007375462"_s);
+                break;
+            default:
+                ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+                EXPECT_FALSE(run);
+                break;
+        }
+        EXPECT_EQ(wasTold(u"Y-tunnuksen tarkistemerkki väärin."_s), road != RoadOut::Escape)
+            << toldSoFar().toStdString();
+        if (run) ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        EXPECT_EQ(storedFields(u"SELECT Liiketunnus FROM MAKSUTILIT"_s), u"007375462"_s)
             << toldSoFar().toStdString();
         closeProgram();
     }
