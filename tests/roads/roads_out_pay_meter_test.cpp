@@ -197,6 +197,35 @@ TEST_F(RoadsOutOfThePayWindow, OpenedUnlockedAndWalkedThroughItWritesNothing) {
               QString());
 }
 
+// A new pay whose days were typed but no employee: the close button kept it
+// as a pay of nobody, shown at the next opening. Closing now says so and
+// asks; No keeps the window at the name, Yes takes the pay away.
+TEST_F(RoadsOutOfThePayWindow, ANewPayOfNobodyIsNotKeptByTheClose) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_nimeton"_s)) << toldSoFar().toStdString();
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    QPointer<Palkkaformi> slip = front<Palkkaformi>();
+    ASSERT_TRUE(slip) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "uusi"));
+    typeIntoBox(slip->Text3[2], u"31\t"_s);
+    const QString missing = u"Palkansaaja puuttuu (kohta 'Nimi')."_s;
+    for (const int close : {answer::No, answer::Yes}) {
+        prompts().clear();
+        prompts().answer(answer::Ok);
+        prompts().answer(close);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_TRUE(toldSince(0, missing)) << toldSoFar().toStdString();
+        EXPECT_TRUE(toldSince(0, u"Suljetaanko tallentamatta tietoja."_s))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(bool(slip), close == answer::No);
+        if (slip) {
+            EXPECT_TRUE(slip->Combo1[0]->hasFocus());
+            EXPECT_EQ(storedFields(u"SELECT COUNT(*) FROM Palkat"_s), u"3"_s);
+        }
+    }
+    EXPECT_EQ(storedFields(u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s), u"2|2"_s);
+}
+
 std::vector<PayCase> everyPayCase() {
     std::vector<PayCase> cases;
     for (int value = 0; value < 3; ++value)
@@ -403,7 +432,9 @@ TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingFor
 // hand as the pay window is: a wrong one ("1572860-1") went without a word
 // into the payment account as the window closed, and into every payment
 // file after. It keeps the field layer's rule on every road out.
-TEST_F(RoadsOutOfTheReadings, ThePaymentRunStoresNoRefusedBusinessId) {
+using RoadsOutOfThePaymentRun = kx::test::Road;
+
+TEST_F(RoadsOutOfThePaymentRun, StoresNoRefusedBusinessId) {
     for (const RoadOut road : {RoadOut::Tab, RoadOut::Escape, RoadOut::CloseYes}) {
         SCOPED_TRACE(kRoadNames[int(road)]);
         ASSERT_TRUE(startOnDemo(u"OSTOT_maksu"_s + QString::fromLatin1(kRoadNames[int(road)])))

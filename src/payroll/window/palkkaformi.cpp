@@ -663,7 +663,19 @@ void Palkkaformi::closeEvent(QCloseEvent* event) {
         } catch (const platform::Error&) {
         }
     }
+    // A pay "uusi" added that names nobody cannot be calculated or paid: it
+    // stayed behind as an empty pay, shown at the next opening. Closing says
+    // so and asks; closed without saving, it is taken away.
+    const bool namesNobody = !discarded && data2Tag.isEmpty() && addedPayNamesNobody();
+    if (namesNobody) {
+        ui::MsgBox(
+            u"Palkansaaja puuttuu (kohta 'Nimi'). Palkkaa ei tallenneta ilman "
+            "palkansaajaa."_s,
+            ui::style::Exclamation);
+        data2Tag = u"Nimi"_s;
+    }
     if (!Form_QueryUnload()) {
+        if (namesNobody) Combo1[0]->setFocus();
         event->ignore();
         return;
     }
@@ -672,7 +684,7 @@ void Palkkaformi::closeEvent(QCloseEvent* event) {
     if (data2Tag == u"Virhe" || data2Tag == u"Nimi") {
         for (const Bound& b : bound_) platform::DataControl::setDataChanged(b.box, false);
         // A refused name put back leaves the pay "uusi" added as it came.
-        if (!discarded) discarded = discardUntouchedAddedPay();
+        if (!discarded) discarded = discardUntouchedAddedPay(namesNobody);
     }
     if (!dispatch::LatausKeskeytetty) core::TallennaIkkunanSijainti(kSection, this);
     if (auto* main = shell::MDIForm1::instance(); main && main->pbRajaus) {
@@ -880,8 +892,18 @@ bool Palkkaformi::addedPayUntouched() {
     }
 }
 
-bool Palkkaformi::discardUntouchedAddedPay() {
-    if (!addedPayUntouched()) return false;
+bool Palkkaformi::addedPayNamesNobody() {
+    if (!addedPay_ || shownPayId() != *addedPay_ || Grid1->isEditing()) return false;
+    if (!Combo1[0]->currentText().trimmed().isEmpty() || shownEmployeeId() > 0) return false;
+    try {
+        return storedPayRows(*addedPay_) == 0;
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+bool Palkkaformi::discardUntouchedAddedPay(bool evenTouched) {
+    if (!(evenTouched ? addedPayNamesNobody() : addedPayUntouched())) return false;
     const std::int64_t id = *addedPay_;
     addedPay_.reset();
     try {

@@ -264,7 +264,11 @@ class Palkkaformi : public QWidget {
     QStringList payBoxTexts() const;
     qint64 storedPayRows(std::int64_t palkkaId);
     bool addedPayUntouched();
-    bool discardUntouchedAddedPay();
+    // The pay "uusi" added, shown, without an employee or rows.
+    bool addedPayNamesNobody();
+    // Takes the pay "uusi" added away when it is as it came (or, evenTouched,
+    // when it names nobody); true when it did.
+    bool discardUntouchedAddedPay(bool evenTouched = false);
     KPHaku* kpHaku_ = nullptr;
     PlHaku* plHaku_ = nullptr;  // loaded at its first use, unloaded with the window
     QString findName_;  // the name typed into the find dialog last
