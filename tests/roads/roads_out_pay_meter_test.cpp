@@ -432,9 +432,9 @@ TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingFor
 // hand as the pay window is: a wrong one ("1572860-1") went without a word
 // into the payment account as the window closed, and into every payment
 // file after. It keeps the field layer's rule on every road out.
-using RoadsOutOfThePaymentRun = kx::test::Road;
+using RoadsOutOfAWindow = kx::test::Road;
 
-TEST_F(RoadsOutOfThePaymentRun, StoresNoRefusedBusinessId) {
+TEST_F(RoadsOutOfAWindow, ThePaymentRunStoresNoRefusedBusinessId) {
     for (const RoadOut road : {RoadOut::Tab, RoadOut::Escape, RoadOut::CloseYes}) {
         SCOPED_TRACE(kRoadNames[int(road)]);
         ASSERT_TRUE(startOnDemo(u"OSTOT_maksu"_s + QString::fromLatin1(kRoadNames[int(road)])))
@@ -471,4 +471,24 @@ TEST_F(RoadsOutOfThePaymentRun, StoresNoRefusedBusinessId) {
             << toldSoFar().toStdString();
         closeProgram();
     }
+}
+
+// The close button leaves the field being typed in, in every register
+// window, as the record keys do: a product's net price typed and the window
+// closed at once was stored beside the VAT-inclusive price of the old one
+// (100,00 net, 62,62 with VAT at 25,5 %). What leaving the field computes
+// goes with the record.
+TEST_F(RoadsOutOfAWindow, ClosingTheProductsStoresThePriceComputedFromTheTypedOne) {
+    ASSERT_TRUE(startOnDemo(u"MYYNTI_tuote"_s)) << toldSoFar().toStdString();
+    QPointer<kx::reg::RegisterWindow> w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
+    ASSERT_TRUE(w);
+    ASSERT_EQ(text(w, u"Tuotekoodi"_s), u"VUOKRA-12"_s);
+    ASSERT_EQ(text(w, u"Alv_pros"_s), u"25,50"_s);
+    if (w->button(u"lukitse"_s)->isChecked()) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Yks_hinta_netto"_s, u"100"_s));
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_FALSE(w) << toldSoFar().toStdString();
+    EXPECT_EQ(storedFields(u"SELECT Yks_hinta_netto, Yks_hinta FROM Tuotteet WHERE Tuotekoodi = "
+                           "'VUOKRA-12'"_s),
+              u"100|125.5"_s);
 }
