@@ -390,6 +390,9 @@ TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingFor
         {"31.3.2026\t55\t", answer::Yes, "2026-03-31|55|-|-|0"},
         {"31.3.2026\t55\t", answer::No, "2025-01-01|0|2026-03-31|55|55"},
         {"31.02.2026\t", answer::No, "2025-01-01|0|-|-|0"},
+        // The reading still in its cell as the window's close button is
+        // pressed: the cell's end asks as Tab does.
+        {"31.3.2026\t55", answer::Yes, "2026-03-31|55|-|-|0"},
     };
     int folder = 0;
     for (const GridCase& g : cases) {
@@ -409,6 +412,7 @@ TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingFor
         prompts().answer(g.start);
         kx::test::clickCell(*r->vaSpread1, 7, row);
         kx::test::typeText(QString::fromLatin1(g.typed));
+        closeWindow(r);
         prompts().dropAnswers();
         const bool dateRefused = QString::fromLatin1(g.typed).startsWith(u"31.02"_s);
         EXPECT_EQ(wasTold(u"Mittarilla ei ole aiempaa lukemaa. Onko lukema 55 (31.03.2026) "
@@ -417,7 +421,6 @@ TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingFor
             << toldSoFar().toStdString();
         EXPECT_EQ(wasTold(u"Päiväys 31.02.2026 virheellinen."_s), dateRefused)
             << toldSoFar().toStdString();
-        closeWindow(r);
         EXPECT_EQ(storedFields(u"SELECT EdPaivays, EdLukema, Paivays, Lukema, Kulutus FROM "
                                "Lukemat WHERE MittariID = 4"_s),
                   QString::fromLatin1(g.stored))
