@@ -11,6 +11,7 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 #include "purchases/tables.h"
+#include "register/fields/box_rule.h"
 #include "runtime/date_box.h"
 
 #include <QCloseEvent>
@@ -150,6 +151,15 @@ void PaymentSelection::Form_Load() {
     core::AsetaDataYhteys(DtMaar);
     DtMaar.setRecordSource(QStringLiteral("SELECT * FROM MAKSUTILIT"));
     DtMaar.refresh();
+    // The payer's business ID keeps its type's check, as in the register of
+    // payment accounts: a refused one was stored with the account when the
+    // window closed, and went into every payment file after.
+    for (const auto& [index, field] : boundBoxes_) {
+        QLineEdit* box = Text1[static_cast<size_t>(index)];
+        if (field == u"Liiketunnus" && !reg::BoxRule::of(box))
+            reg::BoxRule::watch(box, QStringLiteral("Y"), QStringLiteral("Y-tunnus"),
+                                [this, field = field] { return storedAccountText(field); });
+    }
     Combo1->clear();
     for (db::Recordset& rs = DtMaar.recordset(); !rs.eof(); rs.moveNext())
         Combo1->addItem(core::KentanArvo(rs, QStringLiteral("Pankkitili"), 10).toText());
@@ -269,20 +279,34 @@ void PaymentSelection::LaskeKassaAlennukset() {
     Panel3D3->setText(formatted(totals.discounts));
 }
 
+QString PaymentSelection::storedAccountText(const QString& field) {
+    db::Recordset& rs = DtMaar.recordset();
+    if (accountRow_ < 0 || !rs.isOpen()) return {};
+    rs.setAbsolutePosition(accountRow_);
+    return core::KentanArvo(rs, field, 10).toText();
+}
+
 void PaymentSelection::storeAccountEdits() {
     db::Recordset& rs = DtMaar.recordset();
     if (accountRow_ < 0 || !rs.isOpen()) return;
     rs.setAbsolutePosition(accountRow_);
+    // What a box's type has not taken stays out of the account.
+    const auto text = [&](int index, const QString& field) {
+        QLineEdit* box = Text1[static_cast<size_t>(index)];
+        if (const reg::BoxRule* rule = reg::BoxRule::of(box); rule && !rule->takenAsIs())
+            return core::KentanArvo(rs, field, 10).toText();
+        return box->text();
+    };
     bool changed = false;
     for (const auto& [index, field] : boundBoxes_)
-        if (core::KentanArvo(rs, field, 10).toText() != Text1[static_cast<size_t>(index)]->text())
-            changed = true;
+        if (core::KentanArvo(rs, field, 10).toText() != text(index, field)) changed = true;
     if (!changed) return;
+    QStringList texts;
+    for (const auto& [index, field] : boundBoxes_) texts << text(index, field);
     rs.edit();
-    for (const auto& [index, field] : boundBoxes_) {
-        const QString text = Text1[static_cast<size_t>(index)]->text();
-        rs.setValue(field, text.isEmpty() ? Value() : Value(text));
-    }
+    for (std::size_t i = 0; i < boundBoxes_.size(); ++i)
+        rs.setValue(boundBoxes_[i].second,
+                    texts[qsizetype(i)].isEmpty() ? Value() : Value(texts[qsizetype(i)]));
     rs.update();
 }
 
@@ -303,8 +327,11 @@ void PaymentSelection::Combo1_Click() {
     }
     if (accountRow_ < 0) return;
     rs.setAbsolutePosition(accountRow_);
-    for (const auto& [index, field] : boundBoxes_)
-        Text1[static_cast<size_t>(index)]->setText(core::KentanArvo(rs, field, 10).toText());
+    for (const auto& [index, field] : boundBoxes_) {
+        QLineEdit* box = Text1[static_cast<size_t>(index)];
+        box->setText(core::KentanArvo(rs, field, 10).toText());
+        if (reg::BoxRule* rule = reg::BoxRule::of(box)) rule->shown();
+    }
     accountChosen();
 }
 
@@ -313,10 +340,17 @@ void PaymentSelection::Text1_LostFocus(int index) {
     if (!box) return;
     const QString type = box->property("tag").toString();
     // A date refused stays as typed with the focus; other boxes are tidied.
-    if (type == u"P" || type == u"D")
+    if (type == u"P" || type == u"D") {
         runtime::checkDateBox(box);
-    else
-        box->setText(banking::validatedBoxText(box->text(), type));
+        return;
+    }
+    // Tidied, a typed text stays the user's: the box's type check still
+    // holds it until it has passed.
+    const QString tidy = banking::validatedBoxText(box->text(), type);
+    if (tidy == box->text()) return;
+    const bool typed = box->isModified();
+    box->setText(tidy);
+    box->setModified(typed);
 }
 
 void PaymentSelection::setMarked(int row, bool marked) {
@@ -421,7 +455,11 @@ void PaymentSelection::Btn_Kirjaa_Click() {
 }
 
 void PaymentSelection::closeEvent(QCloseEvent* event) {
-    // Closing is never refused; what cannot be stored is reported.
+    // Closing is never refused; what cannot be stored is reported, a value
+    // its box's type refuses as well, and it is left out.
+    for (const auto& [index, field] : boundBoxes_)
+        if (reg::BoxRule* rule = reg::BoxRule::of(Text1[static_cast<size_t>(index)]))
+            rule->refusedOnWrite();
     try {
         storeAccountEdits();
         saveSettings();

@@ -97,6 +97,8 @@ class PaymentSelection : public QWidget {
 
     // The MAKSUTILIT field each bound box edits.
     std::vector<std::pair<int, QString>> boundBoxes_;
+    // The chosen account's stored text of a field.
+    QString storedAccountText(const QString& field);
     bool sepa_;
 
   private:

@@ -18,6 +18,7 @@
 #include "platform/ui/prompt.h"
 #include "register/fields/column_behaviours.h"
 #include "register/fields/decimals.h"
+#include "register/fields/field_events.h"
 #include "register/fields/field_layout.h"
 #include "register/fields/field_wiring.h"
 #include "register/record_keys.h"
@@ -471,7 +472,8 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
         const QString fn = field->objectName();
         if (fn == u"Text1" || fn == u"Text2" || fn == u"Combo1" || fn == u"TextMemo1") {
             activeField = field;
-            if (fn == u"Text1") state.KentanAlkuteksti = DataControl::controlText(field);
+            if (fn == u"Text1" && !field->property(kNotLeftProperty).toBool())
+                state.KentanAlkuteksti = DataControl::controlText(field);
         }
     } else if (event->type() == QEvent::MouseButtonPress &&
                (w == Toolbar1 || Toolbar1->isAncestorOf(w))) {
@@ -661,8 +663,14 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
         // A write that fails has been told; the close then asks whether to
         // go without saving, as after a refused check: no error keeps the
         // window (or the program closing it) open.
+        // The field being typed in is left first, as the record keys leave
+        // it, once its value has passed the record's check: what leaving it
+        // asks or derives (a reading below the last one, the consumption
+        // from it) goes into the record. The press on the close button took
+        // the focus to the frame, and a lower reading was stored unasked.
         if (Data1.runValidate(DataControl::Close, true) != DataControl::Cancel &&
-            data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) != 0 && !writeRecord())
+            data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) != 0 &&
+            (!leaveFieldOfClose(*this) || !writeRecord()))
             data1Tag = u"Virhe"_s;
     }
     if (!Form_QueryUnload()) {

@@ -245,7 +245,7 @@ class DemoRoad : public ::testing::Test {
         typed.edLukema = Money();
         typed.paivays = QDate(2026, 2, 28);
         typed.lukema = *Money::parse(u"35.5");
-        typed.kulutus = invoicing::metered::kulutus(typed.edLukema, typed.lukema);
+        typed.kulutus = invoicing::metered::kulutus(typed.edLukema, *typed.lukema);
         invoicing::metered::tallennaLukema(database, typed);
 
         invoicing::metered::GenerationRun run;

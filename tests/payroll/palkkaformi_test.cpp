@@ -796,7 +796,10 @@ TEST_F(PaySlipWindow, TheAccountBoxTakesAnIbanAndRefusesAWrongOne) {
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_TRUE(prompts.last().prompt.contains(u"virheellinen"_s))
         << prompts.last().prompt.toStdString();
-    EXPECT_EQ(account->text(), u"FI21 1234 5600 0007 86"_s);
+    // The refused account does not stay in the box, as in the register's
+    // fields: the stored one comes back, and the focus stays for the
+    // correction.
+    EXPECT_EQ(account->text(), u"FI21 1234 5600 0007 85"_s);
     EXPECT_EQ(QApplication::focusWidget(), account);
     // Nor does a save take it.
     window->Toolbar1_ButtonClick("tallenna");

@@ -118,6 +118,31 @@ class MeteredRoad : public kx::test::RoadOutputs {
         ASSERT_TRUE(found) << item.toStdString() << " is not in the menu";
     }
 
+    // A second meter (M-200, 1002) for the first customer, and a reading row
+    // for each meter: 1001 from 3400 on 30.11.2026 with no reading yet, 1002
+    // from the previous reading to the reading on 15.12.2026.
+    void typeTwoMetersReadings(const QString& previous, const QString& reading) {
+        auto* meters = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_NE(meters, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pressButton(meters, u"uusi"_s));
+        typeAll(meters, {{"Mittarinumero", u"M-200"_s}, {"Asiakasnumero", u"1001"_s}});
+        closeFront();
+        ASSERT_EQ(rows(u"SELECT MittariID FROM Mittarit ORDER BY MittariID"_s),
+                  (QStringList{u"1001.00"_s, u"1002.00"_s}))
+            << toldSoFar().toStdString();
+        auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_NE(w, nullptr);
+        typeAll(
+            w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"3400"_s}});
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        typeAll(w, {{"MittariID", u"1002"_s},
+                    {"EdPaivays", u"30.11.2026"_s},
+                    {"EdLukema", previous},
+                    {"Paivays", u"15.12.2026"_s},
+                    {"Lukema", reading}});
+        closeFront();
+    }
+
     // The company, a customer with the address the invoice goes to, the
     // customer's meter, water (or heat) billed by the reading, and the
     // meter's billing basis for it.

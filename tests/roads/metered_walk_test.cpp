@@ -200,24 +200,8 @@ TEST_F(MeteredRoad, ARefusedLowerReadingInTheFormLeavesNoDateBehindOnClose) {
 TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNothingBehindWhenTheRecordIsLeft) {
     ASSERT_TRUE(start(u"VESIL_lukemasiirto"_s)) << toldSoFar().toStdString();
     ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
-    auto* meters = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
-    ASSERT_NE(meters, nullptr);
-    ASSERT_NO_FATAL_FAILURE(pressButton(meters, u"uusi"_s));
-    typeAll(meters, {{"Mittarinumero", u"M-200"_s}, {"Asiakasnumero", u"1001"_s}});
-    closeFront();
-    ASSERT_EQ(rows(u"SELECT MittariID FROM Mittarit ORDER BY MittariID"_s),
-              (QStringList{u"1001.00"_s, u"1002.00"_s}))
-        << toldSoFar().toStdString();
-    auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
-    ASSERT_NE(w, nullptr);
-    typeAll(w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"3400"_s}});
-    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    typeAll(w, {{"MittariID", u"1002"_s},
-                {"EdPaivays", u"30.11.2026"_s},
-                {"EdLukema", u"500"_s},
-                {"Paivays", u"15.12.2026"_s},
-                {"Lukema", u"520"_s}});
-    closeFront();
+    ASSERT_NO_FATAL_FAILURE(typeTwoMetersReadings(u"500"_s, u"520"_s));
+    kx::reg::RegisterWindow* w = nullptr;
     const QString readings =
         u"SELECT MittariID, EdLukema, Format(Paivays, 'd.m.yyyy'), Lukema, "
         "Kulutus FROM Lukemat ORDER BY MittariID"_s;

@@ -168,8 +168,56 @@ void tallennaLukema(db::Database& database, const ReadingUpdate& u) {
     if (u.edPaivays) values << Value(*u.edPaivays);
     values << u.edLukema;
     if (u.paivays) values << Value(*u.paivays);
-    values << u.lukema << u.kulutus << Value(std::int64_t(u.lukemaId));
+    values << (u.lukema ? Value(*u.lukema) : Value()) << u.kulutus
+           << Value(std::int64_t(u.lukemaId));
     database.execute(readingUpdateSql(u), values);
+}
+
+std::optional<LastReading> lastReading(db::Database& database, qint64 mittariId,
+                                       qint64 ownLukemaId) {
+    db::Recordset rs = database.openRecordset(
+        u"SELECT EdPaivays, EdLukema, Paivays, Lukema FROM Lukemat WHERE MittariID = ? AND "
+        "LukemaID <> ? ORDER BY LukemaID"_s,
+        db::RecordsetType::Snapshot,
+        {Value(std::int64_t(mittariId)), Value(std::int64_t(ownLukemaId))});
+    std::optional<LastReading> last;
+    for (; !rs.eof(); rs.moveNext()) {
+        // A row read is its reading; one not read yet stands for its start.
+        const bool read = !rs.value(2).isNull() && !rs.value(3).isNull();
+        const Value date = read ? rs.value(2) : rs.value(0);
+        const Value reading = read ? rs.value(3) : rs.value(1);
+        if (date.isNull()) continue;
+        const LastReading r{date.toDate(), reading.isNull() ? Money() : reading.toMoney()};
+        if (!last || r.paivays >= last->paivays) last = r;
+    }
+    return last;
+}
+
+bool meterHasOtherReadings(db::Database& database, qint64 mittariId, qint64 ownLukemaId) {
+    db::Recordset rs = database.openRecordset(
+        u"SELECT Count(*) FROM Lukemat WHERE MittariID = ? AND LukemaID <> ?"_s,
+        db::RecordsetType::Snapshot,
+        {Value(std::int64_t(mittariId)), Value(std::int64_t(ownLukemaId))});
+    return !rs.eof() && rs.value(0).toInt() > 0;
+}
+
+bool askStartReading(Money reading, const QString& day, StartReadingPlace place) {
+    const bool form = place == StartReadingPlace::Form;
+    return platform::ui::MsgBox(
+               u"Mittarilla ei ole aiempaa lukemaa. Onko lukema "_s + defaultNumberText(reading) +
+                   (day.isEmpty() ? QString() : u" ("_s + day + u')') +
+                   u" mittarin alkulukema?\n\nKyllä: lukema tallennetaan alkulukemaksi "_s +
+                   (form ? u"kenttiin 'Edellinen lukupäivä' ja 'Edellinen lukema'"_s
+                         : u"sarakkeisiin 'Edell. pvm' ja 'Ed. Lukema'"_s) +
+                   u", ja ensimmäinen tasauslaskutus laskuttaa kulutuksen tästä lukemasta "
+                   "alkaen. "_s +
+                   (form ? u"Seuraava lukema syötetään kohdassa Laskutus > Mittarilukemien "
+                           "syöttö."_s
+                         : u"Seuraava lukema syötetään seuraavalla lukukerralla."_s) +
+                   u"\nEi: mittari alkaa lukemasta 0, ja koko lukema laskutetaan "
+                   "kulutuksena."_s,
+               platform::ui::style::YesNo | platform::ui::style::Question,
+               u"Mittarilukema"_s) == platform::ui::answer::Yes;
 }
 
 void restoreReadingDate(db::Database& database, qint64 lukemaId, const Value& paivays) {

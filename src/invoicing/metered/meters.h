@@ -64,15 +64,34 @@ HousekeepingResult PaivitaMittarilukemat(platform::db::Database& db,
                                          const HousekeepingValues& values);
 
 // What a finished cell of the reading grid writes back to its row. A date
-// that is missing (its cell empty or no date) keeps the stored one.
+// that is missing (its cell empty or no date) keeps the stored one; a
+// missing reading is written empty.
 struct ReadingUpdate {
     qint64 lukemaId = 0;
     std::optional<QDate> edPaivays;
     platform::Money edLukema;
     std::optional<QDate> paivays;
-    platform::Money lukema;
+    std::optional<platform::Money> lukema;
     platform::Money kulutus;
 };
+
+// A meter's last stored reading other than the reading row own: its date and
+// reading (a row with no reading yet counts with its previous ones), none
+// for a meter without another row.
+struct LastReading {
+    QDate paivays;
+    platform::Money lukema;
+};
+std::optional<LastReading> lastReading(platform::db::Database& db, qint64 mittariId,
+                                       qint64 ownLukemaId);
+// Whether the meter has a reading row other than own.
+bool meterHasOtherReadings(platform::db::Database& db, qint64 mittariId, qint64 ownLukemaId);
+
+// Where the start reading goes when the user says a first reading is one.
+enum class StartReadingPlace { Form, Grid };
+// The question about a meter's first reading, wherever it is typed: Yes
+// when the reading (of the day, when given) is the meter's start reading.
+bool askStartReading(platform::Money reading, const QString& day, StartReadingPlace place);
 
 // The one UPDATE of a reading row, in the form its dates ask for, with a
 // "?" for every value in the order they are bound.

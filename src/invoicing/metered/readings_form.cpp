@@ -38,22 +38,50 @@ void put(QLineEdit* box, const QString& text) {
     DataControl::setDataChanged(box, true);
 }
 
+qint64 idOf(QLineEdit* box) {
+    bool ok = false;
+    const qint64 id = box ? box->text().trimmed().toLongLong(&ok) : 0;
+    return ok ? id : 0;
+}
+
 // Whether the meter has a reading row other than the one on screen.
 bool meterHasOtherReadings(reg::RegisterWindow& w, const QString& meter, const QString& own) {
     bool ok = false;
     const qint64 id = meter.trimmed().toLongLong(&ok);
     if (!ok) return true;
     try {
-        platform::db::Recordset rs = w.Data1.database().openRecordset(
-            u"SELECT Count(*) FROM Lukemat WHERE MittariID = ? AND LukemaID <> ?"_s,
-            platform::db::RecordsetType::Snapshot,
-            {platform::Value(std::int64_t(id)),
-             platform::Value(std::int64_t(own.trimmed().toLongLong()))});
-        return !rs.eof() && rs.value(0).toInt() > 0;
+        return metered::meterHasOtherReadings(w.Data1.database(), id, own.trimmed().toLongLong());
     } catch (const platform::Error&) {
         // Without the answer nothing is moved: the reading stays as typed.
         return true;
     }
+}
+
+// A new reading of a meter that has readings continues from the last one:
+// the previous date and reading are the meter's last stored ones. Left
+// empty, the reading was stored as consumption from 0 (1400 after 1480 was
+// billed as 1400), and a reading below the last one was never asked about.
+void previousFromMeter(reg::RegisterWindow& w) {
+    QLineEdit* previous = boxOf(w, u"EdLukema"_s);
+    QLineEdit* previousDate = boxOf(w, u"EdPaivays"_s);
+    QLineEdit* meter = boxOf(w, u"MittariID"_s);
+    if (!previous || !previousDate || !meter || previous->isReadOnly()) return;
+    if (!previous->text().trimmed().isEmpty() || !previousDate->text().trimmed().isEmpty()) return;
+    const qint64 id = idOf(meter);
+    if (id <= 0) return;
+    std::optional<LastReading> last;
+    try {
+        last = lastReading(w.Data1.database(), id, idOf(boxOf(w, u"LukemaID"_s)));
+    } catch (const platform::Error&) {
+        return;
+    }
+    if (!last) return;
+    put(previousDate, last->paivays.toString(core::GetShortDateFormat()));
+    put(previous, last->lukema.format(core::userLocale(), 4, false));
+}
+
+void meterLeft(QWidget* window, int) {
+    previousFromMeter(*static_cast<reg::RegisterWindow*>(window));
 }
 
 // A meter's first reading typed as its reading of the day, with no previous
@@ -75,16 +103,7 @@ bool startReadingAsked(reg::RegisterWindow& w, QLineEdit* reading, QLineEdit* pr
     if (meterHasOtherReadings(w, meter->text(), key ? key->text() : QString())) return false;
     const QLocale& locale = core::userLocale();
     const QString day = date->text().trimmed();
-    const int answer = ui::MsgBox(
-        u"Mittarilla ei ole aiempaa lukemaa. Onko lukema "_s + defaultNumberText(uusi) +
-            (day.isEmpty() ? QString() : u" ("_s + day + u')') +
-            u" mittarin alkulukema?\n\nKyllä: lukema tallennetaan alkulukemaksi kenttiin "
-            "'Edellinen lukupäivä' ja 'Edellinen lukema', ja ensimmäinen tasauslaskutus "
-            "laskuttaa kulutuksen tästä lukemasta alkaen. Seuraava lukema syötetään "
-            "kohdassa Laskutus > Mittarilukemien syöttö.\nEi: mittari alkaa lukemasta 0, ja "
-            "koko lukema laskutetaan kulutuksena."_s,
-        ui::style::YesNo | ui::style::Question, u"Mittarilukema"_s);
-    if (answer != ui::answer::Yes) return false;
+    if (!askStartReading(uusi, day, StartReadingPlace::Form)) return false;
     put(previousDate, day);
     put(previous, reading->text());
     put(date, QString());
@@ -140,6 +159,9 @@ void readingLeft(QWidget* window, int field) {
     QLineEdit* previous = boxOf(w, u"EdLukema"_s);
     if (!reading || !previous) return;
     const int d = readingDecimals();
+    // Typed without the meter being left (its box filled by the list), the
+    // reading still continues from the meter's last one.
+    previousFromMeter(w);
     if (startReadingAsked(w, reading, previous, d)) return;
     const Money ed = core::TekstiRahaksi(previous->text());
     const Money uusi = core::TekstiRahaksi(reading->text());
@@ -179,6 +201,8 @@ void registerReadingsForm() {
     reg::registerColumnBehaviour(u"Lukema"_s, b);
     b.fieldExit = previousReadingLeft;
     reg::registerColumnBehaviour(u"EdLukema"_s, b);
+    b.fieldExit = meterLeft;
+    reg::registerColumnBehaviour(u"MittariID"_s, b);
 }
 
 }  // namespace kx::invoicing::metered

@@ -216,6 +216,7 @@ void MittLukemat::cellFinished(int col, int row) {
     }
     // Either reading changes the consumption: the start reading as much as the new one.
     if (col == 6 || col == 8) {
+        if (col == 8 && startReadingTaken(row)) return;
         if (!readingAccepted(col, row)) return;
         recompute(row);
         LaskeKulutusYhteensa();
@@ -267,6 +268,52 @@ bool MittLukemat::dateAccepted(int col, int row) {
     }
     const QString shown = core::parseDateText(completed).toString(kDateFormat);
     if (shown != vaSpread1->text(col, row)) putBack(col, row, shown);
+    return true;
+}
+
+bool MittLukemat::startReadingTaken(int row) {
+    const Money uusi = vaSpread1->number(8, row).value_or(Money());
+    if (uusi <= Money() || !vaSpread1->number(6, row).value_or(Money()).isZero()) return false;
+    const qint64 id = lukemaId(row);
+    // The meter's first reading, typed where the housekeeping opened its row
+    // from 0: asked about as in the readings form, so a start reading is not
+    // billed whole as consumption.
+    try {
+        platform::db::Recordset rs = Data1.database().openRecordset(
+            u"SELECT MittariID FROM Lukemat WHERE LukemaID = ?"_s,
+            platform::db::RecordsetType::Snapshot, {platform::Value(std::int64_t(id))});
+        if (rs.eof() || meterHasOtherReadings(Data1.database(), rs.value(0).toInt(), id))
+            return false;
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return false;
+    }
+    // The cell's end and its change both finish it: one reading, one question.
+    if (startAnswered_.value(id) == uusi.raw()) return false;
+    startAnswered_.insert(id, uusi.raw());
+    const QString day = vaSpread1->text(7, row).trimmed();
+    if (!askStartReading(uusi, day, StartReadingPlace::Grid)) return false;
+    // The reading and its day become the row's start; the row waits for its
+    // first reading to be read.
+    const bool was = filling_;
+    filling_ = true;
+    if (!day.isEmpty()) vaSpread1->setText(5, row, day);
+    vaSpread1->setText(6, row, uusi.toText(4));
+    vaSpread1->setText(7, row, QString());
+    vaSpread1->setText(8, row, QString());
+    filling_ = was;
+    const platform::Value before = dateBeforeReading_.take(id);
+    try {
+        restoreReadingDate(Data1.database(), id, before);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
+    if (!before.isNull()) putBack(7, row, before.toDate().toString(kDateFormat));
+    recompute(row);
+    LaskeKulutusYhteensa();
+    writeRow(row);
+    AvaaLukitse(row, 5);
+    AvaaLukitse(row, 6);
     return true;
 }
 
@@ -327,7 +374,12 @@ void MittLukemat::writeRow(int row) {
     u.edPaivays = date(5);
     u.paivays = date(7);
     u.edLukema = vaSpread1->number(6, row).value_or(Money());
-    u.lukema = vaSpread1->number(8, row).value_or(Money());
+    // No reading where none stood stays none: a row written for its date
+    // alone (or after a refused one) was stored with reading 0.
+    if (vaSpread1->text(8, row).trimmed().isEmpty() && storedValue(8, row).isNull())
+        u.lukema = std::nullopt;
+    else
+        u.lukema = vaSpread1->number(8, row).value_or(Money());
     u.kulutus = vaSpread1->number(9, row).value_or(Money());
     for (;;) {
         int pressed = 0;

@@ -57,6 +57,9 @@ class MittLukemat : public QWidget {
     // stored value back.
     bool dateAccepted(int col, int row);
     bool readingAccepted(int col, int row);
+    // A meter's first reading answered to be its start reading: moved to the
+    // row's start and written; true when so.
+    bool startReadingTaken(int row);
     platform::Value storedValue(int col, int row);
     void putBack(int col, int row, const QString& text);
 
@@ -66,6 +69,10 @@ class MittLukemat : public QWidget {
     // reading yet, by LukemaID: a refused reading takes that date back with
     // it, so a date never stands stored without its reading.
     QHash<qint64, platform::Value> dateBeforeReading_;
+    // The reading each row was last asked about as its meter's start, by
+    // LukemaID: one question for one reading, not one at each finish of the
+    // cell.
+    QHash<qint64, qint64> startAnswered_;
     qint64 lukemaId(int row) const;
     struct Key {
         int col;

@@ -120,6 +120,7 @@ Palkkaformi::Palkkaformi(QWidget* parent) : QWidget(parent) {
     buildToolbar();
     buildLayout();
     buildCopyAndHelp();
+    watchTypedBoxes();
     // The help button beside its box takes its room in the row.
     runtime::spreadRowsByCaptions(findChild<QScrollArea*>()->widget());
     connect(&Data2, &platform::DataControl::validate, this,
@@ -593,7 +594,8 @@ void Palkkaformi::Form_Deactivate() {
 
 bool Palkkaformi::Form_QueryUnload() {
     bool keep = false;
-    if (data2Tag == u"Virhe") {
+    // A name no employee has is refused as a value is.
+    if (data2Tag == u"Virhe" || data2Tag == u"Nimi") {
         keep = ui::MsgBox(u"Suljetaanko tallentamatta tietoja."_s,
                           ui::style::YesNo | ui::style::Exclamation | ui::style::DefaultButton2) !=
                ui::answer::Yes;
@@ -649,20 +651,40 @@ void Palkkaformi::fitToHeight() {
 }
 
 void Palkkaformi::closeEvent(QCloseEvent* event) {
-    if (!Form_QueryUnload()) {
-        event->ignore();
-        return;
-    }
     // A pay "uusi" added and left as it came is taken away, not written.
-    const bool discarded = discardUntouchedAddedPay();
-    // Closing leaves the pay as the data source does: checked and written,
-    // unless the check has just been answered with closing unsaved.
-    if (!discarded && data2Tag.isEmpty() && !dispatch::LatausKeskeytetty) {
+    bool discarded = discardUntouchedAddedPay();
+    // Closing leaves the pay as the data source does: checked and written;
+    // a check that fails makes the close ask first. The check came after the
+    // question, so a refused value was told and the window closed on it.
+    if (!discarded && !dispatch::LatausKeskeytetty) {
         int action = platform::DataControl::Close;
         try {
             Data2_Validate(action);
         } catch (const platform::Error&) {
         }
+    }
+    // A pay "uusi" added that names nobody cannot be calculated or paid: it
+    // stayed behind as an empty pay, shown at the next opening. Closing says
+    // so and asks; closed without saving, it is taken away.
+    const bool namesNobody = !discarded && data2Tag.isEmpty() && addedPayNamesNobody();
+    if (namesNobody) {
+        ui::MsgBox(
+            u"Palkansaaja puuttuu (kohta 'Nimi'). Palkkaa ei tallenneta ilman "
+            "palkansaajaa."_s,
+            ui::style::Exclamation);
+        data2Tag = u"Nimi"_s;
+    }
+    if (!Form_QueryUnload()) {
+        if (namesNobody) Combo1[0]->setFocus();
+        event->ignore();
+        return;
+    }
+    // Closed without saving: what was not written is given up, so that the
+    // window losing the focus as it closes writes nothing of it.
+    if (data2Tag == u"Virhe" || data2Tag == u"Nimi") {
+        for (const Bound& b : bound_) platform::DataControl::setDataChanged(b.box, false);
+        // A refused name put back leaves the pay "uusi" added as it came.
+        if (!discarded) discarded = discardUntouchedAddedPay(namesNobody);
     }
     if (!dispatch::LatausKeskeytetty) core::TallennaIkkunanSijainti(kSection, this);
     if (auto* main = shell::MDIForm1::instance(); main && main->pbRajaus) {
@@ -870,8 +892,18 @@ bool Palkkaformi::addedPayUntouched() {
     }
 }
 
-bool Palkkaformi::discardUntouchedAddedPay() {
-    if (!addedPayUntouched()) return false;
+bool Palkkaformi::addedPayNamesNobody() {
+    if (!addedPay_ || shownPayId() != *addedPay_ || Grid1->isEditing()) return false;
+    if (!Combo1[0]->currentText().trimmed().isEmpty() || shownEmployeeId() > 0) return false;
+    try {
+        return storedPayRows(*addedPay_) == 0;
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+bool Palkkaformi::discardUntouchedAddedPay(bool evenTouched) {
+    if (!(evenTouched ? addedPayNamesNobody() : addedPayUntouched())) return false;
     const std::int64_t id = *addedPay_;
     addedPay_.reset();
     try {

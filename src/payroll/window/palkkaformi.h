@@ -207,8 +207,13 @@ class Palkkaformi : public QWidget {
     // sumsToo is false. One transaction.
     void writeBoxes(bool sumsToo = true);
     bool checkBoxes();
-    // The bank account box checked by its type; false when refused (told).
-    bool accountAccepted(bool left);
+    // The text a bound box shows for the shown pay's stored value (empty for
+    // the unstored first pay).
+    QString storedText(const QWidget* box);
+    // A list box shows the text with the entry it names as its current one.
+    static void showInList(QComboBox* box, const QString& text);
+    // The account and date boxes keep the field layer's rule of one value.
+    void watchTypedBoxes();
     // Whether the pay may take the batch and days of the start data (asks).
     bool mayMoveToStartBatch(platform::db::Recordset& start);
     // A name typed into the name box that no employee has: refused with a
@@ -259,7 +264,11 @@ class Palkkaformi : public QWidget {
     QStringList payBoxTexts() const;
     qint64 storedPayRows(std::int64_t palkkaId);
     bool addedPayUntouched();
-    bool discardUntouchedAddedPay();
+    // The pay "uusi" added, shown, without an employee or rows.
+    bool addedPayNamesNobody();
+    // Takes the pay "uusi" added away when it is as it came (or, evenTouched,
+    // when it names nobody); true when it did.
+    bool discardUntouchedAddedPay(bool evenTouched = false);
     KPHaku* kpHaku_ = nullptr;
     PlHaku* plHaku_ = nullptr;  // loaded at its first use, unloaded with the window
     QString findName_;  // the name typed into the find dialog last

@@ -18,9 +18,9 @@
 #include "platform/db/workspace.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/ui/frame_press.h"
 #include "platform/ui/prompt.h"
-#include "register/fields/text_validate.h"
-#include "runtime/date_box.h"
+#include "register/fields/box_rule.h"
 #include "runtime/frm_editor.h"
 #include "runtime/handover.h"
 
@@ -30,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace Qt::StringLiterals;
@@ -133,42 +135,59 @@ void Palkkaformi::showPay() {
     for (const Bound& b : bound_) {
         QString text;
         if (has) {
-            const db::Field f = rs.field(b.field);
-            const bool sum = std::find(Text2.begin(), Text2.end(), b.box) != Text2.end();
-            text = b.box == Text2[20] ? f.value().toText() : showValue(f.value(), f.type(), sum);
+            text = storedText(b.box);
         } else if (first.contains(b.field)) {
-            text = showValue(first.value(b.field), rs.field(b.field).type());
+            text = DataControl::shownText(
+                b.box, showValue(first.value(b.field), rs.field(b.field).type()));
         }
-        text = DataControl::shownText(b.box, text);
         if (auto* c = qobject_cast<QComboBox*>(b.box)) {
-            c->setCurrentIndex(-1);
-            c->setEditText(text);
+            showInList(c, text);
             DataControl::showFromStart(c->lineEdit());
         } else {
             DataControl::setControlText(b.box, text);
         }
         DataControl::setDataChanged(b.box, false);
+        if (reg::BoxRule* rule = reg::BoxRule::of(b.box)) rule->shown();
     }
     Text1[6]->setText(has               ? QString::number(rs.absolutePosition() + 1)
                       : first.isEmpty() ? QString()
                                         : u"1"_s);
 }
 
-bool Palkkaformi::accountAccepted(bool left) {
-    QLineEdit* box = Text1[2];
-    short cancel = 0;
-    // Left, the box is checked against its text on entry; at a save, what
-    // it holds is checked whole.
-    reg::TextValidate(box, cancel, left ? box->property("enteredText").toString() : QString(),
-                      u"Pankkitilin numero"_s);
-    // A good account shows, and goes with the pay, in the form every window
-    // shows it in; the salary files take it without blanks.
-    if (cancel == 0 && DataControl::shownText(box, box->text()) != box->text()) {
-        const bool modified = box->isModified();
-        box->setText(DataControl::shownText(box, box->text()));
-        box->setModified(modified);
+QString Palkkaformi::storedText(const QWidget* box) {
+    db::Recordset& rs = Data2.recordset();
+    if (firstPay_ || !rs.isOpen() || rs.eof() || rs.bof()) return {};
+    for (const Bound& b : bound_) {
+        if (b.box != box) continue;
+        const db::Field f = rs.field(b.field);
+        const bool sum = std::find(Text2.begin(), Text2.end(), b.box) != Text2.end();
+        return DataControl::shownText(
+            b.box, b.box == Text2[20] ? f.value().toText() : showValue(f.value(), f.type(), sum));
     }
-    return cancel == 0;
+    return {};
+}
+
+void Palkkaformi::showInList(QComboBox* box, const QString& text) {
+    // The box's current entry is the one its text names: an editable list
+    // whose entry and text differ picks the entry again when it is left, and
+    // a Tab through the name box copied the employee's data into the pay
+    // (an empty tax start date over the pay's own) for the next write.
+    const int at = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(text.isEmpty() ? -1 : at);
+    box->setEditText(text);
+}
+
+void Palkkaformi::watchTypedBoxes() {
+    const QList<std::pair<QLineEdit*, QString>> dates{
+        {Text1[13], u"Verolask.alk.pv"_s}, {Text3[0], u"Maksupv"_s},
+        {Text3[7], u"Palkanmaksukausi"_s}, {Text3[8], u"Maksukausi pv2"_s},
+        {Text3[5], u"Ansaintakausi"_s},    {Text3[6], u"Ansaintakausi pv2"_s},
+        {Text3[9], u"TP Maksupv"_s}};
+    for (const auto& [box, title] : dates)
+        reg::BoxRule::watch(box, u"P"_s, title, [this, box = box] { return storedText(box); });
+    // An account that is none would stop the whole salary file at the bank.
+    reg::BoxRule::watch(Text1[2], u"T"_s, u"Pankkitilin numero"_s,
+                        [this] { return storedText(Text1[2]); });
 }
 
 bool Palkkaformi::refuseUnknownName() {
@@ -203,11 +222,10 @@ bool Palkkaformi::checkBoxes() {
     db::Recordset& rs = Data2.recordset();
     // The unstored first pay's boxes are checked as a stored pay's are.
     if (!rs.isOpen() || (rs.eof() && !firstPay_)) return true;
-    // An account that is none would stop the whole salary file at the bank.
-    if (DataControl::dataChanged(Text1[2]) && !accountAccepted(false)) {
-        Text1[2]->setFocus();
-        return false;
-    }
+    // A typed box not left yet gets its type's check here, as leaving it
+    // would; a date's is the record's own below.
+    reg::BoxRule* account = reg::BoxRule::of(Text1[2]);
+    if (DataControl::dataChanged(Text1[2]) && account && account->refusedOnWrite()) return false;
     for (const Bound& b : bound_) {
         auto* e = qobject_cast<QLineEdit*>(b.box);
         auto* c = qobject_cast<QComboBox*>(b.box);
@@ -251,8 +269,15 @@ void Palkkaformi::writeBoxes(bool sumsToo) {
     for (const Bound& b : bound_) {
         if (b.field == u"PalkkaId" || !DataControl::dataChanged(b.box)) continue;
         if (!sumsToo && std::find(Text2.begin(), Text2.end(), b.box) != Text2.end()) continue;
+        // A write without the check (the window losing the focus) never
+        // writes what the box's type has not taken: the box keeps it, with
+        // its changed mark, for the check of the next write.
+        if (const reg::BoxRule* rule = reg::BoxRule::of(b.box); rule && !rule->takenAsIs())
+            continue;
         const FieldType t = rs.field(b.field).type();
         const QString text = DataControl::controlText(b.box).trimmed();
+        // Nor is a date that is none written as an empty one.
+        if (t == FieldType::Date && !text.isEmpty() && !parseDate(text).isValid()) continue;
         Value v;
         if (isNumberType(t)) {
             const Money m = readAmount(text).value_or(Money());
@@ -572,7 +597,7 @@ void Palkkaformi::ageRule(const QString& sotu) {
 void Palkkaformi::Combo1_Click(int index) {
     auto set = [](QWidget* w, const QString& text) {
         if (auto* c = qobject_cast<QComboBox*>(w))
-            c->setEditText(text);
+            showInList(c, text);
         else
             DataControl::setControlText(w, DataControl::shownText(w, text));
         DataControl::setDataChanged(w, true);
@@ -703,7 +728,13 @@ bool Palkkaformi::Combo1_DropDown() {
 }
 
 void Palkkaformi::Combo1_LostFocus(int index) {
-    if (index == 0 && refuseUnknownName()) return;
+    if (index == 0 && refuseUnknownName()) {
+        // Told at the box, the name is typed again there.
+        QTimer::singleShot(0, Combo1[0], [box = QPointer<QComboBox>(Combo1[0])] {
+            if (box && box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+        });
+        return;
+    }
     QComboBox* c = Combo1[index];
     const int keep[] = {50, 20, 20, 0, 16, 50, -1};
     if (index == 3) {
@@ -743,8 +774,19 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 7; ++i) {
         QComboBox* c = Combo1[i];
         if (!c || (watched != c && watched != c->lineEdit())) continue;
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::FocusIn && watched == c) {
+            c->setProperty("enteredText", c->currentText());
+        } else if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
+            // Esc gives back what the box held when it was entered, as in
+            // every other box.
+            if (k->key() == Qt::Key_Escape && !c->lineEdit()->isReadOnly() &&
+                c->property("enteredText").isValid()) {
+                const QString entered = c->property("enteredText").toString();
+                showInList(c, entered);
+                if (entered == storedText(c)) DataControl::setDataChanged(c, false);
+                return true;
+            }
             if ((k->modifiers() & Qt::ControlModifier) &&
                 (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
                 Form_KeyDown(k->key(), k->modifiers());
@@ -752,8 +794,14 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
             }
             Combo1_KeyDown(i, k->key(), k->modifiers());
             if (i == 0 && nameLocked_ && k->key() != Qt::Key_Tab) return true;
-        } else if (event->type() == QEvent::FocusOut && watched == c->lineEdit()) {
-            Combo1_LostFocus(i);
+        } else if (event->type() == QEvent::FocusOut) {
+            // The list forwards its focus to its editor past the filters:
+            // the list's own focus-out is the box being left. A message or
+            // the list's popup taking the focus leaves nothing.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                !platform::ui::focusGoneToOwnFrame(c))
+                Combo1_LostFocus(i);
         } else if (i == 0 && event->type() == QEvent::MouseButtonPress && watched == c) {
             if (!Combo1_DropDown()) return true;
         }
@@ -762,43 +810,50 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* e = qobject_cast<QLineEdit*>(watched);
         auto* k = static_cast<QKeyEvent*>(event);
-        // Esc puts back the text the box had when it was entered.
-        if (e && k->key() == Qt::Key_Escape && !e->isReadOnly() &&
+        // Esc puts back the text the box had when it was entered (a typed
+        // box's rule does so itself).
+        if (e && k->key() == Qt::Key_Escape && !reg::BoxRule::of(e) && !e->isReadOnly() &&
             e->property("enteredText").isValid()) {
             e->setText(e->property("enteredText").toString());
             return true;
         }
-        // The boxes' tags say which characters they take.
+        // The boxes' tags say which characters they take; a key held with
+        // Ctrl or Alt (Ctrl+A, the record keys) types none.
         const QString text = k->text();
-        if (e && text.size() == 1 && !payslip::keyAccepted(e->property("tag").toString(), text[0]))
+        const bool shortcut = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (e && !shortcut && text.size() == 1 &&
+            !payslip::keyAccepted(e->property("tag").toString(), text[0]))
             return true;
     }
     if (event->type() == QEvent::FocusIn) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) {
             ValitseTeksti(e);
-            if (std::find(Text2.begin(), Text2.end(), e) != Text2.end())
-                DataControl::setDataChanged(e, false);
             e->setProperty("enteredText", e->text());
         }
     }
     if (event->type() == QEvent::FocusOut) {
-        // A sum keeps its decimal comma; the rewrite counts as a change.
+        // A sum keeps its decimal comma; the rewrite counts as a change. A
+        // sum only passed through is no change: the window wrote every sum
+        // it showed, and asked about a paid pay a user had only looked at.
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && !e->isReadOnly() && std::find(Text2.begin(), Text2.end(), e) != Text2.end()) {
-            if (const auto sum = payslip::sumFromText(e->text())) e->setText(formatSum(*sum));
-            DataControl::setDataChanged(e, true);
+            if (const auto sum = payslip::sumFromText(e->text());
+                sum && formatSum(*sum) != e->text()) {
+                e->setText(formatSum(*sum));
+                DataControl::setDataChanged(e, true);
+            }
         }
     }
     if (event->type() == QEvent::FocusOut) {
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && DataControl::dataChanged(e)) {
             if (e == Text1[2]) {
-                // Only the user leaving the box counts, not the window
-                // losing the focus to a message.
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                    !accountAccepted(true))
-                    runtime::keepForCorrection(e);
+                // An account its check has taken shows, and goes with the
+                // pay, in the form every window shows it in; the salary
+                // files take it without blanks.
+                const reg::BoxRule* rule = reg::BoxRule::of(e);
+                if (rule && rule->takenAsIs() && DataControl::shownText(e, e->text()) != e->text())
+                    e->setText(DataControl::shownText(e, e->text()));
             } else if (e == Text1[7]) {
                 // The shown pay's own received daily allowances, not those
                 // of the pay calculated last.

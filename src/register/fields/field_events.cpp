@@ -150,7 +150,7 @@ void Text1_GotFocus(FieldHost& host, int field) {
     QLineEdit* box = text1(host, field);
     if (!box || isMemo(runtime::tagOf(box))) return;
     box->selectAll();
-    if (host.startText) *host.startText = box->text();
+    if (host.startText && !box->property(kNotLeftProperty).toBool()) *host.startText = box->text();
     if (host.relation1KeyField >= 0 && host.relation1KeyField == field)
         box->setToolTip(focusHint(true));
 }
@@ -319,7 +319,14 @@ bool FieldEventFilter::eventFilter(QObject* watched, QEvent* event) {
             // again and took the focus back between the press and the
             // release, so the close button's click was lost; what closing
             // writes is checked by the close.
-            if (platform::ui::focusGoneToOwnFrame(static_cast<QWidget*>(watched))) return false;
+            if (platform::ui::focusGoneToOwnFrame(static_cast<QWidget*>(watched))) {
+                // Nor is it left when the focus comes back from the frame:
+                // its text on entry stays the one Escape and its checks go
+                // back to, not the typed one.
+                watched->setProperty(kNotLeftProperty, true);
+                return false;
+            }
+            watched->setProperty(kNotLeftProperty, QVariant());
             // The text the field had when the user came into it: a refused
             // entry brings the focus back, and Escape then gives back this text,
             // not the refused one the focus comes back to.

@@ -15,6 +15,11 @@ namespace kx::reg {
 
 struct DefinitionModel;
 
+// The mark of a field whose focus a press on the window's frame took: the
+// field was not left, and its text on entry is kept when the focus comes
+// back to it.
+inline constexpr char kNotLeftProperty[] = "kxFieldNotLeft";
+
 // The events of the register window's generated text fields Text1(i): the
 // focus arriving, keys going down, characters typed, the pointer resting,
 // and the check when a changed field is left. The window supplies what only

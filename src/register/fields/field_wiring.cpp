@@ -233,8 +233,9 @@ ListFieldHost* listFieldHostOf(RegisterWindow& window) {
     return filter ? &filter->host() : nullptr;
 }
 
-bool leaveTypedField(RegisterWindow& w) {
-    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+namespace {
+
+bool leaveField(RegisterWindow& w, QLineEdit* box) {
     if (!box || box->objectName() != QLatin1String("Text1") || !w.isAncestorOf(box)) return true;
     FieldHost* host = fieldHostOf(w);
     if (!host) return true;
@@ -252,6 +253,21 @@ bool leaveTypedField(RegisterWindow& w) {
     }
     if (host->lostFocus) host->lostFocus(index);
     return true;
+}
+
+}  // namespace
+
+bool leaveTypedField(RegisterWindow& w) {
+    return leaveField(w, qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+}
+
+bool leaveFieldOfClose(RegisterWindow& w) {
+    QWidget* focused = QApplication::focusWidget();
+    // The window's own field still has the focus (the window closed by a
+    // key or by its opener), or the frame took it from the field.
+    if (focused && w.isAncestorOf(focused)) return leaveField(w, qobject_cast<QLineEdit*>(focused));
+    if (!focused || !focused->isAncestorOf(&w)) return true;
+    return leaveField(w, qobject_cast<QLineEdit*>(w.focusWidget()));
 }
 
 }  // namespace kx::reg

@@ -25,6 +25,10 @@ void wireFieldEvents(RegisterWindow& window);
 // with the record unchecked. False when the field refused its entry: the
 // command is not to run, and the field keeps the focus.
 bool leaveTypedField(RegisterWindow& window);
+// The same for the field the window's focus was in when a press on its
+// frame (its close button) took the focus: the close writes the record, and
+// what leaving the field asks about or derives goes with it.
+bool leaveFieldOfClose(RegisterWindow& window);
 
 // The window's field host once wired, nullptr before.
 FieldHost* fieldHostOf(RegisterWindow& window);

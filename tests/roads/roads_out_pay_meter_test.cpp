@@ -1,0 +1,497 @@
+// Every road out of a window, taken as a person takes it, with a value the
+// window must not store: Tab, a record key, the toolbar, Esc, the window's
+// close button, and both answers to "Suljetaanko tallentamatta tietoja.".
+// One table of window, road out, value and what is stored after it.
+
+#include "company_content.h"
+#include "core/date_entry.h"
+#include "metered_road.h"
+#include "palka_road.h"
+#include "purchases/SEPAOstolaskut.h"
+
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+using kx::payroll::Palkkaformi;
+namespace answer = kx::platform::ui::answer;
+
+namespace {
+
+// The fields of a query's first row joined with "|": texts and dates as
+// stored, Null as "-".
+QString storedFields(const QString& sql) {
+    auto db = kx::platform::db::Database::open(kx::core::TietokantaPolku, {.readOnly = true});
+    auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
+    if (rs.eof()) return u"<none>"_s;
+    QStringList fields;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        fields << (rs.value(i).isNull() ? u"-"_s : rs.value(i).toText());
+    return fields.join(u'|');
+}
+
+enum class RoadOut { Tab, RecordKey, Toolbar, Escape, CloseNo, CloseYes };
+const char* const kRoadNames[] = {"Tab", "RecordKey", "Toolbar", "Escape", "CloseNo", "CloseYes"};
+
+// A value typed into a box of the pay window (Palkanlaskenta) on the demo's
+// pay 2, or into a new pay's name; the query gives what is stored.
+struct PayValue {
+    const char* what;
+    bool newPay;
+    QLineEdit* (*box)(Palkkaformi&);
+    QString typed;
+    QString toldOnLeaving;  // how the refusal at the box begins
+    QString toldOnWrite;    // how the write's refusal begins
+    QString query;
+    QString stored;  // what the query gives after every road
+};
+
+struct PayCase {
+    RoadOut road;
+    int value;
+};
+
+}  // namespace
+
+class RoadsOutOfThePayWindow : public kx::test::palka::PalkaRoad,
+                               public ::testing::WithParamInterface<PayCase> {
+  protected:
+    static const PayValue& value(int i) {
+        static const PayValue values[] = {
+            // A refused IBAN was stored as the window closed, after the
+            // refusal was told and even when the user answered Kyllä to
+            // closing unsaved; Esc did not give back the account.
+            {"IBAN", false, [](Palkkaformi& w) { return w.Text1[2]; }, u"FI10 1234 5600 0002 08"_s,
+             u"Pankkitili 12345600000208 virheellinen"_s,
+             u"Pankkitili 12345600000208 virheellinen"_s,
+             u"SELECT TiliNro FROM Palkat WHERE PalkkaId = 2"_s, u"FI10 1234 5600 0002 07"_s},
+            // An impossible period end was taken without a word, and the
+            // close wrote the pay's period end empty.
+            {"period end", false, [](Palkkaformi& w) { return w.Text3[8]; }, u"31.02.2025"_s,
+             u"Päiväys 31.02.2025 virheellinen."_s, u"Päivämäärä on virheellinen."_s,
+             u"SELECT Kausi_pv2 FROM Palkat WHERE PalkkaId = 2"_s, u"2025-10-31"_s},
+            // A name no employee has gave no word when the box was left, and
+            // the close kept a pay of nobody, shown at the next opening.
+            {"unknown name", true, [](Palkkaformi& w) { return w.Combo1[0]->lineEdit(); },
+             u"Tuntematon Henkilo"_s, u"Palkansaajaa 'Tuntematon Henkilo' ei löydy"_s,
+             u"Palkansaajaa 'Tuntematon Henkilo' ei löydy"_s,
+             // the pays, and those that name an employee
+             u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s, u"2|2"_s},
+        };
+        return values[i];
+    }
+    bool toldSince(std::size_t from, const QString& text) {
+        const auto& shown = prompts().shown();
+        for (std::size_t i = from; i < shown.size(); ++i)
+            if (shown[i].prompt.startsWith(text)) return true;
+        return false;
+    }
+};
+
+TEST_P(RoadsOutOfThePayWindow, StoresNothingTheWindowRefused) {
+    const PayCase c = GetParam();
+    const PayValue& v = value(c.value);
+    SCOPED_TRACE(std::string(v.what) + " by " + kRoadNames[int(c.road)]);
+    ASSERT_TRUE(startOnDemo(u"PALKA_tieltapois"_s)) << toldSoFar().toStdString();
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    QPointer<Palkkaformi> slip = front<Palkkaformi>();
+    ASSERT_TRUE(slip) << toldSoFar().toStdString();
+    ASSERT_EQ(slip->Text1[0]->text(), u"2"_s);
+    if (v.newPay) ASSERT_NO_FATAL_FAILURE(pressTool(slip, "uusi"));
+    QLineEdit* box = v.box(*slip);
+    const QString shown = box->text();
+    const QString question = u"Suljetaanko tallentamatta tietoja."_s;
+    const std::size_t from = prompts().shown().size();
+    typeIntoBox(box, v.typed);
+    ASSERT_EQ(box->text(), v.typed);
+    switch (c.road) {
+        case RoadOut::Tab:
+            kx::test::press(Qt::Key_Tab);
+            // Told at the box; the refused text goes and the focus stays.
+            EXPECT_TRUE(toldSince(from, v.toldOnLeaving)) << toldSoFar().toStdString();
+            EXPECT_EQ(box->text(), shown);
+            EXPECT_TRUE(box->hasFocus() || slip->Combo1[0]->hasFocus());
+            break;
+        case RoadOut::RecordKey:
+            kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+            EXPECT_TRUE(toldSince(from, v.toldOnWrite)) << toldSoFar().toStdString();
+            EXPECT_EQ(slip->Text1[0]->text(), v.newPay ? u"3"_s : u"2"_s);
+            break;
+        case RoadOut::Toolbar:
+            ASSERT_NO_FATAL_FAILURE(pressTool(slip, "tallenna"));
+            EXPECT_TRUE(toldSince(from, v.toldOnWrite)) << toldSoFar().toStdString();
+            break;
+        case RoadOut::Escape:
+            kx::test::press(Qt::Key_Escape);
+            EXPECT_EQ(box->text(), shown);
+            EXPECT_EQ(prompts().shown().size(), from) << toldSoFar().toStdString();
+            break;
+        case RoadOut::CloseNo:
+        case RoadOut::CloseYes: {
+            const bool yes = c.road == RoadOut::CloseYes;
+            prompts().answer(answer::Ok);
+            prompts().answer(yes ? answer::Yes : answer::No);
+            ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+            prompts().dropAnswers();
+            // The refusal, then the question.
+            EXPECT_TRUE(toldSince(from, v.toldOnWrite)) << toldSoFar().toStdString();
+            EXPECT_TRUE(toldSince(from, question)) << toldSoFar().toStdString();
+            EXPECT_EQ(bool(slip), !yes) << toldSoFar().toStdString();
+            // Kept open, the box holds the typing; Esc gives back what it
+            // held before.
+            if (!yes && slip && !v.newPay) {
+                EXPECT_EQ(box->text(), v.typed);
+                kx::test::press(Qt::Key_Escape);
+                EXPECT_EQ(box->text(), shown);
+            }
+            break;
+        }
+    }
+    // A new pay is stored as "uusi" adds it: while the window shows it, it
+    // stands in the table.
+    if (!v.newPay || !slip) EXPECT_EQ(storedFields(v.query), v.stored) << toldSoFar().toStdString();
+    // The window closed after the road, as the user closes it then.
+    if (slip) {
+        for (int i = 0; i < 4; ++i) prompts().answer(answer::Yes);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_FALSE(slip) << toldSoFar().toStdString();
+    }
+    EXPECT_EQ(storedFields(v.query), v.stored) << toldSoFar().toStdString();
+    // The next opening shows the pays as they were.
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    slip = front<Palkkaformi>();
+    ASSERT_TRUE(slip);
+    EXPECT_EQ(slip->Text1[0]->text(), u"2"_s);
+    EXPECT_EQ(slip->Combo1[0]->currentText(), u"Berg Bertta"_s);
+}
+
+// The window wrote what it showed: a Tab through the name box picked the
+// employee again and copied his data into the pay (his empty tax start date
+// over the pay's 1.1.2025, the company's health-insurance rate), and every
+// sum passed through was written, when the window lost the focus or closed.
+// Opened, unlocked on the older pay and walked through by Tab, then left for
+// another window and closed, it leaves the pays as they were.
+TEST_F(RoadsOutOfThePayWindow, OpenedUnlockedAndWalkedThroughItWritesNothing) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_katsottu"_s)) << toldSoFar().toStdString();
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    QPointer<Palkkaformi> slip = front<Palkkaformi>();
+    ASSERT_TRUE(slip) << toldSoFar().toStdString();
+    const kx::test::Content before = kx::test::contentOf(kx::core::TietokantaPolku);
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "edellinen"));
+    ASSERT_EQ(slip->Combo1[0]->currentText(), u"Aalto Aino"_s);
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "lukitse"));
+    typeIntoBox(slip->Combo1[0]->lineEdit(), QString());
+    for (int i = 0; i < 60; ++i) kx::test::press(Qt::Key_Tab);
+    choose({u"Perustiedot"_s, u"Palkkalajit"_s});
+    ASSERT_NO_FATAL_FAILURE(closeFront());
+    ASSERT_TRUE(slip);
+    reach(slip);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_FALSE(slip);
+    EXPECT_EQ(
+        storedFields(u"SELECT VerolaskAlkPv, SotuMaksuPros, Brutto, Maksetaan FROM Palkat WHERE "
+                     "PalkkaId = 1"_s),
+        u"2025-01-01|1.87|3000|2122.8"_s)
+        << toldSoFar().toStdString();
+    EXPECT_EQ(kx::test::changesBetween(before, kx::test::contentOf(kx::core::TietokantaPolku)),
+              QString());
+}
+
+// A new pay whose days were typed but no employee: the close button kept it
+// as a pay of nobody, shown at the next opening. Closing now says so and
+// asks; No keeps the window at the name, Yes takes the pay away.
+TEST_F(RoadsOutOfThePayWindow, ANewPayOfNobodyIsNotKeptByTheClose) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_nimeton"_s)) << toldSoFar().toStdString();
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    QPointer<Palkkaformi> slip = front<Palkkaformi>();
+    ASSERT_TRUE(slip) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(pressTool(slip, "uusi"));
+    typeIntoBox(slip->Text3[2], u"31\t"_s);
+    const QString missing = u"Palkansaaja puuttuu (kohta 'Nimi')."_s;
+    for (const int close : {answer::No, answer::Yes}) {
+        prompts().clear();
+        prompts().answer(answer::Ok);
+        prompts().answer(close);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_TRUE(toldSince(0, missing)) << toldSoFar().toStdString();
+        EXPECT_TRUE(toldSince(0, u"Suljetaanko tallentamatta tietoja."_s))
+            << toldSoFar().toStdString();
+        EXPECT_EQ(bool(slip), close == answer::No);
+        if (slip) {
+            EXPECT_TRUE(slip->Combo1[0]->hasFocus());
+            EXPECT_EQ(storedFields(u"SELECT COUNT(*) FROM Palkat"_s), u"3"_s);
+        }
+    }
+    EXPECT_EQ(storedFields(u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s), u"2|2"_s);
+}
+
+std::vector<PayCase> everyPayCase() {
+    std::vector<PayCase> cases;
+    for (int value = 0; value < 3; ++value)
+        for (RoadOut road : {RoadOut::Tab, RoadOut::RecordKey, RoadOut::Toolbar, RoadOut::Escape,
+                             RoadOut::CloseNo, RoadOut::CloseYes})
+            cases.push_back(PayCase{road, value});
+    return cases;
+}
+
+std::string payCaseName(const ::testing::TestParamInfo<PayCase>& info) {
+    static const char* const values[] = {"Iban", "PeriodEnd", "UnknownName"};
+    return std::string(values[info.param.value]) + kRoadNames[int(info.param.road)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, RoadsOutOfThePayWindow, ::testing::ValuesIn(everyPayCase()),
+                         payCaseName);
+
+// ---- the meter readings register (Perustiedot › Mittarilukemat) -------------
+
+namespace {
+
+// The road out of a reading typed below the previous one, and the answer to
+// "Onko mittari vaihdettu?" where it is asked.
+struct ReadingCase {
+    RoadOut road;
+    int changedMeter;    // the answer
+    const char* stored;  // the fields the test reads of the record after it
+};
+
+const ReadingCase kReadingCases[] = {
+    {RoadOut::Tab, answer::No, "20450.00|20488.00|38.00"},
+    {RoadOut::RecordKey, answer::No, "20450.00|20488.00|38.00"},
+    {RoadOut::Toolbar, answer::Yes, "0.00|20400.00|20400.00"},
+    {RoadOut::Escape, answer::Yes, "20450.00|20488.00|38.00"},
+    // The close button stored 20400 after 20450 without the question, and
+    // left the consumption of the reading it replaced (38).
+    {RoadOut::CloseNo, answer::No, "20450.00|20488.00|38.00"},
+    {RoadOut::CloseYes, answer::Yes, "0.00|20400.00|20400.00"},
+};
+
+}  // namespace
+
+class RoadsOutOfTheReadings : public kx::test::metered::MeteredRoad,
+                              public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(RoadsOutOfTheReadings, ALowerReadingIsAskedAboutOnEveryRoad) {
+    const ReadingCase c = GetParam();
+    SCOPED_TRACE(kRoadNames[int(c.road)]);
+    ASSERT_TRUE(start(u"VESIL_tieltapois"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+    ASSERT_NO_FATAL_FAILURE(typeTwoMetersReadings(u"20450"_s, u"20488"_s));
+    const QString record =
+        u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat WHERE MittariID = 1002"_s;
+    ASSERT_EQ(one(record), u"20450.00|20488.00|38.00"_s) << toldSoFar().toStdString();
+
+    QPointer<kx::reg::RegisterWindow> readings =
+        openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+    ASSERT_TRUE(readings);
+    ASSERT_NO_FATAL_FAILURE(pressButton(readings, u"viimeinen"_s));
+    ASSERT_EQ(text(readings, u"MittariID"_s), u"1002"_s);
+    if (readings->button(u"lukitse"_s)->isChecked())
+        ASSERT_NO_FATAL_FAILURE(pressButton(readings, u"lukitse"_s));
+    const QString question = u"Onko mittari vaihdettu?"_s;
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(readings, u"Lukema"_s, u"20400"_s));
+    prompts().answer(c.changedMeter);
+    switch (c.road) {
+        case RoadOut::Tab:
+            kx::test::press(Qt::Key_Tab);
+            break;
+        case RoadOut::RecordKey:
+            kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+            break;
+        case RoadOut::Toolbar:
+            ASSERT_NO_FATAL_FAILURE(pressButton(readings, u"ensimmainen"_s));
+            break;
+        case RoadOut::Escape:
+            kx::test::press(Qt::Key_Escape);
+            EXPECT_EQ(text(readings, u"Lukema"_s), u"20488,0000"_s);
+            break;
+        case RoadOut::CloseNo:
+        case RoadOut::CloseYes:
+            ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+            break;
+    }
+    EXPECT_EQ(wasTold(question), c.road != RoadOut::Escape) << toldSoFar().toStdString();
+    prompts().dropAnswers();
+    if (readings) ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_FALSE(readings) << toldSoFar().toStdString();
+    EXPECT_EQ(one(record), QString::fromLatin1(c.stored)) << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+std::string readingCaseName(const ::testing::TestParamInfo<ReadingCase>& info) {
+    return std::string(kRoadNames[int(info.param.road)]) +
+           (info.param.changedMeter == answer::Yes ? "Yes" : "No");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, RoadsOutOfTheReadings, ::testing::ValuesIn(kReadingCases),
+                         readingCaseName);
+
+// ---- a meter's first and next readings, in the form and in the grid ---------
+
+namespace {
+
+// Meter 3 of the demo was last read 1480 on 31.12.2025; a new reading of it,
+// 1400 on 31.3.2026, was stored with EdLukema 0 and Kulutus 1400 unasked.
+const ReadingCase kNewReadingCases[] = {
+    {RoadOut::Tab, answer::No, "2025-12-31|1480|0"},
+    {RoadOut::Tab, answer::Yes, "2025-12-31|0|1400"},
+    {RoadOut::CloseNo, answer::No, "2025-12-31|1480|0"},
+    {RoadOut::CloseYes, answer::Yes, "2025-12-31|0|1400"},
+};
+
+}  // namespace
+
+class RoadsOutOfANewReading : public RoadsOutOfTheReadings {};
+
+TEST_P(RoadsOutOfANewReading, ContinuesFromTheMetersLastReading) {
+    const ReadingCase c = GetParam();
+    SCOPED_TRACE(kRoadNames[int(c.road)]);
+    ASSERT_TRUE(startOnDemo(u"VESIL_uusilukema"_s)) << toldSoFar().toStdString();
+    QPointer<kx::reg::RegisterWindow> w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+    ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"MittariID", u"3"_s}});
+    // The previous reading is the meter's last one.
+    EXPECT_EQ(text(w, u"EdLukema"_s), u"1480,0000"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(kx::core::parseDateText(text(w, u"EdPaivays"_s)), QDate(2025, 12, 31));
+    typeAll(w, {{"Paivays", u"31.3.2026"_s}});
+    prompts().clear();
+    prompts().answer(c.changedMeter);
+    ASSERT_NO_FATAL_FAILURE(
+        typeInto(w, u"Lukema"_s, c.road == RoadOut::Tab ? u"1400\t"_s : u"1400"_s));
+    if (w) ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    prompts().dropAnswers();
+    EXPECT_TRUE(wasTold(u"Uusi lukema 1400,00 on pienempi kuin edellinen lukema 1480,00"_s))
+        << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"alkulukema"_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(w) << toldSoFar().toStdString();
+    EXPECT_EQ(storedFields(u"SELECT EdPaivays, EdLukema, Kulutus FROM Lukemat WHERE MittariID = 3 "
+                           "ORDER BY LukemaID DESC"_s),
+              QString::fromLatin1(c.stored))
+        << toldSoFar().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, RoadsOutOfANewReading, ::testing::ValuesIn(kNewReadingCases),
+                         readingCaseName);
+
+// The readings grid (Laskutus › Mittarilukemien syöttö) opens a row from 0
+// on 1.1.2025 for the demo's meter 1090, which has no reading: its first
+// reading typed there was billed whole as consumption, unasked, where the
+// form asks whether it is the meter's start. And a date the grid refused
+// wrote reading 0 into a row that had none.
+TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingForARefusedDate) {
+    struct GridCase {
+        const char* typed;   // into Uusi pvm, Uusi lukema of the meter's row
+        int start;           // the answer to "... mittarin alkulukema?"
+        const char* stored;  // EdPaivays|EdLukema|Paivays|Lukema|Kulutus
+    };
+    const GridCase cases[] = {
+        {"31.3.2026\t55\t", answer::Yes, "2026-03-31|55|-|-|0"},
+        {"31.3.2026\t55\t", answer::No, "2025-01-01|0|2026-03-31|55|55"},
+        {"31.02.2026\t", answer::No, "2025-01-01|0|-|-|0"},
+        // The reading still in its cell as the window's close button is
+        // pressed: the cell's end asks as Tab does.
+        {"31.3.2026\t55", answer::Yes, "2026-03-31|55|-|-|0"},
+    };
+    int folder = 0;
+    for (const GridCase& g : cases) {
+        SCOPED_TRACE(g.typed);
+        ASSERT_TRUE(startOnDemo(u"VESIL_taulukko"_s + QString::number(++folder)))
+            << toldSoFar().toStdString();
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        QPointer<kx::invoicing::metered::MittLukemat> r =
+            front<kx::invoicing::metered::MittLukemat>();
+        ASSERT_TRUE(r) << toldSoFar().toStdString();
+        int row = 0;
+        for (int i = 1; i <= r->vaSpread1->rowCount(); ++i)
+            if (r->vaSpread1->text(2, i) == u"1090"_s) row = i;
+        ASSERT_GT(row, 0);
+        reach(r);
+        prompts().clear();
+        prompts().answer(g.start);
+        kx::test::clickCell(*r->vaSpread1, 7, row);
+        kx::test::typeText(QString::fromLatin1(g.typed));
+        closeWindow(r);
+        prompts().dropAnswers();
+        const bool dateRefused = QString::fromLatin1(g.typed).startsWith(u"31.02"_s);
+        EXPECT_EQ(wasTold(u"Mittarilla ei ole aiempaa lukemaa. Onko lukema 55 (31.03.2026) "
+                          "mittarin alkulukema?"_s),
+                  !dateRefused)
+            << toldSoFar().toStdString();
+        EXPECT_EQ(wasTold(u"Päiväys 31.02.2026 virheellinen."_s), dateRefused)
+            << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(u"SELECT EdPaivays, EdLukema, Paivays, Lukema, Kulutus FROM "
+                               "Lukemat WHERE MittariID = 4"_s),
+                  QString::fromLatin1(g.stored))
+            << toldSoFar().toStdString();
+        closeProgram();
+    }
+}
+
+// ---- the purchase payment run (Ostolaskujen maksaminen (SEPA)) ---------------
+
+// The payer's business ID of the payment run, a box of a window built by
+// hand as the pay window is: a wrong one ("1572860-1") went without a word
+// into the payment account as the window closed, and into every payment
+// file after. It keeps the field layer's rule on every road out.
+using RoadsOutOfAWindow = kx::test::Road;
+
+TEST_F(RoadsOutOfAWindow, ThePaymentRunStoresNoRefusedBusinessId) {
+    for (const RoadOut road : {RoadOut::Tab, RoadOut::Escape, RoadOut::CloseYes}) {
+        SCOPED_TRACE(kRoadNames[int(road)]);
+        ASSERT_TRUE(startOnDemo(u"OSTOT_maksu"_s + QString::fromLatin1(kRoadNames[int(road)])))
+            << toldSoFar().toStdString();
+        choose({u"Ostoreskontra"_s, u"Ostolaskujen maksaminen (SEPA)"_s});
+        QPointer<kx::purchases::SEPAOstolaskut> run = front<kx::purchases::SEPAOstolaskut>();
+        ASSERT_TRUE(run) << toldSoFar().toStdString();
+        QLineEdit* box = run->Text1[3];
+        ASSERT_EQ(box->text(), u"007375462"_s);
+        prompts().clear();
+        reach(box);
+        kx::test::click(box);
+        kx::test::press(Qt::Key_A, Qt::ControlModifier);
+        kx::test::typeText(u"1572860-1"_s);
+        switch (road) {
+            case RoadOut::Tab:
+                kx::test::press(Qt::Key_Tab);
+                EXPECT_EQ(box->text(), u"007375462"_s);
+                EXPECT_TRUE(box->hasFocus());
+                break;
+            case RoadOut::Escape:
+                kx::test::press(Qt::Key_Escape);
+                EXPECT_EQ(box->text(), u"007375462"_s);
+                break;
+            default:
+                ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+                EXPECT_FALSE(run);
+                break;
+        }
+        EXPECT_EQ(wasTold(u"Y-tunnuksen tarkistemerkki väärin."_s), road != RoadOut::Escape)
+            << toldSoFar().toStdString();
+        if (run) ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        EXPECT_EQ(storedFields(u"SELECT Liiketunnus FROM MAKSUTILIT"_s), u"007375462"_s)
+            << toldSoFar().toStdString();
+        closeProgram();
+    }
+}
+
+// The close button leaves the field being typed in, in every register
+// window, as the record keys do: a product's net price typed and the window
+// closed at once was stored beside the VAT-inclusive price of the old one
+// (100,00 net, 62,62 with VAT at 25,5 %). What leaving the field computes
+// goes with the record.
+TEST_F(RoadsOutOfAWindow, ClosingTheProductsStoresThePriceComputedFromTheTypedOne) {
+    ASSERT_TRUE(startOnDemo(u"MYYNTI_tuote"_s)) << toldSoFar().toStdString();
+    QPointer<kx::reg::RegisterWindow> w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
+    ASSERT_TRUE(w);
+    ASSERT_EQ(text(w, u"Tuotekoodi"_s), u"VUOKRA-12"_s);
+    ASSERT_EQ(text(w, u"Alv_pros"_s), u"25,50"_s);
+    if (w->button(u"lukitse"_s)->isChecked()) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Yks_hinta_netto"_s, u"100"_s));
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_FALSE(w) << toldSoFar().toStdString();
+    EXPECT_EQ(storedFields(u"SELECT Yks_hinta_netto, Yks_hinta FROM Tuotteet WHERE Tuotekoodi = "
+                           "'VUOKRA-12'"_s),
+              u"100|125.5"_s);
+}
