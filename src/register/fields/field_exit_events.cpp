@@ -265,10 +265,10 @@ void registerFieldExitBehaviours() {
         return true;
     };
     const auto badEInvoiceAddress = [badAccount, badOvt](const QString& text) {
+        // The imports take an address by the same rule.
+        if (core::eInvoiceAddressRefusal(text).isEmpty()) return false;
         const QString compact = QString(text).remove(u' ');
-        if (core::looksLikeIban(compact)) return badAccount(compact);
-        if (compact.startsWith(u"0037"_s)) return badOvt(compact);
-        return false;
+        return core::looksLikeIban(compact) ? badAccount(compact) : badOvt(compact);
     };
     for (const QString& definition : {u"ASIAKK.FLD"_s, u"JASENET.FLD"_s}) {
         refuse(u"OVT"_s, definition, badOvt);
