@@ -1,6 +1,7 @@
 #include "purchases/payment_selection.h"
 
 #include "banking/payment_boxes.h"
+#include "core/bic.h"
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/locale_settings.h"
@@ -313,10 +314,15 @@ void PaymentSelection::Text1_LostFocus(int index) {
     if (!box) return;
     const QString type = box->property("tag").toString();
     // A date refused stays as typed with the focus; other boxes are tidied.
-    if (type == u"P" || type == u"D")
+    if (type == u"P" || type == u"D") {
         runtime::checkDateBox(box);
-    else
+    } else if (type == u"BIC") {
+        // A BIC is told where it is typed, as in the payer-account form: the
+        // bank's file refuses a run for it.
+        if (core::refuseBic(box->text())) box->setFocus();
+    } else {
         box->setText(banking::validatedBoxText(box->text(), type));
+    }
 }
 
 void PaymentSelection::setMarked(int row, bool marked) {

@@ -304,19 +304,40 @@ TEST_F(Windows, AShiftClickMarksEveryRowItShowsSelected) {
     }
 }
 
-// A payer BIC typed wrong ("NDEAFIH") went into the file the bank's schema
-// refuses, and the marked invoices were booked paid all the same, so they
-// were never offered again. The run now checks its file first: the refused
-// file is not written, nothing is booked, and the message names the BIC.
-TEST_F(Windows, AFileWithAWrongBicIsNotWrittenAndBooksNothing) {
+// The payer's BIC box of the SEPA window took any text. A BIC that is none
+// is told when the box is left, and the focus stays for the user to mend it.
+TEST_F(Windows, TheSepaWindowsBicBoxTellsABicThatIsNone) {
     SEPAOstolaskut w;
     w.Form_Load();
     w.show();
     ASSERT_TRUE(kx::test::activate(w));
-    w.Text1[2]->setText(folder.file("vaara.xml"));
     kx::test::click(w.Text1[6]);
     w.Text1[6]->selectAll();
-    kx::test::typeText(u"NDEAFIH"_s);
+    prompts.clear();
+    kx::test::typeText(u"ND3AFIHH\t"_s);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.startsWith(u"BIC-tunnus ND3AFIHH on virheellinen."_s));
+    EXPECT_EQ(QApplication::focusWidget(), w.Text1[6]);
+    w.Text1[6]->selectAll();
+    prompts.clear();
+    kx::test::typeText(u"OKOYFIHH\t"_s);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_NE(QApplication::focusWidget(), w.Text1[6]);
+}
+
+// A payer BIC that is none ("NDEAFIH", kept with the account before the
+// forms checked it) went into the file the bank's schema refuses, and the
+// marked invoices were booked paid all the same, so they were never offered
+// again. The run now checks its file first: the refused file is not
+// written, nothing is booked, and the message names the BIC.
+TEST_F(Windows, AFileWithAWrongBicIsNotWrittenAndBooksNothing) {
+    run("UPDATE MAKSUTILIT SET BIC = 'NDEAFIH'");
+    SEPAOstolaskut w;
+    w.Form_Load();
+    w.show();
+    ASSERT_TRUE(kx::test::activate(w));
+    ASSERT_EQ(w.Text1[6]->text(), "NDEAFIH");
+    w.Text1[2]->setText(folder.file("vaara.xml"));
     w.setMarked(4, true);
     w.setMarked(2, true);
     w.LaskeValitutMaksut();
