@@ -2,6 +2,7 @@
 
 #include "core/check_digits.h"
 #include "core/context.h"
+#include "core/iban.h"
 #include "core/translation.h"
 #include "platform/ui/prompt.h"
 
@@ -173,6 +174,13 @@ QString ovtRefusal(const QString& ovt) {
         return QStringLiteral("OVT-tunnus ") + t +
                QStringLiteral(" on virheellinen: sen Y-tunnus ") + id +
                QStringLiteral(" ei ole kelvollinen Y-tunnus.");
+    return {};
+}
+
+QString eInvoiceAddressRefusal(const QString& address) {
+    const QString compact = QString(address).remove(u' ');
+    if (looksLikeIban(compact)) return accountRefusal(compact);
+    if (compact.startsWith(QStringLiteral("0037"))) return ovtRefusal(compact);
     return {};
 }
 

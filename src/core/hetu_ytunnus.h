@@ -38,6 +38,14 @@ bool businessIdFieldAccepts(const QString& text);
 // Blanks are ignored. Shows no message.
 QString ovtRefusal(const QString& ovt);
 
+// Why a customer's e-invoice address is none, or the empty text: a
+// consumer's address is the IBAN of the receiving account, checked as an
+// account; a company's OVT identifier ("0037...") carries its business ID,
+// which must be one; an operator's address of another form is taken. Shows
+// no message; the form tells the reason with its own check, an import
+// leaves the address out and names it.
+QString eInvoiceAddressRefusal(const QString& address);
+
 // The Finnish VAT number a business ID makes ("1234567-8" gives
 // "FI12345678"); empty when the text is no business ID.
 QString vatNumberOfBusinessId(const QString& businessId);

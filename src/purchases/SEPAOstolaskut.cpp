@@ -35,7 +35,7 @@ SEPAOstolaskut::SEPAOstolaskut(QWidget* parent) : PaymentSelection(true, parent)
     addBox(3, QStringLiteral("Y-tunnus"), 0, 2);
     addBox(4, QStringLiteral("Kirjanpitotili"), 1, 2);
     addBox(5, QStringLiteral("Käteisalennustili"), 2, 2);
-    addBox(6, QStringLiteral("Pankki (BIC)"), 3, 2);
+    addBox(6, QStringLiteral("Pankki (BIC)"), 3, 2, QStringLiteral("BIC"));
     boundBoxes_ = {{3, QStringLiteral("Liiketunnus")},
                    {4, QStringLiteral("Kirjanpitotili")},
                    {5, QStringLiteral("Kateisal_tili")},

@@ -3,6 +3,7 @@
 #include "purchases/import.h"
 #include "purchases/tables.h"
 
+#include "core/bic.h"
 #include "core/hetu_ytunnus.h"
 #include "core/iban.h"
 #include "core/text.h"
@@ -168,11 +169,13 @@ void linkBiller(platform::db::Database& db, qint64 hakunro, ImportInvoice& invoi
             biller.setValue(field.name(), fieldValue(field, value));
     }
     // The account's BIC travels with it: the payment file names the bank. A
-    // stored BIC is the one the user typed or checked and stays.
-    if (!invoice.bic.isEmpty() &&
+    // stored BIC is the one the user typed or checked and stays; one the
+    // biller form would refuse is not stored (the save names it), as the
+    // bank would refuse the whole payment file for it.
+    if (core::BicOk(invoice.bic.trimmed().toUpper()) &&
         (biller.isNull(u"BIC"_s) || biller.value(u"BIC"_s).toText().trimmed().isEmpty())) {
         const platform::db::Field bic = biller.field(u"BIC"_s);
-        biller.setValue(bic.name(), invoice.bic.toUpper().left(bic.size()));
+        biller.setValue(bic.name(), invoice.bic.trimmed().toUpper().left(bic.size()));
     }
     biller.update();
 }
@@ -376,6 +379,12 @@ SaveOutcome saveImportedInvoices(platform::db::Database& db, ImportGrid& grid) {
                                  QString::number(hakunro) + u", laskuttajan "_s +
                                  QString::number(stored) + u" tietoja ei muutettu."_s;
         linkBiller(db, hakunro, invoice, account);
+        if (const QString bic = invoice.bic.trimmed().toUpper();
+            !bic.isEmpty() && !core::BicOk(bic))
+            otherAccounts << u"Lasku "_s + invoice.cell[kColInvoiceNo].trimmed() + u" ("_s +
+                                 core::SiistiTeksti(invoice.cell[kColBillerName]) +
+                                 u"): BIC-tunnus "_s + bic +
+                                 u" on virheellinen, eikä sitä tallennettu laskuttajalle."_s;
     }
     if (noAccount &&
         ui::MsgBox(u"Kaikissa laskuissa ei ole pankkitilejä. Ko. laskuja ei tallenneta.\r\n\r\n"

@@ -1,6 +1,7 @@
 #include "purchases/payment_selection.h"
 
 #include "banking/payment_boxes.h"
+#include "core/bic.h"
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/locale_settings.h"
@@ -342,6 +343,12 @@ void PaymentSelection::Text1_LostFocus(int index) {
     // A date refused stays as typed with the focus; other boxes are tidied.
     if (type == u"P" || type == u"D") {
         runtime::checkDateBox(box);
+        return;
+    }
+    if (type == u"BIC") {
+        // A BIC is told where it is typed, as in the payer-account form: the
+        // bank's file refuses a run for it.
+        if (core::refuseBic(box->text())) box->setFocus();
         return;
     }
     // Tidied, a typed text stays the user's: the box's type check still

@@ -79,7 +79,7 @@ class PaymentSelection : public QWidget {
     void Btn_ValitseKaikki_Click();
     void LaskeValitutMaksut();
     void clearMarks();
-    // The lost-focus check of a Text1 box by its type code ("N0", "P").
+    // The lost-focus check of a Text1 box by its type code ("N0", "P", "BIC").
     void Text1_LostFocus(int index);
 
   protected:

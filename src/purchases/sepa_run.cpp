@@ -1,6 +1,7 @@
 // The SEPA payment run: the marked invoices become credit transfers of one
 // pain.001 file, and their payments are booked in the same run.
 
+#include "banking/payment_file_check.h"
 #include "core/booked_file.h"
 #include "core/database.h"
 #include "core/date_entry.h"
@@ -18,7 +19,6 @@
 #include "purchases/payments.h"
 #include "purchases/run_common.h"
 #include "purchases/sepa_file.h"
-#include "purchases/well_formed.h"
 
 #include <QFile>
 #include <QSet>
@@ -303,6 +303,23 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
                                 discountRow, booked);
         }
 
+        const QString xml = writer.finish();
+        const QByteArray bytes = xml.toUtf8();
+        // A file the bank's schema refuses would be sent back while its
+        // invoices stood paid and were offered no more: nothing is written
+        // or booked, and the user is told what to mend. A run that pays
+        // nothing by the file (only the header and the footer, or payments
+        // booked as paid elsewhere) sends the bank nothing to refuse.
+        if (const QString refusal = banking::paymentFileRefusal(bytes, writer.transferCount() > 0);
+            !refusal.isEmpty()) {
+            ask(result,
+                refusal + kCrLf + kCrLf +
+                    QStringLiteral("Maksutiedostoa ei muodostettu eikä maksuja kirjattu."),
+                style::OkOnly + style::Exclamation);
+            result.outcome = RunOutcome::RolledBack;
+            return result;
+        }
+
         QString summary = QStringLiteral("Maksutiedosto:  ") + fileName + kCrLf +
                           QStringLiteral("Maksut  ") + QString::number(st.count) +
                           QStringLiteral(" kpl.  Yhteensä ") + detail::localAmount(st.total) +
@@ -315,16 +332,6 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
         result.outcome = RunOutcome::RolledBack;
         if (!detail::confirmSummary(result, st.total == st.controlSum, summary)) return result;
 
-        const QString xml = writer.finish();
-        const QByteArray bytes = xml.toUtf8();
-        QString why;
-        if (!wellFormedXml(bytes, &why)) {
-            ask(result,
-                QStringLiteral("Maksutiedosto ei ole kelvollinen XML-tiedosto (") + why +
-                    QStringLiteral("). Maksujen kirjaus peruuntuu."),
-                style::OkOnly + style::Information);
-            return result;
-        }
         // The file is complete under its temporary name before the bookings
         // commit, and the run's record commits with them: a kill at any
         // point leaves either both or neither once the run is settled.

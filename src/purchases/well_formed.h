@@ -2,13 +2,10 @@
 
 // The check a SEPA file passes before its run commits anything.
 
-#include <QByteArray>
-#include <QString>
+#include "banking/payment_file_check.h"
 
 namespace kx::purchases {
 
-// True when the bytes are a well-formed XML document; why gets the parser's
-// first complaint otherwise.
-bool wellFormedXml(const QByteArray& bytes, QString* why = nullptr);
+using kx::banking::wellFormedXml;
 
 }  // namespace kx::purchases

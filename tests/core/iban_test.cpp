@@ -1,5 +1,6 @@
 #include "core/iban.h"
 #include "common/test_support.h"
+#include "core/bic.h"
 #include "core/context.h"
 #include "platform/ui/prompt.h"
 
@@ -208,4 +209,38 @@ TEST_F(Accounts, AnIbanShowsInGroupsOfFour) {
         EXPECT_EQ(ibanPrintForm(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown))
             << c.stored;
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+// A BIC was taken in any form ("NDEAFIH", "ND3AFIHH"), and the bank's
+// payment file schema then refused the whole file. A BIC is what that schema
+// takes: six letters, a location of two and an optional branch of three.
+TEST_F(Accounts, ABicIsWhatThePaymentFileSchemaTakes) {
+    const struct {
+        const char* bic;
+        bool ok;
+    } cases[] = {{"NDEAFIHH", true},   {"OKOYFIHHXXX", true},
+                 {"HELSFIHH", true},   {"DABAFIHX", true},
+                 {"AABAFI22", true},   {"NDEAFIH", false},
+                 {"ND3AFIHH", false},  {"AABAF22", false},
+                 {"NDEAFIHHX", false}, {"NDEAFI1H", false},
+                 {"NDEAFIHO", false},  {"ndeafihh", false},
+                 {"NDEA FIHH", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(BicOk(QString::fromLatin1(c.bic)), c.ok) << c.bic;
+
+    // The field check passes an empty field and tells a wrong code in the
+    // edition's words.
+    EXPECT_FALSE(refuseBic(QString()));
+    EXPECT_FALSE(refuseBic(QStringLiteral(" NDEAFIHH ")));
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_TRUE(refuseBic(QStringLiteral("NDEAFIH")));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.startsWith("BIC-tunnus NDEAFIH on virheellinen."));
+    EXPECT_EQ(prompts.last().title, "BIC-tunnuksen tarkistus");
+    prompts.clear();
+    setEdition(QStringLiteral("UK"));
+    EXPECT_TRUE(refuseBic(QStringLiteral("AABAF22")));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.startsWith("BIC AABAF22 is invalid."));
+    EXPECT_EQ(prompts.last().title, "BIC check");
+    prompts.clear();
 }

@@ -97,6 +97,107 @@ TEST_F(FinnishForms, ACreditNotePrintsNoTermsOfPaymentAndItsWholeHeading) {
     }
 }
 
+// What a form paints on its first page.
+std::vector<kx::test::PaintedText> firstPage(const kx::platform::report::Document& document) {
+    kx::test::TextRecorder page;
+    QPainter painter(&page);
+    document.paintPage(0, painter);
+    painter.end();
+    return page.texts;
+}
+
+// A credit note asks no payment, yet every form printed its reference in
+// the header in bold, as the one to quote when paying. A credit note's
+// reference prints unstressed; an invoice's stays bold.
+TEST_F(FinnishForms, ACreditNotesReferenceIsNotStressedAsOneToPayWith) {
+    const CreditCase cases[] = {
+        {"LASKU", "Myynti/LASKVK1.RPT", "", ""},
+        {"LASKU", "Myynti/LASKUTVK1.RPT", "", ""},
+        {"LASKU", "Myynti/LASKLOM2.RPT", "", ""},
+        {"LASKU", "Myynti/LASKVK3.RPT", "", ""},
+        {"LASKU", "Myynti/LASKVK4.RPT", "", ""},
+        {"LASKU", "Myynti/INVOICEFORM_UK.RPT", "", ""},
+        {"LASKU", "Myynti/INVOICEFORM_SV.RPT", "", ""},
+        {"LASKU", "Myynti/INVOICEFORM_ES.RPT", "", ""},
+        {"VESIL", "Vesi/LASKVK1.RPT", "", ""},
+        {"VUOKR", "Vuokra/LASKVK1.RPT", "", ""},
+    };
+    for (const CreditCase& c : cases) {
+        SCOPED_TRACE(c.form);
+        ASSERT_NO_FATAL_FAILURE(openCopy(QString::fromLatin1(c.kind)));
+        const int invoice = firstInvoice();
+        QString reference =
+            db_.openRecordset(
+                   u"SELECT Pankkiviite FROM Laskut WHERE Laskunro = "_s + QString::number(invoice),
+                   kx::platform::db::RecordsetType::Snapshot)
+                .value(0)
+                .toText();
+        reference.remove(u' ');
+        ASSERT_FALSE(reference.isEmpty());
+        // The reference's texts at the top of the page, and whether each is bold.
+        const auto stressed = [&](const kx::platform::report::Document& document) {
+            QList<bool> bold;
+            for (const kx::test::PaintedText& t : firstPage(document))
+                if (t.y < 110 && QString(t.text).remove(u' ') == reference) bold << t.bold;
+            return bold;
+        };
+        const QList<bool> onInvoice = stressed(*run(QString::fromLatin1(c.form), invoice));
+        ASSERT_FALSE(onInvoice.isEmpty());
+        EXPECT_TRUE(onInvoice.contains(true));
+        db_.execute(u"UPDATE Laskut SET Yht_mk = -Abs(Yht_mk), Maksut_mk = 0 WHERE Laskunro = "_s +
+                    QString::number(invoice));
+        const QList<bool> onCredit = stressed(*run(QString::fromLatin1(c.form), invoice));
+        ASSERT_FALSE(onCredit.isEmpty());
+        EXPECT_FALSE(onCredit.contains(true));
+    }
+}
+
+// The English sales form cut its caption to "Customer VAT numbe", named a
+// Finnish buyer's business ID (1572860-0) a VAT number, and set its price
+// heading over "Disc. %". The buyer's identifier is named as what it is,
+// and every heading prints whole and apart from the next.
+TEST_F(FinnishForms, TheEnglishFormNamesTheBuyersIdentifierAndKeepsItsHeadingsApart) {
+    ASSERT_NO_FATAL_FAILURE(openCopy(u"LASKU"_s));
+    const int invoice = firstInvoice();
+    const struct {
+        const char* vatMode;  // the company's VAT calculation: 1 prices without VAT
+        const char* id;
+        const char* caption;
+        const char* notCaption;
+    } cases[] = {{"1", "1572860-0", "Your business ID", "Your VAT number"},
+                 {"2", "DE812345673", "Your VAT number", "Your business ID"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        db_.execute(u"UPDATE Yhtio SET ALV_Laskenta = ?"_s, {QString::fromLatin1(c.vatMode)});
+        db_.execute(
+            u"UPDATE Asiakk SET YTunnus = ? WHERE Asiakasnum = (SELECT As_nro FROM Laskut "
+            "WHERE Laskunro = ?)"_s,
+            {QString::fromLatin1(c.id), invoice});
+        const auto page = firstPage(*run(u"Myynti/INVOICEFORM_UK.RPT"_s, invoice));
+        std::vector<kx::test::PaintedText> headings;
+        bool named = false;
+        for (const kx::test::PaintedText& t : page) {
+            if (t.y < 72) {
+                EXPECT_FALSE(t.cut) << t.text.toStdString();
+                if (t.text == QString::fromLatin1(c.caption)) named = true;
+                EXPECT_NE(t.text, QString::fromLatin1(c.notCaption));
+            }
+            if (t.y > 78 && t.y < 82) headings.push_back(t);
+        }
+        EXPECT_TRUE(named);
+        std::sort(headings.begin(), headings.end(),
+                  [](const auto& a, const auto& b) { return a.x < b.x; });
+        ASSERT_GE(headings.size(), 9u);
+        for (std::size_t i = 0; i < headings.size(); ++i) {
+            EXPECT_FALSE(headings[i].cut) << headings[i].text.toStdString();
+            if (i + 1 < headings.size())
+                EXPECT_LT(headings[i].x + headings[i].width + 0.5, headings[i + 1].x)
+                    << headings[i].text.toStdString() << " runs into "
+                    << headings[i + 1].text.toStdString();
+        }
+    }
+}
+
 struct EuCase {
     const char* form;
     const char* type;      // the invoice type typed on the invoice

@@ -116,6 +116,46 @@ TEST_P(CustomerImport, ABusinessIdTheFormRefusesIsLeftOutAndTold) {
                            "tallennettiin ilman sitä."}));
 }
 
+// The import stored a consumer's e-invoice address with wrong check digits
+// ("FI21 1234 5600 0007 86") without a word, though the customer form
+// refuses it, and told a bad business ID of the same file. Every address
+// gets the form's check: a refused one is left out and the summary names it
+// with the reason; a right IBAN, a right OVT identifier and an operator's
+// address of another form are stored as given.
+TEST_P(CustomerImport, AnEInvoiceAddressTheFormRefusesIsLeftOutAndTold) {
+    const auto withAddress = [](const QString& name, const QString& address) {
+        QStringList r = customerRow(name, "", "", "");
+        r[9] = address;
+        r[10] = "NDEAFIHH";
+        return r;
+    };
+    kx::platform::ui::ScriptedPrompts prompts;
+    const CustomerImportOutcome out = TallennaAsiakastiedot(
+        db, {withAddress("Aalto Anna", "FI21 1234 5600 0007 86"),
+             withAddress("Berg Bertta", "FI21 1234 5600 0007 85"),
+             withAddress("Cedar Oy", "003715728601"), withAddress("Dahl Oy", "003715728600"),
+             withAddress("Ek Ab", "E204503")});
+    ASSERT_TRUE(out.stored);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(rows("SELECT Nimi, IBAN1, BIC1 FROM Asiakk WHERE Nimi IN ('Aalto Anna', "
+                   "'Berg Bertta', 'Cedar Oy', 'Dahl Oy', 'Ek Ab') ORDER BY Nimi",
+                   {}),
+              (QStringList{"Aalto Anna||NDEAFIHH", "Berg Bertta|FI21 1234 5600 0007 85|NDEAFIHH",
+                           "Cedar Oy||NDEAFIHH", "Dahl Oy|003715728600|NDEAFIHH",
+                           "Ek Ab|E204503|NDEAFIHH"}));
+    ASSERT_EQ(out.numberNotes.size(), 2);
+    EXPECT_TRUE(out.numberNotes[0].startsWith(
+        "Verkkolaskuosoite FI21 1234 5600 0007 86 ei kelpaa (Pankkitili FI2112345600000786 "
+        "virheellinen"))
+        << out.numberNotes[0].toStdString();
+    EXPECT_TRUE(out.numberNotes[0].endsWith("): Aalto Anna tallennettiin ilman sitä."));
+    EXPECT_TRUE(
+        out.numberNotes[1].startsWith("Verkkolaskuosoite 003715728601 ei kelpaa (OVT-tunnus "
+                                      "003715728601 on virheellinen"))
+        << out.numberNotes[1].toStdString();
+    EXPECT_TRUE(customerSummary(out).endsWith(out.numberNotes.join("\r\n")));
+}
+
 KX_BACKENDS(CustomerImport);
 
 }  // namespace

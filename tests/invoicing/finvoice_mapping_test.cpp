@@ -85,6 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"CreditNoteText", 1003, "/Finvoice/InvoiceDetails/InvoiceTypeText", "HYVITYSLASKU"},
         MappingCase{"CreditNoteTotal", 1003, "/Finvoice/InvoiceDetails/InvoiceTotalVatIncludedAmount", "-124,00"},
         MappingCase{"CreditNoteHasNoBarcode", 1003, "count(/Finvoice/VirtualBankBarcode)", "0"},
+        // A credit note's message asked for payment (a due date, the negative
+        // total as the instructed amount, the due date as the payment day)
+        // while its print says there is nothing to pay. It asks none now.
+        MappingCase{"CreditNoteHasNoDueDate", 1003, "count(//InvoiceDueDate)", "0"},
+        MappingCase{"CreditNoteHasNoOverdueInterest", 1003, "count(//PaymentOverDueFineDetails)", "0"},
+        MappingCase{"CreditNoteInstructsNothing", 1003, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiInstructedAmount", "0,00"},
+        MappingCase{"CreditNotePaymentDayIsItsDate", 1003, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiDateOptionDate", "20240303"},
+        MappingCase{"CreditNoteKeepsItsTerms", 1003, "/Finvoice/InvoiceDetails/PaymentTermsDetails/PaymentTermsFreeText", "14 pv netto"},
+        MappingCase{"InvoiceInstructsItsTotal", 1001, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiInstructedAmount", "124,00"},
+        MappingCase{"InvoiceDueDate", 1001, "/Finvoice/InvoiceDetails/PaymentTermsDetails/InvoiceDueDate", "20240331"},
         MappingCase{"DirectPayment", 1004, "/Finvoice/InvoiceDetails/InvoiceTypeCode", "INV09"},
         MappingCase{"DirectPaymentText", 1004, "/Finvoice/InvoiceDetails/InvoiceTypeText", "LASKU"},
         MappingCase{"LowestRateFirst", 1001, "/Finvoice/InvoiceDetails/VatSpecificationDetails[1]/VatRatePercent", "14,00"},

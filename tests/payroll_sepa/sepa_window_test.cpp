@@ -58,6 +58,14 @@ class SalaryWindow : public SalaryRun {
         w.Form_Load();
     }
     QString fileName() const { return QDir::toNativeSeparators(folder.file("Palkat.xml")); }
+    // The file's name typed over the one shown, then the pay date 1.4.2024.
+    void typeFileAndDate(SEPAPalkat& w) {
+        click(w.Text0);
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(fileName() + u'\t');
+        w.Combo1->setFocus();
+        typeText(u"1.4.2024\n"_s);
+    }
 };
 
 TEST_F(SalaryWindow, ListsTheFiveLatestDatesAndTheBatchWithItsPays) {
@@ -309,11 +317,7 @@ TEST_F(SalaryWindow, ANameTypedAfterTheBatchListsWhatThatFilePays) {
         SEPAPalkat w;
         load(w);
         ASSERT_TRUE(activate(w));
-        click(w.Text0);
-        press(Qt::Key_A, Qt::ControlModifier);
-        typeText(fileName() + u'\t');
-        w.Combo1->setFocus();
-        typeText(u"1.4.2024\n"_s);
+        typeFileAndDate(w);
         EXPECT_EQ(w.txtMaksetaan->text(), u"1500,00"_s);
         click(w.Command1);
         EXPECT_EQ(prompts.last().prompt, u"Tiedot on tallennettu tiedostoon "_s + fileName());
@@ -353,6 +357,44 @@ TEST_F(SalaryWindow, ANameTypedAfterTheBatchListsWhatThatFilePays) {
     EXPECT_TRUE(saved.contains("<NbOfTxs>1</NbOfTxs>\r\n<CtrlSum>100.00</CtrlSum>"));
     EXPECT_TRUE(saved.contains(">100.00</InstdAmt>"));
     EXPECT_EQ(w.txtMaksetaan->text(), u"100,00"_s);
+}
+
+// A company BIC of the right length but not a BIC ("ND3AFIHH", stored
+// before the forms checked it) went into the salary file, which the bank's
+// schema refuses, and the pays were kept as paid by that file. The file is
+// now checked against its schema as it is written: a refused one is not
+// saved, nothing is kept as paid, and the message names the field, its line
+// and the value to mend.
+TEST_F(SalaryWindow, AFileTheSchemaRefusesIsNotSavedAndPaysNothing) {
+    run(u"UPDATE Yhtio SET BIC = 'ND3AFIHH'"_s);
+    SEPAPalkat w;
+    load(w);
+    ASSERT_TRUE(activate(w));
+    typeFileAndDate(w);
+    prompts.clear();
+    click(w.Command1);
+    QStringList told;
+    for (const auto& s : prompts.shown()) told << s.prompt;
+    ASSERT_FALSE(told.isEmpty());
+    const QString last = told.last();
+    EXPECT_TRUE(last.startsWith(u"Maksutiedosto ei vastaa pankin skeemaa pain.001.001.03:"_s))
+        << last.toStdString();
+    EXPECT_TRUE(last.contains(u"Kenttä BIC (rivi "_s)) << last.toStdString();
+    EXPECT_TRUE(last.contains(u"arvo 'ND3AFIHH' ei ole sallittu."_s)) << last.toStdString();
+    EXPECT_TRUE(
+        last.endsWith(u"Maksutiedostoa ei tallennettu eikä palkkoja merkitty maksetuiksi."_s));
+    EXPECT_FALSE(told.contains(u"Tiedot on tallennettu tiedostoon "_s + fileName()));
+    EXPECT_FALSE(QFile::exists(fileName()));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Palkkamaksut"_s), u"0"_s);
+
+    // The BIC mended, the same file is saved, valid, and pays both.
+    run(u"UPDATE Yhtio SET BIC = 'NDEAFIHH'"_s);
+    click(w.Command1);
+    EXPECT_EQ(prompts.last().prompt, u"Tiedot on tallennettu tiedostoon "_s + fileName());
+    QFile file(fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(painProblems(file.readAll()), QString());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Palkkamaksut"_s), u"2"_s);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct PaintedText {
     QString text;
     double x = 0, y = 0;  // baseline start, millimetres
     bool cut = false;     // drawn clipped: wider than its field, only a part shows
+    double width = 0;     // millimetres the text takes on the page
+    bool bold = false;
 };
 
 class TextRecorder : public QPaintDevice {
@@ -65,7 +67,9 @@ class TextRecorder : public QPaintDevice {
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
             const QPointF at = painter()->transform().map(p);
             // The page clips a text only where it does not fit its field.
-            owner_.texts.push_back({item.text(), at.x(), at.y(), painter()->hasClipping()});
+            const QPointF end = painter()->transform().map(p + QPointF(item.width(), 0));
+            owner_.texts.push_back({item.text(), at.x(), at.y(), painter()->hasClipping(),
+                                    end.x() - at.x(), item.font().bold()});
         }
         void drawRects(const QRectF* rects, int count) override {
             for (int i = 0; i < count; ++i)

@@ -437,3 +437,25 @@ TEST_F(ImportSave, AStoredBillersBusinessIdWithAnotherAccountNeverChangesTheBill
             << prompts.last().prompt.toStdString();
     }
 }
+
+// The file's BIC went to the biller as it came ("NDEAFIH"), and the next
+// SEPA file was refused by the bank's schema for it. A BIC the biller form
+// would refuse is not stored, and the closing message names it.
+TEST_F(ImportSave, ABicTheBillerFormRefusesIsLeftOutAndNamed) {
+    const QString bic =
+        u"<EpiBfiPartyDetails><EpiBfiIdentifier IdentificationSchemeName=\"BIC\">"
+        u"NDEAFIH</EpiBfiIdentifier></EpiBfiPartyDetails>"_s;
+    p::ImportGrid grid = read(
+        message(u"B-1"_s, u"124,00"_s, {kRow100})
+            .replace(u"<EpiBeneficiaryPartyDetails>"_s, bic + u"<EpiBeneficiaryPartyDetails>"_s));
+    ASSERT_EQ(grid.invoices.size(), 1u);
+    prompts.answer(ui::answer::Yes);
+    ASSERT_TRUE(p::saveImportedInvoices(db, grid).saved);
+    EXPECT_EQ(table(u"SELECT PANKKITILI, BIC FROM OASIAKK"_s),
+              QStringList{u"FI2112345600000785|"_s});
+    EXPECT_EQ(table(u"SELECT LASKUNRO FROM OSTOLASK"_s), QStringList{u"B-1"_s});
+    EXPECT_TRUE(prompts.last().prompt.contains(
+        u"Lasku B-1 (Äänekosken Kärry Oy): BIC-tunnus NDEAFIH on virheellinen, eikä sitä "
+        u"tallennettu laskuttajalle."_s))
+        << prompts.last().prompt.toStdString();
+}

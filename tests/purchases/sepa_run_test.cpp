@@ -555,3 +555,59 @@ TEST_F(SepaRun, AnInvoiceIsPaidToTheAccountItKeeps) {
     EXPECT_TRUE(transferOf("20.00").contains("ITELFIHH"));
     EXPECT_TRUE(transferOf("30.00").contains("<IBAN>FI5640061000001234</IBAN>"));
 }
+
+// Billers kept with a BIC that is none ("NDEAFIH", "ND3AFIHH": typed before
+// the forms checked it) went into a file the bank's schema refuses, and the
+// run still booked every invoice as paid, so none was offered again and a
+// right file could not be made. The file is now checked against its schema
+// before anything is booked: a refused one is not written, books nothing,
+// and the message names each field, its line and the value to mend.
+TEST_F(SepaRun, AFileTheSchemaRefusesBooksNothingAndSaysWhy) {
+    biller(5, "Väärä Bic Oy", "FI5640061000001234", "NDEAFIH");
+    biller(6, "Numero Bic Oy", "FI2557800000123450", "ND3AFIHH");
+    invoice(1, 5, "100.00", QDate(2026, 12, 20), "12344");
+    invoice(2, 6, "50.00", QDate(2026, 12, 20), "12344");
+    invoice(3, 1, "30.00", QDate(2026, 12, 20), "12344");
+    // The three invoices paid, the questions answered Yes and OK.
+    const auto payAll = [&](const char* payerBic) {
+        SepaRunInput in = input();
+        in.payerBic = QString::fromLatin1(payerBic);
+        pay(in, 1, "100.00");
+        pay(in, 2, "50.00");
+        pay(in, 3, "30.00");
+        prompts.clear();
+        prompts.answer(Yes);
+        prompts.answer(Ok);
+        return LuoSEPAMaksuaineisto(db, in);
+    };
+    for (const char* payerBic : {"NDEAFIHH", "AABAF22"}) {
+        SCOPED_TRACE(payerBic);
+        const RunResult r = payAll(payerBic);
+        EXPECT_EQ(r.outcome, RunOutcome::RolledBack);
+        const QString told = prompts.last().prompt;
+        EXPECT_TRUE(told.startsWith("Maksutiedosto ei vastaa pankin skeemaa pain.001.001.03:\r\n"))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("Kenttä BIC (rivi ")) << told.toStdString();
+        EXPECT_TRUE(told.contains("arvo 'NDEAFIH' ei ole sallittu.")) << told.toStdString();
+        EXPECT_TRUE(told.contains("arvo 'ND3AFIHH' ei ole sallittu.")) << told.toStdString();
+        EXPECT_EQ(told.contains("arvo 'AABAF22' ei ole sallittu."), *payerBic == 'A');
+        // Each refused value once, though both its pattern and its type fail.
+        EXPECT_EQ(occurrences(told, "'NDEAFIH'"), 1);
+        EXPECT_TRUE(told.endsWith("Maksutiedostoa ei muodostettu eikä maksuja kirjattu."));
+        // The summary that would book was never asked.
+        EXPECT_FALSE(told.contains("Maksut  "));
+        EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList());
+        EXPECT_EQ(column("SELECT MAKSAMATTA FROM OSTOLASK ORDER BY NRO"),
+                  QStringList({"100", "50", "30"}));
+        EXPECT_TRUE(filesInFolder().isEmpty()) << filesInFolder().join(' ').toStdString();
+    }
+
+    // The billers' BICs mended, the same invoices are offered and paid.
+    run("UPDATE OASIAKK SET BIC = 'NDEAFIHH' WHERE HAKUNRO = 5");
+    run("UPDATE OASIAKK SET BIC = 'OKOYFIHH' WHERE HAKUNRO = 6");
+    const RunResult r = payAll("NDEAFIHH");
+    ASSERT_EQ(r.outcome, RunOutcome::Written) << r.questions.join("\n").toStdString();
+    EXPECT_EQ(kx::test::painProblems(kx::test::readFileBytes(r.filePath)), QString());
+    EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT ORDER BY LASKU_NRO"),
+              QStringList({"1", "2", "3"}));
+}

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -301,4 +302,55 @@ TEST_F(Windows, AShiftClickMarksEveryRowItShowsSelected) {
         EXPECT_EQ(w->ValittuSumma(), Money());
         for (int r = 1; r <= rows; ++r) EXPECT_FALSE(w->isMarked(r)) << r;
     }
+}
+
+// The payer's BIC box of the SEPA window took any text. A BIC that is none
+// is told when the box is left, and the focus stays for the user to mend it.
+TEST_F(Windows, TheSepaWindowsBicBoxTellsABicThatIsNone) {
+    SEPAOstolaskut w;
+    w.Form_Load();
+    w.show();
+    ASSERT_TRUE(kx::test::activate(w));
+    kx::test::click(w.Text1[6]);
+    w.Text1[6]->selectAll();
+    prompts.clear();
+    kx::test::typeText(u"ND3AFIHH\t"_s);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.startsWith(u"BIC-tunnus ND3AFIHH on virheellinen."_s));
+    EXPECT_EQ(QApplication::focusWidget(), w.Text1[6]);
+    w.Text1[6]->selectAll();
+    prompts.clear();
+    kx::test::typeText(u"OKOYFIHH\t"_s);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_NE(QApplication::focusWidget(), w.Text1[6]);
+}
+
+// A payer BIC that is none ("NDEAFIH", kept with the account before the
+// forms checked it) went into the file the bank's schema refuses, and the
+// marked invoices were booked paid all the same, so they were never offered
+// again. The run now checks its file first: the refused file is not
+// written, nothing is booked, and the message names the BIC.
+TEST_F(Windows, AFileWithAWrongBicIsNotWrittenAndBooksNothing) {
+    run("UPDATE MAKSUTILIT SET BIC = 'NDEAFIH'");
+    SEPAOstolaskut w;
+    w.Form_Load();
+    w.show();
+    ASSERT_TRUE(kx::test::activate(w));
+    ASSERT_EQ(w.Text1[6]->text(), "NDEAFIH");
+    w.Text1[2]->setText(folder.file("vaara.xml"));
+    w.setMarked(4, true);
+    w.setMarked(2, true);
+    w.LaskeValitutMaksut();
+    prompts.clear();
+    prompts.answer(Yes);
+    prompts.answer(Ok);
+    kx::test::click(w.Command1);
+    ASSERT_FALSE(prompts.shown().empty());
+    const QString told = prompts.last().prompt;
+    EXPECT_TRUE(told.contains(u"arvo 'NDEAFIH' ei ole sallittu."_s)) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(u"Maksutiedostoa ei muodostettu eikä maksuja kirjattu."_s));
+    EXPECT_FALSE(QFile::exists(folder.file("vaara.xml")));
+    EXPECT_EQ(column("SELECT COUNT(*) FROM OMAKSUT WHERE TOSITE = 2"), QStringList{"0"});
+    EXPECT_EQ(column("SELECT NRO FROM OSTOLASK WHERE MAKSAMATTA = 0 ORDER BY NRO"),
+              QStringList{"7"});
 }

@@ -49,6 +49,11 @@ TEST_F(Calculation, OneLineByItsTargetsTypeCode) {
         {"empty operand", {"[3]", "*", "[4]", "*", "[3]", "+", "1"}, "N0", "", "1"},
         {"small amount", {"0.001"}, "N2", "", ""},
         {"negative amount", {"-1.5"}, "N2", "", "-1,50"},
+        // A product's gross price rounded its half up (17,03) where its
+        // invoice row rounds it to the even cent: both give 17,02.
+        {"half to even", {"15", "+", "13.5", "*", "15", "*", "0.01"}, "N2", "", "17,02"},
+        {"half to even, up", {"2.035"}, "N2", "", "2,04"},
+        {"negative half", {"-2.025"}, "N2", "", "-2,02"},
         {"six decimals", {"1/3"}, "N6", "", "0,333300"},
         {"other code", {"2.5"}, "M", "", "2,50"},
         {"whole number", {"[3]", "*", "2"}, "N0", "", "25"},

@@ -72,7 +72,7 @@ QString sampleFor(const QString& column, const QString& tag, int maxLength) {
         {"YTUNNUS", "1572860-0"},     {"IBAN1", "FI4950009420028730"},
         {"ALV_LASKENTA", "2"},        {"TOIMITUSOSOITTEET", "1"},
         {"VIITELASKUNROPITUUS", "6"}, {"P_TILI_1", "FI0740010310007217"},
-        {"VIIVASTYSKORKO", "9"}};
+        {"VIIVASTYSKORKO", "9"},      {"BIC1", "OKOYFIHH"}};
     if (auto it = special.find(column.toUpper()); it != special.end()) return it->second;
     if (tag.startsWith(u"N0")) return QStringLiteral("7");
     QString text = u'T' + column;

@@ -78,6 +78,21 @@ const Case kCases[] = {
     {"INVOI", "Company", "company", "bank_account_1", "FI2112345600000786",
      "Bank account FI2112345600000786 is invalid", "The check digits of the IBAN do not match.",
      false},
+    // A BIC was never checked: a biller's "NDEAFIH" or "ND3AFIHH" went into
+    // the SEPA file, whose schema then refused the whole file. Every BIC
+    // field now takes only what the file's schema takes.
+    {"OSTOT", "Laskuttajat", "OASIAKK", "BIC", "NDEAFIH", "BIC-tunnus NDEAFIH on virheellinen.",
+     "8 tai 11 merkkiä"},
+    {"OSTOT", "Laskuttajat", "OASIAKK", "BIC", "ND3AFIHH", "BIC-tunnus ND3AFIHH on virheellinen."},
+    {"OSTOT", "Maksutilit", "MAKSUTILIT", "BIC", "NDEAFI1H",
+     "BIC-tunnus NDEAFI1H on virheellinen."},
+    {"OSTOT", "Yhtiön tiedot", "Yhtio", "BIC1", "ndeafihh", "BIC-tunnus ndeafihh on virheellinen.",
+     "isoin kirjaimin", false},
+    {"LASKU", "Laskuttajatiedot", "Yhtio", "BIC1", "NDEAFIHHX",
+     "BIC-tunnus NDEAFIHHX on virheellinen.", "", false},
+    {"PALKA", "Yhtiö", "Yhtio", "BIC", "OKOYFI", "BIC-tunnus OKOYFI on virheellinen.", "", false},
+    {"INVOI", "Company", "company", "bic", "AABAF22", "BIC AABAF22 is invalid.",
+     "8 or 11 characters", false},
 };
 
 class RefusedValue : public RegisterWindowTest {

@@ -4,6 +4,7 @@
 
 #include "register_window_fixture.h"
 
+#include "common/typing.h"
 #include "core/context.h"
 #include "register/fields/field_events.h"
 #include "register/fields/field_wiring.h"
@@ -19,6 +20,7 @@ using kx::platform::DataControl;
 using kx::test::Engine;
 using kx::test::RegisterWindowTest;
 namespace ui = kx::platform::ui;
+namespace db = kx::platform::db;
 
 namespace {
 
@@ -289,4 +291,39 @@ TEST_F(InvoiceFields, LeavingACodeListFieldCutsItsTextToTheColumnsLength) {
     EXPECT_TRUE(reg::Combo1_Validate(*lists, i));
     EXPECT_EQ(terms->currentText(), QString(length, u'x'));
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// The product register rounded a gross price's half up (15,00 at 13,5 %
+// gave 17,03) while the invoice row of the same product rounds it to the
+// even cent (17,02). Typed into the register, the price now is what the
+// invoice row charges.
+TEST_F(RegisterWindowTest, AProductsGrossPriceRoundsItsHalfAsItsInvoiceRowDoes) {
+    const QString path = useDemo(QStringLiteral("LASKU"));
+    ASSERT_FALSE(path.isEmpty());
+    db::Database d = db::Database::open(path);
+    // Prices without VAT (the first column set).
+    d.execute(QStringLiteral("UPDATE Yhtio SET ALV_Laskenta = '1'"));
+    QPointer<reg::RegisterWindow> win = open(QStringLiteral("Tuotteet"));
+    ASSERT_TRUE(win) << messages().join("\n").toStdString();
+    ASSERT_TRUE(kx::test::activate(*win));
+    ASSERT_NO_FATAL_FAILURE(clickButton(win, "uusi"));
+    for (const auto& [column, typed] :
+         {std::pair{"Tuotekoodi", "PYOR"}, std::pair{"Nimike", "Pyöristys"},
+          std::pair{"Yks_hinta_netto", "15"}, std::pair{"Alv_pros", "13,5"}}) {
+        QLineEdit* box = field(win, column);
+        ASSERT_TRUE(box) << column;
+        kx::test::click(box);
+        box->selectAll();
+        kx::test::typeText(QString::fromUtf8(typed) + u'\t');
+    }
+    EXPECT_EQ(field(win, "Yks_hinta")->text(), "17,02");
+    win->close();
+    QApplication::processEvents();
+    EXPECT_EQ(d.openRecordset(QStringLiteral("SELECT Yks_hinta FROM Tuotteet WHERE Tuotekoodi = "
+                                             "'PYOR'"),
+                              db::RecordsetType::Snapshot)
+                  .value(0)
+                  .toMoney(),
+              *platform::Money::parse(QStringLiteral("17.02")));
+    if (win) delete win.data();
 }

@@ -754,6 +754,7 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
     ASSERT_NE(company, nullptr);
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"name"_s, u"Albion Tools Ltd"_s));
     ASSERT_NO_FATAL_FAILURE(typeInto(company, u"bank_account_1"_s, u"GB29NWBK60161331926819"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"business_id"_s, u"1572860-0"_s));
     click(toolButton(company, u"tallenna"_s));
     closeFront();
     // The company menu still named the company "1. Company 001" after it was
@@ -782,8 +783,10 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
     const QString pdf = folder() + u"credit1001.pdf"_s;
     ASSERT_NO_FATAL_FAILURE(savePreviewTo(preview, pdf));
     const QString printed = pdfText(pdf);
-    for (const QString& word :
-         {u"CREDIT NOTE 1001"_s, u"Bristol Works Ltd"_s, u"Consulting, credit"_s, u"-150,60"_s})
+    // A credit note carries the seller's VAT number as an invoice does; it
+    // printed none, its payment box with the business ID being left out.
+    for (const QString& word : {u"CREDIT NOTE 1001"_s, u"Bristol Works Ltd"_s,
+                                u"Consulting, credit"_s, u"-150,60"_s, u"VAT number FI15728600"_s})
         EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"
                                             << printed.toStdString();
     // The new company's currency was empty, and every invoice printed
@@ -804,6 +807,11 @@ TEST_F(InvoiMonth, ACreditNotePrintsAsACreditNoteAndAsksNoPayment) {
 // typed in hours is a service, whose reverse charge is articles 44 and 196.
 TEST_F(InvoiMonth, DesignHoursSoldToAnEuBuyerPrintTheReverseChargeOfAService) {
     ASSERT_TRUE(start(u"Invoicing_eu"_s)) << toldSoFar().toStdString();
+    kx::reg::RegisterWindow* company = openRegister({u"Basic data"_s, u"Company"_s});
+    ASSERT_NE(company, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(company, u"business_id"_s, u"1572860-0"_s));
+    click(toolButton(company, u"tallenna"_s));
+    closeFront();
     ASSERT_NO_FATAL_FAILURE(typeCustomer({{u"customer_id"_s, u"2"_s},
                                           {u"name"_s, u"Berliner Gestaltung GmbH"_s},
                                           {u"vat_code"_s, u"DE812345673"_s}}));
@@ -832,6 +840,11 @@ TEST_F(InvoiMonth, DesignHoursSoldToAnEuBuyerPrintTheReverseChargeOfAService) {
         "art. 44 and 196)."_s))
         << printed.toStdString();
     EXPECT_FALSE(printed.contains(u"art. 138"_s)) << printed.toStdString();
+    // Of the seller only the business ID was printed: an intra-Community
+    // supply carries both parties' VAT numbers.
+    EXPECT_TRUE(printed.contains(u"Business ID 1572860-0 VAT number FI15728600"_s))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u"DE812345673"_s)) << printed.toStdString();
     preview->close();
     closeFront();
     kx::test::expectRoadInvariants(prompts());

@@ -2,20 +2,19 @@
 
 #include "banking/finvoice_definitions.h"
 #include "banking/finvoice_encoding.h"
+#include "banking/schema_fault_text.h"
 #include "core/text.h"
 #include "core/xml_text.h"
-#include "platform/xml/schema_check.h"
 #include "invoicing/einvoice/finvoice_settings.h"
 #include "invoicing/einvoice/finvoice_split.h"
 #include "invoicing/einvoice/finvoice_writer.h"
+#include "platform/xml/schema_check.h"
 #include "runtime/http_client.h"
 #include "runtime/http_encodings.h"
 #include "runtime/service_settings.h"
 
 #include <QFile>
-#include <libxml/xmlerror.h>
 
-#include <QRegularExpression>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,37 +28,7 @@ const QString kCrLf = u"\r\n"_s;
 // A schema error in the user's words: the element that failed and why, its
 // line in the message, instead of the validator's own English.
 QString inFinnish(const platform::SchemaFault& fault) {
-    const QString& english = fault.message;
-    const QString where = fault.element.isEmpty()
-                              ? u"Rivi %1: "_s.arg(fault.line)
-                              : u"Kenttä %1 (rivi %2): "_s.arg(fault.element).arg(fault.line);
-    static const QRegularExpression lengths(u"length of '(\\d+)'.*length of '(\\d+)'"_s);
-    const QRegularExpressionMatch m = lengths.match(english);
-    QString why;
-    switch (fault.code) {
-        case XML_SCHEMAV_CVC_MAXLENGTH_VALID:
-            why = m.hasMatch() ? u"teksti on %1 merkkiä, enintään %2 sallitaan."_s.arg(
-                                     m.captured(1), m.captured(2))
-                               : u"teksti on liian pitkä."_s;
-            break;
-        case XML_SCHEMAV_CVC_MINLENGTH_VALID:
-            why = m.hasMatch() ? u"teksti on %1 merkkiä, vähintään %2 vaaditaan."_s.arg(
-                                     m.captured(1), m.captured(2))
-                               : u"teksti on liian lyhyt tai puuttuu."_s;
-            break;
-        case XML_SCHEMAV_CVC_ENUMERATION_VALID:
-        case XML_SCHEMAV_CVC_PATTERN_VALID:
-        case XML_SCHEMAV_CVC_DATATYPE_VALID_1_2_1:
-            why = u"arvo ei ole sallittu."_s;
-            break;
-        case XML_SCHEMAV_ELEMENT_CONTENT:
-            why = u"kenttä puuttuu, on väärässä kohdassa tai sitä ei sallita."_s;
-            break;
-        default:
-            why = u"tieto ei vastaa verkkolaskun rakennetta."_s;
-            break;
-    }
-    return where + why;
+    return banking::schemaFaultInFinnish(fault, u"tieto ei vastaa verkkolaskun rakennetta."_s);
 }
 
 }  // namespace

@@ -391,6 +391,10 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
     const QDate invoiceDate = dateOf(invoice.value(u"PAIVAYS"_s));
     const CashDiscount discount =
         LaskeKassaAlennus(total, invoiceDate, invoice.text(u"MAKSUEHTO"_s));
+    // A credit note asks no payment, as its print says: no due date, cash
+    // discount or overdue interest, and a payment instruction of nothing to
+    // pay on its own date (the message must carry one).
+    const bool creditNote = total.isNegative();
     const bool ownAddress = invoice.text(u"ASIAKK_LOSOITEKAYTOSSA"_s) == u"1";
     const QString prefix = u"Lasku "_s + number;
     QString longSubject;  // a billing subject too long for its element
@@ -459,7 +463,7 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
                 factoring = factoringBlock(factoring_);
         } else if (name == u"MAKSUEHTO") {
             inTermsAndEpi(name, text);
-            const bool any = !discount.amount.rounded(2).isZero();
+            const bool any = !creditNote && !discount.amount.rounded(2).isZero();
             fillElement(terms, u"KASSA_ALE_PVM"_s, any ? finvoiceDate(discount.date) : QString());
             fillElement(terms, u"KASSA_ALE_PERUSTE"_s, any ? amountText(total) : QString());
             fillElement(terms, u"KASSA_ALE_PROSENTTI"_s,
@@ -473,14 +477,14 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
             if (!date.isValid()) date = invoiceDate;
             inDetailsAndEpi(name, finvoiceDate(date));
         } else if (name == u"ERAPV") {
-            const QDate due = dateOf(value);
+            const QDate due = creditNote ? QDate() : dateOf(value);
             if (terms_.elements.contains(name)) fillElement(terms, name, finvoiceDate(due));
             // The payment instruction must carry a day: without a due date
             // the invoice is due on its date.
             if (epi_.elements.contains(name))
                 fillElement(epi, name, finvoiceDate(due.isValid() ? due : invoiceDate));
         } else if (name == u"VIIV_KORKO") {
-            QString rate = value.isNull() ? u"0"_s : defaultText(value);
+            QString rate = creditNote ? QString() : value.isNull() ? u"0"_s : defaultText(value);
             rate.remove(u'%');
             rate.remove(u' ');
             inTermsAndEpi(name, rate);
@@ -489,6 +493,10 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
             reference.remove(u' ');
             inTermsAndEpi(name, virtualBarcode(barcodeAccount_, total, reference,
                                                dateOf(invoice.value(u"ERAPV"_s))));
+        } else if (name == u"YHT_MK" && creditNote) {
+            if (details_.elements.contains(name))
+                fillElement(details, name, amountText(moneyOf(value)));
+            if (epi_.elements.contains(name)) fillElement(epi, name, amountText(Money()));
         } else if (name == u"ALV_NETTO" || name == u"ALV_MK" || name == u"YHT_MK") {
             inDetailsAndEpi(name, amountText(moneyOf(value)));
         } else if (name == u"MAKSAMATTA") {

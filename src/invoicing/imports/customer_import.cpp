@@ -74,6 +74,17 @@ void storePass(Database& db, const QList<QStringList>& rows, CustomerImportOutco
                                    texts[0] + u" tallennettiin ilman sitä."_s;
             texts[idColumn].clear();
         }
+        // So is an e-invoice address the form would refuse (a consumer's IBAN
+        // with wrong check digits): the customer's e-invoices would go to
+        // nobody.
+        const int addressColumn = int(fields.indexOf(u"IBAN1"_s));
+        if (const QString refusal = core::eInvoiceAddressRefusal(texts[addressColumn]);
+            !refusal.isEmpty()) {
+            out.numberNotes << u"Verkkolaskuosoite "_s + texts[addressColumn].trimmed() +
+                                   u" ei kelpaa ("_s + refusal + u"): "_s + texts[0] +
+                                   u" tallennettiin ilman sitä."_s;
+            texts[addressColumn].clear();
+        }
         const QString key = texts[0].toUpper();
         const auto found = byName.constFind(key);
         if (found == byName.constEnd()) {

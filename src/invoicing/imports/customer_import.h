@@ -26,7 +26,8 @@ struct CustomerImportOutcome {
     int updated = 0;
     int unchanged = 0;
     // A new customer whose "As.nro" could not be its number, and the number
-    // it got instead; a business ID left out as no business ID.
+    // it got instead; a business ID or an e-invoice address left out as one
+    // the customer form refuses, with the reason.
     QStringList numberNotes;
 };
 

@@ -1,5 +1,6 @@
 #include "payroll/sepa/sepa_salary.h"
 
+#include "banking/payment_file_check.h"
 #include "banking/sepa_text.h"
 #include "core/booked_file.h"
 #include "core/context.h"
@@ -321,6 +322,14 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
     QString text = header + kCrLf + from + kCrLf + transfers + kCrLf + footer;
     text.replace(kCrLf + kCrLf, kCrLf);
     text = core::PoistaTyhjatXmlKentat(core::SiistiTeksti(text));
+    // The file goes out only as the bank's schema takes it, checked as it is
+    // written: a refused file would leave the pays marked paid.
+    if (const QString refusal = banking::paymentFileRefusal(core::encodeWindows1252(text + kCrLf));
+        !refusal.isEmpty()) {
+        stop(refusal + kCrLf + kCrLf +
+             u"Maksutiedostoa ei tallennettu eikä palkkoja merkitty maksetuiksi."_s);
+        return result;
+    }
     result.text = text;
     result.ok = true;
     return result;

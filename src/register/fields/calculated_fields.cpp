@@ -109,9 +109,12 @@ Operand operandText(const CalcField& field) {
     return {};
 }
 
+// A half goes to the even digit, as on the invoice rows: a product's gross
+// price of 15,00 at 13,5 % is 17,02 in the register and on its invoice row.
 QString withDecimals(double value, int decimals) {
     const int held = std::min(decimals, 4);
-    QString text = platform::Money::fromReal(value).rounded(held).toText(held);
+    QString text =
+        platform::Money::fromReal(value).rounded(held, platform::Rounding::HalfEven).toText(held);
     if (decimals > held) text += QString(decimals - held, u'0');
     text.replace(u'.', core::GetDecimalSeparator());
     return core::TekstiRahaksi(text).isZero() ? QString() : text;

@@ -2,6 +2,7 @@
 
 #include "register/fields/field_exit_events.h"
 
+#include "core/bic.h"
 #include "core/company.h"
 #include "core/context.h"
 #include "core/date_entry.h"
@@ -264,15 +265,24 @@ void registerFieldExitBehaviours() {
         return true;
     };
     const auto badEInvoiceAddress = [badAccount, badOvt](const QString& text) {
+        // The imports take an address by the same rule.
+        if (core::eInvoiceAddressRefusal(text).isEmpty()) return false;
         const QString compact = QString(text).remove(u' ');
-        if (core::looksLikeIban(compact)) return badAccount(compact);
-        if (compact.startsWith(u"0037"_s)) return badOvt(compact);
-        return false;
+        return core::looksLikeIban(compact) ? badAccount(compact) : badOvt(compact);
     };
     for (const QString& definition : {u"ASIAKK.FLD"_s, u"JASENET.FLD"_s}) {
         refuse(u"OVT"_s, definition, badOvt);
         refuse(u"IBAN1"_s, definition, badEInvoiceAddress);
     }
+
+    // The BIC of a bank account goes into the bank's payment file, whose
+    // schema refuses the whole file for one malformed code. A customer's
+    // BIC1 is its e-invoice operator's code, of another form, and is kept.
+    const std::pair<QString, QString> bicFields[] = {
+        {u"BIC1"_s, u"YHTIO.FLD"_s},  {u"BIC1"_s, u"OYHTIO.FLD"_s},    {u"BIC"_s, u"PYHTIO.FLD"_s},
+        {u"BIC"_s, u"OASIAKK.FLD"_s}, {u"BIC"_s, u"MAKSUTILIT.FLD"_s}, {u"bic"_s, u"Company.fld"_s},
+    };
+    for (const auto& [column, definition] : bicFields) refuse(column, definition, core::refuseBic);
 
     // A customer, biller, tenant or employee without a name is picked from
     // no list and printed on nothing: it is stored only when the user says so.
