@@ -11,8 +11,11 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/report/report.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QtTest/QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -280,6 +283,26 @@ TEST_P(EstimateWindow, AGroupReadsTheGridAgainAndF3FindsTheNextMatch) {
     // The only match: F3 finds nothing else and leaves nothing selected.
     window->searchNext();
     EXPECT_TRUE(grid->selectedRows().isEmpty());
+}
+
+// The search hit was selected by QTableView's own selectRow, which reads the
+// keys held at that moment: with Shift down (a capital letter typed, a Shift
+// click just made) the hit stretched a selection from the last row and the
+// grid showed none, so F3 found nothing to go on from.
+TEST_P(EstimateWindow, ASearchHitIsSelectedWhateverKeysAreHeld) {
+    auto* grid = window->vaSpread1;
+    window->Combo1->setCurrentIndex(window->Combo1->findText(u"YRITYS"_s));
+    window->HaeMittarit();
+    ASSERT_EQ(grid->rowCount(), 1);
+    window->show();
+    QApplication::processEvents();
+    const QPoint cell = grid->visualRect(grid->model()->index(0, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell);
+    QApplication::processEvents();
+    ASSERT_TRUE(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+    window->txtSearch->setText(u"carl"_s);
+    EXPECT_EQ(grid->selectedRows(), QList<int>{1});
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
 }
 
 KX_BACKENDS(EstimateWindow);

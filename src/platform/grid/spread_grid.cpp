@@ -670,6 +670,14 @@ void SpreadGrid::setRowSelected(int row, bool on) {
         selectRows(row, row, on);
 }
 
+void SpreadGrid::selectRow(int row) {
+    if (row < 0 || row >= rowCount() || columnCount() < 1) return;
+    const auto keep = selectionMode() == QAbstractItemView::MultiSelection
+                          ? QItemSelectionModel::Select
+                          : QItemSelectionModel::ClearAndSelect;
+    selectionModel()->setCurrentIndex(model_->index(row, 0), keep | QItemSelectionModel::Rows);
+}
+
 void SpreadGrid::selectRows(int from, int to, bool on) {
     const int first = std::max(1, std::min(from, to)),
               last = std::min(rowCount(), std::max(from, to));

@@ -194,6 +194,10 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     QList<int> selectedRows() const;  // ascending; clearSelection() clears
     // Selects or unselects a row, -1 every row; events().selectionChanged follows.
     void setRowSelected(int row, bool on);
+    // Selects the row (0-based, as QTableView's) the program found, whatever
+    // keys are held: QTableView's own selectRow reads them, so a search typed
+    // with Shift for a capital letter stretched the selection from the last row.
+    void selectRow(int row);
 
     // ---- looks -----------------------------------------------------------------
     void setForeColor(int col, int row, const QColor& color);  // invalid: the default
