@@ -199,6 +199,63 @@ TEST_F(SinglePayWindow, TheNetPayIsTheMoneyPaidOutByEitherMethod) {
     }
 }
 
+// "Näytä ilmoitus" and "Lähetä ilmoitus" asked "Ammattikoodi puuttuu: <name>.
+// Jatketaanko?" once for each pay in a row, the work-compensation payee too,
+// who needs no occupation code. One question now names them all, and its No
+// builds and sends nothing.
+TEST_F(SinglePayWindow, MissingOccupationCodesAreAskedInOneQuestionNamingAll) {
+    {
+        platform::db::Database database = platform::db::Database::open(core::TietokantaPolku);
+        database.execute(u"UPDATE Palkansaajat SET Ammattikoodi = NULL"_s);
+        database.execute(
+            u"INSERT INTO Palkansaajat (HenkiloId, Nimi, Sotu) VALUES "
+            "(3, 'Cecil Carl', '010190-125P')"_s);
+        database.execute(
+            u"INSERT INTO Palkat (PalkkaId, HenkiloId, Nimi, Maksupv, Kuukausi, ElmPerinta, "
+            "Suorituslaji, Veromuoto, TulolajiKoodi, SotuMaksuPros, Brutto, Luontaisetu, "
+            "Verollinen, VahEnnenEnnPid, Ennakonpidatys, Elakevakuutus, TyottVakuutus, "
+            "AYJasenmaksu, MuuPidatys, Maksetaan, Ajalta_pv1, Ajalta_Pv2, Kausi_pv1, Kausi_pv2) "
+            "VALUES (12, 3, 'Cecil Carl', #3/28/2024#, 1, 'TYEL', 'H', 'TYÖKORVAUS EI SOTUA', "
+            "'336', 0, 500, 0, 500, 0, 100, 0, 0, 0, 0, 400, #3/1/2024#, #3/31/2024#, "
+            "#3/1/2024#, #3/31/2024#)"_s);
+        database.execute(
+            u"INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Tulolaji, Kpl, "
+            "Mk) VALUES (1, 12, 1, '336', 1, 500)"_s);
+    }
+    PIlmoitusKatre window;
+    open(window, u"7654321-2"_s);
+    QTest::mouseClick(window.optionTulolajit[0], Qt::LeftButton);  // by income types
+    const QString question =
+        u"Ammattikoodi puuttuu: Aalto Aino, Berg Bertta.\r\n\r\nJatketaanko?"_s;
+    const auto occupationQuestions = [this] {
+        QStringList asked;
+        for (const auto& shown : prompts.shown())
+            if (shown.prompt.startsWith(u"Ammattikoodi puuttuu"_s)) asked << shown.prompt;
+        return asked;
+    };
+    const size_t sent = relay.calls().size();
+    const struct {
+        const char* name;
+        QPushButton* button;
+        int answer;
+        bool built;
+    } cases[] = {
+        {"shown, and gone on", window.cmdMuodostaXML, ui::answer::Yes, true},
+        {"shown, and stopped", window.cmdMuodostaXML, ui::answer::No, false},
+        {"sent, and stopped", window.cmdLahetaPalkkailmoitus, ui::answer::No, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        window.LahetettavaXml.clear();
+        prompts.answer(c.answer);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(occupationQuestions(), QStringList{question});
+        EXPECT_EQ(window.LahetettavaXml.isEmpty(), !c.built) << prompts.last().prompt.toStdString();
+    }
+    EXPECT_EQ(relay.calls().size(), sent);
+}
+
 TEST_F(SinglePayWindow, OnePayIsSentNewReplacedAndCheckedOnItsOwn) {
     PIlmoitusKatre window;
     open(window, u"7654321-2"_s);
