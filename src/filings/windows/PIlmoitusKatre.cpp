@@ -580,8 +580,8 @@ MessageContext PIlmoitusKatre::messageContext() const {
 FilingResult PIlmoitusKatre::send(const QString& soapAction, const QString& deliveryId,
                                   const QString& actionText, const QString& xml,
                                   const QString& dataType, const QString& jobType,
-                                  const QString& actionCode, bool save,
-                                  const QString& palkkaId) {
+                                  const QString& actionCode, bool save, const QString& palkkaId,
+                                  const QList<std::int64_t>& palkkaIds) {
     FilingRequest request;
     request.soapAction = soapAction;
     request.deliveryId = deliveryId;
@@ -589,7 +589,8 @@ FilingResult PIlmoitusKatre::send(const QString& soapAction, const QString& deli
     request.xml = xml;
     request.dataType = dataType;
     request.jobType = jobType;
-    request.batch = PayBatch{chosenPayDate(), cboMaksuera->currentText(), actionCode, save, palkkaId};
+    request.batch = PayBatch{
+        chosenPayDate(), cboMaksuera->currentText(), actionCode, save, palkkaId, palkkaIds};
     request.sender = Text0[1]->text();
     request.password = Text0[2]->text();
     request.savePassword = CheckTallennaSalasana->isChecked();
