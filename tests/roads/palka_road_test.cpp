@@ -4,14 +4,18 @@
 // system) with their tax cards and the start data, makes a pay slip with a
 // monthly salary, hourly pay, a phone benefit and a kilometre allowance, and
 // from it the pay slip PDF, the SEPA salary file, the earnings payment report
-// and the TyEL file; then two import batches, the second with a person the
-// company does not know, paid through to his bank file.
+// sent to the relay and the TyEL file; then a paid and reported pay
+// corrected, paid its difference and reported as the replacement of its
+// report; then two import batches, the second with a person the company
+// does not know, paid through to his bank file.
 
 #include "palka_road.h"
 #include "common/grid_typing.h"
 #include "common/key_steps.h"
 #include "common/layout_check.h"
 #include "common/schema_check.h"
+#include "filings/relay_standin.h"
+#include "filings/transport/register_settings.h"
 #include "filings/windows/PIlmoitusKatre.h"
 #include "invariants.h"
 #include "month.h"
@@ -35,6 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::payroll::Palkkaformi;
@@ -376,6 +381,15 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
 
     // ---- the earnings payment report -----------------------------------------------
     SCOPED_TRACE("the earnings payment report");
+    // The relay and the register's services, played on this machine.
+    kx::test::RelayStandIn relay;
+    kx::filings::setRegisterSettings({u"https://prod.ir.invalid/20170526/"_s,
+                                      u"https://test.ir.invalid/20170526/"_s,
+                                      {},
+                                      u"0000000-0"_s});
+    const QByteArray kValidReply =
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><r>"
+        "<DeliveryDataStatus>3</DeliveryDataStatus></r></s:Body></s:Envelope>";
     choose({u"Tulorekisteri"_s, u"Palkkatietoilmoitus"_s});
     kx::filings::PIlmoitusKatre* katre = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -413,6 +427,21 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     ASSERT_EQ(kept.size(), 1) << toldSoFar().toStdString();
     QString keptText = QString::fromUtf8(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()));
     EXPECT_TRUE(keptText.remove(u'\r').contains(QString(report).remove(u'\r').trimmed()));
+    // Sent through the relay, which the register answers as valid: both
+    // pays carry the delivery's id.
+    katre->environment().certificateFound = [](const QString&) { return true; };
+    relay.answer(kValidReply);
+    size_t sentBefore = relay.calls().size();
+    click(katre->cmdLahetaPalkkailmoitus);
+    ASSERT_EQ(relay.calls().size(), sentBefore + 1) << toldSoFar().toStdString();
+    const kx::test::RelayCall first = relay.calls().back();
+    EXPECT_EQ(first.schemaProblems, QString()) << first.xml.toStdString();
+    EXPECT_EQ(first.xml.count(u"<ActionCode>1</ActionCode>"_s), 2);
+    const QString firstDelivery = payDay.toString(u"yyyyMMdd"_s) + u"_1_1"_s;
+    EXPECT_EQ(QString::fromLatin1(first.field(u"deliveryid"_s)), firstDelivery);
+    EXPECT_EQ(rows(u"SELECT TRviite, TRtila FROM Palkat ORDER BY PalkkaId"_s),
+              (QStringList{firstDelivery + u"|3"_s, firstDelivery + u"|3"_s}))
+        << toldSoFar().toStdString();
     katre->close();
 
     // ---- the TyEL file --------------------------------------------------------------
@@ -550,24 +579,59 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     EXPECT_TRUE(correction.contains("<NbOfTxs>1</NbOfTxs>")) << correction.toStdString();
     EXPECT_TRUE(correction.contains("<CtrlSum>28.73</CtrlSum>"));
     closeFront();
-    // The report of the date made again goes beside the one made before,
-    // which stays as it was, with a word of the replacement report.
+    // The report of the date made again: the register has the batch as
+    // valid, so her changed pay alone is shown and sent as the replacement
+    // of her report under the batch's next delivery id. It used to be the
+    // whole batch again as new reports, under the same ids.
     choose({u"Tulorekisteri"_s, u"Palkkatietoilmoitus"_s});
     katre = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* k = qobject_cast<kx::filings::PIlmoitusKatre*>(top); k && k->isVisible())
             katre = k;
     ASSERT_NE(katre, nullptr) << toldSoFar().toStdString();
+    katre->environment().certificateFound = [](const QString&) { return true; };
     typeIntoBox(katre->Text0[1], u"1572860-0\t"_s);
     typeIntoBox(katre->Text0[2], u"salasana\t"_s);
     onWindow<kx::runtime::frmEditor>([](kx::runtime::frmEditor& viewer) { viewer.close(); });
+    prompts().clear();
     click(katre->cmdMuodostaXML);
-    EXPECT_TRUE(wasTold(u"Maksupäivän ilmoitus on jo tallennettu tiedostoon "_s))
+    const QString nextDelivery = payDay.toString(u"yyyyMMdd"_s) + u"_1_2"_s;
+    EXPECT_TRUE(katre->LahetettavaXml.contains(u"<DeliveryId>"_s + nextDelivery))
+        << katre->LahetettavaXml.toStdString() << toldSoFar().toStdString();
+    EXPECT_EQ(katre->LahetettavaXml.count(u"<Report>"_s), 1);
+    EXPECT_FALSE(wasTold(u"Maksupäivän ilmoitus on jo tallennettu tiedostoon "_s))
         << toldSoFar().toStdString();
-    EXPECT_EQ(QDir(folder() + u"Tulorekisteri"_s).entryList({u"*.xml"_s}, QDir::Files).size(), 2);
+    // The first report's copy stays as it was; the replacement has its own.
+    EXPECT_EQ(QDir(folder() + u"Tulorekisteri"_s).entryList({u"*.xml"_s}, QDir::Files),
+              (QStringList{firstDelivery + u".xml"_s, nextDelivery + u".xml"_s}));
     keptText = QString::fromUtf8(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()));
     EXPECT_TRUE(keptText.remove(u'\r').contains(QString(report).remove(u'\r').trimmed()));
+    relay.answer(kValidReply);
+    prompts().answer(answer::Ok);  // "… korvataan korvaavalla ilmoituksella … Jatketaanko?"
+    sentBefore = relay.calls().size();
+    click(katre->cmdLahetaPalkkailmoitus);
+    EXPECT_TRUE(
+        wasTold(u"on muuttunut 1 palkkaa: Aalto Aino. Niiden ilmoitukset korvataan "
+                "korvaavalla ilmoituksella "_s +
+                nextDelivery))
+        << toldSoFar().toStdString();
+    ASSERT_EQ(relay.calls().size(), sentBefore + 1) << toldSoFar().toStdString();
+    const kx::test::RelayCall replacement = relay.calls().back();
+    EXPECT_EQ(replacement.schemaProblems, QString()) << replacement.xml.toStdString();
+    EXPECT_EQ(QString::fromLatin1(replacement.field(u"deliveryid"_s)), nextDelivery);
+    EXPECT_EQ(replacement.xml.count(u"<Report>"_s), 1);
+    EXPECT_TRUE(replacement.xml.contains(u"<ActionCode>2</ActionCode><ReportId>"_s + firstDelivery +
+                                         u"_1</ReportId>"_s))
+        << replacement.xml.toStdString();
+    EXPECT_TRUE(replacement.xml.contains(u"010190-123M"_s));
+    EXPECT_FALSE(replacement.xml.contains(u"150285-456X"_s));  // Bertta's report stays
+    EXPECT_TRUE(replacement.xml.contains(u"<Amount>3240.00</Amount>"_s))
+        << replacement.xml.toStdString();
+    EXPECT_EQ(rows(u"SELECT TRviite, TRtila FROM Palkat WHERE Kuukausi = 1 ORDER BY PalkkaId"_s),
+              (QStringList{nextDelivery + u"|3"_s, firstDelivery + u"|3"_s}))
+        << toldSoFar().toStdString();
     katre->close();
+    kx::filings::forgetRegisterSettings();
 
     // ---- an import file with mistakes -----------------------------------------------
     SCOPED_TRACE("an import file with mistakes");
