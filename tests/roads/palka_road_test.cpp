@@ -34,6 +34,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -391,10 +394,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><r>"
         "<DeliveryDataStatus>3</DeliveryDataStatus></r></s:Body></s:Envelope>";
     choose({u"Tulorekisteri"_s, u"Palkkatietoilmoitus"_s});
-    kx::filings::PIlmoitusKatre* katre = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<kx::filings::PIlmoitusKatre*>(top); k && k->isVisible())
-            katre = k;
+    auto* katre = front<kx::filings::PIlmoitusKatre>();
     ASSERT_NE(katre, nullptr) << toldSoFar().toStdString();
     // Shown before the sender is typed: refused, naming the box, with
     // nothing shown or kept.
@@ -442,7 +442,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     EXPECT_EQ(rows(u"SELECT TRviite, TRtila FROM Palkat ORDER BY PalkkaId"_s),
               (QStringList{firstDelivery + u"|3"_s, firstDelivery + u"|3"_s}))
         << toldSoFar().toStdString();
-    katre->close();
+    closeWindowFrame(katre);
 
     // ---- the TyEL file --------------------------------------------------------------
     SCOPED_TRACE("the TyEL file");
@@ -508,7 +508,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     click(import->cmdLaske);
     kx::test::keepPicture(*import, "palka_road_import.png", QSize(1100, 600));
     EXPECT_TRUE(wasTold(u"Palkkojen laskenta valmis."_s)) << toldSoFar().toStdString();
-    import->close();
+    closeWindowFrame(import);
     // The open slip still shows its own pay of batch 1, and closing it
     // leaves that pay where it was.
     EXPECT_EQ(slip->Text1[0]->text(), shownPay);
@@ -584,10 +584,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     // of her report under the batch's next delivery id. It used to be the
     // whole batch again as new reports, under the same ids.
     choose({u"Tulorekisteri"_s, u"Palkkatietoilmoitus"_s});
-    katre = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<kx::filings::PIlmoitusKatre*>(top); k && k->isVisible())
-            katre = k;
+    katre = front<kx::filings::PIlmoitusKatre>();
     ASSERT_NE(katre, nullptr) << toldSoFar().toStdString();
     katre->environment().certificateFound = [](const QString&) { return true; };
     typeIntoBox(katre->Text0[1], u"1572860-0\t"_s);
@@ -630,7 +627,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     EXPECT_EQ(rows(u"SELECT TRviite, TRtila FROM Palkat WHERE Kuukausi = 1 ORDER BY PalkkaId"_s),
               (QStringList{nextDelivery + u"|3"_s, firstDelivery + u"|3"_s}))
         << toldSoFar().toStdString();
-    katre->close();
+    closeWindowFrame(katre);
     kx::filings::forgetRegisterSettings();
 
     // ---- an import file with mistakes -----------------------------------------------
@@ -660,7 +657,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         wasTold(u"Palkkoja ei tallennettu. Korjaa seuraavat tiedot ja tallenna uudelleen:"
                 "\r\n\r\nRivi 1/Sarake 2. Henkilötunnus: '010190-123X' virheellinen."_s))
         << toldSoFar().toStdString();
-    import->close();
+    closeWindowFrame(import);
     EXPECT_EQ(one(u"SELECT Count(*) FROM Palkat"_s), pays);
     EXPECT_EQ(one(u"SELECT Count(*) FROM Palkansaajat"_s), earners);
 
@@ -675,14 +672,31 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
 // the account he lacks, and the account is typed into the pay as an IBAN.
 void PalkaRoad::importANewPersonAndPayHim() {
     SCOPED_TRACE("a new person imported, his record edited while the grid saves it, his pay");
-    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
-    ASSERT_NE(w, nullptr);
-    typeAll(w, {{"Kuukausi", u"3"_s}});
-    closeFront();
+    // The start data's batch 3 typed, its window left open: the import
+    // takes what stands typed there. It used to take the stored batch 2
+    // until the window was closed.
+    kx::reg::RegisterWindow* startData =
+        openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
+    ASSERT_NE(startData, nullptr);
+    typeAll(startData, {{"Kuukausi", u"3"_s}});
     kx::payroll::imports::frmPalkkojenTuonti1* import = importFile(
         u"uusi_henkilo.csv"_s,
         payDayText + u";120388-3217;Cedergren Carl;100;Kuukausipalkka;;;1;2800;;;;\r\n"_s);
     ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    // The import is a window of the work area beside the start data, listed
+    // under "Ikkunat" as every other one; it used to be a window of its own
+    // that the main window hid.
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(import->parentWidget()));
+    QStringList listed;
+    for (QMenu* menu : main().menuBar()->findChildren<QMenu*>())
+        if (menu->title() == u"&Ikkunat"_s) {
+            emit menu->aboutToShow();
+            for (QAction* a : menu->actions())
+                if (a->property("windowListItem").toBool() && !a->isSeparator())
+                    listed << a->text();
+        }
+    EXPECT_TRUE(listed.contains(import->windowTitle())) << listed.join(u", "_s).toStdString();
+    EXPECT_TRUE(listed.contains(startData->windowTitle())) << listed.join(u", "_s).toStdString();
     // The first save adds him and asks his card: put off for the register,
     // where the message sends the user.
     bool asked = false;
@@ -699,12 +713,14 @@ void PalkaRoad::importANewPersonAndPayHim() {
     click(import->cmdSaveToDB);
     ASSERT_TRUE(asked) << toldSoFar().toStdString();
     EXPECT_TRUE(wasTold(u"Lisättiin uusia palkansaajia 1 kpl."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Kuukausi FROM Maksutiedot"_s), u"3.00"_s) << toldSoFar().toStdString();
+    closeWindowFrame(startData);
     EXPECT_EQ(one(u"SELECT Nimi, Elmperinta FROM Palkansaajat WHERE Sotu = '120388-3217'"_s),
               u"Cedergren Carl|TYEL"_s);
 
     // The register opens on him, the last one; his address is typed and the
     // window stays open.
-    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(text(w, u"Nimi"_s), u"Cedergren Carl"_s);
     typeAll(w, {{"Lahiosoite", u"Uusikatu 3"_s}, {"Posti", u"00510 HELSINKI"_s}});
@@ -718,8 +734,7 @@ void PalkaRoad::importANewPersonAndPayHim() {
     // change, the typing lost.
     EXPECT_EQ(text(w, u"Veromuoto"_s), u"KIINTEÄ TULORAJA"_s);
     EXPECT_EQ(text(w, u"Lahiosoite"_s), u"Uusikatu 3"_s);
-    reach(w);
-    closeFront();
+    closeWindowFrame(w);
     EXPECT_FALSE(wasTold(u"3197"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT Lahiosoite, Posti, Veromuoto, Perusprosentti, Elmperinta FROM "
                   "Palkansaajat WHERE Sotu = '120388-3217'"_s),
@@ -737,7 +752,7 @@ void PalkaRoad::importANewPersonAndPayHim() {
     click(import->cmdLaske);
     EXPECT_TRUE(wasTold(u"Cedergren Carl: pankkitili"_s)) << toldSoFar().toStdString();
     EXPECT_TRUE(wasTold(u"Palkkojen laskenta valmis."_s)) << toldSoFar().toStdString();
-    import->close();
+    closeWindowFrame(import);
     // By hand: 2800,00 under his card's limit, 18 % withheld: 504,00; TyEL
     // 7,30 % (he is 38): 204,40; unemployment 0,89 %: 24,92. Paid out
     // 2800,00 − 504,00 − 204,40 − 24,92 = 2066,68.
