@@ -290,7 +290,7 @@ TEST_F(SinglePayWindow, AChangedPayOfAValidBatchIsSentAsTheReplacementOfItsRepor
             "PalkkaId = 11"_s);
     }
     prompts.clear();
-    relay.answer(relayStatusAnswer("2"));
+    relay.answer(relayStatusAnswer("3"));
     QTest::mouseClick(window.cmdLahetaPalkkailmoitus, Qt::LeftButton);
     calls = relay.calls();
     ASSERT_EQ(calls.size(), opened + 2) << prompts.last().prompt.toStdString();
@@ -315,11 +315,32 @@ TEST_F(SinglePayWindow, AChangedPayOfAValidBatchIsSentAsTheReplacementOfItsRepor
     EXPECT_FALSE(replacement.xml.contains(u"010190-123M"_s));  // Aino's report stays
     EXPECT_TRUE(replacement.xml.contains(u"420.00"_s)) << replacement.xml.toStdString();
     // Only the replaced pay takes the new delivery's stamps.
-    EXPECT_EQ(storedDeliveries(), (std::vector<QString>{u"20240328_1_1 3"_s, u"20240328_1_2 2"_s}));
+    EXPECT_EQ(storedDeliveries(), (std::vector<QString>{u"20240328_1_1 3"_s, u"20240328_1_2 3"_s}));
     const QString reports = folder.path() + u"Tulorekisteri/"_s;
     EXPECT_TRUE(QFile::exists(reports + u"20240328_1_2.xml"_s));
     EXPECT_FALSE(QFile::exists(reports + u"20240328_1_1_2.xml"_s));
     EXPECT_TRUE(QFile::exists(reports + u"Lahetetyt/20240328_1_2.xml"_s));
+
+    // Changed again, the pay is replaced again under the batch's next id,
+    // still naming the report by the id the register first had it under.
+    {
+        platform::db::Database database = platform::db::Database::open(core::TietokantaPolku);
+        database.execute(
+            u"UPDATE Palkat SET Ennakonpidatys = 430, Maksetaan = 1409.2 WHERE "
+            "PalkkaId = 11"_s);
+    }
+    relay.answer(relayStatusAnswer("3"));
+    QTest::mouseClick(window.cmdLahetaPalkkailmoitus, Qt::LeftButton);
+    calls = relay.calls();
+    ASSERT_EQ(calls.size(), opened + 3) << prompts.last().prompt.toStdString();
+    EXPECT_EQ(calls.back().schemaProblems, QString());
+    EXPECT_EQ(calls.back().field(u"deliveryid"_s), "20240328_1_3");
+    EXPECT_EQ(calls.back().xml.count(u"<Report>"_s), 1);
+    EXPECT_TRUE(
+        calls.back().xml.contains(u"<ActionCode>2</ActionCode><ReportId>20240328_1_1_11"
+                                  "</ReportId>"_s))
+        << calls.back().xml.toStdString();
+    EXPECT_EQ(storedDeliveries(), (std::vector<QString>{u"20240328_1_1 3"_s, u"20240328_1_3 3"_s}));
 }
 
 TEST_F(SinglePayWindow, OnePayIsSentNewReplacedAndCheckedOnItsOwn) {

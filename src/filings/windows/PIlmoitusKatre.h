@@ -167,6 +167,7 @@ class PIlmoitusKatre : public QWidget {
     // False after the message when LahetettavaXml fails the register's schema.
     bool schemaAccepted();
     void keepAndShowWageReport(const QString& deliveryId);
+    void showWageRows();
     // The batch's delivery as "Näytä ilmoitus" shows it and "Lähetä
     // ilmoitus" sends it: the batch, or of a batch the register has as
     // valid the replacement of its changed pays (with the report ids they

@@ -21,16 +21,6 @@ namespace kx::filings {
 
 namespace ui = platform::ui;
 
-namespace {
-
-// The version that ends a batch's delivery id ("yyyymmdd_batch_version").
-int idVersion(const QString& id) {
-    const QStringList parts = id.split(u'_');
-    return parts.size() == 3 ? parts[2].toInt() : 0;
-}
-
-}  // namespace
-
 int PIlmoitusKatre::chosenPayRow() const {
     const QTableWidget* pays = vaSpread5[2];
     const int row = pays->currentRow();
@@ -91,11 +81,8 @@ void PIlmoitusKatre::lahetayksittainenPalkka(const QString& actionCode) {
                 ui::answer::Ok)
             return;
     }
-    // The new delivery follows the latest one of the batch, so no two
-    // deliveries of the batch share an id.
-    QString latest;
-    for (const QString& id : payDeliveryIds())
-        if (!id.isEmpty() && (latest.isEmpty() || idVersion(id) > idVersion(latest))) latest = id;
+    // The new delivery follows the latest one of the batch.
+    const QString latest = latestDeliveryId(payDeliveryIds());
     const QDate date = chosenPayDate();
     const QString batch = cboMaksuera->currentText();
     const QString deliveryId =

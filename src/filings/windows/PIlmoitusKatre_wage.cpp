@@ -17,10 +17,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QLineEdit>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -177,13 +178,19 @@ QString PIlmoitusKatre::reportFolder() {
 PIlmoitusKatre::WageDelivery PIlmoitusKatre::buildBatchReport(bool sending) {
     const QDate date = chosenPayDate();
     const QString batch = cboMaksuera->currentText();
+    // Every pay valid in the register, under one delivery or, after a pay
+    // was replaced, several: the changed ones are replaced.
+    const QList<BatchPay> pays = gridPays();
+    if (!pays.isEmpty() && std::all_of(pays.begin(), pays.end(), [](const BatchPay& p) {
+            return !p.trViite.isEmpty() && stateCode(p.state) == u"3";
+        }))
+        return replacementOfChanged(latestDeliveryId(payDeliveryIds()), sending);
     const BatchDeliveryId current = muodostaDeliveryId(date, batch, payDeliveryIds());
     if (current.error) {
         ui::MsgBox(current.message, ui::style::Information);
         return {};
     }
     const QString state = stateCode(tableText(vaSpread5[2], 0, 1));
-    if (!current.id.isEmpty() && state == u"3") return replacementOfChanged(current.id, sending);
     if (sending && !current.id.isEmpty()) {
         const SendRule rule = sendRuleFor(state);
         if (rule.kind == SendRule::Refuse) {
@@ -234,7 +241,8 @@ PIlmoitusKatre::WageDelivery PIlmoitusKatre::replacementOfChanged(const QString&
                        ui::style::Information);
             return {};
         }
-        keepAndShowWageReport(sentId);
+        // Shown only: the register has every report of it already.
+        showWageRows();
         return {true, sentId, {}};
     }
     const QDate date = chosenPayDate();
@@ -324,6 +332,10 @@ void PIlmoitusKatre::keepAndShowWageReport(const QString& deliveryId) {
                        "luettelosta 'Palkat': palkka hiiren oikealla näppäimellä ja 'Lähetä "
                        "korvaava ilmoitus'."_s,
                    ui::style::Information, u"Tulorekisteri - palkkatietoilmoitus"_s);
+    showWageRows();
+}
+
+void PIlmoitusKatre::showWageRows() {
     QList<DisplayRow> rows = xmlParse(LahetettavaXml, 0);
     lisaaTulolajiselitteet(rows, 0);
     showRows(0, rows);
