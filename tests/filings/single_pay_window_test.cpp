@@ -298,7 +298,7 @@ TEST_F(SinglePayWindow, AChangedPayOfAValidBatchIsSentAsTheReplacementOfItsRepor
     for (const auto& shown : prompts.shown())
         asked = asked || shown.prompt ==
                              u"Palkkaerän ilmoitus 20240328_1_1 on voimassa tulorekisterissä, ja "
-                             "sen jälkeen on muuttunut 1 palkkaa: Berg Bertta. Niiden ilmoitukset "
+                             "sen jälkeen on muuttunut 1 palkka: Berg Bertta. Niiden ilmoitukset "
                              "korvataan korvaavalla ilmoituksella 20240328_1_2; muut palkat "
                              "jäävät tulorekisteriin ennalleen.\r\n\r\nJatketaanko?"_s;
     EXPECT_TRUE(asked);

@@ -608,7 +608,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     sentBefore = relay.calls().size();
     click(katre->cmdLahetaPalkkailmoitus);
     EXPECT_TRUE(
-        wasTold(u"on muuttunut 1 palkkaa: Aalto Aino. Niiden ilmoitukset korvataan "
+        wasTold(u"on muuttunut 1 palkka: Aalto Aino. Niiden ilmoitukset korvataan "
                 "korvaavalla ilmoituksella "_s +
                 nextDelivery))
         << toldSoFar().toStdString();

@@ -249,11 +249,13 @@ PIlmoitusKatre::WageDelivery PIlmoitusKatre::replacementOfChanged(const QString&
     const QString batch = cboMaksuera->currentText();
     const QString id = luoUusiDeliveryId(sentId, u"100"_s, date, batch, date.year(), date.month());
     if (sending &&
-        !confirmed(u"Palkkaerän ilmoitus "_s + sentId +
-                   u" on voimassa tulorekisterissä, ja sen jälkeen on muuttunut "_s +
-                   QString::number(names.size()) + u" palkkaa: "_s + names.join(u", "_s) +
-                   u". Niiden ilmoitukset korvataan korvaavalla ilmoituksella "_s + id +
-                   u"; muut palkat jäävät tulorekisteriin ennalleen.\r\n\r\nJatketaanko?"_s)) {
+        !confirmed(
+            u"Palkkaerän ilmoitus "_s + sentId +
+            u" on voimassa tulorekisterissä, ja sen jälkeen on muuttunut "_s +
+            (names.size() == 1 ? u"1 palkka"_s : QString::number(names.size()) + u" palkkaa"_s) +
+            u": "_s + names.join(u", "_s) +
+            u". Niiden ilmoitukset korvataan korvaavalla ilmoituksella "_s + id +
+            u"; muut palkat jäävät tulorekisteriin ennalleen.\r\n\r\nJatketaanko?"_s)) {
         LahetettavaXml.clear();
         IlmoituksetXml.clear();
         return {};
