@@ -45,6 +45,13 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
 
     bool twin() const { return twin_; }
 
+    // Writes what the open register windows of the table show typed and
+    // not yet stored, as their own commands do before they run, so that a
+    // routine of another window reads what the user sees there. False when
+    // a window refused its record (its message told); true when every one
+    // wrote or had nothing to write.
+    static bool writeTypedRecordsOf(const QString& table);
+
     // ---- load and open -----------------------------------------------------
     // The window's load for the definition named by LomakeMaarittely; every
     // failure sets LatausKeskeytetty.

@@ -300,14 +300,25 @@ TEST_F(PeriodicReturnFigures, QuarterAndYearReadTheirMonthsAndTheYearUpdatesOnly
 namespace kx::test {
 namespace {
 
-// Field 014 carried "_PA" alone when no producer ID was set; the build now
-// stops and names the setting.
-TEST_F(PeriodicReturnFigures, WithoutTheProducerIdTheBuildStopsNamingTheSetting) {
+// Field 014 carried "_PA" alone when no producer ID was set, and then the
+// return stopped at "Ohjelmiston tuottajan y-tunnus puuttuu" and could not
+// even be printed. A small company cannot know that ID: the return is
+// computed as with it, field 014 only left out.
+TEST_F(PeriodicReturnFigures, WithoutTheProducerIdTheReturnIsComputedWithoutField014) {
+    std::map<QString, QString> with = figures({0, 2, u"2025"_s});
+    ASSERT_FALSE(with.empty());
+    EXPECT_TRUE(with[u"014"_s].endsWith(u"_PA"_s));
     payroll::inputs::setTaxServiceSettings({});
-    EXPECT_TRUE(figures({0, 2, u"2025"_s}).empty());
-    EXPECT_EQ(prompts.last().prompt,
-              u"Ohjelmiston tuottajan y-tunnus puuttuu. Merkitse se kohtaan Asetukset › "
-              "Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus."_s);
+    prompts.clear();
+    std::map<QString, QString> without = figures({0, 2, u"2025"_s});
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
+    EXPECT_EQ(without[u"014"_s], QString());
+    // Everything else as with the producer.
+    for (const char* code : {"014"}) {
+        with.erase(QString::fromLatin1(code));
+        without.erase(QString::fromLatin1(code));
+    }
+    EXPECT_EQ(without, with);
 }
 
 }  // namespace

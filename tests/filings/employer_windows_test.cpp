@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/settings_texts.h"
 #include "filings/employer_fixture.h"
+#include "payroll/inputs/tax_service_settings.h"
 #include "platform/grid/spread_grid.h"
 
 #include <QCheckBox>
@@ -56,7 +57,17 @@ TEST(PeriodLists, DefaultsCountBackFromToday) {
     EXPECT_EQ(kausiluettelo(2), QStringList{QString()});
 }
 
-class EmployerWindows : public EmployerCompany {};
+class EmployerWindows : public EmployerCompany {
+  protected:
+    // One pay of March 2025, and the window on the months of 2025.
+    void marchPay(KausiveroilmoitusP& window) {
+        earner(1, u"A"_s, QString(), u"E"_s);
+        pay({1, QDate(2025, 3, 28), u"PERUSPROSENTTI"_s, "3000", "600", "100", 1.34});
+        window.InitForm(u"Kausiveroilmoitus - Työnantajasuoritukset"_s);
+        window.ComboIlmoitusjakso->setCurrentIndex(0);
+        window.ComboVuosiTAS->setCurrentText(u"2025"_s);
+    }
+};
 
 TEST_F(EmployerWindows, PeriodicReturnKeepsItsSettingsAndComputesOnlyForThePrint) {
     const QString settings = core::TyoPolku(core::YhtionTiedosto(u"KAUSIVERO.FLD"_s));
@@ -99,12 +110,8 @@ TEST_F(EmployerWindows, TheProposedFileKeepsAWorkingFolderOfAnyLength) {
 }
 
 TEST_F(EmployerWindows, PrintOfAPeriodWithoutPaysSaysSoAndOfOneWithPaysCarriesItsFormulas) {
-    earner(1, u"A"_s, QString(), u"E"_s);
-    pay({1, QDate(2025, 3, 28), u"PERUSPROSENTTI"_s, "3000", "600", "100", 1.34});
     KausiveroilmoitusP window;
-    window.InitForm(u"Kausiveroilmoitus - Työnantajasuoritukset"_s);
-    window.ComboIlmoitusjakso->setCurrentIndex(0);
-    window.ComboVuosiTAS->setCurrentText(u"2025"_s);
+    marchPay(window);
     window.ComboKohdekausiTAS->setCurrentIndex(3);
     window.cmdTulosta_Click();  // April: no pays, nothing printed
     EXPECT_EQ(prompts.last().prompt, u"Valitulta verokaudelta ei löydy palkkoja."_s);
@@ -123,6 +130,25 @@ TEST_F(EmployerWindows, PrintOfAPeriodWithoutPaysSaysSoAndOfOneWithPaysCarriesIt
     // A changed year empties the record, so the next print computes again.
     window.ComboVuosiTAS->setCurrentText(u"2024"_s);
     EXPECT_FALSE(window.laskettu());
+}
+
+// "Tulosta" stopped with "Ohjelmiston tuottajan y-tunnus puuttuu …" when the
+// software producer's business ID was not set, which a small company cannot
+// know. The print needs no such ID: its record and formulas are made
+// without a word.
+TEST_F(EmployerWindows, ThePrintNeedsNoSoftwareProducer) {
+    payroll::inputs::setTaxServiceSettings({});
+    KausiveroilmoitusP window;
+    marchPay(window);
+    window.ComboKohdekausiTAS->setCurrentIndex(2);
+    prompts.clear();
+    ASSERT_TRUE(window.cmdNayta_Click()) << prompts.last().prompt.toStdString();
+    EXPECT_TRUE(prompts.shown().empty());
+    for (const auto& row : window.taulukko())
+        if (row.code == u"014") EXPECT_EQ(row.value, QString());
+    const QString command = window.tulostuskomento();
+    EXPECT_TRUE(command.contains(u"FORMULA=T601=2900.00\r\n"_s)) << command.toStdString();
+    EXPECT_TRUE(command.endsWith(u"FORMULA=T610=38.86\r\n"_s)) << command.toStdString();
 }
 
 class AnnualWindow : public EmployerCompany {

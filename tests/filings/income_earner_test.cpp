@@ -185,58 +185,75 @@ TEST_F(IncomeEarner, AsksAndStopsWithItsTextsAndLogLines) {
         QStringList questions;
         bool logged;
     } cases[] = {
-        {"occupation, keva and provider all asked before the stop",
+        // The missing occupation code is asked of the whole delivery at
+        // once (earnersWithoutOccupation), not here.
+        {"keva and provider all asked before the stop",
          [](EarnerRow& r, CompanyValues& c) {
              r.ammattikoodi.clear();
              r.kevaRekPeruste = u"01"_s;
              c.kevaSubOrg.clear();
              c.provider2 = u"54"_s;
          },
-         ReportingMethod::Totals, {ui::answer::No, ui::answer::Yes, ui::answer::Yes, ui::answer::Yes},
+         ReportingMethod::Totals,
+         {ui::answer::No, ui::answer::Yes, ui::answer::Yes},
          false,
-         {u"Ammattikoodi puuttuu: Virtanen Matti Juhani."_s + kGo,
-          keva + u"Ammattikoodi Keva puuttuu. Virtanen Matti Juhani."_s + kGo,
+         {keva + u"Ammattikoodi Keva puuttuu. Virtanen Matti Juhani."_s + kGo,
           keva + u"yhtiön Keva-aliorganisaatiotunnus puuttuu. Virtanen Matti Juhani."_s + kGo,
           u"Tarkista yhtiön TyEL-nro 2. Kun yhtiölle on merkitty Keva aliorganisaatiotunniste, "
           "niin kyseessä on julkinen ala ja työeläkelaitoksen tunniste on oltava joko 20 - "
-          "Kunta-ala, 25 - Kirkko tai 30 - Valtio."_s + kGo},
+          "Kunta-ala, 25 - Kirkko tai 30 - Valtio."_s +
+              kGo},
          true},
         {"earning period, method 1 goes on after Yes",
-         [](EarnerRow& r, CompanyValues&) { r.ajaltaPv2 = QDate(); }, ReportingMethod::Totals,
-         {ui::answer::Yes}, true,
+         [](EarnerRow& r, CompanyValues&) { r.ajaltaPv2 = QDate(); },
+         ReportingMethod::Totals,
+         {ui::answer::Yes},
+         true,
          {u"Palkansaaja: Virtanen Matti Juhani - Ansaintakauden alku ja/tai päättymispäivä "
-          "puuttuu tai on virheellinen."_s + kGo},
+          "puuttuu tai on virheellinen."_s +
+          kGo},
          false},
         {"earning period, method 2 stops",
-         [](EarnerRow& r, CompanyValues&) { r.ajaltaPv1 = QDate(); }, ReportingMethod::IncomeTypes,
-         {}, false,
+         [](EarnerRow& r, CompanyValues&) { r.ajaltaPv1 = QDate(); },
+         ReportingMethod::IncomeTypes,
+         {},
+         false,
          {u"Palkansaaja: Virtanen Matti Juhani - Ansaintakauden alku ja/tai päättymispäivä "
           "puuttuu tai on virheellinen. Tiedot on korjattava ennen palkkatietoilmoituksen "
           "muodostamista."_s},
          true},
         {"a date of birth alone is asked about",
-         [](EarnerRow& r, CompanyValues&) { r.sotu = u"010190"_s; }, ReportingMethod::Totals,
-         {ui::answer::No}, false,
+         [](EarnerRow& r, CompanyValues&) { r.sotu = u"010190"_s; },
+         ReportingMethod::Totals,
+         {ui::answer::No},
+         false,
          {u"Henkilötunnus: 010190 ei kelpaa. Käytä vain suomalaista henkilötunnusta. Korjaa "
-          "tunnus palkansaajatiedoissa ennen palkkatietoilmoituksen lähetystä."_s + kGo},
+          "tunnus palkansaajatiedoissa ennen palkkatietoilmoituksen lähetystä."_s +
+          kGo},
          false},
         {"exception codes of a pensioned pay",
-         [](EarnerRow& r, CompanyValues&) { r.vakPoikkeus = u"2"_s; }, ReportingMethod::Totals,
-         {ui::answer::No}, false,
+         [](EarnerRow& r, CompanyValues&) { r.vakPoikkeus = u"2"_s; },
+         ReportingMethod::Totals,
+         {ui::answer::No},
+         false,
          {u"Palkansaaja Virtanen Matti Juhani. Palkka on merkitty eläkkeen alaiseksi, mutta "
           "vakuuttamisen poikkeustilanteen tyyppikoodit voivat olla virheelliset. Tarkista palkan "
           "eläkejärjestelmää koskeva merkintä tai poikkeustilanteen tyyppikoodit.\r\n\r\n"
-          "Palkkaan on tallennettu vakuuttamisen poikkeustilanteen tyyppikoodit: 2"_s + kGo},
+          "Palkkaan on tallennettu vakuuttamisen poikkeustilanteen tyyppikoodit: 2"_s +
+          kGo},
          true},
         {"exception codes of another system",
          [](EarnerRow& r, CompanyValues&) {
              r.elmPerinta = u"TEL"_s;
              r.vakPoikkeus = u"2"_s;
          },
-         ReportingMethod::Totals, {ui::answer::Yes}, true,
+         ReportingMethod::Totals,
+         {ui::answer::Yes},
+         true,
          {u"Palkansaaja Virtanen Matti Juhani. Tarkista ja muuta tarvittaessa laskentaikkunalla "
           "vakuuttamisen poikkeustilanteen tyypikoodit.\r\n\r\nPalkkaan on tallennettu: 2\r\n"
-          "Mahdollisesti tarvittava merkintä: Tyhjä / ei koodia"_s + kGo},
+          "Mahdollisesti tarvittava merkintä: Tyhjä / ei koodia"_s +
+          kGo},
          false},
     };
     for (const auto& c : cases) {

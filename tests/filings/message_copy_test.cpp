@@ -55,3 +55,38 @@ TEST(MessageCopy, AChangedReportOfTheDateNeverTakesTheEarliersPlace) {
     EXPECT_TRUE(bytesOf(first).contains("<Pay>2347.28</Pay>"));
     EXPECT_EQ(QDir(folder.file(u"Tulorekisteri"_s)).entryList(QDir::Files).size(), 3);
 }
+
+// The reports of a batch's delivery by pay, and the replacement delivery of
+// some of them: only those reports, each ActionCode 2 with the id of the
+// report it replaces, under the new delivery id; a report's content is what
+// follows its ReportData, so a rebuilt unchanged pay compares equal.
+TEST(ReplacementDelivery, KeepsThePaysNamedUnderTheNewIdAndTheReplacedReportIds) {
+    const QString batch =
+        u"<wrtir:WageReportsRequestToIR xmlns:wrtir=\"x\">\r\n<DeliveryData>\r\n"
+        "<Timestamp>2026-12-15T10:00:00Z</Timestamp>\r\n<DeliveryId>D_1_1</DeliveryId>\r\n"
+        "<Reports>\r\n"
+        "<Report>\r\n<ReportData>\r\n<ActionCode>1</ActionCode>\r\n<ReportId>D_1_1_7</ReportId>"
+        "\r\n</ReportData>\r\n<IncomeEarner>A</IncomeEarner>\r\n</Report>\r\n"
+        "<Report>\r\n<ReportData>\r\n<ActionCode>1</ActionCode>\r\n<ReportId>D_1_1_9</ReportId>"
+        "\r\n</ReportData>\r\n<IncomeEarner>B</IncomeEarner>\r\n</Report>\r\n"
+        "</Reports>\r\n</DeliveryData>\r\n</wrtir:WageReportsRequestToIR>\r\n"_s;
+    const QHash<std::int64_t, kx::filings::PayReport> reports = kx::filings::reportsByPay(batch);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[7].reportId, u"D_1_1_7"_s);
+    EXPECT_EQ(reports[9].content, u"<IncomeEarner>B</IncomeEarner>\n"_s);
+    // Rebuilt under another delivery id, an unchanged pay says the same.
+    EXPECT_EQ(kx::filings::reportsByPay(QString(batch).replace(u"D_1_1"_s, u"D_1_5"_s))[7].content,
+              reports[7].content);
+
+    const QString replacement =
+        kx::filings::replacementDelivery(batch, u"D_1_2"_s, {{9, u"D_1_1_9"_s}});
+    EXPECT_TRUE(replacement.contains(u"<DeliveryId>D_1_2</DeliveryId>"_s));
+    EXPECT_FALSE(replacement.contains(u"D_1_1_7"_s));
+    EXPECT_FALSE(replacement.contains(u"<IncomeEarner>A</IncomeEarner>"_s));
+    EXPECT_TRUE(
+        replacement.contains(u"<Report>\r\n<ReportData>\r\n<ActionCode>2</ActionCode>\r\n"
+                             "<ReportId>D_1_1_9</ReportId>\r\n</ReportData>\r\n"
+                             "<IncomeEarner>B</IncomeEarner>\r\n</Report>\r\n"_s))
+        << replacement.toStdString();
+    EXPECT_TRUE(replacement.endsWith(u"</wrtir:WageReportsRequestToIR>\r\n"_s));
+}

@@ -199,6 +199,150 @@ TEST_F(SinglePayWindow, TheNetPayIsTheMoneyPaidOutByEitherMethod) {
     }
 }
 
+// "Näytä ilmoitus" and "Lähetä ilmoitus" asked "Ammattikoodi puuttuu: <name>.
+// Jatketaanko?" once for each pay in a row, the work-compensation payee too,
+// who needs no occupation code. One question now names them all, and its No
+// builds and sends nothing.
+TEST_F(SinglePayWindow, MissingOccupationCodesAreAskedInOneQuestionNamingAll) {
+    {
+        platform::db::Database database = platform::db::Database::open(core::TietokantaPolku);
+        database.execute(u"UPDATE Palkansaajat SET Ammattikoodi = NULL"_s);
+        database.execute(
+            u"INSERT INTO Palkansaajat (HenkiloId, Nimi, Sotu) VALUES "
+            "(3, 'Cecil Carl', '010190-125P')"_s);
+        database.execute(
+            u"INSERT INTO Palkat (PalkkaId, HenkiloId, Nimi, Maksupv, Kuukausi, ElmPerinta, "
+            "Suorituslaji, Veromuoto, TulolajiKoodi, SotuMaksuPros, Brutto, Luontaisetu, "
+            "Verollinen, VahEnnenEnnPid, Ennakonpidatys, Elakevakuutus, TyottVakuutus, "
+            "AYJasenmaksu, MuuPidatys, Maksetaan, Ajalta_pv1, Ajalta_Pv2, Kausi_pv1, Kausi_pv2) "
+            "VALUES (12, 3, 'Cecil Carl', #3/28/2024#, 1, 'TYEL', 'H', 'TYÖKORVAUS EI SOTUA', "
+            "'336', 0, 500, 0, 500, 0, 100, 0, 0, 0, 0, 400, #3/1/2024#, #3/31/2024#, "
+            "#3/1/2024#, #3/31/2024#)"_s);
+        database.execute(
+            u"INSERT INTO Erittely (RiviNro, PalkkaId, PalkkalajiId, Tulolaji, Kpl, "
+            "Mk) VALUES (1, 12, 1, '336', 1, 500)"_s);
+    }
+    PIlmoitusKatre window;
+    open(window, u"7654321-2"_s);
+    QTest::mouseClick(window.optionTulolajit[0], Qt::LeftButton);  // by income types
+    const QString question =
+        u"Ammattikoodi puuttuu: Aalto Aino, Berg Bertta.\r\n\r\nJatketaanko?"_s;
+    const auto occupationQuestions = [this] {
+        QStringList asked;
+        for (const auto& shown : prompts.shown())
+            if (shown.prompt.startsWith(u"Ammattikoodi puuttuu"_s)) asked << shown.prompt;
+        return asked;
+    };
+    const size_t sent = relay.calls().size();
+    const struct {
+        const char* name;
+        QPushButton* button;
+        int answer;
+        bool built;
+    } cases[] = {
+        {"shown, and gone on", window.cmdMuodostaXML, ui::answer::Yes, true},
+        {"shown, and stopped", window.cmdMuodostaXML, ui::answer::No, false},
+        {"sent, and stopped", window.cmdLahetaPalkkailmoitus, ui::answer::No, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        window.LahetettavaXml.clear();
+        prompts.answer(c.answer);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(occupationQuestions(), QStringList{question});
+        EXPECT_EQ(window.LahetettavaXml.isEmpty(), !c.built) << prompts.last().prompt.toStdString();
+    }
+    EXPECT_EQ(relay.calls().size(), sent);
+}
+
+// A pay changed after its batch was reported went out as a second new
+// report of the whole batch: the same delivery id and report ids, ActionCode
+// 1, the register's valid reports repeated. "Lähetä ilmoitus" now sends the
+// changed pay's report alone as the replacement of the report the register
+// has (ActionCode 2, that report's id) under the batch's next delivery id;
+// an unchanged batch is not sent again.
+TEST_F(SinglePayWindow, AChangedPayOfAValidBatchIsSentAsTheReplacementOfItsReportOnly) {
+    PIlmoitusKatre window;
+    open(window, u"7654321-2"_s);
+    const size_t opened = relay.calls().size();
+    relay.answer(relayStatusAnswer("3"));
+    QTest::mouseClick(window.cmdLahetaPalkkailmoitus, Qt::LeftButton);
+    std::vector<RelayCall> calls = relay.calls();
+    ASSERT_EQ(calls.size(), opened + 1) << prompts.last().prompt.toStdString();
+    EXPECT_EQ(calls.back().field(u"deliveryid"_s), "20240328_1_1");
+    EXPECT_EQ(calls.back().xml.count(u"<ActionCode>1</ActionCode>"_s), 2);
+    EXPECT_EQ(storedDeliveries(), (std::vector<QString>{u"20240328_1_1 3"_s, u"20240328_1_1 3"_s}));
+
+    // Nothing changed: nothing goes.
+    prompts.clear();
+    QTest::mouseClick(window.cmdLahetaPalkkailmoitus, Qt::LeftButton);
+    EXPECT_EQ(relay.calls().size(), opened + 1);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Palkkaerän ilmoitus 20240328_1_1 on voimassa tulorekisterissä, eikä yksikään sen "
+              "palkoista ole muuttunut sen jälkeen. Ilmoitusta ei lähetetä uudelleen."_s);
+
+    // Bertta's withholding corrected after the report.
+    {
+        platform::db::Database database = platform::db::Database::open(core::TietokantaPolku);
+        database.execute(
+            u"UPDATE Palkat SET Ennakonpidatys = 420, Maksetaan = 1419.2 WHERE "
+            "PalkkaId = 11"_s);
+    }
+    prompts.clear();
+    relay.answer(relayStatusAnswer("3"));
+    QTest::mouseClick(window.cmdLahetaPalkkailmoitus, Qt::LeftButton);
+    calls = relay.calls();
+    ASSERT_EQ(calls.size(), opened + 2) << prompts.last().prompt.toStdString();
+    bool asked = false;
+    for (const auto& shown : prompts.shown())
+        asked = asked || shown.prompt ==
+                             u"Palkkaerän ilmoitus 20240328_1_1 on voimassa tulorekisterissä, ja "
+                             "sen jälkeen on muuttunut 1 palkka: Berg Bertta. Niiden ilmoitukset "
+                             "korvataan korvaavalla ilmoituksella 20240328_1_2; muut palkat "
+                             "jäävät tulorekisteriin ennalleen.\r\n\r\nJatketaanko?"_s;
+    EXPECT_TRUE(asked);
+    const RelayCall& replacement = calls.back();
+    EXPECT_EQ(replacement.schemaProblems, QString()) << replacement.xml.toStdString();
+    EXPECT_EQ(replacement.field(u"soapaction"_s), "SendWageReports");
+    EXPECT_EQ(replacement.field(u"deliveryid"_s), "20240328_1_2");
+    EXPECT_TRUE(replacement.xml.contains(u"<DeliveryId>20240328_1_2</DeliveryId>"_s));
+    EXPECT_EQ(replacement.xml.count(u"<Report>"_s), 1);
+    EXPECT_TRUE(
+        replacement.xml.contains(u"<ActionCode>2</ActionCode><ReportId>20240328_1_1_11"
+                                 "</ReportId>"_s))
+        << replacement.xml.toStdString();
+    EXPECT_FALSE(replacement.xml.contains(u"010190-123M"_s));  // Aino's report stays
+    EXPECT_TRUE(replacement.xml.contains(u"420.00"_s)) << replacement.xml.toStdString();
+    // Only the replaced pay takes the new delivery's stamps.
+    EXPECT_EQ(storedDeliveries(), (std::vector<QString>{u"20240328_1_1 3"_s, u"20240328_1_2 3"_s}));
+    const QString reports = folder.path() + u"Tulorekisteri/"_s;
+    EXPECT_TRUE(QFile::exists(reports + u"20240328_1_2.xml"_s));
+    EXPECT_FALSE(QFile::exists(reports + u"20240328_1_1_2.xml"_s));
+    EXPECT_TRUE(QFile::exists(reports + u"Lahetetyt/20240328_1_2.xml"_s));
+
+    // Changed again, the pay is replaced again under the batch's next id,
+    // still naming the report by the id the register first had it under.
+    {
+        platform::db::Database database = platform::db::Database::open(core::TietokantaPolku);
+        database.execute(
+            u"UPDATE Palkat SET Ennakonpidatys = 430, Maksetaan = 1409.2 WHERE "
+            "PalkkaId = 11"_s);
+    }
+    relay.answer(relayStatusAnswer("3"));
+    QTest::mouseClick(window.cmdLahetaPalkkailmoitus, Qt::LeftButton);
+    calls = relay.calls();
+    ASSERT_EQ(calls.size(), opened + 3) << prompts.last().prompt.toStdString();
+    EXPECT_EQ(calls.back().schemaProblems, QString());
+    EXPECT_EQ(calls.back().field(u"deliveryid"_s), "20240328_1_3");
+    EXPECT_EQ(calls.back().xml.count(u"<Report>"_s), 1);
+    EXPECT_TRUE(
+        calls.back().xml.contains(u"<ActionCode>2</ActionCode><ReportId>20240328_1_1_11"
+                                  "</ReportId>"_s))
+        << calls.back().xml.toStdString();
+    EXPECT_EQ(storedDeliveries(), (std::vector<QString>{u"20240328_1_1 3"_s, u"20240328_1_3 3"_s}));
+}
+
 TEST_F(SinglePayWindow, OnePayIsSentNewReplacedAndCheckedOnItsOwn) {
     PIlmoitusKatre window;
     open(window, u"7654321-2"_s);

@@ -282,6 +282,68 @@ TEST_F(VatWindows, AReturnWithoutTheBusinessIdIsNotWritten) {
     EXPECT_TRUE(readFileBytes(file).contains("\r\n010:7654321-0\r\n"));
 }
 
+// The settings without the software producer's business ID.
+void withoutProducer() {
+    filings::vat::VatSettings settings = standInVatSettings();
+    settings.producerId.clear();
+    setVatSettings(settings);
+}
+
+// The figures fetched and saved with clicks; the file's bytes.
+QByteArray fetchAndSave(platform::ui::ScriptedPrompts& prompts, QPushButton* fetch,
+                        QPushButton* save, const QString& file) {
+    click(fetch);
+    EXPECT_TRUE(save->isEnabled());
+    prompts.clear();
+    click(save);
+    return readFileBytes(file);
+}
+
+// The save's word of a file without field 014 (the software code).
+const QString kNoSoftwareCode =
+    u"Tiedostosta puuttuu kenttä 014 (Ohjelmiston koodi), koska ohjelmiston tuottajan "
+    "y-tunnusta ei ole merkitty. Tiedostoa ei voi sellaisenaan jättää verohallintoon: merkitse "
+    "tunnus kohtaan Asetukset › Verkkopalvelujen asetukset › Ohjelmiston tuottajan y-tunnus ja "
+    "tallenna tiedosto uudelleen."_s;
+
+// Without the software producer's business ID the return file was saved
+// without field 014 and told as done, though the tax administration refuses
+// it. The file is still written, and the save says what it lacks.
+TEST_F(VatWindows, AReturnSavedWithoutTheProducerSaysField014IsMissing) {
+    withoutProducer();
+    bookkeeping();
+    KausiveroilmoitusALV_VeroAPI w;
+    w.tanaan = QDate(2024, 6, 15);
+    w.Form_Load();
+    w.InitForm(u"Kausiveroilmoitus"_s);
+    w.ComboKohdekausiALV->setCurrentIndex(4);
+    const QString file = folder.file(u"Kausiveroilmoitus.txt"_s);
+    const QByteArray bytes = fetchAndSave(prompts, w.cmdNayta, w.cmdTallenna, file);
+    EXPECT_TRUE(bytes.endsWith("\r\n308:140,00\r\n999:1\r\n")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("014:"));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt, u"Alv-ilmoitus - tiedosto muodostettu.\n\nTiedostonimi "_s +
+                                         file + u"\n\n"_s + kNoSoftwareCode);
+    EXPECT_EQ(prompts.last().style, platform::ui::style::Exclamation);
+}
+
+// The EU sales summary saved without the producer: the same word.
+TEST_F(VatWindows, AnEuSummarySavedWithoutTheProducerSaysField014IsMissing) {
+    withoutProducer();
+    sales();
+    ALV_ilmoitus_VeroAPI w;
+    w.tanaan = QDate(2026, 6, 15);
+    w.Form_Load();
+    w.Combo1->setCurrentText(u"5"_s);
+    const QString file = folder.file(u"Alv_ilmoitus.txt"_s);
+    const QByteArray bytes = fetchAndSave(prompts, w.cmdNayta, w.cmdTallenna, file);
+    EXPECT_TRUE(bytes.endsWith("\r\n009:2\r\n999:1\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n014:\r\n")) << bytes.toStdString();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.last().prompt, u"Alv:n yhteenvetoilmoitus muodostettu.\n\nTiedostonimi "_s +
+                                         file + u"\n\n"_s + kNoSoftwareCode);
+}
+
 // A company without a business id had its return sent through the relay all
 // the same, for the tax administration to refuse. The send stops before the
 // network with the save's word, and with the id typed the return goes out.

@@ -16,6 +16,7 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "runtime/frm_etsi.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <functional>
 #include <memory>
@@ -898,4 +900,64 @@ TEST_F(PaySlipWindow, ANameNoEmployeeHasIsRefusedAndLeavesNoPay) {
     window->close();
     // Only the employee's pay stays of the pays "uusi" added.
     EXPECT_EQ(one("SELECT COUNT(*) FROM Palkat").toInt(), pays + 1);
+}
+
+// Regression: on a paid pay nobody touched, a click into its withholding,
+// Ctrl+F, a name and "Etsi seuraava" asked "Palkka on jo maksettu: …
+// Muutetaanko maksettua palkkaa?": the sum box leaving the focus counted as
+// changed though its text was as shown. Finding writes nothing and asks
+// nothing; the pays stay as they were paid.
+TEST_F(PaySlipWindow, FindingFromAPaidPayAsksNothingAndChangesNothing) {
+    run("INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa) VALUES (1, '/tmp/palkat.xml', "
+        "1000)");
+    run("INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa) VALUES (2, '/tmp/palkat.xml', "
+        "2100.57)");
+    run("UPDATE Palkat SET TRviite = 'TR-1'");
+    const QString before = payRow(1) + u'\n' + payRow(2);
+    ASSERT_TRUE(openWindow());
+    ASSERT_EQ(shownPay(), 2);
+    const auto nameOf = [this](int id) {
+        return one(u"SELECT Nimi FROM Palkat WHERE PalkkaId = "_s + QString::number(id)).toText();
+    };
+    const struct {
+        const char* name;
+        QLineEdit* box;  // clicked before Ctrl+F
+        int found;
+    } cases[] = {
+        {"from the withholding", window->Text2[4], 1},
+        {"from the other deduction", window->Text2[9], 1},
+        {"from the account", window->Text1[2], 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each find starts from the last pay, the one not locked.
+        window->Toolbar1_ButtonClick(u"viimeinen"_s);
+        ASSERT_EQ(shownPay(), 2);
+        ASSERT_TRUE(kx::test::activate(*window));
+        ASSERT_FALSE(c.box->isReadOnly());
+        QTest::mouseClick(c.box, Qt::LeftButton);
+        ASSERT_TRUE(c.box->hasFocus());
+        // The name typed into the find dialog once it is up, and its
+        // "Etsi seuraava" clicked.
+        const QString name = nameOf(c.found);
+        auto poll = std::make_shared<std::function<void()>>();
+        auto tries = std::make_shared<int>(500);
+        *poll = [name, poll, tries] {
+            if (auto* dialog =
+                    qobject_cast<kx::runtime::frmEtsi*>(QApplication::activeModalWidget())) {
+                QTest::keyClick(dialog->Text1, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(dialog->Text1, name);
+                QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+                return;
+            }
+            if (--*tries > 0) QTimer::singleShot(20, *poll);
+        };
+        QTimer::singleShot(0, *poll);
+        QTest::keyClick(c.box, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(shownPay(), c.found);
+        QStringList asked;
+        for (const auto& m : prompts.shown()) asked << m.prompt;
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(u"\n"_s).toStdString();
+    }
+    EXPECT_EQ(payRow(1) + u'\n' + payRow(2), before);
 }

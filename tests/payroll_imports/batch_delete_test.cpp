@@ -15,6 +15,9 @@ class BatchDelete : public kx::test::ImportCompany {
   protected:
     void SetUp() override {
         PayrollCompany::SetUp();
+        fill();
+    }
+    void fill() {
         // Batch 2 on 5.1.2025 with three pays, batch 1 on the same day with
         // one; every pay has one row.
         const struct {
@@ -104,4 +107,34 @@ TEST_F(BatchDelete, NoPaysAndNoGiveTheirEnds) {
     EXPECT_FALSE(im::deleteImportBatch(db, today));
     EXPECT_EQ(pays(), 4);
     EXPECT_EQ(rows(), 4);
+}
+
+// The questions proposed today's date and batch 1, so undoing the batch just
+// imported meant typing both; an Enter on each now takes the batch of the pay
+// made last, whatever its date and number.
+TEST_F(BatchDelete, TheQuestionsProposeTheBatchMadeLast) {
+    const struct {
+        const char* name;
+        const char* added;  // a later pay, or none
+        const char* closing;
+        int left;
+    } cases[] = {
+        {"the fixture's last pay", "", "Palkanmaksuerä 05.01.2025 1 poistettu!", 3},
+        {"a later batch of another day",
+         "INSERT INTO Palkat (PalkkaId, HenkiloId, Maksupv, Kuukausi) VALUES (9, 1, #2025-11-28#, "
+         "3)",
+         "Palkanmaksuerä 28.11.2025 3 poistettu!", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("DELETE FROM Erittely");
+        run("DELETE FROM Palkat");
+        fill();
+        if (*c.added) run(QString::fromUtf8(c.added));
+        ui::ScriptedPrompts prompts;  // nothing typed: each proposal taken as it stands
+        prompts.answer(ui::answer::Yes);
+        EXPECT_TRUE(im::deleteImportBatch(db, today));
+        EXPECT_EQ(prompts.last().prompt, QString::fromUtf8(c.closing));
+        EXPECT_EQ(pays(), c.left);
+    }
 }

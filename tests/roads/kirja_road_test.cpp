@@ -1088,6 +1088,9 @@ TEST_F(KirjaVatMonth, TheReturnTheReportAndTheVatAccountsGiveOneVatBeforeAndAfte
     EXPECT_TRUE(text.contains(u"\r\n308:408,00\r\n"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"014:"_s)) << text.toStdString();
     saved.close();
+    // The save says so: such a file cannot be filed as it is.
+    EXPECT_TRUE(wasTold(u"Tiedostosta puuttuu kenttä 014 (Ohjelmiston koodi)"_s))
+        << toldSoFar().toStdString();
 
     // Only sending needs the producer, and the refusal says where it is set;
     // once saved in the settings the open window uses it.

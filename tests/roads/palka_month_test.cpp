@@ -122,7 +122,7 @@ TEST_F(PalkaMonth, ANewPersonOfAnImportedFileGetsTheTaxCardTypedInOneGrid) {
     click(import->cmdSaveToDB);
     EXPECT_TRUE(wasTold(u"Uusia palkkoja 1 kpl"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Palkat"_s), u"1.00"_s);
-    import->close();
+    closeWindowFrame(import);
     kx::test::expectRoadInvariants(prompts());
 }
 

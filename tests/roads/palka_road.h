@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace kx::test::palka {
@@ -62,11 +63,7 @@ class PalkaRoad : public kx::test::Road {
         f.write(encoding == Encoding::Utf8 ? rows.toUtf8() : kx::platform::encodeWindows1252(rows));
         f.close();
         choose({u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s});
-        kx::payroll::imports::frmPalkkojenTuonti1* import = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* i = qobject_cast<kx::payroll::imports::frmPalkkojenTuonti1*>(top);
-                i && i->isVisible())
-                import = i;
+        auto* import = front<kx::payroll::imports::frmPalkkojenTuonti1>();
         if (!import) return nullptr;
         typeIntoBox(import->txtFilename, path);
         click(import->cmdImport);
@@ -91,6 +88,16 @@ class PalkaRoad : public kx::test::Road {
         reach(import->cmdSaveToDB);
         prompts().answer(kx::platform::ui::answer::Ok);
         click(import->cmdSaveToDB);
+    }
+    // A child window closed by its frame's close button, as the user
+    // closes it; a window of its own by its own.
+    static void closeWindowFrame(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            frame->close();
+        else
+            w->close();
+        QApplication::processEvents();
     }
     static QByteArray fileBytes(const QString& path) {
         QFile f(path);

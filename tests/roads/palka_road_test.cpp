@@ -4,14 +4,18 @@
 // system) with their tax cards and the start data, makes a pay slip with a
 // monthly salary, hourly pay, a phone benefit and a kilometre allowance, and
 // from it the pay slip PDF, the SEPA salary file, the earnings payment report
-// and the TyEL file; then two import batches, the second with a person the
-// company does not know, paid through to his bank file.
+// sent to the relay and the TyEL file; then a paid and reported pay
+// corrected, paid its difference and reported as the replacement of its
+// report; then two import batches, the second with a person the company
+// does not know, paid through to his bank file.
 
 #include "palka_road.h"
 #include "common/grid_typing.h"
 #include "common/key_steps.h"
 #include "common/layout_check.h"
 #include "common/schema_check.h"
+#include "filings/relay_standin.h"
+#include "filings/transport/register_settings.h"
 #include "filings/windows/PIlmoitusKatre.h"
 #include "invariants.h"
 #include "month.h"
@@ -30,11 +34,15 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::payroll::Palkkaformi;
@@ -376,11 +384,17 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
 
     // ---- the earnings payment report -----------------------------------------------
     SCOPED_TRACE("the earnings payment report");
+    // The relay and the register's services, played on this machine.
+    kx::test::RelayStandIn relay;
+    kx::filings::setRegisterSettings({u"https://prod.ir.invalid/20170526/"_s,
+                                      u"https://test.ir.invalid/20170526/"_s,
+                                      {},
+                                      u"0000000-0"_s});
+    const QByteArray kValidReply =
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><r>"
+        "<DeliveryDataStatus>3</DeliveryDataStatus></r></s:Body></s:Envelope>";
     choose({u"Tulorekisteri"_s, u"Palkkatietoilmoitus"_s});
-    kx::filings::PIlmoitusKatre* katre = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<kx::filings::PIlmoitusKatre*>(top); k && k->isVisible())
-            katre = k;
+    auto* katre = front<kx::filings::PIlmoitusKatre>();
     ASSERT_NE(katre, nullptr) << toldSoFar().toStdString();
     // Shown before the sender is typed: refused, naming the box, with
     // nothing shown or kept.
@@ -413,7 +427,22 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     ASSERT_EQ(kept.size(), 1) << toldSoFar().toStdString();
     QString keptText = QString::fromUtf8(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()));
     EXPECT_TRUE(keptText.remove(u'\r').contains(QString(report).remove(u'\r').trimmed()));
-    katre->close();
+    // Sent through the relay, which the register answers as valid: both
+    // pays carry the delivery's id.
+    katre->environment().certificateFound = [](const QString&) { return true; };
+    relay.answer(kValidReply);
+    size_t sentBefore = relay.calls().size();
+    click(katre->cmdLahetaPalkkailmoitus);
+    ASSERT_EQ(relay.calls().size(), sentBefore + 1) << toldSoFar().toStdString();
+    const kx::test::RelayCall first = relay.calls().back();
+    EXPECT_EQ(first.schemaProblems, QString()) << first.xml.toStdString();
+    EXPECT_EQ(first.xml.count(u"<ActionCode>1</ActionCode>"_s), 2);
+    const QString firstDelivery = payDay.toString(u"yyyyMMdd"_s) + u"_1_1"_s;
+    EXPECT_EQ(QString::fromLatin1(first.field(u"deliveryid"_s)), firstDelivery);
+    EXPECT_EQ(rows(u"SELECT TRviite, TRtila FROM Palkat ORDER BY PalkkaId"_s),
+              (QStringList{firstDelivery + u"|3"_s, firstDelivery + u"|3"_s}))
+        << toldSoFar().toStdString();
+    closeWindowFrame(katre);
 
     // ---- the TyEL file --------------------------------------------------------------
     SCOPED_TRACE("the TyEL file");
@@ -479,7 +508,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     click(import->cmdLaske);
     kx::test::keepPicture(*import, "palka_road_import.png", QSize(1100, 600));
     EXPECT_TRUE(wasTold(u"Palkkojen laskenta valmis."_s)) << toldSoFar().toStdString();
-    import->close();
+    closeWindowFrame(import);
     // The open slip still shows its own pay of batch 1, and closing it
     // leaves that pay where it was.
     EXPECT_EQ(slip->Text1[0]->text(), shownPay);
@@ -550,24 +579,56 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     EXPECT_TRUE(correction.contains("<NbOfTxs>1</NbOfTxs>")) << correction.toStdString();
     EXPECT_TRUE(correction.contains("<CtrlSum>28.73</CtrlSum>"));
     closeFront();
-    // The report of the date made again goes beside the one made before,
-    // which stays as it was, with a word of the replacement report.
+    // The report of the date made again: the register has the batch as
+    // valid, so her changed pay alone is shown and sent as the replacement
+    // of her report under the batch's next delivery id. It used to be the
+    // whole batch again as new reports, under the same ids.
     choose({u"Tulorekisteri"_s, u"Palkkatietoilmoitus"_s});
-    katre = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* k = qobject_cast<kx::filings::PIlmoitusKatre*>(top); k && k->isVisible())
-            katre = k;
+    katre = front<kx::filings::PIlmoitusKatre>();
     ASSERT_NE(katre, nullptr) << toldSoFar().toStdString();
+    katre->environment().certificateFound = [](const QString&) { return true; };
     typeIntoBox(katre->Text0[1], u"1572860-0\t"_s);
     typeIntoBox(katre->Text0[2], u"salasana\t"_s);
     onWindow<kx::runtime::frmEditor>([](kx::runtime::frmEditor& viewer) { viewer.close(); });
+    prompts().clear();
     click(katre->cmdMuodostaXML);
-    EXPECT_TRUE(wasTold(u"Maksupäivän ilmoitus on jo tallennettu tiedostoon "_s))
+    const QString nextDelivery = payDay.toString(u"yyyyMMdd"_s) + u"_1_2"_s;
+    EXPECT_TRUE(katre->LahetettavaXml.contains(u"<DeliveryId>"_s + nextDelivery))
+        << katre->LahetettavaXml.toStdString() << toldSoFar().toStdString();
+    EXPECT_EQ(katre->LahetettavaXml.count(u"<Report>"_s), 1);
+    EXPECT_FALSE(wasTold(u"Maksupäivän ilmoitus on jo tallennettu tiedostoon "_s))
         << toldSoFar().toStdString();
-    EXPECT_EQ(QDir(folder() + u"Tulorekisteri"_s).entryList({u"*.xml"_s}, QDir::Files).size(), 2);
+    // The first report's copy stays as it was; the replacement has its own.
+    EXPECT_EQ(QDir(folder() + u"Tulorekisteri"_s).entryList({u"*.xml"_s}, QDir::Files),
+              (QStringList{firstDelivery + u".xml"_s, nextDelivery + u".xml"_s}));
     keptText = QString::fromUtf8(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()));
     EXPECT_TRUE(keptText.remove(u'\r').contains(QString(report).remove(u'\r').trimmed()));
-    katre->close();
+    relay.answer(kValidReply);
+    prompts().answer(answer::Ok);  // "… korvataan korvaavalla ilmoituksella … Jatketaanko?"
+    sentBefore = relay.calls().size();
+    click(katre->cmdLahetaPalkkailmoitus);
+    EXPECT_TRUE(
+        wasTold(u"on muuttunut 1 palkka: Aalto Aino. Niiden ilmoitukset korvataan "
+                "korvaavalla ilmoituksella "_s +
+                nextDelivery))
+        << toldSoFar().toStdString();
+    ASSERT_EQ(relay.calls().size(), sentBefore + 1) << toldSoFar().toStdString();
+    const kx::test::RelayCall replacement = relay.calls().back();
+    EXPECT_EQ(replacement.schemaProblems, QString()) << replacement.xml.toStdString();
+    EXPECT_EQ(QString::fromLatin1(replacement.field(u"deliveryid"_s)), nextDelivery);
+    EXPECT_EQ(replacement.xml.count(u"<Report>"_s), 1);
+    EXPECT_TRUE(replacement.xml.contains(u"<ActionCode>2</ActionCode><ReportId>"_s + firstDelivery +
+                                         u"_1</ReportId>"_s))
+        << replacement.xml.toStdString();
+    EXPECT_TRUE(replacement.xml.contains(u"010190-123M"_s));
+    EXPECT_FALSE(replacement.xml.contains(u"150285-456X"_s));  // Bertta's report stays
+    EXPECT_TRUE(replacement.xml.contains(u"<Amount>3240.00</Amount>"_s))
+        << replacement.xml.toStdString();
+    EXPECT_EQ(rows(u"SELECT TRviite, TRtila FROM Palkat WHERE Kuukausi = 1 ORDER BY PalkkaId"_s),
+              (QStringList{nextDelivery + u"|3"_s, firstDelivery + u"|3"_s}))
+        << toldSoFar().toStdString();
+    closeWindowFrame(katre);
+    kx::filings::forgetRegisterSettings();
 
     // ---- an import file with mistakes -----------------------------------------------
     SCOPED_TRACE("an import file with mistakes");
@@ -596,7 +657,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
         wasTold(u"Palkkoja ei tallennettu. Korjaa seuraavat tiedot ja tallenna uudelleen:"
                 "\r\n\r\nRivi 1/Sarake 2. Henkilötunnus: '010190-123X' virheellinen."_s))
         << toldSoFar().toStdString();
-    import->close();
+    closeWindowFrame(import);
     EXPECT_EQ(one(u"SELECT Count(*) FROM Palkat"_s), pays);
     EXPECT_EQ(one(u"SELECT Count(*) FROM Palkansaajat"_s), earners);
 
@@ -611,14 +672,31 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
 // the account he lacks, and the account is typed into the pay as an IBAN.
 void PalkaRoad::importANewPersonAndPayHim() {
     SCOPED_TRACE("a new person imported, his record edited while the grid saves it, his pay");
-    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
-    ASSERT_NE(w, nullptr);
-    typeAll(w, {{"Kuukausi", u"3"_s}});
-    closeFront();
+    // The start data's batch 3 typed, its window left open: the import
+    // takes what stands typed there. It used to take the stored batch 2
+    // until the window was closed.
+    kx::reg::RegisterWindow* startData =
+        openRegister({u"Perustiedot"_s, u"Palkanmaksun aloitustiedot"_s});
+    ASSERT_NE(startData, nullptr);
+    typeAll(startData, {{"Kuukausi", u"3"_s}});
     kx::payroll::imports::frmPalkkojenTuonti1* import = importFile(
         u"uusi_henkilo.csv"_s,
         payDayText + u";120388-3217;Cedergren Carl;100;Kuukausipalkka;;;1;2800;;;;\r\n"_s);
     ASSERT_NE(import, nullptr) << toldSoFar().toStdString();
+    // The import is a window of the work area beside the start data, listed
+    // under "Ikkunat" as every other one; it used to be a window of its own
+    // that the main window hid.
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(import->parentWidget()));
+    QStringList listed;
+    for (QMenu* menu : main().menuBar()->findChildren<QMenu*>())
+        if (menu->title() == u"&Ikkunat"_s) {
+            emit menu->aboutToShow();
+            for (QAction* a : menu->actions())
+                if (a->property("windowListItem").toBool() && !a->isSeparator())
+                    listed << a->text();
+        }
+    EXPECT_TRUE(listed.contains(import->windowTitle())) << listed.join(u", "_s).toStdString();
+    EXPECT_TRUE(listed.contains(startData->windowTitle())) << listed.join(u", "_s).toStdString();
     // The first save adds him and asks his card: put off for the register,
     // where the message sends the user.
     bool asked = false;
@@ -635,12 +713,14 @@ void PalkaRoad::importANewPersonAndPayHim() {
     click(import->cmdSaveToDB);
     ASSERT_TRUE(asked) << toldSoFar().toStdString();
     EXPECT_TRUE(wasTold(u"Lisättiin uusia palkansaajia 1 kpl."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Kuukausi FROM Maksutiedot"_s), u"3.00"_s) << toldSoFar().toStdString();
+    closeWindowFrame(startData);
     EXPECT_EQ(one(u"SELECT Nimi, Elmperinta FROM Palkansaajat WHERE Sotu = '120388-3217'"_s),
               u"Cedergren Carl|TYEL"_s);
 
     // The register opens on him, the last one; his address is typed and the
     // window stays open.
-    w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Palkansaajat"_s});
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(text(w, u"Nimi"_s), u"Cedergren Carl"_s);
     typeAll(w, {{"Lahiosoite", u"Uusikatu 3"_s}, {"Posti", u"00510 HELSINKI"_s}});
@@ -654,8 +734,7 @@ void PalkaRoad::importANewPersonAndPayHim() {
     // change, the typing lost.
     EXPECT_EQ(text(w, u"Veromuoto"_s), u"KIINTEÄ TULORAJA"_s);
     EXPECT_EQ(text(w, u"Lahiosoite"_s), u"Uusikatu 3"_s);
-    reach(w);
-    closeFront();
+    closeWindowFrame(w);
     EXPECT_FALSE(wasTold(u"3197"_s)) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT Lahiosoite, Posti, Veromuoto, Perusprosentti, Elmperinta FROM "
                   "Palkansaajat WHERE Sotu = '120388-3217'"_s),
@@ -673,7 +752,7 @@ void PalkaRoad::importANewPersonAndPayHim() {
     click(import->cmdLaske);
     EXPECT_TRUE(wasTold(u"Cedergren Carl: pankkitili"_s)) << toldSoFar().toStdString();
     EXPECT_TRUE(wasTold(u"Palkkojen laskenta valmis."_s)) << toldSoFar().toStdString();
-    import->close();
+    closeWindowFrame(import);
     // By hand: 2800,00 under his card's limit, 18 % withheld: 504,00; TyEL
     // 7,30 % (he is 38): 204,40; unemployment 0,89 %: 24,92. Paid out
     // 2800,00 − 504,00 − 204,40 − 24,92 = 2066,68.

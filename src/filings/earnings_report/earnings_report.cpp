@@ -223,6 +223,12 @@ EarningsReport build(db::Database& database, const EarningsReportRequest& r,
     const std::optional<CompanyValues> company = readCompanyValues(database);
     if (!company) return result;
 
+    {
+        std::vector<EarnerRow> earners;
+        for (const Pay& p : pays) earners.push_back(p.earner);
+        if (!confirmMissingOccupations(earnersWithoutOccupation(earners), r.log)) return result;
+    }
+
     XmlLines reports;
     reports.reserve(qsizetype(pays.size()) * 4096);
     bool keva = false;

@@ -72,6 +72,29 @@ QString expectedExceptionCodes(const InsuranceFlags& f) {
     return codes.join(u' ');
 }
 
+QStringList earnersWithoutOccupation(const std::vector<EarnerRow>& rows) {
+    QStringList names;
+    for (const EarnerRow& row : rows)
+        if (row.elmPerinta.toUpper().left(4) == u"TYEL" && row.ammattikoodi.isEmpty() &&
+            row.veromuoto != u"TYÖKORVAUS EI SOTUA" && !names.contains(row.name))
+            names << row.name;
+    return names;
+}
+
+bool confirmMissingOccupations(const QStringList& names,
+                               const std::function<void(const QString&)>& log) {
+    if (names.isEmpty()) return true;
+    if (yes(u"Ammattikoodi puuttuu: "_s + names.join(u", "_s) + u"."_s + kTwoBreaks +
+            u"Jatketaanko?"_s))
+        return true;
+    if (log) {
+        log(u"Palkkailmoituksen luonti."_s);
+        log(u"Palkkailmoituksen luonti keskeytyi."_s);
+        log(QString());
+    }
+    return false;
+}
+
 bool writeIncomeEarner(const EarnerRow& row, const CompanyValues& company, QDate paymentDate,
                        ReportingMethod method, XmlLines& out,
                        const std::function<void(const QString&)>& log) {
@@ -94,13 +117,10 @@ bool writeIncomeEarner(const EarnerRow& row, const CompanyValues& company, QDate
                                    ? typeNumber.rounded(0).toText(0)
                                    : QString();
 
-    // Every question of the occupation and the Keva registration is asked
-    // before a No stops the build.
+    // Every question of the Keva registration is asked before a No stops the
+    // build; the missing occupation codes were asked of the whole delivery.
     bool stopMark = false;
     if (system == u"TYEL") {
-        if (row.ammattikoodi.isEmpty() &&
-            !yes(u"Ammattikoodi puuttuu: "_s + name + u"."_s + kTwoBreaks + u"Jatketaanko?"_s))
-            stopMark = true;
         if (!keva.isEmpty()) {
             if (row.ammattikoodi2.isEmpty() &&
                 !yes(u"Palkansaajalle on merkitty Keva rekisteröinnin peruste, mutta Ammattikoodi "

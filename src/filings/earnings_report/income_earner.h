@@ -10,7 +10,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace kx::filings {
 
@@ -33,6 +35,16 @@ struct EarnerRow {
 };
 
 enum class ReportingMethod { Totals = 1, IncomeTypes = 2 };
+
+// The TyEL earners of the delivery's pays without an occupation code, each
+// named once in the pays' order; a work-compensation payee needs none.
+QStringList earnersWithoutOccupation(const std::vector<EarnerRow>& rows);
+
+// One question naming every earner without an occupation code, so that the
+// user sees the whole list at once and answers once. True to go on (also
+// when nobody lacks one); a No writes the stop's lines through log.
+bool confirmMissingOccupations(const QStringList& names,
+                               const std::function<void(const QString&)>& log);
 
 // Writes the IncomeEarner element of the pay. False when the build stops;
 // a stop after the user's No to a check of the data writes the stop's lines

@@ -13,6 +13,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/windows1252.h"
 #include "runtime/remote_drives.h"
+#include "runtime/service_settings.h"
 
 #include <QFile>
 
@@ -213,6 +214,21 @@ QStringList FillRptFormulas(const CompanyIdentity& company, const QString& recor
             formulas << u"T"_s + code + u'=' + TyviTieto(value);
     }
     return formulas;
+}
+
+QString missingSoftwareCodeNotice(const QString& recordText) {
+    for (const QString& line : QString(recordText).remove(u'\r').split(u'\n'))
+        if (line.startsWith(u"014:"_s) && !line.mid(4).trimmed().isEmpty()) return {};
+    const QString place = runtime::serviceSettingPlace(u"Verotiedot"_s, u"OhjelmistonTuottaja"_s);
+    if (platform::englishTexts())
+        return u"Field 014 (software code) is missing from the file, because the software "
+               "producer's business ID is not set. The file cannot be filed with the tax "
+               "administration as it is: enter the ID in "_s +
+               place + u" and save the file again."_s;
+    return u"Tiedostosta puuttuu kenttä 014 (Ohjelmiston koodi), koska ohjelmiston tuottajan "
+           "y-tunnusta ei ole merkitty. Tiedostoa ei voi sellaisenaan jättää verohallintoon: "
+           "merkitse tunnus kohtaan "_s +
+           place + u" ja tallenna tiedosto uudelleen."_s;
 }
 
 bool TallennaTiedostoTA_JA_ALV(const QString& text, QString& fileName, const QString& caption,

@@ -133,6 +133,12 @@ CompanyIdentity lueYhtionTiedot(platform::db::Database& db, const QString& progr
 // numbers (TyviTieto).
 QStringList FillRptFormulas(const CompanyIdentity& company, const QString& recordText);
 
+// What the save of a return tells when its record text has no software
+// code (field 014 without a value): the file was written, but the tax
+// administration takes it only with the code, which needs the software
+// producer's business ID in the settings. Empty when the code is there.
+QString missingSoftwareCodeNotice(const QString& recordText);
+
 // Saves record text to a file (TallennaTiedostoTA_JA_ALV): "Tallennettavia
 // tietoja ei löydy." for an empty text; the folder check of the remote
 // service may rewrite the name (fileName gets it); a missing folder is made

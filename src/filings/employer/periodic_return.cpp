@@ -6,7 +6,6 @@
 #include "payroll/inputs/tax_service_settings.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
-#include "runtime/service_settings.h"
 
 #include <cmath>
 
@@ -58,7 +57,9 @@ QString maksajanYtunnus(db::Database& database) {
 
 QString ohjelmistonKoodi() {
     payroll::inputs::loadTaxServiceSettings();
-    return payroll::inputs::taxServiceSettings().producerBusinessId + u"_PA"_s;
+    const QString producer = payroll::inputs::taxServiceSettings().producerBusinessId.trimmed();
+    // Never "_PA" alone: without the producer the field stays out.
+    return producer.isEmpty() ? QString() : producer + u"_PA"_s;
 }
 
 std::optional<QStringList> MuodostaKausiveroilmoitus(db::Database& database,
@@ -69,13 +70,9 @@ std::optional<QStringList> MuodostaKausiveroilmoitus(db::Database& database,
         ui::MsgBox(u"Verokausi tai vuosi on virheellinen."_s, ui::style::Exclamation, title);
         return std::nullopt;
     }
-    payroll::inputs::loadTaxServiceSettings();
-    if (const QString refusal = runtime::softwareProducerRefusal(
-            payroll::inputs::taxServiceSettings().producerBusinessId);
-        !refusal.isEmpty()) {
-        ui::MsgBox(refusal, ui::style::Exclamation, title);
-        return std::nullopt;
-    }
+    // Computing, showing and printing the return need no software producer,
+    // which a small company cannot know: without one field 014 stays out,
+    // and a file saved of the record says so.
     const QString businessId = maksajanYtunnus(database);
     // A year's return updates the reductions of that year only.
     PaivitaSvMaksuvahennys(database, PayPeriod{days->first, days->second});

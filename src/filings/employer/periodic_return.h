@@ -40,7 +40,7 @@ QString maksajanYtunnus(platform::db::Database& db);
 QString normalisoiYtunnus(const QString& id);
 
 // The software producer's code of field 014: the producer's business ID
-// and "_PA".
+// and "_PA"; empty without a producer.
 QString ohjelmistonKoodi();
 
 // The 18 values of the VSRTASKV rows, in table order (MuodostaKausiveroilmoitus):

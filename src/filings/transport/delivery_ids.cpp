@@ -69,6 +69,17 @@ BatchDeliveryId muodostaDeliveryId(const QDate& payDate, const QString& batch,
     return {{}, true, wrongStartMessage(last.left(base.size()))};
 }
 
+QString latestDeliveryId(const QStringList& payIds) {
+    const auto version = [](const QString& id) {
+        const QStringList parts = id.split(u'_');
+        return parts.size() == 3 ? parts[2].toInt() : 0;
+    };
+    QString latest;
+    for (const QString& id : payIds)
+        if (!id.isEmpty() && (latest.isEmpty() || version(id) > version(latest))) latest = id;
+    return latest;
+}
+
 QString luoUusiDeliveryId(const QString& previousId, const QString& dataType,
                           const QDate& payDate, const QString& batch, int year, int month) {
     if (dataType == u"100") {

@@ -34,6 +34,11 @@ BatchDeliveryId muodostaDeliveryId(const QDate& payDate, const QString& batch,
 QString luoUusiDeliveryId(const QString& previousId, const QString& dataType,
                           const QDate& payDate, const QString& batch, int year, int month);
 
+// The batch's delivery id of the highest version ("yyyymmdd_batch_version")
+// among the ids its pays carry; empty when none carries one. A new delivery
+// follows it, so that no two deliveries of the batch share an id.
+QString latestDeliveryId(const QStringList& payIds);
+
 // The running number of a separate-report delivery id; 0 without one.
 int deliveryIdEiNro(const QString& deliveryId);
 

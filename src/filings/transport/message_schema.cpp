@@ -94,6 +94,116 @@ QString keepMessageCopy(const QString& workingFolder, const QString& deliveryId,
     return path;
 }
 
+QString sentCopyPath(const QString& workingFolder, const QString& deliveryId) {
+    const QString copy = messageCopyPath(workingFolder, deliveryId);
+    const QFileInfo info(copy);
+    return info.path() + u"/Lahetetyt/"_s + info.fileName();
+}
+
+void keepSentCopy(const QString& workingFolder, const QString& deliveryId, const QString& message) {
+    const QString path = sentCopyPath(workingFolder, deliveryId);
+    QDir().mkpath(QFileInfo(path).path());
+    platform::writeFileAtomically(
+        path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + message.toUtf8());
+}
+
+QString sentMessage(const QString& workingFolder, const QString& deliveryId) {
+    for (const QString& path :
+         {sentCopyPath(workingFolder, deliveryId), messageCopyPath(workingFolder, deliveryId)}) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) return QString::fromUtf8(file.readAll());
+    }
+    return {};
+}
+
+namespace {
+
+// The text between an element's tags on a line of the message's own form.
+QString lineValue(const QString& line, const QString& tag) {
+    const QString start = u'<' + tag + u'>', end = u"</"_s + tag + u'>';
+    if (!line.startsWith(start) || !line.endsWith(end)) return {};
+    return line.mid(start.size(), line.size() - start.size() - end.size());
+}
+
+// The message's lines as written (one element a line), trimmed.
+QStringList messageLines(const QString& message) {
+    QStringList lines;
+    for (const QString& line : QString(message).remove(u'\r').split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty()) lines << trimmed;
+    }
+    return lines;
+}
+
+std::int64_t payOfReportId(const QString& reportId) {
+    bool ok = false;
+    const std::int64_t id = reportId.mid(reportId.lastIndexOf(u'_') + 1).toLongLong(&ok);
+    return ok && reportId.contains(u'_') ? id : 0;
+}
+
+}  // namespace
+
+QHash<std::int64_t, PayReport> reportsByPay(const QString& message) {
+    QHash<std::int64_t, PayReport> reports;
+    PayReport current;
+    bool inReport = false, pastData = false;
+    for (const QString& line : messageLines(message)) {
+        if (line == u"<Report>") {
+            current = {};
+            inReport = true;
+            pastData = false;
+        } else if (!inReport) {
+            continue;
+        } else if (line == u"</Report>") {
+            if (const std::int64_t pay = payOfReportId(current.reportId); pay > 0)
+                reports.insert(pay, current);
+            inReport = false;
+        } else if (line == u"</ReportData>") {
+            pastData = true;
+        } else if (!pastData) {
+            if (const QString id = lineValue(line, u"ReportId"_s); !id.isEmpty())
+                current.reportId = id;
+        } else {
+            current.content += line + u'\n';
+        }
+    }
+    return reports;
+}
+
+QString replacementDelivery(const QString& batchMessage, const QString& deliveryId,
+                            const QHash<std::int64_t, QString>& replacedReportIds) {
+    QStringList out, report;
+    bool inReport = false;
+    std::int64_t pay = 0;
+    for (const QString& line : messageLines(batchMessage)) {
+        if (line == u"<Report>") {
+            inReport = true;
+            report = {line};
+            pay = 0;
+            continue;
+        }
+        if (!inReport) {
+            out << (lineValue(line, u"DeliveryId"_s).isEmpty()
+                        ? line
+                        : u"<DeliveryId>"_s + deliveryId + u"</DeliveryId>"_s);
+            continue;
+        }
+        if (!lineValue(line, u"ActionCode"_s).isEmpty()) {
+            report << u"<ActionCode>2</ActionCode>"_s;
+        } else if (const QString id = lineValue(line, u"ReportId"_s); !id.isEmpty()) {
+            pay = payOfReportId(id);
+            report << u"<ReportId>"_s + replacedReportIds.value(pay, id) + u"</ReportId>"_s;
+        } else {
+            report << line;
+        }
+        if (line == u"</Report>") {
+            inReport = false;
+            if (replacedReportIds.contains(pay)) out << report;
+        }
+    }
+    return out.join(u"\r\n"_s) + u"\r\n"_s;
+}
+
 QString senderIdRefusal(const QString& senderId) {
     const QString id = senderId.trimmed();
     const QString where = u"Kirjoita lähettäjän y-tunnus kohtaan Lähettäjä › Y-tunnus."_s;

@@ -163,7 +163,12 @@ QString applyWageReply(db::Database& database, const PayBatch& batch,
                                                     platform::Value(status),
                                                     platform::Value(batch.payDate),
                                                     platform::Value(batchNumber(batch.batchText))};
-        if (!batch.palkkaId.isEmpty())
+        if (!batch.palkkaIds.isEmpty())
+            for (const std::int64_t pay : batch.palkkaIds)
+                database.execute(u"UPDATE Palkat SET TRviite = ?, TRtila = ? WHERE PalkkaId = ?"_s,
+                                 {platform::Value(context.deliveryId), platform::Value(status),
+                                  platform::Value(pay)});
+        else if (!batch.palkkaId.isEmpty())
             database.execute(u"UPDATE Palkat SET TRviite = ?, TRtila = ? WHERE PalkkaId = ?"_s,
                              {platform::Value(context.deliveryId), platform::Value(status),
                               platform::Value(std::int64_t(batch.palkkaId.toLongLong()))});

@@ -52,6 +52,9 @@ struct PayBatch {
     bool save = true;
     // One pay sent, replaced or checked on its own: only it takes the stamps.
     QString palkkaId;
+    // The pays of a replacement delivery: only they take its stamps, the
+    // other pays of the batch keep those of the reports the register has.
+    QList<std::int64_t> palkkaIds;
 };
 
 // The batch number of the batch text: "1" for a text that sorts below "1".

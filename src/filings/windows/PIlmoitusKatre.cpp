@@ -299,12 +299,15 @@ QWidget* PIlmoitusKatre::buildWageTab() {
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(choose);
     layout->addLayout(commands);
-    // The three lists share the height alike: on a 720 px screen the list
-    // of sent notifications would otherwise show two rows and a half.
-    layout->addWidget(frame10, 2);
-    layout->addWidget(frame7, 2);
+    // The batch's pays and its sent reports lie side by side under the
+    // report: in the main window's work area of a 720 px screen three lists
+    // one above the other would each show two rows and a half.
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(frame7, 3);
+    lists->addWidget(frame11, 2);
+    layout->addWidget(frame10, 1);
+    layout->addLayout(lists, 1);
     layout->addWidget(frame9);
-    layout->addWidget(frame11, 2);
     return tab;
 }
 
@@ -580,8 +583,8 @@ MessageContext PIlmoitusKatre::messageContext() const {
 FilingResult PIlmoitusKatre::send(const QString& soapAction, const QString& deliveryId,
                                   const QString& actionText, const QString& xml,
                                   const QString& dataType, const QString& jobType,
-                                  const QString& actionCode, bool save,
-                                  const QString& palkkaId) {
+                                  const QString& actionCode, bool save, const QString& palkkaId,
+                                  const QList<std::int64_t>& palkkaIds) {
     FilingRequest request;
     request.soapAction = soapAction;
     request.deliveryId = deliveryId;
@@ -589,7 +592,8 @@ FilingResult PIlmoitusKatre::send(const QString& soapAction, const QString& deli
     request.xml = xml;
     request.dataType = dataType;
     request.jobType = jobType;
-    request.batch = PayBatch{chosenPayDate(), cboMaksuera->currentText(), actionCode, save, palkkaId};
+    request.batch = PayBatch{
+        chosenPayDate(), cboMaksuera->currentText(), actionCode, save, palkkaId, palkkaIds};
     request.sender = Text0[1]->text();
     request.password = Text0[2]->text();
     request.savePassword = CheckTallennaSalasana->isChecked();

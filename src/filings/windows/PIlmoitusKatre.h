@@ -13,6 +13,7 @@
 #include "filings/transport/relay_lists.h"
 #include "filings/transport/transfer_log.h"
 
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -160,6 +161,27 @@ class PIlmoitusKatre : public QWidget {
     // folder and shows it; false when the build stopped or the check failed.
     bool buildAndShowWageReport(const QString& deliveryId, const QString& actionCode = {},
                                 const QString& reportId = {}, const QString& palkkaId = {});
+    // The build and its schema check alone, into LahetettavaXml.
+    bool buildWageReport(const QString& deliveryId, const QString& actionCode = {},
+                         const QString& reportId = {}, const QString& palkkaId = {});
+    // False after the message when LahetettavaXml fails the register's schema.
+    bool schemaAccepted();
+    void keepAndShowWageReport(const QString& deliveryId);
+    void showWageRows();
+    // The batch's delivery as "Näytä ilmoitus" shows it and "Lähetä
+    // ilmoitus" sends it: the batch, or of a batch the register has as
+    // valid the replacement of its changed pays (with the report ids they
+    // replace); ready is false after a stop, a refusal or a Cancel.
+    struct WageDelivery {
+        bool ready = false;
+        QString deliveryId;
+        QHash<std::int64_t, QString> replaced;
+    };
+    WageDelivery buildBatchReport(bool sending);
+    WageDelivery replacementOfChanged(const QString& sentId, bool sending);
+    // The copy of a sent delivery, once the relay has taken it.
+    void keepWhatWasSent(const QString& deliveryId, const QString& message);
+    static QString reportFolder();
     void lahetayksittainenPalkka(const QString& actionCode);
     // The pays grid's chosen row; -1 after the message when none is chosen.
     int chosenPayRow() const;
@@ -176,7 +198,7 @@ class PIlmoitusKatre : public QWidget {
     FilingResult send(const QString& soapAction, const QString& deliveryId,
                       const QString& actionText, const QString& xml, const QString& dataType,
                       const QString& jobType, const QString& actionCode, bool save = true,
-                      const QString& palkkaId = {});
+                      const QString& palkkaId = {}, const QList<std::int64_t>& palkkaIds = {});
     QString statusRequestWithRetry(const QString& dataType, const QString& deliveryId,
                                    const QString& actionText, const QString& actionCode,
                                    bool save, const QString& palkkaId = {});

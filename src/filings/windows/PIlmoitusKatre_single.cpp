@@ -9,6 +9,7 @@
 #include "filings/transport/batch_pays.h"
 #include "filings/transport/control_messages.h"
 #include "filings/transport/delivery_ids.h"
+#include "filings/transport/message_schema.h"
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
@@ -19,16 +20,6 @@ using namespace Qt::StringLiterals;
 namespace kx::filings {
 
 namespace ui = platform::ui;
-
-namespace {
-
-// The version that ends a batch's delivery id ("yyyymmdd_batch_version").
-int idVersion(const QString& id) {
-    const QStringList parts = id.split(u'_');
-    return parts.size() == 3 ? parts[2].toInt() : 0;
-}
-
-}  // namespace
 
 int PIlmoitusKatre::chosenPayRow() const {
     const QTableWidget* pays = vaSpread5[2];
@@ -69,7 +60,12 @@ void PIlmoitusKatre::lahetayksittainenPalkka(const QString& actionCode) {
                        ui::style::Information);
             return;
         }
-        reportId = payDelivery + u'_' + payId;
+        // After an earlier replacement the register still knows the report
+        // by the id it was first sent with: the copy of what was sent names it.
+        reportId = reportsByPay(sentMessage(reportFolder(), payDelivery))
+                       .value(payId.toLongLong())
+                       .reportId;
+        if (reportId.isEmpty()) reportId = payDelivery + u'_' + payId;
         if (ui::MsgBox(u"Palkan ("_s + name + u") ilmoitus "_s + reportId +
                            u" korvataan uudella ilmoituksella.\r\n\r\nJatketaanko?"_s,
                        ui::style::OkCancel | ui::style::Information) != ui::answer::Ok)
@@ -85,19 +81,18 @@ void PIlmoitusKatre::lahetayksittainenPalkka(const QString& actionCode) {
                 ui::answer::Ok)
             return;
     }
-    // The new delivery follows the latest one of the batch, so no two
-    // deliveries of the batch share an id.
-    QString latest;
-    for (const QString& id : payDeliveryIds())
-        if (!id.isEmpty() && (latest.isEmpty() || idVersion(id) > idVersion(latest))) latest = id;
+    // The new delivery follows the latest one of the batch.
+    const QString latest = latestDeliveryId(payDeliveryIds());
     const QDate date = chosenPayDate();
     const QString batch = cboMaksuera->currentText();
     const QString deliveryId =
         luoUusiDeliveryId(latest, u"100"_s, date, batch, date.year(), date.month());
     if (!buildAndShowWageReport(deliveryId, actionCode, reportId, payId)) return;
+    const QString sent = LahetettavaXml;
     send(u"SendWageReport"_s, deliveryId, u"Palkkatietoilmoituksen lähetys"_s, LahetettavaXml,
          u"100"_s, {}, {}, true, payId);
     cboMaksuera_Click();
+    keepWhatWasSent(deliveryId, sent);
 }
 
 void PIlmoitusKatre::mnuTarkistaTilaPalkka_Click() {

@@ -17,10 +17,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QLineEdit>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -156,31 +157,125 @@ void PIlmoitusKatre::cmdLahetaPalkkailmoitus_Click() {
         ui::MsgBox(u"Palkkaerää ei ole valittuna."_s, ui::style::Information);
         return;
     }
+    const WageDelivery delivery = buildBatchReport(true);
+    if (!delivery.ready) return;
+    const QString sent = LahetettavaXml;
+    send(u"SendWageReports"_s, delivery.deliveryId, u"Palkkatietoilmoituksen lähetys"_s,
+         LahetettavaXml, u"100"_s, {}, {}, true, {}, delivery.replaced.keys());
+    cboMaksuera_Click();
+    keepWhatWasSent(delivery.deliveryId, sent);
+}
+
+void PIlmoitusKatre::keepWhatWasSent(const QString& deliveryId, const QString& message) {
+    // Only a delivery the relay took stamps the pays with its id.
+    if (payDeliveryIds().contains(deliveryId)) keepSentCopy(reportFolder(), deliveryId, message);
+}
+
+QString PIlmoitusKatre::reportFolder() {
+    return core::TyoKansio.isEmpty() ? QDir::currentPath() : core::TyoKansio;
+}
+
+PIlmoitusKatre::WageDelivery PIlmoitusKatre::buildBatchReport(bool sending) {
     const QDate date = chosenPayDate();
     const QString batch = cboMaksuera->currentText();
+    // Every pay valid in the register, under one delivery or, after a pay
+    // was replaced, several: the changed ones are replaced.
+    const QList<BatchPay> pays = gridPays();
+    if (!pays.isEmpty() && std::all_of(pays.begin(), pays.end(), [](const BatchPay& p) {
+            return !p.trViite.isEmpty() && stateCode(p.state) == u"3";
+        }))
+        return replacementOfChanged(latestDeliveryId(payDeliveryIds()), sending);
     const BatchDeliveryId current = muodostaDeliveryId(date, batch, payDeliveryIds());
     if (current.error) {
         ui::MsgBox(current.message, ui::style::Information);
-        return;
+        return {};
     }
-    if (!current.id.isEmpty()) {
-        const SendRule rule = sendRuleFor(stateCode(tableText(vaSpread5[2], 0, 1)));
+    const QString state = stateCode(tableText(vaSpread5[2], 0, 1));
+    if (sending && !current.id.isEmpty()) {
+        const SendRule rule = sendRuleFor(state);
         if (rule.kind == SendRule::Refuse) {
             ui::MsgBox(rule.message, ui::style::Information);
-            return;
+            return {};
         }
-        if (rule.kind == SendRule::Ask && !confirmed(rule.message)) return;
+        if (rule.kind == SendRule::Ask && !confirmed(rule.message)) return {};
     }
-    const QString id =
-        luoUusiDeliveryId(current.id, u"100"_s, date, batch, date.year(), date.month());
-    if (!buildAndShowWageReport(id)) return;
-    send(u"SendWageReports"_s, id, u"Palkkatietoilmoituksen lähetys"_s, LahetettavaXml, u"100"_s,
-         {}, {});
-    cboMaksuera_Click();
+    // Shown, a batch not yet sent is the first delivery of the batch.
+    const QString id = luoUusiDeliveryId(sending ? current.id : QString(), u"100"_s, date, batch,
+                                         date.year(), date.month());
+    if (!buildAndShowWageReport(id)) return {};
+    return {true, id, {}};
+}
+
+// The register has the batch's reports as valid: a report is never sent
+// again as new. The pays whose report, built now, says something else
+// than the one sent are replaced under the batch's next delivery id, each
+// naming the report it replaces; the others stay as the register has them.
+PIlmoitusKatre::WageDelivery PIlmoitusKatre::replacementOfChanged(const QString& sentId,
+                                                                  bool sending) {
+    if (!buildWageReport(sentId)) return {};
+    const QHash<std::int64_t, PayReport> now = reportsByPay(LahetettavaXml);
+    QHash<QString, QHash<std::int64_t, PayReport>> sentReports;
+    QHash<std::int64_t, QString> replaced;
+    QStringList names;
+    const QTableWidget* pays = vaSpread5[2];
+    for (int r = 0; r < pays->rowCount(); ++r) {
+        const std::int64_t pay = tableText(pays, r, 3).toLongLong();
+        const QString delivery = tableText(pays, r, 0);
+        if (!sentReports.contains(delivery))
+            sentReports.insert(delivery, reportsByPay(sentMessage(reportFolder(), delivery)));
+        const QHash<std::int64_t, PayReport>& earlier = sentReports[delivery];
+        // Without the copy of what was sent the report is replaced all the
+        // same: a replacement that says the same changes nothing.
+        if (earlier.contains(pay) && earlier[pay].content == now.value(pay).content) continue;
+        replaced.insert(pay, earlier.contains(pay) ? earlier[pay].reportId
+                                                   : delivery + u'_' + QString::number(pay));
+        names << tableText(pays, r, 5);
+    }
+    if (replaced.isEmpty()) {
+        if (sending) {
+            LahetettavaXml.clear();
+            IlmoituksetXml.clear();
+            ui::MsgBox(u"Palkkaerän ilmoitus "_s + sentId +
+                           u" on voimassa tulorekisterissä, eikä yksikään sen palkoista ole "
+                           "muuttunut sen jälkeen. Ilmoitusta ei lähetetä uudelleen."_s,
+                       ui::style::Information);
+            return {};
+        }
+        // Shown only: the register has every report of it already.
+        showWageRows();
+        return {true, sentId, {}};
+    }
+    const QDate date = chosenPayDate();
+    const QString batch = cboMaksuera->currentText();
+    const QString id = luoUusiDeliveryId(sentId, u"100"_s, date, batch, date.year(), date.month());
+    if (sending &&
+        !confirmed(
+            u"Palkkaerän ilmoitus "_s + sentId +
+            u" on voimassa tulorekisterissä, ja sen jälkeen on muuttunut "_s +
+            (names.size() == 1 ? u"1 palkka"_s : QString::number(names.size()) + u" palkkaa"_s) +
+            u": "_s + names.join(u", "_s) +
+            u". Niiden ilmoitukset korvataan korvaavalla ilmoituksella "_s + id +
+            u"; muut palkat jäävät tulorekisteriin ennalleen.\r\n\r\nJatketaanko?"_s)) {
+        LahetettavaXml.clear();
+        IlmoituksetXml.clear();
+        return {};
+    }
+    LahetettavaXml = replacementDelivery(LahetettavaXml, id, replaced);
+    IlmoituksetXml.clear();
+    if (!schemaAccepted()) return {};
+    keepAndShowWageReport(id);
+    return {true, id, replaced};
 }
 
 bool PIlmoitusKatre::buildAndShowWageReport(const QString& deliveryId, const QString& actionCode,
                                             const QString& reportId, const QString& palkkaId) {
+    if (!buildWageReport(deliveryId, actionCode, reportId, palkkaId)) return false;
+    keepAndShowWageReport(deliveryId);
+    return true;
+}
+
+bool PIlmoitusKatre::buildWageReport(const QString& deliveryId, const QString& actionCode,
+                                     const QString& reportId, const QString& palkkaId) {
     EarningsReportRequest request;
     request.deliveryId = deliveryId;
     if (!actionCode.isEmpty()) request.actionCode = actionCode;
@@ -203,21 +298,28 @@ bool PIlmoitusKatre::buildAndShowWageReport(const QString& deliveryId, const QSt
     IlmoituksetXml = report.reports;
     if (LahetettavaXml.isEmpty()) return false;
     LahetettavaXml = core::PoistaTyhjatXmlKentat(LahetettavaXml);
+    return schemaAccepted();
+}
+
+bool PIlmoitusKatre::schemaAccepted() {
     // The register answers a message its schema refuses with a code only:
     // such a message is neither shown as ready nor sent.
     const QString problems =
         messageSchemaProblems(LahetettavaXml, registerSchemaPath(u"WageReportsToIR.xsd"_s));
-    if (!problems.isEmpty()) {
-        TextToLog(u"Palkkatietoilmoitus ei vastaa tulorekisterin skeemaa."_s);
-        ui::MsgBox(u"Palkkatietoilmoitus ei vastaa tulorekisterin skeemaa, eikä sitä näytetä "
-                   "eikä lähetetä:\r\n\r\n"_s +
-                       problems,
-                   ui::style::Exclamation, u"Palkkatietoilmoituksen muodostus"_s);
-        LahetettavaXml.clear();
-        IlmoituksetXml.clear();
-        return false;
-    }
-    const QString folder = core::TyoKansio.isEmpty() ? QDir::currentPath() : core::TyoKansio;
+    if (problems.isEmpty()) return true;
+    TextToLog(u"Palkkatietoilmoitus ei vastaa tulorekisterin skeemaa."_s);
+    ui::MsgBox(
+        u"Palkkatietoilmoitus ei vastaa tulorekisterin skeemaa, eikä sitä näytetä "
+        "eikä lähetetä:\r\n\r\n"_s +
+            problems,
+        ui::style::Exclamation, u"Palkkatietoilmoituksen muodostus"_s);
+    LahetettavaXml.clear();
+    IlmoituksetXml.clear();
+    return false;
+}
+
+void PIlmoitusKatre::keepAndShowWageReport(const QString& deliveryId) {
+    const QString folder = reportFolder();
     const QString copy = keepMessageCopy(folder, deliveryId, LahetettavaXml);
     TextToLog(u"Ilmoitus tallennettu tiedostoon "_s + QDir::toNativeSeparators(copy));
     if (const QString earlier = messageCopyPath(folder, deliveryId); copy != earlier)
@@ -226,21 +328,22 @@ bool PIlmoitusKatre::buildAndShowWageReport(const QString& deliveryId, const QSt
                        u", ja palkkatiedot ovat muuttuneet sen jälkeen. Entinen ilmoitus jäi "
                        "ennalleen, ja uusi tallennettiin tiedostoon "_s +
                        QDir::toNativeSeparators(copy) +
-                       u".\r\n\r\nJos entinen ilmoitus on jo lähetetty tulorekisteriin, lähetä "
-                       "muuttuneen palkan tiedot korvaavana ilmoituksena (Lähetä korvaava "
-                       "ilmoitus)."_s,
+                       u".\r\n\r\nKun palkkaerä on lähetetty tulorekisteriin tästä "
+                       "ikkunasta, painike 'Lähetä ilmoitus' lähettää sen muuttuneet palkat "
+                       "korvaavana ilmoituksena. Yhden palkan ilmoituksen voi korvata myös "
+                       "luettelosta 'Palkat': palkka hiiren oikealla näppäimellä ja 'Lähetä "
+                       "korvaava ilmoitus'."_s,
                    ui::style::Information, u"Tulorekisteri - palkkatietoilmoitus"_s);
+    showWageRows();
+}
+
+void PIlmoitusKatre::showWageRows() {
     QList<DisplayRow> rows = xmlParse(LahetettavaXml, 0);
     lisaaTulolajiselitteet(rows, 0);
     showRows(0, rows);
-    return true;
 }
 
-void PIlmoitusKatre::cmdMuodostaXML_Click() {
-    const QDate date = chosenPayDate();
-    buildAndShowWageReport(luoUusiDeliveryId({}, u"100"_s, date, cboMaksuera->currentText(),
-                                             date.year(), date.month()));
-}
+void PIlmoitusKatre::cmdMuodostaXML_Click() { buildBatchReport(false); }
 
 void PIlmoitusKatre::cmdMitatoiPalkkailmoitus_Click() {
     const QTableWidget* pays = vaSpread5[2];

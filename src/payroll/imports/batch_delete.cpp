@@ -19,12 +19,28 @@ constexpr auto kTitle = "Palkanmaksuerän tietojen poisto";
 bool deleteImportBatch(platform::db::Database& db, const QDate& today)
 {
     const QString title = QString::fromUtf8(kTitle);
+    // The batch undone is nearly always the one just imported: the pay made
+    // last names its date and number. Only an empty payroll falls back on
+    // today and batch 1.
+    QDate proposedDate = today;
+    QString proposedBatch = u"1"_s;
+    {
+        platform::db::Recordset last = db.openRecordset(
+            u"SELECT Maksupv, Kuukausi FROM Palkat WHERE Maksupv IS NOT NULL AND Kuukausi >= 1 "
+            "ORDER BY PalkkaId DESC"_s,
+            platform::db::RecordsetType::Snapshot);
+        if (!last.eof()) {
+            proposedDate = last.value(0).toDate();
+            proposedBatch = QString::number(last.value(1).toInt());
+        }
+    }
     const std::optional<QString> dateText =
-        ui::InputBox(u"Ilmoita palkanmaksupäivä."_s, title, today.toString(u"dd.MM.yyyy"_s));
+        ui::InputBox(u"Ilmoita palkanmaksupäivä."_s, title, proposedDate.toString(u"dd.MM.yyyy"_s));
     if (!dateText) return false;
     const QDate date = kx::core::parseDateText(dateText->trimmed());
     if (!date.isValid()) return false;
-    const std::optional<QString> batchText = ui::InputBox(u"Ilmoita maksuerän numero."_s, title, u"1"_s);
+    const std::optional<QString> batchText =
+        ui::InputBox(u"Ilmoita maksuerän numero."_s, title, proposedBatch);
     if (!batchText) return false;
     QString digits = *batchText;
     digits.remove(u' ');

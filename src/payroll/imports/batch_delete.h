@@ -10,11 +10,11 @@
 
 namespace kx::payroll::imports {
 
-// Asks the payment date (proposing today) and the batch number (proposing
-// 1) through the prompt service; a wrong date, Cancel or a number below 1
-// end silently. The question names the count of the batch's pays and how
-// many of them already carry an income-register reference (No is then the
-// default). The deletion is one transaction. True when it deleted.
+// Asks the payment date and the batch number through the prompt service,
+// proposing those of the pay made last (today and 1 when there is none); a
+// wrong date, Cancel or a number below 1 end silently. The question names the count of the batch's
+// pays and how many of them already carry an income-register reference (No is then the default).
+// The deletion is one transaction. True when it deleted.
 bool deleteImportBatch(platform::db::Database& db, const QDate& today = QDate::currentDate());
 
 }  // namespace kx::payroll::imports

@@ -7,7 +7,7 @@
 #include "core/placement.h"
 #include "core/settings_texts.h"
 #include "dispatch/openers.h"
-#include "dispatch/single_window_opener.h"
+#include "dispatch/window_opener.h"
 #include "payroll/imports/VerokorttienTaydennys.h"
 #include "payroll/imports/batch_compute.h"
 #include "payroll/imports/batch_delete.h"
@@ -15,6 +15,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/register_window.h"
 #include "runtime/file_choice.h"
 #include "runtime/remote_drives.h"
 
@@ -374,6 +375,9 @@ void PayImportWindow::showReading(const ImportReading& reading) {
 template <typename F>
 void PayImportWindow::changePays(F command) {
     guarded([&command] {
+        // The start data typed into its window counts at once: the batch
+        // and the date the user sees there are the ones the pays take.
+        if (!reg::RegisterWindow::writeTypedRecordsOf(u"Maksutiedot"_s)) return;
         std::optional<platform::db::Database> db = openCompany();
         if (!db) return;
         const bool changed = command(*db);
@@ -435,8 +439,10 @@ void PayImportWindow::closeEvent(QCloseEvent* event) {
 void registerPayImportWindows() {
     static QPointer<frmPalkkojenTuonti1> payRows;
     static QPointer<frmPalkkojenTuonti2> fees;
-    dispatch::registerOpener(u"frmPalkkojenTuonti1"_s, dispatch::singleWindowOpener(payRows));
-    dispatch::registerOpener(u"frmPalkkojenTuonti2"_s, dispatch::singleWindowOpener(fees));
+    // Child windows of the main window, as the other windows of a pay run:
+    // listed under "Ikkunat", never hidden behind the main window.
+    dispatch::registerOpener(u"frmPalkkojenTuonti1"_s, dispatch::windowOpener(payRows));
+    dispatch::registerOpener(u"frmPalkkojenTuonti2"_s, dispatch::windowOpener(fees));
 }
 
 }  // namespace kx::payroll::imports

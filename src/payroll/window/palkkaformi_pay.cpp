@@ -817,11 +817,12 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
             e->setText(e->property("enteredText").toString());
             return true;
         }
-        // The boxes' tags say which characters they take; a key held with
-        // Ctrl or Alt (Ctrl+A, the record keys) types none.
+        // The boxes' tags say which characters they take; a key with Ctrl
+        // or Alt is a command (Ctrl+F finds), whatever text the keyboard
+        // gives it.
         const QString text = k->text();
-        const bool shortcut = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (e && !shortcut && text.size() == 1 &&
+        const bool command = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (e && !command && text.size() == 1 &&
             !payslip::keyAccepted(e->property("tag").toString(), text[0]))
             return true;
     }
@@ -832,16 +833,15 @@ bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::FocusOut) {
-        // A sum keeps its decimal comma; the rewrite counts as a change. A
-        // sum only passed through is no change: the window wrote every sum
-        // it showed, and asked about a paid pay a user had only looked at.
+        // A sum keeps its decimal comma; a rewrite that changes the text
+        // counts as a change. A box only passed through, or left for a
+        // dialog, shows what it showed and changes nothing: a paid pay would
+        // otherwise be asked about as changed.
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && !e->isReadOnly() && std::find(Text2.begin(), Text2.end(), e) != Text2.end()) {
-            if (const auto sum = payslip::sumFromText(e->text());
-                sum && formatSum(*sum) != e->text()) {
-                e->setText(formatSum(*sum));
+            if (const auto sum = payslip::sumFromText(e->text())) e->setText(formatSum(*sum));
+            if (e->text() != e->property("enteredText").toString())
                 DataControl::setDataChanged(e, true);
-            }
         }
     }
     if (event->type() == QEvent::FocusOut) {

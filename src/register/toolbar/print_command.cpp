@@ -23,8 +23,10 @@
 #include "runtime/pdf_viewer_x_form.h"
 #include "shell/command_dispatch.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,6 +63,24 @@ bool RegisterWindow::writeBeforeCommand() {
         if (Data1.anyChanged() && !writeRecord()) return false;
     }
     Desimaalit(this);
+    return true;
+}
+
+bool RegisterWindow::writeTypedRecordsOf(const QString& table) {
+    // The table a window shows is the first one its record source reads.
+    static const QRegularExpression from(u"\\bFROM\\s+\\[?([^\\]\\s,;]+)"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* window = qobject_cast<RegisterWindow*>(widget);
+        if (!window || window->twin_ || !window->isVisible()) continue;
+        const QRegularExpressionMatch m = from.match(window->Data1.recordSource());
+        if (!m.hasMatch() || m.captured(1).compare(table, Qt::CaseInsensitive) != 0) continue;
+        if (!window->Data1.recordset().isOpen()) continue;
+        const bool pending = window->Data1.recordset().editMode() != db::EditMode::None ||
+                             window->Data1.anyChanged() ||
+                             (window->grid1() && window->grid1()->isChanged());
+        if (pending && !window->writeBeforeCommand()) return false;
+    }
     return true;
 }
 

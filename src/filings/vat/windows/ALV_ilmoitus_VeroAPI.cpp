@@ -287,14 +287,18 @@ void ALV_ilmoitus_VeroAPI::cmdTallenna_Click() {
     if (!prepareRecordFile(path, SaveQuestions{false, ui::style::OkCancel | ui::style::Exclamation,
                                                kTitle, u"Tallennus"_s}))
         return;
+    const QString text = euSummaryFileText(recordRowsOf(vaSpread1));
     try {
-        writeRecordFile(path, euSummaryFileText(recordRowsOf(vaSpread1)));
+        writeRecordFile(path, text);
     } catch (const platform::Error& e) {
         ui::MsgBox(e.text(), ui::style::Exclamation, kTitle);
         return;
     }
-    ui::MsgBox(u"Alv:n yhteenvetoilmoitus muodostettu.\n\nTiedostonimi "_s + path,
-               ui::style::Information, windowTitle());
+    // Written without the software code, the file cannot be filed as it is.
+    const QString notice = efiling::missingSoftwareCodeNotice(text);
+    ui::MsgBox(u"Alv:n yhteenvetoilmoitus muodostettu.\n\nTiedostonimi "_s + path +
+                   (notice.isEmpty() ? QString() : u"\n\n"_s + notice),
+               notice.isEmpty() ? ui::style::Information : ui::style::Exclamation, windowTitle());
 }
 
 void ALV_ilmoitus_VeroAPI::cmdTulosta_Click() {

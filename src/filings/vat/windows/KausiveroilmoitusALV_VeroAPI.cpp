@@ -499,9 +499,13 @@ void KausiveroilmoitusALV_VeroAPI::cmdTallenna_Click() {
         return;
     }
     if (refusedWithoutBusinessId(gridRows(), RefusedStep::Save)) return;
-    if (TallennaTiedostoTA_JA_ALV())
-        ui::MsgBox(u"Alv-ilmoitus - tiedosto muodostettu.\n\nTiedostonimi "_s + Text0->text(),
-                   ui::style::Information, windowTitle());
+    if (!TallennaTiedostoTA_JA_ALV()) return;
+    // A file without the software code is written all the same, but it
+    // cannot be filed as it is: the user is told so at once.
+    const QString notice = efiling::missingSoftwareCodeNotice(HaeDataALV(gridRows()));
+    ui::MsgBox(u"Alv-ilmoitus - tiedosto muodostettu.\n\nTiedostonimi "_s + Text0->text() +
+                   (notice.isEmpty() ? QString() : u"\n\n"_s + notice),
+               notice.isEmpty() ? ui::style::Information : ui::style::Exclamation, windowTitle());
 }
 
 void KausiveroilmoitusALV_VeroAPI::cmdTulosta_Click() {
