@@ -137,6 +137,14 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
          "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
         {"SOPIM", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
          "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
+        // The guides did not tell that the e-mail button goes through the
+        // user's own server and the batch sending through the web service,
+        // and promised a sender in the settings window, which keeps none.
+        {"VUOKR", "asetukset (palvelin, lähettäjä)", "käyttäjän omalla sähköpostipalvelimella"},
+        {"VUOKR", "PDF-liitteinä (rajaus", "ohjelman verkkopalvelun (välityspalvelun) kautta"},
+        {"LASKU", "asetukset (palvelin, lähettäjä)", "käyttäjän omalla sähköpostipalvelimella"},
+        {"LASKU", "PDF-liitteinä (rajaus", "ohjelman verkkopalvelun (välityspalvelun) kautta"},
+        {"JASEN", "asetukset (palvelin, lähettäjä)", "jäsenen sähköpostiosoitteeseen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
