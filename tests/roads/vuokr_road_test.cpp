@@ -557,6 +557,30 @@ TEST_F(VuokrMonth, ARentInvoiceGoesByEMailToTheTenantThroughTheServerTheSettings
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A window grew at every opening: the size saved as it closed took its frame
+// with it, and the opening put the frame around that size again. Opened and
+// closed untouched, a window leaves the window file as it found it.
+TEST_F(VuokrMonth, AWindowOpensAtTheSizeItClosed) {
+    ASSERT_TRUE(start(u"VUOKR_koko"_s));
+    const auto openAndClose = [this] {
+        kx::reg::RegisterWindow* tenants =
+            openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+        EXPECT_NE(tenants, nullptr);
+        QApplication::processEvents();
+        const QSize size = tenants ? tenants->size() : QSize();
+        closeFront();
+        QApplication::processEvents();
+        return size;
+    };
+    const QSize first = openAndClose();
+    const QByteArray saved = fileBytes(kx::core::IkkunaTiedosto);
+    ASSERT_FALSE(saved.isEmpty()) << kx::core::IkkunaTiedosto.toStdString();
+    EXPECT_EQ(openAndClose(), first);
+    EXPECT_EQ(fileBytes(kx::core::IkkunaTiedosto), saved);
+    EXPECT_EQ(openAndClose(), first);
+    EXPECT_EQ(fileBytes(kx::core::IkkunaTiedosto), saved);
+}
+
 // A rent credit note printed "Maksettava EUR -168,00" with a giro, a due
 // date and a barcode. It is headed as a credit note and asks no payment.
 TEST_F(VuokrMonth, ARentCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
