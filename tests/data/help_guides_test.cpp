@@ -145,6 +145,18 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
         {"LASKU", "asetukset (palvelin, lähettäjä)", "käyttäjän omalla sähköpostipalvelimella"},
         {"LASKU", "PDF-liitteinä (rajaus", "ohjelman verkkopalvelun (välityspalvelun) kautta"},
         {"JASEN", "asetukset (palvelin, lähettäjä)", "jäsenen sähköpostiosoitteeseen"},
+        // The heating guide had the user make the company that the first
+        // start had made, the metered guides sent the user to read a bank's
+        // reference file without the set-up it needs first, and the
+        // contract guide put a new company into the companies menu at once,
+        // where the program says it shows at the next start.
+        {"KAUKO", "Valitse **Asetukset → Uusi yhtiö**. Ohjelma luo", "nimellä \"Yhtiö 001\""},
+        {"KAUKO", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "merkitty kohtaan **Myynti → Viitetapahtumat**"},
+        {"VESIL", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "merkitty kohtaan **Myynti → Viitetapahtumat**"},
+        {"SOPIM", "ja lisää sen Yhtiöt-valikkoon",
+         "näkyy Yhtiöt-valikossa, kun ohjelma käynnistetään seuraavan kerran"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
