@@ -581,6 +581,39 @@ TEST_F(VuokrMonth, AWindowOpensAtTheSizeItClosed) {
     EXPECT_EQ(fileBytes(kx::core::IkkunaTiedosto), saved);
 }
 
+// A credit note whose rent period was left empty (the box emptied after the
+// date filled it) was stored without one and left out of the open invoices
+// at every cut-off, which choose by the period: an invoice stored without
+// its period starts it on its date.
+TEST_F(VuokrMonth, ACreditNoteWithoutItsPeriodIsAmongTheOpenInvoices) {
+    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_hyvitys_kausi"_s));
+    kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+    ASSERT_NE(invoices, nullptr);
+    typeAll(invoices, {{"Paivays", u"20.12.2026"_s}, {"As_nro", u"A1"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"Toimituspv"_s, u"1.1.2027\t"_s));
+    auto* grid = invoices->grid1();
+    ASSERT_NE(grid, nullptr);
+    kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+    kx::test::typeText(u"Vuokra, tammikuu 2027\t720\t0\t"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(invoices, u"uusi"_s));
+    typeAll(invoices, {{"Paivays", u"2.1.2027"_s}, {"As_nro", u"A1"_s}});
+    // The period the date filled in is emptied: the credit is of no period.
+    ASSERT_NO_FATAL_FAILURE(emptyField(invoices, u"Toimituspv"_s));
+    EXPECT_EQ(text(invoices, u"Toimituspv"_s), QString());
+    kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+    kx::test::typeText(u"Hyvitys, vesikatko\t-100,40\t0\t"_s);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Laskunro, Format(Toimituspv, 'd.m.yyyy'), Yht_mk FROM Laskut ORDER BY "
+                   "Laskunro"_s),
+              (QStringList{u"1001.00|1.1.2027|720.00"_s, u"1002.00|2.1.2027|-100.40"_s}))
+        << toldSoFar().toStdString();
+    // By hand: 720,00 - 100,40 = 619,60 open at the end of January.
+    reportSays({u"Raportit"_s, u"Avoimet laskut"_s}, {{1, true, u"31.1.2027"_s}},
+               u"avoimet_hyvitys_kausi.pdf"_s, "vuokr_road_open_credit_no_period.png",
+               {u"1001"_s, u"1002"_s, u"-100,40"_s, u"619,60"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // A rent credit note printed "Maksettava EUR -168,00" with a giro, a due
 // date and a barcode. It is headed as a credit note and asks no payment.
 TEST_F(VuokrMonth, ARentCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
