@@ -140,6 +140,48 @@ TEST_F(StatementWindow, ReadsTheStatementIntoHeaderAndGrid) {
               QString());
 }
 
+// A statement kept for completion came back with its rows only: no bank
+// account, no ledger account and no opening balance, the closing balance the
+// rows' net, and the posting asked for the ledger account the user could not
+// give; nothing could be posted until the file was read again. It comes back
+// whole and posts.
+TEST_F(StatementWindow, AStatementKeptForCompletionComesBackWholeAndPosts) {
+    {
+        bk::statements::Kirjaus_tiliote w(db, u"2370"_s, u"01.03.2024"_s);
+        w.readFile(writeStatement());
+        w.Spread1->setText(kAccountCol, 1, u"3000"_s);
+        prompts.clear();
+        w.mTallenna->trigger();
+        EXPECT_TRUE(prompts.last().prompt.startsWith(u"Tositetiliotteen tiedot tallennettu"_s));
+        w.reject();
+    }
+    EXPECT_EQ(journalRows(), 0);
+    bk::statements::Kirjaus_tiliote w(db, u"2370"_s, u"01.03.2024"_s);
+    ASSERT_EQ(w.Spread1->lastDataRow(), 2);
+    EXPECT_EQ(w.txtPankkitili->text(), u"12345600000785"_s);
+    EXPECT_EQ(w.txtPKPTili->text(), u"1910"_s);
+    EXPECT_EQ(w.txtKPTilinimi->text(), u"Pankki"_s);
+    EXPECT_EQ(w.txtAlkusaldo->text(), u"100,00"_s);
+    EXPECT_EQ(w.txtDebet->text(), u"123,45"_s);
+    EXPECT_EQ(w.txtKredit->text(), u"12,50"_s);
+    EXPECT_EQ(w.txtLoppusaldo->text(), u"210,95"_s);
+    EXPECT_EQ(w.Spread1->text(kAccountCol, 1), u"3000"_s);
+
+    w.Spread1->setText(kAccountCol, 2, u"7680"_s);
+    prompts.clear();
+    w.mKirjaa->trigger();
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 1-2"_s);
+    EXPECT_EQ(journalRows(), 4);
+    EXPECT_EQ(bk::storedTotals(db, n), bk::recomputeTotals(db, n, u"2370"_s));
+    w.reject();
+    // Posted, the statement is kept no more, nor its head.
+    bk::statements::Kirjaus_tiliote again(db, u"2370"_s, u"01.03.2024"_s);
+    EXPECT_EQ(again.Spread1->lastDataRow(), 0);
+    EXPECT_EQ(again.txtPKPTili->text(), QString());
+    EXPECT_EQ(again.txtAlkusaldo->text(), QString());
+}
+
 TEST_F(StatementWindow, RefusesBadRowsAndPostsTwoRowsPerTransaction) {
     bk::statements::Kirjaus_tiliote w(db, u"2370"_s, u"01.03.2024"_s);
     w.readFile(writeStatement());
