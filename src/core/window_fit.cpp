@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 namespace kx::core {
 
@@ -178,6 +179,25 @@ void moveWindowFrame(QWidget* window, const QPoint& frameTopLeft) {
     window->move(frameTopLeft);
 }
 
+namespace {
+
+// Whether a layout of the widget's parent, or one nested in it, holds it.
+bool laidOut(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    if (!parent || !parent->layout()) return false;
+    const std::function<bool(const QLayout*)> holds = [&](const QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() == w) return true;
+            if (const QLayout* inner = item->layout(); inner && holds(inner)) return true;
+        }
+        return false;
+    };
+    return holds(parent->layout());
+}
+
+}  // namespace
+
 QSize sizeLackingForContent(QWidget* inner) {
     // What the widest grid lacks to show all its visible columns, and room
     // for its vertical scroll bar when it has more rows than it shows.
@@ -210,6 +230,12 @@ QSize sizeLackingForContent(QWidget* inner) {
             continue;
         }
         const QRect at(w->mapTo(inner, QPoint(0, 0)), w->size());
+        // A widget that a layout places, or a band across the whole window
+        // (its toolbar, the frame that holds its fields), is sized by the
+        // window itself: it grows as the window does, so it never lacks
+        // room, and counting it would widen the window at every opening.
+        // The fields placed inside such a band are counted.
+        if (laidOut(w) || (at.left() <= 0 && at.right() + 1 >= inner->width())) continue;
         right = std::max(right, at.right() + 1);
         bottom = std::max(bottom, at.bottom() + 1);
     }

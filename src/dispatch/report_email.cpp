@@ -109,11 +109,19 @@ void lookUp(const ReportRun& run, Document& doc) {
         doc.recipient = rs.value(2).toText();
         doc.body = word;
         doc.attachmentBase = word + number;
-    } else if (finnish.contains(kind)) {
-        platform::db::Recordset rs = readRow(
-            u"SELECT LASKUT.LASKUNRO, LASKUT.PAIVAYS, ASIAKK.SAHKOPOSTI FROM LASKUT "
-            "INNER JOIN ASIAKK ON LASKUT.AS_NRO = ASIAKK.ASIAKASNUM WHERE LASKUT.LASKUNRO = ?"_s,
-            {Value(numberOf(rowBox(0, false)))});
+    } else if (finnish.contains(kind) || kind == u"VUOKR") {
+        // The rent kind bills its tenants, kept apart from customers: its
+        // invoice goes to the tenant's own address, as a sales invoice goes
+        // to its customer's.
+        const QString sql =
+            kind == u"VUOKR"
+                ? u"SELECT LASKUT.LASKUNRO, LASKUT.PAIVAYS, VUOKRALAISET.SAHKOPOSTI FROM LASKUT "
+                  "INNER JOIN VUOKRALAISET ON LASKUT.AS_NRO = VUOKRALAISET.ASIAKASNUMERO "
+                  "WHERE LASKUT.LASKUNRO = ?"_s
+                : u"SELECT LASKUT.LASKUNRO, LASKUT.PAIVAYS, ASIAKK.SAHKOPOSTI FROM LASKUT "
+                  "INNER JOIN ASIAKK ON LASKUT.AS_NRO = ASIAKK.ASIAKASNUM "
+                  "WHERE LASKUT.LASKUNRO = ?"_s;
+        platform::db::Recordset rs = readRow(sql, {Value(numberOf(rowBox(0, false)))});
         const QString number = QString::number(rs.value(0).toInt());
         const QString word = invoiceWord(run.command.raporttiTiedosto);
         doc.invoiceNumber = number;

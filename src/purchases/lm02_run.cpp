@@ -34,6 +34,7 @@ RunResult LuoMaksuaineisto(db::Database& database, const DomesticRunInput& input
     const QString fileName =
         core::PaivanTiedostonimi(core::TyoPolku(input.fileName.trimmed()), today);
     if (fileName.isEmpty()) return result;
+    if (!detail::paymentFolderFound(result, fileName)) return result;
     result.filePath = fileName;
 
     QString ownAccount = core::TarkistaPankkitili(input.payerAccount);

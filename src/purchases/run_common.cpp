@@ -7,6 +7,8 @@
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
 
+#include <QFileInfo>
+
 namespace kx::purchases::detail {
 
 namespace db = kx::platform::db;
@@ -15,6 +17,17 @@ using kx::platform::Value;
 int ask(RunResult& result, const QString& prompt, int style) {
     result.questions << prompt;
     return platform::ui::MsgBox(prompt, style, kRunTitle);
+}
+
+bool paymentFolderFound(RunResult& result, const QString& fileName) {
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (QFileInfo(folder).isDir()) return true;
+    ask(result,
+        QStringLiteral("Maksutiedoston kansiota ") + folder +
+            QStringLiteral(" ei löydy. Luo ko. kansio tai korjaa maksutiedoston kansio ja "
+                           "tiedostonimi kohtaan 'Kansio ja tiedostonimi'. Maksuja ei kirjattu."),
+        platform::ui::style::OkOnly + platform::ui::style::Information);
+    return false;
 }
 
 bool confirmSummary(RunResult& result, bool checkSumMatches, const QString& summary) {

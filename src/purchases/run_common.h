@@ -18,6 +18,12 @@ namespace kx::purchases::detail {
 // prompt service and keeps its text in the run's result.
 int ask(RunResult& result, const QString& prompt, int style);
 
+// Whether the payment file's folder is there; when it is not, a message
+// names the folder and what to do, and the run books nothing. The central
+// error message of a missing path, which a write into it would give, names
+// neither.
+bool paymentFolderFound(RunResult& result, const QString& fileName);
+
 // The run's last questions before anything is committed: a check sum that
 // does not match the transfers stops it with its message; otherwise the
 // summary is asked, and true means the user confirmed it.

@@ -104,6 +104,7 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
             style::YesNo + style::Information);
         return result;
     }
+    if (!detail::paymentFolderFound(result, fileName)) return result;
     if (core::TiedostoOlemassa(fileName))
         fileName = core::LisaaPaivaysTiedostonimeen(
             fileName, input.now.toString(QStringLiteral("yyMMdd_HHmmss")));

@@ -13,8 +13,12 @@ namespace {
 class JournalReport : public kx::test::ChartCompany {
   protected:
     QStringList printed(const QString& definition, const QString& selection) {
-        const auto document = kx::test::runToPdf(kx::test::dataPath(definition), db, selection, {},
-                                                 folder.file(u"journal.pdf"_s));
+        return printed(definition, selection, {});
+    }
+    QStringList printed(const QString& definition, const QString& selection,
+                        const QStringList& formulas) {
+        const auto document = kx::test::runToPdf(kx::test::dataPath(definition), db, selection,
+                                                 formulas, folder.file(u"journal.pdf"_s));
         EXPECT_GE(document->pageCount(), 1);
         QStringList out;
         for (const kx::platform::report::TabularRow& row : document->rows()) {
@@ -55,9 +59,61 @@ TEST_F(JournalReport, PaivakirjaShowsEachVoucherWithItsTotalsAndImbalance) {
     EXPECT_FALSE(one.contains(u"Alku"_s));
 }
 
+// The journal printed by voucher number: a voucher re-dated to the last day
+// of the year stood between those of earlier days, though the books keep the
+// journal in date order. Its heading named no period either. Each voucher
+// now stands among those of its date, and the heading names the criteria's
+// dates, or the financial year when none were given.
+TEST_F(JournalReport, PaivakirjaIsInDateOrderAndNamesItsPeriod) {
+    open(u"KIRJA"_s);
+    run(u"INSERT INTO [Määrittelyt] ([Yhtiön nimi], [Tilivuoden alkupv], [Tilivuoden päättpv]) "
+        "VALUES ('Testi Oy', #01/01/2026#, #12/31/2026#);\n"
+        "INSERT INTO Tilit (Tilinumero, [Tilin nimi]) VALUES ('1910', 'Pankki');\n"
+        "INSERT INTO Tilit (Tilinumero, [Tilin nimi]) VALUES ('3000', 'Myynti');\n"
+        "INSERT INTO Päiväkirja (Tosite, Rivi, Päiväys, Tili, Selite, [Vienti mk]) "
+        "VALUES (40, 1, #12/21/2026#, '1910', 'Joulukuun myynti', 50);\n"
+        "INSERT INTO Päiväkirja (Tosite, Rivi, Päiväys, Tili, Selite, [Vienti mk]) "
+        "VALUES (40, 2, #12/21/2026#, '3000', 'Joulukuun myynti', -50);\n"
+        "INSERT INTO Päiväkirja (Tosite, Rivi, Päiväys, Tili, Selite, [Vienti mk]) "
+        "VALUES (41, 1, #12/31/2026#, '1910', 'Siirretty vuoden loppuun', 20);\n"
+        "INSERT INTO Päiväkirja (Tosite, Rivi, Päiväys, Tili, Selite, [Vienti mk]) "
+        "VALUES (41, 2, #12/31/2026#, '3000', 'Siirretty vuoden loppuun', -20);\n"
+        "INSERT INTO Päiväkirja (Tosite, Rivi, Päiväys, Tili, Selite, [Vienti mk]) "
+        "VALUES (42, 1, #12/22/2026#, '1910', 'Kassaan', 30);\n"
+        "INSERT INTO Päiväkirja (Tosite, Rivi, Päiväys, Tili, Selite, [Vienti mk]) "
+        "VALUES (42, 2, #12/22/2026#, '3000', 'Kassaan', -30)"_s);
+    const struct {
+        const char* name;
+        QStringList formulas;
+        const char* period;
+    } cases[] = {
+        {"no criteria", {}, "1.1.2026 - 31.12.2026"},
+        {"the criteria's dates",
+         {u"Rajaus11=Date(2026,12,1)"_s, u"Rajaus12=Date(2026,12,31)"_s},
+         "1.12.2026 - 31.12.2026"},
+        {"one day", {u"Rajaus11=Date(2026,12,21)"_s}, "21.12.2026 - 21.12.2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString all =
+            printed(u"reports/Kirjanpito/PVKIR1.RPT"_s, QString(), c.formulas).join(u'\n');
+        // The heading as the printed page shows it.
+        const QString page = kx::test::pdfText(folder.file(u"journal.pdf"_s));
+        EXPECT_TRUE(page.contains(QString::fromUtf8(c.period))) << page.toStdString();
+        const qsizetype first = all.indexOf(u"Tosite 40 yhteensä"_s);
+        const qsizetype second = all.indexOf(u"Tosite 42 yhteensä"_s);
+        const qsizetype last = all.indexOf(u"Tosite 41 yhteensä"_s);
+        EXPECT_GE(first, 0) << all.toStdString();
+        EXPECT_LT(first, second) << all.toStdString();
+        EXPECT_LT(second, last) << all.toStdString();
+        EXPECT_LT(all.indexOf(u"Kassaan"_s), all.indexOf(u"Siirretty vuoden loppuun"_s));
+    }
+}
+
 TEST_F(JournalReport, JournalPrintsTheEnglishEntriesWithTheirAccountNames) {
     open(u"BOOKK"_s);
-    run(u"INSERT INTO company (CompanyName) VALUES ('Test Ltd');\n"
+    run(u"INSERT INTO company (CompanyName, AccPeriod1, AccPeriod2) "
+        "VALUES ('Test Ltd', #01/01/2026#, #12/31/2026#);\n"
         "INSERT INTO accounts (account, accountname) VALUES ('1200', 'Bank');\n"
         "INSERT INTO accounts (account, accountname) VALUES ('7100', 'Rent');\n"
         "INSERT INTO journal (receipt, [row], transactiondate, account, description, "
@@ -69,6 +125,11 @@ TEST_F(JournalReport, JournalPrintsTheEnglishEntriesWithTheirAccountNames) {
     EXPECT_TRUE(all.contains(u"Bank"_s));
     EXPECT_TRUE(all.contains(u"Total|150,00|150,00"_s)) << all.toStdString();
     EXPECT_FALSE(all.contains(u"Difference"_s));
+    // The heading named no period: it names the accounting period when the
+    // criteria give none, in the dates' short form, as the rows print them.
+    const QString page = kx::test::pdfText(folder.file(u"journal.pdf"_s));
+    EXPECT_TRUE(all.contains(u"10.2.2026|"_s)) << all.toStdString();
+    EXPECT_TRUE(page.contains(u"1.1.2026 - 31.12.2026"_s)) << page.toStdString();
 }
 
 }  // namespace

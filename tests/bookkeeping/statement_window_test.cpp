@@ -55,6 +55,16 @@ class StatementWindow : public kx::test::ChartCompany {
         return path;
     }
     int journalRows() { return rows(u"SELECT COUNT(*) FROM Päiväkirja"_s).first().toInt(); }
+    // The window's head: bank account, ledger account and its name, opening
+    // balance, deposits, withdrawals and closing balance.
+    static QStringList headOf(const bk::statements::Kirjaus_tiliote& w) {
+        return {w.txtPankkitili->text(), w.txtPKPTili->text(), w.txtKPTilinimi->text(),
+                w.txtAlkusaldo->text(),  w.txtDebet->text(),   w.txtKredit->text(),
+                w.txtLoppusaldo->text()};
+    }
+    // The head of the statement writeStatement() writes.
+    const QStringList kStatementHead{u"12345600000785"_s, u"1910"_s,  u"Pankki"_s, u"100,00"_s,
+                                     u"123,45"_s,         u"12,50"_s, u"210,95"_s};
     const bk::JournalNames& n = bk::journalNames(false);
 };
 
@@ -63,14 +73,8 @@ TEST_F(StatementWindow, ReadsTheStatementIntoHeaderAndGrid) {
     EXPECT_EQ(w.windowTitle(), u"Tositetiliotteen kirjaus"_s);
     w.readFile(writeStatement());
     EXPECT_EQ(w.windowTitle(), u"Tositetiliotteen kirjaus - tiliote.txt"_s);
-    EXPECT_EQ(w.txtPankkitili->text(), u"12345600000785"_s);
-    EXPECT_EQ(w.txtPKPTili->text(), u"1910"_s);
-    EXPECT_EQ(w.txtKPTilinimi->text(), u"Pankki"_s);
+    EXPECT_EQ(headOf(w), kStatementHead);
     EXPECT_EQ(w.txtTosite->text(), u"1-2"_s);
-    EXPECT_EQ(w.txtAlkusaldo->text(), u"100,00"_s);
-    EXPECT_EQ(w.txtDebet->text(), u"123,45"_s);
-    EXPECT_EQ(w.txtKredit->text(), u"12,50"_s);
-    EXPECT_EQ(w.txtLoppusaldo->text(), u"210,95"_s);
     ASSERT_EQ(w.Spread1->lastDataRow(), 2);
     const QStringList grid{w.Spread1->text(2, 1), w.Spread1->text(7, 1),
                            w.Spread1->text(kCreditCol, 1), w.Spread1->text(2, 2),
@@ -138,6 +142,42 @@ TEST_F(StatementWindow, ReadsTheStatementIntoHeaderAndGrid) {
     // The file name is kept per company only by a close that is not refused.
     EXPECT_EQ(kx::core::LueTiedostoAsetus(bk::statements::statementSettingsFile(), u"Tiedostonimi"_s),
               QString());
+}
+
+// A statement kept for completion came back with its rows only: no bank
+// account, no ledger account and no opening balance, the closing balance the
+// rows' net, and the posting asked for the ledger account the user could not
+// give; nothing could be posted until the file was read again. It comes back
+// whole and posts.
+TEST_F(StatementWindow, AStatementKeptForCompletionComesBackWholeAndPosts) {
+    {
+        bk::statements::Kirjaus_tiliote w(db, u"2370"_s, u"01.03.2024"_s);
+        w.readFile(writeStatement());
+        w.Spread1->setText(kAccountCol, 1, u"3000"_s);
+        prompts.clear();
+        w.mTallenna->trigger();
+        EXPECT_TRUE(prompts.last().prompt.startsWith(u"Tositetiliotteen tiedot tallennettu"_s));
+        w.reject();
+    }
+    EXPECT_EQ(journalRows(), 0);
+    bk::statements::Kirjaus_tiliote w(db, u"2370"_s, u"01.03.2024"_s);
+    ASSERT_EQ(w.Spread1->lastDataRow(), 2);
+    EXPECT_EQ(headOf(w), kStatementHead);
+    EXPECT_EQ(w.Spread1->text(kAccountCol, 1), u"3000"_s);
+
+    w.Spread1->setText(kAccountCol, 2, u"7680"_s);
+    prompts.clear();
+    w.mKirjaa->trigger();
+    EXPECT_EQ(prompts.last().prompt,
+              u"Tositetiliote tallennettu kirjanpidon tositteiksi.\nTositenumerot 1-2"_s);
+    EXPECT_EQ(journalRows(), 4);
+    EXPECT_EQ(bk::storedTotals(db, n), bk::recomputeTotals(db, n, u"2370"_s));
+    w.reject();
+    // Posted, the statement is kept no more, nor its head.
+    bk::statements::Kirjaus_tiliote again(db, u"2370"_s, u"01.03.2024"_s);
+    EXPECT_EQ(again.Spread1->lastDataRow(), 0);
+    EXPECT_EQ(again.txtPKPTili->text(), QString());
+    EXPECT_EQ(again.txtAlkusaldo->text(), QString());
 }
 
 TEST_F(StatementWindow, RefusesBadRowsAndPostsTwoRowsPerTransaction) {

@@ -137,6 +137,26 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
          "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
         {"SOPIM", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
          "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
+        // The guides did not tell that the e-mail button goes through the
+        // user's own server and the batch sending through the web service,
+        // and promised a sender in the settings window, which keeps none.
+        {"VUOKR", "asetukset (palvelin, lähettäjä)", "käyttäjän omalla sähköpostipalvelimella"},
+        {"VUOKR", "PDF-liitteinä (rajaus", "ohjelman verkkopalvelun (välityspalvelun) kautta"},
+        {"LASKU", "asetukset (palvelin, lähettäjä)", "käyttäjän omalla sähköpostipalvelimella"},
+        {"LASKU", "PDF-liitteinä (rajaus", "ohjelman verkkopalvelun (välityspalvelun) kautta"},
+        {"JASEN", "asetukset (palvelin, lähettäjä)", "jäsenen sähköpostiosoitteeseen"},
+        // The heating guide had the user make the company that the first
+        // start had made, the metered guides sent the user to read a bank's
+        // reference file without the set-up it needs first, and the
+        // contract guide put a new company into the companies menu at once,
+        // where the program says it shows at the next start.
+        {"KAUKO", "Valitse **Asetukset → Uusi yhtiö**. Ohjelma luo", "nimellä \"Yhtiö 001\""},
+        {"KAUKO", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "merkitty kohtaan **Myynti → Viitetapahtumat**"},
+        {"VESIL", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "merkitty kohtaan **Myynti → Viitetapahtumat**"},
+        {"SOPIM", "ja lisää sen Yhtiöt-valikkoon",
+         "näkyy Yhtiöt-valikossa, kun ohjelma käynnistetään seuraavan kerran"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -253,6 +253,43 @@ TEST_F(VatWindows, ANegativeTaxIsToldByBothReturnWindows) {
     }
 }
 
+// A negative margin-scheme tax was told in words of our own where the user
+// expects the ones the return's instructions use: the message is the one of
+// the return, word for word, with the window's return type as its title.
+TEST_F(VatWindows, ANegativeMarginTaxIsToldInTheReturnsOwnWords) {
+    bookkeeping();
+    {
+        db::Database company = db::Database::open(core::TietokantaPolku);
+        company.execute(
+            u"INSERT INTO [Päiväkirja] ([Tosite], [Päiväys], [Tili], [Tyvikoodi], "
+            "[Vienti mk]) VALUES (3, #05/20/2024#, '2939', '332', 50.00)"_s);
+    }
+    KausiveroilmoitusALV_VeroAPI w;
+    w.tanaan = QDate(2024, 6, 15);
+    w.Form_Load();
+    w.InitForm(u"Kausiveroilmoitus"_s);
+    ASSERT_TRUE(activate(w));
+    w.ComboKohdekausiALV->setCurrentIndex(4);
+    prompts.clear();
+    click(w.cmdNayta);
+    const QString told =
+        u"Negatiivinen marginaalivero on jätetty vähentämättä maksettavasta verosta. "
+        "Negatiivisen marginaaliveron voi vähentää vain saman verokannan marginaaliverosta "
+        "seuraavina kuukausina.\n\n"
+        "Kirjaa negatiivinen marginaalivero manuaalisesti siten, että se tulee "
+        "vähennettäväksi seuraavien kuukausien laskennassa.\n\n"
+        "Katso lisätietoa käyttöohjeesta."_s;
+    int times = 0;
+    for (const auto& shown : prompts.shown()) {
+        if (shown.prompt != told) continue;
+        ++times;
+        EXPECT_EQ(shown.title, w.IlmoitusTyyppi);
+        EXPECT_EQ(shown.style, platform::ui::style::Information);
+    }
+    EXPECT_EQ(times, 1);
+    EXPECT_FALSE(w.IlmoitusTyyppi.isEmpty());
+}
+
 // A company without a business id used to get a return file without one,
 // which the tax administration refuses, and no word of it.
 TEST_F(VatWindows, AReturnWithoutTheBusinessIdIsNotWritten) {

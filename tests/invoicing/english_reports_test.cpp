@@ -247,6 +247,34 @@ TEST(EnglishReports, UnpaidInvoicesShowTheOpenAmountAtTheDate) {
         << june.join(u'\n').toStdString();
 }
 
+// The unpaid invoices by customer were headed with the print date and
+// counted the days over to it, so an invoice 33 days late at the cut-off the
+// payments were worked out to showed no days at all when printed earlier:
+// both follow the cut-off, as the Finnish kinds' open-invoice lists do.
+TEST(EnglishReports, UnpaidInvoicesCountTheDaysOverToTheCutOff) {
+    EnglishDemo demo;
+    demo.paymentStatusAt("28.2.2025");
+    const auto document = demo.run(QStringLiteral("Unpaid.rpt"), {},
+                                   {QStringLiteral("Report name='Unpaid invoices by customer'"),
+                                    QStringLiteral("Range12=Date(2025,2,28)")});
+    const QDate cutOff(2025, 2, 28);
+    int checked = 0;
+    for (const QString& band : bandTexts(*document)) {
+        const QStringList cells = band.split(u'|');
+        if (cells.size() != 9) continue;
+        const QDate due = QDate::fromString(cells[2], QStringLiteral("dd/MM/yyyy"));
+        ASSERT_TRUE(due.isValid()) << band.toStdString();
+        const qint64 late = due.daysTo(cutOff);
+        EXPECT_EQ(cells[3], late > 0 ? QString::number(late) : QString()) << band.toStdString();
+        checked += late > 0 ? 1 : 0;
+    }
+    EXPECT_GT(checked, 0);
+    const QString pdf = demo.folder.file(QStringLiteral("unpaid.pdf"));
+    kx::platform::report::writePdf(*document, pdf);
+    const QString page = tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(page.contains(QStringLiteral("28/02/2025"))) << page.toStdString();
+}
+
 TEST(EnglishReports, TheCustomerLedgerShowsEachCustomersOpenAmountAtTheDate) {
     EnglishDemo demo;
     demo.paymentStatusAt("28.2.2025");

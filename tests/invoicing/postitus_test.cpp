@@ -454,6 +454,34 @@ TEST_F(Postitus, TheEmailRouteFillsTheSubjectAndStampsSp) {
     EXPECT_FALSE(QFile::exists(folder.file(u"pdf/20240321_093015/1002.pdf"_s)));
 }
 
+// Without the sending service's address the e-mail route asked for the
+// service's login and then failed at every invoice on its own: it says once
+// that the address is missing, where it is set and which way needs none,
+// and sends nothing.
+TEST_F(Postitus, WithoutTheServicesAddressNothingIsSentAndItIsToldOnce) {
+    kx::runtime::HttpClientConfig config = kx::runtime::httpClientConfig();
+    config.relayHost.clear();
+    kx::runtime::setHttpClientConfig(config);
+    SendRunInput input;
+    input.route = SendRoute::Email;
+    input.rows << SendRow{true, u"1001"_s, u"01.03.2024"_s, u"laskut@alfa.invalid"_s}
+               << SendRow{true, u"1002"_s, u"02.03.2024"_s, u"b@beeta.invalid"_s};
+    input.email.sender = u"laskut@testi.invalid"_s;
+    input.email.subject = u"Lasku *laskunumero*"_s;
+    SendLog log(folder.path(), kLog);
+    prompts.clear();
+    const SendRunResult result = runSend(db, input, log);
+    EXPECT_EQ(result.sent, 0);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.startsWith(
+        u"Laskujen lähetyspalvelun osoitetta ei ole asetettu, eikä mitään lähetetty. Merkitse "
+        "osoite kohtaan Asetukset › Verkkopalvelujen asetukset."_s))
+        << prompts.last().prompt.toStdString();
+    EXPECT_TRUE(prompts.last().prompt.contains(u"Lähetä sähköpostina"_s));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(stampOf(1001).isEmpty());
+}
+
 TEST_F(Postitus, BarcodesAreRecomputedForTheTickedInvoicesOnly) {
     db.execute(u"UPDATE LASKUT SET Viivakoodi = 'vanha'"_s);
     recomputeBarcodes(db, {1001});

@@ -102,6 +102,25 @@ TEST_F(Lm02Run, ThePaymentOfTheExampleIsWrittenFieldByField) {
               QStringList{"123.45/1910/12345600000785/12"});
 }
 
+// A missing folder of the payment file was told with the central message of
+// a missing path, which names neither the folder nor what to do: the run
+// names the folder, says what to do and books nothing.
+TEST_F(Lm02Run, AMissingFolderIsNamedAndNothingIsBooked) {
+    invoice(1, 1, "123.45", "1", "1232");
+    DomesticRunInput in = input();
+    in.fileName = folder.file("puuttuva/maksu.lm2");
+    pay(in, 1, "123.45");
+    prompts.answer(Ok);
+    const RunResult r = LuoMaksuaineisto(db, in);
+    EXPECT_NE(r.outcome, RunOutcome::Written);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.last().prompt,
+              "Maksutiedoston kansiota " + folder.file("puuttuva") +
+                  " ei löydy. Luo ko. kansio tai korjaa maksutiedoston kansio ja tiedostonimi "
+                  "kohtaan 'Kansio ja tiedostonimi'. Maksuja ei kirjattu.");
+    EXPECT_TRUE(column("SELECT ID FROM OMAKSUT").isEmpty());
+}
+
 TEST_F(Lm02Run, CreditNotesAloneAreWrittenAsCreditRecordsAfterTheWarning) {
     invoice(1, 1, "-20.00", "1", "1232");
     invoice(2, 2, "-5.50", "1", "12344");

@@ -266,6 +266,14 @@ TEST_F(SepaRun, RefusalsLeaveTheDatabaseAsItWasAndNoFile) {
          {{1, "100.00"}, {3, "30.00"}},
          "sepa.xml",
          "Lasku L3 \r\n\r\nLaskuttajatietoa ei löydy."},
+        // A write into the missing folder stopped the run with the central
+        // message of a missing path, naming neither the folder nor what to do.
+        {"folder missing",
+         false,
+         {Ok},
+         {{1, "100.00"}},
+         "puuttuva/sepa.xml",
+         "Maksutiedoston kansiota "},
         {"biller missing, booking",
          true,
          {Yes},

@@ -443,8 +443,10 @@ TEST_F(KirjaRoad, ANewCompanyKeepsItsBooksByTheMenus) {
     // 2 040,00 + 510,00 = 2 550,00.
     const QString journal =
         reportText({u"Tilit"_s, u"Päiväkirja"_s}, u"1.1.2025"_s, u"28.2.2025"_s);
+    // The journal's heading names the period typed into its criteria.
     for (const QString& line :
-         {u"Tosite 14 yhteensä 2 510,00 2 510,00"_s, u"Päiväkirja yhteensä 29 732,50 29 732,50"_s})
+         {u"1.1.2025 - 28.2.2025"_s, u"Tosite 14 yhteensä 2 510,00 2 510,00"_s,
+          u"Päiväkirja yhteensä 29 732,50 29 732,50"_s})
         EXPECT_TRUE(journal.contains(line)) << line.toStdString() << " not in:\n"
                                             << journal.toStdString();
     const QString ledger =

@@ -1008,3 +1008,25 @@ TEST_F(LaskuRoad, AWindowClosedAndAskedForAgainOpensInFrontOfTheInvoices) {
     }
     kx::test::expectRoadInvariants(prompts());
 }
+
+namespace {
+
+// A sales invoice whose delivery date was emptied after the invoice date
+// filled it was stored without one, and the open invoices, chosen by the
+// delivery date, left it out: it is stored with its invoice date.
+TEST_F(LaskuRoad, AnInvoiceStoredWithoutItsDeliveryDateTakesItsDate) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    typeAll(w, {{"Paivays", u"2.1.2027"_s}, {"As_nro", u"1"_s}});
+    ASSERT_NO_FATAL_FAILURE(emptyField(w, u"Toimituspv"_s));
+    EXPECT_EQ(text(w, u"Toimituspv"_s), QString());
+    ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Suunnittelu"_s, u"100"_s, u"1"_s, u"25,5"_s));
+    closeFront();
+    EXPECT_EQ(one(u"SELECT Format(Toimituspv, 'd.m.yyyy') FROM Laskut WHERE Laskunro = 1001"_s),
+              u"2.1.2027"_s)
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+}  // namespace

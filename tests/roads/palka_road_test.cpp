@@ -811,6 +811,49 @@ void PalkaRoad::importANewPersonAndPayHim() {
     closeFront();
 }
 
+// The pay import window and the employee register grew at every opening by what
+// the fitting to their fields took for missing room: the toolbar and the
+// frame that the window stretches over its whole width. Opened and closed
+// untouched, each opens again at the size it closed.
+TEST_F(PalkaRoad, ThePayImportAndTheEmployeesOpenAtTheSizeTheyClosed) {
+    ASSERT_TRUE(start(u"PALKA_koko"_s));
+    const struct {
+        const char* name;
+        QStringList menu;
+    } windows[] = {
+        {"the pay import window", {u"Palkanlaskenta"_s, u"Palkkojen tuonti 1"_s}},
+        {"the employees", {u"Perustiedot"_s, u"Palkansaajat"_s}},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        QSize sizes[3];
+        QByteArray files[3];
+        for (int round = 0; round < 3; ++round) {
+            choose(w.menu);
+            QApplication::processEvents();
+            // A window of the work area is placed by its child window, one
+            // of its own by itself.
+            QWidget* shown = front<QWidget>();
+            if (auto* own = front<kx::payroll::imports::PayImportWindow>()) shown = own;
+            ASSERT_TRUE(shown && shown != &main()) << toldSoFar().toStdString();
+            auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget());
+            sizes[round] = sub ? sub->size() : shown->size();
+            if (sub)
+                closeFront();
+            else
+                closeWindow(shown);
+            QApplication::processEvents();
+            QFile file(kx::core::IkkunaTiedosto);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            files[round] = file.readAll();
+        }
+        EXPECT_EQ(sizes[1], sizes[0]);
+        EXPECT_EQ(sizes[2], sizes[0]);
+        EXPECT_EQ(QString::fromLatin1(files[1]), QString::fromLatin1(files[0]));
+        EXPECT_EQ(QString::fromLatin1(files[2]), QString::fromLatin1(files[0]));
+    }
+}
+
 // A payroll company made later with "Uusi yhtiö" used to start without the
 // shipped rates that the first company of a new folder gets: its TyEL lower
 // limit was empty, and its first pay slip would have been computed at no

@@ -361,6 +361,12 @@ class Road : public ShellTest {
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(keys);
     }
+    // The field emptied as a user empties it: all of it chosen, Delete, Tab.
+    static void emptyField(QWidget* w, const QString& column) {
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, column, QString()));
+        press(Qt::Key_Delete);
+        press(Qt::Key_Tab);
+    }
     // A click into the field, End, then the keys after what it holds.
     static void typeAfter(QWidget* w, const QString& column, const QString& keys) {
         QWidget* f = field(w, column);

@@ -6,6 +6,10 @@
 // payment file through the rent menu's own items, and reads the open invoices
 // and the payments received from the reports.
 
+#include "common/smtp_test_server.h"
+#include "core/settings_texts.h"
+#include "dispatch/frm_send_mail.h"
+#include "dispatch/mail_settings.h"
 #include "invariants.h"
 #include "invoicing/delivery/postitus_window.h"
 #include "month.h"
@@ -13,11 +17,15 @@
 #include "register/register_window.h"
 #include "road_outputs.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,9 +37,9 @@ class VuokrRoad : public kx::test::RoadOutputs {
     // The rent kind books its payments from its own menu.
     QString paymentsMenu() const override { return u"Vuokrat"_s; }
     // A new rent company in its own folder with its name and account, and
-    // the tenant A1.
-    void startWithTenant(const QString& folderName) {
-        ASSERT_TRUE(start(folderName));
+    // the tenant A1; the program started with the words given.
+    void startWithTenant(const QString& folderName, const QStringList& arguments = {}) {
+        ASSERT_TRUE(start(folderName, arguments));
         kx::reg::RegisterWindow* company = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
         ASSERT_NE(company, nullptr);
         typeAll(company, {{"Nimi", u"Vuokratalo Koivu Oy"_s}, {"P_tili_1", companyIban()}});
@@ -41,6 +49,19 @@ class VuokrRoad : public kx::test::RoadOutputs {
         ASSERT_NE(tenants, nullptr);
         typeAll(tenants, {{"Asiakasnumero", u"A1"_s}, {"Nimi", u"Liisa Lahtinen"_s}});
         closeFront();
+    }
+    // The tenant A1 with an e-mail address, and its rent invoice 1001.
+    void startWithInvoiceToSend(const QString& folderName, const QStringList& arguments = {}) {
+        ASSERT_NO_FATAL_FAILURE(startWithTenant(folderName, arguments));
+        kx::reg::RegisterWindow* tenants =
+            openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+        ASSERT_NE(tenants, nullptr);
+        typeAll(tenants, {{"Sahkoposti", u"liisa.lahtinen@example.invalid"_s}});
+        closeFront();
+        ASSERT_NO_FATAL_FAILURE(
+            typeRentInvoice(u"25.1.2026"_s, u"Vuokra, helmikuu 2026\t720\t0\t"_s));
+        ASSERT_EQ(one(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), u"1001.00|720.00"_s)
+            << toldSoFar().toStdString();
     }
     static QString companyIban() { return u"FI49 5000 9420 0287 30"_s; }
     // A new rent invoice to the tenant A1 of the date, its first row typed
@@ -387,15 +408,7 @@ TEST_F(VuokrMonth, ATenantsHousingAllowanceIsTypedCheckedAndStored) {
 // The rent invoices are chosen by their numbers and dates, and the menu
 // offers no e-invoice route: a tenant has no e-invoice address.
 TEST_F(VuokrMonth, RentInvoicesAreOfferedForSendingByEMailAndNoneAsEInvoices) {
-    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_lahetys"_s));
-    kx::reg::RegisterWindow* tenants =
-        openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
-    ASSERT_NE(tenants, nullptr);
-    typeAll(tenants, {{"Sahkoposti", u"liisa.lahtinen@example.invalid"_s}});
-    closeFront();
-    ASSERT_NO_FATAL_FAILURE(typeRentInvoice(u"25.1.2026"_s, u"Vuokra, helmikuu 2026\t720\t0\t"_s));
-    ASSERT_EQ(one(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), u"1001.00|720.00"_s)
-        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startWithInvoiceToSend(u"VUOKR_lahetys"_s));
 
     SCOPED_TRACE("the sending menu");
     QStringList routes;
@@ -437,6 +450,167 @@ TEST_F(VuokrMonth, RentInvoicesAreOfferedForSendingByEMailAndNoneAsEInvoices) {
     EXPECT_EQ(sending->vaSpread1->text(3, 1), u"1001"_s);
     sending->close();
     QApplication::processEvents();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The rent kind could not e-mail its invoices: the e-mail button left the
+// recipient empty, for the invoice's tenant was looked up among the sales
+// customers, which the rent kind has none of. The server the settings window
+// keeps (the user's own, no login, no SSL) carries the invoice to the
+// tenant's address, with the invoice as its PDF.
+TEST_F(VuokrMonth, ARentInvoiceGoesByEMailToTheTenantThroughTheServerTheSettingsKeep) {
+    kx::test::SmtpTestServer server(kx::test::SmtpTestServer::Mode::NoStartTls, QString(),
+                                    QString());
+    ASSERT_TRUE(server.running());
+    // A program folder of the road's own, so that the installation's mail
+    // settings it keeps are this road's; the shipped data as installed.
+    const QString program = newFolderPath(u"VUOKR_ohjelma"_s);
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(
+        QFile::link(QCoreApplication::applicationDirPath() + u"/data"_s, program + u"data"_s));
+    ASSERT_NO_FATAL_FAILURE(startWithInvoiceToSend(u"VUOKR_sahkoposti"_s, {u"-APATH"_s, program}));
+
+    SCOPED_TRACE("the mail settings: the user's own server, no login");
+    const auto settingsWindow = [] {
+        kx::dispatch::frmSendMail* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<kx::dispatch::frmSendMail*>(w); m && m->isVisible())
+                found = m;
+        return found;
+    };
+    choose({u"Asetukset"_s, u"Sähköpostiasetukset"_s});
+    kx::dispatch::frmSendMail* settings = settingsWindow();
+    ASSERT_NE(settings, nullptr) << toldSoFar().toStdString();
+    kx::test::click(settings->Option1[0]);
+    kx::test::click(settings->textServer);
+    kx::test::press(Qt::Key_A, Qt::ControlModifier);
+    kx::test::typeText(u"127.0.0.1"_s);
+    kx::test::click(settings->lstPort);
+    kx::test::press(Qt::Key_A, Qt::ControlModifier);
+    kx::test::typeText(QString::number(server.port()));
+    // Each box is ticked off on its square.
+    for (QCheckBox* box : {settings->chkSSL, settings->chkAuth})
+        if (box->isChecked()) kx::test::click(box, QPoint(8, box->height() / 2));
+    EXPECT_FALSE(settings->chkSSL->isChecked());
+    EXPECT_FALSE(settings->chkAuth->isChecked());
+    settings->close();
+    QApplication::processEvents();
+
+    SCOPED_TRACE("the settings again after a restart");
+    ASSERT_TRUE(restart());
+    choose({u"Asetukset"_s, u"Sähköpostiasetukset"_s});
+    settings = settingsWindow();
+    ASSERT_NE(settings, nullptr) << toldSoFar().toStdString();
+    EXPECT_TRUE(settings->Option1[0]->isChecked());
+    EXPECT_EQ(settings->textServer->text(), u"127.0.0.1"_s);
+    EXPECT_EQ(settings->lstPort->currentText(), QString::number(server.port()));
+    EXPECT_FALSE(settings->chkAuth->isChecked());
+    settings->close();
+    QApplication::processEvents();
+
+    SCOPED_TRACE("the invoice by the register's e-mail button");
+    kx::reg::RegisterWindow* invoices =
+        openOn({u"Vuokrat"_s, u"Laskut"_s}, u"Laskunro"_s, u"1001"_s);
+    ASSERT_NE(invoices, nullptr);
+    bool shown = false;
+    QString to, subject;
+    onWindow<kx::dispatch::frmSendMail>(
+        [&to, &subject](kx::dispatch::frmSendMail& w) {
+            to = w.textTo->text();
+            subject = w.textSubject->text();
+            // The sender is typed once; the company's file keeps it.
+            kx::test::click(w.textFrom);
+            kx::test::press(Qt::Key_A, Qt::ControlModifier);
+            kx::test::typeText(u"Vuokratalo Koivu Oy <laskutus@koivu.example>"_s);
+            kx::test::click(w.Toolbar1->widgetForAction(w.toolbSend));
+            if (w.isVisible()) w.reject();
+        },
+        &shown);
+    ASSERT_NO_FATAL_FAILURE(pressButton(invoices, u"email"_s));
+    ASSERT_TRUE(shown) << toldSoFar().toStdString();
+    EXPECT_EQ(to, u"liisa.lahtinen@example.invalid"_s);
+    EXPECT_TRUE(subject.contains(u"1001"_s)) << subject.toStdString();
+    EXPECT_TRUE(wasTold(u"Viesti lähetetty!"_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"Vastaanottajan sähköpostiosoite puuttuu."_s));
+    closeFront();
+
+    SCOPED_TRACE("the message as the mail server received it");
+    ASSERT_EQ(server.messageCount(), 1) << toldSoFar().toStdString();
+    const kx::test::ReceivedMail mail = server.message(1);
+    EXPECT_EQ(mail.rcptTos, QStringList{u"liisa.lahtinen@example.invalid"_s});
+    EXPECT_EQ(mail.mailFrom, u"laskutus@koivu.example"_s);
+    ASSERT_EQ(mail.filenames().size(), 1);
+    EXPECT_TRUE(mail.filenames().first().endsWith(u"_1001.pdf"_s))
+        << mail.filenames().first().toStdString();
+    const QString pdf = folder() + u"vastaanotettu.pdf"_s;
+    {
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(mail.part(u"application/pdf"_s, mail.filenames().first()));
+    }
+    const QString printed = pdfText(pdf);
+    for (const QString& word : {u"Vuokratalo Koivu Oy"_s, u"Liisa Lahtinen"_s, u"1001"_s,
+                                u"Vuokra, helmikuu 2026"_s, u"720,00"_s})
+        EXPECT_TRUE(printed.contains(word)) << word.toStdString() << "\n" << printed.toStdString();
+    EXPECT_EQ(kx::core::LueTiedostoAsetus(kx::dispatch::companyMailSettingsFile(), u"From"_s),
+              u"Vuokratalo Koivu Oy <laskutus@koivu.example>"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A window grew at every opening: the size saved as it closed took its frame
+// with it, and the opening put the frame around that size again. Opened and
+// closed untouched, a window leaves the window file as it found it.
+TEST_F(VuokrMonth, AWindowOpensAtTheSizeItClosed) {
+    ASSERT_TRUE(start(u"VUOKR_koko"_s));
+    const auto openAndClose = [this] {
+        kx::reg::RegisterWindow* tenants =
+            openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+        EXPECT_NE(tenants, nullptr);
+        QApplication::processEvents();
+        const QSize size = tenants ? tenants->size() : QSize();
+        closeFront();
+        QApplication::processEvents();
+        return size;
+    };
+    const QSize first = openAndClose();
+    const QByteArray saved = fileBytes(kx::core::IkkunaTiedosto);
+    ASSERT_FALSE(saved.isEmpty()) << kx::core::IkkunaTiedosto.toStdString();
+    EXPECT_EQ(openAndClose(), first);
+    EXPECT_EQ(fileBytes(kx::core::IkkunaTiedosto), saved);
+    EXPECT_EQ(openAndClose(), first);
+    EXPECT_EQ(fileBytes(kx::core::IkkunaTiedosto), saved);
+}
+
+// A credit note whose rent period was left empty (the box emptied after the
+// date filled it) was stored without one and left out of the open invoices
+// at every cut-off, which choose by the period: an invoice stored without
+// its period starts it on its date.
+TEST_F(VuokrMonth, ACreditNoteWithoutItsPeriodIsAmongTheOpenInvoices) {
+    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_hyvitys_kausi"_s));
+    kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+    ASSERT_NE(invoices, nullptr);
+    typeAll(invoices, {{"Paivays", u"20.12.2026"_s}, {"As_nro", u"A1"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"Toimituspv"_s, u"1.1.2027\t"_s));
+    auto* grid = invoices->grid1();
+    ASSERT_NE(grid, nullptr);
+    kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+    kx::test::typeText(u"Vuokra, tammikuu 2027\t720\t0\t"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(invoices, u"uusi"_s));
+    typeAll(invoices, {{"Paivays", u"2.1.2027"_s}, {"As_nro", u"A1"_s}});
+    // The period the date filled in is emptied: the credit is of no period.
+    ASSERT_NO_FATAL_FAILURE(emptyField(invoices, u"Toimituspv"_s));
+    EXPECT_EQ(text(invoices, u"Toimituspv"_s), QString());
+    kx::test::click(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+    kx::test::typeText(u"Hyvitys, vesikatko\t-100,40\t0\t"_s);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Laskunro, Format(Toimituspv, 'd.m.yyyy'), Yht_mk FROM Laskut ORDER BY "
+                   "Laskunro"_s),
+              (QStringList{u"1001.00|1.1.2027|720.00"_s, u"1002.00|2.1.2027|-100.40"_s}))
+        << toldSoFar().toStdString();
+    // By hand: 720,00 - 100,40 = 619,60 open at the end of January.
+    reportSays({u"Raportit"_s, u"Avoimet laskut"_s}, {{1, true, u"31.1.2027"_s}},
+               u"avoimet_hyvitys_kausi.pdf"_s, "vuokr_road_open_credit_no_period.png",
+               {u"1001"_s, u"1002"_s, u"-100,40"_s, u"619,60"_s});
     kx::test::expectRoadInvariants(prompts());
 }
 

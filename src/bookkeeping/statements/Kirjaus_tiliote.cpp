@@ -247,8 +247,17 @@ void Kirjaus_tiliote::readAccountingYear() {
     lastMonth_ = to.year() * 100 + to.month();
     Spread1->setTextCell(CType, -1, 60, platform::grid::CharSet::Digits);
     syncColumnItems();
-    // The statement kept for completion comes back; a reload is no change.
-    showRows(LueEdellTiliote(db_));
+    // The statement kept for completion comes back whole, with its head;
+    // a reload is no change.
+    const QList<StatementRow> kept = LueEdellTiliote(db_);
+    if (!kept.isEmpty()) {
+        const KeptHeader header = keptHeader(statementSettingsFile());
+        txtPKPTili->setText(header.ledgerAccount);
+        txtPKPTili_LostFocus();
+        if (!header.bankAccount.isEmpty()) txtPankkitili->setText(header.bankAccount);
+        txtAlkusaldo->setText(header.opening);
+    }
+    showRows(kept);
     Spread1->setChanged(false);
 }
 
@@ -283,6 +292,15 @@ bool Kirjaus_tiliote::keep(int voucher) {
     const QList<StatementRow> rows = gridRows();
     if (!TallennaTiliote(db_, rows, voucher)) return false;
     Spread1->setChanged(false);
+    try {
+        if (voucher == 0)
+            keepHeader(statementSettingsFile(),
+                       {txtPankkitili->text(), txtPKPTili->text(), txtAlkusaldo->text()});
+        else
+            dropKeptHeader(statementSettingsFile());
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+    }
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/date_entry.h"
 #include "core/error_handler.h"
+#include "core/files.h"
+#include "core/settings_texts.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/error.h"
@@ -70,6 +72,32 @@ bool TallennaTiliote(platform::db::Database& db, const QList<StatementRow>& rows
                              "tallennusikkunan uudelleen."_s,
                              style::Information, u"Tositetiliotteen kirjaus"_s);
     return true;
+}
+
+namespace {
+const QString kKeptBank = u"KeskenPankkitili"_s;
+const QString kKeptLedger = u"KeskenKirjanpitotili"_s;
+const QString kKeptOpening = u"KeskenAlkusaldo"_s;
+}  // namespace
+
+void keepHeader(const QString& settingsFile, const KeptHeader& header) {
+    core::TallennaTiedostoAsetus(settingsFile, kKeptBank, header.bankAccount.trimmed());
+    core::TallennaTiedostoAsetus(settingsFile, kKeptLedger, header.ledgerAccount.trimmed());
+    core::TallennaTiedostoAsetus(settingsFile, kKeptOpening, header.opening.trimmed());
+}
+
+KeptHeader keptHeader(const QString& settingsFile) {
+    KeptHeader header;
+    if (!core::TiedostoOlemassa(settingsFile)) return header;
+    header.bankAccount = core::LueTiedostoAsetus(settingsFile, kKeptBank);
+    header.ledgerAccount = core::LueTiedostoAsetus(settingsFile, kKeptLedger);
+    header.opening = core::LueTiedostoAsetus(settingsFile, kKeptOpening);
+    return header;
+}
+
+void dropKeptHeader(const QString& settingsFile) {
+    if (!core::TiedostoOlemassa(settingsFile)) return;
+    keepHeader(settingsFile, {});
 }
 
 QList<StatementRow> LueEdellTiliote(platform::db::Database& db) {

@@ -17,6 +17,20 @@ namespace kx::bookkeeping::statements {
 // as it was. False when there is nothing to keep or the save failed.
 bool TallennaTiliote(platform::db::Database& db, const QList<StatementRow>& rows, int v);
 
+// The head of a statement kept for completion: without it the kept rows
+// came back with no bank account, no ledger account to post against and no
+// opening balance, and could not be posted until the file was read again.
+// It is kept in the company's statement settings text beside the file name,
+// written after the rows were, and goes when a posting takes the rows.
+struct KeptHeader {
+    QString bankAccount;
+    QString ledgerAccount;
+    QString opening;  // the opening balance as the window showed it
+};
+void keepHeader(const QString& settingsFile, const KeptHeader& header);
+KeptHeader keptHeader(const QString& settingsFile);
+void dropKeptHeader(const QString& settingsFile);
+
 // The kept statement's rows (date, type, account, name, description,
 // amount), in their stored row order.
 QList<StatementRow> LueEdellTiliote(platform::db::Database& db);

@@ -138,9 +138,9 @@ QString negativeMarginMessage() {
     return u"Negatiivinen marginaalivero on jätetty vähentämättä maksettavasta verosta. "
            "Negatiivisen marginaaliveron voi vähentää vain saman verokannan marginaaliverosta "
            "seuraavina kuukausina.\n\n"
-           "Kirjaa negatiivinen marginaalivero käsin, jotta se vähennetään seuraavien kuukausien "
-           "marginaaliverosta.\n\n"
-           "Katso tarkemmat ohjeet ohjelman käyttöohjeesta."_s;
+           "Kirjaa negatiivinen marginaalivero manuaalisesti siten, että se tulee "
+           "vähennettäväksi seuraavien kuukausien laskennassa.\n\n"
+           "Katso lisätietoa käyttöohjeesta."_s;
 }
 
 VatReturn HaeAlvTiedotKirjanpidosta(db::Database& db, const VatReturnRequest& request) {

@@ -1,13 +1,14 @@
 #include "invoicing/delivery/postitus_run.h"
 
 #include "core/barcode.h"
+#include "core/barcode_selection.h"
 #include "core/context.h"
 #include "core/files.h"
 #include "core/settings_texts.h"
 #include "core/tags.h"
 #include "core/text.h"
+#include "invoicing/einvoice/finvoice_settings.h"
 #include "invoicing/einvoice/finvoice_writer.h"
-#include "core/barcode_selection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/prompt.h"
@@ -145,6 +146,21 @@ SendRunResult runSend(platform::db::Database& db, const SendRunInput& input, Sen
     const auto setLock = [&](bool on) {
         if (lock) lock(on);
     };
+    // Every route of this window goes through the sending service: without
+    // its address each invoice failed on its own, after the service's login
+    // had been asked for. It is told once, with the way that needs no
+    // service for an e-mail.
+    if (!input.upload && relayHost().trimmed().isEmpty()) {
+        platform::ui::MsgBox(
+            u"Laskujen lähetyspalvelun osoitetta ei ole asetettu, eikä mitään lähetetty. "
+            "Merkitse osoite kohtaan Asetukset › Verkkopalvelujen asetukset."_s +
+                (input.route == SendRoute::Email
+                     ? u"\r\n\r\nYksittäisen laskun voi lähettää sähköpostilla myös laskuikkunan "
+                       "Lähetä sähköpostina -painikkeella omien sähköpostiasetusten kautta."_s
+                     : QString()),
+            style::Information);
+        return out;
+    }
     if (input.account.userName.isEmpty() || input.account.password.isEmpty()) {
         platform::ui::MsgBox(u"Käyttäjätunnus ja / tai salasana puuttuu!"_s, style::Information);
         return out;

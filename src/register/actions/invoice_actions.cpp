@@ -23,16 +23,23 @@ namespace {
 // number, national or RF by the company's setting, as the batch runs give
 // their invoices theirs. Only a save of the user's own (a new record, or
 // changes) makes one: browsing an old invoice writes nothing.
+// The window's text box of the column, or nullptr.
+QLineEdit* boxOf(RegisterWindow& w, const QString& column) {
+    for (int i = 0; QLineEdit* box = w.text1(i); ++i)
+        if (box->property("dataField").toString().compare(column, Qt::CaseInsensitive) == 0)
+            return box;
+    return nullptr;
+}
+
+// Whether the save is one of the user's own: a new record, or changes.
+bool ownSave(RegisterWindow& w) {
+    return w.Data1.anyChanged() || w.Data1.recordset().editMode() == platform::db::EditMode::Adding;
+}
+
 void referenceOfTheNumber(RegisterWindow& w) {
-    platform::db::Recordset& rs = w.Data1.recordset();
-    if (!w.Data1.anyChanged() && rs.editMode() != platform::db::EditMode::Adding) return;
-    QLineEdit* number = nullptr;
-    QLineEdit* reference = nullptr;
-    for (int i = 0; QLineEdit* box = w.text1(i); ++i) {
-        const QString column = box->property("dataField").toString();
-        if (column.compare(u"Laskunro"_s, Qt::CaseInsensitive) == 0) number = box;
-        if (column.compare(u"Pankkiviite"_s, Qt::CaseInsensitive) == 0) reference = box;
-    }
+    if (!ownSave(w)) return;
+    QLineEdit* number = boxOf(w, u"Laskunro"_s);
+    QLineEdit* reference = boxOf(w, u"Pankkiviite"_s);
     if (!number || !reference || !reference->text().trimmed().isEmpty()) return;
     QString base = number->text().trimmed();
     if (base.isEmpty()) return;
@@ -42,6 +49,21 @@ void referenceOfTheNumber(RegisterWindow& w) {
     if (made.isEmpty()) return;
     platform::DataControl::setControlText(reference, made);
     platform::DataControl::setDataChanged(reference, true);
+}
+
+// An invoice stored without its delivery date (the rent kind's period) gets
+// its invoice date, as the date fills it in when typed: the open invoices of
+// a period choose by that date, and an invoice without one, a credit note
+// whose period was emptied among them, would be left out at every cut-off.
+void deliveryDateOfTheDate(RegisterWindow& w) {
+    if (!ownSave(w)) return;
+    QLineEdit* date = boxOf(w, u"Paivays"_s);
+    QLineEdit* delivery = boxOf(w, u"Toimituspv"_s);
+    if (!date || !delivery || !delivery->text().trimmed().isEmpty()) return;
+    const QString text = date->text().trimmed();
+    if (text.isEmpty()) return;
+    platform::DataControl::setControlText(delivery, text);
+    platform::DataControl::setDataChanged(delivery, true);
 }
 
 // An invoice is not stored without its date unless the user says so: the
@@ -74,7 +96,7 @@ void addInvoiceDefinitionActions() {
     DefinitionActions finnish;
     finnish.deleteCascades = {{u"Maksut"_s, u"Lasku_nro"_s}};
     finnish.newRecord = [](RegisterWindow& w) { return w.newInvoice(InvoiceVariant::Finnish); };
-    finnish.beforeWrite << referenceOfTheNumber;
+    finnish.beforeWrite << referenceOfTheNumber << deliveryDateOfTheDate;
     finnish.firstRecord = [](RegisterWindow& w) {
         w.giveFirstInvoiceTerms(InvoiceVariant::Finnish);
     };
@@ -82,7 +104,7 @@ void addInvoiceDefinitionActions() {
         [](RegisterWindow& w) { return mayStoreUndated(w, InvoiceVariant::Finnish); };
     addDefinitionActions(u"LASKUT.FLD"_s, std::move(finnish));
     DefinitionActions rent;
-    rent.beforeWrite << referenceOfTheNumber;
+    rent.beforeWrite << referenceOfTheNumber << deliveryDateOfTheDate;
     addDefinitionActions(u"VUOKRALASKUT.FLD"_s, std::move(rent));
 
     DefinitionActions english;
