@@ -1,0 +1,255 @@
+// The roads out of a grid's number cell, walked as a user walks them: an
+// amount typed with a key the cell refuses, then Tab, the window's close
+// button and both answers to its question, or the text mended. Each case
+// starts the program in a folder of its own and reads the database after.
+
+#include "bookkeeping_road.h"
+#include "invoicing/metered/readings_window.h"
+#include "invoicing/payments/payments_window.h"
+#include "platform/grid/spread_grid.h"
+#include "register/register_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolTip>
+
+using namespace Qt::Literals::StringLiterals;
+namespace answer = kx::platform::ui::answer;
+namespace bk = kx::bookkeeping;
+using kx::test::press;
+using kx::test::typeText;
+
+namespace {
+
+enum class Window { RentPayment, RentInvoiceRow, VoucherDebit, MeterReading };
+enum class Out {
+    TabThenCloseYes,  // Tab, then the close button, "Kyllä" to its question
+    TabThenCloseNo,   // the same answered "Ei": the window stays, then Esc and close
+    CloseAtOnce,      // the close button while the cell is still being typed
+    MendThenClose,    // Tab, the text typed again whole, Tab, the close button
+};
+
+class RoadsOutOfGrid : public kx::test::BookkeepingRoad {
+  protected:
+    // The window open and its grid's number cell reached, ready for typing.
+    kx::platform::grid::SpreadGrid* openAt(Window window) {
+        switch (window) {
+            case Window::RentPayment:
+            case Window::RentInvoiceRow:
+                return openRent(window);
+            case Window::VoucherDebit:
+                return openVoucher();
+            case Window::MeterReading:
+                return openReadings();
+        }
+        return nullptr;
+    }
+    // What the window stored of the amount.
+    QStringList stored(Window window) {
+        switch (window) {
+            case Window::RentPayment:
+                return rows(u"SELECT Lasku_nro, Maksut_mk FROM Maksut"_s);
+            case Window::RentInvoiceRow:
+                return rows(
+                    u"SELECT Nimike, [Yhteensä mk] FROM Laskurivit WHERE Laskunumero > "
+                    "1001 ORDER BY Rivi"_s);
+            case Window::VoucherDebit:
+                return rows(u"SELECT Tili, [Vienti mk] FROM Päiväkirja ORDER BY Rivi"_s);
+            case Window::MeterReading:
+                return rows(
+                    u"SELECT MittariID, Lukema FROM Lukemat WHERE Paivays > #1/1/2026# "
+                    "ORDER BY MittariID"_s);
+        }
+        return {};
+    }
+    static QString caption(Window window) {
+        switch (window) {
+            case Window::RentPayment:
+                return u"Maksettu"_s;
+            case Window::RentInvoiceRow:
+                return u"Veroton"_s;
+            case Window::VoucherDebit:
+                return u"Debet"_s;
+            case Window::MeterReading:
+                return u"Lukema"_s;
+        }
+        return {};
+    }
+
+  private:
+    // A rent company with the tenant A1 and its invoice 1001; then the
+    // payment window at a new payment of 1001 in its amount, or a new
+    // invoice at its first row's amount.
+    kx::platform::grid::SpreadGrid* openRent(Window window) {
+        if (!start(u"VUOKR_tie_ulos"_s)) return nullptr;
+        kx::reg::RegisterWindow* company = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+        if (!company) return nullptr;
+        typeAll(company,
+                {{"Nimi", u"Vuokratalo Koivu Oy"_s}, {"P_tili_1", u"FI49 5000 9420 0287 30"_s}});
+        closeFront();
+        kx::reg::RegisterWindow* tenants =
+            openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+        if (!tenants) return nullptr;
+        typeAll(tenants, {{"Asiakasnumero", u"A1"_s}, {"Nimi", u"Liisa Lahtinen"_s}});
+        closeFront();
+        const auto newInvoice = [this](bool another) -> kx::platform::grid::SpreadGrid* {
+            kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+            if (!invoices) return nullptr;
+            // The window opens at the invoice there is; a new one is asked for.
+            if (another) pressButton(invoices, u"uusi"_s);
+            typeAll(invoices, {{"Paivays", u"25.1.2026"_s}, {"As_nro", u"A1"_s}});
+            auto* grid = invoices->grid1();
+            if (!grid) return nullptr;
+            kx::test::clickCell(*grid, 2, 1);
+            return grid;
+        };
+        kx::platform::grid::SpreadGrid* grid = newInvoice(false);
+        if (!grid) return nullptr;
+        typeText(u"Vuokra, helmikuu 2026\t720\t0\t"_s);
+        closeFront();
+        if (rows(u"SELECT Laskunro FROM Laskut"_s) != QStringList{u"1001.00"_s}) return nullptr;
+        prompts().clear();
+        if (window == Window::RentInvoiceRow) {
+            grid = newInvoice(true);
+            if (grid) typeText(u"Vesimaksu\t"_s);
+            return grid;
+        }
+        choose({u"Vuokrat"_s, u"Maksujen kirjaus"_s});
+        auto* w = front<kx::invoicing::MaksunKirjausIkkuna>();
+        if (!w) return nullptr;
+        reach(w);
+        kx::test::clickCell(*w->Spread1, 1, 1);
+        typeText(u"1001\t\t1910\t\t\t"_s);
+        return w->Spread1;
+    }
+    // A new company's voucher of 12.12.2026 at its first row's debit.
+    kx::platform::grid::SpreadGrid* openVoucher() {
+        if (!start(u"KIRJA_tie_ulos"_s)) return nullptr;
+        newCompany({u"Yhtiöt"_s, u"Yhtiötietojen ylläpito"_s}, u"2026"_s, u"Tie Ulos Oy"_s);
+        bk::Kirjaus* w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+        if (!w) return nullptr;
+        prompts().clear();
+        typeDate(w, u"12.12.2026"_s);
+        kx::test::clickCell(*w->Spread1, bk::VcAccount, 1);
+        typeText(u"7000\t"_s);
+        kx::test::clickCell(*w->Spread1, bk::VcDebit, 1);
+        return w->Spread1;
+    }
+    // The water demo's readings grid at the first meter's new reading.
+    kx::platform::grid::SpreadGrid* openReadings() {
+        if (!startOnDemo(u"VESIL_tie_ulos"_s)) return nullptr;
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        auto* r = front<kx::invoicing::metered::MittLukemat>();
+        if (!r || r->vaSpread1->rowCount() < 1) return nullptr;
+        reach(r);
+        prompts().clear();
+        kx::test::clickCell(*r->vaSpread1, 7, 1);
+        typeText(u"31.3.2026\t"_s);
+        return r->vaSpread1;
+    }
+};
+
+// A number cell dropped a key it refused, showed its hint and committed the
+// rest: "54O,00" (the letter O for a zero) booked a payment of 54,00,
+// "82O,00" gave a rent row of 82,00, "1.250,00" a debit of 1,25 and "15l2,4"
+// a reading of 152,4. The cell stores only a number typed whole: leaving it
+// says "Numerotieto … on virheellinen." as the forms do, and nothing of it
+// is stored on any road out until the text is mended. The hint stands alone
+// under the cell, with no tooltip over it to take the next click.
+TEST_F(RoadsOutOfGrid, ANumberTypedWithARefusedKeyIsStoredOnNoRoadOut) {
+    struct Case {
+        Window window;
+        Out out;
+        const char16_t* typed;
+        const char16_t* mended;  // typed again whole, for MendThenClose
+        QStringList stored;      // what is stored at the end; empty: what stood before
+    };
+    const Case cases[] = {
+        {Window::RentPayment, Out::TabThenCloseYes, u"54O,00", u"", {}},
+        {Window::RentPayment, Out::CloseAtOnce, u"54O,00", u"", {}},
+        {Window::RentPayment, Out::TabThenCloseNo, u"54O,00", u"", {}},
+        {Window::RentPayment, Out::MendThenClose, u"54O,00", u"540,00", {u"1001.00|540.00"_s}},
+        {Window::RentInvoiceRow, Out::TabThenCloseYes, u"82O,00", u"", {}},
+        {Window::RentInvoiceRow, Out::MendThenClose, u"82O,00", u"820,00", {u"Vesimaksu|820.00"_s}},
+        {Window::VoucherDebit, Out::TabThenCloseYes, u"1.250,00", u"", {}},
+        {Window::VoucherDebit, Out::CloseAtOnce, u"1.250,00", u"", {}},
+        {Window::MeterReading, Out::TabThenCloseYes, u"15l2,4", u"", {}},
+        {Window::MeterReading, Out::MendThenClose, u"15l2,4", u"1512,4", {u"1.00|1512.40"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(caption(c.window).toStdString() + " " + std::to_string(int(c.out)) + " " +
+                     QString::fromUtf16(c.typed).toStdString());
+        kx::platform::grid::SpreadGrid* grid = openAt(c.window);
+        ASSERT_NE(grid, nullptr) << toldSoFar().toStdString();
+        // What stood before the amount was typed (the readings grid writes its
+        // row as the date is left).
+        const QStringList before = stored(c.window);
+        typeText(QString::fromUtf16(c.typed));
+        auto* hint = grid->findChild<QLabel*>(u"kxRefusedKeyHint"_s);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_FALSE(QToolTip::isVisible()) << "a tooltip over the hint";
+        prompts().clear();
+        const auto told = [this] {
+            int n = 0;
+            for (const auto& shown : prompts().shown())
+                n += shown.prompt.startsWith(u"Numerotieto '"_s) &&
+                     shown.prompt.endsWith(u"' on virheellinen."_s);
+            return n;
+        };
+        if (c.out != Out::CloseAtOnce) {
+            typeText(u"\t"_s);
+            EXPECT_EQ(told(), 1) << toldSoFar().toStdString();
+            EXPECT_TRUE(grid->isEditing()) << "the refused number left the cell";
+            EXPECT_EQ(stored(c.window), before) << "stored as the cell was left";
+        }
+        if (c.out == Out::MendThenClose) {
+            press(Qt::Key_A, Qt::ControlModifier);
+            typeText(QString::fromUtf16(c.mended) + u'\t');
+            EXPECT_FALSE(grid->isEditing());
+        }
+        // The data window the grid is in: a window of the work area, or one
+        // of its own.
+        QPointer<QWidget> window = grid;
+        while (!window->isWindow() && !qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            window = window->parentWidget();
+        const auto closeIt = [this, &window] {
+            if (!window) return;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+                reach(sub);
+                sub->close();
+            } else {
+                window->close();
+            }
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        prompts().answer(c.out == Out::TabThenCloseNo ? answer::No : answer::Yes);
+        prompts().answer(answer::Yes);
+        if (c.out == Out::CloseAtOnce) {
+            prompts().dropAnswers();
+            prompts().answer(answer::Ok);   // the refusal
+            prompts().answer(answer::Yes);  // close without it
+        }
+        closeIt();
+        if (c.out == Out::CloseAtOnce) EXPECT_EQ(told(), 1) << toldSoFar().toStdString();
+        EXPECT_EQ(stored(c.window), c.stored.isEmpty() ? before : c.stored)
+            << toldSoFar().toStdString();
+        if (c.out == Out::TabThenCloseNo) {
+            // Still open with the edit; given up, nothing is stored either.
+            ASSERT_TRUE(window);
+            EXPECT_TRUE(window->isVisible());
+            prompts().dropAnswers();
+            if (grid->isEditing()) press(Qt::Key_Escape);
+            prompts().answer(answer::Yes);
+            closeIt();
+            EXPECT_EQ(stored(c.window), before) << toldSoFar().toStdString();
+        }
+        prompts().dropAnswers();
+        closeProgram();
+    }
+}
+
+}  // namespace
