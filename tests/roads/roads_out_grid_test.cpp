@@ -10,6 +10,8 @@
 #include "register/register_window.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -78,33 +80,40 @@ class RoadsOutOfGrid : public kx::test::BookkeepingRoad {
         return {};
     }
 
-  private:
-    // A rent company with the tenant A1 and its invoice 1001; then the
-    // payment window at a new payment of 1001 in its amount, or a new
-    // invoice at its first row's amount.
-    kx::platform::grid::SpreadGrid* openRent(Window window) {
-        if (!start(u"VUOKR_tie_ulos"_s)) return nullptr;
+    // A new rent invoice of the tenant A1 at its first row's text; the
+    // window opens at the invoice there is, so another is asked for.
+    kx::platform::grid::SpreadGrid* newInvoice(bool another) {
+        kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
+        if (!invoices) return nullptr;
+        if (another) pressButton(invoices, u"uusi"_s);
+        typeAll(invoices, {{"Paivays", u"25.1.2026"_s}, {"As_nro", u"A1"_s}});
+        auto* grid = invoices->grid1();
+        if (!grid) return nullptr;
+        kx::test::clickCell(*grid, 2, 1);
+        return grid;
+    }
+    // A new rent company with its name and account, and the tenant A1.
+    bool startRent() {
+        if (!start(u"VUOKR_tie_ulos"_s)) return false;
         kx::reg::RegisterWindow* company = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
-        if (!company) return nullptr;
+        if (!company) return false;
         typeAll(company,
                 {{"Nimi", u"Vuokratalo Koivu Oy"_s}, {"P_tili_1", u"FI49 5000 9420 0287 30"_s}});
         closeFront();
         kx::reg::RegisterWindow* tenants =
             openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
-        if (!tenants) return nullptr;
+        if (!tenants) return false;
         typeAll(tenants, {{"Asiakasnumero", u"A1"_s}, {"Nimi", u"Liisa Lahtinen"_s}});
         closeFront();
-        const auto newInvoice = [this](bool another) -> kx::platform::grid::SpreadGrid* {
-            kx::reg::RegisterWindow* invoices = openRegister({u"Vuokrat"_s, u"Laskut"_s});
-            if (!invoices) return nullptr;
-            // The window opens at the invoice there is; a new one is asked for.
-            if (another) pressButton(invoices, u"uusi"_s);
-            typeAll(invoices, {{"Paivays", u"25.1.2026"_s}, {"As_nro", u"A1"_s}});
-            auto* grid = invoices->grid1();
-            if (!grid) return nullptr;
-            kx::test::clickCell(*grid, 2, 1);
-            return grid;
-        };
+        return true;
+    }
+
+  private:
+    // A rent company with the tenant A1 and its invoice 1001; then the
+    // payment window at a new payment of 1001 in its amount, or a new
+    // invoice at its first row's amount.
+    kx::platform::grid::SpreadGrid* openRent(Window window) {
+        if (!startRent()) return nullptr;
         kx::platform::grid::SpreadGrid* grid = newInvoice(false);
         if (!grid) return nullptr;
         typeText(u"Vuokra, helmikuu 2026\t720\t0\t"_s);
@@ -124,6 +133,7 @@ class RoadsOutOfGrid : public kx::test::BookkeepingRoad {
         typeText(u"1001\t\t1910\t\t\t"_s);
         return w->Spread1;
     }
+
     // A new company's voucher of 12.12.2026 at its first row's debit.
     kx::platform::grid::SpreadGrid* openVoucher() {
         if (!start(u"KIRJA_tie_ulos"_s)) return nullptr;
@@ -249,6 +259,65 @@ TEST_F(RoadsOutOfGrid, ANumberTypedWithARefusedKeyIsStoredOnNoRoadOut) {
         }
         prompts().dropAnswers();
         closeProgram();
+    }
+}
+
+// A pasted amount was rounded twice (0,125031 stood as 0,12), and at an
+// exact half a grid cell and a form field disagreed (2,005 gave 2,00 in the
+// cell, 2,01 in the field); the field also took "+12" and "10-" (as -10),
+// which the cell refuses. Pasted into a rent invoice row's amount, as from a
+// spreadsheet, and typed into the tenant's housing allowance, a number gives
+// one amount in both, or is refused by both.
+TEST_F(RoadsOutOfGrid, APastedRowAmountAndATypedFieldAmountAreReadAlike) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* stored;  // in both; "" when both refuse it
+    };
+    const Case cases[] = {
+        {u"0,125031", u"0.13"}, {u"2,005", u"2.01"}, {u"1 234,565", u"1234.57"},
+        {u"+12", u""},          {u"10-", u""},
+    };
+    ASSERT_TRUE(startRent()) << toldSoFar().toStdString();
+    bool another = false;
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const QString wanted = QString::fromUtf16(c.stored);
+        SCOPED_TRACE(text.toStdString());
+        prompts().clear();
+        // The field: typed over, Tab; a refusal keeps what was stored.
+        kx::reg::RegisterWindow* tenants =
+            openRegister({u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s});
+        ASSERT_NE(tenants, nullptr);
+        const QString allowanceBefore = one(u"SELECT Asumistuki FROM Vuokralaiset"_s);
+        typeInto(tenants, u"Asumistuki"_s, text + u'\t');
+        EXPECT_EQ(wasTold(u"Numerotieto 'Asumistuki' on virheellinen."_s), wanted.isEmpty())
+            << toldSoFar().toStdString();
+        prompts().answer(answer::Cancel);  // the stored value back, if asked
+        prompts().answer(answer::Yes);
+        closeFront();
+        prompts().dropAnswers();
+        EXPECT_EQ(one(u"SELECT Asumistuki FROM Vuokralaiset"_s),
+                  wanted.isEmpty() ? allowanceBefore : wanted)
+            << toldSoFar().toStdString();
+        // The cell: a row's text, then the amount pasted into the cell after it.
+        kx::platform::grid::SpreadGrid* grid = newInvoice(another);
+        another = true;
+        ASSERT_NE(grid, nullptr) << toldSoFar().toStdString();
+        typeText(u"Vesimaksu\t"_s);
+        QGuiApplication::clipboard()->setText(text);
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(grid->value(3, 1), wanted);
+        prompts().answer(answer::Yes);
+        closeFront();
+        prompts().dropAnswers();
+        const QString row =
+            one(u"SELECT [Yhteensä mk] FROM Laskurivit WHERE Laskunumero = (SELECT "
+                "Max(Laskunumero) FROM Laskurivit) AND Nimike = 'Vesimaksu'"_s);
+        if (!wanted.isEmpty())
+            EXPECT_EQ(row, wanted) << toldSoFar().toStdString();
+        else
+            EXPECT_TRUE(row == u"<none>"_s || row == u"-"_s || row == u"0.00"_s)
+                << row.toStdString();
     }
 }
 
