@@ -6,6 +6,7 @@
 #include "bookkeeping_road.h"
 #include "invoicing/metered/readings_window.h"
 #include "invoicing/payments/payments_window.h"
+#include "lasku_road.h"
 #include "platform/grid/spread_grid.h"
 #include "register/register_window.h"
 
@@ -319,6 +320,79 @@ TEST_F(RoadsOutOfGrid, APastedRowAmountAndATypedFieldAmountAreReadAlike) {
             EXPECT_TRUE(row == u"<none>"_s || row == u"-"_s || row == u"0.00"_s)
                 << row.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class SalesRowsOut : public kx::test::LaskuRoad {
+  protected:
+    // The grid's column bound to the field.
+    static int columnOf(kx::platform::grid::SpreadGrid* grid, const QString& field) {
+        const QStringList fields = grid->property("columnFields").toStringList();
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i).compare(field, Qt::CaseInsensitive) == 0) return i + 1;
+        return 0;
+    }
+    // The rows of the invoice, as "item|quantity".
+    QStringList rowsOf(const QString& invoice) {
+        return rows(u"SELECT Nimike, Maara FROM Ajorivit WHERE Lasku_nro = "_s + invoice +
+                    u" ORDER BY Rivi"_s);
+    }
+};
+
+// Esc did not give up a new row: a sales invoice row's product and quantity
+// typed and given up with Esc stayed, stored and printed as a 0,00 line that
+// went into the e-invoice too, and that no key, menu or button deleted.
+// Esc gives up the cell's edit, and an Esc after it the row typed since the
+// invoice was read; the rows stored stay, and a stored row goes with
+// Alt+Delete.
+TEST_F(SalesRowsOut, EscGivesUpANewRowAndAStoredRowCanBeDeleted) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    ASSERT_EQ(rowsOf(u"1001"_s), QStringList{u"Suunnittelu|2.00"_s}) << toldSoFar().toStdString();
+
+    // A second invoice: a row typed whole, then a half row given up.
+    kx::reg::RegisterWindow* w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    // "Lisää uusi" asks what the new invoice takes from the one on screen.
+    bool fresh = false;
+    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    ASSERT_TRUE(fresh);
+    typeAll(w, {{"Paivays", QDate::currentDate().toString(u"d.M.yyyy"_s)}, {"As_nro", u"1"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Asennus"_s, u"50"_s, u"3"_s, u"25,5"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInCell(w->grid1(), u"Nimike"_s, 2, u"Tarvikkeet\t"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInCell(w->grid1(), u"Maara"_s, 2, u"4"_s));
+    ASSERT_TRUE(w->grid1()->isEditing());
+    press(Qt::Key_Escape);  // the quantity's edit
+    const int item = columnOf(w->grid1(), u"Nimike"_s);
+    EXPECT_EQ(w->grid1()->text(item, 2), u"Tarvikkeet"_s);
+    press(Qt::Key_Escape);  // the row
+    EXPECT_EQ(w->grid1()->lastDataRow(), 1);
+    EXPECT_EQ(w->grid1()->text(item, 1), u"Asennus"_s) << "a row typed whole stays";
+    closeFront();
+    EXPECT_EQ(rowsOf(u"1002"_s), QStringList{u"Asennus|3.00"_s}) << toldSoFar().toStdString();
+
+    // A stored row: Esc leaves it, Alt+Delete deletes it.
+    w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_NE(w, nullptr);
+    if (text(w, u"Laskunro"_s) != u"1001"_s)
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_EQ(text(w, u"Laskunro"_s), u"1001"_s);
+    ASSERT_NO_FATAL_FAILURE(typeInCell(w->grid1(), u"Nimike"_s, 1, QString()));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(w->grid1()->lastDataRow(), 1) << "Esc gave up a stored row";
+    prompts().answer(answer::Yes);  // the unlock question, if the invoice is locked
+    press(Qt::Key_Delete, Qt::AltModifier);
+    if (w->grid1()->lastDataRow() == 1) press(Qt::Key_Delete, Qt::AltModifier);
+    prompts().dropAnswers();
+    EXPECT_EQ(w->grid1()->lastDataRow(), 0) << toldSoFar().toStdString();
+    prompts().answer(answer::Yes);
+    closeFront();
+    prompts().dropAnswers();
+    EXPECT_EQ(rowsOf(u"1001"_s), QStringList()) << toldSoFar().toStdString();
 }
 
 }  // namespace
