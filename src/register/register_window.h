@@ -263,6 +263,7 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     // A record that lacks a field the user must give (a customer's or an
     // employee's name) is stored only when the user says so; false refuses.
     bool requiredFieldsGiven();
+    bool requiredFieldMissing(const QString& column, const QString& text);
 
     bool twin_;
     bool hiddenForOpener_ = false;

@@ -396,3 +396,99 @@ TEST_F(SalesRowsOut, EscGivesUpANewRowAndAStoredRowCanBeDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+class BillingRowsOut : public kx::test::Road {
+  protected:
+    // A water company with the customer 1001, its meter 1001 and the fee
+    // type VESI, each typed in its register.
+    void startWithMeter() {
+        ASSERT_TRUE(start(u"VESIL_rivit"_s)) << toldSoFar().toStdString();
+        auto* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
+        ASSERT_NE(w, nullptr);
+        typeInto(w, u"Nimi"_s, u"Aalto Anna\t"_s);
+        closeFront();
+        w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_NE(w, nullptr);
+        typeInto(w, u"Mittarinumero"_s, u"M-100\t"_s);
+        typeInto(w, u"Asiakasnumero"_s, u"1001\t"_s);
+        closeFront();
+        w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
+        ASSERT_NE(w, nullptr);
+        typeInto(w, u"Tuotekoodi"_s, u"VESI\t"_s);
+        typeInto(w, u"Nimike"_s, u"Vesi\t"_s);
+        typeInto(w, u"Yks_hinta_netto"_s, u"2,40\t"_s);
+        closeFront();
+        prompts().clear();
+    }
+    QStringList billingRows() {
+        return rows(
+            u"SELECT Asiakasnum, MittariID, Nimike, Maara FROM Laskutusrivit ORDER BY ID"_s);
+    }
+};
+
+// A half-typed billing row was stored: a meter's standing row given its
+// meter and fee type, its quantity typed and given up with Esc, was stored
+// as a 0,00 line at the close button; a contract billing row opened empty
+// with only its item typed was stored of customer 0, and its Poista stayed
+// grey. A billing row without its customer (its meter and fee type) or its
+// quantity is stored only when the user says so at the question, and every
+// stored row can be deleted.
+TEST_F(BillingRowsOut, ABillingRowWithoutWhatMakesItARowIsStoredOnlyWhenTheUserSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(startWithMeter());
+    struct Case {
+        const char16_t* menu;
+        std::vector<std::pair<const char*, const char16_t*>>
+            typed;                // the last one given up with Esc
+        const char16_t* missing;  // the question's field
+        int answer;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {u"Mittarien laskutusperusteet",
+         {{"MittariID", u"1001\t"}, {"MaksulajiID", u"VESI\t"}, {"Maara", u"60"}},
+         u"Määrä",
+         answer::No,
+         {}},
+        {u"Laskutusrivit", {{"Nimike", u"Huolto\t"}}, u"Asiakasnumero", answer::No, {}},
+        {u"Laskutusrivit",
+         {{"Asiakasnum", u"1001\t"}, {"Nimike", u"Huolto\t"}, {"Maara", u"2\t"}},
+         u"",
+         answer::Yes,
+         {u"1001.00|0.00|Huolto|2.00"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.menu).toStdString() + " " + c.typed.back().first);
+        prompts().clear();
+        kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, QString::fromUtf16(c.menu)});
+        ASSERT_NE(w, nullptr);
+        for (const auto& [column, keys] : c.typed)
+            ASSERT_NO_FATAL_FAILURE(
+                typeInto(w, QString::fromLatin1(column), QString::fromUtf16(keys)));
+        if (c.typed.size() > 2) {
+            press(Qt::Key_Escape);
+            press(Qt::Key_Escape);
+        }
+        const QString missing = QString::fromUtf16(c.missing);
+        prompts().answer(c.answer);
+        prompts().answer(answer::Yes);  // close without saving
+        closeFront();
+        prompts().dropAnswers();
+        if (!missing.isEmpty())
+            EXPECT_TRUE(wasTold(missing + u" puuttuu.\n\nTallennetaanko tiedot silti?"_s))
+                << toldSoFar().toStdString();
+        EXPECT_EQ(billingRows(), c.stored) << toldSoFar().toStdString();
+    }
+    // The stored row is deleted in its own window.
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskutusrivit"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(text(w, u"Nimike"_s), u"Huolto"_s);
+    prompts().answer(answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"poista"_s));
+    prompts().dropAnswers();
+    closeFront();
+    EXPECT_EQ(billingRows(), QStringList()) << toldSoFar().toStdString();
+}
+
+}  // namespace
