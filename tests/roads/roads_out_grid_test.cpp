@@ -3,6 +3,7 @@
 // button and both answers to its question, or the text mended. Each case
 // starts the program in a folder of its own and reads the database after.
 
+#include "billing_basis_road.h"
 #include "bookkeeping_road.h"
 #include "invoicing/metered/readings_window.h"
 #include "invoicing/payments/payments_window.h"
@@ -399,27 +400,13 @@ TEST_F(SalesRowsOut, EscGivesUpANewRowAndAStoredRowCanBeDeleted) {
 
 namespace {
 
-class BillingRowsOut : public kx::test::Road {
+class BillingRowsOut : public kx::test::BillingBasisRoad {
   protected:
     // A water company with the customer 1001, its meter 1001 and the fee
-    // type VESI, each typed in its register.
+    // type VESI.
     void startWithMeter() {
         ASSERT_TRUE(start(u"VESIL_rivit"_s)) << toldSoFar().toStdString();
-        auto* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
-        ASSERT_NE(w, nullptr);
-        typeInto(w, u"Nimi"_s, u"Aalto Anna\t"_s);
-        closeFront();
-        w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
-        ASSERT_NE(w, nullptr);
-        typeInto(w, u"Mittarinumero"_s, u"M-100\t"_s);
-        typeInto(w, u"Asiakasnumero"_s, u"1001\t"_s);
-        closeFront();
-        w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
-        ASSERT_NE(w, nullptr);
-        typeInto(w, u"Tuotekoodi"_s, u"VESI\t"_s);
-        typeInto(w, u"Nimike"_s, u"Vesi\t"_s);
-        typeInto(w, u"Yks_hinta_netto"_s, u"2,40\t"_s);
-        closeFront();
+        ASSERT_NO_FATAL_FAILURE(typeCustomerMeterAndFeeType());
         prompts().clear();
     }
     QStringList billingRows() {
