@@ -416,12 +416,14 @@ class BillingRowsOut : public kx::test::BillingBasisRoad {
 };
 
 // A half-typed billing row was stored: a meter's standing row given its
-// meter and fee type, its quantity typed and given up with Esc, was stored
-// as a 0,00 line at the close button; a contract billing row opened empty
-// with only its item typed was stored of customer 0, and its Poista stayed
-// grey. A billing row without its customer (its meter and fee type) or its
-// quantity is stored only when the user says so at the question, and every
-// stored row can be deleted.
+// meter and fee type, its quantity typed and given up with Esc, Esc, was
+// stored at the close button; a contract billing row opened empty with only
+// its item typed was stored of customer 0, and its Poista stayed grey. A
+// billing row without its customer (a standing row without its meter or fee
+// type) is stored only when the user says so at the question, Esc with
+// nothing left to give back in a field gives up the row "Lisää uusi" added
+// and the window shows the stored one again,
+// and every stored row can be deleted.
 TEST_F(BillingRowsOut, ABillingRowWithoutWhatMakesItARowIsStoredOnlyWhenTheUserSaysSo) {
     ASSERT_NO_FATAL_FAILURE(startWithMeter());
     struct Case {
@@ -434,8 +436,8 @@ TEST_F(BillingRowsOut, ABillingRowWithoutWhatMakesItARowIsStoredOnlyWhenTheUserS
     };
     const Case cases[] = {
         {u"Mittarien laskutusperusteet",
-         {{"MittariID", u"1001\t"}, {"MaksulajiID", u"VESI\t"}, {"Maara", u"60"}},
-         u"Määrä",
+         {{"MaksulajiID", u"VESI\t"}, {"Maara", u"60\t"}},
+         u"Mittari",
          answer::No,
          {}},
         {u"Laskutusrivit", {{"Nimike", u"Huolto\t"}}, u"Asiakasnumero", answer::No, {}},
@@ -453,10 +455,6 @@ TEST_F(BillingRowsOut, ABillingRowWithoutWhatMakesItARowIsStoredOnlyWhenTheUserS
         for (const auto& [column, keys] : c.typed)
             ASSERT_NO_FATAL_FAILURE(
                 typeInto(w, QString::fromLatin1(column), QString::fromUtf16(keys)));
-        if (c.typed.size() > 2) {
-            press(Qt::Key_Escape);
-            press(Qt::Key_Escape);
-        }
         const QString missing = QString::fromUtf16(c.missing);
         prompts().answer(c.answer);
         prompts().answer(answer::Yes);  // close without saving
@@ -467,8 +465,24 @@ TEST_F(BillingRowsOut, ABillingRowWithoutWhatMakesItARowIsStoredOnlyWhenTheUserS
                 << toldSoFar().toStdString();
         EXPECT_EQ(billingRows(), c.stored) << toldSoFar().toStdString();
     }
-    // The stored row is deleted in its own window.
+    // A second row "Lisää uusi" added, half typed and given up with Esc,
+    // Esc: the window is back on the stored row, and nothing else is stored.
     kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskutusrivit"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(text(w, u"Nimike"_s), u"Huolto"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeInto(w, u"Nimike"_s, u"Lisätyö\t"_s);
+    typeInto(w, u"Maara"_s, u"3"_s);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(text(w, u"Nimike"_s), u"Huolto"_s);
+    prompts().answer(answer::Yes);
+    closeFront();
+    prompts().dropAnswers();
+    EXPECT_EQ(billingRows(), QStringList{u"1001.00|0.00|Huolto|2.00"_s})
+        << toldSoFar().toStdString();
+    // The stored row is deleted in its own window.
+    w = openRegister({u"Perustiedot"_s, u"Laskutusrivit"_s});
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(text(w, u"Nimike"_s), u"Huolto"_s);
     prompts().answer(answer::Yes);

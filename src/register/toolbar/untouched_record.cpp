@@ -87,6 +87,29 @@ bool RegisterWindow::discardUntouchedAddedRecord(bool givenUp) {
     return true;
 }
 
+bool RegisterWindow::giveUpNewRecord() {
+    if (core::TietokantaTyyppi != 0 || web() || twin_ || !Data1.recordset().isOpen()) return false;
+    db::Recordset& rs = Data1.recordset();
+    if (rs.editMode() == db::EditMode::Adding) {
+        // A window opened on an empty table shows its own new record; there
+        // is no other to show, and closing asks about what it lacks.
+        if (rs.recordCount() == 0) return false;
+        rs.cancelUpdate();
+        for (QWidget* w : controls()) DataControl::setDataChanged(w, false);
+        untouchedNewRecord_.reset();
+        proposedKey_.reset();
+    } else if (!discardUntouchedAddedRecord(true)) {
+        return false;
+    }
+    if (auto* g = grid1()) g->setChanged(false);
+    Data1.refresh();
+    if (rs.recordCount() > 0) rs.moveLast();
+    Data1.showRecord();
+    Data1_Reposition();
+    refillListRows();
+    return true;
+}
+
 bool RegisterWindow::dropUntouchedNewRecord() {
     if (!newRecordUntouched()) return false;
     Data1.recordset().cancelUpdate();
