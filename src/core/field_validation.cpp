@@ -109,23 +109,10 @@ void restoreStoredValue(BoundEntry& entry, const db::Recordset& rs, int typeCode
 
 bool isEntryDate(const QString& text) { return parseDateText(text).isValid(); }
 
-bool isEntryNumber(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    const QLocale locale = userLocale();
-    bool ok = false;
-    locale.toDouble(t, &ok);
-    if (ok) return true;
-    // People type an ordinary blank where the locale groups digits with a
-    // non-breaking one.
-    const QString group = locale.groupSeparator();
-    if (!group.isEmpty() && group != u" " && t.contains(u' ')) {
-        QString grouped = t;
-        grouped.replace(u' ', group);
-        locale.toDouble(grouped, &ok);
-    }
-    return ok;
-}
+// A number field takes what a grid's number cell takes, the one reading of
+// a typed number (an ordinary blank where the locale groups digits with a
+// non-breaking one included).
+bool isEntryNumber(const QString& text) { return typedNumber(text, 4).has_value(); }
 
 void TarkistaKentta(BoundEntry& entry, db::Recordset& rs, short& cancel) {
     if (TietokantaTyyppi == 2) return;  // the web-service kind checks on the server

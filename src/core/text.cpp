@@ -140,6 +140,14 @@ bool misplacedThousandSeparator(const QString& text) {
                                            thousand[0]);
 }
 
+std::optional<Money> typedNumber(const QString& text, int decimals) {
+    const QString thousand = GetThousandSeparator();
+    const QString decimal = GetDecimalSeparator();
+    return kx::platform::readTypedNumber(text, decimals,
+                                         decimal.isEmpty() ? QChar(u'.') : decimal[0],
+                                         thousand.size() == 1 ? thousand[0] : QChar(u' '));
+}
+
 Money TekstiRahaksi(const QString& text, bool* ok) {
     bool good = false;
     Money value;

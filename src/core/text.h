@@ -26,6 +26,11 @@ kx::platform::Money TekstiRahaksi(const QString& text);
 // outside the money range. No message is shown; the result is then 0.
 kx::platform::Money TekstiRahaksi(const QString& text, bool* ok);
 
+// A number typed or pasted into a field, read as the grids' number cells
+// read one (platform::readTypedNumber), with the locale's separators: rounded
+// once to the decimals, halves away from zero; nullopt when it is no number.
+std::optional<kx::platform::Money> typedNumber(const QString& text, int decimals);
+
 // Whether a typed amount holds the locale's thousand separator where no
 // thousands group stands: "11,5" or "5,00" in a locale whose thousand
 // separator is "," (the English edition), which the reading above would take

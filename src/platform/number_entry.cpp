@@ -3,6 +3,7 @@
 #include "platform/error.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace kx::platform {
 
@@ -32,6 +33,46 @@ bool misplacedGrouping(QStringView text, QChar decimal, QChar thousand) {
     for (qsizetype i = 1; i < groups.size(); ++i)
         if (groups[i].size() != 3) return true;
     return false;
+}
+
+std::optional<Money> readTypedNumber(QStringView text, int decimals, QChar decimal,
+                                     QChar thousand) {
+    QStringView t = text.trimmed();
+    // A percentage may carry its sign ("12,5 %"), as amounts are read.
+    if (t.endsWith(u'%')) t = t.chopped(1).trimmed();
+    if (t.isEmpty() || misplacedGrouping(t, decimal, thousand)) return std::nullopt;
+    const bool blankGroups = isBlank(thousand);
+    QString whole, fraction;
+    bool negative = false, point = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.unicode() >= '0' && c.unicode() <= '9') {
+            (point ? fraction : whole) += c;
+        } else if (i == 0 && (c == u'-' || c == QChar(0x2212))) {
+            negative = true;
+        } else if (!point && (c == decimal || (c == u'.' && thousand != u'.'))) {
+            point = true;
+        } else if (!point && (c == thousand || (blankGroups && isBlank(c)))) {
+            if (whole.isEmpty()) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (whole.isEmpty() && fraction.isEmpty()) return std::nullopt;
+    const int kept = std::clamp(decimals, 0, 4);
+    const bool up = fraction.size() > kept && fraction[kept].unicode() >= '5';
+    fraction.truncate(kept);
+    try {
+        const std::optional<Money> cut = Money::parse(
+            QString(whole.isEmpty() ? QStringLiteral("0") : whole) + u'.' + fraction + u'0');
+        if (!cut) return std::nullopt;
+        std::int64_t unit = 1;
+        for (int i = kept; i < 4; ++i) unit *= 10;
+        const Money away = up ? *cut + Money::fromRaw(unit) : *cut;
+        return negative ? -away : away;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 QString numberRefusal(const QString& caption, const QString& typed, QChar decimal, QChar thousand) {

@@ -59,6 +59,10 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
 
     // ---- record events -------------------------------------------------------
     void Data1_Reposition();
+    // The record begun in a table that holds others, or the one "uusi"
+    // added, given up before it is stored: the window shows the last record
+    // again. False when the record shown is no such record.
+    bool giveUpNewRecord();
     void Data1_Reread();
     void Data1_Validate(int& action, int save);
     void Data1_Error(int code, const QString& text, int& response);
@@ -270,6 +274,7 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     // A record that lacks a field the user must give (a customer's or an
     // employee's name) is stored only when the user says so; false refuses.
     bool requiredFieldsGiven();
+    bool requiredFieldMissing(const QString& column, const QString& text);
 
     bool twin_;
     bool hiddenForOpener_ = false;

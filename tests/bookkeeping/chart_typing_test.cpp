@@ -37,6 +37,7 @@ struct BudgetCase {
     const char16_t* typed;
     Leave leave;
     const char16_t* stored;  // KpTilit row 3 afterwards: Ed_kausi|Talousarvio
+    bool told = false;       // the number was refused with a message
 };
 
 const BudgetCase kBudgets[] = {
@@ -46,7 +47,10 @@ const BudgetCase kBudgets[] = {
      u"-12.5|30"},
     {"a budget still being typed when the window is closed", 4, 2, u"99,99", Leave::Close,
      u"0|99.99"},
-    {"a text that is no number is stored as 0", 4, 2, u"abc", Leave::Return, u"0|0"},
+    // Letters the cell refused emptied the budget, stored as 0 without a
+    // word: the cell now says the number is wrong and stores nothing.
+    {"a text that is no number is refused and changes nothing", 4, 2, u"abc", Leave::Return,
+     u"0|30", true},
 };
 
 class BudgetTyping : public ChartTyping, public ::testing::WithParamInterface<BudgetCase> {};
@@ -94,7 +98,13 @@ TEST_P(BudgetTyping, EachTypedCellIsStoredWhenItsEditEnds) {
     // The other rows are as they were.
     EXPECT_EQ(rows(u"SELECT ID, Ed_kausi, Talousarvio FROM KpTilit WHERE ID < 3 ORDER BY ID"_s),
               (QStringList{u"1|0|10"_s, u"2|0|20"_s}));
-    EXPECT_TRUE(prompts.shown().empty());
+    if (c.told) {
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().prompt.startsWith(u"Numerotieto '"_s))
+            << prompts.last().prompt.toStdString();
+    } else {
+        EXPECT_TRUE(prompts.shown().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BudgetTyping, ::testing::ValuesIn(kBudgets),

@@ -4,6 +4,7 @@
 #include "grid_driver.h"
 
 #include "platform/error.h"
+#include "platform/number_entry.h"
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,54 @@ TEST(GridClipboard, APastedNumberGroupedWhereNoThousandsStandIsRefusedAsTyped) {
     EXPECT_TRUE(prompts.last().prompt.startsWith(
         QStringLiteral("Error (Price): '1,5' is not a number; decimals follow a point")))
         << prompts.last().prompt.toStdString();
+}
+
+// A pasted number was rounded twice, cut to four decimals and then rounded
+// halves to even: 0,125031 stood as 0,12, and at an exact half a cell and a
+// form field disagreed (2,005 gave 2,00 in a cell, 2,01 in a field). Fields
+// also took texts a cell refuses ("+12", "10-" as -10, blanks inside the
+// digits where "," groups, "2.1,35" as 2,135). A number has one reading,
+// readTypedNumber, with one rounding halves away from zero: a cell pasted
+// into and the reading itself agree (the fields' side is walked in the
+// roads); what it refuses no cell takes.
+TEST(GridClipboard, APastedOrTypedNumberHasTheOneReadingAndIsRoundedOnce) {
+    struct Case {
+        QChar decimal, thousand;
+        const char* text;
+        const char* value;  // the two-decimal cell's value; "" refused
+    };
+    const QChar nbsp(0x00A0);
+    const Case cases[] = {
+        {u',', nbsp, "0,125031", "0.13"},
+        {u',', nbsp, "2,005", "2.01"},
+        {u',', nbsp, "-2,005", "-2.01"},
+        {u',', nbsp, "0,124951", "0.12"},
+        {u',', nbsp, "1 234,567", "1234.57"},
+        {u',', nbsp, "1.5", "1.50"},
+        {u',', nbsp, "+12", ""},
+        {u',', nbsp, "10-", ""},
+        {u',', nbsp, "1e3", ""},
+        {u',', nbsp, "12,5 %", "12.50"},
+        {u',', nbsp, "12 %5", ""},
+        {u'.', u',', "1,250.005", "1250.01"},
+        {u'.', u',', "1 250.00", ""},
+        {u'.', u',', "2.1,35", ""},
+        {u'.', u',', "1,5", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const QString value = QString::fromUtf8(c.value);
+        const std::optional<Money> read =
+            kx::platform::readTypedNumber(text, 2, c.decimal, c.thousand);
+        EXPECT_EQ(read ? read->toText(2) : QString(), value);
+        kx::platform::ui::ScriptedPrompts prompts;
+        FinnishGrid g(2, 2);
+        g.grid.setNumberCharacters(c.decimal, c.thousand);
+        g.grid.setNumberCell(1, -1, 2, Money::fromUnits(-10000), Money::fromUnits(10000));
+        QGuiApplication::clipboard()->setText(text);
+        g.grid.setActiveCell(1, 1);
+        key(g.grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(g.grid.value(1, 1), value) << "pasted";
+    }
 }

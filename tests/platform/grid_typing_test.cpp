@@ -1,5 +1,6 @@
 #include "platform/grid/spread_grid.h"
 
+#include "common/grid_typing.h"
 #include "common/test_support.h"
 #include "grid_driver.h"
 
@@ -50,15 +51,11 @@ TEST(GridTyping, TypingReplacesAndEnterKeepsTheTextAndValue) {
         {1, "AB-12 x9", "AB12x9", "AB12x9"},  // letters and digits only
         {1, "ÄÖ123456789", "ÄÖ123456", "ÄÖ123456"},
         {2, "1234,5", "1\u00A0234,50", "1234.50"},
-        {2, "-1234567,891", "-1\u00A0234\u00A0567,89", "-1234567.89"},  // two decimals at most
         {2, "0,05", "0,05", "0.05"},
-        {2, "12a,3b", "12,30", "12.30"},  // letters are not taken
-        {2, "100000000", "", ""},         // above the bound: no change
+        {2, "100000000", "", ""},  // above the bound: no change
         // More digits than an amount holds threw "Ylivuoto" out of the
         // typing: no change either.
         {2, "12345678901234567890", "", ""},
-        {3, "42,7", "427", "427"},  // no decimals in a whole-number cell
-        {3, "-5", "5", "5"},        // no sign below a bound of 0
         {4, "24.12.2024", "24.12.2024", "24.12.2024"},
         {4, "1.2.x24", "1.2.24", "1.2.24"},
         {7, "m2", "m2", "m2"},
@@ -229,8 +226,9 @@ TEST(GridTyping, ARefusedKeyInANumberCellIsToldWithWhatTheCellTakes) {
         ASSERT_TRUE(editor);
         const QString hint = QString::fromUtf8(c.hint);
         EXPECT_EQ(editor->toolTip(), hint);
-        // Shown at once beside the cell, not only when the pointer rests there.
-        if (!hint.isEmpty()) EXPECT_EQ(QToolTip::text(), hint);
+        // Shown at once beside the cell in the boxed hint (ARefusedKeyStays...),
+        // and in no tooltip over it: the tooltip covered half of the hint.
+        EXPECT_FALSE(QToolTip::isVisible());
     }
     // The English edition names the same in English.
     kx::platform::setTextLanguage(kx::platform::TextLanguage::English);
@@ -299,12 +297,18 @@ TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
         // Right under the cell being typed into.
         EXPECT_EQ(told->parentWidget(), editor->parentWidget());
         EXPECT_EQ(told->y(), editor->geometry().bottom() + 1);
-        // Still in sight once the cell is left and its amount stored.
+        // Still in sight once the cell is left. A text cell stores what it
+        // holds; a number cell stores nothing of a number typed with a
+        // refused key (AKeyANumberCellRefused...) and keeps its edit.
+        kx::platform::ui::ScriptedPrompts prompts;
         key(g.grid, Qt::Key_Tab);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(g.grid.isEditing());
-        EXPECT_EQ(g.grid.value(c.col, 2), QString::fromUtf8(c.text).replace(u',', u'.'));
+        const bool number = c.col == 2;
+        EXPECT_EQ(g.grid.isEditing(), number);
+        EXPECT_EQ(g.grid.value(c.col, 2),
+                  number ? QString() : QString::fromUtf8(c.text).replace(u',', u'.'));
         EXPECT_TRUE(told->isVisible());
+        EXPECT_EQ(prompts.shown().size(), number ? 1u : 0u);
     }
 }
 
@@ -413,5 +417,103 @@ TEST(GridTyping, AnEditEndedByTheFocusLeavingKeepsWhatTheEditorShowed) {
         EXPECT_FALSE(g.grid.isEditing()) << c.what;
         EXPECT_EQ(g.grid.text(2, 1), QString::fromUtf8(c.after)) << c.what;
         EXPECT_EQ(changed, std::optional<bool>(c.told)) << c.what;
+    }
+}
+
+// A key the number cell refused left another number stored: "54O,00" (the
+// letter O for a zero) stood as 54,00, "15l2" as 152, "-5" in a cell without
+// a minus as 5, a third decimal was cut away. The cell stores only a number
+// typed whole: leaving it after a refused key says so as the forms' number
+// fields do and keeps the edit, its text read as nothing, until the text is
+// mended (rubbed out and typed again, or changed once told) or given up
+// with Esc; a window ending the edit as it closes stores nothing either.
+TEST(GridTyping, AKeyANumberCellRefusedStoresNothingUntilTheTextIsMendedOrGivenUp) {
+    enum class Out { Tab, Enter, Click, WindowEnds, Esc, TabThenMend, RubOutAndRetype };
+    struct Case {
+        int col;
+        const char* before;  // the cell's stored text
+        const char* typed;
+        Out out;
+        const char* after;  // the cell's value at the end
+        int told;           // "Numerotieto 'Summa' on virheellinen." messages
+        bool editing;       // the edit still open at the end
+    };
+    const Case cases[] = {
+        {2, "", "54O,00", Out::Tab, "", 1, true},
+        {2, "", "82O,00", Out::Enter, "", 1, true},
+        {2, "", "82O,00", Out::Click, "", 1, true},
+        {2, "10,00", "82O,00", Out::WindowEnds, "10.00", 1, false},
+        {2, "10,00", "54O,00", Out::Esc, "10.00", 0, false},
+        {2, "", "54O,00", Out::TabThenMend, "540.00", 1, false},
+        {2, "", "54O,00", Out::RubOutAndRetype, "540.00", 0, false},
+        {2, "", "3,004", Out::Tab, "", 1, true},
+        {3, "", "15l2", Out::Tab, "", 1, true},
+        {3, "7", "-5", Out::Enter, "7", 1, true},
+        {3, "", "15l", Out::TabThenMend, "151", 1, false},
+        // No key refused: stored as typed.
+        {2, "", "540,00", Out::Tab, "540.00", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(static_cast<int>(c.out)));
+        kx::platform::ui::ScriptedPrompts prompts;
+        TypingGrid g;
+        g.grid.setText(c.col, 0, QStringLiteral("Summa"));
+        g.grid.setText(c.col, 2, QString::fromUtf8(c.before));
+        g.grid.setActiveCell(c.col, 2);
+        type(g.grid, QString::fromUtf8(c.typed));
+        switch (c.out) {
+            case Out::Tab:
+                key(g.grid, Qt::Key_Tab);
+                key(g.grid, Qt::Key_Tab);  // a second try tells again
+                break;
+            case Out::Enter:
+                key(g.grid, Qt::Key_Return);
+                break;
+            case Out::Click:
+                kx::test::clickCell(g.grid, 8, 4);
+                break;
+            case Out::WindowEnds:
+                // As a window ends the edit before it closes: told once.
+                g.grid.setEditMode(false);
+                g.grid.setEditMode(false);
+                if (g.grid.isEditing()) key(g.grid, Qt::Key_Escape);
+                break;
+            case Out::Esc:
+                key(g.grid, Qt::Key_Escape);
+                break;
+            case Out::TabThenMend:
+                key(g.grid, Qt::Key_Tab);
+                // The user reads the message and types, after the first two
+                // digits, the digit the letter stood for.
+                key(g.grid, Qt::Key_Home);
+                key(g.grid, Qt::Key_Right);
+                key(g.grid, Qt::Key_Right);
+                type(g.grid, c.col == 2 ? QStringLiteral("0") : QStringLiteral("1"));
+                key(g.grid, Qt::Key_Tab);
+                break;
+            case Out::RubOutAndRetype:
+                key(g.grid, Qt::Key_A, Qt::ControlModifier);
+                key(g.grid, Qt::Key_Backspace);
+                type(g.grid, QStringLiteral("540,00"));
+                key(g.grid, Qt::Key_Tab);
+                break;
+        }
+        int told = 0;
+        for (const auto& shown : prompts.shown()) {
+            EXPECT_EQ(shown.prompt, QStringLiteral("Numerotieto 'Summa' on virheellinen."));
+            ++told;
+        }
+        const int expected = c.out == Out::Tab && c.told ? 2 : c.told;
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(g.grid.isEditing(), c.editing);
+        EXPECT_EQ(g.grid.value(c.col, 2), QString::fromUtf8(c.after));
+        if (c.editing) {
+            EXPECT_EQ(g.grid.activeColumn(), c.col) << "the cursor stays for the number";
+            EXPECT_EQ(g.grid.activeRow(), 2);
+            // Given up, the cell holds what it held.
+            key(g.grid, Qt::Key_Escape);
+            EXPECT_FALSE(g.grid.isEditing());
+            EXPECT_EQ(g.grid.value(c.col, 2), QString::fromUtf8(c.before).replace(u',', u'.'));
+        }
     }
 }

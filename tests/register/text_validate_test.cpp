@@ -63,6 +63,15 @@ void runTable(bool english) {
         {"N1", "", "0,0", Outcome::Normalised, ""},
         // A letter among the digits used to be dropped with what followed
         // it: 82O,00 typed for 820,00 stood as 82,00.
+        // A number has the one reading a grid's number cell has, rounded
+        // once: read to four decimals first, 0,124951 stood as 0,13; the
+        // field took "+12" and "10-" (as -10), which a cell refuses.
+        {"N2", "0,125031", "0,13", Outcome::Normalised, ""},
+        {"N2", "0,124951", "0,12", Outcome::Normalised, ""},
+        {"N2", "2,005", "2,01", Outcome::Normalised, ""},
+        {"N2", "+12", "+12", Outcome::Refused, "Numerotieto"},
+        {"N2", "10-", "10-", Outcome::Refused, "Numerotieto"},
+        {"N0", "1e3", "1e3", Outcome::Refused, "Numerotieto"},
         {"N2", "82O,00", "82O,00", Outcome::Refused, "Numerotieto 'M&äärä' on virheellinen."},
         {"N2", "45O", "45O", Outcome::Refused, "Numerotieto"},
         {"N1", "15l2,4", "15l2,4", Outcome::Refused, "Numerotieto"},
@@ -292,3 +301,27 @@ TEST_F(KeyField, TheBoxGetsTheFlagOfTheKeyCheck) {
 }
 
 }  // namespace
+
+// Where "," groups thousands, a field took blanks inside the digits and
+// "2.1,35" (as 2,135), which a grid's number cell refuses; both now refuse
+// them, and take what a cell takes.
+TEST(TextValidate, UnderBritishFormatsAFieldTakesWhatAGridCellTakes) {
+    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    struct Case {
+        const char* typed;
+        const char* shown;  // "" refused
+    };
+    const Case cases[] = {
+        {"1 250.00", ""}, {"2.1,35", ""}, {"1,5", ""}, {"1,250.005", "1250.01"}, {"12.5", "12.50"}};
+    for (const Case& c : cases) {
+        ui::ScriptedPrompts prompts;
+        const FieldValidation result =
+            validateFieldText(QStringLiteral("N2"), QString::fromUtf8(c.typed),
+                              QStringLiteral("zz"), QStringLiteral("Amount"));
+        const bool refused = !*c.shown;
+        EXPECT_EQ(result.outcome, refused ? Outcome::Refused : Outcome::Normalised) << c.typed;
+        if (!refused) EXPECT_EQ(result.text, QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(prompts.shown().size(), refused ? 1u : 0u) << c.typed;
+    }
+    kx::core::setUserLocale(std::nullopt);
+}

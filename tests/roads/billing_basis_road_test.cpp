@@ -3,7 +3,7 @@
 // customer, a meter and a fee type, and two billing-basis rows of the meter,
 // whose totals follow its rows as they are stored and deleted.
 
-#include "road.h"
+#include "billing_basis_road.h"
 #include "invariants.h"
 
 #include <QLineEdit>
@@ -11,48 +11,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using kx::test::BillingBasisRoad;
 
-class BillingBasisRoad : public kx::test::Road {
-  protected:
-    qint64 count(const QString& sql) {
-        auto db = openCompany();
-        auto rs = db.openRecordset(sql, kx::platform::db::RecordsetType::Snapshot);
-        return rs.eof() ? -1 : rs.value(0).toInt();
-    }
-    // The billing bases opened on the meter 1001's first row, its fee type
-    // VESI typed; nullptr (and a failure) when the window does not open.
-    kx::reg::RegisterWindow* openBasesOnANewRow() {
-        auto* w = openRegister({u"Perustiedot"_s, u"Mittarien laskutusperusteet"_s});
-        EXPECT_NE(w, nullptr);
-        if (!w) return nullptr;
-        typeInto(w, u"MittariID"_s, u"1001\t"_s);
-        typeInto(w, u"MaksulajiID"_s, u"VESI\t"_s);
-        return w;
-    }
-    // The customer 1001, its meter M-100 (1001) and the fee type VESI at
-    // 2,40 without VAT and 25,5 % VAT, each typed in its register.
-    void typeCustomerMeterAndFeeType() {
-        auto* w = openRegister({u"Perustiedot"_s, u"Asiakkaat"_s});
-        ASSERT_NE(w, nullptr);
-        typeInto(w, u"Nimi"_s, u"Aalto Anna\t"_s);
-        closeFront();
-        w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
-        ASSERT_NE(w, nullptr);
-        typeInto(w, u"Mittarinumero"_s, u"M-100\t"_s);
-        typeInto(w, u"Asiakasnumero"_s, u"1001\t"_s);
-        closeFront();
-        w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
-        ASSERT_NE(w, nullptr);
-        typeInto(w, u"Tuotekoodi"_s, u"VESI\t"_s);
-        typeInto(w, u"Nimike"_s, u"Vesi\t"_s);
-        typeInto(w, u"Yks"_s, u"m3\t"_s);
-        typeInto(w, u"Yks_hinta_netto"_s, u"2,40\t"_s);
-        typeInto(w, u"Alv_pros"_s, u"25,5\t"_s);
-        typeInto(w, u"Ryhma"_s, u"TASAUS\t"_s);
-        closeFront();
-    }
-};
+namespace {
 
 // Opening the billing rows and closing them with nothing typed stored an
 // empty row 1001, and the billing bases then failed with "Virhetilanne 3022"

@@ -320,9 +320,11 @@ class BookkeepingRoad : public Road {
     // An amount typed with a letter slipped among its digits: "before" holds
     // the letter last, "after" the rest typed on. The cell refuses the
     // letter, keeps the digits typed so far and tells so under the cell
-    // while the typing goes on and after the cell is left; what it told.
-    static QString typeAmountWithALetter(bk::Kirjaus* w, int col, int row, const QString& before,
-                                         const QString& after) {
+    // while the typing goes on and after the cell is left; leaving it says
+    // the number is wrong and stores nothing, and the amount is typed again
+    // whole. What the hint told.
+    QString typeAmountWithALetter(bk::Kirjaus* w, int col, int row, const QString& before,
+                                  const QString& after) {
         clickCell(*w->Spread1, col, row);
         typeText(before);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -335,9 +337,24 @@ class BookkeepingRoad : public Road {
         typeText(after);
         EXPECT_TRUE(told->isVisible()) << "gone while the typing goes on";
         kx::test::keepPicture(*w, "road_refused_key.png", w->size());
+        // Leaving the cell says the number is not what was typed and stores
+        // nothing of it ("20a0,00" stood as 200,00 though the user may have
+        // meant 2000,00); the user types it again whole.
+        const std::size_t shownBefore = prompts().shown().size();
         typeText(u"\t"_s);
         EXPECT_TRUE(told->isVisible()) << "gone as the cell was left";
-        return told->text();
+        EXPECT_TRUE(w->Spread1->isEditing()) << "the refused number left the cell";
+        EXPECT_EQ(prompts().shown().size(), shownBefore + 1);
+        if (prompts().shown().size() == shownBefore + 1)
+            EXPECT_TRUE(prompts().last().prompt.startsWith(u"Numerotieto '"_s) ||
+                        prompts().last().prompt.startsWith(u"Error ("_s))
+                << prompts().last().prompt.toStdString();
+        const QString hint = told->text();
+        prompts().clear();
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(before.chopped(1) + after + u'\t');
+        EXPECT_FALSE(w->Spread1->isEditing());
+        return hint;
     }
     static QString totals(const bk::Kirjaus* w) {
         return w->txtDebet->text() + u'/' + w->txtKredit->text() + u'/' + w->txtKirjausero->text();

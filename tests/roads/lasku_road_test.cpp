@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -653,13 +654,25 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Asennus"_s, u"80"_s, u"1"_s, u"25,5"_s));
     kx::test::keepPicture(main(), "lasku_road_month_unknown_customer.png", QSize(1280, 900));
     // A letter slipped among the price's digits: the cell refuses the key
-    // and says what it takes (it used to drop it without a word); the price
-    // typed on stands.
+    // and says what it takes (it used to drop it without a word) in the hint
+    // boxed under it, with no tooltip over the hint. Leaving the cell says
+    // the price is wrong and stores nothing of the digits typed on (they
+    // stood as 80 whatever was meant); the price is typed again whole.
     SCOPED_TRACE("a letter typed into the price");
     ASSERT_NO_FATAL_FAILURE(kx::test::typeInGridColumn(w->grid1(), u"Yks_hinta"_s, 1, u"8O"_s));
-    EXPECT_TRUE(QToolTip::text().startsWith(u"Vain numero: numerot"_s))
-        << QToolTip::text().toStdString();
+    auto* hint = w->grid1()->findChild<QLabel*>(u"kxRefusedKeyHint"_s);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(u"Vain numero: numerot"_s)) << hint->text().toStdString();
+    EXPECT_FALSE(QToolTip::isVisible());
+    const std::size_t toldBefore = prompts().shown().size();
     typeText(u"0\t"_s);
+    ASSERT_EQ(prompts().shown().size(), toldBefore + 1) << toldSoFar().toStdString();
+    EXPECT_TRUE(prompts().last().prompt.startsWith(u"Numerotieto '"_s))
+        << prompts().last().prompt.toStdString();
+    EXPECT_TRUE(w->grid1()->isEditing());
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText(u"80\t"_s);
     // ---- the first invoice saved as its customer's template, then reused --------
     SCOPED_TRACE("the first invoice saved as a template and reused");
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));

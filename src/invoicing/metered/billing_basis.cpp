@@ -249,7 +249,12 @@ reg::NewRecordOutcome newBasisRow(reg::RegisterWindow& w) {
 
 void behaviour(const QString& column, void (*exit)(QWidget*, int),
                bool (*refuses)(const QString&) = nullptr, const QString& definition = kDefinition) {
+    // What the register gives the column (that a billing row must have it)
+    // stays beside the exit and the refusal of the kind.
     reg::ColumnBehaviour b;
+    if (const reg::ColumnBehaviour* old = reg::columnBehaviour(column, definition);
+        old && old->definition.compare(definition, Qt::CaseInsensitive) == 0)
+        b = *old;
     b.definition = definition;
     b.fieldExit = exit;
     if (refuses) b.refuses = refuses;

@@ -198,8 +198,14 @@ class NumberValidator : public QValidator {
                            : QStringLiteral("Soluun mahtuu enintään %1 desimaalia."))
                       .arg(format_.decimals)
                 : hint;
+        // The hint is the boxed one under the cell alone: a tooltip of the
+        // same text shown over it covered half of it and took the next click
+        // into the grid. The editor keeps the hint for the pointer resting on it.
         editor_->setToolTip(hint);
-        QToolTip::showText(editor_->mapToGlobal(QPoint(0, editor_->height())), reason, editor_);
+        // The edit now holds a number the user did not type whole; the grid
+        // stores nothing of it until the text is mended or given up.
+        editor_->setProperty(kKeyRefusedProperty, true);
+        editor_->setProperty(kRefusalToldProperty, false);
         QString said = reason;
         if (key.isPrint() && !key.isSpace())
             said = (english ? QStringLiteral("The cell does not take \u201c%1\u201d. ")

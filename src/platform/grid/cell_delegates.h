@@ -10,6 +10,12 @@ namespace kx::platform::grid {
 
 class SpreadGrid;
 
+// The properties of a number cell's editor after a key the cell refused: the
+// refusal stands (the text is not the number typed), and whether leaving the
+// cell has told it already (the next change of the text is then the mending).
+inline constexpr char kKeyRefusedProperty[] = "kxKeyRefused";
+inline constexpr char kRefusalToldProperty[] = "kxRefusalTold";
+
 // What a cell type draws and edits with. Check and button cells have no
 // editor: the grid ticks and clicks them itself.
 class CellTypeDelegate : public QStyledItemDelegate {

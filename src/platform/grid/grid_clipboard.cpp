@@ -65,7 +65,7 @@ void SpreadGrid::copy() {
 void SpreadGrid::paste() {
     const int col = activeColumn(), row = activeRow();
     if (col < 1 || row < 1) return;
-    if (isEditing()) finishEdit(true);
+    endEditBeforeChange();
     const QList<QStringList> rows = splitBlock(QGuiApplication::clipboard()->text());
     // Cut to the grid; locked and computed cells are skipped, as typing is,
     // and so are the numbers a cell refuses as typed, the first of them told.

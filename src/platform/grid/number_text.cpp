@@ -1,6 +1,7 @@
 #include "platform/grid/number_text.h"
 
 #include "platform/error.h"
+#include "platform/number_entry.h"
 
 #include <QLocale>
 
@@ -73,19 +74,11 @@ QString formatNumber(Money value, const CellFormat& format, NumberChars chars) {
 }
 
 std::optional<Money> readNumber(QStringView text, const CellFormat& format, NumberChars chars) {
-    bool ok = false;
-    const QString plain = plainForm(text.trimmed(), chars, &ok);
-    if (!ok || plain.isEmpty() || plain == u"-" || plain == u".") return std::nullopt;
-    // Digits beyond what an amount holds are no number of the cell: the
-    // overflow would otherwise leave the grid's event handler unanswered.
-    std::optional<Money> value;
-    try {
-        value = Money::parse(plain);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
-    if (!value) return std::nullopt;
-    return value->rounded(format.decimals, Rounding::HalfEven);
+    // The reading the forms' number fields have: a pasted 0,125031 was cut
+    // to four decimals and then rounded halves to even, to 0,12, and 2,005
+    // stood as 2,00 in a cell and 2,01 in a field. Digits beyond what an
+    // amount holds are no number of the cell either.
+    return readTypedNumber(text, format.decimals, chars.decimal, chars.thousand);
 }
 
 NumberRefusal numberTypingRefusal(QStringView text, const CellFormat& format, NumberChars chars) {

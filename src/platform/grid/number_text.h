@@ -24,10 +24,12 @@ QString editNumber(Money value, const CellFormat& format, NumberChars chars);
 // The plain number: "." and the format's decimals, no grouping.
 QString plainNumber(Money value, const CellFormat& format);
 
-// Reads a number as typed or written into a number cell: the grid's decimal
-// character or "." as decimal point, its thousand character (and a blank, when
-// it is a space of some kind) as grouping, a leading minus. Rounded to the
-// format's decimals, halves to even. nullopt when the text is no number.
+// Reads a number as typed, pasted or written into a number cell, as the
+// forms' fields read one (readTypedNumber): the grid's decimal character or
+// "." as decimal point, its thousand character (and a blank, when it is a
+// space of some kind) as grouping where thousands groups stand, a leading
+// minus; rounded once to the format's decimals, halves away from zero.
+// nullopt when the text is no number.
 std::optional<Money> readNumber(QStringView text, const CellFormat& format, NumberChars chars);
 
 // Why the characters typed so far can no longer become a number of the

@@ -102,12 +102,12 @@ int SpreadGrid::rowCount() const { return model_->rows(); }
 int SpreadGrid::columnCount() const { return model_->cols(); }
 
 void SpreadGrid::setRowCount(int rows) {
-    if (isEditing()) finishEdit(true);
+    endEditBeforeChange();
     model_->setRows(rows);
 }
 
 void SpreadGrid::setColumnCount(int cols) {
-    if (isEditing()) finishEdit(true);
+    endEditBeforeChange();
     model_->setCols(cols);
     hiddenWidths_.erase(hiddenWidths_.upper_bound(cols), hiddenWidths_.end());
 }
@@ -143,6 +143,8 @@ QString SpreadGrid::text(int col, int row) const {
 
 std::optional<QString> SpreadGrid::editorTextOf(int col, int row) const {
     if (!editor_ || editCell_.col != col || editCell_.row != row) return std::nullopt;
+    // A number with a refused key is not the cell's: it reads as stored.
+    if (editHoldsRefusedKey()) return std::nullopt;
     return delegates_->forEditor(editor_).editorText(editor_);
 }
 
@@ -300,7 +302,7 @@ void SpreadGrid::clearBlock(const Block& block) {
 // ---- cell types -------------------------------------------------------------------
 
 void SpreadGrid::applyFormat(int col, int row, const CellFormat& format) {
-    if (isEditing()) finishEdit(true);
+    endEditBeforeChange();
     const Range r = range(col, row);
     // A whole column takes its format also while the grid has no rows.
     if (r.col1 > r.col2 || (row != -1 && r.row1 > r.row2)) return;
@@ -413,7 +415,7 @@ int SpreadGrid::activeRow() const {
 void SpreadGrid::setActiveCell(int col, int row) {
     const QModelIndex target = model_->index(row - 1, col - 1);
     if (!target.isValid()) return;
-    if (isEditing()) finishEdit(true);
+    endEditBeforeChange();
     selectionModel()->setCurrentIndex(target, rowSelection_ == RowSelection::Marks
                                                   ? QItemSelectionModel::NoUpdate
                                                   : QItemSelectionModel::ClearAndSelect);
@@ -558,7 +560,7 @@ void SpreadGrid::setLockColors(const QColor& back, const QColor& fore) {
 
 void SpreadGrid::insertRow(int row) {
     if (row < 1 || row > rowCount()) return;
-    if (isEditing()) finishEdit(true);
+    endEditBeforeChange();
     bool lastHasData = false;
     for (int c = 1; c <= columnCount() && !lastHasData; ++c)
         lastHasData = model_->hasData(c, rowCount());
@@ -589,7 +591,7 @@ void SpreadGrid::sortBlock(const Block& block, int key1, int key2) {
 void SpreadGrid::sortBlock(const Block& block, const QList<SortKey>& keys) {
     const Range r = range(block);
     if (r.empty()) return;
-    if (isEditing()) finishEdit(true);
+    endEditBeforeChange();
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     auto rowHasData = [&](int row) {

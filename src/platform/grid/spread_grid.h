@@ -301,6 +301,16 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     // Whether the number cell refuses the text as the forms' number fields
     // do, told with their message when asked.
     bool refusesTypedNumber(CellAddress cell, const QString& text, bool tell = true) const;
+    // The edit's number cell refused a key and the text has not been mended.
+    bool editHoldsRefusedKey() const;
+    // The edit ended by a key or a click of the user's, who is told again
+    // each time a refused number keeps the cell.
+    void finishEditByUser();
+    bool leavingByUser_ = false;
+    // Ends an edit before the grid itself changes its cells or shape: a
+    // refused number that would keep the edit is given up, nothing stored.
+    void endEditBeforeChange();
+    void tellRefusedNumber(CellAddress cell) const;
     bool forwarding_ = false;
     QPersistentModelIndex pressed_;
     QPersistentModelIndex anchor_;  // the corner a Shift move extends from

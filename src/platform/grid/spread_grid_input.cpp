@@ -2,6 +2,7 @@
 // raise, in the order the windows rely on: key down, key press, the end of
 // an edit, the cell change, leaving the cell.
 
+#include "platform/error.h"
 #include "platform/grid/cell_delegates.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/spread_grid.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -116,8 +118,8 @@ bool SpreadGrid::editorKey(QObject* target, QKeyEvent* event) {
             break;  // the caret moves within the edit
         default:
             if (isNavigationKey(key)) {
-                finishEdit(true);
-                if (editRefused_) return true;
+                finishEditByUser();
+                if (editRefused_ || isEditing()) return true;
                 handleNavigation(key, modifiers & ~Qt::ShiftModifier & ~Qt::ControlModifier);
                 return true;
             }
@@ -327,7 +329,32 @@ void SpreadGrid::startEdit(const QString& typed, bool replace) {
     }
 }
 
-void SpreadGrid::editorOpened(QWidget* editor) { editor_ = editor; }
+void SpreadGrid::editorOpened(QWidget* editor) {
+    editor_ = editor;
+    // A refused key's refusal is mended when the user changes the text after
+    // leaving the cell has told it, or rubs the text out to type it anew.
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        connect(line, &QLineEdit::textEdited, line, [line](const QString& now) {
+            if (!line->property(kRefusalToldProperty).toBool() && !now.isEmpty()) return;
+            line->setProperty(kKeyRefusedProperty, false);
+            line->setProperty(kRefusalToldProperty, false);
+        });
+}
+
+bool SpreadGrid::editHoldsRefusedKey() const {
+    return editor_ && editor_->property(kKeyRefusedProperty).toBool();
+}
+
+void SpreadGrid::endEditBeforeChange() {
+    if (isEditing()) finishEdit(true);
+    if (isEditing()) finishEdit(false);
+}
+
+void SpreadGrid::finishEditByUser() {
+    leavingByUser_ = true;
+    finishEdit(true);
+    leavingByUser_ = false;
+}
 
 void SpreadGrid::finishEdit(bool commit) {
     QWidget* editor = editor_;
@@ -347,6 +374,28 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         return;
     }
     const CellAddress cell = editCell_;
+    // A number typed with a key the cell refused ("54O,00" standing as
+    // "54,00") is no number the user typed whole: leaving the cell tells so as
+    // the forms' number fields do, and the edit stays, its text neither stored
+    // nor read as the cell's, until the user mends the text or gives it up
+    // with Esc. Leaving by the focus alone (a click on the close button, a
+    // window ending the edit) tells it once.
+    if (hint != QAbstractItemDelegate::RevertModelCache && editHoldsRefusedKey() &&
+        delegates_->forEditor(editor).editorText(editor) != editStartText_) {
+        pendingText_.reset();
+        editRefused_ = true;
+        // The focus coming to the grid itself is a click into it on its way:
+        // the click tells.
+        const QWidget* now = QApplication::focusWidget();
+        const bool withinGrid = !leavingByUser_ && now && now != editor &&
+                                !editor->isAncestorOf(now) && (now == this || isAncestorOf(now));
+        if (!withinGrid && (leavingByUser_ || !editor->property(kRefusalToldProperty).toBool())) {
+            editor->setProperty(kRefusalToldProperty, true);
+            tellRefusedNumber(cell);
+        }
+        if (leavingByUser_ && editor_) editor_->setFocus();
+        return;
+    }
     std::optional<QString> text;
     // An edit that ends without being given up ends with the editor's text,
     // also when the editor was not committed: focus leaving a number cell
@@ -386,6 +435,15 @@ bool SpreadGrid::refusesTypedNumber(CellAddress cell, const QString& text, bool 
     return true;
 }
 
+void SpreadGrid::tellRefusedNumber(CellAddress cell) const {
+    QString caption = model_->column(cell.col).heading;
+    caption.remove(u'&');
+    ui::MsgBox(englishTexts() ? QStringLiteral("Error (") + caption + u')'
+                              : QStringLiteral("Numerotieto '") + caption +
+                                    QStringLiteral("' on virheellinen."),
+               ui::style::Exclamation);
+}
+
 void SpreadGrid::toggleCheck(int col, int row) {
     if (!model_->userMayChange(col, row)) return;
     writeCell(col, row,
@@ -412,7 +470,12 @@ void SpreadGrid::onFocusChanged(QWidget*, QWidget* now) {
 // ---- the mouse ---------------------------------------------------------------------------
 
 void SpreadGrid::mousePressEvent(QMouseEvent* event) {
-    if (isEditing()) finishEdit(true);
+    if (isEditing()) finishEditByUser();
+    if (isEditing()) {
+        // The edit holds a refused key: the click does not leave the cell.
+        event->accept();
+        return;
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     const QPoint at = viewport()->mapTo(this, event->position().toPoint());
     if (event->button() == Qt::RightButton) {

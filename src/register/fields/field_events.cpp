@@ -182,7 +182,12 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
         return true;
     }
     if (keyCode == keys::Escape) {
-        writeText(host, field, box, host.startText ? *host.startText : QString());
+        const QString start = host.startText ? *host.startText : QString();
+        // A second Esc gives up the new record as the first gave up the
+        // field: a billing row's meter and fee type typed, its quantity
+        // given up with Esc and Esc again, was stored at the close button.
+        if (box->text() == start && host.giveUpNewRecord && host.giveUpNewRecord()) return true;
+        writeText(host, field, box, start);
         return true;
     }
     if (keyCode == keys::Enter) {

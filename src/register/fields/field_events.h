@@ -63,6 +63,10 @@ struct FieldHost {
     bool* relationKeyChanging = nullptr;
     // A column of the related record of relation 1 or 2 after its refill.
     std::function<platform::Value(int relation, const QString& column)> relatedValue;
+    // Esc with nothing left to give back in the field: the record the user
+    // began (or "uusi" added) and has not stored is given up; false when
+    // the record is none such.
+    std::function<bool()> giveUpNewRecord;
     // The field was left and its check let the focus go.
     std::function<void(int field)> lostFocus;
     // Why the key typed into relation 1's key field is refused: it names no

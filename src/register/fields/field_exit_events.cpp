@@ -302,6 +302,14 @@ void registerFieldExitBehaviours() {
     require(u"Nimi"_s, u"PALKANSAAJAT.FLD"_s);
     require(u"Sotu"_s, u"PALKANSAAJAT.FLD"_s);
     require(u"name"_s, u"Customers.fld"_s);
+    // A billing row is its customer's, and a meter's standing row its
+    // meter's and of a fee type: a row without them was stored of customer
+    // 0, which no invoice run and no deletion found again. (A quantity of 0
+    // is a row's own: a consumption row bills the readings, and a contract
+    // row of 0 is named by the run and billed once typed back.)
+    require(u"Asiakasnum"_s, u"LASKUTUSRIVIT.FLD"_s);
+    require(u"MittariID"_s, u"MITTARIRIVIT.FLD"_s);
+    require(u"MaksulajiID"_s, u"MITTARIRIVIT.FLD"_s);
 }
 
 }  // namespace kx::reg

@@ -70,24 +70,23 @@ FieldValidation wholeNumber(const QString& text, const QString& title) {
     // An emptied field shows 0; a text that is no number is refused rather
     // than silently written as 0.
     if (text.isEmpty()) return normalised(QStringLiteral("0"));
-    if (core::misplacedThousandSeparator(text)) return refusedNumber(text, title);
-    bool ok = false;
-    const platform::Money amount = core::TekstiRahaksi(text, &ok);
-    if (!ok) return refusedNumber(text, title);
-    return normalised(amount.rounded(0).toText(0));
+    const std::optional<platform::Money> amount = core::typedNumber(text, 0);
+    if (!amount) return refusedNumber(text, title);
+    return normalised(amount->toText(0));
 }
 
 FieldValidation amountOf(const QString& text, int decimals, const QString& title) {
-    if (core::misplacedThousandSeparator(text)) return refusedNumber(text, title);
     // A letter among the digits ("82O,00" for 820,00) is refused: read up to
     // the letter, the amount would be stored as another one without a word.
-    bool ok = true;
-    const platform::Money amount =
-        text.isEmpty() ? platform::Money() : core::TekstiRahaksi(text, &ok);
-    if (!ok) return refusedNumber(text, title);
-    // Amounts hold four decimals; the fifth and sixth are written as zeros.
+    // The number is read as a grid's number cell reads it, rounded once: read
+    // to four decimals and then rounded again, 0,124951 stood as 0,13, and
+    // the field took "+12", "10-" and "2.1,35" that a cell refuses.
     const int held = std::min(decimals, 4);
-    QString shown = amount.rounded(held).toText(held);
+    const std::optional<platform::Money> amount =
+        text.isEmpty() ? std::optional(platform::Money()) : core::typedNumber(text, held);
+    if (!amount) return refusedNumber(text, title);
+    // Amounts hold four decimals; the fifth and sixth are written as zeros.
+    QString shown = amount->toText(held);
     if (decimals > held) shown += QString(decimals - held, u'0');
     return normalised(withLocaleDecimals(shown));
 }

@@ -4,6 +4,7 @@
 #include "register/fields/field_exit_events.h"
 #include "register/record_keys.h"
 #include "register/register_window.h"
+#include "register/rows/row_grid.h"
 #include "register/rows/row_store.h"
 
 #include "core/context.h"
@@ -70,6 +71,7 @@ void RegisterWindow::LueRivitiedot() {
         // Each row shows its stored amounts: a VAT rounded otherwise by the
         // run that made the row is not recomputed by loading it.
         for (int row = 1; row <= int(rows.size()); ++row) g->setStoredRow(row, rows[row - 1]);
+        setStoredRowCount(*g, int(rows.size()));
         if (!rows.empty()) g->setActiveCell(2, 1);
     } catch (const platform::Error&) {
         g->setProperty(IncompleteProperty, true);
@@ -136,6 +138,7 @@ bool RegisterWindow::TallennaRivit() {
     for (int row = 1; row <= d; ++row) rows.push_back(cellsOf(row));
     try {
         saveRows(Data1.database(), t, *parent, rows, g->lastDataColumn());
+        setStoredRowCount(*g, d);
         return true;
     } catch (const platform::Error& e) {
         int response = 1;

@@ -265,6 +265,14 @@ static void lookUpCode(RegisterWindow& w, int col, int row) {
     HaeRivinRelaatioTiedot(w, col, row, code);
 }
 
+int storedRowCount(const platform::grid::SpreadGrid& g) {
+    return g.property("storedRowCount").toInt();
+}
+
+void setStoredRowCount(platform::grid::SpreadGrid& g, int rows) {
+    g.setProperty("storedRowCount", std::max(rows, 0));
+}
+
 void Grid1_KeyDown(RegisterWindow& w, platform::grid::KeyDownEvent& e) {
     SpreadGrid* g = w.grid1();
     if (!g) return;
@@ -298,13 +306,26 @@ void Grid1_KeyDown(RegisterWindow& w, platform::grid::KeyDownEvent& e) {
             if (control) e.keyCode = 0;
             return;
         case Qt::Key_Tab:
+            hidePickLists(w);
+            return;
         case Qt::Key_Escape:
             hidePickLists(w);
+            // Esc gives up a row typed since the rows were read or stored, as
+            // it gives up a cell's edit: a product and a quantity typed and
+            // given up with Esc stayed on the invoice as a 0,00 line. A cell
+            // being edited gives up its edit first.
+            if (none && !g->isEditing() && row > storedRowCount(*g) && row <= g->lastDataRow()) {
+                g->deleteRow(row);
+                g->setChanged(true);
+                for (int c = 1; c <= g->columnCount(); ++c) Grid1_Change(w, c, g->activeRow());
+                e.keyCode = 0;
+            }
             return;
         case Qt::Key_Delete:
             if (!alt || !g->selectedRows().contains(row)) return;
             g->deleteRow(row);
             g->setChanged(true);
+            if (row <= storedRowCount(*g)) setStoredRowCount(*g, storedRowCount(*g) - 1);
             for (int c = 1; c <= g->columnCount(); ++c) Grid1_Change(w, c, g->activeRow());
             e.keyCode = 0;
             return;
@@ -312,6 +333,7 @@ void Grid1_KeyDown(RegisterWindow& w, platform::grid::KeyDownEvent& e) {
             if (!alt || !g->selectedRows().contains(row)) return;
             g->insertRow(row);
             g->setChanged(true);
+            if (row <= storedRowCount(*g)) setStoredRowCount(*g, storedRowCount(*g) + 1);
             e.keyCode = 0;
             return;
         case Qt::Key_Up:

@@ -15,6 +15,7 @@ struct KeyDownEvent;
 struct KeyPressEvent;
 struct EditModeEvent;
 struct LeaveCellEvent;
+class SpreadGrid;
 }  // namespace kx::platform::grid
 
 namespace kx::reg {
@@ -30,6 +31,11 @@ void Grid1_Change(RegisterWindow& w, int col, int row);
 // Fills the cells after the code cell (col, row) from the related record of
 // key, with the customer's discount group and the derived price.
 void HaeRivinRelaatioTiedot(RegisterWindow& w, int col, int row, const QString& key);
+
+// How many rows, from the first, the grid holds as they were read or last
+// stored; the rows after them were typed since, and Esc gives them up.
+int storedRowCount(const platform::grid::SpreadGrid& g);
+void setStoredRowCount(platform::grid::SpreadGrid& g, int rows);
 
 void Grid1_KeyDown(RegisterWindow& w, platform::grid::KeyDownEvent& e);
 void Grid1_KeyPress(RegisterWindow& w, platform::grid::KeyPressEvent& e);

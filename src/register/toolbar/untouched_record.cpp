@@ -9,8 +9,10 @@
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/server_sql.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "platform/datacontrol/data_control.h"
+#include "platform/db/field_type.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
@@ -85,6 +87,29 @@ bool RegisterWindow::discardUntouchedAddedRecord(bool givenUp) {
     return true;
 }
 
+bool RegisterWindow::giveUpNewRecord() {
+    if (core::TietokantaTyyppi != 0 || web() || twin_ || !Data1.recordset().isOpen()) return false;
+    db::Recordset& rs = Data1.recordset();
+    if (rs.editMode() == db::EditMode::Adding) {
+        // A window opened on an empty table shows its own new record; there
+        // is no other to show, and closing asks about what it lacks.
+        if (rs.recordCount() == 0) return false;
+        rs.cancelUpdate();
+        for (QWidget* w : controls()) DataControl::setDataChanged(w, false);
+        untouchedNewRecord_.reset();
+        proposedKey_.reset();
+    } else if (!discardUntouchedAddedRecord(true)) {
+        return false;
+    }
+    if (auto* g = grid1()) g->setChanged(false);
+    Data1.refresh();
+    if (rs.recordCount() > 0) rs.moveLast();
+    Data1.showRecord();
+    Data1_Reposition();
+    refillListRows();
+    return true;
+}
+
 bool RegisterWindow::dropUntouchedNewRecord() {
     if (!newRecordUntouched()) return false;
     Data1.recordset().cancelUpdate();
@@ -94,6 +119,21 @@ bool RegisterWindow::dropUntouchedNewRecord() {
     return true;
 }
 
+// A number a record must have is missing when it is 0 too: an emptied
+// number field shows 0, and a billing row of customer 0 or of quantity 0
+// bills no one and nothing.
+bool RegisterWindow::requiredFieldMissing(const QString& column, const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return true;
+    db::Recordset& rs = Data1.recordset();
+    const int f = rs.isOpen() ? rs.fieldIndex(column) : -1;
+    if (f < 0) return false;
+    const int type = db::typeCode(rs.field(f).type());
+    const bool numeric = type >= 2 && type <= 7;
+    const std::optional<platform::Money> n = core::typedNumber(trimmed, 4);
+    return numeric && n && n->isZero();
+}
+
 bool RegisterWindow::requiredFieldsGiven() {
     const bool english = core::englishEdition();
     for (QWidget* w : Frame1->findChildren<QWidget*>()) {
@@ -101,9 +141,10 @@ bool RegisterWindow::requiredFieldsGiven() {
         if (!line && !qobject_cast<QComboBox*>(w)) continue;
         if (line && line->parent() != Frame1) continue;
         const QString column = w->property("dataField").toString();
-        if (column.isEmpty() || !DataControl::controlText(w).trimmed().isEmpty()) continue;
+        if (column.isEmpty()) continue;
         const ColumnBehaviour* b = columnBehaviour(column, definitionName());
         if (!b || !b->required) continue;
+        if (!requiredFieldMissing(column, DataControl::controlText(w))) continue;
         const int index = w->property(runtime::IndexProperty).toInt();
         QObject* l = runtime::controlElement(this, line ? u"Label1"_s : u"Label2"_s, index);
         const QString caption = l ? l->property("text").toString().trimmed() : column;
