@@ -51,6 +51,8 @@ class Road : public ShellTest {
         app::registerProgramOpeners();
     }
     void TearDown() override {
+        // Steps waiting for a window that never came end with their test.
+        ++stepsGeneration();
         closeProgram();
         dispatch::resetOpeners();
         ShellTest::TearDown();
@@ -420,7 +422,12 @@ class Road : public ShellTest {
         if (ran) *ran = false;
         auto tries = std::make_shared<int>(waitMs / 20);
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [steps, ran, tries, poll] {
+        // A test whose path showed no such window left its steps polling,
+        // and on a loaded machine they closed the text window of a later
+        // test: the steps belong to the test that gave them.
+        const int generation = stepsGeneration();
+        *poll = [steps, ran, tries, poll, generation] {
+            if (generation != stepsGeneration()) return;
             if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
                 if (ran) *ran = true;
                 steps(*w);
@@ -432,6 +439,10 @@ class Road : public ShellTest {
     }
 
   private:
+    static int& stepsGeneration() {
+        static int generation = 0;
+        return generation;
+    }
     static QString plain(QString caption) {
         caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
         caption.remove(u'&');
