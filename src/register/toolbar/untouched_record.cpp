@@ -8,7 +8,9 @@
 #include "core/context.h"
 #include "core/database.h"
 #include "core/error_handler.h"
+#include "core/field_validation.h"
 #include "core/server_sql.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "platform/datacontrol/data_control.h"
 #include "platform/db/recordset.h"
@@ -94,6 +96,24 @@ bool RegisterWindow::dropUntouchedNewRecord() {
     return true;
 }
 
+namespace {
+
+// Whether the field holds nothing the record can be stored by; with
+// zeroIsEmpty, a number field's 0 too (the empty number a new record shows
+// as 0: customer 0, sum 0,00).
+bool fieldLeftEmpty(const db::Recordset& rs, QWidget* w, const QString& column, bool zeroIsEmpty) {
+    const QString text = DataControl::controlText(w).trimmed();
+    if (text.isEmpty()) return true;
+    if (!zeroIsEmpty) return false;
+    const int f = rs.isOpen() ? rs.fieldIndex(column) : -1;
+    if (f < 0) return false;
+    const int type = db::typeCode(rs.field(f).type());
+    return type >= 3 && type <= 7 && core::isEntryNumber(text) &&
+           core::TekstiRahaksi(text).isZero();
+}
+
+}  // namespace
+
 bool RegisterWindow::requiredFieldsGiven() {
     const bool english = core::englishEdition();
     for (QWidget* w : Frame1->findChildren<QWidget*>()) {
@@ -101,9 +121,13 @@ bool RegisterWindow::requiredFieldsGiven() {
         if (!line && !qobject_cast<QComboBox*>(w)) continue;
         if (line && line->parent() != Frame1) continue;
         const QString column = w->property("dataField").toString();
-        if (column.isEmpty() || !DataControl::controlText(w).trimmed().isEmpty()) continue;
+        if (column.isEmpty()) continue;
         const ColumnBehaviour* b = columnBehaviour(column, definitionName());
-        if (!b || !b->required) continue;
+        if (!b || !(b->required || (b->requiredWithRows && grid1() && grid1()->isVisibleTo(this) &&
+                                    grid1()->lastDataRow() > 0)))
+            continue;
+        if (!fieldLeftEmpty(Data1.recordset(), w, column, b->requiredWithRows && !b->required))
+            continue;
         const int index = w->property(runtime::IndexProperty).toInt();
         QObject* l = runtime::controlElement(this, line ? u"Label1"_s : u"Label2"_s, index);
         const QString caption = l ? l->property("text").toString().trimmed() : column;

@@ -1,0 +1,244 @@
+// Records stored without what makes them whole, and run windows that took
+// any text for a number or a date. Each case is a window, the road out of
+// it, the value typed or left out, and what the window stores.
+
+#include "common/grid_typing.h"
+#include "invariants.h"
+#include "month.h"
+#include "road_outputs.h"
+
+#include <QDate>
+
+using namespace Qt::Literals::StringLiterals;
+namespace answer = kx::platform::ui::answer;
+using kx::test::press;
+using kx::test::typeText;
+
+namespace {
+
+enum class Window { EnglishInvoice, FinnishInvoice, PurchaseInvoice };
+enum class RoadOut { CloseButton, NextRecordKey };
+
+struct WholeCase {
+    const char* name;
+    Window window;
+    RoadOut road;
+    // The answers given, in turn, to the questions the road brings.
+    std::vector<int> answers;
+    // The first of those questions.
+    QString asked;
+    // The record and its row count as stored after the road ("" none).
+    QString stored;
+    // Whether the window stays open; the missing value is then typed and
+    // the window closed, which stores whole.
+    bool stays;
+    QString storedWhole;
+};
+
+std::ostream& operator<<(std::ostream& out, const WholeCase& c) { return out << c.name; }
+
+class RecordsRoad : public kx::test::RoadOutputs {
+  protected:
+    static void typeRow(kx::reg::RegisterWindow* w,
+                        const std::vector<std::pair<QString, QString>>& cells, int row) {
+        for (const auto& [column, keys] : cells)
+            ASSERT_NO_FATAL_FAILURE(
+                kx::test::typeInGridColumn(w->grid1(), column, row, keys + u'\t'));
+    }
+};
+
+// A window's record typed by its rows: the record it refers to typed first
+// in its own register, then the header fields, then the rows; the field that
+// makes it whole, with its value; and what it stores, with its row count.
+struct WholeWindow {
+    QString folder;
+    QStringList referredMenu;
+    std::vector<std::pair<QString, QString>> referred;
+    QStringList menu;
+    std::vector<std::pair<QString, QString>> header;
+    std::vector<std::vector<std::pair<QString, QString>>> rows;
+    std::pair<const char*, QString> wholeField;
+    QString storedSql;
+};
+
+WholeWindow wholeWindow(Window window) {
+    const QString day = QDate::currentDate().toString(u"d.M.yyyy"_s);
+    switch (window) {
+        case Window::EnglishInvoice:
+            return {u"Invoicing_whole"_s,
+                    {u"Basic data"_s, u"Customers"_s},
+                    {{u"customer_id"_s, u"1"_s}, {u"name"_s, u"Bristol Works Ltd"_s}},
+                    {u"Invoicing"_s, u"Invoices"_s},
+                    {{u"date"_s, day}},
+                    {{{u"product_name"_s, u"Consulting"_s},
+                      {u"unit_price"_s, u"100"_s},
+                      {u"amount"_s, u"2"_s}}},
+                    {"customer_id", u"1"_s},
+                    u"SELECT i.invoice_id, i.customer_id, i.total_incl_vat, (SELECT COUNT(*) "
+                    "FROM invoice_rows r WHERE r.invoice_id = i.invoice_id) FROM invoices i"_s};
+        case Window::FinnishInvoice:
+            return {u"Myyntilaskutus_kokonainen"_s,
+                    {u"Perustiedot"_s, u"Asiakkaat"_s},
+                    {{u"Asiakasnum"_s, u"1"_s}, {u"Nimi"_s, u"Asiakas Aalto Oy"_s}},
+                    {u"Myynti"_s, u"Laskut"_s},
+                    {{u"Paivays"_s, day}},
+                    {{{u"Nimike"_s, u"Suunnittelu"_s},
+                      {u"Yks_hinta"_s, u"100"_s},
+                      {u"Maara"_s, u"2"_s}}},
+                    {"As_nro", u"1"_s},
+                    u"SELECT l.Laskunro, l.As_nro, l.Yht_mk, (SELECT COUNT(*) FROM Ajorivit r "
+                    "WHERE r.Lasku_nro = l.Laskunro) FROM Laskut l"_s};
+        case Window::PurchaseInvoice:
+            return {u"OSTOT_kokonainen"_s,
+                    {u"Perustiedot"_s, u"Laskuttajat"_s},
+                    {{u"HAKUNRO"_s, u"1"_s},
+                     {u"NIMI"_s, u"Kivi & Puu Oy"_s},
+                     {u"PANKKITILI"_s, u"FI56 4006 1000 0012 34"_s}},
+                    {u"Ostoreskontra"_s, u"Ostolaskut"_s},
+                    {{u"NRO"_s, u"1"_s},
+                     {u"LASKUNRO"_s, u"K-1"_s},
+                     {u"PAIVAYS"_s, day},
+                     {u"AS_NRO_HAK"_s, u"1"_s},
+                     {u"ERAPV"_s, QDate::currentDate().addDays(14).toString(u"d.M.yyyy"_s)}},
+                    {{{u"TILI"_s, u"4000"_s}, {u"YHTEENSA"_s, u"1000,00"_s}},
+                     {{u"TILI"_s, u"4000"_s}, {u"YHTEENSA"_s, u"255,00"_s}}},
+                    {"LASKU_MK", u"1255,00"_s},
+                    u"SELECT o.NRO, o.LASKU_MK, o.MAKSAMATTA, (SELECT COUNT(*) FROM ORIVIT r "
+                    "WHERE r.LASKU_NRO = o.NRO) FROM OSTOLASK o"_s};
+    }
+    return {};
+}
+
+class WholeRecords : public RecordsRoad, public ::testing::WithParamInterface<WholeCase> {
+  protected:
+    static void typeFields(QWidget* w, const std::vector<std::pair<QString, QString>>& fields) {
+        for (const auto& [column, keys] : fields)
+            ASSERT_NO_FATAL_FAILURE(typeInto(w, column, keys + u'\t'));
+    }
+    // The kind started, what the record refers to typed, the window opened
+    // and the record typed by its rows without the field that makes it
+    // whole.
+    kx::reg::RegisterWindow* typeWithoutTheWholeField(const WholeWindow& t) {
+        EXPECT_TRUE(start(t.folder)) << toldSoFar().toStdString();
+        kx::reg::RegisterWindow* w = openRegister(t.referredMenu);
+        if (!w) return nullptr;
+        typeFields(w, t.referred);
+        closeFront();
+        w = openRegister(t.menu);
+        if (!w) return nullptr;
+        typeFields(w, t.header);
+        for (size_t r = 0; r < t.rows.size(); ++r) typeRow(w, t.rows[r], int(r) + 1);
+        return w;
+    }
+    QString stored(const WholeWindow& t) const { return rows(t.storedSql).join(u';'); }
+};
+
+// An invoice typed by its rows and closed without a customer was stored
+// billed to customer 0, in silence, in the English and the Finnish window;
+// a purchase invoice typed by its rows without its sum was stored with no
+// amount and no unpaid amount, and so never offered for payment. Each is
+// asked about: Yes stores it as it is, No keeps it on screen.
+const WholeCase kWholeCases[] = {
+    {"EnglishCloseYes",
+     Window::EnglishInvoice,
+     RoadOut::CloseButton,
+     {answer::Yes},
+     u"Customer id is missing."_s,
+     u"1001.00|0.00|200.00|1.00"_s,
+     false,
+     {}},
+    {"EnglishCloseNoGivenUp",
+     Window::EnglishInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::Yes},
+     u"Customer id is missing."_s,
+     {},
+     false,
+     {}},
+    {"EnglishCloseNoKept",
+     Window::EnglishInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::No},
+     u"Customer id is missing."_s,
+     {},
+     true,
+     u"1001.00|1.00|200.00|1.00"_s},
+    {"EnglishNextKeyNo",
+     Window::EnglishInvoice,
+     RoadOut::NextRecordKey,
+     {answer::No},
+     u"Customer id is missing."_s,
+     {},
+     true,
+     u"1001.00|1.00|200.00|1.00"_s},
+    {"FinnishCloseNoGivenUp",
+     Window::FinnishInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::Yes},
+     u"Asiakasnumero puuttuu."_s,
+     {},
+     false,
+     {}},
+    {"FinnishNextKeyNo",
+     Window::FinnishInvoice,
+     RoadOut::NextRecordKey,
+     {answer::No},
+     u"Asiakasnumero puuttuu."_s,
+     {},
+     true,
+     u"1001.00|1.00|200.00|1.00"_s},
+    {"PurchaseCloseNoGivenUp",
+     Window::PurchaseInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::Yes},
+     u"Laskun summa puuttuu."_s,
+     {},
+     false,
+     {}},
+    {"PurchaseCloseNoKept",
+     Window::PurchaseInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::No},
+     u"Laskun summa puuttuu."_s,
+     {},
+     true,
+     u"1.00|1255.00|1255.00|2.00"_s},
+    {"PurchaseNextKeyYes",
+     Window::PurchaseInvoice,
+     RoadOut::NextRecordKey,
+     {answer::Yes},
+     u"Laskun summa puuttuu."_s,
+     u"1.00|0.00|0.00|2.00"_s,
+     true,
+     u"1.00|1255.00|1255.00|2.00"_s},
+};
+
+TEST_P(WholeRecords, ARecordWithRowsIsStoredWholeOrAfterAQuestion) {
+    const WholeCase& c = GetParam();
+    const WholeWindow t = wholeWindow(c.window);
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    prompts().clear();
+    for (int a : c.answers) prompts().answer(a);
+    if (c.road == RoadOut::CloseButton)
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    else
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_FALSE(prompts().shown().empty()) << "nothing asked";
+    EXPECT_TRUE(prompts().shown().front().prompt.startsWith(c.asked)) << toldSoFar().toStdString();
+    EXPECT_EQ(int(prompts().shown().size()), int(c.answers.size())) << toldSoFar().toStdString();
+    EXPECT_EQ(stored(t), c.stored) << toldSoFar().toStdString();
+    EXPECT_EQ(front<kx::reg::RegisterWindow>() == w, c.stays) << toldSoFar().toStdString();
+    if (c.stays) {
+        typeAll(w, {{t.wholeField.first, t.wholeField.second}});
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        EXPECT_EQ(front<kx::reg::RegisterWindow>(), nullptr) << toldSoFar().toStdString();
+        EXPECT_EQ(stored(t), c.storedWhole) << toldSoFar().toStdString();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WholeRecords, ::testing::ValuesIn(kWholeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
