@@ -2,6 +2,7 @@
 // any text for a number or a date. Each case is a window, the road out of
 // it, the value typed or left out, and what the window stores.
 
+#include "bookkeeping_road.h"
 #include "common/grid_typing.h"
 #include "invariants.h"
 #include "month.h"
@@ -239,6 +240,74 @@ TEST_P(WholeRecords, ARecordWithRowsIsStoredWholeOrAfterAQuestion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WholeRecords, ::testing::ValuesIn(kWholeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a voucher's footer and its closing --------------------------------------------
+// A voucher's footer showed a difference of 0,00 beside a red row the
+// journal did not hold (an account the chart lacks), while the close and
+// the new voucher button said the voucher had an unbalance. Both now name
+// the row not saved, in the same words, and the cursor goes to it.
+struct UnsavedCase {
+    const char* name;
+    bool english;
+    bool byClose;  // the close button, else the new voucher button
+    QString footer, note, told;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnsavedCase& c) { return out << c.name; }
+
+class UnsavedVoucherRow : public kx::test::BookkeepingRoad,
+                          public ::testing::WithParamInterface<UnsavedCase> {};
+
+const UnsavedCase kUnsavedCases[] = {
+    {"FinnishClose", false, true, u"100,00/100,00/0,00"_s, u"Tallentamatta rivi 3: 95,60"_s,
+     u"Tallentamatta rivi 3: 95,60. Tarkista viennit"_s},
+    {"FinnishNewVoucher", false, false, u"100,00/100,00/0,00"_s, u"Tallentamatta rivi 3: 95,60"_s,
+     u"Tallentamatta rivi 3: 95,60. Tarkista viennit"_s},
+    {"EnglishClose", true, true, u"100,00/100,00/0,00"_s, u"Not saved: line 3, 95,60"_s,
+     u"Not saved: line 3, 95,60. Please check line items."_s},
+};
+
+TEST_P(UnsavedVoucherRow, TheFooterAndTheCheckNameTheRowNotSaved) {
+    const UnsavedCase& c = GetParam();
+    QString journal;
+    kx::bookkeeping::Kirjaus* w = nullptr;
+    if (c.english) {
+        ASSERT_TRUE(start(u"BOOKK_unsaved"_s)) << toldSoFar().toStdString();
+        newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Rowbooks Ltd"_s);
+        w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+        journal = u"SELECT account, debit_credit FROM journal WHERE receipt > 0 ORDER BY row"_s;
+    } else {
+        ASSERT_TRUE(start(u"KIRJA_tallentamatta"_s)) << toldSoFar().toStdString();
+        w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+        journal = u"SELECT Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite > 0 ORDER BY Rivi"_s;
+    }
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, c.english ? u"3.2.2025"_s : QDate::currentDate().toString(u"d.M.yyyy"_s));
+    typeRow(w, 1, {u"1910", u"100", u""});
+    typeRow(w, 2, {u"2000", u"", u"100"});
+    typeRow(w, 3, {u"9999", u"95,6", u""});
+    EXPECT_EQ(totals(w), c.footer);
+    EXPECT_EQ(w->lblTallentamatta->text(), c.note);
+    EXPECT_EQ(toldSoFar(), QString());
+    prompts().answer(answer::Ok);
+    prompts().answer(answer::Yes);  // closed without the row not saved
+    if (c.byClose)
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    else
+        clickTool(w, u"uusi"_s);
+    ASSERT_FALSE(prompts().shown().empty());
+    EXPECT_EQ(prompts().shown().front().prompt.trimmed(), c.told) << toldSoFar().toStdString();
+    if (!c.byClose) {
+        EXPECT_EQ(w->Spread1->activeRow(), 3);
+        EXPECT_EQ(w->lblTallentamatta->text(), c.note);
+    }
+    EXPECT_EQ(rows(journal), (QStringList{u"1910|100.00"_s, u"2000|-100.00"_s}))
+        << toldSoFar().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vouchers, UnsavedVoucherRow, ::testing::ValuesIn(kUnsavedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
