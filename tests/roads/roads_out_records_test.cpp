@@ -5,6 +5,9 @@
 #include "bookkeeping_road.h"
 #include "common/grid_typing.h"
 #include "invariants.h"
+#include "invoicing/contracts/Laskujen_muodostus.h"
+#include "invoicing/contracts/batch_boxes_panel.h"
+#include "invoicing/metered/vesilaskut_window.h"
 #include "month.h"
 #include "road_outputs.h"
 
@@ -12,6 +15,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
+using kx::test::click;
 using kx::test::press;
 using kx::test::typeText;
 
@@ -308,6 +312,96 @@ TEST_P(UnsavedVoucherRow, TheFooterAndTheCheckNameTheRowNotSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vouchers, UnsavedVoucherRow, ::testing::ValuesIn(kUnsavedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the run windows' boxes ---------------------------------------------------------
+// The metered run window took "Tammikuu" as the late-payment interest
+// without a word and kept it for the next run, and read the payment term
+// "8.1.2027" as an 8-day term, moving the due date by it; the contract
+// batch window shares the boxes. A box is checked by its type when it is
+// left: the refusal is told at once, the text stays to be mended, the due
+// date does not follow it, the run does not start with it, and closing the
+// window keeps the setting as it was.
+enum class RunWindow { Metered, ContractBatch };
+enum class RunRoad { Tab, RunButton };
+
+struct BoxCase {
+    const char* name;
+    RunWindow window;
+    int box;
+    QString typed;
+    RunRoad road;
+    QString told;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoxCase& c) { return out << c.name; }
+
+class RunWindowBoxes : public RecordsRoad, public ::testing::WithParamInterface<BoxCase> {
+  protected:
+    // The run window the menu opens, its boxes and its run button.
+    std::pair<kx::invoicing::BatchBoxesPanel*, QPushButton*> openRunWindow(RunWindow window) {
+        choose({u"Laskutus"_s, u"Laskujen muodostus"_s});
+        if (window == RunWindow::Metered) {
+            auto* w = front<kx::invoicing::metered::Vesilaskut>();
+            if (!w) return {};
+            reach(w);
+            return {w->Frame1, w->Command1};
+        }
+        auto* w = front<kx::invoicing::Laskujen_muodostus>();
+        if (!w) return {};
+        reach(w);
+        return {w->Frame1, w->Command1};
+    }
+};
+
+const QString kNoNumber = u"Tarkista kohta 'Viivästyskorko': 'Tammikuu' ei ole luku."_s;
+const QString kDateForTerm =
+    u"Tarkista kohta 'Maksuehto': '8.1.2027' on päivämäärä; maksuehto alkaa maksuajan "
+    "päivillä (esimerkiksi 14 pv netto)."_s;
+
+const BoxCase kBoxCases[] = {
+    {"MeteredInterestTab", RunWindow::Metered, 6, u"Tammikuu"_s, RunRoad::Tab, kNoNumber},
+    {"MeteredTermTab", RunWindow::Metered, 2, u"8.1.2027"_s, RunRoad::Tab, kDateForTerm},
+    {"MeteredInterestRun", RunWindow::Metered, 6, u"Tammikuu"_s, RunRoad::RunButton, kNoNumber},
+    {"ContractInterestTab", RunWindow::ContractBatch, 6, u"Tammikuu"_s, RunRoad::Tab, kNoNumber},
+    {"ContractTermRun", RunWindow::ContractBatch, 2, u"8.1.2027"_s, RunRoad::RunButton,
+     kDateForTerm},
+};
+
+TEST_P(RunWindowBoxes, ABoxTakesOnlyATextOfItsType) {
+    const BoxCase& c = GetParam();
+    ASSERT_TRUE(start(c.window == RunWindow::Metered ? u"VESIL_ruudut"_s : u"SOPIM_ruudut"_s))
+        << toldSoFar().toStdString();
+    auto [boxes, run] = openRunWindow(c.window);
+    ASSERT_NE(boxes, nullptr) << toldSoFar().toStdString();
+    const QString before = boxes->box(c.box)->text();
+    const QString due = boxes->box(3)->text();
+    prompts().clear();
+    click(boxes->box(c.box));
+    press(Qt::Key_A, Qt::ControlModifier);
+    if (c.road == RunRoad::Tab) {
+        typeText(c.typed + u'\t');
+    } else {
+        typeText(c.typed);
+        prompts().answer(answer::Ok);
+        prompts().answer(answer::Ok);
+        click(run);
+    }
+    ASSERT_FALSE(prompts().shown().empty()) << "nothing told";
+    EXPECT_EQ(prompts().shown().front().prompt, c.told) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"Jatketaanko?"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(boxes->box(c.box)->text(), c.typed);
+    EXPECT_EQ(boxes->box(3)->text(), due);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Laskut"_s), u"0.00"_s);
+    closeOtherWindows();
+    if (frontWindow()) closeFront();
+    // The setting is what it was: the next opening shows it.
+    std::tie(boxes, run) = openRunWindow(c.window);
+    ASSERT_NE(boxes, nullptr) << toldSoFar().toStdString();
+    EXPECT_EQ(boxes->box(c.box)->text(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunWindows, RunWindowBoxes, ::testing::ValuesIn(kBoxCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
