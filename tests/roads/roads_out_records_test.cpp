@@ -8,6 +8,7 @@
 #include "invoicing/contracts/Laskujen_muodostus.h"
 #include "invoicing/contracts/batch_boxes_panel.h"
 #include "invoicing/metered/vesilaskut_window.h"
+#include "invoicing/payments/payments_window.h"
 #include "month.h"
 #include "road_outputs.h"
 
@@ -403,5 +404,79 @@ TEST_P(RunWindowBoxes, ABoxTakesOnlyATextOfItsType) {
 
 INSTANTIATE_TEST_SUITE_P(RunWindows, RunWindowBoxes, ::testing::ValuesIn(kBoxCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the English payment entry -------------------------------------------------------
+// The amount of a payment row emptied and the window's close button clicked:
+// the first click only said "Payment amount is incorrect" and left the
+// window open, and the close question came at the second click. After a
+// payment was deleted, the sum box still counted it.
+class EnglishPayments : public RecordsRoad {
+  protected:
+    // Customer 1 and invoice 1001 of 200,00 to it, the payment window open.
+    kx::invoicing::MaksunKirjausIkkuna* openOnAnInvoice() {
+        EXPECT_TRUE(start(u"Invoicing_payments"_s)) << toldSoFar().toStdString();
+        kx::reg::RegisterWindow* w = openRegister({u"Basic data"_s, u"Customers"_s});
+        if (!w) return nullptr;
+        typeAll(w, {{"customer_id", u"1"_s}, {"name", u"Bristol Works Ltd"_s}});
+        closeFront();
+        w = openRegister({u"Invoicing"_s, u"Invoices"_s});
+        if (!w) return nullptr;
+        typeAll(w,
+                {{"date", QDate::currentDate().toString(u"d.M.yyyy"_s)}, {"customer_id", u"1"_s}});
+        typeRow(w,
+                {{u"product_name"_s, u"Consulting"_s},
+                 {u"unit_price"_s, u"100"_s},
+                 {u"amount"_s, u"2"_s}},
+                1);
+        closeFront();
+        EXPECT_EQ(rows(u"SELECT invoice_id, total_incl_vat FROM invoices"_s),
+                  QStringList{u"1001.00|200.00"_s})
+            << toldSoFar().toStdString();
+        choose({u"Payments"_s, u"Payment entry"_s});
+        auto* entry = front<kx::invoicing::MaksunKirjausIkkuna>();
+        if (entry) reach(entry);
+        return entry;
+    }
+};
+
+TEST_F(EnglishPayments, AnEmptiedAmountIsAskedAboutAtTheFirstClickOfTheCloseButton) {
+    kx::invoicing::MaksunKirjausIkkuna* entry = openOnAnInvoice();
+    ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
+    kx::test::clickCell(*entry->Spread1, 1, 1);
+    typeText(u"1001\t\t1910\t\t\t"_s);
+    // The open amount proposed, rubbed out in its cell, the cell still open.
+    QTest::mouseDClick(entry->Spread1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       entry->Spread1->cellRect(6, 1).center() - entry->Spread1->viewport()->pos());
+    QApplication::processEvents();
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    prompts().clear();
+    prompts().answer(answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    ASSERT_EQ(int(prompts().shown().size()), 1) << toldSoFar().toStdString();
+    EXPECT_TRUE(prompts().shown().front().prompt.startsWith(u"Payment entry row is incomplete."_s))
+        << toldSoFar().toStdString();
+    EXPECT_FALSE(entry->isVisible()) << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM payments"_s), u"0.00"_s) << toldSoFar().toStdString();
+}
+
+TEST_F(EnglishPayments, TheSumBoxCountsNoDeletedPayment) {
+    kx::invoicing::MaksunKirjausIkkuna* entry = openOnAnInvoice();
+    ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
+    kx::test::clickCell(*entry->Spread1, 1, 1);
+    typeText(u"1001\t\t1910\t\t\t50\n"_s);
+    ASSERT_EQ(rows(u"SELECT invoice_id, payment FROM payments"_s), QStringList{u"1001.00|50.00"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(entry->Panel3D4->text(), u"50,00"_s);
+    kx::test::clickCell(*entry->Spread1, 1, 1);
+    prompts().answer(answer::Yes);  // "This action deletes the payment. Continue?"
+    click(entry->SSCommand_Poista);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM payments"_s), u"0.00"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(entry->Panel3D4->text(), u"0,00"_s);
+    prompts().clear();
+    closeFront();
+    EXPECT_EQ(toldSoFar(), QString());
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM payments"_s), u"0.00"_s) << toldSoFar().toStdString();
+}
 
 }  // namespace
