@@ -4,12 +4,15 @@
 
 #include "bookkeeping_road.h"
 #include "common/grid_typing.h"
+#include "core/text.h"
 #include "invariants.h"
 #include "invoicing/contracts/Laskujen_muodostus.h"
 #include "invoicing/contracts/batch_boxes_panel.h"
 #include "invoicing/metered/vesilaskut_window.h"
 #include "invoicing/payments/payments_window.h"
 #include "month.h"
+#include "purchases/MakskirOstot.h"
+#include "purchases/entry.h"
 #include "road_outputs.h"
 
 #include <QDate>
@@ -478,5 +481,93 @@ TEST_F(EnglishPayments, TheSumBoxCountsNoDeletedPayment) {
     EXPECT_EQ(toldSoFar(), QString());
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM payments"_s), u"0.00"_s) << toldSoFar().toStdString();
 }
+
+// ---- a paid purchase invoice's rows ---------------------------------------------------
+// A paid purchase invoice's amount changes only after a question, but its
+// rows, against which the payment was booked, changed without one. They
+// are asked about alike: "Ei" gives the stored rows back, "Kyllä" stores
+// the change.
+class PaidPurchaseRows : public WholeRecords {};
+
+TEST_P(PaidPurchaseRows, ARowOfAPaidInvoiceChangesOnlyAfterTheQuestion) {
+    const WholeCase& c = GetParam();
+    const WholeWindow t = wholeWindow(Window::PurchaseInvoice);
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    typeAll(w, {{t.wholeField.first, t.wholeField.second}});
+    closeFront();
+    ASSERT_EQ(stored(t), u"1.00|1255.00|1255.00|2.00"_s) << toldSoFar().toStdString();
+    // The invoice paid in the payment entry: its number, the bank account,
+    // the unpaid amount proposed; stored as the window closes.
+    choose({u"Ostoreskontra"_s, u"Maksujen kirjaus"_s});
+    auto* payments = front<kx::purchases::MakskirOstot>();
+    ASSERT_NE(payments, nullptr) << toldSoFar().toStdString();
+    reach(payments);
+    kx::test::clickCell(*payments->Spread1, kx::purchases::kPayInvoice, 1);
+    typeText(u"1\t"_s);
+    kx::test::clickCell(*payments->Spread1, kx::purchases::kPayAccount, 1);
+    typeText(u"1910\t"_s);
+    closeFront();
+    ASSERT_EQ(stored(t), u"1.00|1255.00|0.00|2.00"_s) << toldSoFar().toStdString();
+
+    w = openRegister(t.menu);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    prompts().clear();
+    typeRow(w, {{u"YHTEENSA"_s, u"300,00"_s}}, 2);
+    ASSERT_EQ(toldSoFar(), QString());
+    for (int a : c.answers) prompts().answer(a);
+    if (c.road == RoadOut::CloseButton)
+        closeFront();
+    else
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_FALSE(prompts().shown().empty()) << "nothing asked";
+    // The sums group their thousands as the locale does.
+    const QString asked = QString(prompts().shown().front().prompt)
+                              .replace(QChar(0x00A0), u' ')
+                              .replace(QChar(0x202F), u' ');
+    EXPECT_TRUE(asked.startsWith(c.asked)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT RIVI, YHTEENSA FROM ORIVIT ORDER BY RIVI"_s).join(u';'), c.stored)
+        << toldSoFar().toStdString();
+    EXPECT_EQ(front<kx::reg::RegisterWindow>() == w, c.stays) << toldSoFar().toStdString();
+    if (c.stays)
+        EXPECT_EQ(kx::core::TekstiRahaksi(w->grid1()->text(8, 2)),
+                  kx::platform::Money::fromUnits(c.storedWhole.toInt()));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+const QString kPaidRows =
+    u"Laskulle on jo kirjattu maksuja 1 255,00. Laskun rivit muuttuvat, "
+    "kirjattu 1 255,00 -> 1 300,00."_s;
+
+const WholeCase kPaidRowCases[] = {
+    {"CloseNo",
+     Window::PurchaseInvoice,
+     RoadOut::CloseButton,
+     {answer::No},
+     kPaidRows,
+     u"1.00|1000.00;2.00|255.00"_s,
+     true,
+     u"255"_s},
+    {"CloseYes",
+     Window::PurchaseInvoice,
+     RoadOut::CloseButton,
+     {answer::Yes},
+     kPaidRows,
+     u"1.00|1000.00;2.00|300.00"_s,
+     false,
+     {}},
+    {"NextKeyNo",
+     Window::PurchaseInvoice,
+     RoadOut::NextRecordKey,
+     {answer::No},
+     kPaidRows,
+     u"1.00|1000.00;2.00|255.00"_s,
+     true,
+     u"255"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, PaidPurchaseRows, ::testing::ValuesIn(kPaidRowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
