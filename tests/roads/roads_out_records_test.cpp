@@ -46,16 +46,6 @@ struct WholeCase {
 
 std::ostream& operator<<(std::ostream& out, const WholeCase& c) { return out << c.name; }
 
-class RecordsRoad : public kx::test::RoadOutputs {
-  protected:
-    static void typeRow(kx::reg::RegisterWindow* w,
-                        const std::vector<std::pair<QString, QString>>& cells, int row) {
-        for (const auto& [column, keys] : cells)
-            ASSERT_NO_FATAL_FAILURE(
-                kx::test::typeInGridColumn(w->grid1(), column, row, keys + u'\t'));
-    }
-};
-
 // A window's record typed by its rows: the record it refers to typed first
 // in its own register, then the header fields, then the rows; the field that
 // makes it whole, with its value; and what it stores, with its row count.
@@ -118,8 +108,14 @@ WholeWindow wholeWindow(Window window) {
     return {};
 }
 
-class WholeRecords : public RecordsRoad, public ::testing::WithParamInterface<WholeCase> {
+class RecordsRoad : public kx::test::RoadOutputs {
   protected:
+    static void typeRow(kx::reg::RegisterWindow* w,
+                        const std::vector<std::pair<QString, QString>>& cells, int row) {
+        for (const auto& [column, keys] : cells)
+            ASSERT_NO_FATAL_FAILURE(
+                kx::test::typeInGridColumn(w->grid1(), column, row, keys + u'\t'));
+    }
     static void typeFields(QWidget* w, const std::vector<std::pair<QString, QString>>& fields) {
         for (const auto& [column, keys] : fields)
             ASSERT_NO_FATAL_FAILURE(typeInto(w, column, keys + u'\t'));
@@ -141,6 +137,8 @@ class WholeRecords : public RecordsRoad, public ::testing::WithParamInterface<Wh
     }
     QString stored(const WholeWindow& t) const { return rows(t.storedSql).join(u';'); }
 };
+
+class WholeRecords : public RecordsRoad, public ::testing::WithParamInterface<WholeCase> {};
 
 // An invoice typed by its rows and closed without a customer was stored
 // billed to customer 0, in silence, in the English and the Finnish window;
@@ -408,42 +406,60 @@ TEST_P(RunWindowBoxes, ABoxTakesOnlyATextOfItsType) {
 INSTANTIATE_TEST_SUITE_P(RunWindows, RunWindowBoxes, ::testing::ValuesIn(kBoxCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- the English payment entry -------------------------------------------------------
+// ---- the payment entry ---------------------------------------------------------------
 // The amount of a payment row emptied and the window's close button clicked:
-// the first click only said "Payment amount is incorrect" and left the
-// window open, and the close question came at the second click. After a
-// payment was deleted, the sum box still counted it.
-class EnglishPayments : public RecordsRoad {
+// in the English payment entry the first click only said "Payment amount is
+// incorrect" and left the window open, and the close question came at the
+// second click. After a payment was deleted there, the sum box still
+// counted it.
+class PaymentEntry : public RecordsRoad {
   protected:
-    // Customer 1 and invoice 1001 of 200,00 to it, the payment window open.
-    kx::invoicing::MaksunKirjausIkkuna* openOnAnInvoice() {
-        EXPECT_TRUE(start(u"Invoicing_payments"_s)) << toldSoFar().toStdString();
-        kx::reg::RegisterWindow* w = openRegister({u"Basic data"_s, u"Customers"_s});
+    // Customer 1 and invoice 1001 of 200,00 to it typed in the window's kind,
+    // the payment window open.
+    kx::invoicing::MaksunKirjausIkkuna* openOnAnInvoice(Window window) {
+        const WholeWindow t = wholeWindow(window);
+        kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
         if (!w) return nullptr;
-        typeAll(w, {{"customer_id", u"1"_s}, {"name", u"Bristol Works Ltd"_s}});
+        typeAll(w, {{t.wholeField.first, t.wholeField.second}});
         closeFront();
-        w = openRegister({u"Invoicing"_s, u"Invoices"_s});
-        if (!w) return nullptr;
-        typeAll(w,
-                {{"date", QDate::currentDate().toString(u"d.M.yyyy"_s)}, {"customer_id", u"1"_s}});
-        typeRow(w,
-                {{u"product_name"_s, u"Consulting"_s},
-                 {u"unit_price"_s, u"100"_s},
-                 {u"amount"_s, u"2"_s}},
-                1);
-        closeFront();
-        EXPECT_EQ(rows(u"SELECT invoice_id, total_incl_vat FROM invoices"_s),
-                  QStringList{u"1001.00|200.00"_s})
-            << toldSoFar().toStdString();
-        choose({u"Payments"_s, u"Payment entry"_s});
+        EXPECT_EQ(stored(t).section(u'|', 0, 0), u"1001.00"_s) << toldSoFar().toStdString();
+        choose(window == Window::EnglishInvoice ? QStringList{u"Payments"_s, u"Payment entry"_s}
+                                                : QStringList{u"Myynti"_s, u"Maksujen kirjaus"_s});
         auto* entry = front<kx::invoicing::MaksunKirjausIkkuna>();
         if (entry) reach(entry);
         return entry;
     }
 };
 
-TEST_F(EnglishPayments, AnEmptiedAmountIsAskedAboutAtTheFirstClickOfTheCloseButton) {
-    kx::invoicing::MaksunKirjausIkkuna* entry = openOnAnInvoice();
+// Both editions' payment windows share the step. What a click of the close
+// button tells, in turn (each answered, the last Yes), and the count of the
+// payments stored.
+struct EmptiedCase {
+    const char* name;
+    Window window;
+    QStringList told;
+    QString countSql;
+};
+
+std::ostream& operator<<(std::ostream& out, const EmptiedCase& c) { return out << c.name; }
+
+class PaymentWindows : public PaymentEntry, public ::testing::WithParamInterface<EmptiedCase> {};
+
+const EmptiedCase kEmptiedCases[] = {
+    {"English",
+     Window::EnglishInvoice,
+     {u"Payment entry row is incomplete."_s},
+     u"SELECT COUNT(*) FROM payments"_s},
+    // The Finnish window tells the zero amount too, at the same click.
+    {"Finnish",
+     Window::FinnishInvoice,
+     {u"Maksu 0 e.  Virhe."_s, u"Maksun kirjaus kesken."_s},
+     u"SELECT COUNT(*) FROM Maksut"_s},
+};
+
+TEST_P(PaymentWindows, AnEmptiedAmountIsAskedAboutAtTheFirstClickOfTheCloseButton) {
+    const EmptiedCase& c = GetParam();
+    kx::invoicing::MaksunKirjausIkkuna* entry = openOnAnInvoice(c.window);
     ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
     kx::test::clickCell(*entry->Spread1, 1, 1);
     typeText(u"1001\t\t1910\t\t\t"_s);
@@ -454,17 +470,22 @@ TEST_F(EnglishPayments, AnEmptiedAmountIsAskedAboutAtTheFirstClickOfTheCloseButt
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_Backspace);
     prompts().clear();
+    for (int i = 1; i < c.told.size(); ++i) prompts().answer(answer::Ok);
     prompts().answer(answer::Yes);
     ASSERT_NO_FATAL_FAILURE(clickCloseButton());
-    ASSERT_EQ(int(prompts().shown().size()), 1) << toldSoFar().toStdString();
-    EXPECT_TRUE(prompts().shown().front().prompt.startsWith(u"Payment entry row is incomplete."_s))
-        << toldSoFar().toStdString();
+    ASSERT_EQ(int(prompts().shown().size()), int(c.told.size())) << toldSoFar().toStdString();
+    for (int i = 0; i < c.told.size(); ++i)
+        EXPECT_TRUE(prompts().shown()[size_t(i)].prompt.startsWith(c.told[i]))
+            << toldSoFar().toStdString();
     EXPECT_FALSE(entry->isVisible()) << toldSoFar().toStdString();
-    EXPECT_EQ(one(u"SELECT COUNT(*) FROM payments"_s), u"0.00"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(one(c.countSql), u"0.00"_s) << toldSoFar().toStdString();
 }
 
-TEST_F(EnglishPayments, TheSumBoxCountsNoDeletedPayment) {
-    kx::invoicing::MaksunKirjausIkkuna* entry = openOnAnInvoice();
+INSTANTIATE_TEST_SUITE_P(Editions, PaymentWindows, ::testing::ValuesIn(kEmptiedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PaymentEntry, TheSumBoxCountsNoDeletedPayment) {
+    kx::invoicing::MaksunKirjausIkkuna* entry = openOnAnInvoice(Window::EnglishInvoice);
     ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
     kx::test::clickCell(*entry->Spread1, 1, 1);
     typeText(u"1001\t\t1910\t\t\t50\n"_s);
