@@ -25,7 +25,7 @@ using kx::test::typeText;
 
 namespace {
 
-enum class Window { EnglishInvoice, FinnishInvoice, PurchaseInvoice };
+enum class Window { EnglishInvoice, FinnishInvoice, RentInvoice, PurchaseInvoice };
 enum class RoadOut { CloseButton, NextRecordKey };
 
 struct WholeCase {
@@ -87,6 +87,16 @@ WholeWindow wholeWindow(Window window) {
                     {"As_nro", u"1"_s},
                     u"SELECT l.Laskunro, l.As_nro, l.Yht_mk, (SELECT COUNT(*) FROM Ajorivit r "
                     "WHERE r.Lasku_nro = l.Laskunro) FROM Laskut l"_s};
+        case Window::RentInvoice:
+            return {u"VUOKR_kokonainen"_s,
+                    {u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s},
+                    {{u"Asiakasnumero"_s, u"A1"_s}, {u"Nimi"_s, u"Liisa Lahtinen"_s}},
+                    {u"Vuokrat"_s, u"Laskut"_s},
+                    {{u"Paivays"_s, day}},
+                    {{{u"Nimike"_s, u"Vuokra"_s}, {u"Yhteensä mk"_s, u"500"_s}}},
+                    {"As_nro", u"A1"_s},
+                    u"SELECT l.Laskunro, l.As_nro, l.Yht_mk, (SELECT COUNT(*) FROM Laskurivit r "
+                    "WHERE r.Laskunumero = l.Laskunro) FROM Laskut l"_s};
         case Window::PurchaseInvoice:
             return {u"OSTOT_kokonainen"_s,
                     {u"Perustiedot"_s, u"Laskuttajat"_s},
@@ -194,6 +204,14 @@ const WholeCase kWholeCases[] = {
      {},
      true,
      u"1001.00|1.00|200.00|1.00"_s},
+    {"RentCloseNoKept",
+     Window::RentInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::No},
+     u"Vuokralainen puuttuu."_s,
+     {},
+     true,
+     u"1001.00|A1|500.00|1.00"_s},
     {"PurchaseCloseNoGivenUp",
      Window::PurchaseInvoice,
      RoadOut::CloseButton,
