@@ -263,6 +263,41 @@ TEST(BatchBoxes, DueDateAndTermDays) {
     EXPECT_FALSE(dueDateText("32.12.2024", "14").has_value());
 }
 
+// The interest box took any text and the term box read a date typed there
+// ("8.1.2027") as an 8-day term. Each box refuses what its type is not,
+// and takes every term and rate a person writes.
+TEST(BatchBoxes, TheInterestIsANumberAndTheTermNoDate) {
+    kx::core::setUserLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+    const struct {
+        int box;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {6, "Tammikuu", true},
+        {6, "11,5", false},
+        {6, "8", false},
+        {6, "", false},
+        {6, "7,5 %", true},
+        {2, "8.1.2027", true},
+        {2, "14", false},
+        {2, "14 pv netto", false},
+        {2, "30 pv netto, 14 pv -2 %", false},
+        {2, "heti", false},
+        {2, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(!kx::invoicing::boxRefusal(c.box, QString::fromUtf8(c.typed)).isEmpty(),
+                  c.refused);
+    }
+    QString why;
+    BatchBoxes b;
+    b.text = {"1001", "20.12.2024", "8.1.2027", "28.12.2024", "", "Joulukuu", ""};
+    EXPECT_FALSE(parseBatchBoxes(b, BatchWindow::Vesilaskut, &why).has_value());
+    EXPECT_TRUE(why.startsWith("Tarkista kohta 'Maksuehto': '8.1.2027' on päivämäärä"))
+        << why.toStdString();
+}
+
 }  // namespace
 
 namespace {

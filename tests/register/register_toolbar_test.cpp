@@ -538,6 +538,7 @@ TEST_F(Toolbar, PreviewOfANewInvoiceWritesItWithTheRowStillBeingTyped) {
 // dropped the rows. They are written once the record is.
 TEST_F(Toolbar, PreviewOfTheFirstInvoiceOfAnEmptyTableWritesItsRows) {
     ASSERT_TRUE(useCompany(Engine::SQLite, false));
+    company->db().execute("INSERT INTO Asiakk (Asiakasnum, Nimi) VALUES (7, 'Asiakas')");
     QStringList handed;
     shell::shellHooks().dispatcher = [&](const shell::CommandArguments& a) { handed << a.otsikko; };
     reg::RegisterWindow* w = open("Laskut");
@@ -547,6 +548,11 @@ TEST_F(Toolbar, PreviewOfTheFirstInvoiceOfAnEmptyTableWritesItsRows) {
     const QString key = keyOf(w);
     ASSERT_FALSE(key.isEmpty());
     ASSERT_EQ(count("SELECT COUNT(*) FROM Laskut"), 0);
+    // The customer billed, without whom an invoice with rows is not stored
+    // unasked.
+    kx::test::click(field(w, "As_nro"));
+    kx::test::press(Qt::Key_A, Qt::ControlModifier);
+    kx::test::typeText("7\t");
     platform::grid::SpreadGrid* g = w->grid1();
     const QStringList fields = g->property("columnFields").toStringList();
     const int nimike = int(fields.indexOf("NIMIKE")) + 1;

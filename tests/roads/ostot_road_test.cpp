@@ -594,6 +594,9 @@ TEST_F(OstotRoad, ARowTypedByItsNetAmountGetsItsVatAndTotal) {
         ASSERT_NO_FATAL_FAILURE(
             kx::test::typeInGridColumn(w->grid1(), u"KIRJAUS_MK"_s, row, QString::fromUtf8(c.net)));
     }
+    // The invoice's sum, without which an invoice with rows is not stored
+    // unasked; it leaves two rows as they are.
+    typeAll(w, {{"LASKU_MK", u"499,00"_s}});
     closeFront();
     EXPECT_EQ(
         rows(u"SELECT RIVI, ALV_PROS, KIRJAUS_MK, ALV, YHTEENSA FROM ORIVIT ORDER BY RIVI"_s),

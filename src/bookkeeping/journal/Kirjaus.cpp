@@ -120,6 +120,14 @@ Kirjaus::Kirjaus(QWidget* parent) : QWidget(parent) {
     sumBox(txtKirjausero, u"txtKirjausero"_s);
     const QString sums[] = {u"Debet"_s, u"Kredit"_s, u"Kirjausero"_s};
     auto* totals = new QHBoxLayout;
+    lblTallentamatta = new QLabel(this);
+    lblTallentamatta->setObjectName(u"lblTallentamatta"_s);
+    {
+        QPalette red = lblTallentamatta->palette();
+        red.setColor(QPalette::WindowText, Qt::red);
+        lblTallentamatta->setPalette(red);
+    }
+    totals->addWidget(lblTallentamatta);
     totals->addStretch(1);
     QLineEdit* boxes[] = {txtDebet, txtKredit, txtKirjausero};
     for (int i = 0; i < 3; ++i) {

@@ -127,6 +127,8 @@ class Kirjaus : public QWidget {
     QLineEdit* txtDebet = nullptr;
     QLineEdit* txtKredit = nullptr;
     QLineEdit* txtKirjausero = nullptr;
+    // The rows the journal does not hold, named beside the totals.
+    QLabel* lblTallentamatta = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* lblTositelaji = nullptr;

@@ -319,6 +319,13 @@ void Kirjaus::LaskeSummat() {
     txtDebet->setText(s.debit.format(locale, 2, true));
     txtKredit->setText(s.credit.format(locale, 2, true));
     txtKirjausero->setText(s.difference.format(locale, 2, true));
+    // Beside the journal's difference, the rows it does not hold, in the
+    // words the check of the voucher names them with.
+    const QList<int> unsaved = unwrittenRows();
+    const QList<VoucherRow> rows = gridRows();
+    Money amount;
+    for (int r : unsaved) amount += rowAmount(rows.at(r - 1));
+    lblTallentamatta->setText(unsavedRowsNote(unsaved, amount, english_));
 }
 
 bool Kirjaus::TarkistaTosite() {
@@ -343,8 +350,8 @@ void Kirjaus::UusiTosite() {
     // screen that must balance, while the footer shows what the journal
     // holds of them so far.
     if (!bookkeeping::LaskeSummat(gridRows()).difference.isZero()) {
-        showJournalMessage(*names, u"Tositeessa on kirjausero. Tarkista viennit"_s,
-                           u"The entry is unbalanced. Please check line items."_s);
+        if (const int row = tellUnbalanced(KirjausKanta, *names, gridRows()); row > 0)
+            Spread1->setActiveCell(VcAccount, row);
         return;
     }
     if (!lukittu() && Spread1->isChanged()) {

@@ -9,6 +9,8 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using kx::platform::Money;
 using kx::platform::Rounding;
@@ -45,6 +47,56 @@ VoucherSums LaskeSummat(const QList<VoucherRow>& rows) {
     return s;
 }
 
+UnsavedRows unsavedRows(Database& db, const JournalNames& n, const QList<VoucherRow>& rows) {
+    UnsavedRows u;
+    for (int i = 0; i < rows.size(); ++i) {
+        const VoucherRow& r = rows.at(i);
+        const QString account = r[VcAccount].trimmed();
+        const Money posted = rowAmount(r);
+        if (account.isEmpty() || posted.isZero()) continue;
+        const int id = r[VcId].trimmed().toInt();
+        if (id > 0 && inChart(db, n, account)) continue;
+        u.rows << i + 1;
+        u.amount += posted;
+        if (id > 0) u.held += storedRowAmount(db, n, id).value_or(Money());
+    }
+    return u;
+}
+
+QString unsavedRowsNote(const QList<int>& rows, Money amount, bool english) {
+    if (rows.isEmpty()) return {};
+    QStringList numbers;
+    for (int r : rows) numbers << QString::number(r);
+    const QString sum = amount.format(core::userLocale(), 2, true);
+    if (english)
+        return (rows.size() == 1 ? u"Not saved: line "_s : u"Not saved: lines "_s) +
+               numbers.join(u", "_s) + u", "_s + sum;
+    return (rows.size() == 1 ? u"Tallentamatta rivi "_s : u"Tallentamatta rivit "_s) +
+           numbers.join(u", "_s) + u": "_s + sum;
+}
+
+int tellUnbalanced(Database& db, const JournalNames& n, const QList<VoucherRow>& rows) {
+    const auto cents = [](Money m) { return m.rounded(2, Rounding::HalfAwayFromZero); };
+    // A voucher none of whose rows is in the journal yet is saved whole
+    // (a template, a voucher typed before its first save): its rows are
+    // not refused ones, and the unbalance is the voucher's.
+    const bool postedByRows = std::any_of(rows.begin(), rows.end(), [](const VoucherRow& r) {
+        return r[VcId].trimmed().toInt() > 0;
+    });
+    const UnsavedRows u = postedByRows ? unsavedRows(db, n, rows) : UnsavedRows{};
+    const QString fi = unsavedRowsNote(u.rows, u.amount, false);
+    const QString en = unsavedRowsNote(u.rows, u.amount, true);
+    if (fi.isEmpty())
+        showJournalMessage(n, u"Tositeessa on kirjausero. Tarkista viennit"_s,
+                           u"The entry is unbalanced. Please check line items."_s);
+    else if (cents(LaskeSummat(rows).difference - u.amount + u.held).isZero())
+        showJournalMessage(n, fi + u". Tarkista viennit"_s, en + u". Please check line items."_s);
+    else
+        showJournalMessage(n, u"Tositeessa on kirjausero. Tarkista viennit\n\n"_s + fi + u'.',
+                           u"The entry is unbalanced. Please check line items.\n\n"_s + en + u'.');
+    return u.rows.isEmpty() ? 0 : u.rows.first();
+}
+
 VoucherCheck TarkistaTosite(Database& db, const JournalNames& n, const VoucherHeader& header,
                             const QList<VoucherRow>& rows) {
     VoucherCheck c;
@@ -52,9 +104,9 @@ VoucherCheck TarkistaTosite(Database& db, const JournalNames& n, const VoucherHe
     c.sums = LaskeSummat(rows);
     c.ok = false;
     // As the difference box shows it: two decimals.
-    if (!c.sums.difference.rounded(2, Rounding::HalfAwayFromZero).isZero()) {
-        showJournalMessage(n, u"Tositeessa on kirjausero. Tarkista viennit"_s,
-                           u"The entry is unbalanced. Please check line items."_s);
+    const auto cents = [](Money m) { return m.rounded(2, Rounding::HalfAwayFromZero); };
+    if (!cents(c.sums.difference).isZero()) {
+        c.failedRow = tellUnbalanced(db, n, rows);
         return c;
     }
     const QDate voucherDate = core::parseDateText(header.date.trimmed());

@@ -24,10 +24,31 @@ struct VoucherCheck {
     VoucherSums sums;
 };
 
+// The rows on screen the journal does not hold as shown (never stored, or
+// on an account the chart lacks): their numbers (1 for the first row) and
+// what they post, debit less credit, beside what the journal holds of them.
+struct UnsavedRows {
+    QList<int> rows;
+    platform::Money amount, held;
+};
+UnsavedRows unsavedRows(platform::db::Database& db, const JournalNames& n,
+                        const QList<VoucherRow>& rows);
+// The footer's and the checks' one wording of them, "Tallentamatta rivi 3:
+// 95,60" ("Not saved: line 3, 95.60"); empty without such rows.
+QString unsavedRowsNote(const QList<int>& rows, platform::Money amount, bool english);
+
+// Tells that the rows do not balance, naming the rows not saved; the first
+// of those (0 for none) is returned.
+int tellUnbalanced(platform::db::Database& db, const JournalNames& n,
+                   const QList<VoucherRow>& rows);
+
 // Checks the rows 1 to the last one holding data (rows[0] is row 1): the
 // voucher in balance to the cent, a voucher date, a voucher number of 1 or
 // more, each row's date in the voucher's year and month and each account in
-// the chart. Shows the message of the first failure.
+// the chart. Shows the message of the first failure. An unbalance that
+// rows not saved make is told by naming them, as the footer names them; the
+// footer's difference is the journal's, so where the journal balances the
+// rows are all the message tells.
 VoucherCheck TarkistaTosite(platform::db::Database& db, const JournalNames& n,
                             const VoucherHeader& header, const QList<VoucherRow>& rows);
 

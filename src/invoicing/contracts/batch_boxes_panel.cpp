@@ -2,7 +2,9 @@
 
 #include "core/company.h"
 #include "core/locale_settings.h"
+#include "core/settings_texts.h"
 #include "core/text.h"
+#include "platform/ui/prompt.h"
 #include "runtime/date_box.h"
 #include "runtime/select_on_entry.h"
 
@@ -50,7 +52,7 @@ BatchBoxesPanel::BatchBoxesPanel(BatchWindow window, const QString& title, QWidg
                                        {"P", 10},
                                        {"K", billing ? 20 : 28},
                                        {"K", billing ? 50 : 28},
-                                       {"K", 8}}};
+                                       {"N2", 8}}};
     const QStringList captions = boxCaptions(window);
     auto* form = new QFormLayout(this);
     for (int i = 0; i < 7; ++i) {
@@ -120,30 +122,46 @@ void BatchBoxesPanel::load(const QString& settingsFile, long nextNumber) {
 }
 
 void BatchBoxesPanel::save(const QString& settingsFile) const {
-    saveBatchSettings(settingsFile, window_, boxes());
+    // A text the box refused is not kept for the next batch: the setting
+    // stays as it was.
+    BatchBoxes b = boxes();
+    const QStringList captions = boxCaptions(window_);
+    for (int i : {2, 6})
+        if (!boxRefusal(i, b.text[size_t(i)]).isEmpty())
+            b.text[size_t(i)] = core::LueTiedostoAsetus(settingsFile, captions[i]);
+    saveBatchSettings(settingsFile, window_, b);
 }
 
 void BatchBoxesPanel::updateDueDate() {
     if (const auto due = dueDateText(text_[1]->text(), text_[2]->text())) setBox(3, *due);
 }
 
-void BatchBoxesPanel::validate(int index) {
+bool BatchBoxesPanel::validate(int index) {
     QLineEdit* edit = text_[size_t(index)];
     const QString tag = edit->property("tag").toString();
+    // A number or a term the box cannot take is told at once and stays in
+    // the box to be mended; the run and the settings never take it.
+    if (const QString refusal = boxRefusalMessage(window_, index, edit->text());
+        !refusal.isEmpty()) {
+        platform::ui::MsgBox(refusal, platform::ui::style::Exclamation);
+        runtime::keepForCorrection(edit);
+        return false;
+    }
     if (tag == u"N"_s || tag == u"N0"_s) {
         const double n = core::leadingNumber(edit->text().trimmed());
         edit->setText(n == 0 ? QString() : QString::number(qint64(std::llround(n))));
     } else if (tag == u"P"_s || tag == u"D"_s) {
-        if (edit->isReadOnly()) return;
+        if (edit->isReadOnly()) return true;
         runtime::checkDateBox(edit);
     }
+    return true;
 }
 
 bool BatchBoxesPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         for (int i = 0; i < 7; ++i)
             if (watched == text_[size_t(i)]) {
-                validate(i);
+                if (!validate(i)) break;
                 if (i == 1 || i == 2) updateDueDate();
                 if (i == 1) emit invoiceDateLeft();
             }

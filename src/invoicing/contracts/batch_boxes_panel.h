@@ -42,7 +42,8 @@ class BatchBoxesPanel : public QGroupBox {
     void invoiceDateLeft();
 
   private:
-    void validate(int index);
+    // The box's check by its tag; false when it refused the text.
+    bool validate(int index);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     BatchWindow window_;

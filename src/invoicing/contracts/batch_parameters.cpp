@@ -1,6 +1,7 @@
 #include "invoicing/contracts/batch_parameters.h"
 
 #include "core/date_entry.h"
+#include "core/field_validation.h"
 #include "core/locale_settings.h"
 #include "core/settings_texts.h"
 #include "core/text.h"
@@ -34,6 +35,26 @@ QStringList boxCaptions(BatchWindow window) {
             u"Viivästyskorko"_s};
 }
 
+QString boxRefusal(int box, const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    if (box == 6) {
+        bool ok = false;
+        core::TekstiRahaksi(t, &ok);
+        if (!ok || !core::isEntryNumber(t)) return u"'"_s + text + u"' ei ole luku."_s;
+    } else if (box == 2 && core::isEntryDate(t)) {
+        return u"'"_s + text + u"' on päivämäärä; maksuehto alkaa maksuajan päivillä "
+               "(esimerkiksi 14 pv netto)."_s;
+    }
+    return {};
+}
+
+QString boxRefusalMessage(BatchWindow window, int box, const QString& text) {
+    const QString why = boxRefusal(box, text);
+    if (why.isEmpty()) return {};
+    return u"Tarkista kohta '"_s + boxCaptions(window)[box] + u"': "_s + why;
+}
+
 std::optional<BatchParameters> parseBatchBoxes(const BatchBoxes& boxes, BatchWindow window,
                                                QString* error) {
     const QStringList caption = boxCaptions(window);
@@ -52,15 +73,15 @@ std::optional<BatchParameters> parseBatchBoxes(const BatchBoxes& boxes, BatchWin
     if (tooLong(boxes.text[4], kToimitusLength)) return fail(4, tooLongText.arg(kToimitusLength));
     if (tooLong(boxes.text[5], kViitteemme2Length))
         return fail(5, tooLongText.arg(kViitteemme2Length));
+    for (int box : {2, 6})
+        if (const QString why = boxRefusal(box, boxes.text[size_t(box)]); !why.isEmpty())
+            return fail(box, why);
     p.maksuehto = boxes.text[2];
     p.toimitus = boxes.text[4];
     p.viitteemme2 = boxes.text[5];
     const QString korko = boxes.text[6].trimmed();
     if (!korko.isEmpty()) {
-        bool ok = false;
-        const platform::Money rate = core::TekstiRahaksi(korko, &ok);
-        if (!ok) return fail(6, u"'"_s + boxes.text[6] + u"' ei ole luku."_s);
-        p.viivKorko = rate.toDouble();
+        p.viivKorko = core::TekstiRahaksi(korko).toDouble();
     }
     return p;
 }

@@ -44,6 +44,16 @@ struct BatchParameters {
 std::optional<BatchParameters> parseBatchBoxes(const BatchBoxes& boxes, BatchWindow window,
                                                QString* error);
 
+// Why the box cannot take the typed text, in the words of the run's check
+// ("'Tammikuu' ei ole luku."); empty when it can. The interest is a number;
+// the payment term is a text whose leading number gives the days, so a date
+// typed there ("8.1.2027", read as 8 days) is no term. Other boxes are
+// checked by their own types.
+QString boxRefusal(int box, const QString& text);
+// The same named by the box's caption, as the window tells it when the box
+// is left and the run when it is started.
+QString boxRefusalMessage(BatchWindow window, int box, const QString& text);
+
 // The number of days a payment term gives: its leading whole number
 // ("14 pv netto" gives 14); 0 when it has none.
 int termDays(const QString& maksuehto);

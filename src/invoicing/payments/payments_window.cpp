@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/ui/frame_press.h"
 #include "platform/ui/prompt.h"
 #include "runtime/controls.h"
 #include "runtime/window_translation.h"
@@ -318,8 +319,12 @@ void MaksunKirjausIkkuna::LukitseMaksurivi(int row) {
 
 void MaksunKirjausIkkuna::LaskeMaksutYhteensa() {
     platform::Money total;
-    for (int r = 1; r <= Spread1->lastDataRow(); ++r)
+    for (int r = 1; r <= Spread1->lastDataRow(); ++r) {
+        // The row of a payment just deleted, left as it was, is no payment:
+        // the close gives it up, and the sum does not count it.
+        if (r == restoredRow_ && !restoredTyped_) continue;
         total += core::TekstiRahaksi(Spread1->text(6, r));
+    }
     Panel3D4->setText(total.format(core::userLocale(), 2));
 }
 
@@ -358,8 +363,17 @@ void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed, bool given
     // is left; an amount cell whose edit the user ended holds the user's
     // amount, typed or accepted. An edit given up with Esc accepts nothing:
     // the proposed amount it leaves was stored as the window closed.
-    if (row == restoredRow_ && changed) restoredTyped_ = true;
+    if (row == restoredRow_ && changed && !restoredTyped_) {
+        restoredTyped_ = true;
+        LaskeMaksutYhteensa();
+    }
     if (col == 6 && !givenUp) offeredAmount_.erase(row);
+    // A press on the window's own frame (its close button, its title bar)
+    // ends the edit with the text in the cell. Its check waits for the row
+    // to be left or the window closed, which asks about the row: a message
+    // here took the press's release from the close button, and the window
+    // stayed open without its question.
+    if (platform::ui::focusGoneToOwnFrame(Spread1)) return;
     db::Database database = openDatabase();
     if (!database.isOpen()) return;
     MaksuRivi r = rivi(row);
@@ -665,6 +679,7 @@ void MaksunKirjausIkkuna::SSCommand_Poista_Click() {
         offeredAmount_.erase(row);
         setDeleteRowMode(true);
         showInvoice(row);
+        LaskeMaksutYhteensa();
     } else {
         if (ilmoita(
                 s_,

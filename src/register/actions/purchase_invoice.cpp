@@ -65,6 +65,42 @@ void keepBillerOnInvoice(RegisterWindow& w) {
     if (accountChanges) rs.setValue(accountField, account);
 }
 
+namespace {
+
+// The rows of a paid invoice are what its payment was booked against: a
+// change of them (an account, a sum the booking follows) is asked first,
+// as a change of the amount is. "Ei" gives the stored rows back.
+bool askPaidRowsChange(RegisterWindow& w, const QString& paid) {
+    platform::grid::SpreadGrid* g = w.grid1();
+    if (!g || !g->isVisibleTo(&w) || !g->isChanged()) return true;
+    db::Recordset& rs = w.Data1.recordset();
+    const int bookedField = rs.fieldIndex(u"KIRJAUS_MK"_s);
+    QLineEdit* booked = nullptr;
+    for (int i = 0; QLineEdit* field = w.text1(i); ++i)
+        if (detail::boundColumn(field).compare(u"KIRJAUS_MK"_s, Qt::CaseInsensitive) == 0)
+            booked = field;
+    const QLocale locale = core::userLocale();
+    const auto sum = [&](platform::Money m) { return m.format(locale, 2, true); };
+    const platform::Money before = bookedField < 0 || rs.value(bookedField).isNull()
+                                       ? platform::Money()
+                                       : rs.value(bookedField).toMoney();
+    const platform::Money after = booked ? core::TekstiRahaksi(booked->text()) : before;
+    if (platform::ui::MsgBox(u"Laskulle on jo kirjattu maksuja "_s + paid +
+                                 u". Laskun rivit muuttuvat, kirjattu "_s + sum(before) +
+                                 u" -> "_s + sum(after) + u".\n\nMuutetaanko laskun rivit?"_s,
+                             platform::ui::style::YesNo | platform::ui::style::Exclamation |
+                                 platform::ui::style::DefaultButton2,
+                             u"Maksettu lasku"_s) == platform::ui::answer::Yes)
+        return true;
+    // The stored rows back, and the header sums that follow from them.
+    w.LueRivitiedot();
+    for (int c = 1; c <= g->columnCount(); ++c) Grid1_Change(w, c, 1);
+    g->setFocus();
+    return false;
+}
+
+}  // namespace
+
 bool askPaidAmountChange(RegisterWindow& w) {
     db::Recordset& rs = w.Data1.recordset();
     if (!rs.isOpen() || rs.editMode() == db::EditMode::Adding || rs.eof() || rs.bof()) return true;
@@ -80,9 +116,9 @@ bool askPaidAmountChange(RegisterWindow& w) {
     const platform::Money stored =
         rs.value(amountField).isNull() ? platform::Money() : rs.value(amountField).toMoney();
     const platform::Money typed = core::TekstiRahaksi(w.text1(box)->text());
-    if (typed == stored) return true;
     const QLocale locale = core::userLocale();
     const auto sum = [&](platform::Money m) { return m.format(locale, 2, true); };
+    if (typed == stored) return askPaidRowsChange(w, sum(paid));
     if (platform::ui::MsgBox(
             u"Laskulle on jo kirjattu maksuja "_s + sum(paid) + u". Laskun summa muuttuu "_s +
                 sum(stored) + u" -> "_s + sum(typed) + u", jolloin maksamatta jää "_s +

@@ -17,7 +17,9 @@ void keepBillerOnInvoice(RegisterWindow& w);
 // A stored purchase invoice with payments whose amount was typed anew: the
 // payment run pays whatever the amount leaves unpaid, so the change is asked
 // first. "Ei" puts the stored amount back on screen and writes nothing;
-// false then. True for any other record, and after "Kyllä".
+// false then. The rows of such an invoice changed are asked about alike, and
+// "Ei" gives the stored rows back. True for any other record, and after
+// "Kyllä".
 bool askPaidAmountChange(RegisterWindow& w);
 
 }  // namespace kx::reg

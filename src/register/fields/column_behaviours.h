@@ -49,6 +49,12 @@ struct ColumnBehaviour {
     // The record is not stored with the field empty unless the user says
     // so (a customer's or an employee's name).
     bool required = false;
+    // The same, but only once the record's row grid holds a row: an invoice
+    // billed to nobody, or a purchase invoice without its sum, is a record
+    // with rows and no meaning. Without rows it is a record begun, which the
+    // order import, for one, saves on purpose. A number field holding 0
+    // counts as empty here.
+    bool requiredWithRows = false;
     // Whether the program kind (OhjelmaKoodi) offers the field at all: a
     // definition shared by several kinds may hold a setting that only some
     // of them act on, and a setting that does nothing is not shown. Unset:

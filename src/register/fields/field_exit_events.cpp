@@ -290,26 +290,39 @@ void registerFieldExitBehaviours() {
     // the tax cards find him and from which his age and contributions follow
     // (a work-compensation earner without one is stored when the user says
     // so).
-    const auto require = [](const QString& column, const QString& definition) {
-        ColumnBehaviour b = entryOf(column, definition);
-        b.required = true;
-        registerColumnBehaviour(column, b);
+    //
+    // An invoice with rows is billed to somebody, and a purchase invoice
+    // with rows has the sum its payment pays: without it the invoice is
+    // never offered for payment.
+    constexpr bool ColumnBehaviour::*always = &ColumnBehaviour::required;
+    constexpr bool ColumnBehaviour::*withRows = &ColumnBehaviour::requiredWithRows;
+    const struct {
+        bool ColumnBehaviour::*flag;
+        const char16_t* column;
+        const char16_t* definition;
+    } required[] = {
+        {always, u"Nimi", u"ASIAKK.FLD"},           {always, u"NIMI", u"OASIAKK.FLD"},
+        {always, u"Nimi", u"VUOKRALAISET.FLD"},     {always, u"Nimi", u"JASENET.FLD"},
+        {always, u"Nimi", u"PALKANSAAJAT.FLD"},     {always, u"Sotu", u"PALKANSAAJAT.FLD"},
+        {always, u"name", u"Customers.fld"},        {withRows, u"As_nro", u"LASKUT.FLD"},
+        {withRows, u"As_nro", u"VUOKRALASKUT.FLD"}, {withRows, u"customer_id", u"INVOICES.FLD"},
+        {withRows, u"LASKU_MK", u"OSTOLASK.FLD"},
+        // A billing row is its customer's, and a meter's standing row its
+        // meter's and of a fee type: a row without them was stored of
+        // customer 0, which no invoice run and no deletion found again. (A
+        // quantity of 0 is a row's own: a consumption row bills the readings,
+        // and a contract row of 0 is named by the run and billed once typed
+        // back.)
+        {always, u"Asiakasnum", u"LASKUTUSRIVIT.FLD"},
+        {always, u"MittariID", u"MITTARIRIVIT.FLD"},
+        {always, u"MaksulajiID", u"MITTARIRIVIT.FLD"},
     };
-    require(u"Nimi"_s, u"ASIAKK.FLD"_s);
-    require(u"NIMI"_s, u"OASIAKK.FLD"_s);
-    require(u"Nimi"_s, u"VUOKRALAISET.FLD"_s);
-    require(u"Nimi"_s, u"JASENET.FLD"_s);
-    require(u"Nimi"_s, u"PALKANSAAJAT.FLD"_s);
-    require(u"Sotu"_s, u"PALKANSAAJAT.FLD"_s);
-    require(u"name"_s, u"Customers.fld"_s);
-    // A billing row is its customer's, and a meter's standing row its
-    // meter's and of a fee type: a row without them was stored of customer
-    // 0, which no invoice run and no deletion found again. (A quantity of 0
-    // is a row's own: a consumption row bills the readings, and a contract
-    // row of 0 is named by the run and billed once typed back.)
-    require(u"Asiakasnum"_s, u"LASKUTUSRIVIT.FLD"_s);
-    require(u"MittariID"_s, u"MITTARIRIVIT.FLD"_s);
-    require(u"MaksulajiID"_s, u"MITTARIRIVIT.FLD"_s);
+    for (const auto& r : required) {
+        const QString column = QString::fromUtf16(r.column);
+        ColumnBehaviour b = entryOf(column, QString::fromUtf16(r.definition));
+        b.*r.flag = true;
+        registerColumnBehaviour(column, b);
+    }
 }
 
 }  // namespace kx::reg

@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/database.h"
 #include "core/error_handler.h"
+#include "core/field_validation.h"
 #include "core/server_sql.h"
 #include "core/text.h"
 #include "core/translation.h"
@@ -143,7 +144,9 @@ bool RegisterWindow::requiredFieldsGiven() {
         const QString column = w->property("dataField").toString();
         if (column.isEmpty()) continue;
         const ColumnBehaviour* b = columnBehaviour(column, definitionName());
-        if (!b || !b->required) continue;
+        if (!b || !(b->required || (b->requiredWithRows && grid1() && grid1()->isVisibleTo(this) &&
+                                    grid1()->lastDataRow() > 0)))
+            continue;
         if (!requiredFieldMissing(column, DataControl::controlText(w))) continue;
         const int index = w->property(runtime::IndexProperty).toInt();
         QObject* l = runtime::controlElement(this, line ? u"Label1"_s : u"Label2"_s, index);

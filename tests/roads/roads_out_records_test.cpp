@@ -1,0 +1,612 @@
+// Records stored without what makes them whole, and run windows that took
+// any text for a number or a date. Each case is a window, the road out of
+// it, the value typed or left out, and what the window stores.
+
+#include "bookkeeping_road.h"
+#include "common/grid_typing.h"
+#include "core/text.h"
+#include "invariants.h"
+#include "invoicing/contracts/Laskujen_muodostus.h"
+#include "invoicing/contracts/batch_boxes_panel.h"
+#include "invoicing/metered/vesilaskut_window.h"
+#include "invoicing/payments/payments_window.h"
+#include "month.h"
+#include "purchases/MakskirOstot.h"
+#include "purchases/entry.h"
+#include "road_outputs.h"
+
+#include <QDate>
+
+using namespace Qt::Literals::StringLiterals;
+namespace answer = kx::platform::ui::answer;
+using kx::test::click;
+using kx::test::press;
+using kx::test::typeText;
+
+namespace {
+
+enum class Window { EnglishInvoice, FinnishInvoice, RentInvoice, PurchaseInvoice };
+enum class RoadOut { CloseButton, NextRecordKey };
+
+struct WholeCase {
+    const char* name;
+    Window window;
+    RoadOut road;
+    // The answers given, in turn, to the questions the road brings.
+    std::vector<int> answers;
+    // The first of those questions.
+    QString asked;
+    // The record and its row count as stored after the road ("" none).
+    QString stored;
+    // Whether the window stays open; the missing value is then typed and
+    // the window closed, which stores whole.
+    bool stays;
+    QString storedWhole;
+};
+
+std::ostream& operator<<(std::ostream& out, const WholeCase& c) { return out << c.name; }
+
+// A window's record typed by its rows: the record it refers to typed first
+// in its own register, then the header fields, then the rows; the field that
+// makes it whole, with its value; and what it stores, with its row count.
+struct WholeWindow {
+    QString folder;
+    QStringList referredMenu;
+    std::vector<std::pair<QString, QString>> referred;
+    QStringList menu;
+    std::vector<std::pair<QString, QString>> header;
+    std::vector<std::vector<std::pair<QString, QString>>> rows;
+    std::pair<const char*, QString> wholeField;
+    QString storedSql;
+};
+
+WholeWindow wholeWindow(Window window) {
+    const QString day = QDate::currentDate().toString(u"d.M.yyyy"_s);
+    switch (window) {
+        case Window::EnglishInvoice:
+            return {u"Invoicing_whole"_s,
+                    {u"Basic data"_s, u"Customers"_s},
+                    {{u"customer_id"_s, u"1"_s}, {u"name"_s, u"Bristol Works Ltd"_s}},
+                    {u"Invoicing"_s, u"Invoices"_s},
+                    {{u"date"_s, day}},
+                    {{{u"product_name"_s, u"Consulting"_s},
+                      {u"unit_price"_s, u"100"_s},
+                      {u"amount"_s, u"2"_s}}},
+                    {"customer_id", u"1"_s},
+                    u"SELECT i.invoice_id, i.customer_id, i.total_incl_vat, (SELECT COUNT(*) "
+                    "FROM invoice_rows r WHERE r.invoice_id = i.invoice_id) FROM invoices i"_s};
+        case Window::FinnishInvoice:
+            return {u"Myyntilaskutus_kokonainen"_s,
+                    {u"Perustiedot"_s, u"Asiakkaat"_s},
+                    {{u"Asiakasnum"_s, u"1"_s}, {u"Nimi"_s, u"Asiakas Aalto Oy"_s}},
+                    {u"Myynti"_s, u"Laskut"_s},
+                    {{u"Paivays"_s, day}},
+                    {{{u"Nimike"_s, u"Suunnittelu"_s},
+                      {u"Yks_hinta"_s, u"100"_s},
+                      {u"Maara"_s, u"2"_s}}},
+                    {"As_nro", u"1"_s},
+                    u"SELECT l.Laskunro, l.As_nro, l.Yht_mk, (SELECT COUNT(*) FROM Ajorivit r "
+                    "WHERE r.Lasku_nro = l.Laskunro) FROM Laskut l"_s};
+        case Window::RentInvoice:
+            return {u"VUOKR_kokonainen"_s,
+                    {u"Perustiedot"_s, u"Vuokralaiset ja asunnot"_s},
+                    {{u"Asiakasnumero"_s, u"A1"_s}, {u"Nimi"_s, u"Liisa Lahtinen"_s}},
+                    {u"Vuokrat"_s, u"Laskut"_s},
+                    {{u"Paivays"_s, day}},
+                    {{{u"Nimike"_s, u"Vuokra"_s}, {u"Yhteensä mk"_s, u"500"_s}}},
+                    {"As_nro", u"A1"_s},
+                    u"SELECT l.Laskunro, l.As_nro, l.Yht_mk, (SELECT COUNT(*) FROM Laskurivit r "
+                    "WHERE r.Laskunumero = l.Laskunro) FROM Laskut l"_s};
+        case Window::PurchaseInvoice:
+            return {u"OSTOT_kokonainen"_s,
+                    {u"Perustiedot"_s, u"Laskuttajat"_s},
+                    {{u"HAKUNRO"_s, u"1"_s},
+                     {u"NIMI"_s, u"Kivi & Puu Oy"_s},
+                     {u"PANKKITILI"_s, u"FI56 4006 1000 0012 34"_s}},
+                    {u"Ostoreskontra"_s, u"Ostolaskut"_s},
+                    {{u"NRO"_s, u"1"_s},
+                     {u"LASKUNRO"_s, u"K-1"_s},
+                     {u"PAIVAYS"_s, day},
+                     {u"AS_NRO_HAK"_s, u"1"_s},
+                     {u"ERAPV"_s, QDate::currentDate().addDays(14).toString(u"d.M.yyyy"_s)}},
+                    {{{u"TILI"_s, u"4000"_s}, {u"YHTEENSA"_s, u"1000,00"_s}},
+                     {{u"TILI"_s, u"4000"_s}, {u"YHTEENSA"_s, u"255,00"_s}}},
+                    {"LASKU_MK", u"1255,00"_s},
+                    u"SELECT o.NRO, o.LASKU_MK, o.MAKSAMATTA, (SELECT COUNT(*) FROM ORIVIT r "
+                    "WHERE r.LASKU_NRO = o.NRO) FROM OSTOLASK o"_s};
+    }
+    return {};
+}
+
+class RecordsRoad : public kx::test::RoadOutputs {
+  protected:
+    static void typeRow(kx::reg::RegisterWindow* w,
+                        const std::vector<std::pair<QString, QString>>& cells, int row) {
+        for (const auto& [column, keys] : cells)
+            ASSERT_NO_FATAL_FAILURE(
+                kx::test::typeInGridColumn(w->grid1(), column, row, keys + u'\t'));
+    }
+    static void typeFields(QWidget* w, const std::vector<std::pair<QString, QString>>& fields) {
+        for (const auto& [column, keys] : fields)
+            ASSERT_NO_FATAL_FAILURE(typeInto(w, column, keys + u'\t'));
+    }
+    // The kind started, what the record refers to typed, the window opened
+    // and the record typed by its rows without the field that makes it
+    // whole.
+    kx::reg::RegisterWindow* typeWithoutTheWholeField(const WholeWindow& t) {
+        EXPECT_TRUE(start(t.folder)) << toldSoFar().toStdString();
+        kx::reg::RegisterWindow* w = openRegister(t.referredMenu);
+        if (!w) return nullptr;
+        typeFields(w, t.referred);
+        closeFront();
+        w = openRegister(t.menu);
+        if (!w) return nullptr;
+        typeFields(w, t.header);
+        for (size_t r = 0; r < t.rows.size(); ++r) typeRow(w, t.rows[r], int(r) + 1);
+        return w;
+    }
+    QString stored(const WholeWindow& t) const { return rows(t.storedSql).join(u';'); }
+};
+
+class WholeRecords : public RecordsRoad, public ::testing::WithParamInterface<WholeCase> {};
+
+// An invoice typed by its rows and closed without a customer was stored
+// billed to customer 0, in silence, in the English and the Finnish window;
+// a purchase invoice typed by its rows without its sum was stored with no
+// amount and no unpaid amount, and so never offered for payment. Each is
+// asked about: Yes stores it as it is, No keeps it on screen.
+const WholeCase kWholeCases[] = {
+    {"EnglishCloseYes",
+     Window::EnglishInvoice,
+     RoadOut::CloseButton,
+     {answer::Yes},
+     u"Customer id is missing."_s,
+     u"1001.00|0.00|200.00|1.00"_s,
+     false,
+     {}},
+    {"EnglishCloseNoGivenUp",
+     Window::EnglishInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::Yes},
+     u"Customer id is missing."_s,
+     {},
+     false,
+     {}},
+    {"EnglishCloseNoKept",
+     Window::EnglishInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::No},
+     u"Customer id is missing."_s,
+     {},
+     true,
+     u"1001.00|1.00|200.00|1.00"_s},
+    {"EnglishNextKeyNo",
+     Window::EnglishInvoice,
+     RoadOut::NextRecordKey,
+     {answer::No},
+     u"Customer id is missing."_s,
+     {},
+     true,
+     u"1001.00|1.00|200.00|1.00"_s},
+    {"FinnishCloseNoGivenUp",
+     Window::FinnishInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::Yes},
+     u"Asiakasnumero puuttuu."_s,
+     {},
+     false,
+     {}},
+    {"FinnishNextKeyNo",
+     Window::FinnishInvoice,
+     RoadOut::NextRecordKey,
+     {answer::No},
+     u"Asiakasnumero puuttuu."_s,
+     {},
+     true,
+     u"1001.00|1.00|200.00|1.00"_s},
+    {"RentCloseNoKept",
+     Window::RentInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::No},
+     u"Vuokralainen puuttuu."_s,
+     {},
+     true,
+     u"1001.00|A1|500.00|1.00"_s},
+    {"PurchaseCloseNoGivenUp",
+     Window::PurchaseInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::Yes},
+     u"Laskun summa puuttuu."_s,
+     {},
+     false,
+     {}},
+    {"PurchaseCloseNoKept",
+     Window::PurchaseInvoice,
+     RoadOut::CloseButton,
+     {answer::No, answer::No},
+     u"Laskun summa puuttuu."_s,
+     {},
+     true,
+     u"1.00|1255.00|1255.00|2.00"_s},
+    {"PurchaseNextKeyYes",
+     Window::PurchaseInvoice,
+     RoadOut::NextRecordKey,
+     {answer::Yes},
+     u"Laskun summa puuttuu."_s,
+     u"1.00|0.00|0.00|2.00"_s,
+     true,
+     u"1.00|1255.00|1255.00|2.00"_s},
+};
+
+TEST_P(WholeRecords, ARecordWithRowsIsStoredWholeOrAfterAQuestion) {
+    const WholeCase& c = GetParam();
+    const WholeWindow t = wholeWindow(c.window);
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    prompts().clear();
+    for (int a : c.answers) prompts().answer(a);
+    if (c.road == RoadOut::CloseButton)
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    else
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_FALSE(prompts().shown().empty()) << "nothing asked";
+    EXPECT_TRUE(prompts().shown().front().prompt.startsWith(c.asked)) << toldSoFar().toStdString();
+    EXPECT_EQ(int(prompts().shown().size()), int(c.answers.size())) << toldSoFar().toStdString();
+    EXPECT_EQ(stored(t), c.stored) << toldSoFar().toStdString();
+    EXPECT_EQ(front<kx::reg::RegisterWindow>() == w, c.stays) << toldSoFar().toStdString();
+    if (c.stays) {
+        typeAll(w, {{t.wholeField.first, t.wholeField.second}});
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        EXPECT_EQ(front<kx::reg::RegisterWindow>(), nullptr) << toldSoFar().toStdString();
+        EXPECT_EQ(stored(t), c.storedWhole) << toldSoFar().toStdString();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WholeRecords, ::testing::ValuesIn(kWholeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a voucher's footer and its closing --------------------------------------------
+// A voucher's footer showed a difference of 0,00 beside a red row the
+// journal did not hold (an account the chart lacks), while the close and
+// the new voucher button said the voucher had an unbalance. Both now name
+// the row not saved, in the same words, and the cursor goes to it.
+struct UnsavedCase {
+    const char* name;
+    bool english;
+    bool byClose;  // the close button, else the new voucher button
+    QString footer, note, told;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnsavedCase& c) { return out << c.name; }
+
+class UnsavedVoucherRow : public kx::test::BookkeepingRoad,
+                          public ::testing::WithParamInterface<UnsavedCase> {};
+
+const UnsavedCase kUnsavedCases[] = {
+    {"FinnishClose", false, true, u"100,00/100,00/0,00"_s, u"Tallentamatta rivi 3: 95,60"_s,
+     u"Tallentamatta rivi 3: 95,60. Tarkista viennit"_s},
+    {"FinnishNewVoucher", false, false, u"100,00/100,00/0,00"_s, u"Tallentamatta rivi 3: 95,60"_s,
+     u"Tallentamatta rivi 3: 95,60. Tarkista viennit"_s},
+    {"EnglishClose", true, true, u"100,00/100,00/0,00"_s, u"Not saved: line 3, 95,60"_s,
+     u"Not saved: line 3, 95,60. Please check line items."_s},
+};
+
+TEST_P(UnsavedVoucherRow, TheFooterAndTheCheckNameTheRowNotSaved) {
+    const UnsavedCase& c = GetParam();
+    QString journal;
+    kx::bookkeeping::Kirjaus* w = nullptr;
+    if (c.english) {
+        ASSERT_TRUE(start(u"BOOKK_unsaved"_s)) << toldSoFar().toStdString();
+        newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Rowbooks Ltd"_s);
+        w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+        journal = u"SELECT account, debit_credit FROM journal WHERE receipt > 0 ORDER BY row"_s;
+    } else {
+        ASSERT_TRUE(start(u"KIRJA_tallentamatta"_s)) << toldSoFar().toStdString();
+        w = openVouchers({u"Tilit"_s, u"Kirjaus"_s});
+        journal = u"SELECT Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite > 0 ORDER BY Rivi"_s;
+    }
+    ASSERT_NE(w, nullptr);
+    prompts().clear();
+    typeDate(w, c.english ? u"3.2.2025"_s : QDate::currentDate().toString(u"d.M.yyyy"_s));
+    typeRow(w, 1, {u"1910", u"100", u""});
+    typeRow(w, 2, {u"2000", u"", u"100"});
+    typeRow(w, 3, {u"9999", u"95,6", u""});
+    EXPECT_EQ(totals(w), c.footer);
+    EXPECT_EQ(w->lblTallentamatta->text(), c.note);
+    EXPECT_EQ(toldSoFar(), QString());
+    prompts().answer(answer::Ok);
+    prompts().answer(answer::Yes);  // closed without the row not saved
+    if (c.byClose)
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    else
+        clickTool(w, u"uusi"_s);
+    ASSERT_FALSE(prompts().shown().empty());
+    EXPECT_EQ(prompts().shown().front().prompt.trimmed(), c.told) << toldSoFar().toStdString();
+    if (!c.byClose) {
+        EXPECT_EQ(w->Spread1->activeRow(), 3);
+        EXPECT_EQ(w->lblTallentamatta->text(), c.note);
+    }
+    EXPECT_EQ(rows(journal), (QStringList{u"1910|100.00"_s, u"2000|-100.00"_s}))
+        << toldSoFar().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vouchers, UnsavedVoucherRow, ::testing::ValuesIn(kUnsavedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the run windows' boxes ---------------------------------------------------------
+// The metered run window took "Tammikuu" as the late-payment interest
+// without a word and kept it for the next run, and read the payment term
+// "8.1.2027" as an 8-day term, moving the due date by it; the contract
+// batch window shares the boxes. A box is checked by its type when it is
+// left: the refusal is told at once, the text stays to be mended, the due
+// date does not follow it, the run does not start with it, and closing the
+// window keeps the setting as it was.
+enum class RunWindow { Metered, ContractBatch };
+enum class RunRoad { Tab, RunButton };
+
+struct BoxCase {
+    const char* name;
+    RunWindow window;
+    int box;
+    QString typed;
+    RunRoad road;
+    QString told;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoxCase& c) { return out << c.name; }
+
+class RunWindowBoxes : public RecordsRoad, public ::testing::WithParamInterface<BoxCase> {
+  protected:
+    // The run window the menu opens, its boxes and its run button.
+    std::pair<kx::invoicing::BatchBoxesPanel*, QPushButton*> openRunWindow(RunWindow window) {
+        choose({u"Laskutus"_s, u"Laskujen muodostus"_s});
+        if (window == RunWindow::Metered) {
+            auto* w = front<kx::invoicing::metered::Vesilaskut>();
+            if (!w) return {};
+            reach(w);
+            return {w->Frame1, w->Command1};
+        }
+        auto* w = front<kx::invoicing::Laskujen_muodostus>();
+        if (!w) return {};
+        reach(w);
+        return {w->Frame1, w->Command1};
+    }
+};
+
+const QString kNoNumber = u"Tarkista kohta 'Viivästyskorko': 'Tammikuu' ei ole luku."_s;
+const QString kDateForTerm =
+    u"Tarkista kohta 'Maksuehto': '8.1.2027' on päivämäärä; maksuehto alkaa maksuajan "
+    "päivillä (esimerkiksi 14 pv netto)."_s;
+
+const BoxCase kBoxCases[] = {
+    {"MeteredInterestTab", RunWindow::Metered, 6, u"Tammikuu"_s, RunRoad::Tab, kNoNumber},
+    {"MeteredTermTab", RunWindow::Metered, 2, u"8.1.2027"_s, RunRoad::Tab, kDateForTerm},
+    {"MeteredInterestRun", RunWindow::Metered, 6, u"Tammikuu"_s, RunRoad::RunButton, kNoNumber},
+    {"ContractInterestTab", RunWindow::ContractBatch, 6, u"Tammikuu"_s, RunRoad::Tab, kNoNumber},
+    {"ContractTermRun", RunWindow::ContractBatch, 2, u"8.1.2027"_s, RunRoad::RunButton,
+     kDateForTerm},
+};
+
+TEST_P(RunWindowBoxes, ABoxTakesOnlyATextOfItsType) {
+    const BoxCase& c = GetParam();
+    ASSERT_TRUE(start(c.window == RunWindow::Metered ? u"VESIL_ruudut"_s : u"SOPIM_ruudut"_s))
+        << toldSoFar().toStdString();
+    auto [boxes, run] = openRunWindow(c.window);
+    ASSERT_NE(boxes, nullptr) << toldSoFar().toStdString();
+    const QString before = boxes->box(c.box)->text();
+    const QString due = boxes->box(3)->text();
+    prompts().clear();
+    click(boxes->box(c.box));
+    press(Qt::Key_A, Qt::ControlModifier);
+    if (c.road == RunRoad::Tab) {
+        typeText(c.typed + u'\t');
+    } else {
+        typeText(c.typed);
+        prompts().answer(answer::Ok);
+        prompts().answer(answer::Ok);
+        click(run);
+    }
+    ASSERT_FALSE(prompts().shown().empty()) << "nothing told";
+    EXPECT_EQ(prompts().shown().front().prompt, c.told) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"Jatketaanko?"_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(boxes->box(c.box)->text(), c.typed);
+    EXPECT_EQ(boxes->box(3)->text(), due);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM Laskut"_s), u"0.00"_s);
+    closeOtherWindows();
+    if (frontWindow()) closeFront();
+    // The setting is what it was: the next opening shows it.
+    std::tie(boxes, run) = openRunWindow(c.window);
+    ASSERT_NE(boxes, nullptr) << toldSoFar().toStdString();
+    EXPECT_EQ(boxes->box(c.box)->text(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunWindows, RunWindowBoxes, ::testing::ValuesIn(kBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the payment entry ---------------------------------------------------------------
+// The amount of a payment row emptied and the window's close button clicked:
+// in the English payment entry the first click only said "Payment amount is
+// incorrect" and left the window open, and the close question came at the
+// second click. After a payment was deleted there, the sum box still
+// counted it.
+class PaymentEntry : public RecordsRoad {
+  protected:
+    // Customer 1 and invoice 1001 of 200,00 to it typed in the window's kind,
+    // the payment window open.
+    kx::invoicing::MaksunKirjausIkkuna* openOnAnInvoice(Window window) {
+        const WholeWindow t = wholeWindow(window);
+        kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+        if (!w) return nullptr;
+        typeAll(w, {{t.wholeField.first, t.wholeField.second}});
+        closeFront();
+        EXPECT_EQ(stored(t).section(u'|', 0, 0), u"1001.00"_s) << toldSoFar().toStdString();
+        choose(window == Window::EnglishInvoice ? QStringList{u"Payments"_s, u"Payment entry"_s}
+                                                : QStringList{u"Myynti"_s, u"Maksujen kirjaus"_s});
+        auto* entry = front<kx::invoicing::MaksunKirjausIkkuna>();
+        if (entry) reach(entry);
+        return entry;
+    }
+};
+
+// Both editions' payment windows share the step. What a click of the close
+// button tells, in turn (each answered, the last Yes), and the count of the
+// payments stored.
+struct EmptiedCase {
+    const char* name;
+    Window window;
+    QStringList told;
+    QString countSql;
+};
+
+std::ostream& operator<<(std::ostream& out, const EmptiedCase& c) { return out << c.name; }
+
+class PaymentWindows : public PaymentEntry, public ::testing::WithParamInterface<EmptiedCase> {};
+
+const EmptiedCase kEmptiedCases[] = {
+    {"English",
+     Window::EnglishInvoice,
+     {u"Payment entry row is incomplete."_s},
+     u"SELECT COUNT(*) FROM payments"_s},
+    // The Finnish window tells the zero amount too, at the same click.
+    {"Finnish",
+     Window::FinnishInvoice,
+     {u"Maksu 0 e.  Virhe."_s, u"Maksun kirjaus kesken."_s},
+     u"SELECT COUNT(*) FROM Maksut"_s},
+};
+
+TEST_P(PaymentWindows, AnEmptiedAmountIsAskedAboutAtTheFirstClickOfTheCloseButton) {
+    const EmptiedCase& c = GetParam();
+    kx::invoicing::MaksunKirjausIkkuna* entry = openOnAnInvoice(c.window);
+    ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
+    kx::test::clickCell(*entry->Spread1, 1, 1);
+    typeText(u"1001\t\t1910\t\t\t"_s);
+    // The open amount proposed, rubbed out in its cell, the cell still open.
+    QTest::mouseDClick(entry->Spread1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       entry->Spread1->cellRect(6, 1).center() - entry->Spread1->viewport()->pos());
+    QApplication::processEvents();
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    prompts().clear();
+    for (int i = 1; i < c.told.size(); ++i) prompts().answer(answer::Ok);
+    prompts().answer(answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    ASSERT_EQ(int(prompts().shown().size()), int(c.told.size())) << toldSoFar().toStdString();
+    for (int i = 0; i < c.told.size(); ++i)
+        EXPECT_TRUE(prompts().shown()[size_t(i)].prompt.startsWith(c.told[i]))
+            << toldSoFar().toStdString();
+    EXPECT_FALSE(entry->isVisible()) << toldSoFar().toStdString();
+    EXPECT_EQ(one(c.countSql), u"0.00"_s) << toldSoFar().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, PaymentWindows, ::testing::ValuesIn(kEmptiedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PaymentEntry, TheSumBoxCountsNoDeletedPayment) {
+    kx::invoicing::MaksunKirjausIkkuna* entry = openOnAnInvoice(Window::EnglishInvoice);
+    ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
+    kx::test::clickCell(*entry->Spread1, 1, 1);
+    typeText(u"1001\t\t1910\t\t\t50\n"_s);
+    ASSERT_EQ(rows(u"SELECT invoice_id, payment FROM payments"_s), QStringList{u"1001.00|50.00"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(entry->Panel3D4->text(), u"50,00"_s);
+    kx::test::clickCell(*entry->Spread1, 1, 1);
+    prompts().answer(answer::Yes);  // "This action deletes the payment. Continue?"
+    click(entry->SSCommand_Poista);
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM payments"_s), u"0.00"_s) << toldSoFar().toStdString();
+    EXPECT_EQ(entry->Panel3D4->text(), u"0,00"_s);
+    prompts().clear();
+    closeFront();
+    EXPECT_EQ(toldSoFar(), QString());
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM payments"_s), u"0.00"_s) << toldSoFar().toStdString();
+}
+
+// ---- a paid purchase invoice's rows ---------------------------------------------------
+// A paid purchase invoice's amount changes only after a question, but its
+// rows, against which the payment was booked, changed without one. They
+// are asked about alike: "Ei" gives the stored rows back, "Kyllä" stores
+// the change.
+class PaidPurchaseRows : public WholeRecords {};
+
+TEST_P(PaidPurchaseRows, ARowOfAPaidInvoiceChangesOnlyAfterTheQuestion) {
+    const WholeCase& c = GetParam();
+    const WholeWindow t = wholeWindow(Window::PurchaseInvoice);
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    typeAll(w, {{t.wholeField.first, t.wholeField.second}});
+    closeFront();
+    ASSERT_EQ(stored(t), u"1.00|1255.00|1255.00|2.00"_s) << toldSoFar().toStdString();
+    // The invoice paid in the payment entry: its number, the bank account,
+    // the unpaid amount proposed; stored as the window closes.
+    choose({u"Ostoreskontra"_s, u"Maksujen kirjaus"_s});
+    auto* payments = front<kx::purchases::MakskirOstot>();
+    ASSERT_NE(payments, nullptr) << toldSoFar().toStdString();
+    reach(payments);
+    kx::test::clickCell(*payments->Spread1, kx::purchases::kPayInvoice, 1);
+    typeText(u"1\t"_s);
+    kx::test::clickCell(*payments->Spread1, kx::purchases::kPayAccount, 1);
+    typeText(u"1910\t"_s);
+    closeFront();
+    ASSERT_EQ(stored(t), u"1.00|1255.00|0.00|2.00"_s) << toldSoFar().toStdString();
+
+    w = openRegister(t.menu);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    prompts().clear();
+    typeRow(w, {{u"YHTEENSA"_s, u"300,00"_s}}, 2);
+    ASSERT_EQ(toldSoFar(), QString());
+    for (int a : c.answers) prompts().answer(a);
+    if (c.road == RoadOut::CloseButton)
+        closeFront();
+    else
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_FALSE(prompts().shown().empty()) << "nothing asked";
+    // The sums group their thousands as the locale does.
+    const QString asked = QString(prompts().shown().front().prompt)
+                              .replace(QChar(0x00A0), u' ')
+                              .replace(QChar(0x202F), u' ');
+    EXPECT_TRUE(asked.startsWith(c.asked)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT RIVI, YHTEENSA FROM ORIVIT ORDER BY RIVI"_s).join(u';'), c.stored)
+        << toldSoFar().toStdString();
+    EXPECT_EQ(front<kx::reg::RegisterWindow>() == w, c.stays) << toldSoFar().toStdString();
+    if (c.stays)
+        EXPECT_EQ(kx::core::TekstiRahaksi(w->grid1()->text(8, 2)),
+                  kx::platform::Money::fromUnits(c.storedWhole.toInt()));
+    kx::test::expectRoadInvariants(prompts());
+}
+
+const QString kPaidRows =
+    u"Laskulle on jo kirjattu maksuja 1 255,00. Laskun rivit muuttuvat, "
+    "kirjattu 1 255,00 -> 1 300,00."_s;
+
+const WholeCase kPaidRowCases[] = {
+    {"CloseNo",
+     Window::PurchaseInvoice,
+     RoadOut::CloseButton,
+     {answer::No},
+     kPaidRows,
+     u"1.00|1000.00;2.00|255.00"_s,
+     true,
+     u"255"_s},
+    {"CloseYes",
+     Window::PurchaseInvoice,
+     RoadOut::CloseButton,
+     {answer::Yes},
+     kPaidRows,
+     u"1.00|1000.00;2.00|300.00"_s,
+     false,
+     {}},
+    {"NextKeyNo",
+     Window::PurchaseInvoice,
+     RoadOut::NextRecordKey,
+     {answer::No},
+     kPaidRows,
+     u"1.00|1000.00;2.00|255.00"_s,
+     true,
+     u"255"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, PaidPurchaseRows, ::testing::ValuesIn(kPaidRowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
