@@ -277,7 +277,7 @@ TEST(BatchBoxes, TheInterestIsANumberAndTheTermNoDate) {
         {6, "11,5", false},
         {6, "8", false},
         {6, "", false},
-        {6, "7,5 %", true},
+        {6, "7,5 %", false},  // a percent sign after the number, as every amount field takes it
         {2, "8.1.2027", true},
         {2, "14", false},
         {2, "14 pv netto", false},
