@@ -495,3 +495,131 @@ TEST_F(RoadsOutOfAWindow, ClosingTheProductsStoresThePriceComputedFromTheTypedOn
                            "'VUOKRA-12'"_s),
               u"100|125.5"_s);
 }
+
+// ---- a refused reading in a new record of the readings register -------------
+
+// A reading the register refused ("15l2,4") left a new record of a date and
+// no reading: the close button stored it unasked, and the meter had two
+// open periods. A reading record is stored with its reading and date
+// together or not at all; the roads out give it up only through the
+// question, and No keeps the window at the reading.
+TEST_F(RoadsOutOfANewReading, ARefusedReadingLeavesNoHalfRecordOnAnyRoad) {
+    for (const RoadOut road :
+         {RoadOut::CloseYes, RoadOut::CloseNo, RoadOut::Escape, RoadOut::RecordKey}) {
+        SCOPED_TRACE(kRoadNames[int(road)]);
+        ASSERT_TRUE(startOnDemo(u"VESIL_puolikas"_s + QString::fromLatin1(kRoadNames[int(road)])))
+            << toldSoFar().toStdString();
+        const QString count = u"SELECT COUNT(*), COUNT(Paivays) FROM Lukemat WHERE MittariID = 3"_s;
+        const QString before = storedFields(count);
+        QPointer<kx::reg::RegisterWindow> w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_TRUE(w);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        typeAll(w, {{"MittariID", u"3"_s}, {"Paivays", u"15.12.2026"_s}});
+        prompts().clear();
+        prompts().answer(answer::Ok);
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Lukema"_s, u"15l2,4\t"_s));
+        EXPECT_TRUE(wasTold(u"Numerotieto 'Lukema' on virheellinen"_s))
+            << toldSoFar().toStdString();
+        const QString question = u"Suljetaanko tallentamatta tietoja."_s;
+        prompts().clear();
+        switch (road) {
+            case RoadOut::CloseYes:
+            case RoadOut::CloseNo:
+                prompts().answer(answer::Ok);
+                prompts().answer(road == RoadOut::CloseYes ? answer::Yes : answer::No);
+                ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+                prompts().dropAnswers();
+                EXPECT_TRUE(wasTold(question)) << toldSoFar().toStdString();
+                EXPECT_EQ(bool(w), road == RoadOut::CloseNo) << toldSoFar().toStdString();
+                if (w) {
+                    EXPECT_TRUE(field(w, u"Lukema"_s)->hasFocus());
+                }
+                break;
+            case RoadOut::Escape:
+                kx::test::press(Qt::Key_Escape);
+                break;
+            case RoadOut::RecordKey:
+                prompts().answer(answer::Ok);
+                kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+                prompts().dropAnswers();
+                EXPECT_TRUE(wasTold(u"Lukema puuttuu"_s)) << toldSoFar().toStdString();
+                break;
+            default:
+                break;
+        }
+        EXPECT_EQ(storedFields(count), before) << toldSoFar().toStdString();
+        if (w) {
+            prompts().clear();
+            prompts().answer(answer::Ok);
+            prompts().answer(answer::Yes);
+            ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+            prompts().dropAnswers();
+            EXPECT_FALSE(w) << toldSoFar().toStdString();
+            EXPECT_TRUE(wasTold(question)) << toldSoFar().toStdString();
+        }
+        EXPECT_EQ(storedFields(count), before) << toldSoFar().toStdString();
+        closeProgram();
+    }
+}
+
+// ---- a refused reading in the readings grid ---------------------------------
+
+// "Ei" to the lower-reading question in the readings grid took the reading's
+// date with it, from the screen and the row, and the right reading typed
+// next was stored without a date (consumption 1,5 of no day). "Ei" gives up
+// the reading alone; a reading with no date is refused in words.
+TEST_F(RoadsOutOfANewReading, TheGridGivesUpOnlyARefusedReadingAndNoReadingGoesWithoutADate) {
+    struct GridCase {
+        const char* what;
+        bool dateFirst;      // Uusi pvm typed before the readings
+        const char* lower;   // below Ed. Lukema, answered "Ei"
+        const char* right;   // typed after it
+        const char* stored;  // Lukema|Kulutus of the row afterwards
+    };
+    const GridCase cases[] = {
+        {"a dated reading", true, "5,50", "94", "94.00|1.50"},
+        {"a reading of no day", false, "", "94", "-|0.00"},
+    };
+    int folder = 0;
+    for (const GridCase& g : cases) {
+        SCOPED_TRACE(g.what);
+        ASSERT_TRUE(startOnDemo(u"VESIL_ei"_s + QString::number(++folder)))
+            << toldSoFar().toStdString();
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        QPointer<kx::invoicing::metered::MittLukemat> r =
+            front<kx::invoicing::metered::MittLukemat>();
+        ASSERT_TRUE(r) << toldSoFar().toStdString();
+        // The demo's meter 1002, last read 92,50 on 31.12.2025.
+        int row = 0;
+        for (int i = 1; i <= r->vaSpread1->rowCount(); ++i)
+            if (r->vaSpread1->text(2, i) == u"1002"_s) row = i;
+        ASSERT_GT(row, 0);
+        ASSERT_EQ(r->vaSpread1->text(6, row), u"92,50"_s);
+        const QString id = r->vaSpread1->text(1, row);
+        const QString query = u"SELECT Lukema, Kulutus FROM Lukemat WHERE LukemaID = "_s + id;
+        reach(r);
+        prompts().clear();
+        if (g.dateFirst) {
+            prompts().answer(answer::No);
+            kx::test::clickCell(*r->vaSpread1, 7, row);
+            kx::test::typeText(u"30.11.2026\t"_s + QString::fromLatin1(g.lower) + u"\t"_s);
+            EXPECT_TRUE(wasTold(u"Onko mittari vaihdettu?"_s)) << toldSoFar().toStdString();
+            EXPECT_EQ(r->vaSpread1->text(7, row), u"30.11.2026"_s);
+            EXPECT_EQ(r->vaSpread1->text(8, row), QString());
+            EXPECT_EQ(storedFields(u"SELECT Paivays, Lukema FROM Lukemat WHERE LukemaID = "_s + id),
+                      u"2026-11-30|-"_s);
+        }
+        prompts().answer(answer::Ok);
+        kx::test::clickCell(*r->vaSpread1, 8, row);
+        kx::test::typeText(QString::fromLatin1(g.right) + u"\t"_s);
+        EXPECT_EQ(wasTold(u"Uusi pvm puuttuu. Lukemaa ei tallenneta ilman lukupäivää."_s),
+                  !g.dateFirst)
+            << toldSoFar().toStdString();
+        closeWindow(r);
+        prompts().dropAnswers();
+        EXPECT_EQ(rows(query).value(0), QString::fromLatin1(g.stored)) << toldSoFar().toStdString();
+        EXPECT_EQ(date(u"SELECT Paivays FROM Lukemat WHERE LukemaID = "_s + id),
+                  g.dateFirst ? QDate(2026, 11, 30) : QDate());
+        closeProgram();
+    }
+}

@@ -220,6 +220,14 @@ bool askStartReading(Money reading, const QString& day, StartReadingPlace place)
                u"Mittarilukema"_s) == platform::ui::answer::Yes;
 }
 
+QString halfReadingRefusal(bool hasDate, Money reading, bool readingTyped,
+                           const QString& dateCaption, const QString& readingCaption) {
+    const bool hasReading = readingTyped && reading > Money();
+    if (hasDate == hasReading) return {};
+    if (hasDate) return readingCaption + u" puuttuu. Lukupäivää ei tallenneta ilman lukemaa."_s;
+    return dateCaption + u" puuttuu. Lukemaa ei tallenneta ilman lukupäivää."_s;
+}
+
 void restoreReadingDate(db::Database& database, qint64 lukemaId, const Value& paivays) {
     database.execute(u"UPDATE Lukemat SET Paivays = ? WHERE LukemaID = ?"_s,
                      {paivays, Value(std::int64_t(lukemaId))});

@@ -93,6 +93,15 @@ enum class StartReadingPlace { Form, Grid };
 // when the reading (of the day, when given) is the meter's start reading.
 bool askStartReading(platform::Money reading, const QString& day, StartReadingPlace place);
 
+// A reading and its date are stored together or not at all: a date with no
+// reading stands as one more open period of the meter (and the balancing
+// bills it from 0), a reading with no date is no completed reading and
+// opens no next period. A reading of 0 is none, as the consumption rule
+// reads it. The empty text when the two go together, else the message that
+// names the missing one by its caption.
+QString halfReadingRefusal(bool hasDate, platform::Money reading, bool readingTyped,
+                           const QString& dateCaption, const QString& readingCaption);
+
 // The one UPDATE of a reading row, in the form its dates ask for, with a
 // "?" for every value in the order they are bound.
 QString readingUpdateSql(const ReadingUpdate& update);
