@@ -342,7 +342,20 @@ const ReadingCase kNewReadingCases[] = {
 
 }  // namespace
 
-class RoadsOutOfANewReading : public RoadsOutOfTheReadings {};
+class RoadsOutOfANewReading : public RoadsOutOfTheReadings {
+  protected:
+    // The readings grid (Laskutus › Mittarilukemien syöttö) opened in front.
+    QPointer<kx::invoicing::metered::MittLukemat> openReadingsGrid() {
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        return front<kx::invoicing::metered::MittLukemat>();
+    }
+    // The grid row of a meter by its number; 0 when it has none.
+    static int rowOfMeter(const kx::invoicing::metered::MittLukemat& r, const QString& meter) {
+        for (int i = 1; i <= r.vaSpread1->rowCount(); ++i)
+            if (r.vaSpread1->text(2, i) == meter) return i;
+        return 0;
+    }
+};
 
 TEST_P(RoadsOutOfANewReading, ContinuesFromTheMetersLastReading) {
     const ReadingCase c = GetParam();
@@ -399,13 +412,9 @@ TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingFor
         SCOPED_TRACE(g.typed);
         ASSERT_TRUE(startOnDemo(u"VESIL_taulukko"_s + QString::number(++folder)))
             << toldSoFar().toStdString();
-        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
-        QPointer<kx::invoicing::metered::MittLukemat> r =
-            front<kx::invoicing::metered::MittLukemat>();
+        QPointer<kx::invoicing::metered::MittLukemat> r = openReadingsGrid();
         ASSERT_TRUE(r) << toldSoFar().toStdString();
-        int row = 0;
-        for (int i = 1; i <= r->vaSpread1->rowCount(); ++i)
-            if (r->vaSpread1->text(2, i) == u"1090"_s) row = i;
+        const int row = rowOfMeter(*r, u"1090"_s);
         ASSERT_GT(row, 0);
         reach(r);
         prompts().clear();
@@ -585,14 +594,10 @@ TEST_F(RoadsOutOfANewReading, TheGridGivesUpOnlyARefusedReadingAndNoReadingGoesW
         SCOPED_TRACE(g.what);
         ASSERT_TRUE(startOnDemo(u"VESIL_ei"_s + QString::number(++folder)))
             << toldSoFar().toStdString();
-        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
-        QPointer<kx::invoicing::metered::MittLukemat> r =
-            front<kx::invoicing::metered::MittLukemat>();
+        QPointer<kx::invoicing::metered::MittLukemat> r = openReadingsGrid();
         ASSERT_TRUE(r) << toldSoFar().toStdString();
         // The demo's meter 1002, last read 92,50 on 31.12.2025.
-        int row = 0;
-        for (int i = 1; i <= r->vaSpread1->rowCount(); ++i)
-            if (r->vaSpread1->text(2, i) == u"1002"_s) row = i;
+        const int row = rowOfMeter(*r, u"1002"_s);
         ASSERT_GT(row, 0);
         ASSERT_EQ(r->vaSpread1->text(6, row), u"92,50"_s);
         const QString id = r->vaSpread1->text(1, row);
@@ -620,6 +625,67 @@ TEST_F(RoadsOutOfANewReading, TheGridGivesUpOnlyARefusedReadingAndNoReadingGoesW
         EXPECT_EQ(rows(query).value(0), QString::fromLatin1(g.stored)) << toldSoFar().toStdString();
         EXPECT_EQ(date(u"SELECT Paivays FROM Lukemat WHERE LukemaID = "_s + id),
                   g.dateFirst ? QDate(2026, 11, 30) : QDate());
+        closeProgram();
+    }
+}
+
+// ---- a new meter's first reading in the readings grid -----------------------
+
+// A meter added while the company's first period was open (1001's start
+// reading stored, no reading completed) had no row in the readings grid;
+// listed, its start date was the housekeeping's 1.1.2025, locked, so a start
+// reading was given a day no one read the meter. Every meter has a row, and
+// its first reading typed there is asked about as its start, of the day
+// typed: by Uusi pvm and Uusi lukema, or straight into the start cells.
+TEST_F(RoadsOutOfANewReading, ANewMetersFirstReadingIsItsStartOfTheDayTyped) {
+    struct FirstCase {
+        const char* what;
+        int column;          // where the typing begins
+        const char* typed;   // from there
+        const char* stored;  // EdPaivays|EdLukema|Paivays|Lukema of meter 1002
+    };
+    const FirstCase cases[] = {
+        {"the new reading, Kyllä", 7, "15.12.2026\t250\t", "2026-12-15|250|-|-"},
+        {"the start cells", 5, "15.12.2026\t250\t", "2026-12-15|250|-|-"},
+    };
+    int folder = 0;
+    for (const FirstCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(start(u"VESIL_uusimittari"_s + QString::number(++folder)))
+            << toldSoFar().toStdString();
+        ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+        QPointer<kx::reg::RegisterWindow> w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_TRUE(w);
+        typeAll(
+            w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"3400"_s}});
+        ASSERT_NO_FATAL_FAILURE(closeFront());
+        w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_TRUE(w);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        typeAll(w, {{"Mittarinumero", u"M-200"_s}, {"Asiakasnumero", u"1001"_s}});
+        ASSERT_NO_FATAL_FAILURE(closeFront());
+        ASSERT_EQ(one(u"SELECT Max(MittariID) FROM Mittarit"_s), u"1002.00"_s);
+
+        QPointer<kx::invoicing::metered::MittLukemat> r = openReadingsGrid();
+        ASSERT_TRUE(r) << toldSoFar().toStdString();
+        const int row = rowOfMeter(*r, u"M-200"_s);
+        ASSERT_GT(row, 0) << "the new meter has no row";
+        EXPECT_GT(rowOfMeter(*r, u"M-100"_s), 0);
+        // Its start is open for the day it was read.
+        EXPECT_FALSE(r->vaSpread1->isLocked(5, row));
+        EXPECT_FALSE(r->vaSpread1->isLocked(6, row));
+        reach(r);
+        prompts().clear();
+        prompts().answer(answer::Yes);
+        kx::test::clickCell(*r->vaSpread1, c.column, row);
+        kx::test::typeText(QString::fromLatin1(c.typed));
+        closeWindow(r);
+        prompts().dropAnswers();
+        EXPECT_EQ(wasTold(u"mittarin alkulukema?"_s), c.column == 7) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(u"SELECT EdPaivays, EdLukema, Paivays, Lukema FROM Lukemat WHERE "
+                               "MittariID = 1002"_s),
+                  QString::fromLatin1(c.stored))
+            << toldSoFar().toStdString();
         closeProgram();
     }
 }

@@ -58,7 +58,8 @@ struct HousekeepingResult {
 // billed and that has no open row yet, continuing from that reading; a
 // meter without any completed reading starts from the reading 0 on 1
 // January of the previous year. Nothing is added while the company has no
-// completed reading at all. Each row is written by itself: a row is whole
+// reading row at all; while it has no completed reading, only a meter
+// without any row gets one. Each row is written by itself: a row is whole
 // on its own, and the rows added before a failure are right as they stand.
 HousekeepingResult PaivitaMittarilukemat(platform::db::Database& db,
                                          const HousekeepingValues& values);

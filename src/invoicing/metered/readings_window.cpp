@@ -182,7 +182,25 @@ void MittLukemat::AvaaLukitse(int row, int col) {
     bool empty = text.isEmpty();
     if (!empty && vaSpread1->cellFormat(col, row).type == platform::grid::CellType::Number)
         empty = vaSpread1->number(col, row).value_or(Money()).isZero();
+    // A meter's first row starts on the housekeeping's 1 January, a day no
+    // one read the meter: its start date stays open with its start reading,
+    // so a start reading typed there gets the day it was read.
+    if (!empty && col == 5 && vaSpread1->number(6, row).value_or(Money()).isZero())
+        empty = firstRowOfMeter(row);
     vaSpread1->setLocked(col, row, !empty);
+}
+
+bool MittLukemat::firstRowOfMeter(int row) {
+    const qint64 id = lukemaId(row);
+    try {
+        platform::db::Recordset rs = Data1.database().openRecordset(
+            u"SELECT MittariID FROM Lukemat WHERE LukemaID = ?"_s,
+            platform::db::RecordsetType::Snapshot, {platform::Value(std::int64_t(id))});
+        return !rs.eof() && !meterHasOtherReadings(Data1.database(), rs.value(0).toInt(), id);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return false;
+    }
 }
 
 void MittLukemat::recompute(int row) {
@@ -279,16 +297,7 @@ bool MittLukemat::startReadingTaken(int row) {
     // The meter's first reading, typed where the housekeeping opened its row
     // from 0: asked about as in the readings form, so a start reading is not
     // billed whole as consumption.
-    try {
-        platform::db::Recordset rs = Data1.database().openRecordset(
-            u"SELECT MittariID FROM Lukemat WHERE LukemaID = ?"_s,
-            platform::db::RecordsetType::Snapshot, {platform::Value(std::int64_t(id))});
-        if (rs.eof() || meterHasOtherReadings(Data1.database(), rs.value(0).toInt(), id))
-            return false;
-    } catch (const platform::Error& e) {
-        core::KasitteleVirhe(e);
-        return false;
-    }
+    if (!firstRowOfMeter(row)) return false;
     // The cell's end and its change both finish it: one reading, one question.
     if (startAnswered_.value(id) == uusi.raw()) return false;
     startAnswered_.insert(id, uusi.raw());

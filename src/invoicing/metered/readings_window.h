@@ -60,6 +60,8 @@ class MittLukemat : public QWidget {
     // A reading typed where the row has no date is refused and the cell
     // gets its stored reading back; false when so.
     bool readingDated(int row);
+    // Whether the row is its meter's only reading row.
+    bool firstRowOfMeter(int row);
     // A meter's first reading answered to be its start reading: moved to the
     // row's start and written; true when so.
     bool startReadingTaken(int row);
