@@ -80,7 +80,10 @@ QString ibanRefusal(const QString& iban) {
     return {};
 }
 
-// The reason, when there is one, stands on a line of its own.
+// The reason, when there is one, stands on a line of its own. A refused IBAN
+// is named whole, country and check digits with it, in the groups of four the
+// forms show it in: named by its account part alone, blanks taken away, it
+// was no text the user had written or could find on the screen.
 void showAccountMessage(const QString& accountPart, const QString& reason = {}) {
     QString prompt = bankAccountRefusal(accountPart);
     if (!reason.isEmpty()) prompt += QStringLiteral("|\n") + reason;
@@ -142,9 +145,7 @@ QString TarkistaPankkitili(const QString& account) {
         if (hasIbanLayout(iban)) {
             const QString reason = ibanRefusal(iban);
             if (!reason.isEmpty()) {
-                // Named as the user typed it: the account part alone, blanks
-                // taken away, was no text the user had written.
-                showAccountMessage(account.trimmed(), reason);
+                showAccountMessage(ibanPrintForm(iban), reason);
                 return kAccountError;
             }
         }
@@ -157,7 +158,7 @@ QString TarkistaPankkitili(const QString& account) {
         const QString iban = ibanElectronicForm(s);
         const QString reason = ibanRefusal(iban);
         if (!reason.isEmpty()) {
-            showAccountMessage(iban.mid(4), reason);
+            showAccountMessage(ibanPrintForm(iban), reason);
             return kAccountError;
         }
         return iban;

@@ -95,6 +95,14 @@ const QList<HousekeepingCase> kCases = {
      {{1, "", "", "2024-06-30", "5", 0, 1}, {2, "2024-01-01", "3", "", "", 900, 1}},
      0,
      {}},
+    // A meter added while the company's first period was still open had no
+    // row, and the grid left it out: a meter without any row gets one once
+    // the company has begun its readings.
+    {"AMeterWithoutRowsBeforeAnyCompletedReading",
+     {1, 2},
+     {{1, "2024-01-01", "3400", "", "", 0, 1}},
+     0,
+     {{2, 1, "2023-01-01", "0.0000"}}},
     {"LatestCompletedReadingUnbilled",
      {1},
      {{1, "2023-01-01", "0", "2023-12-31", "10", 901, 1},
@@ -146,7 +154,7 @@ TEST_P(HousekeepingCases, OpenTheNextPeriodOfEveryMeterThatNeedsOne) {
 }
 
 TEST_P(HousekeepingCases, ASecondRunAddsNothing) {
-    load(kCases[5]);
+    load(kCases[6]);
     EXPECT_EQ(PaivitaMittarilukemat(db, {kToday}).added, 2);
     const qint64 before = lastKey();
     const HousekeepingResult again = PaivitaMittarilukemat(db, {kToday});
@@ -156,7 +164,7 @@ TEST_P(HousekeepingCases, ASecondRunAddsNothing) {
 }
 
 TEST_P(HousekeepingCases, AFailureLeftByTheUserGivesItsNumber) {
-    load(kCases[3]);
+    load(kCases[4]);
     db.execute(u"DROP TABLE Lukemat"_s);
     prompts.answer(platform::ui::answer::Cancel);
     const HousekeepingResult r = PaivitaMittarilukemat(db, {kToday});

@@ -154,6 +154,8 @@ TEST_P(ReadingWindow, ALowerReadingAsksAndAWrongDateIsRefused) {
     load();
     const int row = rowOf(id);
     ASSERT_GT(row, 0);
+    // A reading is stored with its day.
+    grid()->setText(7, row, u"31.05.2024"_s);
     grid()->setText(8, row, u"512"_s);
     ASSERT_EQ(stored(id).kulutus, m("12"));
     struct Case {
@@ -195,6 +197,33 @@ TEST_P(ReadingWindow, ALowerReadingAsksAndAWrongDateIsRefused) {
         EXPECT_EQ(grid()->text(7, row), u"30.06.2024"_s);
         EXPECT_EQ(stored(id).paivays, QDate(2024, 6, 30));
     }
+}
+
+// A reading typed where the row has no date was stored as a reading of no
+// day: no completed reading, billed from no date. It is refused in words and
+// the cell shows what is stored; with a date it is stored.
+TEST_P(ReadingWindow, AReadingWithoutADateIsRefused) {
+    const qint64 id = reading(3, u"2024-01-01"_s, u"500"_s, {}, {}, {}, 0);
+    load();
+    const int row = rowOf(id);
+    ASSERT_GT(row, 0);
+    prompts.clear();
+    grid()->setText(8, row, u"512"_s);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Uusi pvm puuttuu. Lukemaa ei tallenneta ilman lukupäivää."_s);
+    EXPECT_EQ(grid()->text(8, row), QString());
+    platform::db::Recordset rs =
+        db.openRecordset(u"SELECT Lukema, Paivays FROM Lukemat WHERE LukemaID = ?"_s,
+                         platform::db::RecordsetType::Snapshot, {std::int64_t(id)});
+    EXPECT_TRUE(rs.value(0).isNull());
+    EXPECT_TRUE(rs.value(1).isNull());
+    grid()->setText(7, row, u"30.06.2024"_s);
+    grid()->setText(8, row, u"512"_s);
+    const Stored s = stored(id);
+    EXPECT_EQ(s.paivays, QDate(2024, 6, 30));
+    EXPECT_EQ(s.lukema, m("512"));
+    EXPECT_EQ(s.kulutus, m("12"));
 }
 
 TEST_P(ReadingWindow, TheStartReadingRecomputesTheConsumptionAndLocksOnceTyped) {
@@ -239,6 +268,7 @@ TEST_P(DistrictHeatingReadings, ShowAndStoreFourDecimals) {
     load();
     const int row = rowOf(id);
     EXPECT_EQ(grid()->text(6, row), u"500,1234"_s);
+    grid()->setText(7, row, u"30.06.2024"_s);
     grid()->setText(8, row, u"501,5"_s);
     EXPECT_EQ(grid()->text(9, row), u"1,3766"_s);
     EXPECT_EQ(stored(id).kulutus, m("1.3766"));

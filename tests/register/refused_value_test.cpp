@@ -34,22 +34,29 @@ struct Case {
 const Case kCases[] = {
     {"LASKU", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
     {"LASKU", "Asiakkaat", "Asiakk", "Suoraveloitustili", "FI2112345600000786",
-     "Pankkitili 12345600000786 virheellinen"},
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     {"VESIL", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
     // The company's own reference accounts took any account.
     {"LASKU", "Viitetapahtumat", "Viitetapahtumat", "Pankkitili", "FI2112345600000786",
-     "Pankkitili 12345600000786 virheellinen"},
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     {"OSTOT", "Laskuttajat", "OASIAKK", "YTUNNUS", "1572860-1",
      "Y-tunnuksen tarkistemerkki väärin."},
     // The check digits are right; the Finnish account inside is not.
     {"OSTOT", "Laskuttajat", "OASIAKK", "PANKKITILI", "FI9112345600000786",
-     "Pankkitili 12345600000786 virheellinen", "Tilinumero-osa ei ole kelvollinen"},
+     "Pankkitili FI91 1234 5600 0007 86 virheellinen", "Tilinumero-osa ei ole kelvollinen"},
+    // A wrong check digit in a biller's or the company's IBAN was told as
+    // "Pankkitili 12345600000786 virheellinen", without the country and the
+    // check digits the user typed.
+    {"OSTOT", "Laskuttajat", "OASIAKK", "PANKKITILI", "FI2112345600000786",
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen", "IBANin tarkistenumerot eivät täsmää."},
+    {"OSTOT", "Yhtiön tiedot", "Yhtio", "P_tili_1", "FI2112345600000786",
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen", "", false},
     {"OSTOT", "Maksutilit", "MAKSUTILIT", "Liiketunnus", "1572860-1",
      "Y-tunnuksen tarkistemerkki väärin."},
     {"OSTOT", "Maksutilit", "MAKSUTILIT", "Pankkitili", "FI2112345600000786",
-     "Pankkitili 12345600000786 virheellinen"},
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     {"JASEN", "Jäsenet", "Asiakk", "Suoraveloitustili", "FI2112345600000786",
-     "Pankkitili 12345600000786 virheellinen"},
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     // An account with a letter used to be put back in silence here.
     {"PALKA", "Palkansaajat", "Palkansaajat", "Pankkitili", "12345A-785",
      "Pankkitili 12345A-785 virheellinen"},
@@ -66,17 +73,18 @@ const Case kCases[] = {
      "Y-tunnuksen tarkistemerkki väärin.", "", false},
     {"SOPIM", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
     {"KIRJA", "Tositetiliotteiden tilinumerot", "Titotilit", "Pankkitilinumero",
-     "FI2112345600000786", "Pankkitili 12345600000786 virheellinen"},
+     "FI2112345600000786", "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     // The English edition checks the customer's IBAN and tells it in English,
-    // naming it as typed: it used to name "12345600000786", the account part
-    // without its blanks and country, which the user had not written.
+    // naming it whole in the groups of four the forms show: it used to name
+    // "12345600000786", the account part without its blanks and country,
+    // which the user had not written. The Finnish edition named it so too.
     {"INVOI", "Customers", "customers", "IBAN1", "FI21 1234 5600 0007 86",
      "Bank account FI21 1234 5600 0007 86 is invalid",
      "The check digits of the IBAN do not match."},
     {"INVOI", "Customers", "customers", "IBAN1", "FI9112345600000786",
-     "Bank account FI9112345600000786 is invalid", "The account part is no valid Finnish account"},
+     "Bank account FI91 1234 5600 0007 86 is invalid", "The account part is no valid Finnish account"},
     {"INVOI", "Company", "company", "bank_account_1", "FI2112345600000786",
-     "Bank account FI2112345600000786 is invalid", "The check digits of the IBAN do not match.",
+     "Bank account FI21 1234 5600 0007 86 is invalid", "The check digits of the IBAN do not match.",
      false},
     // A BIC was never checked: a biller's "NDEAFIH" or "ND3AFIHH" went into
     // the SEPA file, whose schema then refused the whole file. Every BIC

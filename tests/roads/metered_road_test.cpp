@@ -161,6 +161,10 @@ TEST_F(MeteredMonthRoad, TwoRunsOnOneDayAMeterLeftUnreadALowerReadingAndAWrongDa
     EXPECT_TRUE(wasTold(u"Uusi lukema 95,00 on pienempi kuin edellinen lukema 100,00."_s))
         << toldSoFar().toStdString();
     EXPECT_EQ(text(w, u"Lukema"_s), QString());
+    // The date typed for the refused reading went with it, and a reading of
+    // no day is not stored: the right reading is typed with its date again.
+    EXPECT_EQ(text(w, u"Paivays"_s), QString());
+    typeInto(w, u"Paivays"_s, u"31.12.2026\t"_s);
     typeInto(w, u"Lukema"_s, u"145\t"_s);
     pressButton(w, u"uusi"_s);
     ASSERT_NO_FATAL_FAILURE(

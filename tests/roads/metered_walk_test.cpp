@@ -119,8 +119,10 @@ TEST_F(MeteredRoad, AMetersTotalsFollowItsBillingRowsAsTheyAreTyped) {
 // A reading below the previous one answered "Ei" (a mistyped reading) is not
 // stored; the date typed for it just before used to stay stored with reading
 // 0, and the grid showed the date with 0,00. Nothing of a refused reading
-// stays, and the right reading is then typed as if the wrong one never was.
-TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNoDateOrReadingBehind) {
+// stays, the date typed for it does (it once went with the reading, and the
+// right reading was then stored without a date), and the right reading is
+// then typed beside it.
+TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNoReadingBehindAndKeepsItsDate) {
     ASSERT_TRUE(start(u"VESIL_lukema"_s)) << toldSoFar().toStdString();
     ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
     auto* w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
@@ -141,14 +143,15 @@ TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNoDateOrReadingBehind) {
     typeText(u"28.12.2026\t3390\t"_s);
     EXPECT_TRUE(wasTold(u"Ei: lukema on virheellinen eikä sitä tallenneta."_s))
         << toldSoFar().toStdString();
-    EXPECT_EQ(r->vaSpread1->text(7, 1), QString());
+    EXPECT_EQ(r->vaSpread1->text(7, 1), u"28.12.2026"_s);
     EXPECT_EQ(r->vaSpread1->text(8, 1), QString());
-    EXPECT_EQ(rows(u"SELECT EdLukema, Paivays, Lukema, Kulutus FROM Lukemat"_s),
-              QStringList{u"3400.00|-|0.00|0.00"_s})
+    EXPECT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),
+              QStringList{u"3400.00|0.00|0.00"_s})
         << toldSoFar().toStdString();
+    EXPECT_EQ(date(u"SELECT Paivays FROM Lukemat"_s), QDate(2026, 12, 28));
 
-    kx::test::clickCell(*r->vaSpread1, 7, 1);
-    typeText(u"28.12.2026\t3450\t"_s);
+    kx::test::clickCell(*r->vaSpread1, 8, 1);
+    typeText(u"3450\t"_s);
     EXPECT_EQ(r->vaSpread1->text(9, 1), u"50,00"_s);
     closeWindow(r);
     EXPECT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),

@@ -61,8 +61,8 @@ class RoadsOutOfThePayWindow : public kx::test::palka::PalkaRoad,
             // refusal was told and even when the user answered Kyllä to
             // closing unsaved; Esc did not give back the account.
             {"IBAN", false, [](Palkkaformi& w) { return w.Text1[2]; }, u"FI10 1234 5600 0002 08"_s,
-             u"Pankkitili 12345600000208 virheellinen"_s,
-             u"Pankkitili 12345600000208 virheellinen"_s,
+             u"Pankkitili FI10 1234 5600 0002 08 virheellinen"_s,
+             u"Pankkitili FI10 1234 5600 0002 08 virheellinen"_s,
              u"SELECT TiliNro FROM Palkat WHERE PalkkaId = 2"_s, u"FI10 1234 5600 0002 07"_s},
             // An impossible period end was taken without a word, and the
             // close wrote the pay's period end empty.
@@ -342,7 +342,20 @@ const ReadingCase kNewReadingCases[] = {
 
 }  // namespace
 
-class RoadsOutOfANewReading : public RoadsOutOfTheReadings {};
+class RoadsOutOfANewReading : public RoadsOutOfTheReadings {
+  protected:
+    // The readings grid (Laskutus › Mittarilukemien syöttö) opened in front.
+    QPointer<kx::invoicing::metered::MittLukemat> openReadingsGrid() {
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        return front<kx::invoicing::metered::MittLukemat>();
+    }
+    // The grid row of a meter by its number; 0 when it has none.
+    static int rowOfMeter(const kx::invoicing::metered::MittLukemat& r, const QString& meter) {
+        for (int i = 1; i <= r.vaSpread1->rowCount(); ++i)
+            if (r.vaSpread1->text(2, i) == meter) return i;
+        return 0;
+    }
+};
 
 TEST_P(RoadsOutOfANewReading, ContinuesFromTheMetersLastReading) {
     const ReadingCase c = GetParam();
@@ -399,13 +412,9 @@ TEST_F(RoadsOutOfANewReading, TheGridAsksAboutAFirstReadingAndWritesNoReadingFor
         SCOPED_TRACE(g.typed);
         ASSERT_TRUE(startOnDemo(u"VESIL_taulukko"_s + QString::number(++folder)))
             << toldSoFar().toStdString();
-        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
-        QPointer<kx::invoicing::metered::MittLukemat> r =
-            front<kx::invoicing::metered::MittLukemat>();
+        QPointer<kx::invoicing::metered::MittLukemat> r = openReadingsGrid();
         ASSERT_TRUE(r) << toldSoFar().toStdString();
-        int row = 0;
-        for (int i = 1; i <= r->vaSpread1->rowCount(); ++i)
-            if (r->vaSpread1->text(2, i) == u"1090"_s) row = i;
+        const int row = rowOfMeter(*r, u"1090"_s);
         ASSERT_GT(row, 0);
         reach(r);
         prompts().clear();
@@ -494,4 +503,189 @@ TEST_F(RoadsOutOfAWindow, ClosingTheProductsStoresThePriceComputedFromTheTypedOn
     EXPECT_EQ(storedFields(u"SELECT Yks_hinta_netto, Yks_hinta FROM Tuotteet WHERE Tuotekoodi = "
                            "'VUOKRA-12'"_s),
               u"100|125.5"_s);
+}
+
+// ---- a refused reading in a new record of the readings register -------------
+
+// A reading the register refused ("15l2,4") left a new record of a date and
+// no reading: the close button stored it unasked, and the meter had two
+// open periods. A reading record is stored with its reading and date
+// together or not at all; the roads out give it up only through the
+// question, and No keeps the window at the reading.
+TEST_F(RoadsOutOfANewReading, ARefusedReadingLeavesNoHalfRecordOnAnyRoad) {
+    for (const RoadOut road :
+         {RoadOut::CloseYes, RoadOut::CloseNo, RoadOut::Escape, RoadOut::RecordKey}) {
+        SCOPED_TRACE(kRoadNames[int(road)]);
+        ASSERT_TRUE(startOnDemo(u"VESIL_puolikas"_s + QString::fromLatin1(kRoadNames[int(road)])))
+            << toldSoFar().toStdString();
+        const QString count = u"SELECT COUNT(*), COUNT(Paivays) FROM Lukemat WHERE MittariID = 3"_s;
+        const QString before = storedFields(count);
+        QPointer<kx::reg::RegisterWindow> w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_TRUE(w);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        typeAll(w, {{"MittariID", u"3"_s}, {"Paivays", u"15.12.2026"_s}});
+        prompts().clear();
+        prompts().answer(answer::Ok);
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Lukema"_s, u"15l2,4\t"_s));
+        EXPECT_TRUE(wasTold(u"Numerotieto 'Lukema' on virheellinen"_s))
+            << toldSoFar().toStdString();
+        const QString question = u"Suljetaanko tallentamatta tietoja."_s;
+        prompts().clear();
+        switch (road) {
+            case RoadOut::CloseYes:
+            case RoadOut::CloseNo:
+                prompts().answer(answer::Ok);
+                prompts().answer(road == RoadOut::CloseYes ? answer::Yes : answer::No);
+                ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+                prompts().dropAnswers();
+                EXPECT_TRUE(wasTold(question)) << toldSoFar().toStdString();
+                EXPECT_EQ(bool(w), road == RoadOut::CloseNo) << toldSoFar().toStdString();
+                if (w) {
+                    EXPECT_TRUE(field(w, u"Lukema"_s)->hasFocus());
+                }
+                break;
+            case RoadOut::Escape:
+                kx::test::press(Qt::Key_Escape);
+                break;
+            case RoadOut::RecordKey:
+                prompts().answer(answer::Ok);
+                kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+                prompts().dropAnswers();
+                EXPECT_TRUE(wasTold(u"Lukema puuttuu"_s)) << toldSoFar().toStdString();
+                break;
+            default:
+                break;
+        }
+        EXPECT_EQ(storedFields(count), before) << toldSoFar().toStdString();
+        if (w) {
+            prompts().clear();
+            prompts().answer(answer::Ok);
+            prompts().answer(answer::Yes);
+            ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+            prompts().dropAnswers();
+            EXPECT_FALSE(w) << toldSoFar().toStdString();
+            EXPECT_TRUE(wasTold(question)) << toldSoFar().toStdString();
+        }
+        EXPECT_EQ(storedFields(count), before) << toldSoFar().toStdString();
+        closeProgram();
+    }
+}
+
+// ---- a refused reading in the readings grid ---------------------------------
+
+// "Ei" to the lower-reading question in the readings grid took the reading's
+// date with it, from the screen and the row, and the right reading typed
+// next was stored without a date (consumption 1,5 of no day). "Ei" gives up
+// the reading alone; a reading with no date is refused in words.
+TEST_F(RoadsOutOfANewReading, TheGridGivesUpOnlyARefusedReadingAndNoReadingGoesWithoutADate) {
+    struct GridCase {
+        const char* what;
+        bool dateFirst;      // Uusi pvm typed before the readings
+        const char* lower;   // below Ed. Lukema, answered "Ei"
+        const char* right;   // typed after it
+        const char* stored;  // Lukema|Kulutus of the row afterwards
+    };
+    const GridCase cases[] = {
+        {"a dated reading", true, "5,50", "94", "94.00|1.50"},
+        {"a reading of no day", false, "", "94", "-|0.00"},
+    };
+    int folder = 0;
+    for (const GridCase& g : cases) {
+        SCOPED_TRACE(g.what);
+        ASSERT_TRUE(startOnDemo(u"VESIL_ei"_s + QString::number(++folder)))
+            << toldSoFar().toStdString();
+        QPointer<kx::invoicing::metered::MittLukemat> r = openReadingsGrid();
+        ASSERT_TRUE(r) << toldSoFar().toStdString();
+        // The demo's meter 1002, last read 92,50 on 31.12.2025.
+        const int row = rowOfMeter(*r, u"1002"_s);
+        ASSERT_GT(row, 0);
+        ASSERT_EQ(r->vaSpread1->text(6, row), u"92,50"_s);
+        const QString id = r->vaSpread1->text(1, row);
+        const QString query = u"SELECT Lukema, Kulutus FROM Lukemat WHERE LukemaID = "_s + id;
+        reach(r);
+        prompts().clear();
+        if (g.dateFirst) {
+            prompts().answer(answer::No);
+            kx::test::clickCell(*r->vaSpread1, 7, row);
+            kx::test::typeText(u"30.11.2026\t"_s + QString::fromLatin1(g.lower) + u"\t"_s);
+            EXPECT_TRUE(wasTold(u"Onko mittari vaihdettu?"_s)) << toldSoFar().toStdString();
+            EXPECT_EQ(r->vaSpread1->text(7, row), u"30.11.2026"_s);
+            EXPECT_EQ(r->vaSpread1->text(8, row), QString());
+            EXPECT_EQ(storedFields(u"SELECT Paivays, Lukema FROM Lukemat WHERE LukemaID = "_s + id),
+                      u"2026-11-30|-"_s);
+        }
+        prompts().answer(answer::Ok);
+        kx::test::clickCell(*r->vaSpread1, 8, row);
+        kx::test::typeText(QString::fromLatin1(g.right) + u"\t"_s);
+        EXPECT_EQ(wasTold(u"Uusi pvm puuttuu. Lukemaa ei tallenneta ilman lukupäivää."_s),
+                  !g.dateFirst)
+            << toldSoFar().toStdString();
+        closeWindow(r);
+        prompts().dropAnswers();
+        EXPECT_EQ(rows(query).value(0), QString::fromLatin1(g.stored)) << toldSoFar().toStdString();
+        EXPECT_EQ(date(u"SELECT Paivays FROM Lukemat WHERE LukemaID = "_s + id),
+                  g.dateFirst ? QDate(2026, 11, 30) : QDate());
+        closeProgram();
+    }
+}
+
+// ---- a new meter's first reading in the readings grid -----------------------
+
+// A meter added while the company's first period was open (1001's start
+// reading stored, no reading completed) had no row in the readings grid;
+// listed, its start date was the housekeeping's 1.1.2025, locked, so a start
+// reading was given a day no one read the meter. Every meter has a row, and
+// its first reading typed there is asked about as its start, of the day
+// typed: by Uusi pvm and Uusi lukema, or straight into the start cells.
+TEST_F(RoadsOutOfANewReading, ANewMetersFirstReadingIsItsStartOfTheDayTyped) {
+    struct FirstCase {
+        const char* what;
+        int column;          // where the typing begins
+        const char* typed;   // from there
+        const char* stored;  // EdPaivays|EdLukema|Paivays|Lukema of meter 1002
+    };
+    const FirstCase cases[] = {
+        {"the new reading, Kyllä", 7, "15.12.2026\t250\t", "2026-12-15|250|-|-"},
+        {"the start cells", 5, "15.12.2026\t250\t", "2026-12-15|250|-|-"},
+    };
+    int folder = 0;
+    for (const FirstCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(start(u"VESIL_uusimittari"_s + QString::number(++folder)))
+            << toldSoFar().toStdString();
+        ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
+        QPointer<kx::reg::RegisterWindow> w = openRegister({u"Perustiedot"_s, u"Mittarilukemat"_s});
+        ASSERT_TRUE(w);
+        typeAll(
+            w, {{"MittariID", u"1001"_s}, {"EdPaivays", u"30.11.2026"_s}, {"EdLukema", u"3400"_s}});
+        ASSERT_NO_FATAL_FAILURE(closeFront());
+        w = openRegister({u"Perustiedot"_s, u"Mittarit"_s});
+        ASSERT_TRUE(w);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        typeAll(w, {{"Mittarinumero", u"M-200"_s}, {"Asiakasnumero", u"1001"_s}});
+        ASSERT_NO_FATAL_FAILURE(closeFront());
+        ASSERT_EQ(one(u"SELECT Max(MittariID) FROM Mittarit"_s), u"1002.00"_s);
+
+        QPointer<kx::invoicing::metered::MittLukemat> r = openReadingsGrid();
+        ASSERT_TRUE(r) << toldSoFar().toStdString();
+        const int row = rowOfMeter(*r, u"M-200"_s);
+        ASSERT_GT(row, 0) << "the new meter has no row";
+        EXPECT_GT(rowOfMeter(*r, u"M-100"_s), 0);
+        // Its start is open for the day it was read.
+        EXPECT_FALSE(r->vaSpread1->isLocked(5, row));
+        EXPECT_FALSE(r->vaSpread1->isLocked(6, row));
+        reach(r);
+        prompts().clear();
+        prompts().answer(answer::Yes);
+        kx::test::clickCell(*r->vaSpread1, c.column, row);
+        kx::test::typeText(QString::fromLatin1(c.typed));
+        closeWindow(r);
+        prompts().dropAnswers();
+        EXPECT_EQ(wasTold(u"mittarin alkulukema?"_s), c.column == 7) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(u"SELECT EdPaivays, EdLukema, Paivays, Lukema FROM Lukemat WHERE "
+                               "MittariID = 1002"_s),
+                  QString::fromLatin1(c.stored))
+            << toldSoFar().toStdString();
+        closeProgram();
+    }
 }

@@ -86,7 +86,7 @@ HousekeepingResult PaivitaMittarilukemat(db::Database& database, const Housekeep
     try {
         QList<qint64> meters;
         QHash<qint64, LatestReading> latest;
-        QSet<qint64> unbilled, open;
+        QSet<qint64> unbilled, open, withRows;
         guarded([&] {
             meters.clear();
             db::Recordset rs =
@@ -115,6 +115,12 @@ HousekeepingResult PaivitaMittarilukemat(db::Database& database, const Housekeep
             for (; !rs.eof(); rs.moveNext()) unbilled << rs.value(0).toInt();
         });
         guarded([&] {
+            withRows.clear();
+            db::Recordset rs = database.openRecordset(u"SELECT DISTINCT MittariID FROM Lukemat"_s,
+                                                      db::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) withRows << rs.value(0).toInt();
+        });
+        guarded([&] {
             open.clear();
             db::Recordset rs = database.openRecordset(
                 u"SELECT DISTINCT MittariID FROM Lukemat WHERE Paivays Is Null"_s,
@@ -125,12 +131,16 @@ HousekeepingResult PaivitaMittarilukemat(db::Database& database, const Housekeep
             result.flag = -1;
             return result;
         }
-        // The first readings of a company are stored before readings are typed here.
-        if (latest.isEmpty()) return result;
+        // The first readings of a company are stored before readings are typed
+        // here. Once the company has begun them, a meter added later gets its
+        // row though no reading is completed yet: a meter with no row was
+        // left out of the grid while another meter's first period was open.
+        if (withRows.isEmpty()) return result;
         const QDate firstStart(values.today.year() - 1, 1, 1);
         for (const qint64 meter : meters) {
             if (unbilled.contains(meter)) continue;
             const auto found = latest.constFind(meter);
+            if (latest.isEmpty() && withRows.contains(meter)) continue;
             QList<Value> row;
             if (found != latest.cend()) {
                 if (open.contains(meter)) continue;
@@ -218,6 +228,14 @@ bool askStartReading(Money reading, const QString& day, StartReadingPlace place)
                    "kulutuksena."_s,
                platform::ui::style::YesNo | platform::ui::style::Question,
                u"Mittarilukema"_s) == platform::ui::answer::Yes;
+}
+
+QString halfReadingRefusal(bool hasDate, Money reading, bool readingTyped,
+                           const QString& dateCaption, const QString& readingCaption) {
+    const bool hasReading = readingTyped && reading > Money();
+    if (hasDate == hasReading) return {};
+    if (hasDate) return readingCaption + u" puuttuu. Lukupäivää ei tallenneta ilman lukemaa."_s;
+    return dateCaption + u" puuttuu. Lukemaa ei tallenneta ilman lukupäivää."_s;
 }
 
 void restoreReadingDate(db::Database& database, qint64 lukemaId, const Value& paivays) {

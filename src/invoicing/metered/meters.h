@@ -58,7 +58,8 @@ struct HousekeepingResult {
 // billed and that has no open row yet, continuing from that reading; a
 // meter without any completed reading starts from the reading 0 on 1
 // January of the previous year. Nothing is added while the company has no
-// completed reading at all. Each row is written by itself: a row is whole
+// reading row at all; while it has no completed reading, only a meter
+// without any row gets one. Each row is written by itself: a row is whole
 // on its own, and the rows added before a failure are right as they stand.
 HousekeepingResult PaivitaMittarilukemat(platform::db::Database& db,
                                          const HousekeepingValues& values);
@@ -92,6 +93,15 @@ enum class StartReadingPlace { Form, Grid };
 // The question about a meter's first reading, wherever it is typed: Yes
 // when the reading (of the day, when given) is the meter's start reading.
 bool askStartReading(platform::Money reading, const QString& day, StartReadingPlace place);
+
+// A reading and its date are stored together or not at all: a date with no
+// reading stands as one more open period of the meter (and the balancing
+// bills it from 0), a reading with no date is no completed reading and
+// opens no next period. A reading of 0 is none, as the consumption rule
+// reads it. The empty text when the two go together, else the message that
+// names the missing one by its caption.
+QString halfReadingRefusal(bool hasDate, platform::Money reading, bool readingTyped,
+                           const QString& dateCaption, const QString& readingCaption);
 
 // The one UPDATE of a reading row, in the form its dates ask for, with a
 // "?" for every value in the order they are bound.

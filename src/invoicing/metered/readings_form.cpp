@@ -10,8 +10,10 @@
 #include "platform/error.h"
 #include "platform/money.h"
 #include "platform/ui/prompt.h"
+#include "register/actions/definition_actions.h"
 #include "register/fields/column_behaviours.h"
 #include "register/register_window.h"
+#include "runtime/controls.h"
 
 #include <QLineEdit>
 
@@ -192,9 +194,41 @@ void readingLeft(QWidget* window, int field) {
     reading->selectAll();
 }
 
+// The caption of a field's label, for the messages that name the field.
+QString captionOf(reg::RegisterWindow& w, QLineEdit* box, const QString& column) {
+    QObject* label =
+        runtime::controlElement(&w, u"Label1"_s, box->property(runtime::IndexProperty).toInt());
+    const QString caption = label ? label->property("text").toString().trimmed() : QString();
+    return caption.isEmpty() ? column : caption;
+}
+
+// A reading record is written with its reading and its date together: a
+// reading the form refused left the date typed for it, and the close
+// stored the date alone, one more open period of the meter. Refused, the
+// record stays unwritten on screen and a close asks whether to go without
+// saving it.
+bool readingWhole(reg::RegisterWindow& w) {
+    QLineEdit* date = boxOf(w, u"Paivays"_s);
+    QLineEdit* reading = boxOf(w, u"Lukema"_s);
+    if (!date || !reading) return true;
+    const QString typed = reading->text().trimmed();
+    const QString refusal = halfReadingRefusal(
+        !date->text().trimmed().isEmpty(), core::TekstiRahaksi(typed), !typed.isEmpty(),
+        captionOf(w, date, u"Paivays"_s), captionOf(w, reading, u"Lukema"_s));
+    if (refusal.isEmpty()) return true;
+    ui::MsgBox(refusal, ui::style::Exclamation);
+    QLineEdit* missing = date->text().trimmed().isEmpty() ? date : reading;
+    missing->setFocus();
+    missing->selectAll();
+    return false;
+}
+
 }  // namespace
 
 void registerReadingsForm() {
+    reg::DefinitionActions actions;
+    actions.mayWrite << &readingWhole;
+    reg::addDefinitionActions(kDefinition, std::move(actions));
     reg::ColumnBehaviour b;
     b.definition = kDefinition;
     b.fieldExit = readingLeft;

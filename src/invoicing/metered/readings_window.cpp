@@ -182,7 +182,25 @@ void MittLukemat::AvaaLukitse(int row, int col) {
     bool empty = text.isEmpty();
     if (!empty && vaSpread1->cellFormat(col, row).type == platform::grid::CellType::Number)
         empty = vaSpread1->number(col, row).value_or(Money()).isZero();
+    // A meter's first row starts on the housekeeping's 1 January, a day no
+    // one read the meter: its start date stays open with its start reading,
+    // so a start reading typed there gets the day it was read.
+    if (!empty && col == 5 && vaSpread1->number(6, row).value_or(Money()).isZero())
+        empty = firstRowOfMeter(row);
     vaSpread1->setLocked(col, row, !empty);
+}
+
+bool MittLukemat::firstRowOfMeter(int row) {
+    const qint64 id = lukemaId(row);
+    try {
+        platform::db::Recordset rs = Data1.database().openRecordset(
+            u"SELECT MittariID FROM Lukemat WHERE LukemaID = ?"_s,
+            platform::db::RecordsetType::Snapshot, {platform::Value(std::int64_t(id))});
+        return !rs.eof() && !meterHasOtherReadings(Data1.database(), rs.value(0).toInt(), id);
+    } catch (const platform::Error& e) {
+        core::KasitteleVirhe(e);
+        return false;
+    }
 }
 
 void MittLukemat::recompute(int row) {
@@ -214,6 +232,7 @@ void MittLukemat::cellFinished(int col, int row) {
         if (reading.isNull() || reading.toMoney().isZero())
             dateBeforeReading_.insert(lukemaId(row), storedValue(7, row));
     }
+    if (col == 8 && !readingDated(row)) return;
     // Either reading changes the consumption: the start reading as much as the new one.
     if (col == 6 || col == 8) {
         if (col == 8 && startReadingTaken(row)) return;
@@ -278,16 +297,7 @@ bool MittLukemat::startReadingTaken(int row) {
     // The meter's first reading, typed where the housekeeping opened its row
     // from 0: asked about as in the readings form, so a start reading is not
     // billed whole as consumption.
-    try {
-        platform::db::Recordset rs = Data1.database().openRecordset(
-            u"SELECT MittariID FROM Lukemat WHERE LukemaID = ?"_s,
-            platform::db::RecordsetType::Snapshot, {platform::Value(std::int64_t(id))});
-        if (rs.eof() || meterHasOtherReadings(Data1.database(), rs.value(0).toInt(), id))
-            return false;
-    } catch (const platform::Error& e) {
-        core::KasitteleVirhe(e);
-        return false;
-    }
+    if (!firstRowOfMeter(row)) return false;
     // The cell's end and its change both finish it: one reading, one question.
     if (startAnswered_.value(id) == uusi.raw()) return false;
     startAnswered_.insert(id, uusi.raw());
@@ -317,6 +327,27 @@ bool MittLukemat::startReadingTaken(int row) {
     return true;
 }
 
+bool MittLukemat::readingDated(int row) {
+    const bool dated =
+        !vaSpread1->text(7, row).trimmed().isEmpty() || !storedValue(7, row).isNull();
+    const QString typed = vaSpread1->text(8, row).trimmed();
+    const Money uusi = vaSpread1->number(8, row).value_or(Money());
+    // A date with no reading yet is the grid's own way of typing a row, cell
+    // by cell; a reading with no date is refused, so no row is billed from a
+    // reading of no day.
+    if (dated) return true;
+    const QString refusal = halfReadingRefusal(false, uusi, !typed.isEmpty(), vaSpread1->text(7, 0),
+                                               vaSpread1->text(8, 0));
+    if (refusal.isEmpty()) return true;
+    platform::ui::MsgBox(refusal, platform::ui::style::Exclamation, u"Mittarilukema"_s);
+    const platform::Value stored = storedValue(8, row);
+    putBack(8, row, stored.isNull() ? QString() : stored.toMoney().toText(4));
+    recompute(row);
+    LaskeKulutusYhteensa();
+    vaSpread1->setActiveCell(7, row);
+    return false;
+}
+
 bool MittLukemat::readingAccepted(int col, int row) {
     const Money ed = vaSpread1->number(6, row).value_or(Money());
     const Money uusi = vaSpread1->number(8, row).value_or(Money());
@@ -342,22 +373,13 @@ bool MittLukemat::readingAccepted(int col, int row) {
         filling_ = was;
         return true;
     }
-    // Nothing of the refused reading stays: the box shows what is stored,
-    // and a row that has no reading yet gets back the date it had before the
-    // date of this reading was typed.
+    // Only the refused reading is given up: the cell shows what is stored
+    // and the date typed for the reading stays, for the right reading to be
+    // typed beside it. The date once went with it, from the screen and the
+    // row, and the right reading was then stored without a date.
     const platform::Value stored = storedValue(col, row);
     const bool noReading = stored.isNull() || stored.toMoney().isZero();
     putBack(col, row, noReading ? QString() : stored.toMoney().toText(4));
-    if (col == 8 && noReading && dateBeforeReading_.contains(lukemaId(row))) {
-        const platform::Value before = dateBeforeReading_.take(lukemaId(row));
-        try {
-            restoreReadingDate(Data1.database(), lukemaId(row), before);
-        } catch (const platform::Error& e) {
-            core::KasitteleVirhe(e);
-        }
-        putBack(7, row, before.isNull() ? QString() : before.toDate().toString(kDateFormat));
-        vaSpread1->setActiveCell(col, row);
-    }
     recompute(row);
     LaskeKulutusYhteensa();
     return false;

@@ -57,6 +57,11 @@ class MittLukemat : public QWidget {
     // stored value back.
     bool dateAccepted(int col, int row);
     bool readingAccepted(int col, int row);
+    // A reading typed where the row has no date is refused and the cell
+    // gets its stored reading back; false when so.
+    bool readingDated(int row);
+    // Whether the row is its meter's only reading row.
+    bool firstRowOfMeter(int row);
     // A meter's first reading answered to be its start reading: moved to the
     // row's start and written; true when so.
     bool startReadingTaken(int row);
@@ -66,8 +71,8 @@ class MittLukemat : public QWidget {
     QWidget* panel_ = nullptr;
     bool filling_ = false;
     // The date a row held before a new date was typed while it had no
-    // reading yet, by LukemaID: a refused reading takes that date back with
-    // it, so a date never stands stored without its reading.
+    // reading yet, by LukemaID: a first reading taken as the meter's start
+    // moves the typed date to the start and the row gets that date back.
     QHash<qint64, platform::Value> dateBeforeReading_;
     // The reading each row was last asked about as its meter's start, by
     // LukemaID: one question for one reading, not one at each finish of the
