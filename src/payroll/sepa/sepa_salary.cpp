@@ -175,6 +175,7 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
     }
 
     const double batch = core::leadingNumber(in.batch.trimmed());
+    result.scope = FileScope{payDate, batch > 0 ? static_cast<int>(batch) : 0};
     QString paySql =
         u"SELECT Palkansaajat.Nimi, Palkat.Maksupv, Palkat.Ajalta, Palkat.Maksetaan, "
         "Palkat.Pankki, Palkat.TiliNro, Palkansaajat.Lahiosoite, Palkansaajat.Posti, "
@@ -209,7 +210,7 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
         p.palkkaId = rs.value(9).toInt();
         // A pay corrected after another file paid it is paid its difference;
         // one paid in full is not paid again.
-        Money earlier = paidByOtherFiles(database, p.palkkaId, in.file);
+        Money earlier = paidByOtherFiles(database, p.palkkaId, in.file, result.scope);
         // Whether a pay the earlier program paid (as far as anyone knows)
         // goes to the bank again is the user's to say.
         const Money beforeRecords = paidBeforeRecords(database, p.palkkaId);
@@ -356,7 +357,7 @@ void saveSalaryFile(db::Database& database, const QString& path, const SalaryFil
     db::WriteTransaction transaction(database);
     core::BookedFile file(path, core::encodeWindows1252(result.text + kCrLf));
     file.record(database);
-    payroll::recordPaymentFile(database, path, result.paid);
+    payroll::recordPaymentFile(database, path, result.scope, result.paid);
     reached(SalarySaveStage::Recorded);
     transaction.commit();
     // A failed rename leaves the committed file to the next settling.
