@@ -427,7 +427,7 @@ TEST(PublishedVectors, AllPass) {
                 const QStringList lines = prompts.last().prompt.trimmed().split(u'\n');
                 ASSERT_EQ(lines.size(), 2);
                 EXPECT_EQ(lines[0].trimmed(),
-                          "Pankkitili " + ibanElectronicForm(q(v.input)).mid(4) + " virheellinen");
+                          "Pankkitili " + ibanPrintForm(q(v.input)) + " virheellinen");
                 EXPECT_EQ(lines[1], q(v.expected));
                 prompts.clear();
                 break;

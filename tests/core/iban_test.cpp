@@ -18,10 +18,10 @@ class Accounts : public ::testing::Test {
     void TearDown() override { resetContext(); }
 
     // An IBAN's message gives the reason on a line of its own.
-    void expectMessage(const QString& accountPart, const QString& reason = {}) {
+    void expectMessage(const QString& named, const QString& reason = {}) {
         ASSERT_EQ(prompts.shown().size(), 1u);
         // The translated message box joins its parts with a blank after each.
-        QString expected = "Pankkitili " + accountPart + " virheellinen";
+        QString expected = "Pankkitili " + named + " virheellinen";
         if (!reason.isEmpty()) expected += " \n" + reason;
         EXPECT_EQ(prompts.last().prompt.trimmed(), expected);
         EXPECT_EQ(prompts.last().style, 48);
@@ -105,10 +105,15 @@ TEST_F(Accounts, FinnishIban) {
 // account part passed the account fields.
 TEST_F(Accounts, FinnishIbanCheckDigitsAreChecked) {
     EXPECT_EQ(TarkistaPankkitili("FI22 1234 5600 0007 85"), "VIRHE");
-    expectMessage("12345600000785", "IBANin tarkistenumerot eivät täsmää.");
+    // Regression: the IBAN was named by its bare account part
+    // ("12345600000785"), which the user had not typed; it is named in
+    // groups of four, as the windows show it, however it was typed.
+    expectMessage("FI22 1234 5600 0007 85", "IBANin tarkistenumerot eivät täsmää.");
+    EXPECT_EQ(TarkistaPankkitili("fi2212345600000785"), "VIRHE");
+    expectMessage("FI22 1234 5600 0007 85", "IBANin tarkistenumerot eivät täsmää.");
     // One digit short: the Finnish rules alone would fill it with a zero.
     EXPECT_EQ(TarkistaPankkitili("FI21 1234 5600 0007 8"), "VIRHE");
-    expectMessage("1234560000078", "Maan FI IBANissa on 18 merkkiä, tässä 17.");
+    expectMessage("FI21 1234 5600 0007 8", "Maan FI IBANissa on 18 merkkiä, tässä 17.");
 }
 
 // A letter in a Finnish IBAN's account part used to end in a run-time error;
@@ -148,9 +153,9 @@ TEST_F(Accounts, ForeignIbanIsCheckedByTheIbanRule) {
     EXPECT_TRUE(prompts.shown().empty());
 
     EXPECT_EQ(TarkistaPankkitili("DE89 3704 0044 0532 0130 01"), "VIRHE");
-    expectMessage("370400440532013001", "IBANin tarkistenumerot eivät täsmää.");
+    expectMessage("DE89 3704 0044 0532 0130 01", "IBANin tarkistenumerot eivät täsmää.");
     EXPECT_EQ(TarkistaPankkitili("DE89 3704 0044 0532 0130 000"), "VIRHE");  // length
-    expectMessage("3704004405320130000", "Maan DE IBANissa on 22 merkkiä, tässä 23.");
+    expectMessage("DE89 3704 0044 0532 0130 000", "Maan DE IBANissa on 22 merkkiä, tässä 23.");
     EXPECT_FALSE(IBANOk("NL91ABNA0417164301"));
     EXPECT_FALSE(IBANOk("SE455000000005839825746"));
 }

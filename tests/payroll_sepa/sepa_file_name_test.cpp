@@ -230,5 +230,42 @@ TEST_F(SalaryFileName, EachSaveWithTheStampTakesANewName) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Palkkamaksut"_s), u"6"_s);
 }
 
+// A pay's refused account was named bare: an IBAN kept without blanks as
+// "FI2857000010123457", and a domestic account first in a box of its own
+// ("Pankkitili 570000-1012346 virheellinen") and then with the IBAN reason
+// of a country "57". Each is named once, an IBAN in groups of four as the
+// grid shows it.
+TEST_F(SalaryFileName, ARefusedAccountIsNamedAsTheGridShowsIt) {
+    const struct {
+        const char* kept;  // the pay's account
+        const char* named;
+    } cases[] = {
+        {"FI2857000010123457", "FI28 5700 0010 1234 57"},
+        {"fi83 5700 0010 1234 55", "FI83 5700 0010 1234 55"},
+        {"570000-1012346", "570000-1012346"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        run(u"UPDATE Palkat SET TiliNro = '"_s + QString::fromLatin1(c.kept) +
+            u"' WHERE HenkiloId = 3"_s);
+        SEPAPalkat w;
+        w.clock = [] { return clock(); };
+        w.Form_Load();
+        ASSERT_TRUE(activate(w));
+        prompts.clear();
+        // The date alone: its first batch is listed.
+        w.Combo1->setFocus();
+        typeText(u"29.1.2027\n"_s);
+        ASSERT_EQ(w.Combo2->currentText(), u"1"_s);
+        QStringList told;
+        for (const auto& p : prompts.shown()) told << p.prompt;
+        EXPECT_EQ(told, QStringList{u"Palkansaajan Cedergren Carl IBAN numero "_s +
+                                    QString::fromLatin1(c.named) +
+                                    u" on virheellinen\r\n\r\nKeskeytys!"_s});
+        EXPECT_EQ(w.vaSpread2->text(6, 3), QString::fromLatin1(c.named));
+        w.close();
+    }
+}
+
 }  // namespace
 }  // namespace kx::test

@@ -248,7 +248,7 @@ TEST_F(SalaryFile, StopsWithItsMessageAndWritesNoText) {
         {"payee without account", "", "", "NDEAFIHH", u"28.3.2024"_s, u"27.3.2024"_s,
          u"Palkansaajan Aalto Aino pankkitilin numero puuttuu"_s + stop},
         {"payee account", "", "FI0912345600000711", "NDEAFIHH", u"28.3.2024"_s, u"27.3.2024"_s,
-         u"Palkansaajan Aalto Aino IBAN numero FI0912345600000711 on virheellinen"_s + stop},
+         u"Palkansaajan Aalto Aino IBAN numero FI09 1234 5600 0007 11 on virheellinen"_s + stop},
         {"foreign payee account", "", "SE4550000000058398257467", "ESSESESS", u"28.3.2024"_s,
          u"27.3.2024"_s, u""_s},
     };
@@ -273,7 +273,7 @@ TEST_F(SalaryFile, StopsWithItsMessageAndWritesNoText) {
         if (c.message.isEmpty()) {
             // A foreign account names the payee and the registry's reason.
             EXPECT_TRUE(lastMessage().startsWith(
-                u"Palkansaajan Aalto Aino IBAN numero SE4550000000058398257467 on virheellinen: "_s))
+                u"Palkansaajan Aalto Aino IBAN numero SE45 5000 0000 0583 9825 7467 on virheellinen: "_s))
                 << lastMessage().toStdString();
         } else {
             EXPECT_EQ(lastMessage(), c.message);

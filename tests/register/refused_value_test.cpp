@@ -34,25 +34,30 @@ struct Case {
 const Case kCases[] = {
     {"LASKU", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
     {"LASKU", "Asiakkaat", "Asiakk", "Suoraveloitustili", "FI2112345600000786",
-     "Pankkitili 12345600000786 virheellinen"},
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     {"VESIL", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
     // The company's own reference accounts took any account.
     {"LASKU", "Viitetapahtumat", "Viitetapahtumat", "Pankkitili", "FI2112345600000786",
-     "Pankkitili 12345600000786 virheellinen"},
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     {"OSTOT", "Laskuttajat", "OASIAKK", "YTUNNUS", "1572860-1",
      "Y-tunnuksen tarkistemerkki väärin."},
     // The check digits are right; the Finnish account inside is not.
     {"OSTOT", "Laskuttajat", "OASIAKK", "PANKKITILI", "FI9112345600000786",
-     "Pankkitili 12345600000786 virheellinen", "Tilinumero-osa ei ole kelvollinen"},
+     "Pankkitili FI91 1234 5600 0007 86 virheellinen", "Tilinumero-osa ei ole kelvollinen"},
     {"OSTOT", "Maksutilit", "MAKSUTILIT", "Liiketunnus", "1572860-1",
      "Y-tunnuksen tarkistemerkki väärin."},
     {"OSTOT", "Maksutilit", "MAKSUTILIT", "Pankkitili", "FI2112345600000786",
-     "Pankkitili 12345600000786 virheellinen"},
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     {"JASEN", "Jäsenet", "Asiakk", "Suoraveloitustili", "FI2112345600000786",
-     "Pankkitili 12345600000786 virheellinen"},
+     "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     // An account with a letter used to be put back in silence here.
     {"PALKA", "Palkansaajat", "Palkansaajat", "Pankkitili", "12345A-785",
      "Pankkitili 12345A-785 virheellinen"},
+    // An IBAN was named by its account part alone ("Pankkitili
+    // 12345600000786 virheellinen"), which the user had not typed; it is
+    // named in groups of four, as every window shows it.
+    {"PALKA", "Palkansaajat", "Palkansaajat", "Pankkitili", "FI9112345600000786",
+     "Pankkitili FI91 1234 5600 0007 86 virheellinen", "Tilinumero-osa ei ole kelvollinen"},
     {"PALKA", "Palkansaajat", "Palkansaajat", "Sotu", "131052-308A", "Henkilötunnus virheellinen"},
     {"PALKA", "Yhtiö", "Yhtio", "Pankkitili", "12345A-785", "Pankkitili 12345A-785 virheellinen",
      "", false},
@@ -66,7 +71,7 @@ const Case kCases[] = {
      "Y-tunnuksen tarkistemerkki väärin.", "", false},
     {"SOPIM", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
     {"KIRJA", "Tositetiliotteiden tilinumerot", "Titotilit", "Pankkitilinumero",
-     "FI2112345600000786", "Pankkitili 12345600000786 virheellinen"},
+     "FI2112345600000786", "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
     // The English edition checks the customer's IBAN and tells it in English,
     // naming it as typed: it used to name "12345600000786", the account part
     // without its blanks and country, which the user had not written.

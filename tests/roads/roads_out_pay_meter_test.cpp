@@ -61,8 +61,8 @@ class RoadsOutOfThePayWindow : public kx::test::palka::PalkaRoad,
             // refusal was told and even when the user answered Kyllä to
             // closing unsaved; Esc did not give back the account.
             {"IBAN", false, [](Palkkaformi& w) { return w.Text1[2]; }, u"FI10 1234 5600 0002 08"_s,
-             u"Pankkitili 12345600000208 virheellinen"_s,
-             u"Pankkitili 12345600000208 virheellinen"_s,
+             u"Pankkitili FI10 1234 5600 0002 08 virheellinen"_s,
+             u"Pankkitili FI10 1234 5600 0002 08 virheellinen"_s,
              u"SELECT TiliNro FROM Palkat WHERE PalkkaId = 2"_s, u"FI10 1234 5600 0002 07"_s},
             // An impossible period end was taken without a word, and the
             // close wrote the pay's period end empty.

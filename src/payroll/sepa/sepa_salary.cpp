@@ -64,6 +64,10 @@ QString fillPlain(const QString& xml, const QString& placeholder, const QString&
 bool bicLength(const QString& bic) { return bic.size() == 8 || bic.size() == 11; }
 
 QString ibanOf(const QString& account) {
+    // A refused domestic account is named once, in the list's own message:
+    // the general check would tell it first in a box of its own.
+    if (core::isDomesticAccount(account) && !core::accountRefusal(account).isEmpty())
+        return core::ibanElectronicForm(account);
     QString iban = core::TilinumeroIBAN(account);
     iban.remove(u' ');
     return iban;
@@ -163,8 +167,8 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
                 }
             } else if (placeholder == u"YHTIO_PANKKITILI") {
                 if (!core::IBANOk(value)) {
-                    stop(u"Maksajan IBAN numero "_s + value + u" on virheellinen"_s + kCrLf +
-                         kCrLf + u"Keskeytys!"_s);
+                    stop(u"Maksajan IBAN numero "_s + core::ibanPrintForm(value) +
+                         u" on virheellinen"_s + kCrLf + kCrLf + u"Keskeytys!"_s);
                     return result;
                 }
                 value = core::ibanElectronicForm(ibanOf(value));
@@ -283,10 +287,15 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
             continue;
         }
         if (!core::IBANOk(iban)) {
+            // A domestic account has no IBAN reason: its country code is no
+            // country's.
             QString reason;
-            if (!iban.startsWith(u"FI"_s)) reason = core::ibanProblem(iban);
-            problems << u"Palkansaajan "_s + p.name + u" IBAN numero "_s + p.account +
-                            u" on virheellinen"_s +
+            if (!iban.startsWith(u"FI"_s) && core::looksLikeIban(iban))
+                reason = core::ibanProblem(iban);
+            // Named as the grid shows it: an IBAN in groups of four, a
+            // domestic account as it is kept.
+            problems << u"Palkansaajan "_s + p.name + u" IBAN numero "_s +
+                            core::ibanPrintForm(p.account) + u" on virheellinen"_s +
                             (reason.isEmpty() ? QString() : u": "_s + reason);
             continue;
         }
