@@ -68,6 +68,7 @@ struct FilePayment {
     std::int64_t id = 0;
     std::int64_t palkkaId = 0;
     FileScope scope;
+    bool ownScope = false;  // recorded with its date and batch
 };
 
 // The file's rows, oldest first, each with the date and batch it was paid
@@ -85,6 +86,7 @@ std::vector<FilePayment> paymentsOf(db::Database& database, const QString& file)
         row.id = rs.value(0).toInt();
         row.palkkaId = rs.value(1).isNull() ? 0 : rs.value(1).toInt();
         const bool kept = !rs.value(2).isNull();
+        row.ownScope = kept;
         const Value date = kept ? rs.value(2) : rs.value(4);
         const Value batch = kept ? rs.value(3) : rs.value(5);
         row.scope.payDate = date.isNull() ? QDate() : date.toDateTime().date();
@@ -99,9 +101,13 @@ std::vector<FilePayment> paymentsOf(db::Database& database, const QString& file)
 std::vector<std::int64_t> replacedPayments(db::Database& database, const QString& file,
                                            const FileScope& scope) {
     const std::vector<FilePayment> rows = paymentsOf(database, file);
+    // Only a row recorded with its own date and batch marks a save for
+    // another one: a name's rows from before these were kept are of one
+    // save, and the date and batch their pays have now (a pay may have
+    // moved since) tell no other save.
     std::int64_t lastOther = 0;
     for (const FilePayment& row : rows)
-        if (!(row.scope == scope)) lastOther = std::max(lastOther, row.id);
+        if (row.ownScope && !(row.scope == scope)) lastOther = std::max(lastOther, row.id);
     std::vector<std::int64_t> replaced;
     for (const FilePayment& row : rows)
         if (row.scope == scope && row.id > lastOther) replaced.push_back(row.id);
@@ -110,8 +116,9 @@ std::vector<std::int64_t> replacedPayments(db::Database& database, const QString
 
 std::optional<FileScope> lastSavedScope(db::Database& database, const QString& file) {
     const std::vector<FilePayment> rows = paymentsOf(database, file);
-    if (rows.empty()) return std::nullopt;
-    return rows.back().scope;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if (row->scope.payDate.isValid()) return row->scope;
+    return std::nullopt;
 }
 
 Money paidByOtherFiles(db::Database& database, std::int64_t palkkaId, const QString& file,

@@ -43,6 +43,17 @@ class SalaryFileName : public SalaryRun {
                    accounts[i]);
         }
     }
+    void open(SEPAPalkat& w) {
+        w.clock = [] { return clock(); };
+        w.Form_Load();
+    }
+    // The file on disk with its rows for the pays of the date as an earlier
+    // version recorded them: without their date and batch.
+    void recordedWithoutDateAndBatch(const QString& file, const QString& isoDate) {
+        run(u"INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa) SELECT PalkkaId, '"_s + file +
+            u"', Maksetaan FROM Palkat WHERE Maksupv = #"_s + isoDate + u"# ORDER BY PalkkaId"_s);
+        writeFileBytes(file, "<Document/>");
+    }
     QString fileName(const char* name = "Palkat.xml") const {
         return QDir::toNativeSeparators(folder.file(QString::fromLatin1(name)));
     }
@@ -98,8 +109,7 @@ class SalaryFileName : public SalaryRun {
 // file redone before it is sent still records exactly what it pays.
 TEST_F(SalaryFileName, JanuarysFileUnderDecembersNameLeavesDecemberPaid) {
     SEPAPalkat w;
-    w.clock = [] { return clock(); };
-    w.Form_Load();
+    open(w);
     ASSERT_TRUE(activate(w));
     const QString file = fileName();
     typeName(w, file);
@@ -160,13 +170,9 @@ TEST_F(SalaryFileName, RowsWithoutTheirDateAndBatchCountAsTheirPays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         run(u"DELETE FROM Palkkamaksut"_s);
-        run(u"INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa) SELECT PalkkaId, '"_s + file +
-            u"', Maksetaan FROM Palkat WHERE Maksupv = #"_s + QString::fromLatin1(c.recordedFor) +
-            u"#"_s);
-        writeFileBytes(file, "<Document/>");
+        recordedWithoutDateAndBatch(file, QString::fromLatin1(c.recordedFor));
         SEPAPalkat w;
-        w.clock = [] { return clock(); };
-        w.Form_Load();
+        open(w);
         ASSERT_TRUE(activate(w));
         typeName(w, file);
         choose(u"29.1.2027"_s, u"1"_s, w);
@@ -182,6 +188,33 @@ TEST_F(SalaryFileName, RowsWithoutTheirDateAndBatchCountAsTheirPays) {
         if (*c.keptWithout == '3') expectEveryPayPaidOnce();
         w.close();
     }
+}
+
+// A pay moved since its row was recorded without its date and batch takes
+// the ones it has now, and used to count as a save of another batch: the
+// rows of the file's other pays before it were then kept as paid, and the
+// file redone left them out. Such rows are of the one save that recorded
+// them; the moved pay stays paid by it, the others are paid by the redone
+// file once.
+TEST_F(SalaryFileName, APayMovedSinceItsRowWithoutDateLeavesTheOthersToTheRedoneFile) {
+    const QString file = fileName();
+    recordedWithoutDateAndBatch(file, u"2027-01-29"_s);
+    run(u"UPDATE Palkat SET Kuukausi = 2 WHERE HenkiloId = 2 AND Maksupv = #2027-01-29#"_s);
+    SEPAPalkat w;
+    open(w);
+    ASSERT_TRUE(activate(w));
+    typeName(w, file);
+    choose(u"29.1.2027"_s, u"1"_s, w);
+    EXPECT_EQ(w.txtMaksetaan->text(), u"1320,50"_s);
+    EXPECT_EQ(save(w).value(1), saved(file));
+    EXPECT_TRUE(readFileBytes(file).contains("<NbOfTxs>2</NbOfTxs>\r\n<CtrlSum>1320.50</CtrlSum>"));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Palkkamaksut"_s), u"3"_s);
+    for (platform::db::Recordset rs = db.openRecordset(
+             u"SELECT PalkkaId, Maksetaan FROM Palkat WHERE Maksupv = #2027-01-29#"_s,
+             platform::db::RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        EXPECT_EQ(payroll::paidPay(db, rs.value(0).toInt()).paid, rs.value(1).toMoney())
+            << "pay " << rs.value(0).toInt();
 }
 
 // With "Lisää tiedoston nimeen päivä ja kelloaika" ticked, a second
@@ -249,8 +282,7 @@ TEST_F(SalaryFileName, ARefusedAccountIsNamedAsTheGridShowsIt) {
         run(u"UPDATE Palkat SET TiliNro = '"_s + QString::fromLatin1(c.kept) +
             u"' WHERE HenkiloId = 3"_s);
         SEPAPalkat w;
-        w.clock = [] { return clock(); };
-        w.Form_Load();
+        open(w);
         ASSERT_TRUE(activate(w));
         prompts.clear();
         // The date alone: its first batch is listed.
