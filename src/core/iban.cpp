@@ -158,7 +158,11 @@ QString TarkistaPankkitili(const QString& account) {
         const QString iban = ibanElectronicForm(s);
         const QString reason = ibanRefusal(iban);
         if (!reason.isEmpty()) {
-            showAccountMessage(ibanPrintForm(iban), reason);
+            // Named as the system shows an IBAN, in groups of four, or as
+            // typed when it is not laid out as one: the account part alone
+            // was no text the user had typed.
+            showAccountMessage(hasIbanLayout(iban) ? ibanPrintForm(iban) : account.trimmed(),
+                               reason);
             return kAccountError;
         }
         return iban;

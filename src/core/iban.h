@@ -52,8 +52,8 @@ QString TilinumeroKonekieliseksi(const QString& account);
 // registry (length, where letters and digits stand, check digits; a Finnish
 // one also by the domestic account rules) and comes back in electronic form.
 // A rejected account gives "VIRHE", and the message "Pankkitili ...
-// virheellinen", for an IBAN with the reason, unless a domestic account held
-// a character other than a digit or "-".
+// virheellinen" (an IBAN named in groups of four, with the reason), unless a
+// domestic account held a character other than a digit or "-".
 QString TarkistaPankkitili(const QString& account);
 
 // Why TarkistaPankkitili would refuse the account, without a message, for

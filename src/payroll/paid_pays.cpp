@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace kx::payroll {
@@ -60,13 +62,76 @@ PaidPay paidPay(db::Database& database, std::int64_t palkkaId) {
     return pay;
 }
 
-Money paidByOtherFiles(db::Database& database, std::int64_t palkkaId, const QString& file) {
+namespace {
+
+struct FilePayment {
+    std::int64_t id = 0;
+    std::int64_t palkkaId = 0;
+    FileScope scope;
+    bool ownScope = false;  // recorded with its date and batch
+};
+
+// The file's rows, oldest first, each with the date and batch it was paid
+// for; a row recorded before these were kept takes its pay's.
+std::vector<FilePayment> paymentsOf(db::Database& database, const QString& file) {
+    std::vector<FilePayment> rows;
+    for (db::Recordset rs = database.openRecordset(
+             u"SELECT Palkkamaksut.PalkkamaksuId, Palkkamaksut.PalkkaId, Palkkamaksut.Maksupv, "
+             "Palkkamaksut.Kuukausi, Palkat.Maksupv, Palkat.Kuukausi FROM Palkkamaksut LEFT JOIN "
+             "Palkat ON Palkkamaksut.PalkkaId = Palkat.PalkkaId WHERE Palkkamaksut.Tiedosto = ? "
+             "ORDER BY Palkkamaksut.PalkkamaksuId"_s,
+             db::RecordsetType::Snapshot, {Value(file)});
+         !rs.eof(); rs.moveNext()) {
+        FilePayment row;
+        row.id = rs.value(0).toInt();
+        row.palkkaId = rs.value(1).isNull() ? 0 : rs.value(1).toInt();
+        const bool kept = !rs.value(2).isNull();
+        row.ownScope = kept;
+        const Value date = kept ? rs.value(2) : rs.value(4);
+        const Value batch = kept ? rs.value(3) : rs.value(5);
+        row.scope.payDate = date.isNull() ? QDate() : date.toDateTime().date();
+        row.scope.batch = batch.isNull() ? 0 : int(batch.toInt());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> replacedPayments(db::Database& database, const QString& file,
+                                           const FileScope& scope) {
+    const std::vector<FilePayment> rows = paymentsOf(database, file);
+    // Only a row recorded with its own date and batch marks a save for
+    // another one: a name's rows from before these were kept are of one
+    // save, and the date and batch their pays have now (a pay may have
+    // moved since) tell no other save.
+    std::int64_t lastOther = 0;
+    for (const FilePayment& row : rows)
+        if (row.ownScope && !(row.scope == scope)) lastOther = std::max(lastOther, row.id);
+    std::vector<std::int64_t> replaced;
+    for (const FilePayment& row : rows)
+        if (row.scope == scope && row.id > lastOther) replaced.push_back(row.id);
+    return replaced;
+}
+
+std::optional<FileScope> lastSavedScope(db::Database& database, const QString& file) {
+    const std::vector<FilePayment> rows = paymentsOf(database, file);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if (row->scope.payDate.isValid()) return row->scope;
+    return std::nullopt;
+}
+
+Money paidByOtherFiles(db::Database& database, std::int64_t palkkaId, const QString& file,
+                       const FileScope& scope) {
+    const std::vector<std::int64_t> replaced = replacedPayments(database, file, scope);
     Money paid;
     for (db::Recordset rs = database.openRecordset(
-             u"SELECT Tiedosto, Summa FROM Palkkamaksut WHERE PalkkaId = ?"_s,
+             u"SELECT PalkkamaksuId, Summa FROM Palkkamaksut WHERE PalkkaId = ?"_s,
              db::RecordsetType::Snapshot, {Value(palkkaId)});
          !rs.eof(); rs.moveNext())
-        if (rs.value(0).toText() != file && !rs.value(1).isNull()) paid += rs.value(1).toMoney();
+        if (std::find(replaced.begin(), replaced.end(), rs.value(0).toInt()) == replaced.end() &&
+            !rs.value(1).isNull())
+            paid += rs.value(1).toMoney();
     return paid;
 }
 
@@ -80,15 +145,18 @@ Money paidBeforeRecords(db::Database& database, std::int64_t palkkaId) {
     return paid;
 }
 
-void recordPaymentFile(db::Database& database, const QString& file,
+void recordPaymentFile(db::Database& database, const QString& file, const FileScope& scope,
                        const std::vector<std::pair<std::int64_t, Money>>& pays) {
     db::WriteTransaction transaction(database);
     const Value now(QDateTime::currentDateTime());
-    database.execute(u"DELETE FROM Palkkamaksut WHERE Tiedosto = ?"_s, {Value(file)});
+    for (const std::int64_t id : replacedPayments(database, file, scope))
+        database.execute(u"DELETE FROM Palkkamaksut WHERE PalkkamaksuId = ?"_s, {Value(id)});
     for (const auto& [palkkaId, amount] : pays) {
         database.execute(
-            u"INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa, Tallennettu) VALUES (?, ?, ?, ?)"_s,
-            {Value(palkkaId), Value(file), Value(amount), now});
+            u"INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa, Tallennettu, Maksupv, "
+            "Kuukausi) VALUES (?, ?, ?, ?, ?, ?)"_s,
+            {Value(palkkaId), Value(file), Value(amount), now, Value(scope.payDate),
+             Value(scope.batch)});
     }
     transaction.commit();
 }

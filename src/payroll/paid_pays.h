@@ -7,9 +7,11 @@
 
 #include "platform/money.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,18 +36,40 @@ struct PaidPay {
 
 PaidPay paidPay(platform::db::Database& db, std::int64_t palkkaId);
 
-// What files other than this one have paid of the pay: a file saved again
-// under its own name replaces what it paid before.
-Money paidByOtherFiles(platform::db::Database& db, std::int64_t palkkaId, const QString& file);
+// The pay date and batch a salary payment file is made for; batch 0: every
+// batch of the date.
+struct FileScope {
+    QDate payDate;
+    int batch = 0;
+    bool operator==(const FileScope&) const = default;
+};
+
+// What a file saved again under its name replaces: its own rows of the same
+// date and batch recorded since it last paid another date or batch. The
+// file of that name on disk is then the one being redone, not yet sent; a
+// file saved under the name for another date or batch replaced the earlier
+// one on disk, and what that earlier one paid stays paid.
+std::vector<std::int64_t> replacedPayments(platform::db::Database& db, const QString& file,
+                                           const FileScope& scope);
+
+// What the pay counts as paid apart from what a save of the file for the
+// scope replaces.
+Money paidByOtherFiles(platform::db::Database& db, std::int64_t palkkaId, const QString& file,
+                       const FileScope& scope);
+
+// The date and batch the file of that name was last saved for, when its
+// payments are recorded.
+std::optional<FileScope> lastSavedScope(platform::db::Database& db, const QString& file);
 
 // What the pay counts as paid from before the files were recorded.
 Money paidBeforeRecords(platform::db::Database& db, std::int64_t palkkaId);
 
 // Keeps what a written payment file paid of each pay, in one transaction,
-// in place of all that a file of the same name paid before: a pay the file
-// no longer pays (moved to another batch or date, or set to nothing) is no
-// longer paid by it.
-void recordPaymentFile(platform::db::Database& db, const QString& file,
+// in place of what replacedPayments() names: a pay the redone file no
+// longer pays (moved to another batch or date, or set to nothing) is no
+// longer paid by it, while what the name paid for other dates and batches
+// stays paid.
+void recordPaymentFile(platform::db::Database& db, const QString& file, const FileScope& scope,
                        const std::vector<std::pair<std::int64_t, Money>>& pays);
 
 // The question before a paid or reported pay is changed, and the message

@@ -418,3 +418,38 @@ TEST_F(StructureUpdateTest, TheNewPaymentRecordTakesInThePaysDatedBeforeTheUpdat
     EXPECT_EQ(rows,
               (QStringList{u"1|-|2122.80"_s, u"2|-|2100.57"_s, u"3|-|2056.32"_s, u"5|-|200.00"_s}));
 }
+
+namespace {
+
+// A payment record kept before the pay date and batch of each file's rows
+// were recorded gains the two fields at the update; its rows stay as they
+// were, without them, and so count as of their pay's date and batch.
+TEST_F(StructureUpdateTest, AnOlderPaymentRecordGainsThePayDateAndBatchOfItsRows) {
+    const QString file = folder.file(u"Palkat002.mdb"_s);
+    db::buildDatabaseFromScript(kx::test::fixturePath(u"landed/0.1.0/PALKA_company.sql"_s), file);
+    {
+        db::Database company = db::Database::open(file);
+        company.execute(
+            u"CREATE TABLE [Palkkamaksut] ([PalkkamaksuId] COUNTER NOT NULL PRIMARY KEY, "
+            "[PalkkaId] LONG, [Tiedosto] TEXT(255), [Summa] CURRENCY, [Tallennettu] DATETIME)"_s);
+        company.execute(
+            u"INSERT INTO Palkkamaksut (PalkkaId, Tiedosto, Summa) VALUES (1, 'Palkat.xml', 2122.8)"_s);
+    }
+    const auto result =
+        kx::admin::updateDatabaseStructure(file, referenceOf(u"PALKA"_s), u"PALKA"_s);
+    ASSERT_TRUE(result.done) << result.failure.toStdString();
+    db::Database company = db::Database::open(file, {false, true});
+    auto rs = company.openRecordset(
+        u"SELECT PalkkaId, Tiedosto, Summa, Maksupv, Kuukausi FROM Palkkamaksut"_s,
+        db::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(0).toInt(), 1);
+    EXPECT_EQ(rs.value(1).toText(), u"Palkat.xml"_s);
+    EXPECT_EQ(rs.value(2).toMoney().toText(2), u"2122.80"_s);
+    EXPECT_TRUE(rs.value(3).isNull());
+    EXPECT_TRUE(rs.value(4).isNull());
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+}
+
+}  // namespace

@@ -427,8 +427,7 @@ TEST(PublishedVectors, AllPass) {
                 const QStringList lines = prompts.last().prompt.trimmed().split(u'\n');
                 ASSERT_EQ(lines.size(), 2);
                 EXPECT_EQ(lines[0].trimmed(),
-                          "Pankkitili " + ibanPrintForm(ibanElectronicForm(q(v.input))) +
-                              " virheellinen");
+                          "Pankkitili " + ibanPrintForm(q(v.input)) + " virheellinen");
                 EXPECT_EQ(lines[1], q(v.expected));
                 prompts.clear();
                 break;

@@ -18,10 +18,10 @@ class Accounts : public ::testing::Test {
     void TearDown() override { resetContext(); }
 
     // An IBAN's message gives the reason on a line of its own.
-    void expectMessage(const QString& account, const QString& reason = {}) {
+    void expectMessage(const QString& named, const QString& reason = {}) {
         ASSERT_EQ(prompts.shown().size(), 1u);
         // The translated message box joins its parts with a blank after each.
-        QString expected = "Pankkitili " + account + " virheellinen";
+        QString expected = "Pankkitili " + named + " virheellinen";
         if (!reason.isEmpty()) expected += " \n" + reason;
         EXPECT_EQ(prompts.last().prompt.trimmed(), expected);
         EXPECT_EQ(prompts.last().style, 48);
@@ -105,6 +105,11 @@ TEST_F(Accounts, FinnishIban) {
 // account part passed the account fields.
 TEST_F(Accounts, FinnishIbanCheckDigitsAreChecked) {
     EXPECT_EQ(TarkistaPankkitili("FI22 1234 5600 0007 85"), "VIRHE");
+    // Regression: the IBAN was named by its bare account part
+    // ("12345600000785"), which the user had not typed; it is named in
+    // groups of four, as the windows show it, however it was typed.
+    expectMessage("FI22 1234 5600 0007 85", "IBANin tarkistenumerot eivät täsmää.");
+    EXPECT_EQ(TarkistaPankkitili("fi2212345600000785"), "VIRHE");
     expectMessage("FI22 1234 5600 0007 85", "IBANin tarkistenumerot eivät täsmää.");
     // One digit short: the Finnish rules alone would fill it with a zero.
     EXPECT_EQ(TarkistaPankkitili("FI21 1234 5600 0007 8"), "VIRHE");

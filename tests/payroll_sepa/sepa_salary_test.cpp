@@ -137,7 +137,7 @@ TEST_F(SalaryFile, APaidPayIsPaidOnlyItsDifferenceByAnotherFile) {
     const QString first = folder.file(u"palkat.xml"_s), second = folder.file(u"korjaus.xml"_s);
     const SalaryFileResult paid = build(u"28.3.2024"_s, u"1"_s, u"27.3.2024"_s, first);
     ASSERT_TRUE(paid.ok) << lastMessage().toStdString();
-    payroll::recordPaymentFile(db, first, paid.paid);
+    payroll::recordPaymentFile(db, first, paid.scope, paid.paid);
     // Her hours corrected: 100,00 more to pay.
     run("UPDATE Palkat SET Maksetaan = 1100.50 WHERE HenkiloId = 1");
     const struct {
@@ -167,8 +167,8 @@ TEST_F(SalaryFile, APaidPayIsPaidOnlyItsDifferenceByAnotherFile) {
         EXPECT_EQ(rows, c.rows);
     }
     // Once the difference is paid too, nothing of the batch is left to pay.
-    payroll::recordPaymentFile(db, second,
-                               build(u"28.3.2024"_s, u"1"_s, u"27.3.2024"_s, second).paid);
+    const SalaryFileResult difference = build(u"28.3.2024"_s, u"1"_s, u"27.3.2024"_s, second);
+    payroll::recordPaymentFile(db, second, difference.scope, difference.paid);
     EXPECT_EQ(payroll::paidPay(db, 1).paid, eur("1100.50"));
     const SalaryFileResult none =
         build(u"28.3.2024"_s, u"1"_s, u"27.3.2024"_s, folder.file(u"kolmas.xml"_s));
@@ -248,7 +248,7 @@ TEST_F(SalaryFile, StopsWithItsMessageAndWritesNoText) {
         {"payee without account", "", "", "NDEAFIHH", u"28.3.2024"_s, u"27.3.2024"_s,
          u"Palkansaajan Aalto Aino pankkitilin numero puuttuu"_s + stop},
         {"payee account", "", "FI0912345600000711", "NDEAFIHH", u"28.3.2024"_s, u"27.3.2024"_s,
-         u"Palkansaajan Aalto Aino IBAN numero FI0912345600000711 on virheellinen"_s + stop},
+         u"Palkansaajan Aalto Aino IBAN numero FI09 1234 5600 0007 11 on virheellinen"_s + stop},
         {"foreign payee account", "", "SE4550000000058398257467", "ESSESESS", u"28.3.2024"_s,
          u"27.3.2024"_s, u""_s},
     };
@@ -273,7 +273,7 @@ TEST_F(SalaryFile, StopsWithItsMessageAndWritesNoText) {
         if (c.message.isEmpty()) {
             // A foreign account names the payee and the registry's reason.
             EXPECT_TRUE(lastMessage().startsWith(
-                u"Palkansaajan Aalto Aino IBAN numero SE4550000000058398257467 on virheellinen: "_s))
+                u"Palkansaajan Aalto Aino IBAN numero SE45 5000 0000 0583 9825 7467 on virheellinen: "_s))
                 << lastMessage().toStdString();
         } else {
             EXPECT_EQ(lastMessage(), c.message);

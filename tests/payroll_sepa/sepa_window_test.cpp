@@ -118,13 +118,19 @@ TEST_F(SalaryWindow, SavesAsksBeforeOverwritingAndShowsTheFile) {
     EXPECT_EQ(painProblems(saved), QString());
     EXPECT_TRUE(saved.contains("<NbOfTxs>2</NbOfTxs>"));
 
-    // The second batch over the old file: No keeps the old one.
+    // The second batch over the old file: the question says that what the
+    // old file paid stays paid; No keeps the old one.
     w.Combo2->setCurrentIndex(1);
     w.Combo2_Click();
     EXPECT_EQ(w.txtMaksetaan->text(), u"20,00"_s);
     prompts.answer(ui::answer::No);
     w.Command1->click();
-    EXPECT_EQ(prompts.last().prompt, u"Poistetaanko entinen tiedosto "_s + fileName() + u"?"_s);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Entinen tiedosto "_s + fileName() +
+                  u" maksaa maksupäivän 1.4.2024 maksuerän 1 palkat. Tiedosto korvataan uudella, "
+                  "mutta sen maksamat palkat pysyvät merkittyinä maksetuiksi.\r\n\r\n"
+                  "Poistetaanko entinen tiedosto "_s +
+                  fileName() + u"?"_s);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), saved);
     file.close();

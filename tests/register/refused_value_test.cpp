@@ -60,6 +60,11 @@ const Case kCases[] = {
     // An account with a letter used to be put back in silence here.
     {"PALKA", "Palkansaajat", "Palkansaajat", "Pankkitili", "12345A-785",
      "Pankkitili 12345A-785 virheellinen"},
+    // An IBAN was named by its account part alone ("Pankkitili
+    // 12345600000786 virheellinen"), which the user had not typed; it is
+    // named in groups of four, as every window shows it.
+    {"PALKA", "Palkansaajat", "Palkansaajat", "Pankkitili", "FI9112345600000786",
+     "Pankkitili FI91 1234 5600 0007 86 virheellinen", "Tilinumero-osa ei ole kelvollinen"},
     {"PALKA", "Palkansaajat", "Palkansaajat", "Sotu", "131052-308A", "Henkilötunnus virheellinen"},
     {"PALKA", "Yhtiö", "Yhtio", "Pankkitili", "12345A-785", "Pankkitili 12345A-785 virheellinen",
      "", false},

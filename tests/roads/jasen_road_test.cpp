@@ -264,7 +264,8 @@ TEST_F(JasenRoad, AMemberEditedAfterAnotherWithTheirEInvoiceAddressesChecked) {
     ASSERT_EQ(text(w, u"Nimi"_s), u"Virtanen Ville"_s);
     ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
     typeAll(w, {{"Katuosoite", u"Juoksijantie 6"_s}, {"IBAN1", u"FI21 1234 5600 0007 86"_s}});
-    EXPECT_TRUE(wasTold(u"Pankkitili FI21 1234 5600 0007 86 virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Pankkitili FI21 1234 5600 0007 86 virheellinen"_s))
+        << toldSoFar().toStdString();
     EXPECT_EQ(text(w, u"IBAN1"_s), QString());
     typeAll(w, {{"IBAN1", u"FI21 1234 5600 0007 85"_s}, {"BIC1", u"NDEAFIHH"_s}});
 

@@ -182,7 +182,8 @@ TEST_F(LaskuRoad, ANewSellerInvoicesTwoCustomersAndBooksTheirPayments) {
     // The company's own account, mistyped first: it used to be taken as any
     // text and the bank's file then matched no account.
     typeAll(w, {{"Pankkitili", u"FI2112345600000786"_s}});
-    EXPECT_TRUE(wasTold(u"Pankkitili FI21 1234 5600 0007 86 virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Pankkitili FI21 1234 5600 0007 86 virheellinen"_s))
+        << toldSoFar().toStdString();
     EXPECT_EQ(text(w, u"Pankkitili"_s), QString());
     typeAll(w, {{"Pankkitili", u"FI2112345600000785"_s},
                 {"Tiedostonimi", ktl},
@@ -632,7 +633,8 @@ TEST_F(LaskuRoad, AMonthOfRepeatsAndMistakesKeepsTheLedgerWhole) {
     prompts().answer(answer::Ok);
     prompts().answer(answer::Yes);
     closeFront();
-    EXPECT_TRUE(wasTold(u"Pankkitili FI21 1234 5600 0007 86 virheellinen"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Pankkitili FI21 1234 5600 0007 86 virheellinen"_s))
+        << toldSoFar().toStdString();
     EXPECT_TRUE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk"_s), u"2.00"_s) << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Asiakk WHERE YTunnus = '1572860-1' OR "

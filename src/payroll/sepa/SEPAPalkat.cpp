@@ -27,8 +27,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -258,10 +259,36 @@ bool askPayAgain(const QStringList& payees) {
                QString::fromUtf8(kPaidPayTitle)) == ui::answer::Yes;
 }
 
+// The file on disk is replaced either way; when it paid another date or
+// batch, what it paid stays paid (it may have gone to the bank), and the
+// user is told so before the name is reused.
+QString overwriteQuestion(const QString& path, const FileScope& scope) {
+    const QString question = u"Poistetaanko entinen tiedosto "_s + path + u"?"_s;
+    db::Database database;
+    core::AvaaTietokanta(database);
+    const std::optional<FileScope> last = lastSavedScope(database, path);
+    if (!last || *last == scope) return question;
+    QString paid = u"maksupäivän "_s + last->payDate.toString(u"d.M.yyyy"_s);
+    if (last->batch > 0) paid += u" maksuerän "_s + QString::number(last->batch);
+    return u"Entinen tiedosto "_s + path + u" maksaa "_s + paid +
+           u" palkat. Tiedosto korvataan uudella, mutta sen maksamat palkat pysyvät "
+           "merkittyinä maksetuiksi."_s +
+           u"\r\n\r\n"_s + question;
+}
+
 }  // namespace
 
 SalaryFileResult SEPAPalkat::NaytaPalkat() {
     vaSpread2->setRowCount(0);
+    // A stamped name is for a new file: once this window has saved under
+    // it, the next list and the save that follows it take a new stamp, so
+    // the list is always made for the name the save writes. A name the user
+    // typed over it is kept.
+    if (CheckLisaaPaivays->isChecked() && !stampedSaved_.isEmpty() &&
+        Text0->text().trimmed() == stampedSaved_) {
+        stampedSaved_.clear();
+        CheckLisaaPaivays_Click();
+    }
     db::Database database;
     core::AvaaTietokanta(database);
     SalaryFileInput in = input(clock());
@@ -303,10 +330,18 @@ void SEPAPalkat::cmdDatePicker_Click() {
 }
 
 void SEPAPalkat::CheckLisaaPaivays_Click() {
-    const QString stamp = CheckLisaaPaivays->isChecked()
-                              ? clock().toString(u"yyMMdd_HHmmss"_s)
-                              : QString();
-    Text0->setText(core::LisaaPaivaysTiedostonimeen(Text0->text(), stamp));
+    if (!CheckLisaaPaivays->isChecked()) {
+        Text0->setText(core::LisaaPaivaysTiedostonimeen(Text0->text(), QString()));
+        return;
+    }
+    // A save within the same second would meet its own file: the stamp
+    // steps on to a name not yet on disk.
+    const QDateTime now = clock();
+    QString name;
+    for (int second = 0; name.isEmpty() || core::TiedostoOlemassa(name); ++second)
+        name = core::LisaaPaivaysTiedostonimeen(Text0->text(),
+                                                now.addSecs(second).toString(u"yyMMdd_HHmmss"_s));
+    Text0->setText(name);
 }
 
 void SEPAPalkat::Command1_Click() {
@@ -328,8 +363,8 @@ void SEPAPalkat::Command1_Click() {
     if (!runtime::TarkistaKansio(path, root, folder)) return;
     if (path != before) Text0->setText(path);
     if (core::TiedostoOlemassa(path) &&
-        ui::MsgBox(u"Poistetaanko entinen tiedosto "_s + path + u"?"_s,
-                   ui::style::YesNo | ui::style::Question) != ui::answer::Yes)
+        ui::MsgBox(overwriteQuestion(path, result.scope), ui::style::YesNo | ui::style::Question) !=
+            ui::answer::Yes)
         return;
     try {
         // What the file pays is kept with the pays, and the file and its
@@ -343,6 +378,7 @@ void SEPAPalkat::Command1_Click() {
         ui::MsgBox(e.text(), ui::style::Critical);
         return;
     }
+    if (CheckLisaaPaivays->isChecked()) stampedSaved_ = path;
     ui::MsgBox(u"Tiedot on tallennettu tiedostoon "_s + path, ui::style::Information);
 }
 

@@ -72,6 +72,9 @@ class SEPAPalkat : public QWidget {
 
     QString tag_;
     QString listedFile_;  // the file name the list was built for
+    // The stamped name this window last saved under: the next list takes a
+    // new stamp instead of offering to overwrite it.
+    QString stampedSaved_;
     // The rows the list shows: a save whose build differs (a pay changed
     // meanwhile) shows the new list instead of saving what was not shown.
     std::vector<QStringList> listedRows_;

@@ -64,6 +64,10 @@ QString fillPlain(const QString& xml, const QString& placeholder, const QString&
 bool bicLength(const QString& bic) { return bic.size() == 8 || bic.size() == 11; }
 
 QString ibanOf(const QString& account) {
+    // A refused domestic account is named once, in the list's own message:
+    // the general check would tell it first in a box of its own.
+    if (core::isDomesticAccount(account) && !core::accountRefusal(account).isEmpty())
+        return core::ibanElectronicForm(account);
     QString iban = core::TilinumeroIBAN(account);
     iban.remove(u' ');
     return iban;
@@ -163,8 +167,8 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
                 }
             } else if (placeholder == u"YHTIO_PANKKITILI") {
                 if (!core::IBANOk(value)) {
-                    stop(u"Maksajan IBAN numero "_s + value + u" on virheellinen"_s + kCrLf +
-                         kCrLf + u"Keskeytys!"_s);
+                    stop(u"Maksajan IBAN numero "_s + core::ibanPrintForm(value) +
+                         u" on virheellinen"_s + kCrLf + kCrLf + u"Keskeytys!"_s);
                     return result;
                 }
                 value = core::ibanElectronicForm(ibanOf(value));
@@ -175,6 +179,7 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
     }
 
     const double batch = core::leadingNumber(in.batch.trimmed());
+    result.scope = FileScope{payDate, batch > 0 ? static_cast<int>(batch) : 0};
     QString paySql =
         u"SELECT Palkansaajat.Nimi, Palkat.Maksupv, Palkat.Ajalta, Palkat.Maksetaan, "
         "Palkat.Pankki, Palkat.TiliNro, Palkansaajat.Lahiosoite, Palkansaajat.Posti, "
@@ -209,7 +214,7 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
         p.palkkaId = rs.value(9).toInt();
         // A pay corrected after another file paid it is paid its difference;
         // one paid in full is not paid again.
-        Money earlier = paidByOtherFiles(database, p.palkkaId, in.file);
+        Money earlier = paidByOtherFiles(database, p.palkkaId, in.file, result.scope);
         // Whether a pay the earlier program paid (as far as anyone knows)
         // goes to the bank again is the user's to say.
         const Money beforeRecords = paidBeforeRecords(database, p.palkkaId);
@@ -282,10 +287,15 @@ SalaryFileResult NaytaPalkat(db::Database& database, const SalaryFileInput& in) 
             continue;
         }
         if (!core::IBANOk(iban)) {
+            // A domestic account has no IBAN reason: its country code is no
+            // country's.
             QString reason;
-            if (!iban.startsWith(u"FI"_s)) reason = core::ibanProblem(iban);
-            problems << u"Palkansaajan "_s + p.name + u" IBAN numero "_s + p.account +
-                            u" on virheellinen"_s +
+            if (!iban.startsWith(u"FI"_s) && core::looksLikeIban(iban))
+                reason = core::ibanProblem(iban);
+            // Named as the grid shows it: an IBAN in groups of four, a
+            // domestic account as it is kept.
+            problems << u"Palkansaajan "_s + p.name + u" IBAN numero "_s +
+                            core::ibanPrintForm(p.account) + u" on virheellinen"_s +
                             (reason.isEmpty() ? QString() : u": "_s + reason);
             continue;
         }
@@ -356,7 +366,7 @@ void saveSalaryFile(db::Database& database, const QString& path, const SalaryFil
     db::WriteTransaction transaction(database);
     core::BookedFile file(path, core::encodeWindows1252(result.text + kCrLf));
     file.record(database);
-    payroll::recordPaymentFile(database, path, result.paid);
+    payroll::recordPaymentFile(database, path, result.scope, result.paid);
     reached(SalarySaveStage::Recorded);
     transaction.commit();
     // A failed rename leaves the committed file to the next settling.

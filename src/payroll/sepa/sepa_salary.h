@@ -6,6 +6,7 @@
 // bank data is checked before any pay is read, every payee's account and
 // bank before its transfer is written.
 
+#include "payroll/paid_pays.h"
 #include "platform/db/database.h"
 #include "platform/money.h"
 
@@ -54,8 +55,10 @@ struct SalaryFileResult {
     std::vector<QStringList> rows;
     Money total;
     QString totalText;  // "#0.00" with the locale's decimal character
-    // What the file pays of each pay (PalkkaId), kept once it is written.
+    // What the file pays of each pay (PalkkaId), kept once it is written,
+    // and the pay date and batch it pays them for.
     std::vector<std::pair<std::int64_t, Money>> paid;
+    FileScope scope;
     // The pays (their payees) counted as paid before the files were
     // recorded, when the input did not say whether to pay them again.
     QStringList paidBeforeRecords;
@@ -91,8 +94,8 @@ void setSalarySaveHook(SalarySaveHook hook);
 
 // Saves the file and what it pays as one: the text, one CR LF after it, in
 // Windows-1252, is written complete under a temporary name beside the
-// target, what it pays (result.paid) is recorded in place of all that a
-// file of that name paid before, and only after that commit is the file put
+// target, what it pays (result.paid) is recorded in place of what a file
+// of that name paid before for the same date and batch, and only after that commit is the file put
 // in place. A kill at any point leaves both or neither once the folder is
 // settled (core::settleOutputFolder: the save itself, the window's opening
 // and the program's start settle it). Throws the program's error when the
