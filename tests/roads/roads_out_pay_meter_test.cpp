@@ -564,7 +564,10 @@ TEST_F(RoadsOutOfANewReading, ARefusedReadingLeavesNoHalfRecordOnAnyRoad) {
             ASSERT_NO_FATAL_FAILURE(clickCloseButton());
             prompts().dropAnswers();
             EXPECT_FALSE(w) << toldSoFar().toStdString();
-            EXPECT_TRUE(wasTold(question)) << toldSoFar().toStdString();
+            // Esc with the refused reading already given back gives up the
+            // record begun, so nothing is left to ask about at the close.
+            if (road != RoadOut::Escape)
+                EXPECT_TRUE(wasTold(question)) << toldSoFar().toStdString();
         }
         EXPECT_EQ(storedFields(count), before) << toldSoFar().toStdString();
         closeProgram();
