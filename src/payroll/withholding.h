@@ -59,6 +59,9 @@ std::optional<TaxBasis> taxPeriodSums(const PayInput& pay, Money verollinen, Mon
 // percentage, is withheld what the law asks without a card: 60 % of wages,
 // 13 % of a work compensation (a pay with a row of income type 336). A card
 // of 0 % is a card: a method given, or a percentage, keeps its own rates.
+// Source: ennakkoperintäasetus (1124/1996) 3 § "Ennakonpidätys ilman
+// verokorttia" and the Tax Administration's guide "Ennakonpidätyksen
+// toimittaminen" (palkka 60 %, työkorvaus 13 % without a tax card).
 inline constexpr int kNoCardWagePercent = 60;
 inline constexpr int kNoCardWorkCompensationPercent = 13;
 // The percent withheld for want of a card; nullopt when the pay has a card.
