@@ -416,7 +416,8 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
                             model_->accepts(cell.col, cell.row, *text);
     std::vector<int> toTell;
     const bool written = changeMade && storeCell(cell.col, cell.row, *text, true, &toTell);
-    if (events_.editMode) events_.editMode({cell.col, cell.row, false, written, !text});
+    if (events_.editMode)
+        events_.editMode({cell.col, cell.row, false, written, !text, editRefused_});
     if (written) fireChanged(cell.row, toTell);
 }
 
