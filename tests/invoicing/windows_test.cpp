@@ -426,7 +426,7 @@ TEST_F(PaymentWindows, AProposalTypedOverWithARefusedAmountIsAskedAboutOnClose) 
     const Case cases[] = {
         {false, "2O5", "Numerotieto 'Maksu e' on virheellinen"},
         {true, "1,5", "Error (Payment): '1,5' is not a number"},
-        {true, "1O5", "Error (Payment)"},
+        {true, "1O5", "Error (Payment): '1O5' is not a number"},
     };
     // The English ledger opened last is the one the windows then work in.
     std::optional<Ledger> english;
