@@ -6,12 +6,14 @@
 #include "common/grid_typing.h"
 #include "common/key_steps.h"
 #include "core/date_entry.h"
+#include "core/locale_settings.h"
 #include "core/translation.h"
 #include "dispatch/openers.h"
 #include "invoicing/payments/payments_bulk_window.h"
 #include "invoicing/payments/payments_openers.h"
 #include "invoicing/payments/payments_window.h"
 #include "ledger_fixture.h"
+#include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 
 #include <QApplication>
@@ -23,6 +25,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
+#include <optional>
 
 namespace kx::test {
 namespace {
@@ -400,6 +405,82 @@ TEST_F(PaymentWindows, AFinnishRowClosedWithoutATypedAmountIsAskedAbout) {
         "SELECT Maksut_mk FROM Maksut");
     EXPECT_EQ(ledger.money("SELECT Maksamatta FROM Laskut WHERE Laskunro = 1002"),
               Money::fromUnits(35));
+}
+
+// The proposed amount typed over with a number the amount cell refused
+// ("1,5" where the comma groups thousands, a letter typed) was taken for an
+// accepted proposal: the grid's refusal ended the edit as an acceptance would,
+// and closing the window then stored the open amount without a question. The
+// refusal is told, the proposal stays in the cell, and the close asks about
+// the row as about a proposal never accepted, in both twins.
+TEST_F(PaymentWindows, AProposalTypedOverWithARefusedAmountIsAskedAboutOnClose) {
+    struct Case {
+        bool english;
+        const char* keys;
+        const char* refusal;  // the start of the message the refusal shows
+    };
+    const QString englishAsk =
+        "Payment entry row is incomplete. Do you want to close without saving the data?";
+    const QString finnishAsk =
+        "Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin tietoja.";
+    const Case cases[] = {
+        {false, "2O5", "Numerotieto 'Maksu e' on virheellinen"},
+        {true, "1,5", "Error (Payment): '1,5' is not a number"},
+        {true, "1O5", "Error (Payment): '1O5' is not a number"},
+    };
+    // The English ledger opened last is the one the windows then work in.
+    std::optional<Ledger> english;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        if (c.english && !english) {
+            english.emplace();
+            ASSERT_TRUE(english->open(Backend::SQLite, "INVOI"));
+            english->run("INSERT INTO company (Name) VALUES ('Demo Ltd')");
+            english->run("INSERT INTO customers (customer_id, name) VALUES (3, 'Customer Ltd')");
+            english->run(
+                "INSERT INTO invoices (invoice_id, customer_id, [date], total_incl_vat, "
+                "payments_total, unpaid) VALUES (1001, 3, ?, 2288.1, 0, 2288.1)",
+                {Value(QDate(2026, 12, 1))});
+        }
+        platform::setTextLanguage(c.english ? platform::TextLanguage::English
+                                            : platform::TextLanguage::Finnish);
+        core::setUserLocale(c.english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                      : QLocale(QLocale::Finnish, QLocale::Finland));
+        Ledger& l = c.english ? *english : ledger;
+        l.prompts.clear();
+        std::unique_ptr<invoicing::MaksunKirjausIkkuna> w;
+        if (c.english)
+            w = std::make_unique<invoicing::InvPaymentEntry>();
+        else
+            w = std::make_unique<invoicing::Makskir1>();
+        w->Form_Load();
+        ASSERT_TRUE(activate(*w));
+        clickCell(*w->Spread1, 1, 1);
+        playSteps({c.english ? "1001\t" : "1001\t\t1910"});
+        const QString proposed = w->Spread1->text(6, 1);
+        ASSERT_FALSE(proposed.isEmpty());
+        clickCell(*w->Spread1, 6, 1);
+        l.prompts.answer(answer::Ok);
+        playSteps({QString::fromLatin1(c.keys), "<Enter>"});
+        if (w->Spread1->isEditing()) playSteps({"<Esc>"});
+        ASSERT_FALSE(l.prompts.shown().empty());
+        EXPECT_TRUE(l.prompts.shown().front().prompt.startsWith(QString::fromUtf8(c.refusal)))
+            << l.prompts.shown().front().prompt.toStdString();
+        EXPECT_EQ(w->Spread1->text(6, 1), proposed);
+        l.prompts.clear();
+        l.prompts.answer(answer::No);
+        EXPECT_FALSE(w->close());
+        QStringList shown;
+        for (const auto& m : l.prompts.shown()) shown << m.prompt.trimmed();
+        EXPECT_EQ(shown, QStringList{c.english ? englishAsk : finnishAsk});
+        l.prompts.answer(answer::Yes);
+        EXPECT_TRUE(w->close());
+        EXPECT_TRUE(
+            l.column(c.english ? "SELECT payment FROM payments" : "SELECT Maksut_mk FROM Maksut")
+                .isEmpty());
+    }
+    core::setUserLocale(std::nullopt);
+    platform::setTextLanguage(platform::TextLanguage::Finnish);
 }
 
 // The latest voucher's date is completed as a typed date would be; a year

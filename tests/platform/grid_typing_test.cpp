@@ -8,6 +8,7 @@
 #include "platform/ui/prompt.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -515,5 +516,77 @@ TEST(GridTyping, AKeyANumberCellRefusedStoresNothingUntilTheTextIsMendedOrGivenU
             EXPECT_FALSE(g.grid.isEditing());
             EXPECT_EQ(g.grid.value(c.col, 2), QString::fromUtf8(c.before).replace(u',', u'.'));
         }
+    }
+}
+
+namespace {
+
+// A message box as the real one is: modal, it takes the focus from the
+// editor while it is up.
+class FocusTakingPrompts : public kx::platform::ui::ScriptedPrompts {
+  public:
+    int messageBox(const QString& prompt, int messageStyle, const QString& title) override {
+        away.show();
+        away.activateWindow();
+        away.setFocus();
+        QApplication::processEvents();
+        return ScriptedPrompts::messageBox(prompt, messageStyle, title);
+    }
+    QLineEdit away;
+};
+
+}  // namespace
+
+// A letter in an English number cell ("54O,00") was told twice, one message
+// over the other, as "Error (Price)" with no word of why: the message's
+// taking of the focus ended the edit again and told it again, and the bare
+// message was not the forms' explained one the comma case gets. It is told
+// once, with the number as typed and the explanation. The refused key's hint
+// also stayed over the cells typed next; a new edit takes it away.
+TEST(GridTyping, ARefusedKeyIsToldOnceWithTheFormsMessage) {
+    struct Case {
+        bool english;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, "54O,00",
+         "Error (Price): '54O,00' is not a number; decimals follow a point, as in 11.5, and a "
+         "comma only separates thousands, as in 1,250.00."},
+        {true, "12x.5",
+         "Error (Price): '12x.5' is not a number; decimals follow a point, as in 11.5, and a "
+         "comma only separates thousands, as in 1,250.00."},
+        {false, "82O,00", "Numerotieto 'Price' on virheellinen."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kx::platform::setTextLanguage(c.english ? kx::platform::TextLanguage::English
+                                                : kx::platform::TextLanguage::Finnish);
+        FocusTakingPrompts prompts;
+        TypingGrid g;
+        if (c.english) g.grid.setNumberCharacters(u'.', u',');
+        g.grid.setText(2, 0, QStringLiteral("Price"));
+        g.grid.activateWindow();
+        g.grid.setFocus();
+        g.grid.setActiveCell(2, 2);
+        type(g.grid, QString::fromUtf8(c.typed));
+        key(g.grid, Qt::Key_Return);
+        QStringList shown;
+        for (const auto& m : prompts.shown()) shown << m.prompt;
+        EXPECT_EQ(shown.join(u'\n').toStdString(), c.message);
+        EXPECT_EQ(g.grid.value(2, 2), QString());
+        auto* hint = g.grid.findChild<QLabel*>(QStringLiteral("kxRefusedKeyHint"));
+        ASSERT_TRUE(hint);
+        EXPECT_TRUE(hint->isVisible());
+        // Given up, and a number typed in a later row: the hint goes.
+        g.grid.activateWindow();
+        g.grid.setFocus();
+        if (g.grid.isEditing()) key(g.grid, Qt::Key_Escape);
+        g.grid.setActiveCell(2, 4);
+        type(g.grid, QStringLiteral("7"));
+        EXPECT_TRUE(g.grid.isEditing());
+        EXPECT_FALSE(hint->isVisible());
+        key(g.grid, Qt::Key_Escape);
+        kx::platform::setTextLanguage(kx::platform::TextLanguage::Finnish);
     }
 }

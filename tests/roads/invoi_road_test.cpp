@@ -655,6 +655,20 @@ TEST_F(InvoiMonth, ACommaTypedForDecimalsIsRefusedInTheGridsAsInTheForms) {
         EXPECT_EQ(grid->activeRow(), 1);
         typeText(corrected + u"\t"_s);
     }
+    // A letter in the price of the row: told once, with the number as typed
+    // and why, as the forms tell it; a bare "Error (Price)" came twice.
+    {
+        const int col = int(fields.indexOf(u"UNIT_PRICE"_s)) + 1;
+        const QString before = grid->value(col, 1);
+        prompts().clear();
+        ASSERT_NO_FATAL_FAILURE(
+            kx::test::typeInGridColumn(grid, u"unit_price"_s, 1, u"54O,00\t"_s));
+        ASSERT_EQ(prompts().shown().size(), 1u) << toldSoFar().toStdString();
+        EXPECT_TRUE(wasTold(u"Error ("_s + grid->text(col, 0) + u"): '54O,00' "_s + reason))
+            << toldSoFar().toStdString();
+        press(Qt::Key_Escape);
+        EXPECT_EQ(grid->value(col, 1), before);
+    }
     prompts().answer(answer::Yes);
     closeFront();
     EXPECT_EQ(rows(u"SELECT unit_price, amount, total_excl_vat FROM invoice_rows"_s),

@@ -193,7 +193,7 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
 
     auto& ev = Spread1->events();
     ev.editMode = [this](const platform::grid::EditModeEvent& e) {
-        if (!e.entering) onEditEnded(e.col, e.row, e.changeMade, e.givenUp);
+        if (!e.entering) onEditEnded(e.col, e.row, e.changeMade, e.givenUp || e.refused);
     };
     ev.leaveCell = [this](platform::grid::LeaveCellEvent& e) { onLeaveCell(e); };
     ev.cellChanged = [this](int col, int) {
@@ -361,8 +361,9 @@ void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed, bool given
     if (row == refusedRow_) refusedRow_ = 0;
     // A deleted payment's row typed into is a correction, stored anew as it
     // is left; an amount cell whose edit the user ended holds the user's
-    // amount, typed or accepted. An edit given up with Esc accepts nothing:
-    // the proposed amount it leaves was stored as the window closed.
+    // amount, typed or accepted. An edit given up with Esc, or a typed
+    // amount refused ("1,5" where the comma groups thousands), accepts
+    // nothing: the proposed amount it leaves was stored as the window closed.
     if (row == restoredRow_ && changed && !restoredTyped_) {
         restoredTyped_ = true;
         LaskeMaksutYhteensa();

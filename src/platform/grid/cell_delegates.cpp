@@ -167,6 +167,19 @@ void showRefusal(QLineEdit* editor, const QString& text) {
     label->raise();
 }
 
+}  // namespace
+
+void hideRefusalHint(const QWidget* editor) {
+    QWidget* area = editor ? editor->parentWidget() : nullptr;
+    if (!area) return;
+    auto* label = area->findChild<QLabel*>(QLatin1String(kRefusalName), Qt::FindDirectChildrenOnly);
+    if (!label) return;
+    if (auto* timer = label->findChild<QTimer*>(QLatin1String(kRefusalName))) timer->stop();
+    label->hide();
+}
+
+namespace {
+
 // A key the cell refuses is told at once, in the cell's own hint shown
 // beside it: a letter typed among the digits ("82O,00") used to vanish
 // without a word, and the amount stood as another one. (The status line
@@ -178,8 +191,8 @@ class NumberValidator : public QValidator {
     State validate(QString& input, int& position) const override {
         if (const NumberRefusal why = numberTypingRefusal(input, format_, chars_);
             why != NumberRefusal::None) {
-            tellRefused(position > 0 && position <= input.size() ? input.at(position - 1) : QChar(),
-                        why);
+            const bool atKey = position > 0 && position <= input.size();
+            tellRefused(atKey ? input.at(position - 1) : QChar(), atKey ? position - 1 : -1, why);
             return Invalid;
         }
         return readNumber(input, format_, chars_) ? Acceptable : Intermediate;
@@ -189,7 +202,7 @@ class NumberValidator : public QValidator {
     // A digit refused for being a decimal too many was told as refused with
     // "digits" among what the cell takes, which read as nonsense: that
     // refusal says the cell's count of decimals instead.
-    void tellRefused(QChar key, NumberRefusal why) const {
+    void tellRefused(QChar key, qsizetype at, NumberRefusal why) const {
         const bool english = englishTexts();
         const QString hint = numberCellHint(format_, chars_);
         const QString reason =
@@ -206,6 +219,8 @@ class NumberValidator : public QValidator {
         // stores nothing of it until the text is mended or given up.
         editor_->setProperty(kKeyRefusedProperty, true);
         editor_->setProperty(kRefusalToldProperty, false);
+        editor_->setProperty(kRefusedCharProperty, key.isPrint() ? QString(key) : QString());
+        editor_->setProperty(kRefusedAtProperty, static_cast<qlonglong>(at));
         QString said = reason;
         if (key.isPrint() && !key.isSpace())
             said = (english ? QStringLiteral("The cell does not take \u201c%1\u201d. ")

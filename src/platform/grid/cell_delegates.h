@@ -15,6 +15,13 @@ class SpreadGrid;
 // cell has told it already (the next change of the text is then the mending).
 inline constexpr char kKeyRefusedProperty[] = "kxKeyRefused";
 inline constexpr char kRefusalToldProperty[] = "kxRefusalTold";
+// The key refused and where it stood in the text, for the message to show the
+// number as the user typed it.
+inline constexpr char kRefusedCharProperty[] = "kxRefusedChar";
+inline constexpr char kRefusedAtProperty[] = "kxRefusedAt";
+
+// Hides the hint of a refused key shown beside the editor's area, if any.
+void hideRefusalHint(const QWidget* editor);
 
 // What a cell type draws and edits with. Check and button cells have no
 // editor: the grid ticks and clicks them itself.

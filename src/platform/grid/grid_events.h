@@ -43,6 +43,9 @@ struct EditModeEvent {
     bool entering = false;
     bool changeMade = false;
     bool givenUp = false;
+    // The typed number was refused with its message and the cell kept what
+    // it held: no more the user's acceptance of the cell than Esc is.
+    bool refused = false;
 };
 
 // A click on a cell or a heading (row 0 or column 0); pos in the grid's

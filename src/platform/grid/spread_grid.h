@@ -310,7 +310,12 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     // Ends an edit before the grid itself changes its cells or shape: a
     // refused number that would keep the edit is given up, nothing stored.
     void endEditBeforeChange();
-    void tellRefusedNumber(CellAddress cell) const;
+    // The refused number is told with the forms' message, the text as the
+    // user typed it, the refused key in its place.
+    void tellRefusedNumber(CellAddress cell, const QWidget* editor) const;
+    // A refusal's message is up: the focus it takes from the editor ends the
+    // edit again, which told it a second time over the first.
+    bool tellingRefusal_ = false;
     bool forwarding_ = false;
     QPersistentModelIndex pressed_;
     QPersistentModelIndex anchor_;  // the corner a Shift move extends from

@@ -331,6 +331,9 @@ void SpreadGrid::startEdit(const QString& typed, bool replace) {
 
 void SpreadGrid::editorOpened(QWidget* editor) {
     editor_ = editor;
+    // The hint of a key refused in an earlier edit stayed over the cells
+    // typed next, for its seconds after that edit; the new edit has none.
+    hideRefusalHint(editor);
     // A refused key's refusal is mended when the user changes the text after
     // leaving the cell has told it, or rubs the text out to type it anew.
     if (auto* line = qobject_cast<QLineEdit*>(editor))
@@ -389,9 +392,12 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         const QWidget* now = QApplication::focusWidget();
         const bool withinGrid = !leavingByUser_ && now && now != editor &&
                                 !editor->isAncestorOf(now) && (now == this || isAncestorOf(now));
-        if (!withinGrid && (leavingByUser_ || !editor->property(kRefusalToldProperty).toBool())) {
+        if (!withinGrid && !tellingRefusal_ &&
+            (leavingByUser_ || !editor->property(kRefusalToldProperty).toBool())) {
             editor->setProperty(kRefusalToldProperty, true);
-            tellRefusedNumber(cell);
+            tellingRefusal_ = true;
+            tellRefusedNumber(cell, editor);
+            tellingRefusal_ = false;
         }
         if (leavingByUser_ && editor_) editor_->setFocus();
         return;
@@ -416,7 +422,8 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
                             model_->accepts(cell.col, cell.row, *text);
     std::vector<int> toTell;
     const bool written = changeMade && storeCell(cell.col, cell.row, *text, true, &toTell);
-    if (events_.editMode) events_.editMode({cell.col, cell.row, false, written, !text});
+    if (events_.editMode)
+        events_.editMode({cell.col, cell.row, false, written, !text, editRefused_});
     if (written) fireChanged(cell.row, toTell);
 }
 
@@ -435,13 +442,19 @@ bool SpreadGrid::refusesTypedNumber(CellAddress cell, const QString& text, bool 
     return true;
 }
 
-void SpreadGrid::tellRefusedNumber(CellAddress cell) const {
-    QString caption = model_->column(cell.col).heading;
-    caption.remove(u'&');
-    ui::MsgBox(englishTexts() ? QStringLiteral("Error (") + caption + u')'
-                              : QStringLiteral("Numerotieto '") + caption +
-                                    QStringLiteral("' on virheellinen."),
-               ui::style::Exclamation);
+// A bare "Error (Price)" for a letter in a number cell explained nothing,
+// while the comma typed for decimals got the forms' explained message: both
+// are told with that one message.
+void SpreadGrid::tellRefusedNumber(CellAddress cell, const QWidget* editor) const {
+    QString typed = delegates_->forEditor(editor).editorText(editor);
+    const QString key = editor->property(kRefusedCharProperty).toString();
+    const qsizetype at = editor->property(kRefusedAtProperty).toLongLong();
+    if (!key.isEmpty() && at >= 0 && at <= typed.size()) typed.insert(at, key);
+    typed = typed.trimmed();
+    const NumberChars chars = model_->numberChars();
+    ui::MsgBox(
+        numberRefusal(model_->column(cell.col).heading, typed, chars.decimal, chars.thousand),
+        ui::style::Exclamation);
 }
 
 void SpreadGrid::toggleCheck(int col, int row) {
