@@ -175,6 +175,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatementTypingTable, ::testing::ValuesIn(kState
 // A statement whose two deposits fit their fields but not the money-in
 // total together opens with the reader's own message instead of an escaping
 // overflow, and the window goes on taking what is typed.
+// The statement's bank account took an IBAN whose check digits are wrong
+// without a word. It is refused where typed with the message the statement
+// accounts' register gives, the former account comes back, and a save with
+// the box not left tells it again and keeps nothing.
+TEST_F(StatementTyping, AWrongBankAccountIsRefusedWhereTypedAndNeverKept) {
+    ASSERT_NO_FATAL_FAILURE(openWindow(false));
+    QLineEdit* box = w->txtPankkitili;
+    const QString before = box->text();
+    const QString wrong = u"FI2112345600000786"_s;
+    const auto expectRefused = [&] {
+        ASSERT_FALSE(prompts.shown().empty());
+        const QString told = prompts.shown().front().prompt;
+        EXPECT_TRUE(told.startsWith(u"Pankkitili FI21 1234 5600 0007 86 virheellinen"_s))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(u"IBANin tarkistenumerot eivät täsmää."_s)) << told.toStdString();
+    };
+    kx::test::click(box);
+    box->selectAll();
+    prompts.clear();
+    kx::test::typeText(wrong + u'\t');
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(expectRefused());
+    EXPECT_EQ(box->text(), before);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    // Typed again and saved at once from the menu: refused, nothing kept.
+    box->selectAll();
+    kx::test::typeText(wrong);
+    prompts.clear();
+    w->mTallenna->trigger();
+    ASSERT_NO_FATAL_FAILURE(expectRefused());
+    EXPECT_EQ(box->text(), wrong);
+    QFile kept(bk::statements::statementSettingsFile());
+    if (kept.open(QIODevice::ReadOnly)) EXPECT_FALSE(kept.readAll().contains(wrong.toLatin1()));
+    // Escape gives the former account back; a right IBAN passes without a word.
+    kx::test::press(Qt::Key_Escape);
+    EXPECT_EQ(box->text(), before);
+    box->selectAll();
+    prompts.clear();
+    kx::test::typeText(u"FI21 1234 5600 0007 85\t"_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(box->text(), u"FI21 1234 5600 0007 85"_s);
+}
+
 TEST_F(StatementTyping, AStatementWhoseTotalPassesTheRangeOpensWithTheTooLargeMessage) {
     openWindow(true);
     ASSERT_TRUE(openStatement(kx::test::fixturePath(u"statements/tito_sum_beyond_range.txt"_s)));

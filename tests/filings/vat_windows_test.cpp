@@ -101,6 +101,14 @@ class VatWindows : public ::testing::Test {
 
     // The bookkeeping company without its business id, and its May 2024
     // return fetched in the window.
+    // The return window shown on 15 June 2024, May chosen.
+    void openedForMay(KausiveroilmoitusALV_VeroAPI& w) {
+        w.tanaan = QDate(2024, 6, 15);
+        w.Form_Load();
+        w.InitForm(u"Kausiveroilmoitus"_s);
+        ASSERT_TRUE(activate(w));
+        w.ComboKohdekausiALV->setCurrentIndex(4);
+    }
     void fetchedWithoutBusinessId(KausiveroilmoitusALV_VeroAPI& w) {
         bookkeeping();
         {
@@ -265,11 +273,7 @@ TEST_F(VatWindows, ANegativeMarginTaxIsToldInTheReturnsOwnWords) {
             "[Vienti mk]) VALUES (3, #05/20/2024#, '2939', '332', 50.00)"_s);
     }
     KausiveroilmoitusALV_VeroAPI w;
-    w.tanaan = QDate(2024, 6, 15);
-    w.Form_Load();
-    w.InitForm(u"Kausiveroilmoitus"_s);
-    ASSERT_TRUE(activate(w));
-    w.ComboKohdekausiALV->setCurrentIndex(4);
+    ASSERT_NO_FATAL_FAILURE(openedForMay(w));
     prompts.clear();
     click(w.cmdNayta);
     const QString told =
@@ -309,14 +313,62 @@ TEST_F(VatWindows, AReturnWithoutTheBusinessIdIsNotWritten) {
     EXPECT_EQ(readFileBytes(file), "entinen");
 
     // The id typed into its box and the figures fetched again: the file is written.
+    // (A business ID its check takes: the box refuses any other.)
     click(w.txtAineistonY);
-    typeText(u"7654321-0"_s);
+    typeText(u"7654321-2"_s);
     click(w.cmdNayta);
     prompts.answer(platform::ui::answer::Yes);  // the older file is replaced
     click(w.cmdTallenna);
     EXPECT_EQ(prompts.last().prompt,
               u"Alv-ilmoitus - tiedosto muodostettu.\n\nTiedostonimi "_s + file);
-    EXPECT_TRUE(readFileBytes(file).contains("\r\n010:7654321-0\r\n"));
+    EXPECT_TRUE(readFileBytes(file).contains("\r\n010:7654321-2\r\n"));
+}
+
+// A mistyped business ID for the return (its check mark wrong) was taken
+// without a word, and the file was written with "010:1234567-8", which the
+// tax administration refuses. It is refused where typed with the business
+// ID check's message, the box has the company's ID back, and neither a save
+// with the box not left nor a fetch files the refused one.
+TEST_F(VatWindows, AWrongBusinessIdIsRefusedWhereTypedAndNeverFiled) {
+    bookkeeping();
+    const QString file = folder.file(u"Kausiveroilmoitus.txt"_s);
+    KausiveroilmoitusALV_VeroAPI w;
+    ASSERT_NO_FATAL_FAILURE(openedForMay(w));
+    click(w.txtAineistonY);
+    w.txtAineistonY->selectAll();
+    prompts.clear();
+    typeText(u"1234567-8\t"_s);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().prompt.startsWith(u"Y-tunnuksen tarkistemerkki väärin."_s))
+        << prompts.last().prompt.toStdString();
+    EXPECT_EQ(prompts.last().title, u"Y-tunnuksen tarkistus"_s);
+    EXPECT_EQ(w.txtAineistonY->text(), u"7654321-0"_s);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtAineistonY);
+
+    // Typed again and saved at once, the box not left (as a shortcut saves):
+    // the save checks it, tells it and writes nothing; a fetch fetches nothing.
+    w.txtAineistonY->selectAll();
+    typeText(u"1234567-8"_s);
+    prompts.clear();
+    w.cmdTallenna->click();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.shown().front().prompt.startsWith(u"Y-tunnuksen tarkistemerkki väärin."_s));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtAineistonY);
+    prompts.clear();
+    w.cmdNayta->click();
+    EXPECT_FALSE(prompts.shown().empty());
+    EXPECT_NE(w.vaSpread2->text(3, 1), u"VSRALVKV"_s);
+
+    // Escape gives back the company's ID; fetched and saved, the file has it.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(w.txtAineistonY->text(), u"7654321-0"_s);
+    click(w.cmdNayta);
+    click(w.cmdTallenna);
+    const QByteArray bytes = readFileBytes(file);
+    EXPECT_TRUE(bytes.contains("\r\n010:7654321-0\r\n"));
+    EXPECT_FALSE(bytes.contains("1234567-8"));
 }
 
 // The settings without the software producer's business ID.
@@ -402,7 +454,7 @@ TEST_F(VatWindows, AReturnWithoutTheBusinessIdIsNotSent) {
 
     // The id typed into its box and the figures fetched again: the return is sent.
     click(w.txtAineistonY);
-    typeText(u"7654321-0"_s);
+    typeText(u"7654321-2"_s);
     click(w.cmdNayta);
     click(w.cmdSendByVeroAPI);
     EXPECT_EQ(prompts.last().prompt, u"Alv-ilmoitus 2024-05 lähetetty."_s);

@@ -76,6 +76,10 @@ const Case kCases[] = {
      "Pankkitili 12345A-785 virheellinen", "", false},
     {"KIRJA", "Yhtiön nimi- ja tilikausitiedot", "Määrittelyt", "YTunnus", "0737546-3",
      "Y-tunnuksen tarkistemerkki väärin.", "", false},
+    // A rent or sales invoice's reference with a wrong check digit (10058
+    // is right) was stored without a word.
+    {"VUOKR", "Laskut", "Laskut", "Pankkiviite", "10057", "Pankkiviite virheellinen", "", false},
+    {"LASKU", "Laskut", "Laskut", "Pankkiviite", "10057", "Pankkiviite virheellinen", "", false},
     {"SOPIM", "Asiakkaat", "Asiakk", "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."},
     {"KIRJA", "Tositetiliotteiden tilinumerot", "Titotilit", "Pankkitilinumero",
      "FI2112345600000786", "Pankkitili FI21 1234 5600 0007 86 virheellinen"},

@@ -114,7 +114,12 @@ void runTable(bool english) {
         {"YN", "x", "X", Outcome::Normalised, ""},
         {"YN", "y", "", Outcome::Normalised, ""},
         {"M", " text ", "text", Outcome::Unchanged, ""},
-        {"VT", "1 2", "1 2", Outcome::Unchanged, ""},
+        // An invoice's reference typed over the one made from its number was
+        // stored with a wrong check digit without a word; it is checked as
+        // "V" is and kept as typed.
+        {"VT", "1005 8", "1005 8", Outcome::Normalised, ""},
+        {"VT", "10057", "10057", Outcome::Refused, "Pankkiviite virheellinen"},
+        {"VT", "", "", Outcome::Normalised, ""},
         {"C YKSIKOT", "kpl", "kpl", Outcome::Unchanged, ""},
         {"N2 KeyField", "1,5", "1,5", Outcome::Unchanged, ""},
         {"N0 UpdatableKeyField", " 15 ", "15", Outcome::KeyField, ""},

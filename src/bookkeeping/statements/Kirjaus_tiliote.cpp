@@ -18,6 +18,7 @@
 #include "platform/grid/grid_events.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/fields/box_rule.h"
 #include "runtime/file_choice.h"
 #include "shell/MDIForm1.h"
 #include "shell/command_dispatch.h"
@@ -160,6 +161,12 @@ Kirjaus_tiliote::Kirjaus_tiliote(platform::db::Database db, const QString& tulos
         return box;
     };
     txtPankkitili = field(u"Pankkitili"_s, 0, 0);
+    // The statement's bank account is checked as the statement accounts'
+    // register checks it: a refused one never stays, the former comes back.
+    reg::BoxRule::watch(txtPankkitili, u"T"_s, u"Pankkitili"_s, [box = txtPankkitili] {
+        const reg::BoxRule* rule = reg::BoxRule::of(box);
+        return rule ? rule->textOnEntry() : QString();
+    });
     txtPKPTili = field(u"Pankkitili tai muu vastatili kirjanpidossa"_s, 0, 1);
     txtKPTilinimi = field({}, 0, 2);
     txtTosite = field(u"Tositenumerot"_s, 0, 3);
@@ -287,7 +294,13 @@ void Kirjaus_tiliote::showRows(const QList<StatementRow>& rows) {
     LaskeTositeSummat();
 }
 
+bool Kirjaus_tiliote::bankAccountRefused() {
+    reg::BoxRule* rule = reg::BoxRule::of(txtPankkitili);
+    return rule && rule->refusedOnWrite();
+}
+
 bool Kirjaus_tiliote::keep(int voucher) {
+    if (bankAccountRefused()) return false;
     endTyping();
     const QList<StatementRow> rows = gridRows();
     if (!TallennaTiliote(db_, rows, voucher)) return false;
@@ -430,6 +443,7 @@ bool Kirjaus_tiliote::TarkistaViennit() {
 }
 
 void Kirjaus_tiliote::KirjaaTiliote() {
+    if (bankAccountRefused()) return;
     PostResult p;
     if (TarkistaViennit()) {
         QList<StatementRow> rows = gridRows();
@@ -539,7 +553,11 @@ void Kirjaus_tiliote::done(int result) {
     if (Spread1->lastDataRow() > 0 && Spread1->isChanged()) {
         const int a = say(u"Tallennetaanko?"_s, style::YesNoCancel | style::Exclamation);
         if (a == answer::Cancel) return;
-        if (a == answer::Yes) keep(0);
+        if (a == answer::Yes) {
+            // A refused bank account keeps the window open for its correction.
+            if (bankAccountRefused()) return;
+            keep(0);
+        }
     }
     try {
         core::TallennaIkkunanSijainti(u"[Kirjaus_tiliote]"_s, this);

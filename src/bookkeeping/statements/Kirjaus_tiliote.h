@@ -123,6 +123,9 @@ class Kirjaus_tiliote : public QDialog {
     void tellWhatTheBooksHold(const Statement& s, QList<StatementRow>& rows);
     // Keeps the grid's rows in the company (0: for completion).
     bool keep(int voucher);
+    // Whether the bank account typed is refused by its check (told, the
+    // focus back in its box): nothing is then posted or kept.
+    bool bankAccountRefused();
 
     platform::db::Database db_;
     QString tulosTili_;

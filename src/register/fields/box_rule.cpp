@@ -75,7 +75,9 @@ bool BoxRule::refusedOnWrite() {
 }
 
 bool BoxRule::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != box_) return false;
+    // A box being destroyed (its window closed while it had the focus) is a
+    // plain widget by now and is left alone.
+    if (watched != box_ || !qobject_cast<QLineEdit*>(watched)) return false;
     switch (event->type()) {
         case QEvent::FocusIn:
             // Back after a refusal, or after a message or the frame had the

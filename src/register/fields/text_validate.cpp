@@ -108,9 +108,9 @@ FieldValidation zeroPadded(const QString& text, int width, const QString& title)
 // check is refused, not stored: the text stays as typed, with the focus, for
 // the user to correct or to take back with Esc. Each check shows its own
 // message, the same in every form that has a field of the type.
-FieldValidation checkedReference(const QString& text) {
+FieldValidation checkedReference(const QString& text, bool machineForm) {
     if (QString(text).remove(u' ').isEmpty() || core::ViiteOk(text))
-        return normalised(core::electronicReference(text));
+        return normalised(machineForm ? core::electronicReference(text) : text);
     if (core::englishEdition())
         ui::MsgBox(QStringLiteral("Invalid bank reference"), ui::style::Exclamation,
                    QStringLiteral("Bank reference check"));
@@ -189,7 +189,12 @@ FieldValidation validateFieldText(const QString& tag, const QString& text,
         case Normaliser::AccountChecked:
             return checkedAccount(trimmed, false);
         case Normaliser::Reference:
-            return checkedReference(trimmed);
+            return checkedReference(trimmed, true);
+        case Normaliser::ReferenceChecked:
+            // An invoice's reference is made from its number, but one typed
+            // over it goes to the bank as it stands: a wrong check digit
+            // would leave the payment without its invoice.
+            return checkedReference(trimmed, false);
         case Normaliser::IdentityCode:
             return checkedIdentityCode(trimmed);
         case Normaliser::BusinessId:

@@ -45,7 +45,7 @@ constexpr std::array kCodes{
     TypeCode{"TT", N::Account, O::NumericPart, R::TwoDecimals, C::Text, 0},
     TypeCode{"T", N::AccountChecked, O::NumericPart, R::TwoDecimals, C::Text, 0},
     TypeCode{"V", N::Reference, O::NumericPart, R::TwoDecimals, C::Text, 0},
-    TypeCode{"VT", N::None, O::NumericPart, R::Reference, C::Text, 0},
+    TypeCode{"VT", N::ReferenceChecked, O::NumericPart, R::Reference, C::Text, 0},
     TypeCode{"VK", N::None, O::NumericPart, R::Untouched, C::Text, 0},
     TypeCode{"SP", N::None, O::NumericPart, R::Untouched, C::Text, 0},
     TypeCode{"K", N::None, O::NumericPart, R::CodeText, C::Text, 0},

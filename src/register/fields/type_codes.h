@@ -13,18 +13,19 @@ namespace kx::reg {
 enum class TypeClass { Text, Number, Date };
 
 enum class Normaliser {
-    None,             // the text stays as typed
-    WholeNumber,      // "N", "N0": rounded to a whole number, empty gives "0"
-    Amount,           // "N1".."N6": fixed decimals
-    ZeroPadded,       // "L1".."L9": padded with zeros to the code's width
-    Date,             // completed date in the short date format
-    Account,          // "TT": bank account in machine form
-    AccountChecked,   // "T": the same check, the typed form kept
-    Reference,        // "V": payment reference without blanks
-    IdentityCode,     // "H": personal identity code checked
-    BusinessId,       // "Y": business ID (Y-tunnus) checked
-    MonthYear,        // "KV": month "/" four-digit year
-    YesMark,          // "YN": "X" or the empty text
+    None,              // the text stays as typed
+    WholeNumber,       // "N", "N0": rounded to a whole number, empty gives "0"
+    Amount,            // "N1".."N6": fixed decimals
+    ZeroPadded,        // "L1".."L9": padded with zeros to the code's width
+    Date,              // completed date in the short date format
+    Account,           // "TT": bank account in machine form
+    AccountChecked,    // "T": the same check, the typed form kept
+    Reference,         // "V": payment reference without blanks
+    ReferenceChecked,  // "VT": the same check, the typed form kept
+    IdentityCode,      // "H": personal identity code checked
+    BusinessId,        // "Y": business ID (Y-tunnus) checked
+    MonthYear,         // "KV": month "/" four-digit year
+    YesMark,           // "YN": "X" or the empty text
 };
 
 enum class OperandKind {

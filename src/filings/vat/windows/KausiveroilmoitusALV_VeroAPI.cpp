@@ -378,7 +378,7 @@ void KausiveroilmoitusALV_VeroAPI::laskeAlarajahuojennus() {
 
 void KausiveroilmoitusALV_VeroAPI::cmdNayta_Click() {
     AlustaTaulukkoTA_ALV(u"TAS_ALV"_s);
-    if (Latautuu) return;
+    if (Latautuu || businessIdRefused()) return;
     SSTab1->setCurrentIndex(0);
     VatReturnRequest r;
     r.length = static_cast<PeriodLength>(std::max(0, ComboIlmoitusjakso->currentIndex()));
@@ -420,6 +420,7 @@ void KausiveroilmoitusALV_VeroAPI::cmdNayta_Click() {
 void KausiveroilmoitusALV_VeroAPI::fetch() { cmdNayta_Click(); }
 
 void KausiveroilmoitusALV_VeroAPI::cmdSendByVeroAPI_Click() {
+    if (businessIdRefused()) return;
     if (vaSpread2->text(3, 1) != u"VSRALVKV") {
         cmdNayta_Click();
         if (chkALV->isChecked() && vaSpread2->text(3, 1) != u"VSRALVKV") return;
@@ -498,7 +499,7 @@ void KausiveroilmoitusALV_VeroAPI::cmdTallenna_Click() {
                    ui::style::Information, IlmoitusTyyppi);
         return;
     }
-    if (refusedWithoutBusinessId(gridRows(), RefusedStep::Save)) return;
+    if (businessIdRefused() || refusedWithoutBusinessId(gridRows(), RefusedStep::Save)) return;
     if (!TallennaTiedostoTA_JA_ALV()) return;
     // A file without the software code is written all the same, but it
     // cannot be filed as it is: the user is told so at once.

@@ -7,6 +7,7 @@
 #include "filings/vat/windows/vat_window_parts.h"
 #include "platform/error.h"
 #include "platform/ui/prompt.h"
+#include "register/fields/box_rule.h"
 #include "runtime/service_settings.h"
 
 #include <QCheckBox>
@@ -49,6 +50,11 @@ void VatLoginWindow::connectLoginPart() {
         txtPassword->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
     });
     connect(cmdOhje, &QPushButton::clicked, this, [this] { cmdOhje_Click(); });
+}
+
+bool VatLoginWindow::businessIdRefused() {
+    reg::BoxRule* rule = reg::BoxRule::of(txtAineistonY);
+    return rule && rule->refusedOnWrite();
 }
 
 bool VatLoginWindow::loadTestMode() {

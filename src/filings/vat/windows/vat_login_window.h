@@ -56,6 +56,9 @@ class VatLoginWindow : public QWidget {
     // The test boxes renew the caption, the show box unmasks the password,
     // the help button shows the login help.
     void connectLoginPart();
+    // Whether the business ID typed for the return is refused by its check
+    // (told, the focus back in its box): nothing is then fetched or written.
+    bool businessIdRefused();
     // The caption; each window names its own.
     virtual void updateCaption() {}
 

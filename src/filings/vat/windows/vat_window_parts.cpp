@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/fields/box_rule.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -46,6 +47,13 @@ LoginBoxes makeLoginBoxes(const QString& ownerLabel, const QString& senderLabel)
     b.dataOwner->setToolTip(
         u"Yhtiön y-tunnus, jonka aineisto lähetetään (tarkista kohdassa "
         "Yhtiöt/Yhtiön nimi ja tilikausitiedot)"_s);
+    // The business ID the return is filed for goes into the file as field
+    // 010: it is checked as every business ID is, and a refused one never
+    // stays in the box (the one it had comes back).
+    reg::BoxRule::watch(b.dataOwner, u"Y"_s, ownerLabel, [box = b.dataOwner] {
+        const reg::BoxRule* rule = reg::BoxRule::of(box);
+        return rule ? rule->textOnEntry() : QString();
+    });
     b.sender = new QLineEdit;
     b.password = new QLineEdit;
     b.password->setEchoMode(QLineEdit::Password);
