@@ -668,9 +668,12 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
         // asks or derives (a reading below the last one, the consumption
         // from it) goes into the record. The press on the close button took
         // the focus to the frame, and a lower reading was stored unasked.
+        // A new record's field emptied of the text it refused is checked
+        // again once the record's check has passed: the record went with no
+        // price and without a word.
         if (Data1.runValidate(DataControl::Close, true) != DataControl::Cancel &&
             data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) != 0 &&
-            (!leaveFieldOfClose(*this) || !writeRecord()))
+            (refusalOfCloseStands(*this) || !leaveFieldOfClose(*this) || !writeRecord()))
             data1Tag = u"Virhe"_s;
     }
     if (!Form_QueryUnload()) {

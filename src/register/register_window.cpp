@@ -467,6 +467,8 @@ void RegisterWindow::Data1_Reread() {
 
 void RegisterWindow::Data1_Reposition() {
     RefreshIfRecordIsDeleted();
+    // Another record is shown: what the fields refused was the last one's.
+    forgetRefusals(*this);
     if (state.LatausKaynnissa || state.TarkistusTila != 0) return;
     NaytaValuuttatunnukset(this);
     if (auto* focused = qobject_cast<QLineEdit*>(focusWidget()))

@@ -91,7 +91,8 @@ const Case kCases[] = {
      "Bank account FI21 1234 5600 0007 86 is invalid",
      "The check digits of the IBAN do not match."},
     {"INVOI", "Customers", "customers", "IBAN1", "FI9112345600000786",
-     "Bank account FI91 1234 5600 0007 86 is invalid", "The account part is no valid Finnish account"},
+     "Bank account FI91 1234 5600 0007 86 is invalid",
+     "The account part is no valid Finnish account"},
     {"INVOI", "Company", "company", "bank_account_1", "FI2112345600000786",
      "Bank account FI21 1234 5600 0007 86 is invalid", "The check digits of the IBAN do not match.",
      false},
@@ -120,6 +121,13 @@ class RefusedValue : public RegisterWindowTest {
         for (const auto& s : prompts().shown()) out << s.prompt;
         prompts().clear();
         return out;
+    }
+    // The case's window opened, sized to show its fields, and in front.
+    reg::RegisterWindow* openInFront(const Case& c) {
+        reg::RegisterWindow* w = open(QString::fromUtf8(c.caption));
+        if (!w) return nullptr;
+        w->resize(1200, 700);
+        return activate(*w) ? w : nullptr;
     }
     qint64 holding(const QString& path, const Case& c) {
         db::Database d = db::Database::open(path);
@@ -152,10 +160,8 @@ TEST_F(RefusedValue, ARefusedValueIsNeverStoredAndClosingAsksWhetherToDropIt) {
         const QString path = useDemo(QString::fromLatin1(c.kind));
         ASSERT_FALSE(path.isEmpty());
         const qint64 before = rows(path, c);
-        QPointer<reg::RegisterWindow> w = open(QString::fromUtf8(c.caption));
+        QPointer<reg::RegisterWindow> w = openInFront(c);
         ASSERT_TRUE(w) << messages().join("\n").toStdString();
-        w->resize(1200, 700);
-        ASSERT_TRUE(activate(*w));
         if (c.newRecord)
             ASSERT_NO_FATAL_FAILURE(clickButton(w, "uusi"));
         else if (w->button("lukitse")->isChecked())
@@ -212,6 +218,46 @@ TEST_F(RefusedValue, ARefusedValueIsNeverStoredAndClosingAsksWhetherToDropIt) {
         if (w) delete w.data();
         prompts().dropAnswers();
     }
+}
+
+// A refused business ID left as the check put it back (empty) in a new
+// customer whose name was typed: the close button stored the customer
+// without its business ID and without a word. The close tells the refusal
+// again and asks; No keeps the window, Yes stores nothing of the customer.
+TEST_F(RefusedValue, ANewRecordLeftAtARefusedValueIsNotClosedInSilence) {
+    const Case c{"LASKU",   "Asiakkaat", "Asiakk",
+                 "YTunnus", "1572860-1", "Y-tunnuksen tarkistemerkki väärin."};
+    const QString path = useDemo(QString::fromLatin1(c.kind));
+    ASSERT_FALSE(path.isEmpty());
+    const qint64 before = rows(path, c);
+    QPointer<reg::RegisterWindow> w = openInFront(c);
+    ASSERT_TRUE(w) << messages().join("\n").toStdString();
+    ASSERT_NO_FATAL_FAILURE(clickButton(w, "uusi"));
+    QLineEdit* name = field(w, QStringLiteral("Nimi"));
+    ASSERT_TRUE(name);
+    kx::test::click(name);
+    typeText(QStringLiteral("Kallis Oy\t"));
+    QLineEdit* box = field(w, QString::fromUtf8(c.column));
+    ASSERT_TRUE(box);
+    kx::test::click(box);
+    box->selectAll();
+    told();
+    typeText(QString::fromUtf8(c.typed) + u'\t');
+    ASSERT_NO_FATAL_FAILURE(expectRefusal(told(), c));
+    for (const auto reply : {answer::No, answer::Yes}) {
+        prompts().answer(answer::Ok);
+        prompts().answer(reply);
+        w->close();
+        QApplication::processEvents();
+        const QStringList shown = told();
+        ASSERT_EQ(shown.size(), 2) << shown.join("\n").toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectRefusal(shown, c));
+        EXPECT_EQ(shown[1].trimmed(), "Suljetaanko tallentamatta tietoja.");
+        EXPECT_EQ(bool(w && w->isVisible()), reply == answer::No);
+        EXPECT_EQ(rows(path, c), before);
+    }
+    if (w) delete w.data();
+    prompts().dropAnswers();
 }
 
 }  // namespace

@@ -327,6 +327,14 @@ class Road : public ShellTest {
         return out;
     }
 
+    // The close button clicked on a field that refuses its text: the
+    // refusal acknowledged, then the reply to the close's question.
+    void closeAfterRefusal(int reply) {
+        prompts().answer(platform::ui::answer::Ok);
+        prompts().answer(reply);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+    }
     // The register window a menu item opens in front.
     reg::RegisterWindow* openRegister(const QStringList& menu) {
         choose(menu);

@@ -505,6 +505,59 @@ TEST_F(RoadsOutOfAWindow, ClosingTheProductsStoresThePriceComputedFromTheTypedOn
               u"100|125.5"_s);
 }
 
+// A refused net price ("1.250,00") told and left in its box of a new
+// product: the window's close button closed in silence and stored the
+// product with no VAT-inclusive price and a net price of 0. The refused
+// value is never stored, and the new product goes only through the
+// question: Yes gives it up whole, No keeps the window at the price.
+TEST_F(RoadsOutOfAWindow, ARefusedPriceOfANewProductIsNotStoredOnAnyRoad) {
+    for (const RoadOut road : {RoadOut::CloseYes, RoadOut::CloseNo, RoadOut::Escape}) {
+        SCOPED_TRACE(kRoadNames[int(road)]);
+        ASSERT_TRUE(startOnDemo(u"MYYNTI_kallis"_s + QString::fromLatin1(kRoadNames[int(road)])))
+            << toldSoFar().toStdString();
+        const QString count = u"SELECT COUNT(*), COUNT(Yks_hinta) FROM Tuotteet"_s;
+        const QString before = storedFields(count);
+        const QString kallis = u"SELECT COUNT(*) FROM Tuotteet WHERE Nimike = 'Kallis'"_s;
+        QPointer<kx::reg::RegisterWindow> w = openRegister({u"Perustiedot"_s, u"Tuotteet"_s});
+        ASSERT_TRUE(w);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Nimike"_s, u"Kallis\t"_s));
+        prompts().clear();
+        prompts().answer(answer::Ok);
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Yks_hinta_netto"_s, u"1.250,00\t"_s));
+        const QString refusal = u"Numerotieto 'Hinta veroton' on virheellinen"_s;
+        EXPECT_TRUE(wasTold(refusal)) << toldSoFar().toStdString();
+        const QString question = u"Suljetaanko tallentamatta tietoja."_s;
+        prompts().clear();
+        switch (road) {
+            case RoadOut::CloseYes:
+            case RoadOut::CloseNo:
+                ASSERT_NO_FATAL_FAILURE(
+                    closeAfterRefusal(road == RoadOut::CloseYes ? answer::Yes : answer::No));
+                EXPECT_TRUE(wasTold(refusal)) << toldSoFar().toStdString();
+                EXPECT_TRUE(wasTold(question)) << toldSoFar().toStdString();
+                EXPECT_EQ(bool(w), road == RoadOut::CloseNo) << toldSoFar().toStdString();
+                if (w) EXPECT_TRUE(field(w, u"Yks_hinta_netto"_s)->hasFocus());
+                break;
+            case RoadOut::Escape:
+                kx::test::press(Qt::Key_Escape);
+                break;
+            default:
+                break;
+        }
+        EXPECT_EQ(storedFields(kallis), u"0"_s) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(count), before) << toldSoFar().toStdString();
+        if (w) {
+            prompts().clear();
+            ASSERT_NO_FATAL_FAILURE(closeAfterRefusal(answer::Yes));
+            EXPECT_FALSE(w) << toldSoFar().toStdString();
+        }
+        EXPECT_EQ(storedFields(kallis), u"0"_s) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(count), before) << toldSoFar().toStdString();
+        closeProgram();
+    }
+}
+
 // ---- a refused reading in a new record of the readings register -------------
 
 // A reading the register refused ("15l2,4") left a new record of a date and
@@ -534,10 +587,8 @@ TEST_F(RoadsOutOfANewReading, ARefusedReadingLeavesNoHalfRecordOnAnyRoad) {
         switch (road) {
             case RoadOut::CloseYes:
             case RoadOut::CloseNo:
-                prompts().answer(answer::Ok);
-                prompts().answer(road == RoadOut::CloseYes ? answer::Yes : answer::No);
-                ASSERT_NO_FATAL_FAILURE(clickCloseButton());
-                prompts().dropAnswers();
+                ASSERT_NO_FATAL_FAILURE(
+                    closeAfterRefusal(road == RoadOut::CloseYes ? answer::Yes : answer::No));
                 EXPECT_TRUE(wasTold(question)) << toldSoFar().toStdString();
                 EXPECT_EQ(bool(w), road == RoadOut::CloseNo) << toldSoFar().toStdString();
                 if (w) {
@@ -559,10 +610,7 @@ TEST_F(RoadsOutOfANewReading, ARefusedReadingLeavesNoHalfRecordOnAnyRoad) {
         EXPECT_EQ(storedFields(count), before) << toldSoFar().toStdString();
         if (w) {
             prompts().clear();
-            prompts().answer(answer::Ok);
-            prompts().answer(answer::Yes);
-            ASSERT_NO_FATAL_FAILURE(clickCloseButton());
-            prompts().dropAnswers();
+            ASSERT_NO_FATAL_FAILURE(closeAfterRefusal(answer::Yes));
             EXPECT_FALSE(w) << toldSoFar().toStdString();
             // Esc with the refused reading already given back gives up the
             // record begun, so nothing is left to ask about at the close.

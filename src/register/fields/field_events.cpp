@@ -224,9 +224,28 @@ void Label1_MouseMove(FieldHost& host, int field) {
     if (QLabel* label = label1(host, field)) label->setToolTip(labelHint(label->text()));
 }
 
+namespace {
+
+// A new record's field emptied of a refused text looked untyped: the close
+// wrote the record without it (a product stored with no price), and without
+// a word. The close checks the refused text again.
+void rememberRefusal(QLineEdit* box, const QString& typed) {
+    box->setProperty(kRefusedTextProperty, typed);
+    // Anything the user types over it replaces the refused text.
+    static constexpr char kWatched[] = "kxRefusalWatched";
+    if (box->property(kWatched).toBool()) return;
+    box->setProperty(kWatched, true);
+    QObject::connect(box, &QLineEdit::textEdited, box,
+                     [box] { box->setProperty(kRefusedTextProperty, QVariant()); });
+}
+
+}  // namespace
+
 bool Text1_Validate(FieldHost& host, int field) {
     QLineEdit* box = text1(host, field);
     if (!box || !host.isChanged || !host.isChanged(field)) return false;
+    const QString typed = box->text();
+    box->setProperty(kRefusedTextProperty, QVariant());
     short cancel = 0;
     const QString tag = runtime::tagOf(box);
     std::optional<KeyFieldCheck> keyCheck;
@@ -248,6 +267,7 @@ bool Text1_Validate(FieldHost& host, int field) {
             box->setText(stored.value_or(QString()));
             box->setCursorPosition(static_cast<int>(box->text().size()));
             if (host.setChanged) host.setChanged(field, false);
+            if (!stored) rememberRefusal(box, typed);
             return true;
         }
     }
@@ -264,6 +284,7 @@ bool Text1_Validate(FieldHost& host, int field) {
         box->setText(back);
         box->setCursorPosition(static_cast<int>(back.size()));
         if (host.setChanged) host.setChanged(field, !stored && !back.isEmpty());
+        if (!stored) rememberRefusal(box, typed);
         return true;
     }
     if (host.checkField) host.checkField(field, cancel);

@@ -19,6 +19,11 @@ struct DefinitionModel;
 // field was not left, and its text on entry is kept when the focus comes
 // back to it.
 inline constexpr char kNotLeftProperty[] = "kxFieldNotLeft";
+// The text a field of a record not stored yet refused: until something is
+// typed over what was put back, leaving the record or closing the window
+// checks the refused text again instead of taking the record as if it had
+// never been typed.
+inline constexpr char kRefusedTextProperty[] = "kxFieldRefusedText";
 
 // The events of the register window's generated text fields Text1(i): the
 // focus arriving, keys going down, characters typed, the pointer resting,

@@ -262,13 +262,38 @@ bool leaveTypedField(RegisterWindow& w) {
     return leaveField(w, qobject_cast<QLineEdit*>(QApplication::focusWidget()));
 }
 
-bool leaveFieldOfClose(RegisterWindow& w) {
+void forgetRefusals(RegisterWindow& w) {
+    for (QLineEdit* box : w.findChildren<QLineEdit*>(QStringLiteral("Text1"))) {
+        box->setProperty(kRefusedTextProperty, QVariant());
+    }
+}
+
+namespace {
+
+// The field a close leaves: the window's own field still has the focus (the
+// window closed by a key or by its opener), or the frame took it from it.
+QLineEdit* fieldOfClose(RegisterWindow& w) {
     QWidget* focused = QApplication::focusWidget();
-    // The window's own field still has the focus (the window closed by a
-    // key or by its opener), or the frame took it from the field.
-    if (focused && w.isAncestorOf(focused)) return leaveField(w, qobject_cast<QLineEdit*>(focused));
-    if (!focused || !focused->isAncestorOf(&w)) return true;
-    return leaveField(w, qobject_cast<QLineEdit*>(w.focusWidget()));
+    if (focused && w.isAncestorOf(focused)) return qobject_cast<QLineEdit*>(focused);
+    if (!focused || !focused->isAncestorOf(&w)) return nullptr;
+    return qobject_cast<QLineEdit*>(w.focusWidget());
+}
+
+}  // namespace
+
+bool leaveFieldOfClose(RegisterWindow& w) { return leaveField(w, fieldOfClose(w)); }
+
+bool refusalOfCloseStands(RegisterWindow& w) {
+    QLineEdit* box = fieldOfClose(w);
+    FieldHost* host = fieldHostOf(w);
+    if (!box || !host || !host->setChanged) return false;
+    const QVariant refused = box->property(kRefusedTextProperty);
+    if (!refused.isValid()) return false;
+    // Checked again as typed: its refusal, not the emptied field (or the
+    // value the record's check put in it), is what the record would go with.
+    box->setText(refused.toString());
+    host->setChanged(box->property(runtime::IndexProperty).toInt(), true);
+    return !leaveField(w, box);
 }
 
 }  // namespace kx::reg
