@@ -435,6 +435,10 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     click(katre->cmdLahetaPalkkailmoitus);
     ASSERT_EQ(relay.calls().size(), sentBefore + 1) << toldSoFar().toStdString();
     const kx::test::RelayCall first = relay.calls().back();
+    // The send builds its report again and keeps what it sent, which may
+    // carry a later timestamp than the one shown.
+    const QByteArray firstKeptAsSent = fileBytes(folder() + u"Tulorekisteri/"_s + kept.first());
+    EXPECT_TRUE(QString::fromUtf8(firstKeptAsSent).contains(u"<ActionCode>1</ActionCode>"_s));
     EXPECT_EQ(first.schemaProblems, QString()) << first.xml.toStdString();
     EXPECT_EQ(first.xml.count(u"<ActionCode>1</ActionCode>"_s), 2);
     const QString firstDelivery = payDay.toString(u"yyyyMMdd"_s) + u"_1_1"_s;
@@ -601,8 +605,7 @@ TEST_F(PalkaRoad, ANewEmployerPaysTwoEmployeesAndFilesThePays) {
     // The first report's copy stays as it was; the replacement has its own.
     EXPECT_EQ(QDir(folder() + u"Tulorekisteri"_s).entryList({u"*.xml"_s}, QDir::Files),
               (QStringList{firstDelivery + u".xml"_s, nextDelivery + u".xml"_s}));
-    keptText = QString::fromUtf8(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()));
-    EXPECT_TRUE(keptText.remove(u'\r').contains(QString(report).remove(u'\r').trimmed()));
+    EXPECT_EQ(fileBytes(folder() + u"Tulorekisteri/"_s + kept.first()), firstKeptAsSent);
     relay.answer(kValidReply);
     prompts().answer(answer::Ok);  // "… korvataan korvaavalla ilmoituksella … Jatketaanko?"
     sentBefore = relay.calls().size();

@@ -150,9 +150,9 @@ class Road : public ShellTest {
         // one, and a menu shows a moment after the click, as a user sees it.
         reach(bar->window());
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-        QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
+        (void)QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
         for (int i = 1; i < captions.size(); ++i) {
-            QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
+            (void)QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
             ASSERT_TRUE(menu->isVisible())
                 << "the menu " << captions.at(i - 1).toStdString() << " did not open";
             QAction* item = actionCaptioned(menu->actions(), captions.at(i));
@@ -166,7 +166,7 @@ class Road : public ShellTest {
                 QApplication::processEvents();
                 menu = item->menu();
                 // On a real display the submenu opens after the style's delay.
-                QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
+                (void)QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
                 continue;
             }
             ASSERT_EQ(i, captions.size() - 1) << captions.at(i).toStdString() << " is no submenu";
