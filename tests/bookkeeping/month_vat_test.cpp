@@ -203,6 +203,16 @@ TEST_F(MonthVat, FinnishWorkedExamplesGiveTheirRowsAndSaveOneBalancedVoucher) {
          "15.3.2026",
          {u"3200|Suoritettava alv 25,5%|||391|255,00|"_s,
           u"2939|Suoritettava alv|||301||255,00"_s}},
+        // The VAT in the gross sum is rounded once: a net cut to four
+        // decimals first (63,7450) made it 16,26, and 0,06 of 0,32.
+        {"80,00 at 25,5 % holds 16,25",
+         {{"3200", "-80.00"}},
+         "15.3.2026",
+         {u"3200|Suoritettava alv 25,5%|||391|16,25|"_s, u"2939|Suoritettava alv|||301||16,25"_s}},
+        {"0,32 at 25,5 % holds 0,07",
+         {{"3200", "-0.32"}},
+         "15.3.2026",
+         {u"3200|Suoritettava alv 25,5%|||391|0,07|"_s, u"2939|Suoritettava alv|||301||0,07"_s}},
         {"another month's rows stay out", {{"3000", "-1240.00"}}, "15.4.2026", {}},
         {"before 2010 at 22 %",
          {{"3300", "-1220.00"}, {"4000", "124.00"}},

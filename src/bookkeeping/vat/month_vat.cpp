@@ -303,9 +303,12 @@ Settlement settle(Variant variant, const MonthJournal& month, const VatAccounts&
         if (!c || c->rule == Rule::Nothing) continue;
         const auto found = moved.find(keyOf(g));
         const Money already = found == moved.end() ? Money() : found->second;
-        const Money divisor = Money::fromReal(g.rate * 0.01 + 1);
-        const Money net = g.amount.dividedBy(divisor, Rounding::HalfEven);
-        const Money vat = (-(g.amount - net) - already).rounded(2, Rounding::HalfEven);
+        // The VAT the group's gross sum holds, rounded once to cents (a net
+        // cut to four decimals first gave a cent too much now and then); the
+        // amount already moved is a settlement's own cents.
+        const Money rate = Money::fromReal(g.rate);
+        const Money vat =
+            ((-g.amount).vatInGross(rate, 2, Rounding::HalfEven) - already).rounded(2, Rounding::HalfEven);
         if (vat == Money()) continue;
         Bucket& b = buckets[static_cast<size_t>(c->bucket - 1)];
         if (c->rule == Rule::ReverseCharge) {
