@@ -383,4 +383,30 @@ TEST_F(MonthVat, EnglishEditionPostsS1WithRateDescriptionsAndTaxesEuPurchasesByT
     expectConsistent("english");
 }
 
+// A voucher typed with its reverse-charge tax on rows of its own (VOE and
+// VI1) stays out of the month's totals, and its tax was also taken off the
+// other EU purchase's tax as if the month's settlement had posted it, so
+// nothing was posted for that purchase. Only a settlement's own rows are
+// taken off: 20 % of the second purchase's 300,00 is posted.
+TEST_F(MonthVat, EnglishReverseChargeTypedOnAVoucherLeavesTheOtherPurchaseTaxed) {
+    english();
+    post({{"4100", "600.00"}, {"2210", "-120.00"}, {"2300", "120.00"}}, u"10.3.2009"_s, u"1200"_s);
+    for (const auto& [account, code] : {std::pair{u"2210"_s, u"VOE"_s}, {u"2300"_s, u"VI1"_s}})
+        db.execute(u"UPDATE [%1] SET [%2] = ? WHERE [%3] = ?"_s.arg(n->journal, n->code, n->jAccount),
+                   {code, account});
+    post({{"4100", "300.00"}}, u"15.3.2009"_s, u"1200"_s);
+    prompts.clear();
+    const vat::MonthVatRun r = runVat(u"15.3.2009"_s);
+    EXPECT_EQ(grid(r.rows), (QStringList{u"2210|Output VAT on EU purchases|||VOE||60,00"_s,
+                                         u"2300|Input VAT Standard rate|||VI1|60,00|"_s}))
+        << messages().join(u"\n--\n"_s).toStdString();
+    EXPECT_EQ(r.outcome, vat::MonthVatRun::Saved);
+    expectConsistent("english reverse charge");
+
+    // Run again: the settlement's own tax is taken off, nothing more posted.
+    prompts.clear();
+    EXPECT_EQ(runVat(u"15.3.2009"_s).outcome, vat::MonthVatRun::NothingToPost)
+        << messages().join(u"\n--\n"_s).toStdString();
+}
+
 }  // namespace
