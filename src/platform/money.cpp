@@ -177,6 +177,33 @@ Money Money::dividedBy(Money divisor, Rounding rounding) const {
     return Money(checked(divRound(int128(raw_) * kScale, divisor.raw_, rounding)));
 }
 
+namespace {
+
+// value * numerator / denominator (all in ten-thousandths), rounded once to
+// the decimals.
+std::int64_t scaledOnce(std::int64_t value, std::int64_t numerator, std::int64_t denominator,
+                        int decimals, Rounding rounding) {
+    if (denominator == 0)
+        throw Error(11, englishTexts() ? QStringLiteral("Division by zero")
+                                       : QStringLiteral("Jako nollalla"));
+    decimals = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
+    const int128 unit = pow10(4 - decimals);
+    return checked(
+        divRound(int128(value) * numerator, int128(denominator) * unit, rounding) * unit);
+}
+
+}  // namespace
+
+Money Money::vatInGross(Money percent, int decimals, Rounding rounding) const {
+    const std::int64_t hundred = 100 * kScale;
+    return Money(scaledOnce(raw_, percent.raw_, hundred + percent.raw_, decimals, rounding));
+}
+
+Money Money::netOfGross(Money percent, int decimals, Rounding rounding) const {
+    const std::int64_t hundred = 100 * kScale;
+    return Money(scaledOnce(raw_, hundred, hundred + percent.raw_, decimals, rounding));
+}
+
 Money Money::rounded(int decimals, Rounding rounding) const {
     if (decimals >= 4) return *this;
     if (decimals < 0) decimals = 0;

@@ -64,6 +64,13 @@ public:
     Money percent(Money percent, Rounding rounding) const;
     Money dividedBy(std::int64_t divisor, Rounding rounding) const;
     Money dividedBy(Money divisor, Rounding rounding) const;
+    // The VAT a gross amount holds at the percent, gross * percent / (100 +
+    // percent), and its net part, gross * 100 / (100 + percent): each worked
+    // out exactly and rounded once to 0..4 decimals, so that 80,00 at 25,5 %
+    // holds 16,25 (16,2549...) and not the 16,26 of a net first cut to four
+    // decimals.
+    Money vatInGross(Money percent, int decimals, Rounding rounding) const;
+    Money netOfGross(Money percent, int decimals, Rounding rounding) const;
     // Rounded to 0..4 decimals.
     Money rounded(int decimals, Rounding rounding = Rounding::HalfAwayFromZero) const;
 

@@ -243,7 +243,6 @@ void completeRowAmounts(ImportLine& line) {
     QString& vatText = line.cell[kLineVat];
     QString& totalText = line.cell[kLineTotal];
     const Money rate = finvoiceAmount(line.cell[kLineVatPercent]);
-    const Money hundred = Money::fromUnits(100);
     const bool hasNet = !netText.trimmed().isEmpty();
     const bool hasVat = !vatText.trimmed().isEmpty();
     const bool hasTotal = !totalText.trimmed().isEmpty();
@@ -251,7 +250,7 @@ void completeRowAmounts(ImportLine& line) {
         const Money total = finvoiceAmount(totalText);
         const Money net =
             hasVat ? total - finvoiceAmount(vatText)
-                   : (total * 100).dividedBy(hundred + rate, Rounding::HalfAwayFromZero).rounded(2);
+                   : total.netOfGross(rate, 2, Rounding::HalfAwayFromZero);
         netText = finvoiceNumber(net);
         if (!hasVat) vatText = finvoiceNumber(total - net);
     } else if (hasNet && !hasTotal) {

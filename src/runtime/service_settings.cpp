@@ -65,6 +65,15 @@ QList<ServiceSetting> serviceSettings() {
             "Yritysrekisterin palvelu (osoite)", "Business register service (address)"),
         row(u"Paivitys"_s, u"Palvelin"_s, "Päivityspalvelin", "Update host"),
         row(u"Paivitys"_s, u"Portti"_s, "Päivityspalvelimen portti", "Update host's port"),
+        // The e-invoice service's two sending accounts, each with its bank's
+        // BIC: a batch whose company names one of them as its sender passes
+        // the send's check.
+        row(u"Verkkolaskut"_s, u"Tili1"_s, "Verkkolaskupalvelun lähetystili 1 (IBAN)",
+            "E-invoice service's sending account 1 (IBAN)"),
+        row(u"Verkkolaskut"_s, u"Tili1BIC"_s, "Lähetystilin 1 BIC", "BIC of sending account 1"),
+        row(u"Verkkolaskut"_s, u"Tili2"_s, "Verkkolaskupalvelun lähetystili 2 (IBAN)",
+            "E-invoice service's sending account 2 (IBAN)"),
+        row(u"Verkkolaskut"_s, u"Tili2BIC"_s, "Lähetystilin 2 BIC", "BIC of sending account 2"),
     };
 }
 

@@ -203,6 +203,16 @@ TEST_F(MonthVat, FinnishWorkedExamplesGiveTheirRowsAndSaveOneBalancedVoucher) {
          "15.3.2026",
          {u"3200|Suoritettava alv 25,5%|||391|255,00|"_s,
           u"2939|Suoritettava alv|||301||255,00"_s}},
+        // The VAT in the gross sum is rounded once: a net cut to four
+        // decimals first (63,7450) made it 16,26, and 0,06 of 0,32.
+        {"80,00 at 25,5 % holds 16,25",
+         {{"3200", "-80.00"}},
+         "15.3.2026",
+         {u"3200|Suoritettava alv 25,5%|||391|16,25|"_s, u"2939|Suoritettava alv|||301||16,25"_s}},
+        {"0,32 at 25,5 % holds 0,07",
+         {{"3200", "-0.32"}},
+         "15.3.2026",
+         {u"3200|Suoritettava alv 25,5%|||391|0,07|"_s, u"2939|Suoritettava alv|||301||0,07"_s}},
         {"another month's rows stay out", {{"3000", "-1240.00"}}, "15.4.2026", {}},
         {"before 2010 at 22 %",
          {{"3300", "-1220.00"}, {"4000", "124.00"}},
@@ -371,6 +381,32 @@ TEST_F(MonthVat, EnglishEditionPostsS1WithRateDescriptionsAndTaxesEuPurchasesByT
     EXPECT_EQ(r.outcome, vat::MonthVatRun::Saved);
     EXPECT_EQ(r.voucherType, u"VAT"_s) << messages().join(u"\n--\n"_s).toStdString();
     expectConsistent("english");
+}
+
+// A voucher typed with its reverse-charge tax on rows of its own (VOE and
+// VI1) stays out of the month's totals, and its tax was also taken off the
+// other EU purchase's tax as if the month's settlement had posted it, so
+// nothing was posted for that purchase. Only a settlement's own rows are
+// taken off: 20 % of the second purchase's 300,00 is posted.
+TEST_F(MonthVat, EnglishReverseChargeTypedOnAVoucherLeavesTheOtherPurchaseTaxed) {
+    english();
+    post({{"4100", "600.00"}, {"2210", "-120.00"}, {"2300", "120.00"}}, u"10.3.2009"_s, u"1200"_s);
+    for (const auto& [account, code] : {std::pair{u"2210"_s, u"VOE"_s}, {u"2300"_s, u"VI1"_s}})
+        db.execute(u"UPDATE [%1] SET [%2] = ? WHERE [%3] = ?"_s.arg(n->journal, n->code, n->jAccount),
+                   {code, account});
+    post({{"4100", "300.00"}}, u"15.3.2009"_s, u"1200"_s);
+    prompts.clear();
+    const vat::MonthVatRun r = runVat(u"15.3.2009"_s);
+    EXPECT_EQ(grid(r.rows), (QStringList{u"2210|Output VAT on EU purchases|||VOE||60,00"_s,
+                                         u"2300|Input VAT Standard rate|||VI1|60,00|"_s}))
+        << messages().join(u"\n--\n"_s).toStdString();
+    EXPECT_EQ(r.outcome, vat::MonthVatRun::Saved);
+    expectConsistent("english reverse charge");
+
+    // Run again: the settlement's own tax is taken off, nothing more posted.
+    prompts.clear();
+    EXPECT_EQ(runVat(u"15.3.2009"_s).outcome, vat::MonthVatRun::NothingToPost)
+        << messages().join(u"\n--\n"_s).toStdString();
 }
 
 }  // namespace

@@ -143,6 +143,48 @@ TEST_F(VatReportTyping, TheReportsFiguresByRateAreTheTypedVouchers) {
     EXPECT_EQ(cellsAfter(byAccount, u"Maksettava vero"_s), QStringList{u"349,00"_s});
 }
 
+// Ctrl+A under a gross row splits it into net and VAT, the VAT worked out
+// exactly and rounded once: 80,00 at 25,5 % holds 16,2549... of VAT, which
+// was given as 16,26 from a net cut to four decimals first (63,7450).
+TEST_F(VatReportTyping, CtrlASplitsTheGrossSumWithTheVatRoundedOnce) {
+    struct Case {
+        const char16_t *account, *debit, *credit;  // the gross row typed
+        const char16_t *net, *vat;                 // the grid afterwards
+    };
+    const Case cases[] = {
+        {u"3000", u"", u"80", u"63,75", u"16,25"},
+        {u"4000", u"0,32", u"", u"0,25", u"0,07"},
+        {u"3000", u"", u"627,50", u"500,00", u"127,50"},
+        {u"4000", u"125,50", u"", u"100,00", u"25,50"},
+    };
+    int voucher = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QString::fromUtf16(c.debit) + QString::fromUtf16(c.credit)).toStdString());
+        typeVoucher({{c.account, u"", c.debit, c.credit}});
+        kx::test::clickCell(*w->Spread1, VcAccount, 2);
+        kx::test::press(Qt::Key_A, Qt::ControlModifier);
+        const int side = *c.debit ? VcDebit : VcCredit;
+        EXPECT_EQ(w->Spread1->text(side, 1), QString::fromUtf16(c.net));
+        EXPECT_EQ(w->Spread1->text(side, 2), QString::fromUtf16(c.vat));
+        // The bank's row balances the voucher before the next one.
+        type(VcAccount, 3, u"1910\t"_s);
+        type(*c.debit ? VcCredit : VcDebit, 3, QString::fromUtf16(*c.debit ? c.debit : c.credit) + u'\t');
+        ++voucher;
+        const QString net = QString::fromUtf16(c.net).replace(u',', u'.');
+        const QString vat = QString::fromUtf16(c.vat).replace(u',', u'.');
+        const QString sign = *c.debit ? QString() : u"-"_s;
+        EXPECT_EQ(rows(u"SELECT Tili, [Vienti mk] FROM Päiväkirja WHERE Tosite = %1 ORDER BY "
+                       "Rivi"_s.arg(voucher)),
+                  (QStringList{QString::fromUtf16(c.account) + u'|' + sign +
+                                   QString::number(net.toDouble()),
+                               (*c.debit ? u"1763|"_s : u"2939|-"_s) +
+                                   QString::number(vat.toDouble()),
+                               u"1910|"_s + (*c.debit ? u"-"_s : QString()) +
+                                   QString::number((net.toDouble() + vat.toDouble()))}));
+        newVoucher();
+    }
+}
+
 // A month typed net with its VAT on rows of their own, the VAT rows typed
 // without a code as a newcomer types them, then the month's VAT settlement.
 // By hand: 2 000,00 sold with 510,00 of VAT; 400,00 bought with 102,00; an

@@ -1118,6 +1118,56 @@ TEST_F(KirjaVatMonth, TheReturnTheReportAndTheVatAccountsGiveOneVatBeforeAndAfte
     kx::test::expectRoadInvariants(prompts());
 }
 
+// Two services of 200,00 bought from the EU in December, the first typed
+// with its tax and deduction from Ctrl+D, the second without, and a sale of
+// 1 255,00 gross. The month's posting took the first voucher's Ctrl+D tax of
+// 51,00 for a settlement of its own and off the second service's tax, so it
+// posted nothing for the second service: the settlement must tax it (306
+// 51,00 and its deduction) and the sale's 255,00, and a run again finds its
+// own settlement and posts nothing more.
+TEST_F(KirjaVatMonth, VatRowsTypedWithCtrlDAreNotTakenForTheMonthsSettlement) {
+    bk::Kirjaus* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startDecember(u"KIRJA_ctrld"_s, u"Rivialv Oy"_s, w));
+    typeDate(w, u"15.12.2026"_s);
+    typeRow(w, 1, {u"4150", u"200", u""});
+    kx::test::clickCell(*w->Spread1, bk::VcAccount, 2);
+    press(Qt::Key_D, Qt::ControlModifier);
+    typeRow(w, 4, {u"1910", u"", u"200"});
+    clickTool(w, u"uusi"_s);
+    typeVoucher(w, {u"16.12.2026", {{u"4150", u"200", u""}, {u"1910", u"", u"200"}}});
+    typeVoucher(w, {u"18.12.2026", {{u"1910", u"1255", u""}, {u"3000", u"", u"1255"}}});
+    EXPECT_EQ(rows(u"SELECT Tosite, Tyvikoodi, [Vienti mk] FROM Päiväkirja WHERE Tyvikoodi "
+                   "<> '' ORDER BY Tosite, Rivi"_s),
+              (QStringList{u"1.00|307|51.00"_s, u"1.00|306|-51.00"_s}))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(toldSoFar(), QString());
+
+    prompts().answer(answer::Ok);   // "Arvonlisäveron kirjaus. Kuukausi 12/2026"
+    prompts().answer(answer::Yes);  // "Arvonlisäveroa on jo kirjattu. …"
+    chooseIn(w, {u"Toiminta"_s, u"Kirjaa kuukauden arvonlisävero"_s});
+    EXPECT_FALSE(wasTold(u"Verollisia myyntejä ja/tai ostoja ei löydy"_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT Tyvikoodi, Sum([Vienti mk]) FROM Päiväkirja WHERE Tosite = 4 "
+                   "GROUP BY Tyvikoodi ORDER BY Tyvikoodi"_s),
+              (QStringList{u"301|-255.00"_s, u"306|-51.00"_s, u"307|51.00"_s, u"391|255.00"_s}))
+        << toldSoFar().toStdString();
+    clickTool(w, u"uusi"_s);
+
+    // Run again: the settlement of the month stands, nothing more is posted.
+    prompts().clear();
+    prompts().answer(answer::Ok);
+    prompts().answer(answer::Yes);
+    chooseIn(w, {u"Toiminta"_s, u"Kirjaa kuukauden arvonlisävero"_s});
+    EXPECT_TRUE(wasTold(u"Arvonlisäveron kirjaus. Kuukausi 12/2026\n\nVerollisia myyntejä "
+                        "ja/tai ostoja ei löydy tai arvonlisävero on jo kirjattu."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(one(u"SELECT Max(Tosite) FROM Päiväkirja"_s), u"4.00"_s);
+    // The tax of each service once: 102,00 on the return's 306.
+    EXPECT_EQ(one(u"SELECT Sum([Vienti mk]) FROM Päiväkirja WHERE Tyvikoodi = '306'"_s),
+              u"-102.00"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // ---- a correction voucher, two statements of one day, a letter in an amount ---------
 // December 2026 of a new company: rent of 200,00 on 7000 with its 51,00 of
 // VAT from Ctrl+D, its amount typed with a letter among the digits (the

@@ -5,11 +5,14 @@
 // bank's reference payment file, and reads the open amounts after each.
 
 #include "lasku_road.h"
+#include "admin/services/frmPalveluasetukset.h"
 #include "common/schema_check.h"
 #include "core/date_entry.h"
 #include "dispatch/RptRajaus.h"
 #include "invariants.h"
 #include "invoicing/bankfiles/viite_window.h"
+#include "invoicing/einvoice/frm_send_finvoices.h"
+#include "invoicing/einvoice/frm_verkkolaskut.h"
 #include "month.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/report/preview_window.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -284,6 +288,84 @@ TEST_F(LaskuRoad, AnEInvoiceSendWhoseCriteriaMatchNoInvoiceSaysSoAndWritesNothin
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->objectName() == u"frmVerkkolaskut"_s) top->close();
     kx::test::activate(main());
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The send of an e-invoice batch wrote its file and then, whatever the
+// company's e-invoice address and intermediator were, asked for them again:
+// it compared them with the service's accounts and operator, which it read
+// from settings nothing could save. The operator's identifier is known, the
+// service's accounts are typed into "Verkkopalvelujen asetukset", and a
+// sender that is neither is still refused before anything is sent.
+TEST_F(LaskuRoad, TheEInvoiceSendTakesTheSenderTheSettingsName) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    const QString refused = u"Pyydä Kalventon asiakastuesta verkkolaskujen lähettäjä- ja "
+                            "välittäjäosoite."_s;
+    // The company's e-invoice address and intermediator typed anew.
+    const auto typeSender = [this](const QString& address, const QString& intermediator) {
+        kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+        ASSERT_NE(w, nullptr);
+        typeAll(w, {{"IBAN6", address}, {"BIC6", intermediator}});
+        closeFront();
+        EXPECT_EQ(one(u"SELECT IBAN6 & '|' & BIC6 FROM Yhtio"_s), address + u'|' + intermediator);
+    };
+    // The batch written for invoice 1001 (the day's batch replaced), then
+    // "Lähetä laskut"; the service's login is cancelled.
+    const auto send = [this](bool* loginAsked) {
+        onWindow<RptRajaus>([](RptRajaus& d) { click(d.CmdToWindow); });
+        prompts().clear();
+        prompts().answer(answer::Yes);  // the day's batch exists: replaced
+        choose({u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s});
+        QApplication::processEvents();
+        kx::invoicing::frmVerkkolaskut* batch = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == u"frmVerkkolaskut"_s)
+                batch = qobject_cast<kx::invoicing::frmVerkkolaskut*>(top);
+        ASSERT_NE(batch, nullptr) << toldSoFar().toStdString();
+        onWindow<kx::invoicing::frmSendFinvoices>(
+            [](kx::invoicing::frmSendFinvoices& login) { click(login.cmdPeruuta); }, loginAsked);
+        click(batch->cmdSendFinvoice);
+        QApplication::processEvents();
+        batch->close();
+        kx::test::activate(main());
+    };
+    const struct {
+        const char *name, *address, *intermediator;
+        bool accountSet, accepted;
+    } cases[] = {
+        {"an intermediator of its own is refused", "003715728600", "003721291126", false, false},
+        {"the operator with any address", "003715728600", "003723327487", false, true},
+        {"the service's account and its bank", "FI2112345600000785", "NDEAFIHH", true, true},
+        {"the service's account at another bank", "FI2112345600000785", "OKOYFIHH", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.accountSet) {
+            choose({u"Asetukset"_s, u"Verkkopalvelujen asetukset"_s});
+            auto* settings = front<kx::admin::services::frmPalveluasetukset>();
+            ASSERT_NE(settings, nullptr) << toldSoFar().toStdString();
+            ASSERT_TRUE(kx::test::activate(*settings));
+            for (auto [key, value] : {std::pair{u"Verkkolaskut_Tili1"_s, u"FI21 1234 5600 0007 85"_s},
+                                      std::pair{u"Verkkolaskut_Tili1BIC"_s, u"NDEAFIHH"_s}}) {
+                auto* box = settings->findChild<QLineEdit*>(key);
+                ASSERT_NE(box, nullptr) << key.toStdString();
+                click(box);
+                press(Qt::Key_A, Qt::ControlModifier);
+                typeText(value);
+            }
+            click(settings->cmdTallenna);
+            kx::test::activate(main());
+        }
+        ASSERT_NO_FATAL_FAILURE(
+            typeSender(QString::fromLatin1(c.address), QString::fromLatin1(c.intermediator)));
+        bool loginAsked = false;
+        ASSERT_NO_FATAL_FAILURE(send(&loginAsked));
+        EXPECT_EQ(wasTold(refused), !c.accepted) << toldSoFar().toStdString();
+        EXPECT_EQ(loginAsked, c.accepted) << toldSoFar().toStdString();
+        // Nothing went, so nothing is stamped as sent.
+        EXPECT_EQ(one(u"SELECT Count(*) FROM Laskut WHERE Lahetystapa LIKE 'VL*'"_s), u"0.00"_s);
+    }
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -631,4 +631,22 @@ TEST_F(VuokrMonth, ARentCreditNotePrintsAsACreditNoteAndAsksNoPayment) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// A rent credit note printed on the barcode form by its number typed alone,
+// the range's other end left empty, as a month's walk printed it.
+TEST_F(VuokrMonth, ARentCreditNotePrintedByItsNumberAloneIsFoundOnTheBarcodeForm) {
+    ASSERT_NO_FATAL_FAILURE(startWithTenant(u"VUOKR_hyvitys_nro"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        typeRentInvoice(u"27.1.2026"_s, u"Vuokran hyvitys, vesivahinko\t-168\t0\t"_s));
+    ASSERT_EQ(one(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), u"1001.00|-168.00"_s)
+        << toldSoFar().toStdString();
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(criteriaTo({u"Raportit"_s, u"Vuokralasku viivakoodilla"_s},
+                                       {{0, false, u"1001"_s}}, u"CmdToWindow"_s));
+    EXPECT_FALSE(wasTold(u"Laskuja ei löydy."_s)) << toldSoFar().toStdString();
+    kx::platform::report::PreviewWindow* preview = shownPreview();
+    ASSERT_NE(preview, nullptr) << toldSoFar().toStdString();
+    closeWindow(preview);
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace

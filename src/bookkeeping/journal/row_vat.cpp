@@ -81,8 +81,9 @@ RowVat LaskeRivinAlv(const RowVatInput& in, const VatAccounts& vat) {
     const Money a = debitSide ? in.debit : in.credit;
     Money v;
     if (out.gross) {
-        const Money net = Money::fromReal(a.toDouble() / (1.0 + rate.toDouble() / 100.0));
-        v = (a - net).rounded(2, Rounding::HalfEven);
+        // The VAT in the gross sum, rounded once: a net cut to four decimals
+        // first made 80,00 at 25,5 % hold 16,26 of VAT instead of 16,25.
+        v = a.vatInGross(rate, 2, Rounding::HalfEven);
         out.baseChanged = true;
         out.baseAmount = a - v;
         out.baseDebit = debitSide;

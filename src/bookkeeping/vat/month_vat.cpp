@@ -204,6 +204,7 @@ MonthJournal readMonthJournal(platform::db::Database& db, const JournalNames& n,
 
     // Every row of the month: the posted VAT by code and the settled vouchers.
     QSet<qint64> settled;
+    std::map<qint64, QMap<QString, Money>> postedByVoucher;
     {
         Recordset rs = db.openRecordset(u"SELECT %1, %2, %3 FROM %4 WHERE %5 >= ? AND %5 < ?"_s.arg(
                                             sqlName(n.voucher), sqlName(n.code), sqlName(n.amount),
@@ -211,10 +212,15 @@ MonthJournal readMonthJournal(platform::db::Database& db, const JournalNames& n,
                                         RecordsetType::Snapshot, range);
         for (; !rs.eof(); rs.moveNext()) {
             const QString code = rs.text(1);
-            if (d.postedCodes.contains(code)) out.posted[code] += rs.money(2);
-            if (d.settledCodes.contains(code)) settled.insert(rs.value(0).toInt());
+            const qint64 voucher = rs.value(0).toInt();
+            if (d.postedCodes.contains(code)) {
+                out.posted[code] += rs.money(2);
+                postedByVoucher[voucher][code] += rs.money(2);
+            }
+            if (d.settledCodes.contains(code)) settled.insert(voucher);
         }
     }
+    QSet<qint64> withSales;  // vouchers holding a sale or purchase row
 
     // The month's rows on VAT-bearing accounts, grouped in memory.
     std::map<GroupKey, Money> gross, moved;
@@ -233,8 +239,15 @@ MonthJournal readMonthJournal(platform::db::Database& db, const JournalNames& n,
         const Money amount = rs.money(7);
         if (d.movedRowCodes.contains(rowCode)) moved[keyOf(g)] += amount;
         if (d.excludedRowCodes.contains(rowCode)) continue;
-        if (settled.contains(rs.value(4).toInt())) continue;
+        const qint64 voucher = rs.value(4).toInt();
+        withSales.insert(voucher);
+        if (settled.contains(voucher)) continue;
         gross[keyOf(g)] += amount;
+    }
+    for (const auto& [voucher, codes] : postedByVoucher) {
+        if (withSales.contains(voucher)) continue;
+        for (auto it = codes.cbegin(); it != codes.cend(); ++it)
+            out.settledPosted[it.key()] += it.value();
     }
     auto toList = [](const std::map<GroupKey, Money>& m) {
         QList<VatGroup> list;
@@ -273,7 +286,11 @@ Settlement settle(Variant variant, const MonthJournal& month, const VatAccounts&
         const QString looked = month.descriptions.value(k.code);
         if (d.lookup && !looked.isEmpty()) k.description = looked;
         k.rateText = k.description;
-        k.posted = month.posted.value(k.code);
+        // Only an earlier settlement's tax is taken off the reverse-charge
+        // totals: a voucher typed with its VAT rows stays out of those totals
+        // already, so its rows taken off again left the other purchases'
+        // tax unposted.
+        k.posted = month.settledPosted.value(k.code);
         buckets.push_back(k);
     }
     std::map<GroupKey, Money> moved;
@@ -286,9 +303,12 @@ Settlement settle(Variant variant, const MonthJournal& month, const VatAccounts&
         if (!c || c->rule == Rule::Nothing) continue;
         const auto found = moved.find(keyOf(g));
         const Money already = found == moved.end() ? Money() : found->second;
-        const Money divisor = Money::fromReal(g.rate * 0.01 + 1);
-        const Money net = g.amount.dividedBy(divisor, Rounding::HalfEven);
-        const Money vat = (-(g.amount - net) - already).rounded(2, Rounding::HalfEven);
+        // The VAT the group's gross sum holds, rounded once to cents (a net
+        // cut to four decimals first gave a cent too much now and then); the
+        // amount already moved is a settlement's own cents.
+        const Money rate = Money::fromReal(g.rate);
+        const Money vat =
+            ((-g.amount).vatInGross(rate, 2, Rounding::HalfEven) - already).rounded(2, Rounding::HalfEven);
         if (vat == Money()) continue;
         Bucket& b = buckets[static_cast<size_t>(c->bucket - 1)];
         if (c->rule == Rule::ReverseCharge) {

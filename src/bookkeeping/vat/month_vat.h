@@ -34,6 +34,10 @@ struct MonthJournal {
     QList<VatGroup> gross;   // groups outside the vouchers already settled
     QList<VatGroup> moved;   // VAT already moved off the accounts
     QMap<QString, platform::Money> posted;  // by return code
+    // The part of posted on the month's settlement vouchers, the ones that
+    // hold no sale or purchase of their own; the VAT rows a voucher was typed
+    // with (Ctrl+D) are not a settlement of the other vouchers' tax.
+    QMap<QString, platform::Money> settledPosted;
     QMap<QString, QString> descriptions;    // Vientiselitteet: code -> text
 };
 

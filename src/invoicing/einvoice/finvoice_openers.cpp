@@ -12,6 +12,7 @@
 #include "invoicing/einvoice/frm_verkkolaskut.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
+#include "runtime/service_settings.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -27,6 +28,9 @@ void settingsOnce() {
     if (loaded) return;
     loaded = true;
     loadFinvoiceSettings();
+    // The send compares the batch's sender with what the settings window
+    // saved last, not with what stood there when the first batch was made.
+    runtime::addServiceSettingsListener([] { loadFinvoiceSettings(); });
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ QString stored(const QString& key, const QString& fallback = {}) {
     return value.toString().trimmed();
 }
 
+const QString kOperatorIntermediator = u"003723327487"_s;
+
 }  // namespace
 
 const FinvoiceSettings& finvoiceSettings() { return current(); }
@@ -33,10 +35,17 @@ QString relayHost() { return runtime::httpClientConfig().relayHost; }
 void loadFinvoiceSettings() {
     FinvoiceSettings s;
     s.olderRouteIntermediator = stored(u"VanhaReittiValittaja"_s);
+    // The operator's identifier is a published one; a setting may name
+    // another. Without it every batch whose company names the operator as
+    // its intermediator was refused, and the refusal sent the user back to
+    // the company's e-invoice address and intermediator already filled in.
     s.operatorIntermediator = stored(u"OperaattoriValittaja"_s);
-    s.firstAccount = stored(u"Tili1"_s);
+    if (s.operatorIntermediator.isEmpty()) s.operatorIntermediator = kOperatorIntermediator;
+    // The service's accounts as "Verkkopalvelujen asetukset" saves them; the
+    // batch names an account without blanks, so they are compared so.
+    s.firstAccount = stored(u"Tili1"_s).remove(u' ');
     s.firstAccountBic = stored(u"Tili1BIC"_s);
-    s.secondAccount = stored(u"Tili2"_s);
+    s.secondAccount = stored(u"Tili2"_s).remove(u' ');
     s.secondAccountBic = stored(u"Tili2BIC"_s);
     FactoringSettings& f = s.factoring;
     f.triggerPrefix = stored(u"RahoitusTunnus"_s, u"SVEA"_s);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The values of the e-invoice service that belong to the installation, not to
-// the program: none has a value in the code. The program reads them from the
-// program kind's settings store at start-up; tests set their own.
+// the program: only the operator's published identifier has a value in the
+// code. The program reads them from the program kind's settings store at
+// start-up and again whenever "Verkkopalvelujen asetukset" saves them; tests
+// set their own.
 
 #include <QString>
 

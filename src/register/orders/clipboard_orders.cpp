@@ -433,8 +433,7 @@ std::optional<Tilaustiedot> readPaymentNotification(const QString& clipboard,
     const Money gross = core::TekstiRahaksi(amount);
     r.yksHinta = gross;
     r.verollinen = gross;
-    const Money divisor = Money::fromUnits(1) + settings.notificationVatPercent.dividedBy(100, platform::Rounding::HalfEven);
-    r.veroton = cents(gross.dividedBy(divisor, platform::Rounding::HalfEven));
+    r.veroton = gross.netOfGross(settings.notificationVatPercent, 2, platform::Rounding::HalfEven);
     r.alv = cents(gross - r.veroton);
     r.alvProsentti = settings.notificationVatPercent;
     o.rivit << r;

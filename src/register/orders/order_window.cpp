@@ -153,9 +153,8 @@ void KirjoitaTilausLaskulle(RegisterWindow& w, const Tilaustiedot& order, qint64
                     else if (f == u"PRODUCT_ID") value = row.tuotekoodi;
                     else if (f == u"PRODUCT_NAME") value = row.nimike;
                     else if (f == u"UNIT_PRICE")
-                        value = numberText(cents(row.yksHinta.dividedBy(
-                            Money::fromUnits(1) + rate.dividedBy(100, platform::Rounding::HalfEven),
-                            platform::Rounding::HalfEven)));
+                        value = numberText(
+                            row.yksHinta.netOfGross(rate, 2, platform::Rounding::HalfEven));
                     else if (f == u"AMOUNT") value = numberText(row.maara);
                     else if (f == u"TOTAL_EXCL_VAT") { value = numberText(row.veroton); net += row.veroton; }
                     else if (f == u"VAT_PERCENT") value = numberText(rate);

@@ -156,10 +156,7 @@ Tilaustiedot orderFromShopRows(const QList<QStringList>& rows, const QString& va
         r.maara = core::TekstiRahaksi(row[Quantity]);
         const Money percent = core::TekstiRahaksi(row[VatRate]);
         const Money price = core::TekstiRahaksi(row[UnitPrice]);
-        r.yksHinta = net ? cents(price.dividedBy(Money::fromUnits(1) +
-                                                     percent.dividedBy(100, Rounding::HalfEven),
-                                                 Rounding::HalfEven))
-                         : price;
+        r.yksHinta = net ? price.netOfGross(percent, 2, Rounding::HalfEven) : price;
         r.veroton = core::TekstiRahaksi(row[TotalExclVat]);
         r.alvProsentti = percent;
         r.alv = core::TekstiRahaksi(row[Vat]);
