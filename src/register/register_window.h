@@ -220,6 +220,9 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     int keyFieldType() const;
     bool locked() const;
     bool Form_QueryUnload();
+    // "Suljetaanko tallentamatta tietoja.", in the edition's words.
+    int askCloseWithoutSaving();
+    bool closeAnsweredYes_ = false;
     void Form_Unload();
     void findCommand();
     void moveCommand(const QString& key);

@@ -26,9 +26,12 @@ QString RegisterWindow::definitionName() const { return runtime::tagOf(label(u"l
 
 void RegisterWindow::Toolbar1_ButtonClick(const QString& keyText) {
     if (state.LatausKaynnissa) return;
-    // A click while a cell is being edited only closes the cell's editor.
+    // A click while a cell is being edited only closes the cell's editor; a
+    // number the cell refused keeps it, and is told again rather than the
+    // click doing nothing without a word.
     if (grid1() && grid1()->isEditing()) {
-        grid1()->setEditMode(false);
+        if (grid1()->leaveRefusedEdit() == platform::grid::SpreadGrid::RefusedEdit::None)
+            grid1()->setEditMode(false);
         return;
     }
     // The field being typed in is left first, as a click elsewhere leaves
