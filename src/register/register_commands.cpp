@@ -697,7 +697,7 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
         // price and without a word.
         if (Data1.runValidate(DataControl::Close, true) != DataControl::Cancel &&
             data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) != 0 &&
-            (refusalOfCloseStands(*this) || !leaveFieldOfClose(*this) || !writeRecord()))
+            (refusalOfLeavingStands(*this) || !leaveFieldOfClose(*this) || !writeRecord()))
             data1Tag = u"Virhe"_s;
     }
     if (!Form_QueryUnload()) {
