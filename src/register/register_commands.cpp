@@ -545,7 +545,7 @@ bool RegisterWindow::Form_QueryUnload() {
         // Already answered where the close began (a refused number in a row
         // cell): asked once.
         if (std::exchange(closeAnsweredYes_, false)) return platform::ui::answer::Yes;
-        return askCloseWithoutSaving();
+        return reg::askCloseWithoutSaving() ? platform::ui::answer::Yes : platform::ui::answer::No;
     });
     state.TyhjennettyPaivays = d.emptiedDate;
     if (d.markSecondField && text1(1)) DataControl::setDataChanged(text1(1), true);
@@ -561,14 +561,6 @@ bool RegisterWindow::Form_QueryUnload() {
         hide();
     }
     return !d.cancel;
-}
-
-int RegisterWindow::askCloseWithoutSaving() {
-    return core::englishEdition()
-               ? core::TranslMsgBox(closeQuestion(true),
-                                    style::YesNo | style::Exclamation | style::DefaultButton2)
-               : platform::ui::MsgBox(closeQuestion(false),
-                                      style::YesNo | style::Exclamation | style::DefaultButton2);
 }
 
 void RegisterWindow::Form_Unload() {
@@ -653,8 +645,8 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
     bool givenUp = false;
     if (grid1() && grid1()->isEditing()) {
         using platform::grid::SpreadGrid;
-        const SpreadGrid::RefusedEdit refused = grid1()->leaveRefusedEdit(
-            [this] { return askCloseWithoutSaving() == platform::ui::answer::Yes; });
+        const SpreadGrid::RefusedEdit refused =
+            grid1()->leaveRefusedEdit([] { return reg::askCloseWithoutSaving(); });
         if (refused == SpreadGrid::RefusedEdit::Kept) {
             event->ignore();
             return;

@@ -220,8 +220,7 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     int keyFieldType() const;
     bool locked() const;
     bool Form_QueryUnload();
-    // "Suljetaanko tallentamatta tietoja.", in the edition's words.
-    int askCloseWithoutSaving();
+    // The close question was answered Yes where the close began.
     bool closeAnsweredYes_ = false;
     void Form_Unload();
     void findCommand();

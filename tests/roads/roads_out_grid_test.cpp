@@ -196,7 +196,9 @@ TEST_F(RoadsOutOfGrid, ANumberTypedWithARefusedKeyIsStoredOnNoRoadOut) {
         {Window::RentInvoiceRow, Out::MendThenClose, u"82O,00", u"820,00", {u"Vesimaksu|820.00"_s}},
         {Window::VoucherDebit, Out::TabThenCloseYes, u"1.250,00", u"", {}},
         {Window::VoucherDebit, Out::CloseAtOnce, u"1.250,00", u"", {}},
+        {Window::VoucherDebit, Out::TabThenCloseNo, u"1.250,00", u"", {}},
         {Window::MeterReading, Out::TabThenCloseYes, u"15l2,4", u"", {}},
+        {Window::MeterReading, Out::TabThenCloseNo, u"15l2,4", u"", {}},
         {Window::MeterReading, Out::MendThenClose, u"15l2,4", u"1512,4", {u"1.00|1512.40"_s}},
     };
     for (const Case& c : cases) {
@@ -279,8 +281,7 @@ TEST_F(RoadsOutOfGrid, ANumberTypedWithARefusedKeyIsStoredOnNoRoadOut) {
         // The close button on the refused number left in its cell kept the
         // window, or let it go, without a word: the refusal is told again and
         // the close asks; Ei is back in the cell with its text.
-        if (closedAfterTab &&
-            (c.window == Window::RentPayment || c.window == Window::RentInvoiceRow)) {
+        if (closedAfterTab) {
             EXPECT_EQ(told(), 1) << toldSoFar().toStdString();
             EXPECT_TRUE(wasTold(closeQuestion(c.window))) << toldSoFar().toStdString();
             const bool kept = c.out == Out::TabThenCloseNo;
