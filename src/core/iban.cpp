@@ -210,6 +210,22 @@ QString TilinumeroIBAN(const QString& account) {
     return QStringLiteral("FI") + mod97CheckDigits(machine, QStringLiteral("FI")) + machine;
 }
 
+bool refuseIban(const QString& text) {
+    const QString s = withoutBlanks(text);
+    if (s.isEmpty()) return false;
+    const QString iban = ibanElectronicForm(s);
+    // A domestic account passes the account check, but printed in an IBAN
+    // box it is no account a payer's bank takes, and no barcode is made of it.
+    const QString reason =
+        looksLikeIban(s) ? ibanRefusal(iban)
+        : englishEdition()
+            ? QStringLiteral("The account is to be given as an IBAN.")
+            : QStringLiteral("Tilinumero annetaan IBAN-muodossa (maatunnus ja tarkiste alkuun).");
+    if (reason.isEmpty()) return false;
+    showAccountMessage(hasIbanLayout(iban) ? ibanPrintForm(iban) : text.trimmed(), reason);
+    return true;
+}
+
 bool IBANOk(const QString& iban) {
     if (!looksLikeIban(iban)) return false;
     return ibanRefusal(ibanElectronicForm(iban)).isEmpty();

@@ -67,6 +67,13 @@ QString accountRefusal(const QString& account);
 // user has then seen the check's message).
 QString TilinumeroIBAN(const QString& account);
 
+// The check of a field whose account is printed or written as an IBAN (the
+// IBAN box of an invoice, a payment file's account): true when the text is
+// no valid IBAN, told with the account check's message "Pankkitili ...
+// virheellinen" and why (a domestic account is to be given as an IBAN); an
+// empty text is not refused.
+bool refuseIban(const QString& text);
+
 // True for a valid IBAN of any country of the registry, blanks and letter
 // case aside; a Finnish one's account part must also be a valid domestic
 // account.

@@ -28,6 +28,7 @@
 #include "shell/MDIForm1.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -540,12 +541,11 @@ bool RegisterWindow::Form_QueryUnload() {
     s.emptiedDate = state.TyhjennettyPaivays;
     s.gridEditing = grid1() && grid1()->isEditing();
     s.closingTag = runtime::tagOf(this) == u"Suljetaan";
-    const CloseDecision d = closeDecision(s, []() -> int {
-        return core::englishEdition()
-                   ? core::TranslMsgBox(closeQuestion(true),
-                                        style::YesNo | style::Exclamation | style::DefaultButton2)
-                   : platform::ui::MsgBox(closeQuestion(false), style::YesNo | style::Exclamation |
-                                                                    style::DefaultButton2);
+    const CloseDecision d = closeDecision(s, [this]() -> int {
+        // Already answered where the close began (a refused number in a row
+        // cell): asked once.
+        if (std::exchange(closeAnsweredYes_, false)) return platform::ui::answer::Yes;
+        return reg::askCloseWithoutSaving() ? platform::ui::answer::Yes : platform::ui::answer::No;
     });
     state.TyhjennettyPaivays = d.emptiedDate;
     if (d.markSecondField && text1(1)) DataControl::setDataChanged(text1(1), true);
@@ -639,10 +639,26 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
     // A close while a row cell is being edited only ends that edit: the
     // typed text goes into the cell and its row and totals follow it, for
     // the user to see before the next close writes them.
+    // A number the cell refused keeps its edit: the refusal is told again and
+    // the close asks whether to go without saving. Such a close only tried
+    // to end the edit, and the window stayed without a word.
+    bool givenUp = false;
     if (grid1() && grid1()->isEditing()) {
-        Form_QueryUnload();
-        event->ignore();
-        return;
+        using platform::grid::SpreadGrid;
+        const SpreadGrid::RefusedEdit refused =
+            grid1()->leaveRefusedEdit([] { return reg::askCloseWithoutSaving(); });
+        if (refused == SpreadGrid::RefusedEdit::Kept) {
+            event->ignore();
+            return;
+        }
+        if (refused == SpreadGrid::RefusedEdit::None) {
+            Form_QueryUnload();
+            event->ignore();
+            return;
+        }
+        givenUp = true;
+        data1Tag = u"Virhe"_s;
+        closeAnsweredYes_ = true;
     }
     // A window opened on an empty table and closed with nothing typed leaves
     // the table empty: the record it showed was its own, not the user's.
@@ -658,7 +674,7 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
         if (QLineEdit* key = text1(0)) key->clear();
     // Closing the window writes the record being edited, after its check, as
     // leaving it does; a check that fails makes the close ask first.
-    if (!twin_ && !web() && Data1.recordset().isOpen() &&
+    if (!givenUp && !twin_ && !web() && Data1.recordset().isOpen() &&
         (Data1.anyChanged() || Data1.recordset().editMode() != db::EditMode::None)) {
         // A write that fails has been told; the close then asks whether to
         // go without saving, as after a refused check: no error keeps the
@@ -673,7 +689,7 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
         // price and without a word.
         if (Data1.runValidate(DataControl::Close, true) != DataControl::Cancel &&
             data1Tag.compare(u"Virhe"_s, Qt::CaseInsensitive) != 0 &&
-            (refusalOfCloseStands(*this) || !leaveFieldOfClose(*this) || !writeRecord()))
+            (refusalOfLeavingStands(*this) || !leaveFieldOfClose(*this) || !writeRecord()))
             data1Tag = u"Virhe"_s;
     }
     if (!Form_QueryUnload()) {

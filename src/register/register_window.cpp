@@ -524,7 +524,9 @@ void RegisterWindow::Data1_Validate(int& action, int) {
         }
     }
     if (grid1() && grid1()->isEditing()) {
-        grid1()->setEditMode(false);
+        // A number the cell refused is told again and keeps the record.
+        if (grid1()->leaveRefusedEdit() == SpreadGrid::RefusedEdit::None)
+            grid1()->setEditMode(false);
         action = 0;
         return;
     }

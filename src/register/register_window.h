@@ -220,6 +220,8 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     int keyFieldType() const;
     bool locked() const;
     bool Form_QueryUnload();
+    // The close question was answered Yes where the close began.
+    bool closeAnsweredYes_ = false;
     void Form_Unload();
     void findCommand();
     void moveCommand(const QString& key);

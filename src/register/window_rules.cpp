@@ -1,6 +1,8 @@
 #include "register/window_rules.h"
 
+#include "core/context.h"
 #include "core/field_validation.h"
+#include "core/translation.h"
 #include "platform/ui/prompt.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -186,6 +188,16 @@ CloseDecision closeDecision(const CloseState& s, const std::function<int()>& ask
 
 QString closeQuestion(bool english) {
     return english ? u"Close without saving data?"_s : u"Suljetaanko tallentamatta tietoja."_s;
+}
+
+bool askCloseWithoutSaving(const QString& title) {
+    namespace style = platform::ui::style;
+    const int buttons = style::YesNo | style::Exclamation | style::DefaultButton2;
+    const int answer = !core::englishEdition()
+                           ? platform::ui::MsgBox(closeQuestion(false), buttons, title)
+                       : title.isEmpty() ? core::TranslMsgBox(closeQuestion(true), buttons)
+                                         : core::TranslMsgBox(closeQuestion(true), buttons, title);
+    return answer == platform::ui::answer::Yes;
 }
 
 QString formSection(const QString& definitionName) {

@@ -102,6 +102,10 @@ struct CloseDecision {
 // the question: the opener has already taken its record.
 CloseDecision closeDecision(const CloseState& state, const std::function<int()>& ask);
 QString closeQuestion(bool english);
+// Asks the close question in the edition's words (Yes and No, a warning
+// icon, No the default); true for Yes. A grid window asks it when a number
+// its cell refused is still in the cell.
+bool askCloseWithoutSaving(const QString& title = {});
 
 // ---- window file -----------------------------------------------------------
 

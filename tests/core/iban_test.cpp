@@ -249,3 +249,39 @@ TEST_F(Accounts, ABicIsWhatThePaymentFileSchemaTakes) {
     EXPECT_EQ(prompts.last().title, "BIC check");
     prompts.clear();
 }
+
+// A domestic account ("123456-785") passed the account check of the biller's
+// account, which every invoice prints in its IBAN box: the box showed a
+// number no payer's bank takes as an IBAN. A field printed or written as an
+// IBAN takes only an IBAN, and says so with the account check's message.
+TEST_F(Accounts, AFieldPrintedAsAnIbanTakesOnlyAnIban) {
+    const struct {
+        const char* typed;
+        const char* named;   // in the message; "" when taken
+        const char* reason;  // how the reason begins
+    } cases[] = {
+        {"", "", ""},
+        {"FI21 1234 5600 0007 85", "", ""},
+        {"fi2112345600000785", "", ""},
+        {"DE89 3704 0044 0532 0130 00", "", ""},
+        {"123456-785", "123456-785", "Tilinumero annetaan IBAN-muodossa"},
+        {" 12345600000785 ", "12345600000785", "Tilinumero annetaan IBAN-muodossa"},
+        {"FI2112345600000786", "FI21 1234 5600 0007 86", "IBANin tarkistenumerot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const bool refused = *c.named != '\0';
+        EXPECT_EQ(refuseIban(QString::fromUtf8(c.typed)), refused);
+        if (!refused) {
+            EXPECT_TRUE(prompts.shown().empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        const QString shown = prompts.last().prompt.trimmed();
+        EXPECT_TRUE(shown.startsWith("Pankkitili " + QString::fromUtf8(c.named) + " virheellinen"))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.reason))) << shown.toStdString();
+        EXPECT_EQ(prompts.last().title, "Tarkistus");
+        prompts.clear();
+    }
+}

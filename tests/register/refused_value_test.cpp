@@ -74,6 +74,17 @@ const Case kCases[] = {
      "Y-tunnuksen tarkistemerkki väärin.", "", false},
     {"OSTOT", "Yhtiön tiedot", "Yhtio", "P_tili_1", "12345A-785",
      "Pankkitili 12345A-785 virheellinen", "", false},
+    // A domestic account passed where the account is printed in an
+    // invoice's IBAN box, or written into a payment file as an IBAN: the
+    // rent company's "123456-785" stood in the IBAN box of its invoices.
+    {"VUOKR", "Laskuttajatiedot", "Yhtio", "P_tili_1", "123456-785",
+     "Pankkitili 123456-785 virheellinen", "IBAN-muodossa", false},
+    {"LASKU", "Laskuttajatiedot", "Yhtio", "P_tili_1", "123456-785",
+     "Pankkitili 123456-785 virheellinen", "IBAN-muodossa", false},
+    {"PALKA", "Yhtiö", "Yhtio", "Pankkitili", "123456-785", "Pankkitili 123456-785 virheellinen",
+     "IBAN-muodossa", false},
+    {"OSTOT", "Maksutilit", "MAKSUTILIT", "Pankkitili", "123456-785",
+     "Pankkitili 123456-785 virheellinen", "IBAN-muodossa"},
     {"KIRJA", "Yhtiön nimi- ja tilikausitiedot", "Määrittelyt", "YTunnus", "0737546-3",
      "Y-tunnuksen tarkistemerkki väärin.", "", false},
     // A rent or sales invoice's reference with a wrong check digit (10058

@@ -29,10 +29,11 @@ namespace {
 
 enum class Window { RentPayment, RentInvoiceRow, VoucherDebit, MeterReading };
 enum class Out {
-    TabThenCloseYes,  // Tab, then the close button, "Kyllä" to its question
-    TabThenCloseNo,   // the same answered "Ei": the window stays, then Esc and close
-    CloseAtOnce,      // the close button while the cell is still being typed
-    MendThenClose,    // Tab, the text typed again whole, Tab, the close button
+    TabThenCloseYes,   // Tab, then the close button, "Kyllä" to its question
+    TabThenCloseNo,    // the same answered "Ei": the window stays, then Esc and close
+    CloseAtOnce,       // the close button while the cell is still being typed
+    MendThenClose,     // Tab, the text typed again whole, Tab, the close button
+    TabThenRecordKey,  // Tab, then Ctrl+PageUp and the toolbar's "next": the cell stays
 };
 
 class RoadsOutOfGrid : public kx::test::BookkeepingRoad {
@@ -67,6 +68,12 @@ class RoadsOutOfGrid : public kx::test::BookkeepingRoad {
                     "ORDER BY MittariID"_s);
         }
         return {};
+    }
+    // The question the window's close asks about what it would not store.
+    static QString closeQuestion(Window window) {
+        return window == Window::RentPayment
+                   ? u"Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin tietoja."_s
+                   : u"Suljetaanko tallentamatta tietoja."_s;
     }
     static QString caption(Window window) {
         switch (window) {
@@ -184,10 +191,14 @@ TEST_F(RoadsOutOfGrid, ANumberTypedWithARefusedKeyIsStoredOnNoRoadOut) {
         {Window::RentPayment, Out::TabThenCloseNo, u"54O,00", u"", {}},
         {Window::RentPayment, Out::MendThenClose, u"54O,00", u"540,00", {u"1001.00|540.00"_s}},
         {Window::RentInvoiceRow, Out::TabThenCloseYes, u"82O,00", u"", {}},
+        {Window::RentInvoiceRow, Out::TabThenCloseNo, u"82O,00", u"", {}},
+        {Window::RentInvoiceRow, Out::TabThenRecordKey, u"82O,00", u"", {}},
         {Window::RentInvoiceRow, Out::MendThenClose, u"82O,00", u"820,00", {u"Vesimaksu|820.00"_s}},
         {Window::VoucherDebit, Out::TabThenCloseYes, u"1.250,00", u"", {}},
         {Window::VoucherDebit, Out::CloseAtOnce, u"1.250,00", u"", {}},
+        {Window::VoucherDebit, Out::TabThenCloseNo, u"1.250,00", u"", {}},
         {Window::MeterReading, Out::TabThenCloseYes, u"15l2,4", u"", {}},
+        {Window::MeterReading, Out::TabThenCloseNo, u"15l2,4", u"", {}},
         {Window::MeterReading, Out::MendThenClose, u"15l2,4", u"1512,4", {u"1.00|1512.40"_s}},
     };
     for (const Case& c : cases) {
@@ -238,6 +249,25 @@ TEST_F(RoadsOutOfGrid, ANumberTypedWithARefusedKeyIsStoredOnNoRoadOut) {
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
+        if (c.out == Out::TabThenRecordKey) {
+            // Told again at each key, and the edit stays with its text.
+            const QString kept = grid->text(grid->activeColumn(), grid->activeRow());
+            press(Qt::Key_PageUp, Qt::ControlModifier);
+            EXPECT_EQ(told(), 2) << toldSoFar().toStdString();
+            auto* w = qobject_cast<kx::reg::RegisterWindow*>(window.data());
+            ASSERT_NE(w, nullptr);
+            ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+            EXPECT_EQ(told(), 3) << toldSoFar().toStdString();
+            EXPECT_TRUE(grid->isEditing());
+            EXPECT_EQ(grid->text(grid->activeColumn(), grid->activeRow()), kept);
+            EXPECT_EQ(stored(c.window), before) << toldSoFar().toStdString();
+        }
+        const bool closedAfterTab = c.out == Out::TabThenCloseYes || c.out == Out::TabThenCloseNo ||
+                                    c.out == Out::TabThenRecordKey;
+        if (closedAfterTab) {
+            prompts().clear();
+            prompts().answer(answer::Ok);  // the refusal again
+        }
         prompts().answer(c.out == Out::TabThenCloseNo ? answer::No : answer::Yes);
         prompts().answer(answer::Yes);
         if (c.out == Out::CloseAtOnce) {
@@ -245,8 +275,25 @@ TEST_F(RoadsOutOfGrid, ANumberTypedWithARefusedKeyIsStoredOnNoRoadOut) {
             prompts().answer(answer::Ok);   // the refusal
             prompts().answer(answer::Yes);  // close without it
         }
+        const QString typed = grid->text(grid->activeColumn(), grid->activeRow());
         closeIt();
         if (c.out == Out::CloseAtOnce) EXPECT_EQ(told(), 1) << toldSoFar().toStdString();
+        // The close button on the refused number left in its cell kept the
+        // window, or let it go, without a word: the refusal is told again and
+        // the close asks; Ei is back in the cell with its text.
+        if (closedAfterTab) {
+            EXPECT_EQ(told(), 1) << toldSoFar().toStdString();
+            EXPECT_TRUE(wasTold(closeQuestion(c.window))) << toldSoFar().toStdString();
+            const bool kept = c.out == Out::TabThenCloseNo;
+            EXPECT_EQ(bool(window) && window->isVisible(), kept) << toldSoFar().toStdString();
+            if (kept) {
+                EXPECT_TRUE(grid->isEditing());
+                EXPECT_EQ(grid->text(grid->activeColumn(), grid->activeRow()), typed);
+                QWidget* focused = QApplication::focusWidget();
+                EXPECT_TRUE(focused && grid->isAncestorOf(focused))
+                    << "the focus is not in the cell";
+            }
+        }
         EXPECT_EQ(stored(c.window), c.stored.isEmpty() ? before : c.stored)
             << toldSoFar().toStdString();
         if (c.out == Out::TabThenCloseNo) {
@@ -255,6 +302,8 @@ TEST_F(RoadsOutOfGrid, ANumberTypedWithARefusedKeyIsStoredOnNoRoadOut) {
             EXPECT_TRUE(window->isVisible());
             prompts().dropAnswers();
             if (grid->isEditing()) press(Qt::Key_Escape);
+            // An invoice's row typed since it was read goes with the next Esc.
+            if (c.window == Window::RentInvoiceRow) press(Qt::Key_Escape);
             prompts().answer(answer::Yes);
             closeIt();
             EXPECT_EQ(stored(c.window), before) << toldSoFar().toStdString();
@@ -394,6 +443,57 @@ TEST_F(SalesRowsOut, EscGivesUpANewRowAndAStoredRowCanBeDeleted) {
     closeFront();
     prompts().dropAnswers();
     EXPECT_EQ(rowsOf(u"1001"_s), QStringList()) << toldSoFar().toStdString();
+}
+
+// A price typed with the letter O for a zero ("54O,00") into a sales
+// invoice's row, told at Tab and acknowledged: the window's close button then
+// kept the window without a word until Esc was pressed. The close tells the
+// refusal again and asks "Suljetaanko tallentamatta tietoja.": Ei is back in
+// the cell with its text, Kyllä closes and stores nothing of the invoice.
+TEST_F(SalesRowsOut, ARefusedPriceLeftInItsCellIsToldAgainAtTheClose) {
+    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+    QPointer<kx::reg::RegisterWindow> w = openRegister({u"Myynti"_s, u"Laskut"_s});
+    ASSERT_TRUE(w);
+    bool fresh = false;
+    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    ASSERT_TRUE(fresh);
+    typeAll(w, {{"Paivays", QDate::currentDate().toString(u"d.M.yyyy"_s)}, {"As_nro", u"1"_s}});
+    kx::platform::grid::SpreadGrid* grid = w->grid1();
+    ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Nimike"_s, 1, u"Asennus\t"_s));
+    prompts().clear();
+    ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Yks_hinta"_s, 1, u"54O,00\t"_s));
+    const QString refusal = u"Numerotieto '"_s;
+    const auto refusals = [this, &refusal] {
+        int n = 0;
+        for (const auto& shown : prompts().shown()) n += shown.prompt.startsWith(refusal);
+        return n;
+    };
+    ASSERT_EQ(refusals(), 1) << toldSoFar().toStdString();
+    ASSERT_TRUE(grid->isEditing());
+    const int price = columnOf(grid, u"Yks_hinta"_s);
+    const QString typed = grid->text(price, 1);
+    for (const int reply : {answer::No, answer::Yes}) {
+        SCOPED_TRACE(reply == answer::Yes ? "Kyllä" : "Ei");
+        prompts().clear();
+        prompts().answer(answer::Ok);
+        prompts().answer(reply);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_EQ(refusals(), 1) << toldSoFar().toStdString();
+        EXPECT_TRUE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
+        EXPECT_EQ(bool(w) && w->isVisible(), reply == answer::No) << toldSoFar().toStdString();
+        if (reply == answer::No) {
+            EXPECT_TRUE(grid->isEditing());
+            EXPECT_EQ(grid->activeColumn(), price);
+            EXPECT_EQ(grid->text(price, 1), typed);
+            QWidget* focused = QApplication::focusWidget();
+            EXPECT_TRUE(focused && grid->isAncestorOf(focused)) << "the focus is not in the cell";
+        }
+        EXPECT_EQ(rowsOf(u"1002"_s), QStringList()) << toldSoFar().toStdString();
+    }
+    EXPECT_EQ(rows(u"SELECT Laskunro FROM Laskut"_s), QStringList{u"1001.00"_s});
 }
 
 }  // namespace

@@ -510,8 +510,11 @@ TEST_F(RoadsOutOfAWindow, ClosingTheProductsStoresThePriceComputedFromTheTypedOn
 // product with no VAT-inclusive price and a net price of 0. The refused
 // value is never stored, and the new product goes only through the
 // question: Yes gives it up whole, No keeps the window at the price.
+// A record key (Ctrl+PageUp) or the toolbar's "next" stored the product with
+// the price emptied: they tell the refusal again and stay on the product.
 TEST_F(RoadsOutOfAWindow, ARefusedPriceOfANewProductIsNotStoredOnAnyRoad) {
-    for (const RoadOut road : {RoadOut::CloseYes, RoadOut::CloseNo, RoadOut::Escape}) {
+    for (const RoadOut road : {RoadOut::CloseYes, RoadOut::CloseNo, RoadOut::Escape,
+                               RoadOut::RecordKey, RoadOut::Toolbar}) {
         SCOPED_TRACE(kRoadNames[int(road)]);
         ASSERT_TRUE(startOnDemo(u"MYYNTI_kallis"_s + QString::fromLatin1(kRoadNames[int(road)])))
             << toldSoFar().toStdString();
@@ -541,6 +544,19 @@ TEST_F(RoadsOutOfAWindow, ARefusedPriceOfANewProductIsNotStoredOnAnyRoad) {
                 break;
             case RoadOut::Escape:
                 kx::test::press(Qt::Key_Escape);
+                break;
+            case RoadOut::RecordKey:
+            case RoadOut::Toolbar:
+                prompts().answer(answer::Ok);
+                if (road == RoadOut::RecordKey)
+                    kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
+                else
+                    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+                prompts().dropAnswers();
+                EXPECT_TRUE(wasTold(refusal)) << toldSoFar().toStdString();
+                ASSERT_TRUE(w);
+                EXPECT_EQ(text(w, u"Nimike"_s), u"Kallis"_s) << "the record was left";
+                EXPECT_TRUE(field(w, u"Yks_hinta_netto"_s)->hasFocus());
                 break;
             default:
                 break;
@@ -602,7 +618,12 @@ TEST_F(RoadsOutOfANewReading, ARefusedReadingLeavesNoHalfRecordOnAnyRoad) {
                 prompts().answer(answer::Ok);
                 kx::test::press(Qt::Key_PageUp, Qt::ControlModifier);
                 prompts().dropAnswers();
-                EXPECT_TRUE(wasTold(u"Lukema puuttuu"_s)) << toldSoFar().toStdString();
+                // The refused reading is told again, as the close tells it,
+                // and the record stays.
+                EXPECT_TRUE(wasTold(u"Numerotieto 'Lukema' on virheellinen"_s))
+                    << toldSoFar().toStdString();
+                ASSERT_TRUE(w);
+                EXPECT_TRUE(field(w, u"Lukema"_s)->hasFocus());
                 break;
             default:
                 break;

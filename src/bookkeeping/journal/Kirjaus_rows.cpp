@@ -23,6 +23,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/window_rules.h"
 #include "runtime/date_box.h"
 #include "runtime/henk_haku.h"
 
@@ -546,8 +547,19 @@ void Kirjaus::restoreDefaultColumns() {
 // ---- closing --------------------------------------------------------------------
 
 void Kirjaus::closeEvent(QCloseEvent* event) {
+    // A number the cell refused keeps its edit: it is told again and the
+    // close asks; Kyllä closes without saving the voucher. Ending the edit
+    // let the window close on it without a word.
+    using platform::grid::SpreadGrid;
+    const SpreadGrid::RefusedEdit refused =
+        Spread1->leaveRefusedEdit([this] { return reg::askCloseWithoutSaving(windowTitle()); });
+    if (refused == SpreadGrid::RefusedEdit::Kept) {
+        event->ignore();
+        return;
+    }
     if (Spread1->isEditing()) Spread1->setEditMode(false);
-    if (!dispatch::LatausKeskeytetty && names && KirjausKanta.isOpen()) {
+    if (refused == SpreadGrid::RefusedEdit::None && !dispatch::LatausKeskeytetty && names &&
+        KirjausKanta.isOpen()) {
         const QString status = KirjaaTosite();
         if (status == u"PERUTTU"_s) {
             event->ignore();

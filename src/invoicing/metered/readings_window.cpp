@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/window_rules.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -460,6 +461,13 @@ void MittLukemat::resizeEvent(QResizeEvent* event) {
 }
 
 void MittLukemat::closeEvent(QCloseEvent* event) {
+    // A reading the cell refused is told again and the close asks, where the
+    // window closed on it without a word; Ei keeps the cell and its text.
+    if (vaSpread1->leaveRefusedEdit([this] { return reg::askCloseWithoutSaving(windowTitle()); }) ==
+        platform::grid::SpreadGrid::RefusedEdit::Kept) {
+        event->ignore();
+        return;
+    }
     core::TallennaIkkunanSijainti(u"Mittarilukemat"_s, this);
     QWidget::closeEvent(event);
 }

@@ -261,6 +261,13 @@ bool MaksunKirjausIkkuna::askYes(const QString& finnish, const QString& english)
                    style::YesNo + style::Information + style::DefaultButton2) == answer::Yes;
 }
 
+bool MaksunKirjausIkkuna::askCloseUnsaved() {
+    return askYes(QStringLiteral("Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin "
+                                 "tietoja."),
+                  QStringLiteral("Payment entry row is incomplete. Do you want to close without "
+                                 "saving the data?"));
+}
+
 void MaksunKirjausIkkuna::message(const QString& finnish, const QString& english,
                                   const QString& title) {
     ilmoita(s_, s_.englanti ? english : finnish, style::Information,
@@ -740,9 +747,20 @@ void MaksunKirjausIkkuna::closeEvent(QCloseEvent* event) {
     // payment just deleted and left as it was is no payment: it goes.
     // What the cell shows counts: the editor's text goes in first, so that
     // an invoice number typed and not yet left makes a row.
+    // A number the cell refused keeps its edit: it is told again and the
+    // close asks at once, the row given up with it. Ending the edit kept
+    // the window without a word.
+    using platform::grid::SpreadGrid;
+    const SpreadGrid::RefusedEdit refused =
+        Spread1->leaveRefusedEdit([this] { return askCloseUnsaved(); });
+    if (refused == SpreadGrid::RefusedEdit::Kept) {
+        event->ignore();
+        return;
+    }
     if (Spread1->isEditing()) Spread1->setEditMode(false);
     const int row = Spread1->activeRow();
-    if (rowBeingEntered(row) && !Spread1->isLocked(Spread1->activeColumn(), row)) {
+    if (refused == SpreadGrid::RefusedEdit::None && rowBeingEntered(row) &&
+        !Spread1->isLocked(Spread1->activeColumn(), row)) {
         const bool deletedRow = row == restoredRow_ && !restoredTyped_;
         const bool noAmount =
             Spread1->text(6, row).trimmed().isEmpty() || offeredAmount_.count(row) > 0;
@@ -751,11 +769,7 @@ void MaksunKirjausIkkuna::closeEvent(QCloseEvent* event) {
                            : noAmount                           ? 6
                                                                 : TallennaMaksurivi(row);
         soluHylatty_ = false;
-        if (failed != 0 &&
-            !askYes(QStringLiteral("Maksun kirjaus kesken.  Suljetaanko tallentamatta maksurivin "
-                                   "tietoja."),
-                    QStringLiteral("Payment entry row is incomplete. Do you want to close without "
-                                   "saving the data?"))) {
+        if (failed != 0 && !askCloseUnsaved()) {
             Spread1->setActiveCell(failed, row);
             Spread1->setFocus();
             event->ignore();

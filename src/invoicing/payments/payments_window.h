@@ -99,6 +99,8 @@ class MaksunKirjausIkkuna : public QWidget {
     void message(const QString& finnish, const QString& english, const QString& title = {});
     // A question with Yes and No, No the default; true for Yes.
     bool askYes(const QString& finnish, const QString& english);
+    // The close's question about the row being entered.
+    bool askCloseUnsaved();
 
     const MaksuSkeema& s_;
     QString tag_;

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <QTableView>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -166,6 +167,14 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     bool isEditing() const;
     // On: the active cell goes into editing, its text kept; off: the edit ends.
     void setEditMode(bool on);
+    // A window's close, or a key that leaves its record, while the edit holds
+    // a number typed with a key the cell refused: the refusal is told again,
+    // then goWithout (the window's question whether to go on without saving;
+    // none: the edit stays) decides. GivenUp: the edit is given up, nothing of
+    // it stored. Kept: the edit stays with its text and the focus. None, with
+    // nothing done or told, for any other edit or none.
+    enum class RefusedEdit { None, GivenUp, Kept };
+    RefusedEdit leaveRefusedEdit(const std::function<bool()>& goWithout = {});
     // Set by every change of a cell, by the user or the program.
     bool isChanged() const { return changed_; }
     void setChanged(bool changed) { changed_ = changed; }

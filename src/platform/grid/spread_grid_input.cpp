@@ -353,6 +353,30 @@ void SpreadGrid::endEditBeforeChange() {
     if (isEditing()) finishEdit(false);
 }
 
+SpreadGrid::RefusedEdit SpreadGrid::leaveRefusedEdit(const std::function<bool()>& goWithout) {
+    // A close that only tried to end such an edit kept the window open, or
+    // let it close, without a word: the refusal had been told once already.
+    QPointer<QWidget> editor = editor_;
+    if (!editor || !editHoldsRefusedKey() ||
+        delegates_->forEditor(editor).editorText(editor) == editStartText_)
+        return RefusedEdit::None;
+    // The message and the question take the focus from the editor; that is
+    // no leaving of the cell to tell of again.
+    tellingRefusal_ = true;
+    editor->setProperty(kRefusalToldProperty, true);
+    tellRefusedNumber(editCell_, editor);
+    const bool without = goWithout && goWithout();
+    tellingRefusal_ = false;
+    if (!editor_) return RefusedEdit::GivenUp;
+    if (without) {
+        finishEdit(false);
+        return RefusedEdit::GivenUp;
+    }
+    editRefused_ = true;
+    editor_->setFocus();
+    return RefusedEdit::Kept;
+}
+
 void SpreadGrid::finishEditByUser() {
     leavingByUser_ = true;
     finishEdit(true);

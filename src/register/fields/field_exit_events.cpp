@@ -284,6 +284,18 @@ void registerFieldExitBehaviours() {
     };
     for (const auto& [column, definition] : bicFields) refuse(column, definition, core::refuseBic);
 
+    // The biller's account is printed in the IBAN box of every invoice kind's
+    // form, and its barcode is made of it; the payer's accounts of the
+    // salary and purchase payment files are written as IBANs. A domestic
+    // account passed the account check and was printed as it was typed.
+    const std::pair<QString, QString> ibanFields[] = {
+        {u"P_tili_1"_s, u"YHTIO.FLD"_s},
+        {u"Pankkitili"_s, u"PYHTIO.FLD"_s},
+        {u"Pankkitili"_s, u"MAKSUTILIT.FLD"_s},
+    };
+    for (const auto& [column, definition] : ibanFields)
+        refuse(column, definition, core::refuseIban);
+
     // A customer, biller, tenant or employee without a name is picked from
     // no list and printed on nothing: it is stored only when the user says so.
     // So is an employee without an identity code, by which the imports and

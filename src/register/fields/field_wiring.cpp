@@ -283,7 +283,7 @@ QLineEdit* fieldOfClose(RegisterWindow& w) {
 
 bool leaveFieldOfClose(RegisterWindow& w) { return leaveField(w, fieldOfClose(w)); }
 
-bool refusalOfCloseStands(RegisterWindow& w) {
+bool refusalOfLeavingStands(RegisterWindow& w) {
     QLineEdit* box = fieldOfClose(w);
     FieldHost* host = fieldHostOf(w);
     if (!box || !host || !host->setChanged) return false;

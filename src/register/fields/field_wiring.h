@@ -29,9 +29,10 @@ bool leaveTypedField(RegisterWindow& window);
 // frame (its close button) took the focus: the close writes the record, and
 // what leaving the field asks about or derives goes with it.
 bool leaveFieldOfClose(RegisterWindow& window);
-// True when the field the close leaves refused a text of the new record and
-// refuses it again (told as before): the record is not to be written.
-bool refusalOfCloseStands(RegisterWindow& window);
+// True when the field the close (or a command that leaves or writes the
+// record) leaves refused a text of the new record and refuses it again, told
+// as before: the record is not to be written, nor left.
+bool refusalOfLeavingStands(RegisterWindow& window);
 // The texts the fields of the record left refused are no longer the record's.
 void forgetRefusals(RegisterWindow& window);
 

@@ -26,14 +26,24 @@ QString RegisterWindow::definitionName() const { return runtime::tagOf(label(u"l
 
 void RegisterWindow::Toolbar1_ButtonClick(const QString& keyText) {
     if (state.LatausKaynnissa) return;
-    // A click while a cell is being edited only closes the cell's editor.
+    // A click while a cell is being edited only closes the cell's editor; a
+    // number the cell refused keeps it, and is told again rather than the
+    // click doing nothing without a word.
     if (grid1() && grid1()->isEditing()) {
-        grid1()->setEditMode(false);
+        if (grid1()->leaveRefusedEdit() == platform::grid::SpreadGrid::RefusedEdit::None)
+            grid1()->setEditMode(false);
         return;
     }
     // The field being typed in is left first, as a click elsewhere leaves
     // it; an entry it refuses keeps the record and the command does not run.
     if (!leaveTypedField(*this)) return;
+    // A new record's field emptied of the text it refused is checked again,
+    // as the close checks it, before a command leaves or writes the record:
+    // a record key or a toolbar move stored the record with the field empty.
+    static const QStringList leaving = {u"tallenna"_s, u"ensimmainen"_s, u"edellinen"_s,
+                                        u"seuraava"_s, u"viimeinen"_s,   u"uusi"_s,
+                                        u"etsi"_s};
+    if (leaving.contains(keyText, Qt::CaseInsensitive) && refusalOfLeavingStands(*this)) return;
     using Command = std::function<void(RegisterWindow&, const QString& key)>;
     struct Entry {
         QStringList keys;
