@@ -711,4 +711,43 @@ TEST_F(OstotRoad, AnEInvoiceOfAStoredBusinessIdWithAnotherAccountNeverRedirectsP
     kx::test::expectRoadInvariants(prompts());
 }
 
+// The report of unpaid invoices printed no cut-off date: its reader could
+// not tell at which day the amounts were open, nor which purchase days it
+// listed. Its header names both as the criteria gave them; a start date
+// alone is that one day, the cut-off too.
+TEST_F(OstotRoad, TheUnpaidInvoicesReportNamesItsCutOffAndPurchaseDays) {
+    ASSERT_TRUE(start(u"OSTOT_maksutilanne"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeInvoicesOfBiller1({u"100,00"_s, u"50,00"_s}));
+    const QDate today = QDate::currentDate();
+    const QString day = today.toString(u"d.M.yyyy"_s);
+    const QString later = today.addDays(10).toString(u"d.M.yyyy"_s);
+    const struct {
+        const char* what;
+        QList<Criterion> typed;
+        QString header;
+    } cases[] = {
+        {"a start and an end",
+         {{1, false, day}, {1, true, later}},
+         u"Maksutilanne "_s + later + u", ostopäivät "_s + day + u" - "_s + later},
+        // The dialog shows the last run's dates: the box not wanted is
+        // emptied first.
+        {"an end alone",
+         {{1, false, u"\b"_s}, {1, true, later}},
+         u"Maksutilanne "_s + later + u", ostopäivä viimeistään "_s + later},
+        {"a start alone",
+         {{1, true, u"\b"_s}, {1, false, day}},
+         u"Maksutilanne "_s + day + u", ostopäivä "_s + day},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reportSays({u"Raportit"_s, u"Maksamattomat ostolaskut"_s}, c.typed,
+                   u"avoimet_%1.pdf"_s.arg(++n), "ostot_road_unpaid.png",
+                   {u"Maksamattomat ostolaskut"_s, c.header, u"K-1"_s, u"K-2"_s, u"150,00"_s});
+        // The cut-off is always given: the dialog never asks for it here.
+        EXPECT_FALSE(wasTold(u"Maksamattomat laskut tulostetaan"_s)) << toldSoFar().toStdString();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
 }  // namespace
