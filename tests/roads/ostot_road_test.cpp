@@ -750,4 +750,76 @@ TEST_F(OstotRoad, TheUnpaidInvoicesReportNamesItsCutOffAndPurchaseDays) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// Esc, Esc in a field gives up the invoice "uusi" added while nothing of it
+// is stored. An invoice stored on leaving it and come back to was taken
+// away by the same keys, from the ledger, its account rows left behind.
+TEST_F(OstotRoad, EscGivesUpOnlyAnInvoiceNothingOfWhichIsStored) {
+    enum class Leave { No, RecordKeys, Toolbar };
+    const struct {
+        const char* what;
+        Leave leave;
+        QString shownNumber;
+        QString shownSum;
+        QStringList invoices;
+        QStringList rows;
+    } cases[] = {
+        {"given up as it came",
+         Leave::No,
+         u"1"_s,
+         u"100,00"_s,
+         {u"1.00|100.00"_s},
+         {u"1.00|100.00"_s}},
+        {"stored by the record keys",
+         Leave::RecordKeys,
+         u"2"_s,
+         u"50,00"_s,
+         {u"1.00|100.00"_s, u"2.00|50.00"_s},
+         {u"1.00|100.00"_s, u"2.00|50.00"_s}},
+        {"stored by the toolbar's buttons",
+         Leave::Toolbar,
+         u"2"_s,
+         u"50,00"_s,
+         {u"1.00|100.00"_s, u"2.00|50.00"_s},
+         {u"1.00|100.00"_s, u"2.00|50.00"_s}},
+    };
+    const QDate today = QDate::currentDate();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(start(u"OSTOT_esc_%1"_s.arg(++n))) << toldSoFar().toStdString();
+        ASSERT_NO_FATAL_FAILURE(typeInvoicesOfBiller1({u"100,00"_s}));
+        kx::reg::RegisterWindow* w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        typeAll(w, {{"PAIVAYS", today.toString(u"d.M.yyyy"_s)},
+                    {"AS_NRO_HAK", u"1"_s},
+                    {"ERAPV", today.addDays(14).toString(u"d.M.yyyy"_s)},
+                    {"LASKU_MK", u"50,00"_s}});
+        if (c.leave == Leave::RecordKeys) {
+            press(Qt::Key_PageUp, Qt::ControlModifier);
+            press(Qt::Key_PageDown, Qt::ControlModifier);
+        } else if (c.leave == Leave::Toolbar) {
+            ASSERT_NO_FATAL_FAILURE(pressButton(w, u"edellinen"_s));
+            ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+        }
+        // Another sum typed over it, and taken back: Esc, Esc.
+        typeInto(w, u"LASKU_MK"_s, u"999"_s);
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(text(w, u"NRO"_s), c.shownNumber);
+        EXPECT_EQ(text(w, u"LASKU_MK"_s), c.shownSum);
+        const QString invoices = u"SELECT NRO, LASKU_MK FROM OSTOLASK ORDER BY NRO"_s;
+        const QString rows = u"SELECT LASKU_NRO, YHTEENSA FROM ORIVIT ORDER BY LASKU_NRO"_s;
+        EXPECT_EQ(this->rows(invoices), c.invoices) << toldSoFar().toStdString();
+        EXPECT_EQ(this->rows(rows), c.rows) << toldSoFar().toStdString();
+        // What the window shows is what closing it leaves.
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        EXPECT_EQ(front<kx::reg::RegisterWindow>(), nullptr) << toldSoFar().toStdString();
+        EXPECT_EQ(this->rows(invoices), c.invoices) << toldSoFar().toStdString();
+        EXPECT_EQ(this->rows(rows), c.rows) << toldSoFar().toStdString();
+        kx::test::expectRoadInvariants(prompts());
+        closeProgram();
+    }
+}
+
 }  // namespace

@@ -717,3 +717,37 @@ INSTANTIATE_TEST_SUITE_P(Answers, PaidPurchaseRows, ::testing::ValuesIn(kPaidRow
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- Esc on a stored invoice ---------------------------------------------------------
+// The rent invoice "uusi" added, typed, stored on leaving it and come back
+// to, was taken away by Esc, Esc in a field, its rows left behind without
+// it, as a purchase invoice was.
+class StoredNewRecord : public RecordsRoad {};
+
+TEST_F(StoredNewRecord, EscDoesNotGiveUpARentInvoiceStoredOnLeavingIt) {
+    const WholeWindow t = wholeWindow(Window::RentInvoice);
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    typeFields(w, {{u"As_nro"_s, u"A1"_s}});
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeFields(w, t.header);
+    typeFields(w, {{u"As_nro"_s, u"A1"_s}});
+    typeRow(w, {{u"Nimike"_s, u"Vesi"_s}, {u"Yhteensä mk"_s, u"25"_s}}, 1);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    const QStringList stored{u"1001.00|A1|500.00|1.00"_s, u"1002.00|A1|25.00|1.00"_s};
+    ASSERT_EQ(rows(t.storedSql), stored) << toldSoFar().toStdString();
+    typeInto(w, u"Paivays"_s, u"1.1.2020"_s);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(text(w, u"Laskunro"_s), u"1002"_s);
+    EXPECT_EQ(rows(t.storedSql), stored) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_EQ(rows(t.storedSql), stored) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Laskurivit"_s), QStringList{u"2.00"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
+
+}  // namespace
