@@ -156,6 +156,10 @@ void RegisterWindow::buildDesign() {
     connect(&Data1, &DataControl::validate, this, &RegisterWindow::Data1_Validate);
     connect(&Data1, &DataControl::error, this, &RegisterWindow::Data1_Error);
     connect(&Data1, &DataControl::reread, this, &RegisterWindow::Data1_Reread);
+    // The record "uusi" added is the user's once it is written with what
+    // was typed into it (on leaving it, or by a command that stores it):
+    // Esc, Esc on it later took a stored invoice away.
+    connect(&Data1, &DataControl::written, this, [this] { addedRecord_.reset(); });
     qApp->installEventFilter(this);
 }
 

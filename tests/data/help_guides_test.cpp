@@ -131,6 +131,12 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
         {"VUOKR", "kirjataan asiakkaiden maksut laskuille", "vuokralaisen nimen ja asumistuen"},
         {"OSTOT", "**Maksamattomat ostolaskut**: tuloste (rajaus: Toimittaja, Ostopäivä)",
          "joten loppupäivä on annettava"},
+        // The purchase guide had a start date alone give one day "as in the
+        // other reports" and then asked for the end date all the same: the
+        // dialog copies the start into an empty end, which is the cut-off.
+        {"OSTOT", "Pelkkä alkupäivä rajaa yhteen päivään, kuten muissakin raporteissa",
+         "ohjelma kopioi alkupäivän loppupäiväksi"},
+        {"OSTOT", "loppupäivä on annettava)", "otsikossa maksutilannepäivä ja ostopäivät"},
         {"INVOI", "(payment_balance_invoice_date) (criteria: Due date)",
          "so that date must be given"},
         {"LASKU", "**Viitetapahtumat**: avaa rekisteri-ikkunan",

@@ -1,6 +1,6 @@
 // The purchase invoice list's last line: the invoices counted once each and
-// the total of the amount column, whether an invoice has account rows or was
-// typed without them.
+// the total of their amounts as their lines print them, whether an invoice
+// has account rows or was typed without them.
 
 #include "purchase_fixture.h"
 
@@ -33,6 +33,7 @@ class PurchaseList : public kx::test::PurchaseCompany {
                 .arg(row)
                 .arg(QString::fromLatin1(vat), QString::fromLatin1(amount)));
     }
+
   protected:
     // The cells of the report's last band, joined with "|".
     QString lastLine() {
@@ -76,6 +77,17 @@ TEST_F(PurchaseList, TheTotalCountsEveryInvoiceOnceWithOrWithoutAccountRows) {
              t.accountRow(1, 1, "25.50", "125.50");
          },
          u"Ostolaskuja 1|25,50|125,50"_s},
+        // The total added the rows of an invoice with rows and the sum of
+        // one without: an invoice whose rows left a booking difference was
+        // counted by its rows, not by the sum its line prints.
+        {"an invoice whose rows do not sum to its amount",
+         [](PurchaseList& t) {
+             t.invoice(1, "260.00");
+             t.accountRow(1, 1, "25.50", "125.50");
+             t.accountRow(1, 2, "25.50", "125.50");
+             t.invoice(2, "86.80");
+         },
+         u"Ostolaskuja 2|51,00|346,80"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

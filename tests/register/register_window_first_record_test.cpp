@@ -75,11 +75,12 @@ const std::vector<Sequence>& sequences() {
          "OSTOLASK.FLD",
          {"INSERT INTO Yhtio (Nimi) VALUES ('Testi Oy')",
           "INSERT INTO OASIAKK (HAKUNRO, NIMI) VALUES (7, 'Toimittaja Oy')"},
-         // The invoice's sum, without which an invoice with rows is not
-         // stored unasked.
+         // The invoice's biller, dates and sum, without which an invoice
+         // with rows is not stored unasked.
          {{"LASKUNRO", "A-77\t"},
           {"PAIVAYS", "2.3.2025\t"},
           {"AS_NRO_HAK", "7\t"},
+          {"ERAPV", "16.3.2025\t"},
           {"LASKU_MK", "174\t"}},
          {{{"TILI", "4000\t"}, {"ALV_PROS", "24\t"}, {"YHTEENSA", "124\t"}},
           {{"TILI", "4010\t"}, {"YHTEENSA", "50\t"}}},

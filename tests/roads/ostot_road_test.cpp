@@ -711,4 +711,115 @@ TEST_F(OstotRoad, AnEInvoiceOfAStoredBusinessIdWithAnotherAccountNeverRedirectsP
     kx::test::expectRoadInvariants(prompts());
 }
 
+// The report of unpaid invoices printed no cut-off date: its reader could
+// not tell at which day the amounts were open, nor which purchase days it
+// listed. Its header names both as the criteria gave them; a start date
+// alone is that one day, the cut-off too.
+TEST_F(OstotRoad, TheUnpaidInvoicesReportNamesItsCutOffAndPurchaseDays) {
+    ASSERT_TRUE(start(u"OSTOT_maksutilanne"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeInvoicesOfBiller1({u"100,00"_s, u"50,00"_s}));
+    const QDate today = QDate::currentDate();
+    const QString day = today.toString(u"d.M.yyyy"_s);
+    const QString later = today.addDays(10).toString(u"d.M.yyyy"_s);
+    const struct {
+        const char* what;
+        QList<Criterion> typed;
+        QString header;
+    } cases[] = {
+        {"a start and an end",
+         {{1, false, day}, {1, true, later}},
+         u"Maksutilanne "_s + later + u", ostopäivät "_s + day + u" - "_s + later},
+        // The dialog shows the last run's dates: the box not wanted is
+        // emptied first.
+        {"an end alone",
+         {{1, false, u"\b"_s}, {1, true, later}},
+         u"Maksutilanne "_s + later + u", ostopäivä viimeistään "_s + later},
+        {"a start alone",
+         {{1, true, u"\b"_s}, {1, false, day}},
+         u"Maksutilanne "_s + day + u", ostopäivä "_s + day},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reportSays({u"Raportit"_s, u"Maksamattomat ostolaskut"_s}, c.typed,
+                   u"avoimet_%1.pdf"_s.arg(++n), "ostot_road_unpaid.png",
+                   {u"Maksamattomat ostolaskut"_s, c.header, u"K-1"_s, u"K-2"_s, u"150,00"_s});
+        // The cut-off is always given: the dialog never asks for it here.
+        EXPECT_FALSE(wasTold(u"Maksamattomat laskut tulostetaan"_s)) << toldSoFar().toStdString();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// Esc, Esc in a field gives up the invoice "uusi" added while nothing of it
+// is stored. An invoice stored on leaving it and come back to was taken
+// away by the same keys, from the ledger, its account rows left behind.
+TEST_F(OstotRoad, EscGivesUpOnlyAnInvoiceNothingOfWhichIsStored) {
+    enum class Leave { No, RecordKeys, Toolbar };
+    const struct {
+        const char* what;
+        Leave leave;
+        QString shownNumber;
+        QString shownSum;
+        QStringList invoices;
+        QStringList rows;
+    } cases[] = {
+        {"given up as it came",
+         Leave::No,
+         u"1"_s,
+         u"100,00"_s,
+         {u"1.00|100.00"_s},
+         {u"1.00|100.00"_s}},
+        {"stored by the record keys",
+         Leave::RecordKeys,
+         u"2"_s,
+         u"50,00"_s,
+         {u"1.00|100.00"_s, u"2.00|50.00"_s},
+         {u"1.00|100.00"_s, u"2.00|50.00"_s}},
+        {"stored by the toolbar's buttons",
+         Leave::Toolbar,
+         u"2"_s,
+         u"50,00"_s,
+         {u"1.00|100.00"_s, u"2.00|50.00"_s},
+         {u"1.00|100.00"_s, u"2.00|50.00"_s}},
+    };
+    const QDate today = QDate::currentDate();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(start(u"OSTOT_esc_%1"_s.arg(++n))) << toldSoFar().toStdString();
+        ASSERT_NO_FATAL_FAILURE(typeInvoicesOfBiller1({u"100,00"_s}));
+        kx::reg::RegisterWindow* w = openRegister({u"Ostoreskontra"_s, u"Ostolaskut"_s});
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        typeAll(w, {{"PAIVAYS", today.toString(u"d.M.yyyy"_s)},
+                    {"AS_NRO_HAK", u"1"_s},
+                    {"ERAPV", today.addDays(14).toString(u"d.M.yyyy"_s)},
+                    {"LASKU_MK", u"50,00"_s}});
+        if (c.leave == Leave::RecordKeys) {
+            press(Qt::Key_PageUp, Qt::ControlModifier);
+            press(Qt::Key_PageDown, Qt::ControlModifier);
+        } else if (c.leave == Leave::Toolbar) {
+            ASSERT_NO_FATAL_FAILURE(pressButton(w, u"edellinen"_s));
+            ASSERT_NO_FATAL_FAILURE(pressButton(w, u"seuraava"_s));
+        }
+        // Another sum typed over it, and taken back: Esc, Esc.
+        typeInto(w, u"LASKU_MK"_s, u"999"_s);
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(text(w, u"NRO"_s), c.shownNumber);
+        EXPECT_EQ(text(w, u"LASKU_MK"_s), c.shownSum);
+        const QString invoices = u"SELECT NRO, LASKU_MK FROM OSTOLASK ORDER BY NRO"_s;
+        const QString rows = u"SELECT LASKU_NRO, YHTEENSA FROM ORIVIT ORDER BY LASKU_NRO"_s;
+        EXPECT_EQ(this->rows(invoices), c.invoices) << toldSoFar().toStdString();
+        EXPECT_EQ(this->rows(rows), c.rows) << toldSoFar().toStdString();
+        // What the window shows is what closing it leaves.
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        EXPECT_EQ(front<kx::reg::RegisterWindow>(), nullptr) << toldSoFar().toStdString();
+        EXPECT_EQ(this->rows(invoices), c.invoices) << toldSoFar().toStdString();
+        EXPECT_EQ(this->rows(rows), c.rows) << toldSoFar().toStdString();
+        kx::test::expectRoadInvariants(prompts());
+        closeProgram();
+    }
+}
+
 }  // namespace

@@ -25,7 +25,15 @@ using kx::test::typeText;
 
 namespace {
 
-enum class Window { EnglishInvoice, FinnishInvoice, RentInvoice, PurchaseInvoice };
+enum class Window {
+    EnglishInvoice,
+    FinnishInvoice,
+    RentInvoice,
+    PurchaseInvoice,
+    PurchaseInvoiceWithoutBiller,
+    PurchaseInvoiceWithoutDate,
+    PurchaseInvoiceWithoutDueDate
+};
 enum class RoadOut { CloseButton, NextRecordKey };
 
 struct WholeCase {
@@ -59,6 +67,8 @@ struct WholeWindow {
     std::pair<const char*, QString> wholeField;
     QString storedSql;
 };
+
+WholeWindow purchaseInvoiceWithout(const char* column);
 
 WholeWindow wholeWindow(Window window) {
     const QString day = QDate::currentDate().toString(u"d.M.yyyy"_s);
@@ -97,6 +107,12 @@ WholeWindow wholeWindow(Window window) {
                     {"As_nro", u"A1"_s},
                     u"SELECT l.Laskunro, l.As_nro, l.Yht_mk, (SELECT COUNT(*) FROM Laskurivit r "
                     "WHERE r.Laskunumero = l.Laskunro) FROM Laskut l"_s};
+        case Window::PurchaseInvoiceWithoutBiller:
+            return purchaseInvoiceWithout("AS_NRO_HAK");
+        case Window::PurchaseInvoiceWithoutDate:
+            return purchaseInvoiceWithout("PAIVAYS");
+        case Window::PurchaseInvoiceWithoutDueDate:
+            return purchaseInvoiceWithout("ERAPV");
         case Window::PurchaseInvoice:
             return {u"OSTOT_kokonainen"_s,
                     {u"Perustiedot"_s, u"Laskuttajat"_s},
@@ -112,10 +128,25 @@ WholeWindow wholeWindow(Window window) {
                     {{{u"TILI"_s, u"4000"_s}, {u"YHTEENSA"_s, u"1000,00"_s}},
                      {{u"TILI"_s, u"4000"_s}, {u"YHTEENSA"_s, u"255,00"_s}}},
                     {"LASKU_MK", u"1255,00"_s},
-                    u"SELECT o.NRO, o.LASKU_MK, o.MAKSAMATTA, (SELECT COUNT(*) FROM ORIVIT r "
+                    u"SELECT o.NRO, o.AS_NRO_HAK, (o.PAIVAYS IS NULL), (o.ERAPV IS NULL), "
+                    "o.LASKU_MK, o.MAKSAMATTA, (SELECT COUNT(*) FROM ORIVIT r "
                     "WHERE r.LASKU_NRO = o.NRO) FROM OSTOLASK o"_s};
     }
     return {};
+}
+
+// The purchase invoice typed with its sum and without another field that
+// makes it whole, which is then the one typed last.
+WholeWindow purchaseInvoiceWithout(const char* column) {
+    WholeWindow t = wholeWindow(Window::PurchaseInvoice);
+    t.header.emplace_back(QString::fromLatin1(t.wholeField.first), t.wholeField.second);
+    for (auto it = t.header.begin(); it != t.header.end(); ++it)
+        if (it->first == QLatin1String(column)) {
+            t.wholeField = {column, it->second};
+            t.header.erase(it);
+            break;
+        }
+    return t;
 }
 
 class RecordsRoad : public kx::test::RoadOutputs {
@@ -227,15 +258,90 @@ const WholeCase kWholeCases[] = {
      u"Laskun summa puuttuu."_s,
      {},
      true,
-     u"1.00|1255.00|1255.00|2.00"_s},
+     u"1.00|1.00|0.00|0.00|1255.00|1255.00|2.00"_s},
     {"PurchaseNextKeyYes",
      Window::PurchaseInvoice,
      RoadOut::NextRecordKey,
      {answer::Yes},
      u"Laskun summa puuttuu."_s,
-     u"1.00|0.00|0.00|2.00"_s,
+     u"1.00|1.00|0.00|0.00|0.00|0.00|2.00"_s,
      true,
-     u"1.00|1255.00|1255.00|2.00"_s},
+     u"1.00|1.00|0.00|0.00|1255.00|1255.00|2.00"_s},
+    // A purchase invoice typed by its rows and its sum, but without its
+    // biller, its date or its due date, was stored on close without a word:
+    // paid to nobody, booked on no day, listed and paid on no day.
+    {"PurchaseNoBillerCloseYes",
+     Window::PurchaseInvoiceWithoutBiller,
+     RoadOut::CloseButton,
+     {answer::Yes},
+     u"Laskuttaja puuttuu."_s,
+     u"1.00|0.00|0.00|0.00|1255.00|1255.00|2.00"_s,
+     false,
+     {}},
+    {"PurchaseNoBillerCloseNoKept",
+     Window::PurchaseInvoiceWithoutBiller,
+     RoadOut::CloseButton,
+     {answer::No, answer::No},
+     u"Laskuttaja puuttuu."_s,
+     {},
+     true,
+     u"1.00|1.00|0.00|0.00|1255.00|1255.00|2.00"_s},
+    {"PurchaseNoBillerNextKeyNo",
+     Window::PurchaseInvoiceWithoutBiller,
+     RoadOut::NextRecordKey,
+     {answer::No},
+     u"Laskuttaja puuttuu."_s,
+     {},
+     true,
+     u"1.00|1.00|0.00|0.00|1255.00|1255.00|2.00"_s},
+    {"PurchaseNoDateCloseYes",
+     Window::PurchaseInvoiceWithoutDate,
+     RoadOut::CloseButton,
+     {answer::Yes},
+     u"Päiväys puuttuu."_s,
+     u"1.00|1.00|1.00|0.00|1255.00|1255.00|2.00"_s,
+     false,
+     {}},
+    {"PurchaseNoDateCloseNoGivenUp",
+     Window::PurchaseInvoiceWithoutDate,
+     RoadOut::CloseButton,
+     {answer::No, answer::Yes},
+     u"Päiväys puuttuu."_s,
+     {},
+     false,
+     {}},
+    {"PurchaseNoDateNextKeyYes",
+     Window::PurchaseInvoiceWithoutDate,
+     RoadOut::NextRecordKey,
+     {answer::Yes},
+     u"Päiväys puuttuu."_s,
+     u"1.00|1.00|1.00|0.00|1255.00|1255.00|2.00"_s,
+     true,
+     u"1.00|1.00|0.00|0.00|1255.00|1255.00|2.00"_s},
+    {"PurchaseNoDueDateCloseYes",
+     Window::PurchaseInvoiceWithoutDueDate,
+     RoadOut::CloseButton,
+     {answer::Yes},
+     u"Eräpäivä puuttuu."_s,
+     u"1.00|1.00|0.00|1.00|1255.00|1255.00|2.00"_s,
+     false,
+     {}},
+    {"PurchaseNoDueDateCloseNoKept",
+     Window::PurchaseInvoiceWithoutDueDate,
+     RoadOut::CloseButton,
+     {answer::No, answer::No},
+     u"Eräpäivä puuttuu."_s,
+     {},
+     true,
+     u"1.00|1.00|0.00|0.00|1255.00|1255.00|2.00"_s},
+    {"PurchaseNoDueDateNextKeyNo",
+     Window::PurchaseInvoiceWithoutDueDate,
+     RoadOut::NextRecordKey,
+     {answer::No},
+     u"Eräpäivä puuttuu."_s,
+     {},
+     true,
+     u"1.00|1.00|0.00|0.00|1255.00|1255.00|2.00"_s},
 };
 
 TEST_P(WholeRecords, ARecordWithRowsIsStoredWholeOrAfterAQuestion) {
@@ -535,7 +641,8 @@ TEST_P(PaidPurchaseRows, ARowOfAPaidInvoiceChangesOnlyAfterTheQuestion) {
     ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
     typeAll(w, {{t.wholeField.first, t.wholeField.second}});
     closeFront();
-    ASSERT_EQ(stored(t), u"1.00|1255.00|1255.00|2.00"_s) << toldSoFar().toStdString();
+    ASSERT_EQ(stored(t), u"1.00|1.00|0.00|0.00|1255.00|1255.00|2.00"_s)
+        << toldSoFar().toStdString();
     // The invoice paid in the payment entry: its number, the bank account,
     // the unpaid amount proposed; stored as the window closes.
     choose({u"Ostoreskontra"_s, u"Maksujen kirjaus"_s});
@@ -547,7 +654,7 @@ TEST_P(PaidPurchaseRows, ARowOfAPaidInvoiceChangesOnlyAfterTheQuestion) {
     kx::test::clickCell(*payments->Spread1, kx::purchases::kPayAccount, 1);
     typeText(u"1910\t"_s);
     closeFront();
-    ASSERT_EQ(stored(t), u"1.00|1255.00|0.00|2.00"_s) << toldSoFar().toStdString();
+    ASSERT_EQ(stored(t), u"1.00|1.00|0.00|0.00|1255.00|0.00|2.00"_s) << toldSoFar().toStdString();
 
     w = openRegister(t.menu);
     ASSERT_NE(w, nullptr);
@@ -608,5 +715,39 @@ const WholeCase kPaidRowCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Answers, PaidPurchaseRows, ::testing::ValuesIn(kPaidRowCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ---- Esc on a stored invoice ---------------------------------------------------------
+// The rent invoice "uusi" added, typed, stored on leaving it and come back
+// to, was taken away by Esc, Esc in a field, its rows left behind without
+// it, as a purchase invoice was.
+class StoredNewRecord : public RecordsRoad {};
+
+TEST_F(StoredNewRecord, EscDoesNotGiveUpARentInvoiceStoredOnLeavingIt) {
+    const WholeWindow t = wholeWindow(Window::RentInvoice);
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    typeFields(w, {{u"As_nro"_s, u"A1"_s}});
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeFields(w, t.header);
+    typeFields(w, {{u"As_nro"_s, u"A1"_s}});
+    typeRow(w, {{u"Nimike"_s, u"Vesi"_s}, {u"Yhteensä mk"_s, u"25"_s}}, 1);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    const QStringList stored{u"1001.00|A1|500.00|1.00"_s, u"1002.00|A1|25.00|1.00"_s};
+    ASSERT_EQ(rows(t.storedSql), stored) << toldSoFar().toStdString();
+    typeInto(w, u"Paivays"_s, u"1.1.2020"_s);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(text(w, u"Laskunro"_s), u"1002"_s);
+    EXPECT_EQ(rows(t.storedSql), stored) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_EQ(rows(t.storedSql), stored) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Laskurivit"_s), QStringList{u"2.00"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
 
 }  // namespace

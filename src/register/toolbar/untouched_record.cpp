@@ -19,6 +19,7 @@
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
 #include "register/fields/column_behaviours.h"
+#include "register/rows/row_grid.h"
 #include "register/toolbar/record_deletion.h"
 #include "runtime/controls.h"
 
@@ -65,6 +66,9 @@ bool RegisterWindow::discardUntouchedAddedRecord(bool givenUp) {
         const std::optional<platform::Value> stored =
             addedRecord_ && key ? recordValue(key->property("dataField").toString()) : std::nullopt;
         if (!stored || stored->toText() != addedRecord_->key.toText()) return false;
+        // Rows stored under it make it the user's record: Esc took the
+        // invoice away and left its rows behind in the rows table.
+        if (auto* g = grid1(); g && storedRowCount(*g) > 0) return false;
     } else if (!addedRecordUntouched()) {
         return false;
     }
