@@ -7,9 +7,12 @@
 #include "core/date_entry.h"
 #include "metered_road.h"
 #include "palka_road.h"
+#include "payroll/sepa/SEPAPalkat.h"
 #include "purchases/SEPAOstolaskut.h"
 
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::payroll::Palkkaformi;
@@ -224,6 +227,77 @@ TEST_F(RoadsOutOfThePayWindow, ANewPayOfNobodyIsNotKeptByTheClose) {
         }
     }
     EXPECT_EQ(storedFields(u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s), u"2|2"_s);
+}
+
+// Regression: a paid pay whose quantity cell was still being edited when the
+// close button was clicked asked its question while the button was held, so
+// the release never reached the button and a second click was needed (after
+// Ei the question even came twice: the grid's word of the amount that had
+// followed the edit calculated the put-back pay again). The question now
+// waits for the release and comes once; the window closes after the answer
+// with the pay as answered. Untouched, the paid pay closes at one click.
+TEST_F(RoadsOutOfThePayWindow, APaidPayClosesAtOneClickAfterAskingOnce) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_maksettu"_s)) << toldSoFar().toStdString();
+    // The demo's batch paid by a salary file, as the user makes it.
+    choose({u"Palkanlaskenta"_s, u"Maksuaineiston luonti (SEPA)"_s});
+    auto* sepa = front<kx::payroll::sepa::SEPAPalkat>();
+    ASSERT_NE(sepa, nullptr) << toldSoFar().toStdString();
+    typeIntoBox(sepa->Text0, folder() + u"palkat.xml"_s);
+    typeIntoBox(sepa->Combo1->lineEdit(), u"31.10.2025\n"_s);
+    kx::test::click(sepa->Command1);
+    closeFront();
+    ASSERT_EQ(storedFields(u"SELECT COUNT(*) FROM Palkkamaksut WHERE PalkkaId = 2"_s), u"1"_s)
+        << toldSoFar().toStdString();
+    const QString quantity = u"SELECT Kpl FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 2"_s;
+    const QString question = u"Palkka on jo maksettu: "_s;
+    const auto asked = [this, &question] {
+        int n = 0;
+        for (const auto& m : prompts().shown()) n += m.prompt.startsWith(question);
+        return n;
+    };
+    const struct {
+        const char* what;
+        QString typed;  // into the quantity, the edit left open; empty: F2 only
+        int answer;
+        int questions;
+        QString stored;
+    } cases[] = {
+        {"untouched", QString(), answer::No, 0, u"75"_s},
+        {"changed, Ei", u"80"_s, answer::No, 1, u"75"_s},
+        {"changed, Kyllä", u"80"_s, answer::Yes, 1, u"80"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+        QPointer<Palkkaformi> slip = front<Palkkaformi>();
+        ASSERT_TRUE(slip) << toldSoFar().toStdString();
+        ASSERT_EQ(slip->Text1[0]->text(), u"2"_s);
+        typeInCell(slip->Grid1, 9, 2, {});
+        if (c.typed.isEmpty())
+            kx::test::press(Qt::Key_F2);
+        else
+            kx::test::typeText(c.typed);
+        ASSERT_TRUE(slip->Grid1->isEditing());
+        prompts().clear();
+        prompts().answer(c.answer);
+        auto* sub = qobject_cast<QMdiSubWindow*>(slip->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QPoint at = kx::test::closeButtonOf(sub);
+        QTest::mouseMove(sub, at);
+        QTest::mousePress(sub, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        // Nothing is asked while the button is held.
+        EXPECT_EQ(asked(), 0) << toldSoFar().toStdString();
+        QTest::mouseRelease(sub, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        prompts().dropAnswers();
+        EXPECT_EQ(asked(), c.questions) << toldSoFar().toStdString();
+        EXPECT_FALSE(slip) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(quantity), c.stored) << toldSoFar().toStdString();
+        if (slip) closeFront();
+    }
+    // Kyllä calculated the pay with the new quantity: 5 km more at 0,59.
+    EXPECT_EQ(storedFields(u"SELECT Maksetaan FROM Palkat WHERE PalkkaId = 2"_s), u"2103.52"_s);
 }
 
 std::vector<PayCase> everyPayCase() {

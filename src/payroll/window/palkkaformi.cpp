@@ -651,6 +651,9 @@ void Palkkaformi::fitToHeight() {
 }
 
 void Palkkaformi::closeEvent(QCloseEvent* event) {
+    // A paid pay's row edit that the press on the close button ended asks
+    // its question now, and the close goes on after the answer.
+    finishFramePressEdit();
     // A pay "uusi" added and left as it came is taken away, not written.
     bool discarded = discardUntouchedAddedPay();
     // Closing leaves the pay as the data source does: checked and written;

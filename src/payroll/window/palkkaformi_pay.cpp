@@ -326,6 +326,9 @@ void Palkkaformi::reloadPay(std::int64_t palkkaId, bool showRows) {
 // ---- the record events ------------------------------------------------------------------
 
 void Palkkaformi::Data2_Validate(int& action) {
+    // A row edit whose question waits for a press's release is settled
+    // before the pay is checked or left.
+    finishFramePressEdit();
     data2Tag.clear();
     if (Grid1->isEditing()) {
         Grid1->setFocus();
@@ -498,11 +501,16 @@ PayInput Palkkaformi::gatherPay() const {
     return in;
 }
 
-bool Palkkaformi::mayChangePaidPay() {
+bool Palkkaformi::paidQuestionDue() {
     const std::int64_t id = shownPayId();
-    if (id <= 0 || firstPay_ || paidConsent_ == id) return true;
+    if (id <= 0 || firstPay_ || paidConsent_ == id) return false;
+    return paidPay(db(), id).paidOrReported();
+}
+
+bool Palkkaformi::mayChangePaidPay() {
+    if (!paidQuestionDue()) return true;
+    const std::int64_t id = shownPayId();
     const PaidPay paid = paidPay(db(), id);
-    if (!paid.paidOrReported()) return true;
     if (ui::MsgBox(paidPayQuestion(paid),
                    ui::style::YesNo | ui::style::Exclamation | ui::style::DefaultButton2,
                    QString::fromUtf8(kPaidPayTitle)) != ui::answer::Yes)
@@ -771,6 +779,13 @@ void Palkkaformi::Combo1_KeyDown(int index, int key, Qt::KeyboardModifiers modif
 }
 
 bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
+    // The press on the frame that ended a paid pay's row edit is released:
+    // a close it made has asked by now, else the question comes.
+    if (framePressEdit_ && watched == framePressEdit_->frame &&
+        event->type() == QEvent::MouseButtonRelease) {
+        QTimer::singleShot(0, this, [this] { finishFramePressEdit(); });
+        return false;
+    }
     for (int i = 0; i < 7; ++i) {
         QComboBox* c = Combo1[i];
         if (!c || (watched != c && watched != c->lineEdit())) continue;
