@@ -82,6 +82,24 @@ class RoadsOutOfThePayWindow : public kx::test::palka::PalkaRoad,
         };
         return values[i];
     }
+    // The demo's batch of 31.10.2025 paid by a salary file, as the user
+    // makes it: both pays count as paid.
+    void payTheBatchByASalaryFile() {
+        choose({u"Palkanlaskenta"_s, u"Maksuaineiston luonti (SEPA)"_s});
+        auto* sepa = front<kx::payroll::sepa::SEPAPalkat>();
+        ASSERT_NE(sepa, nullptr) << toldSoFar().toStdString();
+        typeIntoBox(sepa->Text0, folder() + u"palkat.xml"_s);
+        typeIntoBox(sepa->Combo1->lineEdit(), u"31.10.2025\n"_s);
+        kx::test::click(sepa->Command1);
+        closeFront();
+        ASSERT_EQ(storedFields(u"SELECT COUNT(*) FROM Palkkamaksut"_s), u"2"_s)
+            << toldSoFar().toStdString();
+    }
+    int timesTold(const QString& start) {
+        int n = 0;
+        for (const auto& m : prompts().shown()) n += m.prompt.startsWith(start);
+        return n;
+    }
     bool toldSince(std::size_t from, const QString& text) {
         const auto& shown = prompts().shown();
         for (std::size_t i = from; i < shown.size(); ++i)
@@ -238,23 +256,9 @@ TEST_F(RoadsOutOfThePayWindow, ANewPayOfNobodyIsNotKeptByTheClose) {
 // with the pay as answered. Untouched, the paid pay closes at one click.
 TEST_F(RoadsOutOfThePayWindow, APaidPayClosesAtOneClickAfterAskingOnce) {
     ASSERT_TRUE(startOnDemo(u"PALKA_maksettu"_s)) << toldSoFar().toStdString();
-    // The demo's batch paid by a salary file, as the user makes it.
-    choose({u"Palkanlaskenta"_s, u"Maksuaineiston luonti (SEPA)"_s});
-    auto* sepa = front<kx::payroll::sepa::SEPAPalkat>();
-    ASSERT_NE(sepa, nullptr) << toldSoFar().toStdString();
-    typeIntoBox(sepa->Text0, folder() + u"palkat.xml"_s);
-    typeIntoBox(sepa->Combo1->lineEdit(), u"31.10.2025\n"_s);
-    kx::test::click(sepa->Command1);
-    closeFront();
-    ASSERT_EQ(storedFields(u"SELECT COUNT(*) FROM Palkkamaksut WHERE PalkkaId = 2"_s), u"1"_s)
-        << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payTheBatchByASalaryFile());
     const QString quantity = u"SELECT Kpl FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 2"_s;
-    const QString question = u"Palkka on jo maksettu: "_s;
-    const auto asked = [this, &question] {
-        int n = 0;
-        for (const auto& m : prompts().shown()) n += m.prompt.startsWith(question);
-        return n;
-    };
+    const auto asked = [this] { return timesTold(u"Palkka on jo maksettu: "_s); };
     const struct {
         const char* what;
         QString typed;  // into the quantity, the edit left open; empty: F2 only
@@ -298,6 +302,63 @@ TEST_F(RoadsOutOfThePayWindow, APaidPayClosesAtOneClickAfterAskingOnce) {
     }
     // Kyllä calculated the pay with the new quantity: 5 km more at 0,59.
     EXPECT_EQ(storedFields(u"SELECT Maksetaan FROM Palkat WHERE PalkkaId = 2"_s), u"2103.52"_s);
+}
+
+// Regression: a date typed into a pay's period box and the close button
+// clicked in the box was lost without a word: the close wrote only what a
+// box's rule had taken, and the rule takes a date as the box is left. The
+// close takes it now: a paid pay asks first (Kyllä stores it, Ei keeps the
+// paid period), another pay stores it. The period boxes of a locked pay are
+// read-only as its other boxes are: typing changes nothing, and the close
+// asks nothing.
+TEST_F(RoadsOutOfThePayWindow, APeriodTypedIntoAPayIsStoredOrAskedByTheClose) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_kausi"_s)) << toldSoFar().toStdString();
+    const QString period = u"SELECT Kausi_pv1, Kausi_pv2 FROM Palkat WHERE PalkkaId = "_s;
+    const struct {
+        const char* what;
+        bool paid;
+        bool older;  // the older pay, shown locked
+        int answer;
+        int questions;
+        QString stored;  // pay 2's, or for the older pay pay 1's
+    } cases[] = {
+        {"not paid", false, false, answer::No, 0, u"2025-10-02|2025-10-30"_s},
+        {"paid, Ei", true, false, answer::No, 1, u"2025-10-02|2025-10-30"_s},
+        {"paid, Kyllä", true, false, answer::Yes, 1, u"2025-10-03|2025-10-29"_s},
+        {"locked", true, true, answer::Yes, 0, u"2025-10-01|2025-10-31"_s},
+    };
+    QString typedFirst = u"2.10.2025"_s, typedLast = u"30.10.2025"_s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.paid && storedFields(u"SELECT COUNT(*) FROM Palkkamaksut"_s) == u"0"_s)
+            ASSERT_NO_FATAL_FAILURE(payTheBatchByASalaryFile());
+        if (c.answer == answer::Yes && !c.older) {
+            typedFirst = u"3.10.2025"_s;
+            typedLast = u"29.10.2025"_s;
+        }
+        choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+        QPointer<Palkkaformi> slip = front<Palkkaformi>();
+        ASSERT_TRUE(slip) << toldSoFar().toStdString();
+        if (c.older) ASSERT_NO_FATAL_FAILURE(pressTool(slip, "edellinen"));
+        const QString shown = slip->Text3[7]->text();
+        typeIntoBox(slip->Text3[8], typedLast + u'\t');
+        typeIntoBox(slip->Text3[7], typedFirst);
+        if (c.older) {
+            EXPECT_TRUE(slip->Text3[7]->isReadOnly());
+            EXPECT_TRUE(slip->Text3[8]->isReadOnly());
+            EXPECT_EQ(slip->Text3[7]->text(), shown);
+        }
+        prompts().clear();
+        prompts().answer(c.answer);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_EQ(timesTold(u"Palkka on jo maksettu: "_s), c.questions)
+            << toldSoFar().toStdString();
+        EXPECT_FALSE(slip) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(period + (c.older ? u"1"_s : u"2"_s)), c.stored)
+            << toldSoFar().toStdString();
+        if (slip) closeFront();
+    }
 }
 
 std::vector<PayCase> everyPayCase() {

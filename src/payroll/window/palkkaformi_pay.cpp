@@ -247,6 +247,11 @@ bool Palkkaformi::checkBoxes() {
             ui::MsgBox(u"Päivämäärä on virheellinen."_s, ui::style::Exclamation);
             b.box->setFocus();
             return false;
+        } else if (reg::BoxRule* rule = reg::BoxRule::of(b.box); rule && e) {
+            // A date typed and not left yet (the close button clicked in the
+            // box) is taken by its rule here, as leaving the box takes it;
+            // the write skipped it untaken, and the date was lost unasked.
+            if (rule->refusedOnWrite()) return false;
         }
     }
     return true;
