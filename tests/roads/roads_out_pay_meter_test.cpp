@@ -361,6 +361,59 @@ TEST_F(RoadsOutOfThePayWindow, APeriodTypedIntoAPayIsStoredOrAskedByTheClose) {
     }
 }
 
+// Regression: a pay "uusi" added and closed with Kyllä to "Suljetaanko
+// tallentamatta tietoja." stayed in the table once anything had been typed
+// into it: named, with its rows and the sums their amounts calculated, it
+// was a second pay of the employee for a salary file to pay. Closed without
+// saving, the new pay goes with its rows; saved by "tallenna" first, it is
+// the user's and stays.
+TEST_F(RoadsOutOfThePayWindow, ANewPayClosedWithoutSavingLeavesNoPay) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_uusi"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payTheBatchByASalaryFile());
+    enum Step { Name = 1, UnknownName = 2, Row = 4, CopyPrevious = 8, Save = 16 };
+    const struct {
+        const char* what;
+        int steps;
+        QString pays;  // the pays and the pay rows left
+    } cases[] = {
+        {"untouched but for the date", 0, u"2|3"_s},
+        {"named", Name, u"2|3"_s},
+        {"an unknown name", UnknownName, u"2|3"_s},
+        {"named, a row calculated", Name | Row, u"2|3"_s},
+        {"named, the previous pay copied", Name | CopyPrevious, u"2|3"_s},
+        {"named, a row, saved", Name | Row | Save, u"3|4"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+        QPointer<Palkkaformi> slip = front<Palkkaformi>();
+        ASSERT_TRUE(slip) << toldSoFar().toStdString();
+        ASSERT_NO_FATAL_FAILURE(pressTool(slip, "uusi"));
+        if (c.steps & Name) typeIntoBox(slip->Combo1[0]->lineEdit(), u"Aalto Aino\n"_s);
+        if (c.steps & UnknownName) typeIntoBox(slip->Combo1[0]->lineEdit(), u"Tuntematon\t"_s);
+        if (c.steps & Row) typeInCell(slip->Grid1, 4, 1, {u"100\t\t\t\t\t1\t3000\t\t"_s});
+        if (c.steps & CopyPrevious) kx::test::click(slip->cmdTuopalkka);
+        if (c.steps & Save) ASSERT_NO_FATAL_FAILURE(pressTool(slip, "tallenna"));
+        typeIntoBox(slip->Text3[5], u"31.02.2025"_s);
+        prompts().clear();
+        prompts().answer(answer::Ok);
+        prompts().answer(answer::Yes);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_EQ(timesTold(u"Suljetaanko tallentamatta tietoja."_s), 1)
+            << toldSoFar().toStdString();
+        EXPECT_FALSE(slip) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(u"SELECT (SELECT COUNT(*) FROM Palkat), (SELECT COUNT(*) FROM "
+                               "Erittely WHERE PalkkaId IN (SELECT PalkkaId FROM Palkat))"_s),
+                  c.pays)
+            << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(u"SELECT COUNT(*) FROM Erittely WHERE PalkkaId NOT IN (SELECT "
+                               "PalkkaId FROM Palkat)"_s),
+                  u"0"_s);
+        if (slip) closeFront();
+    }
+}
+
 std::vector<PayCase> everyPayCase() {
     std::vector<PayCase> cases;
     for (int value = 0; value < 3; ++value)

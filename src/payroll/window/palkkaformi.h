@@ -285,9 +285,14 @@ class Palkkaformi : public QWidget {
     bool addedPayUntouched();
     // The pay "uusi" added, shown, without an employee or rows.
     bool addedPayNamesNobody();
-    // Takes the pay "uusi" added away when it is as it came (or, evenTouched,
-    // when it names nobody); true when it did.
-    bool discardUntouchedAddedPay(bool evenTouched = false);
+    // Takes the pay "uusi" added away, with its rows, when it is shown and as
+    // it came, or (the close answered to go without saving) when the user
+    // has not saved it; true when it did. Saved by "tallenna" or "laske"
+    // with its employee named, or written as the window left it for another
+    // pay, it is the user's and stays.
+    enum class Discard { Untouched, Unsaved };
+    void keepAddedPayWhenSaved();
+    bool discardUntouchedAddedPay(Discard when = Discard::Untouched);
     KPHaku* kpHaku_ = nullptr;
     PlHaku* plHaku_ = nullptr;  // loaded at its first use, unloaded with the window
     QString findName_;          // the name typed into the find dialog last

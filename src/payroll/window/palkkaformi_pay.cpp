@@ -378,6 +378,8 @@ void Palkkaformi::Data2_Validate(int& action) {
 void Palkkaformi::Data2_Reposition() {
     showPay();
     if (paidConsent_ && *paidConsent_ != shownPayId()) paidConsent_.reset();
+    // Left for another pay, the pay "uusi" added was written as any pay is.
+    if (addedPay_ && *addedPay_ != shownPayId()) addedPay_.reset();
     if (tag != u"startup") {
         db::Recordset& rs = Data2.recordset();
         const qint64 position = rs.isOpen() ? rs.absolutePosition() : -1;
