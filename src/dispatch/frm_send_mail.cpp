@@ -193,6 +193,7 @@ void frmSendMail::build() {
     Frame1->setObjectName(u"Frame1"_s);
     auto* serverLayout = new QFormLayout(Frame1);
     textServer = line(u"textServer"_s);
+    connect(textServer, &QLineEdit::editingFinished, this, [this] { serverLeft(); });
     textServer->setToolTip(say(u"Palvelimen osoite, esim: smtp.yritys.fi"_s, u"The server's address, e.g. smtp.company.com"_s));
     lstPort = new QComboBox;
     lstPort->setObjectName(u"lstPort"_s);
@@ -305,7 +306,9 @@ MailSettings frmSendMail::settingsFromControls() const {
     s.copyToSender = cbToSender->isChecked() ? 1 : 0;
     s.saveMessageText = chkTallennaViesti->isChecked() ? 1 : 0;
     s.option = selectedOption();
-    s.server = textServer->text();
+    s.server = textServer->text().trimmed().isEmpty() || smtpServerTaken(textServer->text())
+                   ? textServer->text()
+                   : takenServer_;
     s.port = lstPort->currentText();
     s.ssl = chkSSL->isChecked() ? 1 : 0;
     s.auth = chkAuth->isChecked() ? 1 : 0;
@@ -314,7 +317,27 @@ MailSettings frmSendMail::settingsFromControls() const {
     return s;
 }
 
+void frmSendMail::serverLeft() {
+    const QString typed = textServer->text();
+    if (typed.trimmed().isEmpty() || smtpServerTaken(typed)) {
+        takenServer_ = typed;
+        return;
+    }
+    if (tellingServer_) return;
+    // The send's own refusal, told where the name is typed; the box takes
+    // back the name it held.
+    tellingServer_ = true;
+    ui::MsgBox(smtpServerRefusal(), ui::style::Information);
+    tellingServer_ = false;
+    textServer->setText(takenServer_);
+    if (textServer->isVisible() && textServer->isEnabled()) {
+        textServer->setFocus(Qt::OtherFocusReason);
+        textServer->selectAll();
+    }
+}
+
 void frmSendMail::controlsFromSettings(const MailSettings& s) {
+    takenServer_ = s.server;
     textServer->setText(s.server);
     lstPort->setEditText(s.port);
     chkSSL->setChecked(s.ssl != 0);

@@ -116,6 +116,12 @@ class frmSendMail : public QDialog {
     RelaySettings relay_;
     bool sent_ = false;
     bool saved_ = false;
+    // The server name the box last held that the send takes (or the one
+    // loaded): a name the send would refuse is told at the box and gives
+    // way to it, and is never kept.
+    QString takenServer_;
+    bool tellingServer_ = false;
+    void serverLeft();
     bool latausKeskeytetty_ = false;
 };
 

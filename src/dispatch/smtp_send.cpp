@@ -94,9 +94,18 @@ QString storedMessagePath(const QString& key) {
     return core::TyoPolku(u"email_message_"_s + key + core::YhtionTiedosto(u".txt"_s));
 }
 
+bool smtpServerTaken(const QString& server) {
+    const QString name = server.trimmed();
+    return name.contains(u'.') || name.compare(u"localhost"_s, Qt::CaseInsensitive) == 0;
+}
+
+QString smtpServerRefusal() {
+    return u"Merkitse sähköpostiasetuksiin lähtevän postin palvelimen osoite!"_s;
+}
+
 bool sendMailForm(MailForm& f, const RelaySettings& relay, bool remote) {
-    if (f.server.isEmpty() || !f.server.contains(u'.')) {
-        inform(u"Merkitse sähköpostiasetuksiin lähtevän postin palvelimen osoite!"_s);
+    if (!smtpServerTaken(f.server)) {
+        inform(smtpServerRefusal());
         return false;
     }
     if (f.port.trimmed().isEmpty()) {

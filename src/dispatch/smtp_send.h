@@ -35,6 +35,14 @@ struct MailForm {
     bool saveText = false;
 };
 
+// Whether the send takes the text as its outgoing server: a name with a dot
+// (smtp.yritys.fi, 127.0.0.1) or "localhost", the local host's own name. A
+// bare host name of another kind, or no name, is refused with
+// smtpServerRefusal(); the settings window refuses at its box what the send
+// would refuse.
+bool smtpServerTaken(const QString& server);
+QString smtpServerRefusal();
+
 // Checks, stores the text when asked, builds and sends the message. True
 // when the server accepted it; every refusal has shown its message. An
 // invalid copy is named and left out (form.cc is emptied) and the send goes

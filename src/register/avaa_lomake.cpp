@@ -76,15 +76,16 @@ void findByCriterion(RegisterWindow* w, const QString& criterion) {
     }
 }
 
-// A window on an empty table shows a new record with the key 1001; it is
-// written only when the user saves it or leaves it, and a window closed with
-// nothing typed into it writes nothing. True when the record was made.
+// A window on an empty list shows a new record with its table's first free
+// key (1001 in an empty table); it is written only when the user saves it or
+// leaves it, and a window closed with nothing typed into it writes nothing.
+// True when the record was made.
 bool startFirstRecord(RegisterWindow* w) {
     if (core::TietokantaTyyppi >= 2 || !w->Data1.recordset().isOpen()) return false;
     if (w->Data1.recordset().recordCount() >= 1) return false;
     w->Data1.addNew();
     if (QLineEdit* key = w->text1(0)) {
-        key->setText(u"1001"_s);
+        key->setText(w->nextKeyForNewRecord());
         platform::DataControl::setDataChanged(key, true);
     }
     w->showStartingValues();
@@ -187,7 +188,7 @@ void AvaaLomake(std::optional<int> modal, std::optional<QString> criterion) {
     bool made = false;
     if (keyFieldEmpty(w)) {
         if (!asNew) made = startFirstRecord(w);
-        if (!made) w->text1(0)->setText(u"1001"_s);
+        if (!made) w->text1(0)->setText(w->nextKeyForNewRecord());
     }
     g_last = w;
     w->setWindowModality(Qt::ApplicationModal);

@@ -70,6 +70,8 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     void DataNavigate(const QString& key);
 
     // ---- keys ------------------------------------------------------------------
+    // The key the first record of an empty list takes: its table's next
+    // free key, 1001 in an empty table.
     QString nextKeyForNewRecord();
     void AddNewRecord();
     bool TarkistaLisays(QLineEdit* box);

@@ -1,7 +1,9 @@
+#include "common/typing.h"
 #include "core/settings_texts.h"
 #include "dispatch/frm_send_mail.h"
 #include "dispatch/mail_openers.h"
 #include "dispatch/mail_settings.h"
+#include "dispatch/smtp_send.h"
 #include "mail_fixture.h"
 #include "platform/secrets/secrets.h"
 #include "shell/app_settings.h"
@@ -12,6 +14,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -221,6 +224,48 @@ TEST_F(MailSettingsTest, MailSettingsCommandOpensTheSettingsTab) {
     EXPECT_TRUE(w->SSPanel3->isVisible());
     EXPECT_FALSE(w->toolbSettings->isEnabled());
     delete w;
+}
+
+// Regression: the settings window took any server name, and the send then
+// refused a bare name such as "postipalvelin" (and "localhost", which names
+// this machine). The window tells the send's refusal where the name is typed
+// and keeps the name it had; "localhost" and names with a dot are taken and
+// kept.
+TEST_F(MailSettingsTest, TheServerBoxRefusesWhatTheSendRefusesAndTakesLocalhost) {
+    dispatch::registerMailAndLogoOpeners();
+    const struct {
+        const char* typed;
+        bool refused;
+        const char* stored;
+    } cases[] = {{"postipalvelin", true, "smtp.yritys.fi"},
+                 {"localhost", false, "localhost"},
+                 {"posti", true, "localhost"},
+                 {"127.0.0.1", false, "127.0.0.1"}};
+    writeFileBytes(programFile(),
+                   "Server=0\r\nServerURL=smtp.yritys.fi\r\nPort=25\r\nSsl=0\r\nAuth=0\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts().clear();
+        runText(u"Sähköpostiasetukset"_s, u"FUNCTION=EMAILSETTINGS"_s);
+        frmSendMail* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<frmSendMail*>(top); m && m->isVisible()) w = m;
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(activate(*w));
+        const QString before = w->textServer->text();
+        QTest::mouseClick(w->textServer, Qt::LeftButton);
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(QString::fromUtf8(c.typed));
+        press(Qt::Key_Tab);
+        QApplication::processEvents();
+        QStringList told;
+        for (const auto& m : prompts().shown()) told << m.prompt;
+        EXPECT_EQ(told, c.refused ? QStringList{dispatch::smtpServerRefusal()} : QStringList());
+        EXPECT_EQ(w->textServer->text(), c.refused ? before : QString::fromUtf8(c.typed));
+        w->close();
+        delete w;
+        EXPECT_EQ(programValue(u"ServerURL"_s), QString::fromUtf8(c.stored));
+    }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(SmtpSendTest, FieldChecks) {
     const Case cases[] = {
         {"no server", [](MailForm& f) { f.server.clear(); }, false,
          u"Merkitse sähköpostiasetuksiin lähtevän postin palvelimen osoite!"_s},
-        {"server without a dot", [](MailForm& f) { f.server = u"localhost"_s; }, false,
+        {"server without a dot", [](MailForm& f) { f.server = u"postipalvelin"_s; }, false,
          u"Merkitse sähköpostiasetuksiin lähtevän postin palvelimen osoite!"_s},
         {"no port", [](MailForm& f) { f.port = u"  "_s; }, false,
          u"Merkitse sähköpostiasetuksiin lähtevän postin palvelimen portti!"_s},
@@ -75,6 +75,28 @@ TEST_F(SmtpSendTest, FieldChecks) {
         EXPECT_EQ(prompts().last().prompt, c.message) << c.name;
         EXPECT_EQ(prompts().last().style, platform::ui::style::Information) << c.name;
     }
+}
+
+// Regression: "localhost", the local host's own name, was refused as a name
+// without a dot, though the settings window took it: a mail server on the
+// user's own machine could not be used by its name. It is a server the send
+// takes; another bare host name is still refused.
+TEST(SmtpServerName, TakesNamesWithADotAndLocalhost) {
+    const struct {
+        const char* name;
+        bool taken;
+    } cases[] = {{"smtp.yritys.fi", true},
+                 {"127.0.0.1", true},
+                 {"localhost", true},
+                 {"LocalHost", true},
+                 {" localhost ", true},
+                 {"localhost.", true},
+                 {"postipalvelin", false},
+                 {"localhost2", false},
+                 {"", false},
+                 {"  ", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dispatch::smtpServerTaken(QString::fromUtf8(c.name)), c.taken) << c.name;
 }
 
 TEST_F(SmtpSendTest, RefusedSecondAttachmentNamesItsPath) {

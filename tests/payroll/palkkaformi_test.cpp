@@ -690,6 +690,11 @@ TEST_F(PaySlipWindow, APaidAndReportedPayChangesOnlyAfterAQuestion) {
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_EQ(prompts.shown()[0].prompt, question);
     EXPECT_EQ(prompts.shown()[0].title, u"Maksettu palkka"_s);
+    // Regression: Ei was asked twice, the amount that had followed the typed
+    // quantity calculating the put-back pay again.
+    int asked = 0;
+    for (const auto& m : prompts.shown()) asked += m.prompt == question;
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(window->Grid1->text(9, 2), "75,0000");
     EXPECT_EQ(one("SELECT Kpl FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 2").toInt(), 75);
     EXPECT_EQ(one("SELECT Maksetaan FROM Palkat WHERE PalkkaId = 2").toMoney(),

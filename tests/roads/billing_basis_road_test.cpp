@@ -193,3 +193,46 @@ TEST_F(BillingBasisRoad, AQuantityLeftByAKeyCommandStillPricesItsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regression: the meters' billing bases list only rows with a meter, so with
+// the customers' own billing rows stored from 1001 on their list was empty,
+// and its first record took the key 1001 and was refused on save with
+// "Virhetilanne 3022" (a duplicate key). The first record of an empty list
+// takes its table's next free key; in an empty table that is 1001, as the
+// customers' first row shows.
+TEST_F(BillingBasisRoad, TheFirstBasisRowBesideCustomersRowsGetsAFreeKey) {
+    for (const QString& kind : {u"VESIL"_s, u"KAUKO"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(start(kind + u"_avain"_s));
+        ASSERT_NO_FATAL_FAILURE(typeCustomerMeterAndFeeType());
+        auto* rows = openRegister({u"Perustiedot"_s, u"Laskutusrivit"_s});
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(text(rows, u"ID"_s), u"1001"_s);
+        typeInto(rows, u"Asiakasnum"_s, u"1001\t"_s);
+        typeInto(rows, u"Tuotekoodi"_s, u"VESI\t"_s);
+        typeInto(rows, u"Maara"_s, u"1\t"_s);
+        closeFront();
+        ASSERT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit WHERE ID = 1001"_s), 1)
+            << toldSoFar().toStdString();
+
+        kx::reg::RegisterWindow* w = nullptr;
+        ASSERT_NO_FATAL_FAILURE(w = openBasesOnANewRow());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(text(w, u"ID"_s), u"1002"_s);
+        typeInto(w, u"Maara"_s, u"60\t"_s);
+        closeFront();
+        EXPECT_FALSE(wasTold(u"3022"_s)) << toldSoFar().toStdString();
+        EXPECT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit WHERE ID = 1002 AND MittariID = "
+                        "1001 AND Maara = 60"_s),
+                  1)
+            << toldSoFar().toStdString();
+        EXPECT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit"_s), 2);
+        kx::test::expectRoadInvariants(prompts());
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace

@@ -7,9 +7,12 @@
 #include "core/date_entry.h"
 #include "metered_road.h"
 #include "palka_road.h"
+#include "payroll/sepa/SEPAPalkat.h"
 #include "purchases/SEPAOstolaskut.h"
 
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using kx::payroll::Palkkaformi;
@@ -78,6 +81,24 @@ class RoadsOutOfThePayWindow : public kx::test::palka::PalkaRoad,
              u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s, u"2|2"_s},
         };
         return values[i];
+    }
+    // The demo's batch of 31.10.2025 paid by a salary file, as the user
+    // makes it: both pays count as paid.
+    void payTheBatchByASalaryFile() {
+        choose({u"Palkanlaskenta"_s, u"Maksuaineiston luonti (SEPA)"_s});
+        auto* sepa = front<kx::payroll::sepa::SEPAPalkat>();
+        ASSERT_NE(sepa, nullptr) << toldSoFar().toStdString();
+        typeIntoBox(sepa->Text0, folder() + u"palkat.xml"_s);
+        typeIntoBox(sepa->Combo1->lineEdit(), u"31.10.2025\n"_s);
+        kx::test::click(sepa->Command1);
+        closeFront();
+        ASSERT_EQ(storedFields(u"SELECT COUNT(*) FROM Palkkamaksut"_s), u"2"_s)
+            << toldSoFar().toStdString();
+    }
+    int timesTold(const QString& start) {
+        int n = 0;
+        for (const auto& m : prompts().shown()) n += m.prompt.startsWith(start);
+        return n;
     }
     bool toldSince(std::size_t from, const QString& text) {
         const auto& shown = prompts().shown();
@@ -224,6 +245,173 @@ TEST_F(RoadsOutOfThePayWindow, ANewPayOfNobodyIsNotKeptByTheClose) {
         }
     }
     EXPECT_EQ(storedFields(u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s), u"2|2"_s);
+}
+
+// Regression: a paid pay whose quantity cell was still being edited when the
+// close button was clicked asked its question while the button was held, so
+// the release never reached the button and a second click was needed (after
+// Ei the question even came twice: the grid's word of the amount that had
+// followed the edit calculated the put-back pay again). The question now
+// waits for the release and comes once; the window closes after the answer
+// with the pay as answered. Untouched, the paid pay closes at one click.
+TEST_F(RoadsOutOfThePayWindow, APaidPayClosesAtOneClickAfterAskingOnce) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_maksettu"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payTheBatchByASalaryFile());
+    const QString quantity = u"SELECT Kpl FROM Erittely WHERE PalkkaId = 2 AND RiviNro = 2"_s;
+    const auto asked = [this] { return timesTold(u"Palkka on jo maksettu: "_s); };
+    const struct {
+        const char* what;
+        QString typed;  // into the quantity, the edit left open; empty: F2 only
+        int answer;
+        int questions;
+        QString stored;
+    } cases[] = {
+        {"untouched", QString(), answer::No, 0, u"75"_s},
+        {"changed, Ei", u"80"_s, answer::No, 1, u"75"_s},
+        {"changed, Kyllä", u"80"_s, answer::Yes, 1, u"80"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+        QPointer<Palkkaformi> slip = front<Palkkaformi>();
+        ASSERT_TRUE(slip) << toldSoFar().toStdString();
+        ASSERT_EQ(slip->Text1[0]->text(), u"2"_s);
+        typeInCell(slip->Grid1, 9, 2, {});
+        if (c.typed.isEmpty())
+            kx::test::press(Qt::Key_F2);
+        else
+            kx::test::typeText(c.typed);
+        ASSERT_TRUE(slip->Grid1->isEditing());
+        prompts().clear();
+        prompts().answer(c.answer);
+        auto* sub = qobject_cast<QMdiSubWindow*>(slip->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QPoint at = kx::test::closeButtonOf(sub);
+        QTest::mouseMove(sub, at);
+        QTest::mousePress(sub, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        // Nothing is asked while the button is held.
+        EXPECT_EQ(asked(), 0) << toldSoFar().toStdString();
+        QTest::mouseRelease(sub, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        prompts().dropAnswers();
+        EXPECT_EQ(asked(), c.questions) << toldSoFar().toStdString();
+        EXPECT_FALSE(slip) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(quantity), c.stored) << toldSoFar().toStdString();
+        if (slip) closeFront();
+    }
+    // Kyllä calculated the pay with the new quantity: 5 km more at 0,59.
+    EXPECT_EQ(storedFields(u"SELECT Maksetaan FROM Palkat WHERE PalkkaId = 2"_s), u"2103.52"_s);
+}
+
+// Regression: a date typed into a pay's period box and the close button
+// clicked in the box was lost without a word: the close wrote only what a
+// box's rule had taken, and the rule takes a date as the box is left. The
+// close takes it now: a paid pay asks first (Kyllä stores it, Ei keeps the
+// paid period), another pay stores it. The period boxes of a locked pay are
+// read-only as its other boxes are: typing changes nothing, and the close
+// asks nothing.
+TEST_F(RoadsOutOfThePayWindow, APeriodTypedIntoAPayIsStoredOrAskedByTheClose) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_kausi"_s)) << toldSoFar().toStdString();
+    const QString period = u"SELECT Kausi_pv1, Kausi_pv2 FROM Palkat WHERE PalkkaId = "_s;
+    const struct {
+        const char* what;
+        bool paid;
+        bool older;  // the older pay, shown locked
+        int answer;
+        int questions;
+        QString stored;  // pay 2's, or for the older pay pay 1's
+    } cases[] = {
+        {"not paid", false, false, answer::No, 0, u"2025-10-02|2025-10-30"_s},
+        {"paid, Ei", true, false, answer::No, 1, u"2025-10-02|2025-10-30"_s},
+        {"paid, Kyllä", true, false, answer::Yes, 1, u"2025-10-03|2025-10-29"_s},
+        {"locked", true, true, answer::Yes, 0, u"2025-10-01|2025-10-31"_s},
+    };
+    QString typedFirst = u"2.10.2025"_s, typedLast = u"30.10.2025"_s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.paid && storedFields(u"SELECT COUNT(*) FROM Palkkamaksut"_s) == u"0"_s)
+            ASSERT_NO_FATAL_FAILURE(payTheBatchByASalaryFile());
+        if (c.answer == answer::Yes && !c.older) {
+            typedFirst = u"3.10.2025"_s;
+            typedLast = u"29.10.2025"_s;
+        }
+        choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+        QPointer<Palkkaformi> slip = front<Palkkaformi>();
+        ASSERT_TRUE(slip) << toldSoFar().toStdString();
+        if (c.older) ASSERT_NO_FATAL_FAILURE(pressTool(slip, "edellinen"));
+        const QString shown = slip->Text3[7]->text();
+        typeIntoBox(slip->Text3[8], typedLast + u'\t');
+        typeIntoBox(slip->Text3[7], typedFirst);
+        if (c.older) {
+            EXPECT_TRUE(slip->Text3[7]->isReadOnly());
+            EXPECT_TRUE(slip->Text3[8]->isReadOnly());
+            EXPECT_EQ(slip->Text3[7]->text(), shown);
+        }
+        prompts().clear();
+        prompts().answer(c.answer);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_EQ(timesTold(u"Palkka on jo maksettu: "_s), c.questions)
+            << toldSoFar().toStdString();
+        EXPECT_FALSE(slip) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(period + (c.older ? u"1"_s : u"2"_s)), c.stored)
+            << toldSoFar().toStdString();
+        if (slip) closeFront();
+    }
+}
+
+// Regression: a pay "uusi" added and closed with Kyllä to "Suljetaanko
+// tallentamatta tietoja." stayed in the table once anything had been typed
+// into it: named, with its rows and the sums their amounts calculated, it
+// was a second pay of the employee for a salary file to pay. Closed without
+// saving, the new pay goes with its rows; saved by "tallenna" first, it is
+// the user's and stays.
+TEST_F(RoadsOutOfThePayWindow, ANewPayClosedWithoutSavingLeavesNoPay) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_uusi"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payTheBatchByASalaryFile());
+    enum Step { Name = 1, UnknownName = 2, Row = 4, CopyPrevious = 8, Save = 16 };
+    const struct {
+        const char* what;
+        int steps;
+        QString pays;  // the pays and the pay rows left
+    } cases[] = {
+        {"untouched but for the date", 0, u"2|3"_s},
+        {"named", Name, u"2|3"_s},
+        {"an unknown name", UnknownName, u"2|3"_s},
+        {"named, a row calculated", Name | Row, u"2|3"_s},
+        {"named, the previous pay copied", Name | CopyPrevious, u"2|3"_s},
+        {"named, a row, saved", Name | Row | Save, u"3|4"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+        QPointer<Palkkaformi> slip = front<Palkkaformi>();
+        ASSERT_TRUE(slip) << toldSoFar().toStdString();
+        ASSERT_NO_FATAL_FAILURE(pressTool(slip, "uusi"));
+        if (c.steps & Name) typeIntoBox(slip->Combo1[0]->lineEdit(), u"Aalto Aino\n"_s);
+        if (c.steps & UnknownName) typeIntoBox(slip->Combo1[0]->lineEdit(), u"Tuntematon\t"_s);
+        if (c.steps & Row) typeInCell(slip->Grid1, 4, 1, {u"100\t\t\t\t\t1\t3000\t\t"_s});
+        if (c.steps & CopyPrevious) kx::test::click(slip->cmdTuopalkka);
+        if (c.steps & Save) ASSERT_NO_FATAL_FAILURE(pressTool(slip, "tallenna"));
+        typeIntoBox(slip->Text3[5], u"31.02.2025"_s);
+        prompts().clear();
+        prompts().answer(answer::Ok);
+        prompts().answer(answer::Yes);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_EQ(timesTold(u"Suljetaanko tallentamatta tietoja."_s), 1)
+            << toldSoFar().toStdString();
+        EXPECT_FALSE(slip) << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(u"SELECT (SELECT COUNT(*) FROM Palkat), (SELECT COUNT(*) FROM "
+                               "Erittely WHERE PalkkaId IN (SELECT PalkkaId FROM Palkat))"_s),
+                  c.pays)
+            << toldSoFar().toStdString();
+        EXPECT_EQ(storedFields(u"SELECT COUNT(*) FROM Erittely WHERE PalkkaId NOT IN (SELECT "
+                               "PalkkaId FROM Palkat)"_s),
+                  u"0"_s);
+        if (slip) closeFront();
+    }
 }
 
 std::vector<PayCase> everyPayCase() {

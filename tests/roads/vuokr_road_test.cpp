@@ -457,18 +457,25 @@ TEST_F(VuokrMonth, RentInvoicesAreOfferedForSendingByEMailAndNoneAsEInvoices) {
 // recipient empty, for the invoice's tenant was looked up among the sales
 // customers, which the rent kind has none of. The server the settings window
 // keeps (the user's own, no login, no SSL) carries the invoice to the
-// tenant's address, with the invoice as its PDF.
-TEST_F(VuokrMonth, ARentInvoiceGoesByEMailToTheTenantThroughTheServerTheSettingsKeep) {
+// tenant's address, with the invoice as its PDF. The loopback server is
+// named by its address and by "localhost", which the send refused as a name
+// without a dot though the settings window had taken it.
+class VuokrMailServer : public VuokrMonth, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(VuokrMailServer, ARentInvoiceGoesByEMailToTheTenantThroughTheServerTheSettingsKeep) {
+    const QString host = QString::fromLatin1(GetParam());
+    const QString tag = host == u"localhost" ? u"_nimi"_s : QString();
     kx::test::SmtpTestServer server(kx::test::SmtpTestServer::Mode::NoStartTls, QString(),
                                     QString());
     ASSERT_TRUE(server.running());
     // A program folder of the road's own, so that the installation's mail
     // settings it keeps are this road's; the shipped data as installed.
-    const QString program = newFolderPath(u"VUOKR_ohjelma"_s);
+    const QString program = newFolderPath(u"VUOKR_ohjelma"_s + tag);
     ASSERT_TRUE(QDir().mkpath(program));
     ASSERT_TRUE(
         QFile::link(QCoreApplication::applicationDirPath() + u"/data"_s, program + u"data"_s));
-    ASSERT_NO_FATAL_FAILURE(startWithInvoiceToSend(u"VUOKR_sahkoposti"_s, {u"-APATH"_s, program}));
+    ASSERT_NO_FATAL_FAILURE(
+        startWithInvoiceToSend(u"VUOKR_sahkoposti"_s + tag, {u"-APATH"_s, program}));
 
     SCOPED_TRACE("the mail settings: the user's own server, no login");
     const auto settingsWindow = [] {
@@ -484,7 +491,7 @@ TEST_F(VuokrMonth, ARentInvoiceGoesByEMailToTheTenantThroughTheServerTheSettings
     kx::test::click(settings->Option1[0]);
     kx::test::click(settings->textServer);
     kx::test::press(Qt::Key_A, Qt::ControlModifier);
-    kx::test::typeText(u"127.0.0.1"_s);
+    kx::test::typeText(host);
     kx::test::click(settings->lstPort);
     kx::test::press(Qt::Key_A, Qt::ControlModifier);
     kx::test::typeText(QString::number(server.port()));
@@ -502,7 +509,7 @@ TEST_F(VuokrMonth, ARentInvoiceGoesByEMailToTheTenantThroughTheServerTheSettings
     settings = settingsWindow();
     ASSERT_NE(settings, nullptr) << toldSoFar().toStdString();
     EXPECT_TRUE(settings->Option1[0]->isChecked());
-    EXPECT_EQ(settings->textServer->text(), u"127.0.0.1"_s);
+    EXPECT_EQ(settings->textServer->text(), host);
     EXPECT_EQ(settings->lstPort->currentText(), QString::number(server.port()));
     EXPECT_FALSE(settings->chkAuth->isChecked());
     settings->close();
@@ -556,6 +563,12 @@ TEST_F(VuokrMonth, ARentInvoiceGoesByEMailToTheTenantThroughTheServerTheSettings
               u"Vuokratalo Koivu Oy <laskutus@koivu.example>"_s);
     kx::test::expectRoadInvariants(prompts());
 }
+
+INSTANTIATE_TEST_SUITE_P(ByAddressAndName, VuokrMailServer,
+                         ::testing::Values("127.0.0.1", "localhost"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "Address" : "Localhost");
+                         });
 
 // A window grew at every opening: the size saved as it closed took its frame
 // with it, and the opening put the frame around that size again. Opened and

@@ -651,6 +651,9 @@ void Palkkaformi::fitToHeight() {
 }
 
 void Palkkaformi::closeEvent(QCloseEvent* event) {
+    // A paid pay's row edit that the press on the close button ended asks
+    // its question now, and the close goes on after the answer.
+    finishFramePressEdit();
     // A pay "uusi" added and left as it came is taken away, not written.
     bool discarded = discardUntouchedAddedPay();
     // Closing leaves the pay as the data source does: checked and written;
@@ -683,8 +686,10 @@ void Palkkaformi::closeEvent(QCloseEvent* event) {
     // window losing the focus as it closes writes nothing of it.
     if (data2Tag == u"Virhe" || data2Tag == u"Nimi") {
         for (const Bound& b : bound_) platform::DataControl::setDataChanged(b.box, false);
-        // A refused name put back leaves the pay "uusi" added as it came.
-        if (!discarded) discarded = discardUntouchedAddedPay(namesNobody);
+        // The pay "uusi" added and not saved goes too: it stayed behind,
+        // named and with rows and sums when they were typed, and a salary
+        // file paid it beside the employee's pay of the batch.
+        if (!discarded) discarded = discardUntouchedAddedPay(Discard::Unsaved);
     }
     if (!dispatch::LatausKeskeytetty) core::TallennaIkkunanSijainti(kSection, this);
     if (auto* main = shell::MDIForm1::instance(); main && main->pbRajaus) {
@@ -812,6 +817,7 @@ void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
         printCommand(key);
     } else if (key == u"laske") {
         LaskePalkat();
+        keepAddedPayWhenSaved();
     } else if (key == u"etsi") {
         etsi();
     } else if (key == u"tallenna") {
@@ -821,6 +827,7 @@ void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
         payToWrite();
         writeBoxes();
         MuotoileNumerot();
+        keepAddedPayWhenSaved();
     } else if (key == u"uusi") {
         newPay();
     } else if (key == u"lisaarivi") {
@@ -902,8 +909,9 @@ bool Palkkaformi::addedPayNamesNobody() {
     }
 }
 
-bool Palkkaformi::discardUntouchedAddedPay(bool evenTouched) {
-    if (!(evenTouched ? addedPayNamesNobody() : addedPayUntouched())) return false;
+bool Palkkaformi::discardUntouchedAddedPay(Discard when) {
+    const bool shown = addedPay_ && shownPayId() == *addedPay_ && !Grid1->isEditing();
+    if (!(when == Discard::Untouched ? addedPayUntouched() : shown)) return false;
     const std::int64_t id = *addedPay_;
     addedPay_.reset();
     try {

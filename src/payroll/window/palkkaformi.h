@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -224,6 +225,24 @@ class Palkkaformi : public QWidget {
     // register has been told of: the question, and false when the user
     // keeps the pay as it is.
     bool mayChangePaidPay();
+    // Whether a change of the shown pay would ask that question first.
+    bool paidQuestionDue();
+    // The end of a pay row's edit after its change: the paid pay's question,
+    // then the row stored and the pay calculated, or the rows put back.
+    void endRowEdit(int col, int row);
+    // A pay-row edit of a paid pay that a press on the window's frame (its
+    // title bar or close button) ended: its question waits for the press's
+    // release, so that the message does not take the release from the
+    // button and a click on the close button closes the window after it.
+    struct FramePressEdit {
+        int col = 0, row = 0;
+        QPointer<QWidget> frame;
+    };
+    std::optional<FramePressEdit> framePressEdit_;
+    void finishFramePressEdit();
+    // The rows put back after the question: the amount change the grid then
+    // tells of is the put-back edit's, and calculates nothing.
+    bool rowsPutBack_ = false;
     void reloadPay(std::int64_t palkkaId, bool showRows = true);
     void newPay();
     void insertRow();
@@ -266,13 +285,18 @@ class Palkkaformi : public QWidget {
     bool addedPayUntouched();
     // The pay "uusi" added, shown, without an employee or rows.
     bool addedPayNamesNobody();
-    // Takes the pay "uusi" added away when it is as it came (or, evenTouched,
-    // when it names nobody); true when it did.
-    bool discardUntouchedAddedPay(bool evenTouched = false);
+    // Takes the pay "uusi" added away, with its rows, when it is shown and as
+    // it came, or (the close answered to go without saving) when the user
+    // has not saved it; true when it did. Saved by "tallenna" or "laske"
+    // with its employee named, or written as the window left it for another
+    // pay, it is the user's and stays.
+    enum class Discard { Untouched, Unsaved };
+    void keepAddedPayWhenSaved();
+    bool discardUntouchedAddedPay(Discard when = Discard::Untouched);
     KPHaku* kpHaku_ = nullptr;
     PlHaku* plHaku_ = nullptr;  // loaded at its first use, unloaded with the window
-    QString findName_;  // the name typed into the find dialog last
-    PayOrder payOrder_;  // the pay order the find steps walk, kept between presses
+    QString findName_;          // the name typed into the find dialog last
+    PayOrder payOrder_;         // the pay order the find steps walk, kept between presses
 };
 
 // A number of the pay-row grid as its cells show it: four decimals, the

@@ -162,4 +162,9 @@ void Palkkaformi::printCommand(const QString& key) {
     dispatch::RptRajaus::unload();
 }
 
+void Palkkaformi::keepAddedPayWhenSaved() {
+    if (data2Tag.isEmpty() && addedPay_ && shownPayId() == *addedPay_ && shownEmployeeId() > 0)
+        addedPay_.reset();
+}
+
 }  // namespace kx::payroll

@@ -6,10 +6,13 @@
 #include "platform/db/database.h"
 #include "platform/db/workspace.h"
 #include "platform/grid/spread_grid.h"
+#include "platform/ui/frame_press.h"
 #include "platform/ui/prompt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -165,10 +168,10 @@ void Palkkaformi::PaivitaRiviNumerot() {
 
 void Palkkaformi::Grid1_Change(int col, int row) {
     Q_UNUSED(row);
-    if (tag == u"reposition" || tag == u"startup" || col != 11) return;
+    if (tag == u"reposition" || tag == u"startup" || col != 11 || rowsPutBack_) return;
     // While the cell is still being edited the pay's check would refuse;
-    // the calculation then follows the end of the edit.
-    if (Grid1->isEditing()) {
+    // the calculation then follows the end of the edit (or its question).
+    if (Grid1->isEditing() || framePressEdit_) {
         pendingCalculation_ = true;
         return;
     }
@@ -176,11 +179,33 @@ void Palkkaformi::Grid1_Change(int col, int row) {
 }
 
 void Palkkaformi::Grid1_EditEnd(int col, int row, bool changeMade) {
+    rowsPutBack_ = false;
     if (!changeMade) return;
+    if (platform::ui::focusGoneToOwnFrame(Grid1) && paidQuestionDue()) {
+        QWidget* frame = QApplication::focusWidget();
+        framePressEdit_ = FramePressEdit{col, row, frame};
+        frame->installEventFilter(this);
+        return;
+    }
+    endRowEdit(col, row);
+}
+
+void Palkkaformi::finishFramePressEdit() {
+    if (!framePressEdit_) return;
+    const FramePressEdit edit = *framePressEdit_;
+    framePressEdit_.reset();
+    if (edit.frame) edit.frame->removeEventFilter(this);
+    endRowEdit(edit.col, edit.row);
+}
+
+void Palkkaformi::endRowEdit(int col, int row) {
     if (!mayChangePaidPay()) {
-        // The rows as they were paid come back.
+        // The rows as they were paid come back; the grid's word of the
+        // amount that followed the edit comes after this and is no change.
         pendingCalculation_ = false;
         NaytaErittelyrivit();
+        rowsPutBack_ = true;
+        QTimer::singleShot(0, this, [this] { rowsPutBack_ = false; });
         return;
     }
     if (col == 4 && !enterPayType(row)) {

@@ -247,6 +247,11 @@ bool Palkkaformi::checkBoxes() {
             ui::MsgBox(u"Päivämäärä on virheellinen."_s, ui::style::Exclamation);
             b.box->setFocus();
             return false;
+        } else if (reg::BoxRule* rule = reg::BoxRule::of(b.box); rule && e) {
+            // A date typed and not left yet (the close button clicked in the
+            // box) is taken by its rule here, as leaving the box takes it;
+            // the write skipped it untaken, and the date was lost unasked.
+            if (rule->refusedOnWrite()) return false;
         }
     }
     return true;
@@ -326,6 +331,9 @@ void Palkkaformi::reloadPay(std::int64_t palkkaId, bool showRows) {
 // ---- the record events ------------------------------------------------------------------
 
 void Palkkaformi::Data2_Validate(int& action) {
+    // A row edit whose question waits for a press's release is settled
+    // before the pay is checked or left.
+    finishFramePressEdit();
     data2Tag.clear();
     if (Grid1->isEditing()) {
         Grid1->setFocus();
@@ -370,6 +378,8 @@ void Palkkaformi::Data2_Validate(int& action) {
 void Palkkaformi::Data2_Reposition() {
     showPay();
     if (paidConsent_ && *paidConsent_ != shownPayId()) paidConsent_.reset();
+    // Left for another pay, the pay "uusi" added was written as any pay is.
+    if (addedPay_ && *addedPay_ != shownPayId()) addedPay_.reset();
     if (tag != u"startup") {
         db::Recordset& rs = Data2.recordset();
         const qint64 position = rs.isOpen() ? rs.absolutePosition() : -1;
@@ -498,11 +508,16 @@ PayInput Palkkaformi::gatherPay() const {
     return in;
 }
 
-bool Palkkaformi::mayChangePaidPay() {
+bool Palkkaformi::paidQuestionDue() {
     const std::int64_t id = shownPayId();
-    if (id <= 0 || firstPay_ || paidConsent_ == id) return true;
+    if (id <= 0 || firstPay_ || paidConsent_ == id) return false;
+    return paidPay(db(), id).paidOrReported();
+}
+
+bool Palkkaformi::mayChangePaidPay() {
+    if (!paidQuestionDue()) return true;
+    const std::int64_t id = shownPayId();
     const PaidPay paid = paidPay(db(), id);
-    if (!paid.paidOrReported()) return true;
     if (ui::MsgBox(paidPayQuestion(paid),
                    ui::style::YesNo | ui::style::Exclamation | ui::style::DefaultButton2,
                    QString::fromUtf8(kPaidPayTitle)) != ui::answer::Yes)
@@ -771,6 +786,13 @@ void Palkkaformi::Combo1_KeyDown(int index, int key, Qt::KeyboardModifiers modif
 }
 
 bool Palkkaformi::eventFilter(QObject* watched, QEvent* event) {
+    // The press on the frame that ended a paid pay's row edit is released:
+    // a close it made has asked by now, else the question comes.
+    if (framePressEdit_ && watched == framePressEdit_->frame &&
+        event->type() == QEvent::MouseButtonRelease) {
+        QTimer::singleShot(0, this, [this] { finishFramePressEdit(); });
+        return false;
+    }
     for (int i = 0; i < 7; ++i) {
         QComboBox* c = Combo1[i];
         if (!c || (watched != c && watched != c->lineEdit())) continue;

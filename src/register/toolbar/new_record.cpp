@@ -88,7 +88,7 @@ void RegisterWindow::newCommand() {
         const bool keyField =
             key && runtime::tagOf(key).contains(u"KeyField"_s, Qt::CaseInsensitive);
         if (keyField && key->text().trimmed().isEmpty()) {
-            key->setText(u"1001"_s);
+            key->setText(nextKeyForNewRecord());
             DataControl::setDataChanged(key, true);
         }
         // A table with no record at all: the record just begun is the new
@@ -132,6 +132,26 @@ void RegisterWindow::newCommand() {
     redraw.dismiss();
     closingStepsOfNew();
     if (begun) rememberUntouchedNewRecord();
+}
+
+QString RegisterWindow::nextKeyForNewRecord() {
+    // The first record of an empty list takes its table's next free key: a
+    // list showing part of its table (the meters' billing bases leave out
+    // the customers' own rows) is empty beside rows keyed from 1001 on, and
+    // its first record under 1001 was refused as a duplicate key.
+    QLineEdit* keyBox = text1(0);
+    if (!keyBox || web()) return u"1001"_s;
+    try {
+        const QString main =
+            core::TietokantaTyyppi == 1 ? label(u"lblMainSelect"_s)->text() : Data1.recordSource();
+        const QString key =
+            nextKeyCandidate(Data1.database(), core::selectTable(main, false),
+                             keyBox->property("dataField").toString(), keyFieldType(), QString());
+        if (!key.isEmpty()) return key;
+    } catch (const platform::Error&) {
+        // The table cannot be read: the first key, as an empty table has.
+    }
+    return u"1001"_s;
 }
 
 bool RegisterWindow::beginNewRecord() {
