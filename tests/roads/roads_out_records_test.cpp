@@ -266,6 +266,86 @@ TEST_P(WholeRecords, ARecordWithRowsIsStoredWholeOrAfterAQuestion) {
 INSTANTIATE_TEST_SUITE_P(Windows, WholeRecords, ::testing::ValuesIn(kWholeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- an invoice stored without its customer ------------------------------------------
+// An English invoice stored without a customer, as the question allows, was
+// left out of the invoice list, the sales and the unpaid invoices (their
+// reports joined the invoice to its customer and dropped it): an amount owed
+// that nothing showed. Each list shows it, with an empty customer name; the
+// Finnish lists, which share the step, likewise.
+
+// A report of the list and the criteria row of its last date, typed a year
+// ahead (-1: no criteria typed).
+struct ListedReport {
+    QStringList menu;
+    int untilRow;
+};
+
+struct ListedCase {
+    const char* name;
+    Window window;
+    std::vector<ListedReport> reports;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListedCase& c) { return out << c.name; }
+
+class CustomerlessInvoice : public RecordsRoad, public ::testing::WithParamInterface<ListedCase> {};
+
+const ListedCase kListedCases[] = {
+    {"English",
+     Window::EnglishInvoice,
+     {{{u"Reports"_s, u"Payments"_s, u"Unpaid invoices by due date"_s}, 0},
+      {{u"Reports"_s, u"Payments"_s, u"Unpaid invoices by customer"_s}, 0},
+      {{u"Reports"_s, u"Payments"_s, u"Customer ledger"_s}, 0},
+      {{u"Reports"_s, u"Invoices"_s, u"Invoice list by invoice no"_s}, -1},
+      {{u"Reports"_s, u"Invoices"_s, u"Invoice list by customer"_s}, -1},
+      {{u"Reports"_s, u"Sales analysis"_s, u"Sales by products"_s}, -1},
+      {{u"Reports"_s, u"Sales analysis"_s, u"Sales by customers"_s}, -1}}},
+    {"Finnish",
+     Window::FinnishInvoice,
+     {{{u"Raportit"_s, u"Avoimet laskut"_s}, 1},
+      {{u"Raportit"_s, u"Laskuluettelo"_s}, -1},
+      {{u"Raportit"_s, u"Laskuluettelo asiakkaittain"_s}, -1}}},
+};
+
+TEST_P(CustomerlessInvoice, IsListedInTheWindowAndEveryReportOfInvoices) {
+    const ListedCase& c = GetParam();
+    const WholeWindow t = wholeWindow(c.window);
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    prompts().answer(answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    ASSERT_TRUE(stored(t).startsWith(u"1001.00|"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(stored(t).contains(u"|200.00|"_s)) << stored(t).toStdString();
+
+    // The window's list (F9) has its row.
+    w = openRegister(t.menu);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, t.header.front().first, QString()));
+    press(Qt::Key_F9);
+    ASSERT_TRUE(w->Grid2->isVisible());
+    ASSERT_EQ(w->Grid2->rowCount(), 1) << toldSoFar().toStdString();
+    QStringList row;
+    for (int col = 1; col <= w->Grid2->columnCount(); ++col) row << w->Grid2->text(col, 1);
+    EXPECT_TRUE(row.contains(u"1001"_s)) << row.join(u'|').toStdString();
+    press(Qt::Key_F9);
+    closeFront();
+
+    for (size_t i = 0; i < c.reports.size(); ++i) {
+        const ListedReport& r = c.reports[i];
+        SCOPED_TRACE(r.menu.join(u" > "_s).toStdString());
+        QList<Criterion> until;
+        if (r.untilRow >= 0)
+            until.append(
+                {r.untilRow, true, QDate::currentDate().addYears(1).toString(u"d.M.yyyy"_s)});
+        reportSays(r.menu, until, u"list"_s + QString::number(i) + u".pdf"_s,
+                   "customerless_invoice.png", {u"1001"_s, u"200,00"_s});
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, CustomerlessInvoice, ::testing::ValuesIn(kListedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- a voucher's footer and its closing --------------------------------------------
 // A voucher's footer showed a difference of 0,00 beside a red row the
 // journal did not hold (an account the chart lacks), while the close and
