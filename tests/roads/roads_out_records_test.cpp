@@ -4,6 +4,7 @@
 
 #include "bookkeeping_road.h"
 #include "common/grid_typing.h"
+#include "core/locale_settings.h"
 #include "core/text.h"
 #include "invariants.h"
 #include "invoicing/contracts/Laskujen_muodostus.h"
@@ -16,6 +17,8 @@
 #include "road_outputs.h"
 
 #include <QDate>
+#include <QScopeGuard>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -345,6 +348,90 @@ TEST_P(CustomerlessInvoice, IsListedInTheWindowAndEveryReportOfInvoices) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, CustomerlessInvoice, ::testing::ValuesIn(kListedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- an invoice's header totals and its rows --------------------------------------
+// A walk saw the Invoices window's header boxes show another total than its
+// rows. Each road by which a user changes the rows of an English invoice on
+// a desktop with English number settings is walked in turn, and after each
+// the header boxes show the rows' sum; so do the stored invoice and the
+// invoice shown again.
+TEST_F(RecordsRoad, TheInvoiceHeaderTotalsFollowItsRowsOnEveryRoad) {
+    const QLocale before = kx::core::userLocale();
+    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto restore = qScopeGuard([before] { kx::core::setUserLocale(before); });
+    WholeWindow t = wholeWindow(Window::EnglishInvoice);
+    t.header = {};  // the new invoice comes dated today
+    t.rows = {
+        {{u"product_name"_s, u"Consulting"_s}, {u"unit_price"_s, u"1000"_s}, {u"amount"_s, u"1"_s}},
+        {{u"product_name"_s, u"Travel"_s}, {u"unit_price"_s, u"20"_s}, {u"amount"_s, u"1"_s}},
+        {{u"product_name"_s, u"Parking"_s}, {u"unit_price"_s, u"10"_s}, {u"amount"_s, u"1"_s}}};
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    typeAll(w, {{"customer_id", u"1"_s}});
+    const auto headerShows = [&](const QString& total) {
+        for (const QString& box :
+             {u"total_excl_vat"_s, u"total_incl_vat"_s, u"currency_value"_s, u"unpaid"_s})
+            EXPECT_EQ(text(w, box), total) << box.toStdString();
+    };
+    headerShows(u"1030.00"_s);
+    kx::platform::grid::SpreadGrid* g = w->grid1();
+    const struct {
+        const char* road;
+        std::function<void()> walk;
+        QString total;
+    } roads[] = {
+        {"a price changed",
+         [&] {
+             typeRow(w, {{u"unit_price"_s, u"30"_s}}, 2);
+         },
+         u"1040.00"_s},
+        {"a quantity changed",
+         [&] {
+             typeRow(w, {{u"amount"_s, u"2"_s}}, 3);
+         },
+         u"1050.00"_s},
+        {"a quantity typed and given up with Esc",
+         [&] {
+             kx::test::typeInGridColumn(g, u"amount"_s, 3, u"5"_s);
+             press(Qt::Key_Escape);
+         },
+         u"1050.00"_s},
+        {"a row deleted with Alt+Delete",
+         [&] {
+             kx::test::typeInGridColumn(g, u"product_name"_s, 3, QString());
+             press(Qt::Key_Escape);
+             press(Qt::Key_Delete, Qt::AltModifier);
+         },
+         u"1030.00"_s},
+        {"a new row given up with Esc",
+         [&] {
+             typeRow(w, {{u"product_name"_s, u"Extra"_s}, {u"unit_price"_s, u"5"_s}}, 3);
+             kx::test::typeInGridColumn(g, u"amount"_s, 3, u"3"_s);
+             press(Qt::Key_Escape);
+             press(Qt::Key_Escape);
+         },
+         u"1030.00"_s},
+        {"a discount typed",
+         [&] {
+             typeRow(w, {{u"discount_percent"_s, u"10"_s}}, 1);
+         },
+         u"930.00"_s},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        ASSERT_NO_FATAL_FAILURE(r.walk());
+        headerShows(r.total);
+    }
+    EXPECT_EQ(g->lastDataRow(), 2);
+    prompts().answer(answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_EQ(stored(t), u"1001.00|1.00|930.00|2.00"_s) << toldSoFar().toStdString();
+    w = openRegister(t.menu);
+    ASSERT_NE(w, nullptr);
+    headerShows(u"930.00"_s);
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
 
 // ---- a voucher's footer and its closing --------------------------------------------
 // A voucher's footer showed a difference of 0,00 beside a red row the
