@@ -92,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"CreditNoteHasNoOverdueInterest", 1003, "count(//PaymentOverDueFineDetails)", "0"},
         MappingCase{"CreditNoteInstructsNothing", 1003, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiInstructedAmount", "0,00"},
         MappingCase{"CreditNotePaymentDayIsItsDate", 1003, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiDateOptionDate", "20240303"},
-        MappingCase{"CreditNoteKeepsItsTerms", 1003, "/Finvoice/InvoiceDetails/PaymentTermsDetails/PaymentTermsFreeText", "14 pv netto"},
+        // It still carried the terms "14 pv netto", which tell when to pay,
+        // and the status NOTPAID, on which the buyer's bank offers it for
+        // payment.
+        MappingCase{"CreditNoteHasNoTermsToPay", 1003, "count(//PaymentTermsFreeText)", "0"},
+        MappingCase{"CreditNoteIsNoOpenItem", 1003, "/Finvoice/PaymentStatusDetails/PaymentStatusCode", "PAID"},
+        MappingCase{"InvoiceKeepsItsTerms", 1004, "/Finvoice/InvoiceDetails/PaymentTermsDetails/PaymentTermsFreeText", "14 pv netto"},
+        MappingCase{"InvoiceIsOpen", 1001, "/Finvoice/PaymentStatusDetails/PaymentStatusCode", "NOTPAID"},
         MappingCase{"InvoiceInstructsItsTotal", 1001, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiInstructedAmount", "124,00"},
         MappingCase{"InvoiceDueDate", 1001, "/Finvoice/InvoiceDetails/PaymentTermsDetails/InvoiceDueDate", "20240331"},
         MappingCase{"DirectPayment", 1004, "/Finvoice/InvoiceDetails/InvoiceTypeCode", "INV09"},

@@ -98,8 +98,9 @@ TEST_F(FinvoiceWriter, PaymentStatusFollowsTheLedgerAndEveryRowStatesItsVat) {
         EXPECT_EQ(message.count(u"<InvoiceRow>"_s), message.count(u"<RowVatRatePercent>"_s));
         EXPECT_EQ(message.count(u"<InvoiceRow>"_s), message.count(u"<RowVatAmount "_s));
     }
+    // The credit note 1003 leaves the buyer nothing to pay.
     EXPECT_EQ(statuses,
-              (QStringList{u"NOTPAID"_s, u"NOTPAID"_s, u"NOTPAID"_s, u"PARTLYPAID"_s, u"PAID"_s}));
+              (QStringList{u"NOTPAID"_s, u"NOTPAID"_s, u"PAID"_s, u"PARTLYPAID"_s, u"PAID"_s}));
     EXPECT_TRUE(messages[1].contains(
         u"<RowVatRatePercent>0,00</RowVatRatePercent>\r\n<RowVatAmount AmountCurrencyIdentifier=\"EUR\">0,00</RowVatAmount>"_s));
 }

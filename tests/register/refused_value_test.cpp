@@ -122,6 +122,10 @@ const Case kCases[] = {
     {"PALKA", "Yhtiö", "Yhtio", "BIC", "OKOYFI", "BIC-tunnus OKOYFI on virheellinen.", "", false},
     {"INVOI", "Company", "company", "bic", "AABAF22", "BIC AABAF22 is invalid.",
      "8 or 11 characters", false},
+    // The English customer's BIC, the bank's of the IBAN beside it, took any
+    // text.
+    {"INVOI", "Customers", "customers", "BIC1", "nwbkgb2l", "BIC nwbkgb2l is invalid.",
+     "8 or 11 characters"},
 };
 
 class RefusedValue : public RegisterWindowTest {

@@ -1060,6 +1060,12 @@ TEST_F(LaskuMonth, ANumberTypedAloneSendsThatInvoiceAndTheDaysBatchIsNotLostUnas
     }
     EXPECT_EQ(QDir(einvoices).entryList({u"*.xml"_s}, QDir::Files),
               (QStringList{day + u".xml"_s, day + u"_2.xml"_s}));
+    // The credit note's message told its terms of payment and left it open
+    // for the buyer's bank to offer for payment.
+    const QByteArray credit = fileBytes(einvoices + day + u"_2.xml"_s);
+    EXPECT_FALSE(credit.contains("<PaymentTermsFreeText>")) << credit.toStdString();
+    EXPECT_TRUE(credit.contains("<PaymentStatusCode>PAID</")) << credit.toStdString();
+    EXPECT_EQ(finvoiceProblems(credit), QString());
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -4,6 +4,7 @@
 
 #include "bookkeeping_road.h"
 #include "common/grid_typing.h"
+#include "core/locale_settings.h"
 #include "core/text.h"
 #include "invariants.h"
 #include "invoicing/contracts/Laskujen_muodostus.h"
@@ -16,6 +17,8 @@
 #include "road_outputs.h"
 
 #include <QDate>
+#include <QScopeGuard>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -371,6 +374,170 @@ TEST_P(WholeRecords, ARecordWithRowsIsStoredWholeOrAfterAQuestion) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, WholeRecords, ::testing::ValuesIn(kWholeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- an invoice stored without its customer ------------------------------------------
+// An English invoice stored without a customer, as the question allows, was
+// left out of the invoice list, the sales and the unpaid invoices (their
+// reports joined the invoice to its customer and dropped it): an amount owed
+// that nothing showed. Each list shows it, with an empty customer name; the
+// Finnish lists, which share the step, likewise.
+
+// A report of the list and the criteria row of its last date, typed a year
+// ahead (-1: no criteria typed).
+struct ListedReport {
+    QStringList menu;
+    int untilRow;
+};
+
+struct ListedCase {
+    const char* name;
+    Window window;
+    std::vector<ListedReport> reports;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListedCase& c) { return out << c.name; }
+
+class CustomerlessInvoice : public RecordsRoad, public ::testing::WithParamInterface<ListedCase> {};
+
+const ListedCase kListedCases[] = {
+    {"English",
+     Window::EnglishInvoice,
+     {{{u"Reports"_s, u"Payments"_s, u"Unpaid invoices by due date"_s}, 0},
+      {{u"Reports"_s, u"Payments"_s, u"Unpaid invoices by customer"_s}, 0},
+      {{u"Reports"_s, u"Payments"_s, u"Customer ledger"_s}, 0},
+      {{u"Reports"_s, u"Invoices"_s, u"Invoice list by invoice no"_s}, -1},
+      {{u"Reports"_s, u"Invoices"_s, u"Invoice list by customer"_s}, -1},
+      {{u"Reports"_s, u"Sales analysis"_s, u"Sales by products"_s}, -1},
+      {{u"Reports"_s, u"Sales analysis"_s, u"Sales by customers"_s}, -1}}},
+    {"Finnish",
+     Window::FinnishInvoice,
+     {{{u"Raportit"_s, u"Avoimet laskut"_s}, 1},
+      {{u"Raportit"_s, u"Laskuluettelo"_s}, -1},
+      {{u"Raportit"_s, u"Laskuluettelo asiakkaittain"_s}, -1}}},
+};
+
+TEST_P(CustomerlessInvoice, IsListedInTheWindowAndEveryReportOfInvoices) {
+    const ListedCase& c = GetParam();
+    const WholeWindow t = wholeWindow(c.window);
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    prompts().answer(answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    ASSERT_TRUE(stored(t).startsWith(u"1001.00|"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(stored(t).contains(u"|200.00|"_s)) << stored(t).toStdString();
+
+    // The window's list (F9) has its row.
+    w = openRegister(t.menu);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, t.header.front().first, QString()));
+    press(Qt::Key_F9);
+    ASSERT_TRUE(w->Grid2->isVisible());
+    ASSERT_EQ(w->Grid2->rowCount(), 1) << toldSoFar().toStdString();
+    QStringList row;
+    for (int col = 1; col <= w->Grid2->columnCount(); ++col) row << w->Grid2->text(col, 1);
+    EXPECT_TRUE(row.contains(u"1001"_s)) << row.join(u'|').toStdString();
+    press(Qt::Key_F9);
+    closeFront();
+
+    for (size_t i = 0; i < c.reports.size(); ++i) {
+        const ListedReport& r = c.reports[i];
+        SCOPED_TRACE(r.menu.join(u" > "_s).toStdString());
+        QList<Criterion> until;
+        if (r.untilRow >= 0)
+            until.append(
+                {r.untilRow, true, QDate::currentDate().addYears(1).toString(u"d.M.yyyy"_s)});
+        reportSays(r.menu, until, u"list"_s + QString::number(i) + u".pdf"_s,
+                   "customerless_invoice.png", {u"1001"_s, u"200,00"_s});
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, CustomerlessInvoice, ::testing::ValuesIn(kListedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- an invoice's header totals and its rows --------------------------------------
+// A walk saw the Invoices window's header boxes show another total than its
+// rows. Each road by which a user changes the rows of an English invoice on
+// a desktop with English number settings is walked in turn, and after each
+// the header boxes show the rows' sum; so do the stored invoice and the
+// invoice shown again.
+TEST_F(RecordsRoad, TheInvoiceHeaderTotalsFollowItsRowsOnEveryRoad) {
+    const QLocale before = kx::core::userLocale();
+    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto restore = qScopeGuard([before] { kx::core::setUserLocale(before); });
+    WholeWindow t = wholeWindow(Window::EnglishInvoice);
+    t.header = {};  // the new invoice comes dated today
+    t.rows = {
+        {{u"product_name"_s, u"Consulting"_s}, {u"unit_price"_s, u"1000"_s}, {u"amount"_s, u"1"_s}},
+        {{u"product_name"_s, u"Travel"_s}, {u"unit_price"_s, u"20"_s}, {u"amount"_s, u"1"_s}},
+        {{u"product_name"_s, u"Parking"_s}, {u"unit_price"_s, u"10"_s}, {u"amount"_s, u"1"_s}}};
+    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    typeAll(w, {{"customer_id", u"1"_s}});
+    const auto headerShows = [&](const QString& total) {
+        for (const QString& box :
+             {u"total_excl_vat"_s, u"total_incl_vat"_s, u"currency_value"_s, u"unpaid"_s})
+            EXPECT_EQ(text(w, box), total) << box.toStdString();
+    };
+    headerShows(u"1030.00"_s);
+    kx::platform::grid::SpreadGrid* g = w->grid1();
+    const struct {
+        const char* road;
+        std::function<void()> walk;
+        QString total;
+    } roads[] = {
+        {"a price changed",
+         [&] {
+             typeRow(w, {{u"unit_price"_s, u"30"_s}}, 2);
+         },
+         u"1040.00"_s},
+        {"a quantity changed",
+         [&] {
+             typeRow(w, {{u"amount"_s, u"2"_s}}, 3);
+         },
+         u"1050.00"_s},
+        {"a quantity typed and given up with Esc",
+         [&] {
+             kx::test::typeInGridColumn(g, u"amount"_s, 3, u"5"_s);
+             press(Qt::Key_Escape);
+         },
+         u"1050.00"_s},
+        {"a row deleted with Alt+Delete",
+         [&] {
+             kx::test::typeInGridColumn(g, u"product_name"_s, 3, QString());
+             press(Qt::Key_Escape);
+             press(Qt::Key_Delete, Qt::AltModifier);
+         },
+         u"1030.00"_s},
+        {"a new row given up with Esc",
+         [&] {
+             typeRow(w, {{u"product_name"_s, u"Extra"_s}, {u"unit_price"_s, u"5"_s}}, 3);
+             kx::test::typeInGridColumn(g, u"amount"_s, 3, u"3"_s);
+             press(Qt::Key_Escape);
+             press(Qt::Key_Escape);
+         },
+         u"1030.00"_s},
+        {"a discount typed",
+         [&] {
+             typeRow(w, {{u"discount_percent"_s, u"10"_s}}, 1);
+         },
+         u"930.00"_s},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        ASSERT_NO_FATAL_FAILURE(r.walk());
+        headerShows(r.total);
+    }
+    EXPECT_EQ(g->lastDataRow(), 2);
+    prompts().answer(answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_EQ(stored(t), u"1001.00|1.00|930.00|2.00"_s) << toldSoFar().toStdString();
+    w = openRegister(t.menu);
+    ASSERT_NE(w, nullptr);
+    headerShows(u"930.00"_s);
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
 
 // ---- a voucher's footer and its closing --------------------------------------------
 // A voucher's footer showed a difference of 0,00 beside a red row the

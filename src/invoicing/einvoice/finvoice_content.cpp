@@ -391,9 +391,10 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
     const QDate invoiceDate = dateOf(invoice.value(u"PAIVAYS"_s));
     const CashDiscount discount =
         LaskeKassaAlennus(total, invoiceDate, invoice.text(u"MAKSUEHTO"_s));
-    // A credit note asks no payment, as its print says: no due date, cash
-    // discount or overdue interest, and a payment instruction of nothing to
-    // pay on its own date (the message must carry one).
+    // A credit note asks no payment, as its print says: no due date, terms
+    // of payment, cash discount or overdue interest, a payment status that
+    // leaves nothing to pay, and a payment instruction of nothing to pay on
+    // its own date (the message must carry one).
     const bool creditNote = total.isNegative();
     const bool ownAddress = invoice.text(u"ASIAKK_LOSOITEKAYTOSSA"_s) == u"1";
     const QString prefix = u"Lasku "_s + number;
@@ -462,7 +463,8 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
             if (!factoring_.triggerPrefix.isEmpty() && text.startsWith(factoring_.triggerPrefix))
                 factoring = factoringBlock(factoring_);
         } else if (name == u"MAKSUEHTO") {
-            inTermsAndEpi(name, text);
+            // The terms text tells when to pay ("14 pv netto").
+            inTermsAndEpi(name, creditNote ? QString() : text);
             const bool any = !creditNote && !discount.amount.rounded(2).isZero();
             fillElement(terms, u"KASSA_ALE_PVM"_s, any ? finvoiceDate(discount.date) : QString());
             fillElement(terms, u"KASSA_ALE_PERUSTE"_s, any ? amountText(total) : QString());
@@ -500,13 +502,15 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
         } else if (name == u"ALV_NETTO" || name == u"ALV_MK" || name == u"YHT_MK") {
             inDetailsAndEpi(name, amountText(moneyOf(value)));
         } else if (name == u"MAKSAMATTA") {
-            // The payment status as the ledger has it when the message is written.
+            // The payment status as the ledger has it when the message is
+            // written; a credit note's is set below.
             const Money open = value.isNull() ? total : moneyOf(value);
             const QString status = open.rounded(2).isZero() ? u"PAID"_s
                                    : open == total           ? u"NOTPAID"_s
                                                              : u"PARTLYPAID"_s;
-            terms.replace(u"<PaymentStatusCode>NOTPAID</PaymentStatusCode>"_s,
-                          u"<PaymentStatusCode>"_s + status + u"</PaymentStatusCode>"_s);
+            if (!creditNote)
+                terms.replace(u"<PaymentStatusCode>NOTPAID</PaymentStatusCode>"_s,
+                              u"<PaymentStatusCode>"_s + status + u"</PaymentStatusCode>"_s);
         } else if (name == u"PANKKIVIITE") {
             const QString reference = epiReference(text);
             if (epi_.elements.contains(name)) fillElement(epi, name, reference);
@@ -517,6 +521,12 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
             inDetailsAndEpi(name, defaultText(value));
         }
     }
+
+    // A credit note is owed by the seller: the buyer's bank must not offer
+    // it for payment, which an open status would.
+    if (creditNote)
+        terms.replace(u"<PaymentStatusCode>NOTPAID</PaymentStatusCode>"_s,
+                      u"<PaymentStatusCode>PAID</PaymentStatusCode>"_s);
 
     QString buyerAddress = invoice.text(u"ASIAKK_IBAN"_s);
     buyerAddress.remove(u' ');

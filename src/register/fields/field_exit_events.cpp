@@ -276,11 +276,15 @@ void registerFieldExitBehaviours() {
     }
 
     // The BIC of a bank account goes into the bank's payment file, whose
-    // schema refuses the whole file for one malformed code. A customer's
-    // BIC1 is its e-invoice operator's code, of another form, and is kept.
+    // schema refuses the whole file for one malformed code. A Finnish
+    // customer's BIC1 is its e-invoice operator's code, of another form, and
+    // is kept; the English edition sends no e-invoices, and its customer's
+    // BIC1 is the bank's of the customer's IBAN beside it.
     const std::pair<QString, QString> bicFields[] = {
-        {u"BIC1"_s, u"YHTIO.FLD"_s},  {u"BIC1"_s, u"OYHTIO.FLD"_s},    {u"BIC"_s, u"PYHTIO.FLD"_s},
-        {u"BIC"_s, u"OASIAKK.FLD"_s}, {u"BIC"_s, u"MAKSUTILIT.FLD"_s}, {u"bic"_s, u"Company.fld"_s},
+        {u"BIC1"_s, u"YHTIO.FLD"_s},     {u"BIC1"_s, u"OYHTIO.FLD"_s},
+        {u"BIC"_s, u"PYHTIO.FLD"_s},     {u"BIC"_s, u"OASIAKK.FLD"_s},
+        {u"BIC"_s, u"MAKSUTILIT.FLD"_s}, {u"bic"_s, u"Company.fld"_s},
+        {u"BIC1"_s, u"Customers.fld"_s},
     };
     for (const auto& [column, definition] : bicFields) refuse(column, definition, core::refuseBic);
 
