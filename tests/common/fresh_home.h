@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 
 namespace kx::test {
 
@@ -33,6 +34,33 @@ private:
     TempFolder folder_;
     QByteArray home_, config_;
     bool hadConfig_;
+};
+
+// A runtime folder of the test's own (mode 0700, as the session's is), so
+// that the files a program keeps there for the moment, such as a mail's
+// attachment, are not shared with another test program running beside it.
+class OwnRuntimeFolder {
+public:
+    OwnRuntimeFolder()
+        : old_(qgetenv("XDG_RUNTIME_DIR")), had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        QFile::setPermissions(QDir::cleanPath(folder_.path()),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QDir::cleanPath(folder_.path()).toUtf8());
+    }
+    ~OwnRuntimeFolder() {
+        if (had_)
+            qputenv("XDG_RUNTIME_DIR", old_);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    OwnRuntimeFolder(const OwnRuntimeFolder&) = delete;
+    OwnRuntimeFolder& operator=(const OwnRuntimeFolder&) = delete;
+
+private:
+    TempFolder folder_;
+    QByteArray old_;
+    bool had_;
 };
 
 }  // namespace kx::test

@@ -6,6 +6,7 @@
 // payment file through the rent menu's own items, and reads the open invoices
 // and the payments received from the reports.
 
+#include "common/fresh_home.h"
 #include "common/smtp_test_server.h"
 #include "core/settings_texts.h"
 #include "dispatch/frm_send_mail.h"
@@ -465,6 +466,9 @@ class VuokrMailServer : public VuokrMonth, public ::testing::WithParamInterface<
 TEST_P(VuokrMailServer, ARentInvoiceGoesByEMailToTheTenantThroughTheServerTheSettingsKeep) {
     const QString host = QString::fromLatin1(GetParam());
     const QString tag = host == u"localhost" ? u"_nimi"_s : QString();
+    // Both cases print invoice 1001 to an attachment of the same name, at
+    // the same second when they run side by side.
+    const kx::test::OwnRuntimeFolder runtime;
     kx::test::SmtpTestServer server(kx::test::SmtpTestServer::Mode::NoStartTls, QString(),
                                     QString());
     ASSERT_TRUE(server.running());
