@@ -236,16 +236,40 @@ class NewCompanyWalk : public kx::test::Road, public ::testing::WithParamInterfa
         Road::SetUp();
         // Nothing a walk does may reach the network: a request goes to a
         // closed port and fails at once.
-        for (const char* name :
-             {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        for (const char* name : kProxyVariables) {
+            saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
             qputenv(name, "http://127.0.0.1:9");
-        qunsetenv("no_proxy");
-        qunsetenv("NO_PROXY");
+        }
+        for (const char* name : {"no_proxy", "NO_PROXY"}) {
+            saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qunsetenv(name);
+        }
+    }
+    // The closed proxy stays with the walk: a later road of the same
+    // program sends its mail to a loopback server of its own.
+    void TearDown() override {
+        for (const Saved& s : saved_) {
+            if (s.was)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+        saved_.clear();
+        Road::TearDown();
     }
 
     // Every item of the menu bar chosen and declined, in a new company or
     // on the kind's demo company.
     void walk(bool demo);
+
+    static constexpr const char* kProxyVariables[] = {"http_proxy",  "https_proxy", "all_proxy",
+                                                      "HTTP_PROXY",  "HTTPS_PROXY", "ALL_PROXY"};
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool was;
+    };
+    std::vector<Saved> saved_;
 
     // The items of a menu, depth first, as a user meets them.
     static void leaves(const QMenu* menu, const QString& path,

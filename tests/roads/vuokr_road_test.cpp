@@ -541,7 +541,9 @@ TEST_P(VuokrMailServer, ARentInvoiceGoesByEMailToTheTenantThroughTheServerTheSet
     ASSERT_TRUE(shown) << toldSoFar().toStdString();
     EXPECT_EQ(to, u"liisa.lahtinen@example.invalid"_s);
     EXPECT_TRUE(subject.contains(u"1001"_s)) << subject.toStdString();
-    EXPECT_TRUE(wasTold(u"Viesti lähetetty!"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Viesti lähetetty!"_s))
+        << toldSoFar().toStdString() << "\nserver port " << server.port() << "\n"
+        << fileBytes(program + u"email_settings.txt"_s).toStdString();
     EXPECT_FALSE(wasTold(u"Vastaanottajan sähköpostiosoite puuttuu."_s));
     closeFront();
 
