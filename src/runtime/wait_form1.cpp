@@ -1,5 +1,6 @@
 #include "runtime/wait_form1.h"
 
+#include "core/context.h"
 #include "runtime/controls.h"
 
 #include <QGridLayout>
@@ -34,7 +35,10 @@ WaitForm1::WaitForm1(QWidget* parent)
     Panel3D2 = makePanel(this, QStringLiteral("Panel3D2"));
     Panel3D3 = makePanel(this, QStringLiteral("Panel3D3"));
     Panel3D4 = makePanel(this, QStringLiteral("Panel3D4"));
-    Command1 = new QPushButton(QStringLiteral("&Keskeytys"), this);
+    // The English edition's progress windows stop on "Cancel", as the rest
+    // of its windows do; the tag compares with whichever caption it shows.
+    Command1 = new QPushButton(
+        core::englishEdition() ? QStringLiteral("&Cancel") : QStringLiteral("&Keskeytys"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
 
     auto* panels = new QGridLayout;

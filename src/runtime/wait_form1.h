@@ -28,7 +28,7 @@ class WaitForm1 : public QWidget {
     QLabel* Panel3D2 = nullptr;
     QLabel* Panel3D3 = nullptr;
     QLabel* Panel3D4 = nullptr;
-    QPushButton* Command1 = nullptr;  // "&Keskeytys"
+    QPushButton* Command1 = nullptr;  // "&Keskeytys", English "&Cancel"
 };
 
 }  // namespace kx::runtime

@@ -71,6 +71,26 @@ class JournalWindow : public kx::test::JournalWindowCompany {
         a.commandText = text;
         kx::dispatch::SuoritaToiminto(a);
     }
+    // The window of the edition opened from the menu over the company made
+    // by the statements (the English one with the department 1001), sized
+    // and active for typing; nullptr for none.
+    bk::Kirjaus* openForTyping(const QString& kind, const char* statements, const QString& caption,
+                               const QString& function) {
+        open(kind);
+        run(QString::fromUtf8(statements));
+        if (kind == u"BOOKK"_s)
+            run(u"INSERT INTO departments (dep_no, name) VALUES ('1001', 'Sales')"_s);
+        command(caption, function);
+        bk::Kirjaus* w = shown();
+        if (!w) return nullptr;
+        w->resize(1100, 520);
+        return kx::test::activate(*w) ? w : nullptr;
+    }
+    // A cell clicked and the text typed into it, then Tab.
+    static void typeCell(bk::Kirjaus& w, int col, int row, const QString& text) {
+        kx::test::clickCell(*w.Spread1, col, row);
+        kx::test::typeText(text + u'\t');
+    }
     static bk::Kirjaus* shown() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* x = qobject_cast<bk::Kirjaus*>(w); x && x->isVisible()) return x;
@@ -444,6 +464,76 @@ TEST_F(JournalWindow, TheEnglishEditionOffersTheVatPostingOnly) {
     w->mKirjaaKuukaudenAlv->trigger();
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_TRUE(prompts.shown().front().prompt.startsWith(u"VAT calculation. Month "_s));
+}
+
+// A department, a VAT code or a project that its list does not hold was
+// stored as typed ("9999" with only 1001 in the departments, "ZZ9", a
+// description typed into the department cut to eight characters). Each is
+// told at its cell, which gives back what it held; a code of the list is
+// taken.
+TEST_F(JournalWindow, ACodeItsListDoesNotHoldIsRefusedAtItsCell) {
+    bk::Kirjaus* w = openForTyping(u"BOOKK"_s, kEnglish, u"Record Journal entries"_s,
+                                   u"FUNCTION=JOURNAL_ENTRY"_s);
+    ASSERT_NE(w, nullptr);
+    kx::test::click(w->Text1[0]);
+    kx::test::press(Qt::Key_End);
+    kx::test::press(Qt::Key_Home, Qt::ShiftModifier);
+    kx::test::typeText(u"10.2.2026\t"_s);
+    typeCell(*w, bk::VcAccount, 1, u"7100"_s);
+    typeCell(*w, bk::VcDebit, 1, u"40"_s);
+    const QString stored = u"SELECT department, vatcode, debit_credit FROM journal"_s;
+    ASSERT_EQ(rows(stored), QStringList{u"~||40"_s});
+    struct Case {
+        const char* name;
+        int col;
+        QString typed, told, cell, journal;
+    };
+    const Case cases[] = {
+        {"a department not in the departments", bk::VcCostCentre, u"9999"_s,
+         u"Department 9999 is not in the departments."_s, QString(), u"~||40"_s},
+        {"a description typed into the department", bk::VcCostCentre, u"VAT 11/2026"_s,
+         u"Department VAT11202 is not in the departments."_s, QString(), u"~||40"_s},
+        {"the department of the list", bk::VcCostCentre, u"1001"_s, QString(), u"1001"_s,
+         u"1001||40"_s},
+        {"an unknown VAT code", bk::VcCode, u"ZZ9"_s, u"VAT code ZZ9 is not in the VAT codes."_s,
+         QString(), u"1001||40"_s},
+        {"a department not in the list over one that is", bk::VcCostCentre, u"9999"_s,
+         u"Department 9999 is not in the departments."_s, u"1001"_s, u"1001||40"_s},
+        {"a VAT code of the list", bk::VcCode, u"V93"_s, QString(), u"V93"_s, u"1001|V93|40"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        typeCell(*w, c.col, 1, c.typed);
+        QStringList told;
+        for (const auto& shown : prompts.shown()) told << shown.prompt.trimmed();
+        EXPECT_EQ(told, c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        EXPECT_EQ(w->Spread1->text(c.col, 1), c.cell);
+        // The refused cell stays active for the code to be typed again.
+        if (!c.told.isEmpty()) EXPECT_EQ(w->Spread1->activeColumn(), c.col);
+        EXPECT_EQ(rows(stored), QStringList{c.journal});
+    }
+}
+
+// The Finnish voucher window checks its cost centres alike; a cost centre
+// of the table is taken.
+TEST_F(JournalWindow, ACostCentreTheTableDoesNotHoldIsRefusedInTheFinnishVoucher) {
+    bk::Kirjaus* w = openForTyping(u"KIRJA"_s, kFinnish, u"Kirjaus"_s, u"FUNCTION=KIRJAUS"_s);
+    ASSERT_NE(w, nullptr);
+    typeCell(*w, bk::VcAccount, 1, u"1910"_s);
+    typeCell(*w, bk::VcDebit, 1, u"40"_s);
+    const QString stored = u"SELECT Kustannuspaikka FROM Päiväkirja"_s;
+    ASSERT_EQ(rows(stored), QStringList{u"~"_s});
+    prompts.clear();
+    typeCell(*w, bk::VcCostCentre, 1, u"K9"_s);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().prompt.trimmed(), u"Kustannuspaikkaa K9 ei ole kustannuspaikoissa."_s);
+    EXPECT_EQ(w->Spread1->text(bk::VcCostCentre, 1), QString());
+    EXPECT_EQ(rows(stored), QStringList{u"~"_s});
+    prompts.clear();
+    typeCell(*w, bk::VcCostCentre, 1, u"K1"_s);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(rows(stored), QStringList{u"K1"_s});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "bookkeeping/chart/chart_names.h"
 #include "bookkeeping/openers.h"
 #include "chart_fixture.h"
+#include "common/grid_typing.h"
 #include "common/typing.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/handover.h"
@@ -200,6 +201,45 @@ TEST_F(Windows, MonthFiguresOpenForATwelveMonthPeriodOnly) {
     EXPECT_EQ(shown<bk::Tilinavaus_kk>(), nullptr);
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_TRUE(prompts.last().prompt.startsWith(u"Voit tallentaa edellisen vuoden"_s));
+}
+
+// A month's figure typed with a letter the cell refused: the window's
+// close did nothing, with no word, until Esc in the cell. The close tells
+// the refusal again and asks; Ei keeps the cell, Kyllä closes with nothing
+// stored.
+TEST_F(Windows, AFigureTheMonthCellRefusedIsToldAgainAndAskedAtTheClose) {
+    finnish();
+    command(u"Edellisen tilikauden tulosluvut kuukausittain"_s,
+            u"FUNCTION=EDELLINEN_TILIKAUSI_KK"_s);
+    QPointer<bk::Tilinavaus_kk> w = shown<bk::Tilinavaus_kk>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(kx::test::activate(*w));
+    ASSERT_EQ(w->Spread1->text(1, 3), u"4000"_s);
+    const QString stored = u"SELECT ED_TAMMI FROM Tilit WHERE Tilinumero = '4000'"_s;
+    ASSERT_EQ(rows(stored), QStringList{u"12"_s});
+    kx::test::clickCell(*w->Spread1, 3, 3);
+    kx::test::typeText(u"2O\t"_s);
+    ASSERT_TRUE(w->Spread1->isEditing());
+    ASSERT_FALSE(prompts.shown().empty());
+    const QString refusal = prompts.last().prompt;
+    for (const int answer : {answer::No, answer::Yes}) {
+        SCOPED_TRACE(answer);
+        prompts.clear();
+        prompts.answer(answer::Ok);  // the refusal told again
+        prompts.answer(answer);      // "Suljetaanko tallentamatta tietoja."
+        w->close();
+        QStringList told;
+        for (const auto& shown : prompts.shown()) told << shown.prompt;
+        EXPECT_EQ(told, (QStringList{refusal, u"Suljetaanko tallentamatta tietoja."_s}));
+        if (answer == answer::No) {
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(w->Spread1->isEditing());
+        } else {
+            EXPECT_TRUE(!w || !w->isVisible());
+        }
+    }
+    EXPECT_EQ(rows(stored), QStringList{u"12"_s});
 }
 
 TEST_F(Windows, CostCentresAreChosenByTheirWholeCode) {

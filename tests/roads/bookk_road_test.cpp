@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 namespace answer = kx::platform::ui::answer;
@@ -41,7 +42,24 @@ const Voucher kFebruary[] = {
     {u"28.2.2025", {{u"7010", u"700", u""}, {u"1910", u"", u"700"}}},
 };
 
-class BookkRoad : public kx::test::BookkeepingRoad {};
+class BookkRoad : public kx::test::BookkeepingRoad {
+  protected:
+    // A new company of the year in a folder of its own, the user's formats
+    // British, and its journal entry window open with nothing told yet.
+    bk::Kirjaus* britishVouchers(const QString& folderName, const QString& year,
+                                 const QString& company) {
+        if (!start(folderName)) {
+            ADD_FAILURE() << toldSoFar().toStdString();
+            return nullptr;
+        }
+        kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        newCompany({u"Company"_s, u"Company administration"_s}, year, company);
+        bk::Kirjaus* w =
+            openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+        prompts().clear();
+        return w;
+    }
+};
 
 TEST_F(BookkRoad, ANewCompanyKeepsItsBooksByTheEnglishMenus) {
     ASSERT_TRUE(start(u"BOOKK_new"_s)) << toldSoFar().toStdString();
@@ -210,12 +228,8 @@ TEST_F(BookkRoad, AnEuPurchaseIsTaxedAndDeductedByTheBuyer) {
 // "1.2.2025 - 28.2.2025" beside a print date "19/12/2026": every date of
 // the English reports now follows the user's format, as the print date does.
 TEST_F(BookkRoad, TheVatReportAndTheEntriesSpeakTheUsersFormats) {
-    ASSERT_TRUE(start(u"BOOKK_formats"_s)) << toldSoFar().toStdString();
-    kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    newCompany({u"Company"_s, u"Company administration"_s}, u"2025"_s, u"Formbooks Ltd"_s);
-    bk::Kirjaus* w = openVouchers({u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    bk::Kirjaus* w = britishVouchers(u"BOOKK_formats"_s, u"2025"_s, u"Formbooks Ltd"_s);
     ASSERT_NE(w, nullptr);
-    prompts().clear();
     typeDate(w, u"10/02/2025"_s);
     typeRow(w, 1, {u"1910", u"1255.50", u""});
     typeRow(w, 2, {u"3000", u"", u"1255.50"});
@@ -486,6 +500,159 @@ TEST_F(BookkVatMonth, TheReportAndTheVatAccountsGiveOneVatBeforeAndAfterTheSettl
         reportText({u"Report"_s, u"Journal"_s}, u"01/12/2026"_s, u"31/12/2026"_s);
     EXPECT_TRUE(journal.contains(u"01/12/2026"_s)) << journal.toStdString();
     EXPECT_FALSE(journal.contains(u"01.12.2026"_s)) << journal.toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a VAT account's code picked on a sale's line ---------------------------------
+// A sale and a purchase typed gross, each line given its VAT account's code
+// from the VAT list ("VO1" on the sales account, "VI1" on the purchase
+// account): the month's VAT asked "VAT is already calculated and posted"
+// though nothing was, and on Yes posted nothing. The lines are taxed by
+// their accounts' codes: 510.00 of output VAT in 2,510.00 sold, 255.00 of
+// input VAT in 1,255.00 bought.
+TEST_F(BookkRoad, AVatAccountsCodeOnASalesLineLeavesItsVatToTheMonthsPosting) {
+    bk::Kirjaus* w = britishVouchers(u"BOOKK_vatcode"_s, u"2026"_s, u"Codebooks Ltd"_s);
+    ASSERT_NE(w, nullptr);
+    const auto typeCode = [w](int row, const QString& code) {
+        kx::test::clickCell(*w->Spread1, bk::VcCode, row);
+        kx::test::typeText(code + u'\t');
+    };
+    typeDate(w, u"10/11/2026"_s);
+    typeRow(w, 1, {u"1700", u"2510", u""});
+    typeRow(w, 2, {u"3000", u"", u""});
+    typeCode(2, u"VO1"_s);
+    typeRow(w, 2, {u"3000", u"", u"2510"});
+    clickTool(w, u"uusi"_s);
+    typeDate(w, u"12/11/2026"_s);
+    typeRow(w, 1, {u"4000", u"", u""});
+    typeCode(1, u"VI1"_s);
+    typeRow(w, 1, {u"4000", u"1255", u""});
+    typeRow(w, 2, {u"2871", u"", u"1255"});
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+    ASSERT_EQ(rows(u"SELECT account, vatcode FROM journal WHERE vatcode IS NOT NULL AND "
+                   "vatcode <> '' ORDER BY account"_s),
+              (QStringList{u"3000|VO1"_s, u"4000|VI1"_s}));
+
+    typeDate(w, u"30/11/2026"_s);
+    prompts().answer(answer::Ok);  // "VAT calculation. Month 11/2026"
+    chooseIn(w, {u"Tools"_s, u"Calculate and post VAT of this month"_s});
+    EXPECT_TRUE(wasTold(u"VAT calculation. Month 11/2026"_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"VAT is already calculated and posted."_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"Taxable sales and/or purchases not found"_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT account, vatcode, Sum(debit_credit) FROM journal WHERE receipt = 3 "
+                   "GROUP BY account, vatcode ORDER BY account, vatcode"_s),
+              (QStringList{u"1763|VI1|255.00"_s, u"2939|VO1|-510.00"_s, u"3000|V91|510.00"_s,
+                           u"4000|V92|-255.00"_s}))
+        << toldSoFar().toStdString();
+    // The entries' type shown is the type stored (it stayed empty, so the
+    // journal by transaction type could not find them).
+    EXPECT_EQ(w->Spread1->text(bk::VcType, 1), u"VAT"_s);
+    EXPECT_EQ(w->Text1[4]->text(), u"VAT"_s);
+    EXPECT_EQ(rows(u"SELECT DISTINCT receipttype FROM journal WHERE receipt = 3"_s),
+              QStringList{u"VAT"_s});
+    prompts().clear();
+    clickTool(w, u"uusi"_s);
+    closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- a VAT rate the chart's cell refused, and the window's close ---------------------
+// "2O" typed as 1100's VAT rate and Tab: the cell refused it, and after
+// that the window's close button did nothing, with no message and no
+// question, until Esc in the cell. The close now tells the refusal again
+// and asks: No keeps the cell and its text, Yes closes with nothing stored.
+TEST_F(BookkRoad, AVatRateTheChartRefusedIsToldAgainAndAskedAtTheClose) {
+    ASSERT_TRUE(start(u"BOOKK_chartclose"_s)) << toldSoFar().toStdString();
+    newCompany({u"Company"_s, u"Company administration"_s}, u"2026"_s, u"Closebooks Ltd"_s);
+    choose({u"Journal entry and accounts"_s, u"Edit Chart of accounts"_s});
+    QPointer<bk::Tilinavaus> w = front<bk::Tilinavaus>();
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    ASSERT_TRUE(kx::test::activate(*w));
+    int row = 0;
+    for (int r = 1; r <= w->Spread1->lastDataRow() && !row; ++r)
+        if (w->Spread1->text(1, r) == u"1100"_s) row = r;
+    ASSERT_GT(row, 0);
+    const QString stored = u"SELECT VATRate FROM accounts WHERE Account = '1100'"_s;
+    ASSERT_EQ(one(stored), u"0.00"_s);
+    prompts().clear();
+    kx::test::clickCell(*w->Spread1, 8, row);
+    kx::test::typeText(u"2O\t"_s);
+    ASSERT_TRUE(w->Spread1->isEditing()) << toldSoFar().toStdString();
+    ASSERT_FALSE(prompts().shown().empty());
+    const QString refusal = prompts().last().prompt;
+
+    prompts().clear();
+    prompts().answer(answer::Ok);  // the refusal told again
+    prompts().answer(answer::No);  // "Close without saving data?"
+    w->close();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Spread1->isEditing());
+    EXPECT_TRUE(wasTold(refusal)) << toldSoFar().toStdString();
+    EXPECT_TRUE(wasTold(u"Close without saving data?"_s)) << toldSoFar().toStdString();
+
+    prompts().clear();
+    prompts().answer(answer::Ok);
+    prompts().answer(answer::Yes);
+    w->close();
+    EXPECT_TRUE(wasTold(u"Close without saving data?"_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"Do you want to save changes?"_s)) << toldSoFar().toStdString();
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_EQ(one(stored), u"0.00"_s);
+    prompts().clear();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// ---- Esc on a row typed half ----------------------------------------------------------
+// 7000 with "half row" and a debit of 12 given up with Esc, Esc stayed in the
+// grid and as a 0.00 journal line; a row with no account but a debit of
+// 1,255.00 stayed after Esc and counted in the debit total. Esc, with no
+// edit left to give up, gives up such a row; a whole row stays.
+TEST_F(BookkRoad, EscGivesUpARowNothingOfWhichPostsInTheJournal) {
+    bk::Kirjaus* w = britishVouchers(u"BOOKK_esc"_s, u"2026"_s, u"Escbooks Ltd"_s);
+    ASSERT_NE(w, nullptr);
+    typeDate(w, u"10/11/2026"_s);
+    typeRow(w, 1, {u"1910", u"100", u""});
+    const QString journal = u"SELECT account, debit_credit FROM journal ORDER BY row"_s;
+    ASSERT_EQ(rows(journal), QStringList{u"1910|100.00"_s});
+    struct Case {
+        const char* name;
+        int col;
+        QString keys;
+    };
+    const Case cases[] = {
+        {"an account and a description, the debit given up", bk::VcAccount, u"7000\thalf row\t"_s},
+        {"a debit without an account", bk::VcDebit, u"1255\t"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kx::test::clickCell(*w->Spread1, c.col, 2);
+        kx::test::typeText(c.keys);
+        if (c.col == bk::VcAccount) {
+            kx::test::clickCell(*w->Spread1, bk::VcDebit, 2);
+            kx::test::typeText(u"12"_s);
+            ASSERT_TRUE(w->Spread1->isEditing());
+        }
+        ASSERT_EQ(w->Spread1->lastDataRow(), 2);
+        kx::test::press(Qt::Key_Escape);
+        kx::test::press(Qt::Key_Escape);
+        EXPECT_EQ(w->Spread1->lastDataRow(), 1);
+        EXPECT_EQ(w->Spread1->text(bk::VcAccount, 2), QString());
+        EXPECT_EQ(totals(w), u"100.00/0.00/100.00"_s);
+        EXPECT_EQ(rows(journal), QStringList{u"1910|100.00"_s});
+    }
+    // A whole row stays with Esc.
+    typeRow(w, 2, {u"2000", u"", u"100"});
+    kx::test::clickCell(*w->Spread1, bk::VcAccount, 1);
+    kx::test::press(Qt::Key_Escape);
+    kx::test::press(Qt::Key_Escape);
+    EXPECT_EQ(w->Spread1->text(bk::VcAccount, 1), u"1910"_s);
+    EXPECT_EQ(rows(journal), (QStringList{u"1910|100.00"_s, u"2000|-100.00"_s}));
+    clickTool(w, u"uusi"_s);
+    EXPECT_EQ(toldSoFar(), QString());
+    prompts().clear();
     kx::test::expectRoadInvariants(prompts());
 }
 

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,19 @@ TEST_F(SmallDialogs, TheAbortButtonLeavesItsCaptionInTheTagForTheWorkingLoop) {
     EXPECT_EQ(wait.tag(), "&Keskeytys");
     EXPECT_FALSE(wait.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(wait.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// The English edition's progress window (the journal's verification, the
+// copy of the balances) showed the Finnish "Keskeytys" on its button.
+TEST_F(SmallDialogs, TheEnglishEditionsAbortButtonSaysCancelAndStopsTheLoop) {
+    core::setEdition(QStringLiteral("UK"));
+    kx::runtime::WaitForm1 wait;
+    wait.show();
+    EXPECT_EQ(wait.Command1->text(), "&Cancel");
+    EXPECT_FALSE(wait.abortRequested());
+    QTest::mouseClick(wait.Command1, Qt::LeftButton);
+    EXPECT_TRUE(wait.abortRequested());
+    EXPECT_EQ(wait.tag(), "&Cancel");
 }
 
 TEST_F(SmallDialogs, ALoopThatNeverLooksAtTheTagRunsToTheEnd) {

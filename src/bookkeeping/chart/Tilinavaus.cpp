@@ -288,12 +288,12 @@ void Tilinavaus::MnuHelp_Click() {
 }
 
 void Tilinavaus::closeEvent(QCloseEvent* event) {
-    if (Spread1->isEditing()) {
-        Spread1->setEditMode(false);
+    const CloseOverEdit edit = closeOverEdit(*Spread1, windowTitle());
+    if (edit == CloseOverEdit::Stay) {
         event->ignore();
         return;
     }
-    if (Spread1->isChanged()) {
+    if (edit == CloseOverEdit::GoOn && Spread1->isChanged()) {
         const int pressed = askToSaveChanges(english_);
         if (pressed == answer::Cancel || (pressed == answer::Yes && !save())) {
             event->ignore();

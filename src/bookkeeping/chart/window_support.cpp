@@ -2,7 +2,9 @@
 
 #include "core/database.h"
 #include "core/translation.h"
+#include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/window_rules.h"
 
 #include <QGuiApplication>
 
@@ -17,6 +19,23 @@ int askToSaveChanges(bool english) {
                                   style::YesNoCancel | style::Exclamation);
     return platform::ui::MsgBox(u"Tallennetaanko muutokset"_s,
                                 style::YesNoCancel | style::Exclamation, u"Tilikartan ylläpito"_s);
+}
+
+CloseOverEdit closeOverEdit(platform::grid::SpreadGrid& grid, const QString& title) {
+    // Ending a refused number's edit kept the window open without a word,
+    // and its close button did nothing until Esc in the cell.
+    using platform::grid::SpreadGrid;
+    switch (grid.leaveRefusedEdit([&title] { return reg::askCloseWithoutSaving(title); })) {
+        case SpreadGrid::RefusedEdit::Kept:
+            return CloseOverEdit::Stay;
+        case SpreadGrid::RefusedEdit::GivenUp:
+            return CloseOverEdit::CloseWithoutSaving;
+        case SpreadGrid::RefusedEdit::None:
+            break;
+    }
+    if (!grid.isEditing()) return CloseOverEdit::GoOn;
+    grid.setEditMode(false);
+    return CloseOverEdit::Stay;
 }
 
 bool bindRows(platform::DataControl& data, const QString& sql,

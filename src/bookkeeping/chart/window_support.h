@@ -10,11 +10,22 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace kx::platform::grid {
+class SpreadGrid;
+}
+
 namespace kx::bookkeeping {
 
 // "Tallennetaanko muutokset" (English "Do you want to save changes?") with
 // Yes, No and Cancel; returns the button pressed.
 int askToSaveChanges(bool english);
+
+// A chart window's close while its grid holds an edit. A number the cell
+// refused is told again and the close asks whether to close without
+// saving: Yes closes with nothing saved or asked, No keeps the edit. Any
+// other edit is ended and the window stays for a second close.
+enum class CloseOverEdit { Stay, CloseWithoutSaving, GoOn };
+CloseOverEdit closeOverEdit(platform::grid::SpreadGrid& grid, const QString& title);
 
 // Binds the data control to the current company database of whatever kind
 // (a file or a server connection, as AsetaDataYhteys sets it) and opens its

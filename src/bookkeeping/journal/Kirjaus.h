@@ -110,7 +110,9 @@ class Kirjaus : public QWidget {
     void numberLostFocus();
     // ---- pick lists (Kirjaus_lists.cpp) ----------------------------------------
     void openGridList(int col, int row, QChar typed);
-    void acceptGridList();
+    // True when the code typed was refused: the key that accepted it is
+    // swallowed, so the cell stays for the user to type it again.
+    bool acceptGridList();
     void hideGridLists();
     // The grid's list that is open, nullptr for none.
     QListWidget* openGridListOf() const;
@@ -246,7 +248,16 @@ class Kirjaus : public QWidget {
     // is of another month; false when refused (the row is not written).
     bool rowDateAccepted(int row);
     void keepOneSide(int col, int row);
-    void rowEdited(int col, int row);
+    // False when the cell's code was refused (the row is not written).
+    bool rowEdited(int col, int row);
+    // A department, project or VAT code typed that its list does not hold is
+    // told and the cell gives back what it held before the edit; a list with
+    // no codes (no departments, say) checks nothing.
+    bool codeRefused(int col, int row);
+    struct CellBefore {
+        int col = 0, row = 0;
+        QString text;
+    } cellBefore_;
     void giveOwnVatCodes(int edited);
     // Ends the edit of the active cell without the end-of-edit rules, for a
     // pick that writes the cell itself; whether the typing changed the cell.
@@ -281,6 +292,8 @@ class Kirjaus : public QWidget {
     bool askOnError(const QString& status);
     void printVoucher(bool preview);
     void deleteActiveRow();
+    // Esc's row: typed, yet nothing of it posts in the journal.
+    bool givenUpOnEsc(int row) const;
     void lockHeader(bool on);
     QString accountStatus(const QString& account, QString* balance) const;
     // Re-entrancy guards of the grid's key and cell handlers and the save.

@@ -180,9 +180,18 @@ void Kirjaus::Spread1_KeyDown(int& key, Qt::KeyboardModifiers mods) {
     QListWidget* open = openGridListOf();
     if (mods == Qt::NoModifier &&
         (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        acceptGridList();  // the key then does its ordinary work
+        // The key then does its ordinary work, unless the code was refused.
+        if (acceptGridList()) key = 0;
     } else if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
         hideGridLists();
+        // With no list and no edit left to close, Esc gives up a row that is
+        // not whole in the journal, as the voucher's save would: a row typed
+        // without an amount stayed as a 0,00 journal line, one without an
+        // account stayed in the grid and in the debit total.
+        if (!open && !locked && !Spread1->isEditing() && givenUpOnEsc(Spread1->activeRow())) {
+            key = 0;
+            deleteActiveRow();
+        }
     } else if (open && mods == Qt::NoModifier && moveListSelection(open, key)) {
         key = 0;
     } else if (open && mods == Qt::ControlModifier) {
@@ -220,6 +229,12 @@ void Kirjaus::Spread1_KeyDown(int& key, Qt::KeyboardModifiers mods) {
                           (mods == Qt::ShiftModifier && key == Qt::Key_Insert))) {
         key = 0;
     }
+}
+
+bool Kirjaus::givenUpOnEsc(int r) const {
+    if (r < 1 || r > Spread1->lastDataRow()) return false;
+    const VoucherRow row = gridRow(r);
+    return row[VcId].trimmed().toInt() <= 0 || !postsSomething(row);
 }
 
 void Kirjaus::deleteActiveRow() {

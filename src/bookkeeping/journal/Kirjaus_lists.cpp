@@ -108,11 +108,12 @@ bool Kirjaus::moveListSelection(QListWidget* list, int key) {
     return movePickSelection(list, key);
 }
 
-void Kirjaus::acceptGridList() {
+bool Kirjaus::acceptGridList() {
     const int r = Spread1->activeRow();
     const int col = Spread1->activeColumn();
     QListWidget* list = gridList(col);
-    if (r < 1 || !list || (list == List1[0] ? !accountListActive_ : !list->isVisible())) return;
+    if (r < 1 || !list || (list == List1[0] ? !accountListActive_ : !list->isVisible()))
+        return false;
     const QString selected = list->currentItem() && list->currentRow() >= 0
                                  ? list->currentItem()->text()
                                  : QString();
@@ -135,7 +136,7 @@ void Kirjaus::acceptGridList() {
         picked = pick.changed && Spread1->enterTexts(r, {{VcAccount, pick.account},
                                                          {VcDescription, pick.description}});
         hideGridLists();
-        if (!picked && !typed) return;
+        if (!picked && !typed) return false;
         if (Spread1->text(VcDate, r).isEmpty()) {
             const QString above = r > 1 ? Spread1->text(VcDate, r - 1) : QString();
             Spread1->enterText(VcDate, r, above.isEmpty() ? Text1[0]->text() : above);
@@ -144,13 +145,13 @@ void Kirjaus::acceptGridList() {
         // An item left unselected keeps what was typed.
         picked = !selected.trimmed().isEmpty() && Spread1->enterText(col, r, pickCode(selected));
         hideGridLists();
-        if (!picked && !typed) return;
+        if (!picked && !typed) return false;
     }
     if (picked) {
         Spread1->setChanged(true);
         tbTallenna->setEnabled(true);
     }
-    rowEdited(col, r);
+    return !rowEdited(col, r);
 }
 
 // ---- the header's lists ----------------------------------------------------------

@@ -62,6 +62,7 @@ void Kirjaus::wireGrid() {
         VanhaKredit = core::TekstiRahaksi(Spread1->value(VcCredit, e.newRow));
     };
     ev.editMode = [this](const platform::grid::EditModeEvent& e) {
+        if (e.entering) cellBefore_ = {e.col, e.row, Spread1->text(e.col, e.row)};
         if (e.entering || e.row < 1) return;
         if (quietEditEnd_) {
             quietChange_ = e.changeMade;
@@ -139,7 +140,37 @@ void Kirjaus::keepOneSide(int col, int row) {
     }
 }
 
-void Kirjaus::rowEdited(int col, int row) {
+bool Kirjaus::codeRefused(int col, int row) {
+    QListWidget* list = col == VcAccount ? nullptr : gridList(col);
+    // The Finnish postings use codes of earlier years the list no longer
+    // offers (201 to 208, 291, 292); there the VAT code is not checked.
+    if (!list || (col == VcCode && !english_)) return false;
+    const QString typed = Spread1->text(col, row).trimmed();
+    if (!codeNotInPickList(pickItems(list), typed)) return false;
+    const bool before = cellBefore_.col == col && cellBefore_.row == row;
+    Spread1->setText(col, row, before ? cellBefore_.text : QString());
+    switch (col) {
+        case VcCostCentre:
+            showJournalMessage(*names,
+                               u"Kustannuspaikkaa "_s + typed + u" ei ole kustannuspaikoissa."_s,
+                               u"Department "_s + typed + u" is not in the departments."_s);
+            break;
+        case VcProject:
+            showJournalMessage(*names, u"Projektia "_s + typed + u" ei ole projekteissa."_s,
+                               u"Project "_s + typed + u" is not in the projects."_s);
+            break;
+        default:
+            showJournalMessage(*names, u"Tilityskoodia "_s + typed + u" ei ole koodeissa."_s,
+                               u"VAT code "_s + typed + u" is not in the VAT codes."_s);
+            break;
+    }
+    Spread1->setActiveCell(col, row);
+    Spread1->setFocus();
+    return true;
+}
+
+bool Kirjaus::rowEdited(int col, int row) {
+    if (codeRefused(col, row)) return false;
     try {
         if (amountColumn(col)) giveOwnVatCodes(row);
         if (amountColumn(col)) {
@@ -151,6 +182,7 @@ void Kirjaus::rowEdited(int col, int row) {
         core::KasitteleVirhe(e);
     }
     if (Spread1->isChanged()) tbTallenna->setEnabled(true);
+    return true;
 }
 
 void Kirjaus::giveOwnVatCodes(int edited) {

@@ -26,6 +26,17 @@ int searchPickList(const QStringList& items, const QString& search, PickSearch k
 QString pickCode(const QString& item) { return core::EnnenErotinta(item, u"-"_s).trimmed(); }
 QString pickName(const QString& item) { return core::ErottimenJalkeen(item, u"-"_s).trimmed(); }
 
+bool codeNotInPickList(const QStringList& items, const QString& code) {
+    if (code.isEmpty()) return false;
+    bool anyCode = false;
+    for (const QString& item : items) {
+        const QString own = pickCode(item);
+        if (own == code) return false;
+        anyCode = anyCode || !own.isEmpty();
+    }
+    return anyCode;
+}
+
 AccountPick acceptAccountPick(const AccountPickInput& in) {
     AccountPick out;
     out.account = in.cell;

@@ -29,6 +29,10 @@ int searchPickList(const QStringList& items, const QString& search, PickSearch k
 // The code and the name of an item.
 QString pickCode(const QString& item);
 QString pickName(const QString& item);
+// Whether a code typed is refused by a list's items: false for an empty
+// code, one of the items' codes, or a list that holds no code at all (an
+// empty table checks nothing).
+bool codeNotInPickList(const QStringList& items, const QString& code);
 
 // Accepting the account list in grid column 5.
 struct AccountPickInput {

@@ -203,14 +203,22 @@ MonthJournal readMonthJournal(platform::db::Database& db, const JournalNames& n,
     MonthJournal out;
 
     // Every row of the month: the posted VAT by code and the settled vouchers.
+    // A VAT account's code typed on a sale or purchase line is no posted
+    // VAT: the line is taxed by its account's code, as one with no code is.
+    // Counted as posted, it asked "already posted" and kept the line's own
+    // VAT out of the month.
     QSet<qint64> settled;
     std::map<qint64, QMap<QString, Money>> postedByVoucher;
     {
-        Recordset rs = db.openRecordset(u"SELECT %1, %2, %3 FROM %4 WHERE %5 >= ? AND %5 < ?"_s.arg(
-                                            sqlName(n.voucher), sqlName(n.code), sqlName(n.amount),
-                                            sqlName(n.journal), sqlName(n.date)),
-                                        RecordsetType::Snapshot, range);
+        Recordset rs = db.openRecordset(
+            u"SELECT j.%1, j.%2, j.%3, t.%4 FROM %5 AS j LEFT JOIN %6 AS t ON j.%7 = t.%8 "
+            "WHERE j.%9 >= ? AND j.%9 < ?"_s
+                .arg(sqlName(n.voucher), sqlName(n.code), sqlName(n.amount), sqlName(n.accountCode),
+                     sqlName(n.journal), sqlName(n.chart), sqlName(n.jAccount), sqlName(n.account))
+                .arg(sqlName(n.date)),
+            RecordsetType::Snapshot, range);
         for (; !rs.eof(); rs.moveNext()) {
+            if (codeDef(d, rs.text(3))) continue;
             const QString code = rs.text(1);
             const qint64 voucher = rs.value(0).toInt();
             if (d.postedCodes.contains(code)) {
@@ -307,8 +315,8 @@ Settlement settle(Variant variant, const MonthJournal& month, const VatAccounts&
         // cut to four decimals first gave a cent too much now and then); the
         // amount already moved is a settlement's own cents.
         const Money rate = Money::fromReal(g.rate);
-        const Money vat =
-            ((-g.amount).vatInGross(rate, 2, Rounding::HalfEven) - already).rounded(2, Rounding::HalfEven);
+        const Money vat = ((-g.amount).vatInGross(rate, 2, Rounding::HalfEven) - already)
+                              .rounded(2, Rounding::HalfEven);
         if (vat == Money()) continue;
         Bucket& b = buckets[static_cast<size_t>(c->bucket - 1)];
         if (c->rule == Rule::ReverseCharge) {
@@ -453,7 +461,9 @@ MonthVatRun KirjaaKuukaudenAlv(platform::db::Database& db, const JournalNames& n
     run.rows = s.rows;
     VoucherSaveInput save;
     save.header = {run.dateText, in.voucherNumber};
-    save.voucherType = in.voucherType;
+    // The English rows show the type "VAT"; they are stored so, or the
+    // journal by transaction type could not find them.
+    save.voucherType = english ? QString::fromUtf16(def(variant).rowType) : in.voucherType;
     save.changed = true;
     const VoucherSave saved = KirjaaTosite(db, n, tulosTili, save, run.rows);
     run.outcome = saved.written ? MonthVatRun::Saved : MonthVatRun::SaveFailed;
