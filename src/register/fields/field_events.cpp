@@ -183,20 +183,21 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
     }
     if (keyCode == keys::Escape) {
         const QString start = host.startText ? *host.startText : QString();
-        // Escape in a field whose entry was refused gives the entry up: the
-        // refusal is forgotten and the field has its stored value, or the
-        // text it had on entry (none). The refusal stood, so that the close
-        // told it again at every try though the field showed nothing, and
-        // then asked to go without saving what else was typed.
-        if (const QVariant refused = box->property(kRefusedTextProperty); refused.isValid()) {
+        // Escape in a stored record's field whose entry was refused gives
+        // the entry up: the refusal is forgotten and the field has its
+        // stored value (or none). The refusal stood, so that the close told
+        // it again at every try though the field showed nothing, and then
+        // asked to go without saving what else was typed. A new record
+        // keeps it: given up field by field, and then whole, it is never
+        // stored without the value its field refused.
+        if (box->property(kRefusedTextProperty).isValid() &&
+            !(host.newRecord && host.newRecord())) {
             box->setProperty(kRefusedTextProperty, QVariant());
             const std::optional<QString> stored =
                 host.storedText ? host.storedText(field) : std::nullopt;
-            const QString back =
-                stored ? *stored : (start == refused.toString() ? QString() : start);
-            box->setText(back);
-            if (host.setChanged) host.setChanged(field, !stored && !back.isEmpty());
-            if (host.startText) *host.startText = back;
+            box->setText(stored.value_or(QString()));
+            if (host.setChanged) host.setChanged(field, false);
+            if (host.startText) *host.startText = box->text();
             return true;
         }
         // A second Esc gives up the new record as the first gave up the
