@@ -307,7 +307,9 @@ TEST_F(RefusedValue, EscapeForgetsARefusedValueAndTheCloseStoresTheRest) {
         QPointer<reg::RegisterWindow> w =
             openInFront(Case{c.kind, c.caption, c.table, c.column, c.typed, c.message});
         ASSERT_TRUE(w) << messages().join("\n").toStdString();
-        if (w->button("lukitse")->isChecked()) ASSERT_NO_FATAL_FAILURE(clickButton(w, "lukitse"));
+        if (w->button("lukitse")->isChecked()) {
+            ASSERT_NO_FATAL_FAILURE(clickButton(w, "lukitse"));
+        }
         QLineEdit* key = field(w, QString::fromUtf8(c.key));
         QLineEdit* other = field(w, QString::fromUtf8(c.other));
         QLineEdit* box = field(w, QString::fromUtf8(c.column));

@@ -672,7 +672,9 @@ TEST_P(PaymentRowsGivenUp, EscGivesUpANewRowWithoutAWord) {
     EXPECT_EQ(toldSoFar(), QString());
     for (int col = 1; col <= 6; ++col)
         EXPECT_EQ(entry->Spread1->text(col, c.stored + 1), QString()) << col;
-    if (c.stored > 0) EXPECT_EQ(entry->Spread1->text(1, c.stored), u"1001"_s);
+    if (c.stored > 0) {
+        EXPECT_EQ(entry->Spread1->text(1, c.stored), u"1001"_s);
+    }
     prompts().dropAnswers();
     closeFront();
     EXPECT_EQ(toldSoFar(), QString());

@@ -302,7 +302,8 @@ TEST_F(SopimFirstRow, TheFirstBillingRowIsTypedIntoAnEmptyRegister) {
             // On a loaded machine the text window may come up before the
             // desktop has made it the active one; the user waits for it too.
             EXPECT_TRUE(QTest::qWaitFor(
-                [&editor] { return editor.isActiveWindow() || kx::test::activate(editor); }, 5000));
+                [&editor] { return editor.isActiveWindow() || kx::test::activate(editor); },
+                5000));
             editor.visibleBox()->setFocus();
             EXPECT_TRUE(QTest::qWaitFor(
                 [&editor] { return QApplication::focusWidget() == editor.visibleBox(); }, 5000));
