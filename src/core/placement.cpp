@@ -175,6 +175,35 @@ long placementNumber(const QString& section, const QString& key, long defaultVal
     return static_cast<long>(*whole);
 }
 
+// The size and place a window last had in its normal state, kept while it
+// is maximised or minimised: a maximised window saved none, and opened
+// maximised again it had no normal size of its own to be restored to (a
+// child window came back as a sliver, which was then saved).
+constexpr char kNormalGeometry[] = "kxNormalGeometry";
+
+class NormalGeometryWatch : public QObject {
+  public:
+    explicit NormalGeometryWatch(QWidget* watched) : QObject(watched) {
+        setObjectName(QStringLiteral("kxNormalGeometryWatch"));
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            rememberNormalGeometry(static_cast<QWidget*>(watched));
+        return false;
+    }
+    static void rememberNormalGeometry(QWidget* w) {
+        if (stateOf(w) == 0 && !w->isFullScreen())
+            w->setProperty(kNormalGeometry, QRect(w->pos(), w->size()));
+    }
+};
+
+void watchNormalGeometry(QWidget* target) {
+    if (!target->findChild<QObject*>(QStringLiteral("kxNormalGeometryWatch"),
+                                     Qt::FindDirectChildrenOnly))
+        new NormalGeometryWatch(target);
+}
+
 // Runs one step of the restore; whatever goes wrong leaves the window as the
 // step found it and the next step runs.
 template <typename Step>
@@ -296,11 +325,6 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
     skipOnError([&] { top = placementNumber(name, QStringLiteral("WindowTop"), 0); });
 
     if (state < 0 || state > 2) state = 0;
-    Qt::WindowStates states =
-        target->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (state == 1) states |= Qt::WindowMinimized;
-    if (state == 2) states |= Qt::WindowMaximized;
-    target->setWindowState(states);
 
     const bool sizedBefore = !readValue(name, QStringLiteral("WindowWidth")).isEmpty() ||
                              !readValue(name, QStringLiteral("WindowHeight")).isEmpty();
@@ -367,7 +391,9 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
     // would otherwise put it partly or wholly out of sight.
     if (const std::optional<QSize> area = visibleArea(target)) keepWithin(*area, -1, -1);
 
-    if (state == 0) {
+    // The normal size and place are given also to a window that opens
+    // maximised or minimised: its restore goes back to them.
+    {
         const QPoint place = origin + QPoint(toPixels(left, perPixel), toPixels(top, perPixel));
         // A window of its own never placed before is not put in the
         // screen's corner over the main window's menus: it opens where the
@@ -380,6 +406,13 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
             target->resize(toPixels(width, perPixel), toPixels(height, perPixel));
         }
     }
+    Qt::WindowStates states =
+        target->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (state == 1) states |= Qt::WindowMinimized;
+    if (state == 2) states |= Qt::WindowMaximized;
+    NormalGeometryWatch::rememberNormalGeometry(target);
+    target->setWindowState(states);
+    watchNormalGeometry(target);
 
     skipOnError([&] {
         std::unique_ptr<ColumnWidths> grid = gridColumns(window, QStringLiteral("Grid1"));
@@ -409,15 +442,19 @@ void TallennaIkkunanSijainti(const QString& section, QWidget* window) {
     const double perPixel = twipsPerPixel(target);
     const int state = stateOf(target);
     TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowState"), QString::number(state));
-    if (state == 0) {
+    // A maximised or minimised window saves the normal size and place it
+    // was last seen in; without one the file's stay.
+    const QRect normal = state == 0 ? QRect(target->pos(), target->size())
+                                    : target->property(kNormalGeometry).toRect();
+    if (state == 0 || normal.isValid()) {
         TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowWidth"),
-                       QString::number(toTwips(target->width(), perPixel)));
+                       QString::number(toTwips(normal.width(), perPixel)));
         TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowHeight"),
-                       QString::number(toTwips(target->height(), perPixel)));
+                       QString::number(toTwips(normal.height(), perPixel)));
         TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowLeft"),
-                       QString::number(toTwips(target->x(), perPixel)));
+                       QString::number(toTwips(normal.x(), perPixel)));
         TallennaAsetus(IkkunaTiedosto, name, QStringLiteral("WindowTop"),
-                       QString::number(toTwips(target->y(), perPixel)));
+                       QString::number(toTwips(normal.y(), perPixel)));
     }
 
     const QString windowName = window->objectName().toUpper();

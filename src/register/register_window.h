@@ -63,6 +63,9 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     // added, given up before it is stored: the window shows the last record
     // again. False when the record shown is no such record.
     bool giveUpNewRecord();
+    // Whether the record shown is one giveUpNewRecord() would give up: begun
+    // and not stored, or added by "uusi" and not yet the user's.
+    bool holdsNewRecord();
     void Data1_Reread();
     void Data1_Validate(int& action, int save);
     void Data1_Error(int code, const QString& text, int& response);
@@ -271,6 +274,8 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     std::optional<AddedRecord> addedRecord_;
     void rememberAddedRecord();
     bool addedRecordUntouched();
+    // The record "uusi" added is the one shown.
+    bool addedRecordShown();
     // Deletes the added record when it is still untouched, or, givenUp, when
     // the window is closed on it without storing what was typed; true when
     // it did.

@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTableWidget>
@@ -403,3 +406,47 @@ TEST_F(Placement, TheMainWindowFillsTheScreenFirstAndKeepsItsLastSizeAfter) {
 }
 
 }  // namespace
+
+// A child window of the work area resized, maximised and closed, then opened
+// again maximised: its restore button made it a sliver of about 120 x 25
+// pixels, the size it had before its saved one was applied, and that size
+// was then saved. The normal size is saved with the maximised state, and
+// the restore goes back to it.
+TEST_F(Placement, AMaximisedChildWindowIsRestoredToItsLastNormalSize) {
+    QWidget frame;
+    auto* area = new QMdiArea(&frame);
+    frame.resize(1000, 700);
+    area->resize(1000, 700);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const auto openChild = [&] {
+        auto* inner = new QWidget;
+        inner->setObjectName(QStringLiteral("Laskutusrivit"));
+        QMdiSubWindow* sub = area->addSubWindow(inner);
+        LueIkkunanSijainti(QStringLiteral("[Laskutusrivit]"), inner);
+        sub->show();
+        QApplication::processEvents();
+        return sub;
+    };
+    QMdiSubWindow* sub = openChild();
+    sub->showNormal();
+    sub->resize(700, 413);
+    QApplication::processEvents();
+    sub->showMaximized();
+    QApplication::processEvents();
+    TallennaIkkunanSijainti(QStringLiteral("[Laskutusrivit]"), sub->widget());
+    EXPECT_EQ(read(QStringLiteral("[Laskutusrivit]"), QStringLiteral("WindowState")), u"2");
+    EXPECT_EQ(read(QStringLiteral("[Laskutusrivit]"), QStringLiteral("WindowWidth")),
+              QString::number(twips(700, *sub)));
+    delete sub;
+
+    QMdiSubWindow* again = openChild();
+    EXPECT_TRUE(again->isMaximized());
+    again->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(again->size(), QSize(700, 413));
+    TallennaIkkunanSijainti(QStringLiteral("[Laskutusrivit]"), again->widget());
+    EXPECT_EQ(read(QStringLiteral("[Laskutusrivit]"), QStringLiteral("WindowHeight")),
+              QString::number(twips(413, *again)));
+    delete again;
+}

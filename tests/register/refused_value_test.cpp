@@ -275,5 +275,97 @@ TEST_F(RefusedValue, ANewRecordLeftAtARefusedValueIsNotClosedInSilence) {
     prompts().dropAnswers();
 }
 
+// A stored record's other field typed (the phone) and its empty account
+// field given a refused IBAN: Escape in the emptied field left the refusal
+// standing, so every close told it again though the field showed nothing,
+// and the close then asked whether to go without saving, losing the phone.
+// Escape gives back the stored value (or none) and forgets the refusal; the
+// close then stores the phone, as any close does.
+struct EscapedCase {
+    const char* kind;
+    const char* caption;
+    const char* table;
+    const char* key;    // the record's key column
+    const char* other;  // the field typed first and stored
+    const char* otherText;
+    const char* column;  // the field whose entry is refused
+    const char* typed;
+    const char* message;
+};
+
+const EscapedCase kEscapedCases[] = {
+    {"SOPIM", "Asiakkaat", "Asiakk", "Asiakasnum", "Puhelin", "0401112222", "Suoraveloitustili",
+     "FI21 1234 5600 0007 86", "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
+    {"JASEN", "Jäsenet", "Asiakk", "Asiakasnum", "Puhelin", "0401112222", "Suoraveloitustili",
+     "FI2112345600000786", "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
+    // A stored account comes back.
+    {"OSTOT", "Laskuttajat", "OASIAKK", "HAKUNRO", "PUHELIN", "0401112222", "PANKKITILI",
+     "FI2112345600000786", "Pankkitili FI21 1234 5600 0007 86 virheellinen"},
+};
+
+TEST_F(RefusedValue, EscapeForgetsARefusedValueAndTheCloseStoresTheRest) {
+    for (const EscapedCase& c : kEscapedCases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.caption + " " + c.column);
+        const QString path = useDemo(QString::fromLatin1(c.kind));
+        ASSERT_FALSE(path.isEmpty());
+        QPointer<reg::RegisterWindow> w =
+            openInFront(Case{c.kind, c.caption, c.table, c.column, c.typed, c.message});
+        ASSERT_TRUE(w) << messages().join("\n").toStdString();
+        if (w->button("lukitse")->isChecked()) {
+            ASSERT_NO_FATAL_FAILURE(clickButton(w, "lukitse"));
+        }
+        QLineEdit* key = field(w, QString::fromUtf8(c.key));
+        QLineEdit* other = field(w, QString::fromUtf8(c.other));
+        QLineEdit* box = field(w, QString::fromUtf8(c.column));
+        ASSERT_TRUE(key && other && box);
+        const QString record = key->text();
+        const QString stored = box->text();
+        kx::test::click(other);
+        other->selectAll();
+        typeText(QString::fromUtf8(c.otherText) + u'\t');
+        kx::test::click(box);
+        box->selectAll();
+        told();
+        typeText(QString::fromUtf8(c.typed) + u'\t');
+        const Case refusal{c.kind, c.caption, c.table, c.column, c.typed, c.message};
+        ASSERT_NO_FATAL_FAILURE(expectRefusal(told(), refusal));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        // The close tells it again and asks; No keeps the window. (A stored
+        // value came back, and the close would store the record.)
+        if (stored.isEmpty()) {
+            prompts().answer(answer::Ok);
+            prompts().answer(answer::No);
+            w->close();
+            QApplication::processEvents();
+            ASSERT_NO_FATAL_FAILURE(expectRefusal(told(), refusal));
+            ASSERT_TRUE(w && w->isVisible());
+            prompts().dropAnswers();
+        }
+        // Escape in the field the refusal emptied: the stored value, and no
+        // refusal told again by the close, which stores the phone.
+        kx::test::click(box);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(box->text(), stored);
+        prompts().answer(answer::Ok);
+        prompts().answer(answer::No);
+        w->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(told().isEmpty());
+        EXPECT_FALSE(w && w->isVisible());
+        db::Database d = db::Database::open(path);
+        db::Recordset rs =
+            d.openRecordset(QStringLiteral("SELECT [%1], [%2] FROM [%3] WHERE [%4] = ?")
+                                .arg(QString::fromUtf8(c.other), QString::fromUtf8(c.column),
+                                     QString::fromUtf8(c.table), QString::fromUtf8(c.key)),
+                            db::RecordsetType::Snapshot, {platform::Value(record.toInt())});
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(0).toText(), QString::fromUtf8(c.otherText));
+        EXPECT_EQ(rs.value(1).isNull() ? QString() : rs.value(1).toText().remove(u' '),
+                  QString(stored).remove(u' '));
+        if (w) delete w.data();
+        prompts().dropAnswers();
+    }
+}
+
 }  // namespace
 }  // namespace kx::test

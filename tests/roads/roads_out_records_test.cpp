@@ -794,6 +794,64 @@ TEST_F(PaymentEntry, TheSumBoxCountsNoDeletedPayment) {
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM payments"_s), u"0.00"_s) << toldSoFar().toStdString();
 }
 
+// A new payment row given up with Esc: a row whose payment date was refused
+// ("31.02.2027") stayed after Esc twice and the close asked "Maksun kirjaus
+// kesken..."; a row with only its invoice number typed was emptied by Esc
+// but told "Laskunumero puuttuu.". Esc gives up a row typed since the rows
+// were read, without a word, as the register's row grids do; the close then
+// asks nothing and stores nothing.
+struct GivenUpCase {
+    const char* name;
+    QString typed;   // from the invoice cell of the first row
+    int told;        // the messages the typing itself tells (answered OK)
+    int stored = 0;  // the rows the typing stores before the row given up
+    Window window = Window::FinnishInvoice;
+    QString table = u"Maksut"_s;
+};
+
+std::ostream& operator<<(std::ostream& out, const GivenUpCase& c) { return out << c.name; }
+
+class PaymentRowsGivenUp : public PaymentEntry,
+                           public ::testing::WithParamInterface<GivenUpCase> {};
+
+const GivenUpCase kGivenUpCases[] = {
+    {"RefusedDate", u"1001\t31.02.2027\t"_s, 1},
+    {"InvoiceNumberBeingTyped", u"1001"_s, 0},
+    {"InvoiceNumberLeft", u"1001\t"_s, 0},
+    // A stored payment stays; only the row after it goes.
+    {"AfterAStoredRow", u"1001\t\t1910\t\t\t50\n1001\t"_s, 0, 1},
+    // The English window shares the step.
+    {"English", u"1001\t"_s, 0, 0, Window::EnglishInvoice, u"payments"_s},
+};
+
+TEST_P(PaymentRowsGivenUp, EscGivesUpANewRowWithoutAWord) {
+    const GivenUpCase& c = GetParam();
+    QPointer<kx::invoicing::MaksunKirjausIkkuna> entry = openOnAnInvoice(c.window);
+    ASSERT_NE(entry, nullptr) << toldSoFar().toStdString();
+    kx::test::clickCell(*entry->Spread1, 1, 1);
+    prompts().clear();
+    for (int i = 0; i < c.told; ++i) prompts().answer(answer::Ok);
+    typeText(c.typed);
+    ASSERT_EQ(int(prompts().shown().size()), c.told) << toldSoFar().toStdString();
+    prompts().clear();
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(toldSoFar(), QString());
+    for (int col = 1; col <= 6; ++col)
+        EXPECT_EQ(entry->Spread1->text(col, c.stored + 1), QString()) << col;
+    if (c.stored > 0) {
+        EXPECT_EQ(entry->Spread1->text(1, c.stored), u"1001"_s);
+    }
+    prompts().dropAnswers();
+    closeFront();
+    EXPECT_EQ(toldSoFar(), QString());
+    EXPECT_FALSE(entry && entry->isVisible());
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM "_s + c.table), QString::number(c.stored) + u".00"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PaymentRowsGivenUp, ::testing::ValuesIn(kGivenUpCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- a paid purchase invoice's rows ---------------------------------------------------
 // A paid purchase invoice's amount changes only after a question, but its
 // rows, against which the payment was booked, changed without one. They

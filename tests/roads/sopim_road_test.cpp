@@ -14,6 +14,8 @@
 #include "platform/grid/spread_grid.h"
 #include "runtime/frm_editor.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 
 #include <QDate>
@@ -465,6 +467,46 @@ TEST_F(SopimFirstRow, OneVatRoundingForARowWhoeverComputesIt) {
         << toldSoFar().toStdString();
     EXPECT_EQ(rows(invoiceRows), billed) << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
+}
+
+}  // namespace
+
+namespace {
+
+// The billing rows resized, maximised and closed, then opened again (maximised): the restore made
+// the window a sliver of about 120 x 25 pixels, and that size was saved at the close. The restore
+// goes back to the size it was left in.
+TEST_F(SopimFirstRow, AMaximisedWindowIsRestoredToItsLastNormalSize) {
+    ASSERT_NO_FATAL_FAILURE(startWithContracts(u"SOPIM_koko"_s));
+    const QStringList menu{u"Perustiedot"_s, u"Laskutusrivit"_s};
+    kx::reg::RegisterWindow* w = openRegister(menu);
+    ASSERT_NE(w, nullptr);
+    QMdiSubWindow* sub = main().mdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    if (sub->isMaximized()) sub->showNormal();
+    sub->resize(700, 413);
+    QApplication::processEvents();
+    const QSize normal = sub->size();
+    // Maximised as its title bar's button maximises it.
+    sub->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(sub->isMaximized());
+    closeFront();
+
+    ASSERT_NE(openRegister(menu), nullptr);
+    sub = main().mdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(sub->size(), normal);
+    closeFront();
+    ASSERT_NE(openRegister(menu), nullptr);
+    sub = main().mdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), normal);
+    closeFront();
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
 
     auto& ev = Spread1->events();
     ev.editMode = [this](const platform::grid::EditModeEvent& e) {
-        if (!e.entering) onEditEnded(e.col, e.row, e.changeMade, e.givenUp || e.refused);
+        if (!e.entering) onEditEnded(e.col, e.row, e.changeMade, e.givenUp || e.refused, e.givenUp);
     };
     ev.leaveCell = [this](platform::grid::LeaveCellEvent& e) { onLeaveCell(e); };
     ev.cellChanged = [this](int col, int) {
@@ -201,7 +201,9 @@ MaksunKirjausIkkuna::MaksunKirjausIkkuna(const MaksuSkeema& s, QWidget* parent)
     };
     ev.keyDown = [this](platform::grid::KeyDownEvent& e) {
         if (e.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return;
-        if (e.keyCode == Qt::Key_F2) {
+        if (e.keyCode == Qt::Key_Escape) {
+            if (!Spread1->isEditing() && giveUpEnteredRow()) e.keyCode = 0;
+        } else if (e.keyCode == Qt::Key_F2) {
             muutaSolua();
             e.keyCode = 0;
         } else if (e.keyCode == Qt::Key_F3) {
@@ -364,7 +366,24 @@ void MaksunKirjausIkkuna::forgetRowMarks() {
     if (deleteRowMode_) setDeleteRowMode(false);
 }
 
-void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed, bool givenUp) {
+bool MaksunKirjausIkkuna::giveUpEnteredRow() {
+    const int row = Spread1->activeRow();
+    if (!rowBeingEntered(row)) return false;
+    // A row that was refused or only half typed stayed after Esc, and the
+    // close then asked whether to go without it.
+    soluHylatty_ = false;
+    if (refusedRow_ == row) refusedRow_ = 0;
+    Spread1->deleteRow(row);
+    rowRemoved(row);
+    if (deleteRowMode_) setDeleteRowMode(false);
+    Spread1->setActiveCell(1, row);
+    clearBoxes();
+    showInvoice(row);
+    LaskeMaksutYhteensa();
+    return true;
+}
+
+void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed, bool givenUp, bool escaped) {
     if (row == refusedRow_) refusedRow_ = 0;
     // A deleted payment's row typed into is a correction, stored anew as it
     // is left; an amount cell whose edit the user ended holds the user's
@@ -376,6 +395,10 @@ void MaksunKirjausIkkuna::onEditEnded(int col, int row, bool changed, bool given
         LaskeMaksutYhteensa();
     }
     if (col == 6 && !givenUp) offeredAmount_.erase(row);
+    // Esc gives the edit up: the cell holds what it held, checked when it
+    // was left, or nothing. An invoice number typed and given up was told
+    // "Laskunumero puuttuu." for the emptied cell.
+    if (escaped) return;
     // A press on the window's own frame (its close button, its title bar)
     // ends the edit with the text in the cell. Its check waits for the row
     // to be left or the window closed, which asks about the row: a message

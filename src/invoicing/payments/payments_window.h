@@ -77,7 +77,13 @@ class MaksunKirjausIkkuna : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    void onEditEnded(int col, int row, bool changed, bool givenUp);
+    // escaped: the user gave the edit up with Esc, the cell keeping what it
+    // held.
+    void onEditEnded(int col, int row, bool changed, bool givenUp, bool escaped);
+    // Esc out of the cells of a row typed since the rows were read gives
+    // the row up, as a cell's Esc gives up its edit. False when the active
+    // row is no such row.
+    bool giveUpEnteredRow();
     void onLeaveCell(platform::grid::LeaveCellEvent& e);
     void showInvoice(int row);
     void clearBoxes();

@@ -183,6 +183,23 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
     }
     if (keyCode == keys::Escape) {
         const QString start = host.startText ? *host.startText : QString();
+        // Escape in a stored record's field whose entry was refused gives
+        // the entry up: the refusal is forgotten and the field has its
+        // stored value (or none). The refusal stood, so that the close told
+        // it again at every try though the field showed nothing, and then
+        // asked to go without saving what else was typed. A new record
+        // keeps it: given up field by field, and then whole, it is never
+        // stored without the value its field refused.
+        if (box->property(kRefusedTextProperty).isValid() &&
+            !(host.newRecord && host.newRecord())) {
+            box->setProperty(kRefusedTextProperty, QVariant());
+            const std::optional<QString> stored =
+                host.storedText ? host.storedText(field) : std::nullopt;
+            box->setText(stored.value_or(QString()));
+            if (host.setChanged) host.setChanged(field, false);
+            if (host.startText) *host.startText = box->text();
+            return true;
+        }
         // A second Esc gives up the new record as the first gave up the
         // field: a billing row's meter and fee type typed, its quantity
         // given up with Esc and Esc again, was stored at the close button.

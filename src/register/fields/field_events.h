@@ -72,6 +72,9 @@ struct FieldHost {
     // began (or "uusi" added) and has not stored is given up; false when
     // the record is none such.
     std::function<bool()> giveUpNewRecord;
+    // The record shown is one the user began (or "uusi" added) and has not
+    // stored yet.
+    std::function<bool()> newRecord;
     // The field was left and its check let the focus go.
     std::function<void(int field)> lostFocus;
     // Why the key typed into relation 1's key field is refused: it names no

@@ -140,6 +140,7 @@ FieldHost textFieldHost(RegisterWindow& w) {
     h.databaseKind = core::TietokantaTyyppi;
     h.isChanged = [&w](int i) { return DataControl::dataChanged(w.text1(i)); };
     h.giveUpNewRecord = [&w] { return w.giveUpNewRecord(); };
+    h.newRecord = [&w] { return w.holdsNewRecord(); };
     h.setChanged = [&w](int i, bool on) { DataControl::setDataChanged(w.text1(i), on); };
     h.storedText = [&w](int i) -> std::optional<QString> {
         const auto field = recordField(w, columnOf(w.text1(i)));

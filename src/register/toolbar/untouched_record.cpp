@@ -62,10 +62,7 @@ bool RegisterWindow::addedRecordUntouched() {
 
 bool RegisterWindow::discardUntouchedAddedRecord(bool givenUp) {
     if (givenUp) {
-        QLineEdit* key = text1(0);
-        const std::optional<platform::Value> stored =
-            addedRecord_ && key ? recordValue(key->property("dataField").toString()) : std::nullopt;
-        if (!stored || stored->toText() != addedRecord_->key.toText()) return false;
+        if (!addedRecordShown()) return false;
         // Rows stored under it make it the user's record: Esc took the
         // invoice away and left its rows behind in the rows table.
         if (auto* g = grid1(); g && storedRowCount(*g) > 0) return false;
@@ -90,6 +87,18 @@ bool RegisterWindow::discardUntouchedAddedRecord(bool givenUp) {
     }
     for (QWidget* w : controls()) DataControl::setDataChanged(w, false);
     return true;
+}
+
+bool RegisterWindow::addedRecordShown() {
+    QLineEdit* key = text1(0);
+    const std::optional<platform::Value> stored =
+        addedRecord_ && key ? recordValue(key->property("dataField").toString()) : std::nullopt;
+    return stored && stored->toText() == addedRecord_->key.toText();
+}
+
+bool RegisterWindow::holdsNewRecord() {
+    if (!Data1.recordset().isOpen()) return false;
+    return Data1.recordset().editMode() == db::EditMode::Adding || addedRecordShown();
 }
 
 bool RegisterWindow::giveUpNewRecord() {
