@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -227,13 +228,19 @@ TEST_F(JasenMonth, ACreditNoteIsMadeByCopyingTheFeesInvoiceWithANegativeQuantity
                                             u"1002.00|1002.00|40.00|40.00|40.00"_s,
                                             u"1003.00|1001.00|-40.00|-40.00|-40.00"_s}))
         << toldSoFar().toStdString();
-    EXPECT_EQ(rows(u"SELECT Tuotekoodi, Maara, Yks_hinta, Yht_mk FROM Ajorivit WHERE Lasku_nro = "
-                   "1003"_s),
-              QStringList{u"JASENMAKSU|-1.00|40.00|-40.00"_s});
-    printCreditNote(
-        {u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1003"_s,
-        {u"Urheiluseura Kisa ry"_s, u"Virtanen Ville"_s, u"Jäsenmaksu 2027"_s, u"40,00"_s},
-        creditWords(), paymentWords(), "jasen_copy_credit_note.png");
+    // The copied row keeps the fee's 0 % VAT rate: the copy once stored it
+    // with no rate, and the credit note's VAT summary printed " %" and no
+    // reason for 0 % VAT.
+    EXPECT_EQ(rows(u"SELECT Tuotekoodi, Maara, Yks_hinta, Yht_mk, IIf(IsNull(Alv_pros), 'ei', "
+                   "Alv_pros) FROM Ajorivit WHERE Lasku_nro = 1003"_s),
+              QStringList{u"JASENMAKSU|-1.00|40.00|-40.00|0.00"_s});
+    const QString credit =
+        printCreditNote({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1003"_s,
+                        {u"Urheiluseura Kisa ry"_s, u"Virtanen Ville"_s, u"Jäsenmaksu 2027"_s,
+                         u"40,00"_s, u"ALV 0 %: Arvonlisäverolain mukaan veroton myynti"_s},
+                        creditWords(), paymentWords(), "jasen_copy_credit_note.png");
+    EXPECT_TRUE(credit.contains(QRegularExpression(u"\\b0 ?%\\s+-40,00"_s)))
+        << credit.toStdString();
     // It stands among the open invoices with its negative open amount.
     reportSays({u"Raportit"_s, u"Avoimet laskut"_s},
                {{1, true, QDate::currentDate().toString(u"d.M.yyyy"_s)}}, u"avoimet_hyvitys.pdf"_s,
