@@ -125,11 +125,13 @@ void frmEditor::noteChange(QPlainTextEdit* box) {
             trimming_ = false;
         }
     }
-    (box == txtEdit ? txtEditChanged_ : txtEdit2Changed_) = true;
     // Only the user changes the text while the window is shown, by whatever
     // means: keys, the context menu's paste, dragging text in. The caller's
-    // own filling happens before the window is shown.
-    if (isVisible() && box->isVisible() && !box->isReadOnly()) setTag(this, ChangedTag);
+    // own filling happens before the window is shown and is no change, so a
+    // text only shown (a report, a log) never asks to be saved.
+    if (!isVisible() || !box->isVisible() || box->isReadOnly()) return;
+    (box == txtEdit ? txtEditChanged_ : txtEdit2Changed_) = true;
+    setTag(this, ChangedTag);
 }
 
 void frmEditor::LueTiedostoEditoriin() {

@@ -13,9 +13,8 @@ namespace kx::runtime {
 // caller fills and reads back. The caller sets EditoriTiedosto, EditoriOtsikko
 // and EditoriTila (runtime/handover.h), creates the window (which loads the
 // file), may set the caption, the visible box's text, its read-only state,
-// its maximum length and caret, resets the box's changed flag after filling
-// it, shows the window modally, reads tag() and the box's text, and deletes
-// the window.
+// its maximum length and caret, shows the window modally, reads tag() and
+// the box's text, and deletes the window.
 //
 // The tag reads "Tekstiä muokattu" once the user has changed the text while
 // the window is shown: by typing, and equally by pasting, dropping or cutting
@@ -32,8 +31,9 @@ class frmEditor : public QDialog {
     // The box of the current display mode: txtEdit in mode 1, txtEdit2 otherwise.
     QPlainTextEdit* visibleBox() const;
 
-    // Each box's changed flag: set by any change of its text, reset by the
-    // caller right after filling the box.
+    // Each box's changed flag: set when the user changes its text while the
+    // window is shown (what the caller fills in before is no change); reset
+    // by No to the save question or by the caller.
     bool changed(const QPlainTextEdit* box) const;
     void resetChanged(QPlainTextEdit* box);
 

@@ -163,6 +163,13 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
          "merkitty kohtaan **Myynti → Viitetapahtumat**"},
         {"SOPIM", "ja lisää sen Yhtiöt-valikkoon",
          "näkyy Yhtiöt-valikossa, kun ohjelma käynnistetään seuraavan kerran"},
+        // The membership and rent guides sent the user to read a bank's
+        // reference file, where the window only said "Tallenna ensin
+        // maksumäärittelyt!", without the accounts and files set up first.
+        {"JASEN", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
+        {"VUOKR", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
+         "sen tiedosto merkitään kerran kohtaan **Vuokrat → Viitetapahtumat**"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -26,6 +26,18 @@ class FinnishForms : public ::testing::Test {
         QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db_ = Database::open(copy);
     }
+    // The first invoice of a copy of the kind's demo company, made unpaid;
+    // 0 when the copy cannot be made.
+    int firstUnpaidInvoiceOf(const char* kind) {
+        openCopy(QString::fromLatin1(kind));
+        if (!db_.isOpen()) return 0;
+        const int invoice = firstInvoice();
+        db_.execute(
+            u"UPDATE Laskut SET Yht_mk = Abs(Yht_mk), Maksut_mk = 0, "
+            "Maksamatta = Abs(Yht_mk) WHERE Laskunro = "_s +
+            QString::number(invoice));
+        return invoice;
+    }
     int firstInvoice() {
         auto rs = db_.openRecordset(u"SELECT Min(Laskunro) FROM Laskut"_s,
                                     kx::platform::db::RecordsetType::Snapshot);
@@ -94,6 +106,54 @@ TEST_F(FinnishForms, ACreditNotePrintsNoTermsOfPaymentAndItsWholeHeading) {
             }
         }
         EXPECT_TRUE(headed);
+    }
+}
+
+// An invoice paid more than its total printed "Maksettava EUR -10,00" and a
+// giro asking -10,00 by its due date. Paid in full or more, no form asks a
+// payment: the amount to pay is 0,00, there is no giro or payment box (nor
+// its barcode), and the form says the invoice is paid.
+TEST_F(FinnishForms, AnOverpaidInvoiceAsksNoPaymentOnAnyForm) {
+    const struct {
+        const char* kind;
+        const char* form;
+        const char* payment;  // a caption of the giro or payment box
+        const char* paid;     // the note that nothing is to pay; "" when the form has none
+    } cases[] = {
+        {"LASKU", "Myynti/LASKVK1.RPT", "Saaja Mottagare", "Lasku on maksettu, ei maksettavaa."},
+        {"LASKU", "Myynti/LASKUTVK1.RPT", "Saaja Mottagare", "Lasku on maksettu, ei maksettavaa."},
+        {"LASKU", "Myynti/LASKLOM2.RPT", "Maksutiedot", "Lasku on maksettu, ei maksettavaa."},
+        {"LASKU", "Myynti/LASKVK3.RPT", "Saaja Mottagare", "Lasku on maksettu, ei maksettavaa."},
+        {"LASKU", "Myynti/LASKVK4.RPT", "Saaja Mottagare", "Lasku on maksettu, ei maksettavaa."},
+        {"LASKU", "Myynti/INVOICEFORM_UK.RPT", "Saaja Mottagare", "Invoice paid, nothing to pay."},
+        {"LASKU", "Myynti/INVOICEFORM_SV.RPT", "Saaja Mottagare",
+         "Fakturan är betald, inget att betala."},
+        {"LASKU", "Myynti/INVOICEFORM_ES.RPT", "Saaja Mottagare",
+         "Factura pagada, nada que pagar."},
+        {"VESIL", "Vesi/LASKVK1.RPT", "Saaja Mottagare", "Lasku on maksettu, ei maksettavaa."},
+        {"VUOKR", "Vuokra/LASKVK1.RPT", "Saaja Mottagare", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const int invoice = firstUnpaidInvoiceOf(c.kind);
+        ASSERT_GT(invoice, 0);
+        // Unpaid, the form asks the payment.
+        const QString payment = QString::fromUtf8(c.payment);
+        run(QString::fromLatin1(c.form), invoice);
+        ASSERT_TRUE(text().contains(payment)) << text().toStdString();
+        db_.execute(
+            u"UPDATE Laskut SET Yht_mk = Abs(Yht_mk), Maksut_mk = Abs(Yht_mk) + 10, "
+            "Maksamatta = -10 WHERE Laskunro = "_s +
+            QString::number(invoice));
+        run(QString::fromLatin1(c.form), invoice);
+        const QString printed = text();
+        EXPECT_FALSE(printed.contains(payment)) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(u"-10,00"_s) || printed.contains(u"\u221210,00"_s) ||
+                     printed.contains(u"-10.00"_s))
+            << printed.toStdString();
+        EXPECT_FALSE(printed.contains(u"Virtuaaliviivakoodi"_s)) << printed.toStdString();
+        if (*c.paid)
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(c.paid))) << printed.toStdString();
     }
 }
 

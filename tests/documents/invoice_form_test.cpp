@@ -32,8 +32,18 @@ class InvoiceForm : public ::testing::Test {
 };
 
 // What the VAT law asks every invoice to show, on invoice 1001 (rows at
-// 25.5 % and 14 %), on both forms.
+// 25.5 % and 14 %), on both forms; the giro of an invoice that asks payment,
+// on the unpaid invoice 1003. Invoice 1001 is paid in full: it asks nothing,
+// and a paid invoice prints no giro (it once printed one with its due date).
 TEST_F(InvoiceForm, ShowsTheSellerTheRatesTheReferenceAndTheDueDate) {
+    // The giro's captions, in Finnish and Swedish (each wraps in its column).
+    // clang-format off
+    const QStringList giro{
+        u"Saajan"_s, u"tilinumero"_s, u"Mottagarens"_s, u"kontonummer"_s, u"Saaja"_s,
+        u"Mottagare"_s, u"Maksajan nimi ja"_s, u"Betalarens"_s, u"Viitenro"_s, u"Ref.nr"_s,
+        u"Förfallodag"_s, u"Euro"_s, u"Allekirjoitus"_s, u"Underskrift"_s, u"Tililtä nro"_s,
+        u"Från"_s, u"FI21 1234 5600 0007 85"_s, u"maksujenvälityksen ehtojen mukaisesti"_s};
+    // clang-format on
     for (const QString& file : {u"LASKVK1.RPT"_s, u"LASKUTVK1.RPT"_s}) {
         SCOPED_TRACE(file.toStdString());
         const QString text = printed(file, 1001, {u"Viivakoodi=1"_s}, u"1001.pdf"_s);
@@ -43,14 +53,12 @@ TEST_F(InvoiceForm, ShowsTheSellerTheRatesTheReferenceAndTheDueDate) {
               u"Toimituspäivä"_s, u"Huoltotyö"_s, u"62,00"_s, u"25,5 %"_s, u"68,50"_s, u"268,60"_s,
               u"14 %"_s, u"2,76"_s, u"19,70"_s, u"288,30"_s, u"71,26"_s, u"359,56"_s,
               u"Viivästyskorko"_s, u"8 %"_s, u"14 pv netto"_s, u"10016"_s, u"24.1.2025"_s,
-              // The giro's captions, in Finnish and Swedish (each wraps in its column).
-              u"Saajan"_s, u"tilinumero"_s, u"Mottagarens"_s, u"kontonummer"_s, u"Saaja"_s,
-              u"Mottagare"_s, u"Maksajan nimi ja"_s, u"Betalarens"_s, u"Viitenro"_s, u"Ref.nr"_s,
-              u"Eräpäivä"_s, u"Förfallodag"_s, u"Euro"_s, u"Allekirjoitus"_s, u"Underskrift"_s,
-              u"Tililtä nro"_s, u"Från"_s, u"FI21 1234 5600 0007 85"_s,
-              u"maksujenvälityksen ehtojen mukaisesti"_s})
+              // The header's due date stays; the form says nothing is to pay.
+              u"Eräpäivä"_s, u"Lasku on maksettu, ei maksettavaa."_s})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                                  << text.toStdString();
+        for (const QString& caption : {u"Mottagarens"_s, u"Förfallodag"_s, u"Underskrift"_s})
+            EXPECT_FALSE(text.contains(caption)) << caption.toStdString();
         // A rate prints with its own decimals: 25.5 % never as 26 %.
         EXPECT_FALSE(text.contains(u"26 %"_s));
         // The billing address of the customer is the one the invoice goes to.
@@ -59,6 +67,11 @@ TEST_F(InvoiceForm, ShowsTheSellerTheRatesTheReferenceAndTheDueDate) {
         EXPECT_TRUE(text.contains(u"Varastotie 7"_s));
         // Nothing is open on a paid invoice, so nothing asks to be paid by code.
         EXPECT_FALSE(text.contains(u"Virtuaaliviivakoodi"_s));
+
+        const QString unpaid = printed(file, 1003, {u"Viivakoodi=1"_s}, u"1003.pdf"_s);
+        for (const QString& expected : giro)
+            EXPECT_TRUE(unpaid.contains(expected)) << expected.toStdString() << "\n"
+                                                   << unpaid.toStdString();
     }
 }
 

@@ -18,15 +18,20 @@
 #include "invoicing/einvoice/frm_verkkolaskut.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/spread_grid.h"
+#include "runtime/frm_editor.h"
 #include "runtime/http_encodings.h"
 #include "runtime/web_browser2.h"
 
 #include <QTextBrowser>
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -169,6 +174,38 @@ TEST_F(FinvoiceBatch, WithoutARelayHostOnlyTheShippedSchemaChecks) {
     const FinvoiceResult batch = write();
     const QString result = TarkistaVerkkolaskut(batch.filePath, {u"1001"_s});
     EXPECT_TRUE(result.contains(u"Lasku 1001. Skeeman mukainen"_s)) << result.toStdString();
+}
+
+// "Tarkista kaikki" shows the check of the whole batch in a text window;
+// closing that read-only report with Sulje asked "Tallennetaanko muutokset"
+// though nothing in it could be changed. It closes without a question.
+TEST_F(FinvoiceBatch, TheCheckOfAllClosesWithSuljeAskingNothing) {
+    const FinvoiceResult batch = write();
+    frmVerkkolaskut window;
+    window.fill(batch);
+    window.show();
+    prompts.clear();  // what the writer told of the test company's faulty invoice
+    QString report;
+    bool closed = false;
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, poll, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* editor = qobject_cast<kx::runtime::frmEditor*>(top);
+            if (!editor || !editor->isVisible()) continue;
+            poll->stop();
+            report = editor->txtEdit2->toPlainText();
+            QTest::mouseClick(editor->menuBar, Qt::LeftButton, {},
+                              editor->menuBar->actionGeometry(editor->MnuEnd).center());
+            closed = !editor->isVisible();
+            if (!closed) editor->hide();
+        }
+    });
+    poll->start(10);
+    kx::test::click(window.cmdCheckAll);
+    delete poll;
+    EXPECT_TRUE(report.contains(u"Lasku 1005. Skeeman mukainen"_s)) << report.toStdString();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.last().prompt.toStdString();
 }
 
 TEST_F(FinvoiceBatch, TheCurrentRouteSendsItsFieldsInOrderEachEncodedOnce) {

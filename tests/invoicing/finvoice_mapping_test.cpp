@@ -313,12 +313,64 @@ TEST_F(FinvoiceRun, TheSellersAccountIsTheOneTheFormsAndTheBarcodePrint) {
     EXPECT_FALSE(result.messageText.contains(u"FI2112345600000785"_s));
 }
 
-TEST_F(FinvoiceRun, AMissingContactPersonIsStoredAsADash) {
+// Sending used to write "-" into the company's own contact person when it
+// had none. The message carries "-"; the company record stays as it was.
+TEST_F(FinvoiceRun, AMissingContactPersonIsADashInTheMessageOnly) {
     db.execute(u"UPDATE Yhtio SET YHTEYSHENKILO = Null"_s);
-    MuodostaFinvoice(db, request());
+    FinvoiceRequest r = request();
+    r.selection.filter = FinvoiceFilter::invoice(1001);
+    const FinvoiceResult result = MuodostaFinvoice(db, r);
+    EXPECT_TRUE(
+        result.messageText.contains(u"<SellerContactPersonName>-</SellerContactPersonName>"_s));
     kx::platform::db::Recordset rs = db.openRecordset(u"SELECT YHTEYSHENKILO FROM Yhtio"_s);
-    EXPECT_EQ(rs.value(0).toText(), u"-"_s);
+    EXPECT_TRUE(rs.value(0).isNull()) << rs.value(0).toText().toStdString();
 }
+
+// An overpaid invoice (124,00 paid 134,00) was sent as PARTLYPAID asking
+// for its whole total again. Its status and the payment it asks follow what
+// is open: paid in full or more asks nothing and carries no barcode, paid in
+// part asks the open amount, unpaid the total.
+struct PaymentStateCase {
+    const char* name;
+    const char* open;
+    const char* status;
+    const char* instructed;
+    const char* barcodes;
+};
+class FinvoicePaymentState : public kx::test::FinvoiceCompany,
+                             public ::testing::WithParamInterface<PaymentStateCase> {};
+
+TEST_P(FinvoicePaymentState, TheStatusAndTheAmountAskedFollowWhatIsOpen) {
+    const PaymentStateCase& c = GetParam();
+    const QString open = QString::fromLatin1(c.open);
+    db.execute(u"UPDATE Laskut SET Maksamatta = ?, Maksut_mk = 124 - ? WHERE Laskunro = 1001"_s,
+               {kx::platform::Value(open), kx::platform::Value(open)});
+    FinvoiceRequest r = kx::test::quietFinvoiceRequest();
+    r.selection.filter = FinvoiceFilter::invoice(1001);
+    const FinvoiceResult result = MuodostaFinvoice(db, r);
+    ASSERT_EQ(result.writtenNumbers(), QList<qint64>{1001});
+    const QStringList messages =
+        finvoiceMessages(singleByteText(kx::test::readFileBytes(result.filePath)));
+    const QByteArray document = singleByteBytes(finvoiceDocumentHeader() + messages.value(0));
+    EXPECT_EQ(schemaProblems(document), QString());
+    EXPECT_EQ(readBack(document, "/Finvoice/PaymentStatusDetails/PaymentStatusCode"),
+              QString::fromLatin1(c.status));
+    EXPECT_EQ(
+        readBack(document, "/Finvoice/EpiDetails/EpiPaymentInstructionDetails/EpiInstructedAmount"),
+        QString::fromLatin1(c.instructed));
+    EXPECT_EQ(readBack(document, "count(/Finvoice/VirtualBankBarcode)"),
+              QString::fromLatin1(c.barcodes));
+    EXPECT_EQ(readBack(document, "/Finvoice/InvoiceDetails/InvoiceTotalVatIncludedAmount"),
+              u"124,00"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinvoicePaymentState,
+    ::testing::Values(PaymentStateCase{"Unpaid", "124", "NOTPAID", "124,00", "1"},
+                      PaymentStateCase{"PaidInPart", "24", "PARTLYPAID", "24,00", "1"},
+                      PaymentStateCase{"PaidInFull", "0", "PAID", "0,00", "0"},
+                      PaymentStateCase{"Overpaid", "-10", "PAID", "0,00", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FinvoiceRun, TheMeteredKindsCarryTheMeterAndItsReadings) {
     kx::core::OhjelmaKoodi = u"VESIL"_s;

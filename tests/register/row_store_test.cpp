@@ -57,6 +57,27 @@ TEST_P(RowStoreTest, SavedRowsComeBackInRowOrderWithTheirTypes) {
     EXPECT_EQ(reg::loadRows(c->db(), table(), Value(7001)), back);
 }
 
+// An invoice copied with its rows lost the 0 % VAT rate of each row: the
+// grid shows a number column's zero empty, and the new row stored the empty
+// cell as no rate at all, so the credit note printed " %" and no reason for
+// 0 % VAT. An empty number cell of a new row is 0, as it is when it writes
+// over a stored row; an empty amount or date stays empty.
+TEST_P(RowStoreTest, AnEmptyNumberCellOfANewRowIsStoredAsZero) {
+    KX_COMPANY_OR_SKIP(c, GetParam());
+    const reg::RowTable t =
+        reg::rowTableFromTag("Ajorivit,Lasku_nro,Laskunro,Tuotteet,Tuotekoodi,Tuotekoodi",
+                             {"Rivi", "Tuotekoodi", "Alv_pros", "Yht_mk", "TOIMITUSPAIVA"}, 1);
+    reg::saveRows(c->db(), t, Value(7001), {{"1", "A", "", "", ""}}, 5);
+    auto rs = c->db().openRecordset(
+        "SELECT Alv_pros, Yht_mk, TOIMITUSPAIVA FROM Ajorivit WHERE Lasku_nro = 7001",
+        platform::db::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_FALSE(rs.value(0).isNull());
+    EXPECT_EQ(rs.value(0).toMoney(), platform::Money());
+    EXPECT_TRUE(rs.value(1).isNull());
+    EXPECT_TRUE(rs.value(2).isNull());
+}
+
 TEST_P(RowStoreTest, RemovingTheLastTwoOfFiveDeletesExactlyThose) {
     KX_COMPANY_OR_SKIP(c, GetParam());
     reg::RowTexts rows;

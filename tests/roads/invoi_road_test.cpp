@@ -92,6 +92,13 @@ class InvoiRoad : public kx::test::RoadOutputs {
         click(toolButton(customers, u"tallenna"_s));
         closeFront();
     }
+    // The invoice's first row typed cell by cell, each left with Tab.
+    static void typeFirstRow(kx::reg::RegisterWindow* invoices,
+                             const std::vector<std::pair<QString, QString>>& cells) {
+        for (const auto& [column, typed] : cells)
+            ASSERT_NO_FATAL_FAILURE(
+                kx::test::typeInGridColumn(invoices->grid1(), column, 1, typed + u"\t"_s));
+    }
     // Customer 1, Bristol Works Ltd.
     void typeCustomer() {
         typeCustomer({{u"customer_id"_s, u"1"_s}, {u"name"_s, u"Bristol Works Ltd"_s}});
@@ -833,13 +840,11 @@ TEST_F(InvoiMonth, DesignHoursSoldToAnEuBuyerPrintTheReverseChargeOfAService) {
     kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
     ASSERT_NE(invoices, nullptr);
     ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"2"_s));
-    for (const auto& [column, typed] : {std::pair{u"product_name"_s, u"Design work"_s},
-                                        {u"unit"_s, u"h"_s},
-                                        {u"unit_price"_s, u"80"_s},
-                                        {u"amount"_s, u"10"_s},
-                                        {u"vat_percent"_s, u"0"_s}})
-        ASSERT_NO_FATAL_FAILURE(
-            kx::test::typeInGridColumn(invoices->grid1(), column, 1, typed + u"\t"_s));
+    ASSERT_NO_FATAL_FAILURE(typeFirstRow(invoices, {{u"product_name"_s, u"Design work"_s},
+                                                    {u"unit"_s, u"h"_s},
+                                                    {u"unit_price"_s, u"80"_s},
+                                                    {u"amount"_s, u"10"_s},
+                                                    {u"vat_percent"_s, u"0"_s}}));
     kx::platform::report::PreviewWindow* preview = previewFirstForm(invoices);
     ASSERT_NE(preview, nullptr) << toldSoFar().toStdString();
     ASSERT_EQ(one(u"SELECT invoice_id, total_incl_vat, vat FROM invoices"_s),
@@ -861,6 +866,38 @@ TEST_F(InvoiMonth, DesignHoursSoldToAnEuBuyerPrintTheReverseChargeOfAService) {
     EXPECT_TRUE(printed.contains(u"DE812345673"_s)) << printed.toStdString();
     preview->close();
     closeFront();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// An invoice copied with "New invoice - copy basic data, customer and
+// products" lost its rows' 0 % VAT rate: the grid shows a stored zero
+// empty and the copy stored the empty cell as no rate. The copy keeps it.
+TEST_F(InvoiMonth, AnInvoiceCopiedWithItsProductsKeepsTheirZeroVatRate) {
+    ASSERT_TRUE(start(u"Invoicing_copy"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeCustomer());
+    kx::reg::RegisterWindow* invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(invoices, u"customer_id"_s, u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(typeFirstRow(invoices, {{u"product_name"_s, u"Books"_s},
+                                                    {u"unit_price"_s, u"20"_s},
+                                                    {u"amount"_s, u"2"_s},
+                                                    {u"vat_percent"_s, u"0"_s}}));
+    // Shown again, its rows come from the database, the 0 % shown empty.
+    closeFront();
+    invoices = openRegister({u"Invoicing"_s, u"Invoices"_s});
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_EQ(text(invoices, u"invoice_id"_s), u"1001"_s) << toldSoFar().toStdString();
+    bool copied = false;
+    onWindow(
+        u"MnuPopUp"_s,
+        kx::test::popupChooser(u"New invoice - copy basic data, customer and products"_s, &copied));
+    ASSERT_NO_FATAL_FAILURE(pressButton(invoices, u"uusi"_s));
+    ASSERT_TRUE(copied);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT invoice_id, product_name, IIf(IsNull(vat_percent), 'none', "
+                   "vat_percent), total_incl_vat FROM invoice_rows ORDER BY invoice_id"_s),
+              (QStringList{u"1001.00|Books|0.00|40.00"_s, u"1002.00|Books|0.00|40.00"_s}))
+        << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
 }
 

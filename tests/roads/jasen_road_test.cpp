@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -226,13 +228,19 @@ TEST_F(JasenMonth, ACreditNoteIsMadeByCopyingTheFeesInvoiceWithANegativeQuantity
                                             u"1002.00|1002.00|40.00|40.00|40.00"_s,
                                             u"1003.00|1001.00|-40.00|-40.00|-40.00"_s}))
         << toldSoFar().toStdString();
-    EXPECT_EQ(rows(u"SELECT Tuotekoodi, Maara, Yks_hinta, Yht_mk FROM Ajorivit WHERE Lasku_nro = "
-                   "1003"_s),
-              QStringList{u"JASENMAKSU|-1.00|40.00|-40.00"_s});
-    printCreditNote(
-        {u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1003"_s,
-        {u"Urheiluseura Kisa ry"_s, u"Virtanen Ville"_s, u"Jäsenmaksu 2027"_s, u"40,00"_s},
-        creditWords(), paymentWords(), "jasen_copy_credit_note.png");
+    // The copied row keeps the fee's 0 % VAT rate: the copy once stored it
+    // with no rate, and the credit note's VAT summary printed " %" and no
+    // reason for 0 % VAT.
+    EXPECT_EQ(rows(u"SELECT Tuotekoodi, Maara, Yks_hinta, Yht_mk, IIf(IsNull(Alv_pros), 'ei', "
+                   "Alv_pros) FROM Ajorivit WHERE Lasku_nro = 1003"_s),
+              QStringList{u"JASENMAKSU|-1.00|40.00|-40.00|0.00"_s});
+    const QString credit =
+        printCreditNote({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1/Viivakoodit"_s}, u"1003"_s,
+                        {u"Urheiluseura Kisa ry"_s, u"Virtanen Ville"_s, u"Jäsenmaksu 2027"_s,
+                         u"40,00"_s, u"ALV 0 %: Arvonlisäverolain mukaan veroton myynti"_s},
+                        creditWords(), paymentWords(), "jasen_copy_credit_note.png");
+    EXPECT_TRUE(credit.contains(QRegularExpression(u"\\b0 ?%\\s+-40,00"_s)))
+        << credit.toStdString();
     // It stands among the open invoices with its negative open amount.
     reportSays({u"Raportit"_s, u"Avoimet laskut"_s},
                {{1, true, QDate::currentDate().toString(u"d.M.yyyy"_s)}}, u"avoimet_hyvitys.pdf"_s,
@@ -316,6 +324,74 @@ TEST_F(JasenMonth, AFeeOfZeroMakesNoInvoiceAndTheRunNamesTheMember) {
               QStringList{u"1001.00|1002.00|40.00"_s})
         << toldSoFar().toStdString();
     EXPECT_EQ(one(u"SELECT COUNT(*) FROM Laskutusrivit"_s), u"2.00"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A fee of 50,00 paid 60,00 from the bank's reference file: its e-invoice
+// said PARTLYPAID and asked for the whole fee again, its paper form printed
+// "Maksettava EUR -10,00" with a giro asking -10,00 by a due date, and the
+// send wrote "-" into the association's own contact person. A fee paid in
+// part is PARTLYPAID and asks for what is still open.
+TEST_F(JasenMonth, AnOverpaidFeeAsksForNothingAndTheSendLeavesTheCompanyRecordAlone) {
+    ASSERT_TRUE(start(u"JASEN_liikaa"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Urheiluseura Kisa ry"_s, u"Kenttätie 2"_s, u"40100"_s,
+                                       u"JYVÄSKYLÄ"_s, "jasen_over_company.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ",
+                                   "FI2112345600000785", "NDEAFIHH"},
+                                  {"Mäkinen Maija", "Hiihtäjänkuja 7", "40250", "JYVÄSKYLÄ",
+                                   "FI2112345600000785", "NDEAFIHH"}}));
+    ASSERT_EQ(typeFeeType(u"JASENMAKSU"_s, u"Jäsenmaksu 2027"_s, u"50"_s, u"0"_s), u"50.00"_s);
+    ASSERT_NO_FATAL_FAILURE(giveFeeTypeToEveryone(u"JASENMAKSU"_s, 2, "jasen_over_billing.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        runBatch(u"Jäsenmaksu 2027"_s, u"14 pv netto"_s, 2, "jasen_over_batch.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        payByHandAndFromBank(u"1002"_s, u"20,00"_s, u"1001"_s, 6000, sellerIban()));
+    EXPECT_EQ(rows(u"SELECT Laskunro, Yht_mk, Maksut_mk, Maksamatta FROM Laskut ORDER BY "
+                   "Laskunro"_s),
+              (QStringList{u"1001.00|50.00|60.00|-10.00"_s, u"1002.00|50.00|20.00|30.00"_s}))
+        << toldSoFar().toStdString();
+    const QString contactBefore = one(u"SELECT YHTEYSHENKILO FROM Yhtio"_s);
+
+    SCOPED_TRACE("the e-invoices");
+    ASSERT_NO_FATAL_FAILURE(
+        criteriaTo({u"Lähetys"_s, u"Verkkolaskujen lähetys (poistuva ohjelma)"_s},
+                   {{0, false, u"1001"_s}, {0, true, u"1002"_s}}, u"CmdToWindow"_s));
+    const QStringList batches = QDir(einvoiceFolder()).entryList({u"*.xml"_s}, QDir::Files);
+    ASSERT_EQ(batches.size(), 1) << toldSoFar().toStdString();
+    const QByteArray finvoice = fileBytes(einvoiceFolder() + u'/' + batches.first());
+    EXPECT_EQ(finvoiceProblems(finvoice), QString()) << finvoice.toStdString();
+    const qsizetype second = finvoice.indexOf("<InvoiceNumber>1002</InvoiceNumber>");
+    ASSERT_GT(second, 0) << finvoice.toStdString();
+    const QByteArray overpaid = finvoice.left(second);
+    const QByteArray partly = finvoice.mid(second);
+    EXPECT_TRUE(overpaid.contains("<PaymentStatusCode>PAID</PaymentStatusCode>"));
+    EXPECT_TRUE(overpaid.contains("<EpiInstructedAmount AmountCurrencyIdentifier=\"EUR\">0,00<"))
+        << overpaid.toStdString();
+    EXPECT_FALSE(overpaid.contains("<VirtualBankBarcode>"));
+    EXPECT_TRUE(partly.contains("<PaymentStatusCode>PARTLYPAID</PaymentStatusCode>"));
+    EXPECT_TRUE(partly.contains("<EpiInstructedAmount AmountCurrencyIdentifier=\"EUR\">30,00<"))
+        << partly.toStdString();
+    // The association typed no contact person: the message says "-", the
+    // record stays as typed.
+    EXPECT_TRUE(finvoice.contains("<SellerContactPersonName>-</SellerContactPersonName>"));
+    EXPECT_EQ(one(u"SELECT YHTEYSHENKILO FROM Yhtio"_s), contactBefore);
+    EXPECT_EQ(one(u"SELECT Count(*) FROM Yhtio WHERE YHTEYSHENKILO = '-'"_s), u"0.00"_s);
+    closeOtherWindows();
+
+    SCOPED_TRACE("the paper form");
+    const QString form = folder() + u"liikaa1001.pdf"_s;
+    ASSERT_NO_FATAL_FAILURE(reportToPdf({u"Raportit"_s, u"Laskulomakkeet"_s, u"Lomake1"_s},
+                                        {{0, false, u"1001"_s}}, form, "jasen_over_form.png"));
+    const QString printed = pdfText(form);
+    for (const QString& word : {u"Maksettu"_s, u"60,00"_s, u"Lasku on maksettu, ei maksettavaa."_s})
+        EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " not in:\n"
+                                            << printed.toStdString();
+    for (const QString& word : {u"-10,00"_s, u"\u221210,00"_s, u"Maksaessanne"_s,
+                                u"Saajan tilinumero"_s, u"Förfallodag"_s})
+        EXPECT_FALSE(printed.contains(word)) << word.toStdString() << " in:\n"
+                                             << printed.toStdString();
+    EXPECT_EQ(barcodesOn(form, 1), QStringList());
     kx::test::expectRoadInvariants(prompts());
 }
 

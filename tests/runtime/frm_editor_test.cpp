@@ -13,8 +13,10 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,31 @@ TEST_F(TextEditor, WithoutAFileNoClearsTheMarkAndUnchangedAsksNothing) {
     EXPECT_EQ(prompts_.shown().size(), 1u);
     EXPECT_EQ(editor.tag(), "");
     EXPECT_FALSE(editor.changed(editor.txtEdit2));
+}
+
+// A report the caller filled and showed read-only (the e-invoice check's
+// result) asked "Tallennetaanko muutokset" on Sulje, as the filling counted
+// as a change. Only what the user changes while the window is shown counts:
+// the filled text asks nothing, in a read-only box or an editable one.
+TEST_F(TextEditor, TextTheCallerFilledAsksNothingOnClose) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        frmEditor editor;
+        editor.setMaxLength(0);
+        editor.txtEdit2->setPlainText(QString(500, u'x'));
+        editor.txtEdit2->setReadOnly(readOnly);
+        bool closedBySulje = false;
+        whenShown(&editor, [&] {
+            QMenuBar* bar = editor.menuBar;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(editor.MnuEnd).center());
+            closedBySulje = !editor.isVisible();
+            if (!closedBySulje) editor.close();
+        });
+        editor.exec();
+        EXPECT_TRUE(closedBySulje);
+        EXPECT_TRUE(prompts_.shown().empty()) << prompts_.last().prompt.toStdString();
+        EXPECT_EQ(editor.tag(), QString());
+    }
 }
 
 TEST_F(TextEditor, TheMaximumLengthHoldsForPastedText) {

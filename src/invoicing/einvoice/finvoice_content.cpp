@@ -138,7 +138,8 @@ QString factoringBlock(const FactoringSettings& f) {
 // its IBAN for every invoice. A credit note has none.
 QString virtualBarcode(const QString& companyAccount, Money total, const QString& reference,
                        const QDate& dueDate) {
-    if (total.isNegative() || companyAccount.isEmpty() || reference.isEmpty()) return {};
+    // Nothing to pay (a credit note, a paid invoice) gives no barcode.
+    if (total <= Money() || companyAccount.isEmpty() || reference.isEmpty()) return {};
     QString account = companyAccount;
     if (core::isDomesticAccount(account)) account = core::TilinumeroIBAN(account);
     account = core::ibanElectronicForm(account);
@@ -335,6 +336,10 @@ void FinvoiceComposer::companyPass(const FieldRow& company, int vatMode,
             // invoice shows, made from the business ID; the company's VAT
             // text ("ALV 25,5 %") is no identifier and stays off the message.
             fillElement(details, name, core::vatNumberOfBusinessId(company.text(u"YTUNNUS"_s)));
+        } else if (name == u"YHTEYSHENKILO") {
+            // A company without a contact person is "-" in the message only;
+            // sending never writes the company's record.
+            fillElement(details, name, text.isEmpty() ? u"-"_s : text);
         } else {
             fillElement(details, name, text);
         }
@@ -345,7 +350,6 @@ void FinvoiceComposer::companyPass(const FieldRow& company, int vatMode,
             findings.add(longName);
         if ((name == u"KATUOSOITE" || name == u"POSTITMP") && text.isEmpty())
             findings.add(u"Laskuttajan katuosoite tai postitoimipaikka puuttuu."_s);
-        if (name == u"YHTEYSHENKILO" && text.isEmpty()) contactPersonMissing_ = true;
         if ((name == u"KATUOSOITE" || name == u"POSTITMP" || name == u"OSOITE" ||
              name == u"YHTEYSHENKILO" || name == u"PUHELIN") &&
             text.size() > 35)
@@ -396,6 +400,16 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
     // leaves nothing to pay, and a payment instruction of nothing to pay on
     // its own date (the message must carry one).
     const bool creditNote = total.isNegative();
+    // What the invoice still asks, as the ledger has it when the message is
+    // written: an invoice paid in full, or paid more, asks nothing (no
+    // amount, barcode or cash discount); one paid in part asks what is open.
+    const Value openValue = invoice.value(u"MAKSAMATTA"_s);
+    const Money open = (openValue.isNull() ? total : moneyOf(openValue)).rounded(2);
+    const bool settled = !creditNote && open <= Money();
+    const Money toPay = creditNote || settled ? Money() : open;
+    const QString paymentStatus = settled || open.isZero()   ? u"PAID"_s
+                                  : open == total.rounded(2) ? u"NOTPAID"_s
+                                                             : u"PARTLYPAID"_s;
     const bool ownAddress = invoice.text(u"ASIAKK_LOSOITEKAYTOSSA"_s) == u"1";
     const QString prefix = u"Lasku "_s + number;
     QString longSubject;  // a billing subject too long for its element
@@ -465,7 +479,7 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
         } else if (name == u"MAKSUEHTO") {
             // The terms text tells when to pay ("14 pv netto").
             inTermsAndEpi(name, creditNote ? QString() : text);
-            const bool any = !creditNote && !discount.amount.rounded(2).isZero();
+            const bool any = !creditNote && !settled && !discount.amount.rounded(2).isZero();
             fillElement(terms, u"KASSA_ALE_PVM"_s, any ? finvoiceDate(discount.date) : QString());
             fillElement(terms, u"KASSA_ALE_PERUSTE"_s, any ? amountText(total) : QString());
             fillElement(terms, u"KASSA_ALE_PROSENTTI"_s,
@@ -493,24 +507,22 @@ QString FinvoiceComposer::invoice(const FieldRow& invoice, const std::vector<Fie
         } else if (name == u"VIIVAKOODI") {
             QString reference = invoice.text(u"PANKKIVIITE"_s);
             reference.remove(u' ');
-            inTermsAndEpi(name, virtualBarcode(barcodeAccount_, total, reference,
+            inTermsAndEpi(name, virtualBarcode(barcodeAccount_, toPay, reference,
                                                dateOf(invoice.value(u"ERAPV"_s))));
-        } else if (name == u"YHT_MK" && creditNote) {
+        } else if (name == u"YHT_MK") {
+            // The invoice's total in its details, the amount still to pay in
+            // its payment instruction.
             if (details_.elements.contains(name))
                 fillElement(details, name, amountText(moneyOf(value)));
-            if (epi_.elements.contains(name)) fillElement(epi, name, amountText(Money()));
-        } else if (name == u"ALV_NETTO" || name == u"ALV_MK" || name == u"YHT_MK") {
+            if (epi_.elements.contains(name)) fillElement(epi, name, amountText(toPay));
+        } else if (name == u"ALV_NETTO" || name == u"ALV_MK") {
             inDetailsAndEpi(name, amountText(moneyOf(value)));
         } else if (name == u"MAKSAMATTA") {
             // The payment status as the ledger has it when the message is
             // written; a credit note's is set below.
-            const Money open = value.isNull() ? total : moneyOf(value);
-            const QString status = open.rounded(2).isZero() ? u"PAID"_s
-                                   : open == total           ? u"NOTPAID"_s
-                                                             : u"PARTLYPAID"_s;
             if (!creditNote)
                 terms.replace(u"<PaymentStatusCode>NOTPAID</PaymentStatusCode>"_s,
-                              u"<PaymentStatusCode>"_s + status + u"</PaymentStatusCode>"_s);
+                              u"<PaymentStatusCode>"_s + paymentStatus + u"</PaymentStatusCode>"_s);
         } else if (name == u"PANKKIVIITE") {
             const QString reference = epiReference(text);
             if (epi_.elements.contains(name)) fillElement(epi, name, reference);

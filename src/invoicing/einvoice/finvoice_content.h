@@ -78,8 +78,6 @@ class FinvoiceComposer {
     // company name without "&" and doubled blanks.
     void companyPass(const FieldRow& company, int vatMode, const QString& cleanedName,
                      Findings& findings);
-    // True when the company has no contact person (the caller stores "-").
-    bool contactPersonMissing() const { return contactPersonMissing_; }
     // The sender of the envelope: the e-invoice address and intermediator.
     void setSender(const QString& address, const QString& intermediator);
     // The account of the virtual bank barcode (machine form or IBAN).
@@ -106,7 +104,6 @@ class FinvoiceComposer {
     QString postingProposal_;
     QString freeText_;
     QString barcodeAccount_;
-    bool contactPersonMissing_ = false;
     QSet<QString> placeholders_;  // every name that may be left in an element
 };
 

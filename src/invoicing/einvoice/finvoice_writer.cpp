@@ -231,8 +231,6 @@ FinvoiceResult run(Database& db, const FinvoiceRequest& request) {
                               finvoiceSettings().factoring);
     Findings findings;
     composer.companyPass(company, vatMode, cleanedName, findings);
-    if (composer.contactPersonMissing())
-        db.execute(u"UPDATE YHTIO SET YHTEYSHENKILO = '-'"_s);
 
     const QString iban6 = company.text(u"IBAN6"_s).trimmed();
     const QString bic6 = company.text(u"BIC6"_s).trimmed();

@@ -270,7 +270,16 @@ void saveRows(db::Database& database, const RowTable& t, const Value& parent, co
         for (int c = 0; c < int(index.size()) && c < lastDataColumn; ++c) {
             const int f = index[c];
             const QString cell = rows[add].value(c).trimmed();
-            if (f < 0 || cell.isEmpty()) continue;
+            if (f < 0) continue;
+            // A number cell shows its zero empty, so an empty one is 0, as
+            // it is when it writes over a stored row: a copied invoice row
+            // of 0 % VAT kept its rate instead of losing it to Null.
+            if (cell.isEmpty() && classOf(rs.field(f).type()) == FieldClass::Numeric &&
+                c + 1 != t.zeroVisibleColumn) {
+                rs.setValue(f, numericValue(Money(), rs.field(f).type()));
+                continue;
+            }
+            if (cell.isEmpty()) continue;
             if (cell.compare(u"***null***"_s, Qt::CaseInsensitive) == 0) continue;
             rs.setValue(f, appendValue(cell, rs.field(f).type(), t.fields[c]));
         }
