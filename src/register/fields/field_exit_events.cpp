@@ -18,6 +18,7 @@
 #include "register/fields/field_events.h"
 #include "register/fields/field_exit.h"
 #include "register/fields/field_wiring.h"
+#include "register/fields/text_validate.h"
 #include "register/register_window.h"
 #include "register/rows/row_grid.h"
 #include "register/rows/row_store.h"
@@ -283,6 +284,33 @@ void registerFieldExitBehaviours() {
         {u"BIC"_s, u"OASIAKK.FLD"_s}, {u"BIC"_s, u"MAKSUTILIT.FLD"_s}, {u"bic"_s, u"Company.fld"_s},
     };
     for (const auto& [column, definition] : bicFields) refuse(column, definition, core::refuseBic);
+    // The e-invoice intermediator goes into the header of every e-invoice
+    // sent: a bank's BIC typed wrong was sent as it stood.
+    const std::pair<QString, QString> intermediatorFields[] = {
+        {u"BIC6"_s, u"YHTIO.FLD"_s},
+        {u"BIC1"_s, u"ASIAKK.FLD"_s},
+        {u"BIC1"_s, u"JASENET.FLD"_s},
+    };
+    for (const auto& [column, definition] : intermediatorFields)
+        refuse(column, definition, core::refuseIntermediator);
+
+    // A reference's fixed parts are digits of the reference, and a billing
+    // period a count of months: a letter typed there was stored, and the
+    // reference failed only when the invoices were made.
+    const struct {
+        const char16_t* column;
+        const char16_t* definition;
+        const char16_t* title;
+    } digitFields[] = {
+        {u"ViiteAlkuosa", u"YHTIO.FLD", u"Viite alkuun"},
+        {u"ViiteLoppuosa", u"YHTIO.FLD", u"Viite loppuun"},
+        {u"LaskutusjaksoKk", u"JASENET.FLD", u"Laskutusjakso kk"},
+    };
+    for (const auto& f : digitFields) {
+        const QString title = QString::fromUtf16(f.title);
+        refuse(QString::fromUtf16(f.column), QString::fromUtf16(f.definition),
+               [title](const QString& text) { return refusedUnlessDigits(text, title); });
+    }
 
     // The biller's account is printed in the IBAN box of every invoice kind's
     // form, and its barcode is made of it; the payer's accounts of the
