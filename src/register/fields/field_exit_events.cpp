@@ -276,23 +276,35 @@ void registerFieldExitBehaviours() {
         refuse(u"IBAN1"_s, definition, badEInvoiceAddress);
     }
 
-    // The BIC of a bank account goes into the bank's payment file, whose
-    // schema refuses the whole file for one malformed code. A customer's
-    // BIC1 is its e-invoice operator's code, of another form, and is kept.
-    const std::pair<QString, QString> bicFields[] = {
-        {u"BIC1"_s, u"YHTIO.FLD"_s},  {u"BIC1"_s, u"OYHTIO.FLD"_s},    {u"BIC"_s, u"PYHTIO.FLD"_s},
-        {u"BIC"_s, u"OASIAKK.FLD"_s}, {u"BIC"_s, u"MAKSUTILIT.FLD"_s}, {u"bic"_s, u"Company.fld"_s},
+    // Each field's value goes out as it stands. The BIC of a bank account
+    // goes into the bank's payment file, whose schema refuses the whole file
+    // for one malformed code; a customer's BIC1 is its e-invoice
+    // intermediator. The intermediator goes into the header of every
+    // e-invoice sent: a bank's BIC typed wrong was sent as it stood. The
+    // biller's account is printed in the IBAN box of every invoice kind's
+    // form, and its barcode is made of it; the payer's accounts of the
+    // salary and purchase payment files are written as IBANs. A domestic
+    // account passed the account check and was printed as it was typed.
+    const struct {
+        const char16_t* column;
+        const char16_t* definition;
+        bool (*check)(const QString&);
+    } checkedFields[] = {
+        {u"BIC1", u"YHTIO.FLD", core::refuseBic},
+        {u"BIC1", u"OYHTIO.FLD", core::refuseBic},
+        {u"BIC", u"PYHTIO.FLD", core::refuseBic},
+        {u"BIC", u"OASIAKK.FLD", core::refuseBic},
+        {u"BIC", u"MAKSUTILIT.FLD", core::refuseBic},
+        {u"bic", u"Company.fld", core::refuseBic},
+        {u"BIC6", u"YHTIO.FLD", core::refuseIntermediator},
+        {u"BIC1", u"ASIAKK.FLD", core::refuseIntermediator},
+        {u"BIC1", u"JASENET.FLD", core::refuseIntermediator},
+        {u"P_tili_1", u"YHTIO.FLD", core::refuseIban},
+        {u"Pankkitili", u"PYHTIO.FLD", core::refuseIban},
+        {u"Pankkitili", u"MAKSUTILIT.FLD", core::refuseIban},
     };
-    for (const auto& [column, definition] : bicFields) refuse(column, definition, core::refuseBic);
-    // The e-invoice intermediator goes into the header of every e-invoice
-    // sent: a bank's BIC typed wrong was sent as it stood.
-    const std::pair<QString, QString> intermediatorFields[] = {
-        {u"BIC6"_s, u"YHTIO.FLD"_s},
-        {u"BIC1"_s, u"ASIAKK.FLD"_s},
-        {u"BIC1"_s, u"JASENET.FLD"_s},
-    };
-    for (const auto& [column, definition] : intermediatorFields)
-        refuse(column, definition, core::refuseIntermediator);
+    for (const auto& f : checkedFields)
+        refuse(QString::fromUtf16(f.column), QString::fromUtf16(f.definition), f.check);
 
     // A reference's fixed parts are digits of the reference, and a billing
     // period a count of months: a letter typed there was stored, and the
@@ -311,18 +323,6 @@ void registerFieldExitBehaviours() {
         refuse(QString::fromUtf16(f.column), QString::fromUtf16(f.definition),
                [title](const QString& text) { return refusedUnlessDigits(text, title); });
     }
-
-    // The biller's account is printed in the IBAN box of every invoice kind's
-    // form, and its barcode is made of it; the payer's accounts of the
-    // salary and purchase payment files are written as IBANs. A domestic
-    // account passed the account check and was printed as it was typed.
-    const std::pair<QString, QString> ibanFields[] = {
-        {u"P_tili_1"_s, u"YHTIO.FLD"_s},
-        {u"Pankkitili"_s, u"PYHTIO.FLD"_s},
-        {u"Pankkitili"_s, u"MAKSUTILIT.FLD"_s},
-    };
-    for (const auto& [column, definition] : ibanFields)
-        refuse(column, definition, core::refuseIban);
 
     // A customer, biller, tenant or employee without a name is picked from
     // no list and printed on nothing: it is stored only when the user says so.
