@@ -3,7 +3,9 @@
 #include "core/context.h"
 #include "platform/ui/prompt.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kx::core {
 
@@ -39,6 +41,32 @@ bool refuseBic(const QString& text) {
     const QString bic = text.trimmed();
     if (bic.isEmpty() || BicOk(bic)) return false;
     platform::ui::MsgBox(bicRefusal(bic), platform::ui::style::Exclamation, bicCheckTitle());
+    return true;
+}
+
+bool looksLikeBicAttempt(const QString& text) {
+    const QString t = text.trimmed().toUpper();
+    const qsizetype n = t.size();
+    if (n != 7 && n != 8 && n != 11) return false;
+    if (!std::all_of(t.begin(), t.end(),
+                     [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }))
+        return false;
+    // Places 5 and 6 hold a country's code, as in every BIC; an operator's
+    // identifier of that length ("E204503") has digits there.
+    const QStringView country = QStringView(t).mid(4, 2);
+    if (!country.at(0).isLetter() || !country.at(1).isLetter() ||
+        QLocale::codeToTerritory(country) == QLocale::AnyTerritory)
+        return false;
+    // Seven characters are a BIC short of its location only when the bank's
+    // part is letters as well.
+    if (n == 7) return std::all_of(t.begin(), t.begin() + 4, [](QChar c) { return c.isLetter(); });
+    return true;
+}
+
+bool refuseIntermediator(const QString& text) {
+    const QString id = text.trimmed();
+    if (id.isEmpty() || BicOk(id) || !looksLikeBicAttempt(id)) return false;
+    platform::ui::MsgBox(bicRefusal(id), platform::ui::style::Exclamation, bicCheckTitle());
     return true;
 }
 

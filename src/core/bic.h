@@ -20,4 +20,14 @@ QString bicCheckTitle();
 // told with the message above and gives true.
 bool refuseBic(const QString& text);
 
+// An e-invoice intermediator is a bank's BIC or an operator's identifier
+// ("003723327487", "E204503"). A text of a BIC's length with a country's
+// code in places 5 and 6 ("ND3AFIHH", "DABAFIH") is a BIC typed wrong; seven
+// characters count only when the bank's part is letters.
+bool looksLikeBicAttempt(const QString& text);
+
+// The check of an intermediator field: a BIC attempt that is no BIC is told
+// with the BIC message and gives true; an operator's identifier passes.
+bool refuseIntermediator(const QString& text);
+
 }  // namespace kx::core

@@ -280,7 +280,10 @@ void fitIntoWorkArea(QWidget* window) {
     }
     QSize size = sub->size();
     int lacking = 0, lackingHeight = 0;
-    if (QWidget* inner = sub->widget()) {
+    const bool restored =
+        sub->property(kSizeRestoredProperty).toBool() ||
+        (sub->widget() && sub->widget()->property(kSizeRestoredProperty).toBool());
+    if (QWidget* inner = sub->widget(); inner && !restored) {
         const QSize lack = sizeLackingForContent(inner);
         lacking = lack.width();
         lackingHeight = lack.height();
@@ -404,6 +407,7 @@ void LueIkkunanSijainti(const QString& section, QWidget* window) {
         } else if (width > 0 && height > 0) {
             if (move) moveWindowFrame(target, place);
             target->resize(toPixels(width, perPixel), toPixels(height, perPixel));
+            if (sizedBefore) target->setProperty(kSizeRestoredProperty, true);
         }
     }
     Qt::WindowStates states =

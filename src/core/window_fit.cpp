@@ -341,8 +341,9 @@ void fitIntoScreen(QWidget* window, const QWidget* over) {
     // squeezed to a row or two shows too little: the window grows by what
     // they lack, as far as the screen allows.
     const bool scrolled = window->property(kScrolled).toBool();
-    const QSize lacking = scrolled ? QSize(0, heightLackingForRows(window, kListRowsShown))
-                                   : sizeLackingForContent(window);
+    const QSize lacking = window->property(kSizeRestoredProperty).toBool() ? QSize(0, 0)
+                          : scrolled ? QSize(0, heightLackingForRows(window, kListRowsShown))
+                                     : sizeLackingForContent(window);
     if (window->maximumHeight() >= QWIDGETSIZE_MAX) size.rheight() += lacking.height();
     if (window->maximumWidth() >= QWIDGETSIZE_MAX) size.rwidth() += lacking.width();
     size = size.boundedTo(free);

@@ -7,6 +7,13 @@ class QWidget;
 
 namespace kx::core {
 
+// Set by the restore of a window's place on a window that got the size it
+// was left at: the fitting to its content does not grow it again. (Grown to
+// show a grid's every column or a margin beside a field the window moves
+// with its edge, it opened wider than the user had left it, and wider at
+// every opening.)
+inline constexpr char kSizeRestoredProperty[] = "kxSizeRestored";
+
 // A window whose fields need more room than the screen (or the main
 // window's work area) has is shown through a scroll area: its layout and
 // its fields move, as they are, into the scrolled part, and the window

@@ -193,6 +193,10 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     // Puts the starting values of the new record being added (the columns'
     // registered new-record values) into it and onto the form, unchanged.
     void showStartingValues();
+    // The new record "uusi" began under the next free key, on screen only:
+    // it is written once the user has typed into it. False when none was
+    // begun (no key, or the record on screen could not be left).
+    bool beginNewRecord();
 
   protected:
     explicit RegisterWindow(bool twin, QWidget* parent = nullptr);
@@ -253,10 +257,6 @@ class RegisterWindow : public QWidget, public runtime::WebServiceForm {
     QStringList boundTexts() const;
     bool newRecordUntouched();
     std::optional<QStringList> untouchedNewRecord_;
-    // The new record "uusi" began under the next free key, on screen only:
-    // it is written once the user has typed into it. False when none was
-    // begun (no key, or the record on screen could not be left).
-    bool beginNewRecord();
     // The key it was begun under; taken by another workstation before the
     // write, the next free key takes its place.
     std::optional<QString> proposedKey_;

@@ -250,6 +250,47 @@ TEST_F(Accounts, ABicIsWhatThePaymentFileSchemaTakes) {
     prompts.clear();
 }
 
+// An e-invoice intermediator typed as a BIC gone wrong ("ND3AFIHH",
+// "DABAFIH") was taken and written into every e-invoice's header. The
+// intermediator is a bank's BIC or an operator's identifier: a text with a
+// BIC's shape that is no BIC is refused with the BIC message, an operator's
+// identifier is taken as it stands.
+TEST_F(Accounts, AnIntermediatorIsABicOrAnOperatorsIdentifier) {
+    const struct {
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {"", false},
+        {"NDEAFIHH", false},
+        {"OKOYFIHHXXX", false},
+        {"003723327487", false},
+        {"E204503", false},
+        {"003721291126", false},
+        {"INEXCHANGE", false},
+        {"PEPPOL", false},
+        {"ND3AFIHH", true},
+        {"DABAFIH", true},
+        {"NDEAFIHHXX1", false},
+        {"NDEAFI1H", true},
+        {"ndeafihh", true},
+        {"OKOYFIHHXX", false},
+        {"1234FIHH", true},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        EXPECT_EQ(refuseIntermediator(QString::fromLatin1(c.typed)), c.refused) << c.typed;
+        EXPECT_EQ(prompts.shown().size(), c.refused ? 1u : 0u) << c.typed;
+        if (c.refused && !prompts.shown().empty()) {
+            EXPECT_TRUE(prompts.last().prompt.startsWith(QStringLiteral("BIC-tunnus ") +
+                                                         QString::fromLatin1(c.typed) +
+                                                         QStringLiteral(" on virheellinen.")))
+                << prompts.last().prompt.toStdString();
+            EXPECT_EQ(prompts.last().title, "BIC-tunnuksen tarkistus");
+        }
+    }
+    prompts.clear();
+}
+
 // A domestic account ("123456-785") passed the account check of the biller's
 // account, which every invoice prints in its IBAN box: the box showed a
 // number no payer's bank takes as an IBAN. A field printed or written as an

@@ -6,20 +6,22 @@
 #include "core/locale_settings.h"
 #include "core/window_fit.h"
 
-#include <optional>
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QApplication>
 #include <QScreen>
-#include <QTest>
 #include <QTableWidget>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,63 @@ TEST_F(Placement, AWindowOpensWhereItWasLastEveryTime) {
         TallennaIkkunanSijainti(QStringLiteral("Kierros"), &w);
         EXPECT_EQ(read(QStringLiteral("Kierros"), QStringLiteral("WindowTop")),
                   QStringLiteral("1500"));
+    }
+}
+
+namespace {
+
+// A window whose field stands at its right edge wherever the edge is, as a
+// window that lays its fields out by hand on a resize keeps it.
+class EdgeFieldWindow : public QWidget {
+  public:
+    EdgeFieldWindow() : field(new QLineEdit(this)) {}
+    QLineEdit* field;
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { field->setGeometry(width() - 82, 10, 80, 22); }
+};
+
+}  // namespace
+
+// A window left at a size of the user's opened again wider: the fitting to
+// its content grew it by the width its grid lacked for all its columns
+// (850 wide after 720), and a window whose field follows its right edge by
+// the margin beside that field at every opening (4 pixels more each time).
+// The content's lack still widens a window that opens for the first time.
+TEST_F(Placement, AWindowOpensAtTheSizeItClosedWhateverItsContentLacks) {
+    enum class Content { WideGrid, EdgeField };
+    for (const Content content : {Content::WideGrid, Content::EdgeField}) {
+        SCOPED_TRACE(content == Content::WideGrid ? "a wide grid" : "a field at the edge");
+        windowFile(QByteArray());
+        const QSize left(420, 300);
+        for (int opening = 0; opening < 4; ++opening) {
+            SCOPED_TRACE(opening);
+            std::unique_ptr<QWidget> w;
+            if (content == Content::WideGrid) {
+                w = std::make_unique<QWidget>();
+                auto* grid = new QTableWidget(3, 10, w.get());
+                for (int c = 0; c < 10; ++c) grid->setColumnWidth(c, 60);
+                (new QHBoxLayout(w.get()))->addWidget(grid);
+            } else {
+                w = std::make_unique<EdgeFieldWindow>();
+            }
+            w->resize(300, 200);
+            w->setWindowTitle(QStringLiteral("Koko"));
+            LueIkkunanSijainti(QStringLiteral("Koko"), w.get());
+            kx::core::fitIntoScreen(w.get(), nullptr);
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            if (opening == 0) {
+                // First opened, the grid's columns are shown whole.
+                if (content == Content::WideGrid) EXPECT_GT(w->width(), 600);
+                // The user leaves it at a size of his own.
+                w->resize(left);
+                QApplication::processEvents();
+            } else {
+                EXPECT_EQ(w->size(), left);
+            }
+            TallennaIkkunanSijainti(QStringLiteral("Koko"), w.get());
+        }
     }
 }
 

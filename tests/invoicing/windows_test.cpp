@@ -483,6 +483,38 @@ TEST_F(PaymentWindows, AProposalTypedOverWithARefusedAmountIsAskedAboutOnClose) 
     platform::setTextLanguage(platform::TextLanguage::Finnish);
 }
 
+// The payment typed over the proposal with a letter for a zero ("54O,00")
+// was refused and its edit kept with the caret where the message found it:
+// the amount typed next went in among the old digits, and the refusal's hint
+// stayed on screen after the edit had ended. The amount typed after the
+// refusal replaces the kept text, and the hint goes with the edit.
+TEST_F(PaymentWindows, AnAmountTypedAfterARefusedOneReplacesIt) {
+    invoicing::Makskir1 w;
+    w.Form_Load();
+    ASSERT_TRUE(activate(w));
+    clickCell(*w.Spread1, 1, 1);
+    playSteps({"1001\t\t1910"});
+    ASSERT_FALSE(w.Spread1->text(6, 1).isEmpty());
+    clickCell(*w.Spread1, 6, 1);
+    ledger.prompts.clear();
+    ledger.prompts.answer(answer::Ok);
+    playSteps({"54O,00", "<Enter>"});
+    ASSERT_EQ(ledger.prompts.shown().size(), 1u);
+    EXPECT_EQ(ledger.prompts.shown().front().prompt,
+              QString::fromUtf8("Numerotieto 'Maksu e' on virheellinen."));
+    ASSERT_TRUE(w.Spread1->isEditing());
+    auto* hint = w.Spread1->findChild<QLabel*>(QStringLiteral("kxRefusedKeyHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    playSteps({"25", "<Enter>"});
+    EXPECT_FALSE(w.Spread1->isEditing());
+    EXPECT_EQ(w.Spread1->text(6, 1), QStringLiteral("25,00"));
+    EXPECT_EQ(ledger.prompts.shown().size(), 1u);
+    EXPECT_FALSE(hint->isVisible()) << "the hint outlived the edit";
+    ledger.prompts.answer(answer::Yes);
+    w.close();
+}
+
 // The latest voucher's date is completed as a typed date would be; a year
 // more than three years away is shown only when the user accepts it. The
 // English twin shows the stored date as it is.

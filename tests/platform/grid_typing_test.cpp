@@ -308,8 +308,54 @@ TEST(GridTyping, ARefusedKeyStaysToldUnderTheCellWhileTheTypingGoesOn) {
         EXPECT_EQ(g.grid.isEditing(), number);
         EXPECT_EQ(g.grid.value(c.col, 2),
                   number ? QString() : QString::fromUtf8(c.text).replace(u',', u'.'));
-        EXPECT_TRUE(told->isVisible());
+        // The hint goes with the edit; a number cell's refused edit stays.
+        EXPECT_EQ(told->isVisible(), number);
         EXPECT_EQ(prompts.shown().size(), number ? 1u : 0u);
+    }
+}
+
+// A number refused on leaving the cell kept its edit with the caret where the
+// message found it: the amount typed next went in among the old digits
+// ("1250,00" after "54O,00" made 51250004,00), and the refused key's hint
+// stayed on screen after the edit had ended. The kept text is chosen whole,
+// so the next number replaces it, and the hint goes when the edit ends.
+TEST(GridTyping, ANumberTypedAfterARefusalReplacesTheKeptTextAndTheHintGoesWithTheEdit) {
+    struct Case {
+        Qt::Key leave;        // the key the refusal is told at
+        const char* retyped;  // "" : the edit given up with Esc
+        const char* value;    // the cell's value at the end
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, "1250,00", "1250.00"},
+        {Qt::Key_Return, "12,5", "12.50"},
+        {Qt::Key_Tab, "", "10.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.retyped);
+        kx::platform::ui::ScriptedPrompts prompts;
+        TypingGrid g;
+        g.grid.resize(600, 300);
+        g.grid.show();
+        g.grid.setText(2, 0, QStringLiteral("Summa"));
+        g.grid.setText(2, 2, QStringLiteral("10,00"));
+        g.grid.setActiveCell(2, 2);
+        type(g.grid, QStringLiteral("54O,00"));
+        key(g.grid, c.leave);
+        ASSERT_TRUE(g.grid.isEditing());
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        auto* told = g.grid.findChild<QLabel*>(QStringLiteral("kxRefusedKeyHint"));
+        ASSERT_TRUE(told);
+        EXPECT_TRUE(told->isVisible());
+        if (*c.retyped) {
+            type(g.grid, QString::fromUtf8(c.retyped));
+            key(g.grid, Qt::Key_Tab);
+        } else {
+            key(g.grid, Qt::Key_Escape);
+        }
+        EXPECT_FALSE(g.grid.isEditing());
+        EXPECT_EQ(g.grid.value(2, 2), QString::fromUtf8(c.value));
+        EXPECT_EQ(prompts.shown().size(), 1u);
+        EXPECT_FALSE(told->isVisible()) << "the hint outlived the edit";
     }
 }
 

@@ -72,7 +72,8 @@ QString sampleFor(const QString& column, const QString& tag, int maxLength) {
         {"YTUNNUS", "1572860-0"},     {"IBAN1", "FI4950009420028730"},
         {"ALV_LASKENTA", "2"},        {"TOIMITUSOSOITTEET", "1"},
         {"VIITELASKUNROPITUUS", "6"}, {"P_TILI_1", "FI0740010310007217"},
-        {"VIIVASTYSKORKO", "9"},      {"BIC1", "OKOYFIHH"}};
+        {"VIIVASTYSKORKO", "9"},      {"BIC1", "OKOYFIHH"},
+        {"VIITEALKUOSA", "12"},       {"VIITELOPPUOSA", "3"}};
     if (auto it = special.find(column.toUpper()); it != special.end()) return it->second;
     if (tag.startsWith(u"N0")) return QStringLiteral("7");
     QString text = u'T' + column;
@@ -273,6 +274,72 @@ TEST_F(CompanyRecord, AnInvalidBusinessIdOrIbanIsRefusedWithTheChecksMessage) {
                            : QString(c.column).contains("tunnus", Qt::CaseInsensitive)
                                ? QStringLiteral("2345671-3")
                                : QStringLiteral("FI0740010310007217")));
+        EXPECT_TRUE(prompts().shown().empty()) << prompts().last().prompt.toStdString();
+        delete w;
+        QFile::remove(path);
+    }
+}
+
+// The reference's fixed parts took letters ("1A0" stored, and the invoice
+// run then failed: "Viitenumeroa ei voi muodostaa luvusta 1A01001..."), a
+// member's billing period in months took "1x", and an e-invoice
+// intermediator took a BIC typed wrong ("ND3AFIHH"), which went into the
+// e-invoice header. Each is refused where it is typed, in every kind whose
+// form has it, and an operator's identifier stays an intermediator.
+TEST_F(CompanyRecord, DigitsFieldsAndIntermediatorsRefuseWhatTheyCannotBe) {
+    struct Case {
+        const char* kind;
+        const char* caption;
+        const char* column;
+        const char* typed;
+        const char* message;          // how the message begins
+        const char* valid;            // a value taken without a word
+        const char* table = nullptr;  // a table of many records the form shows
+    };
+    const Case cases[] = {
+        {"JASEN", "Laskuttajatiedot", "ViiteAlkuosa", "1A0",
+         "Numerotieto 'Viite alkuun' on virheellinen.", "100"},
+        {"LASKU", "Laskuttajatiedot", "ViiteAlkuosa", "12-3",
+         "Numerotieto 'Viite alkuun' on virheellinen.", "0123"},
+        {"SOPIM", "Laskuttajatiedot", "ViiteLoppuosa", "9x",
+         "Numerotieto 'Viite loppuun' on virheellinen.", "9"},
+        {"JASEN", "Jäsenet", "LaskutusjaksoKk", "1x",
+         "Numerotieto 'Laskutusjakso kk' on virheellinen.", "12", "Asiakk"},
+        {"JASEN", "Laskuttajatiedot", "BIC6", "ND3AFIHH", "BIC-tunnus ND3AFIHH on virheellinen.",
+         "003723327487"},
+        {"LASKU", "Laskuttajatiedot", "BIC6", "DABAFIH", "BIC-tunnus DABAFIH on virheellinen.",
+         "E204503"},
+        {"LASKU", "Asiakkaat", "BIC1", "ND3AFIHH", "BIC-tunnus ND3AFIHH on virheellinen.",
+         "E204503", "Asiakk"},
+        {"JASEN", "Jäsenet", "BIC1", "DABAFIH", "BIC-tunnus DABAFIH on virheellinen.", "NDEAFIHH",
+         "Asiakk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.column + " " + c.typed);
+        ASSERT_NO_FATAL_FAILURE(useDemo(c.kind));
+        reg::RegisterWindow* w = openShown(QString::fromUtf8(c.caption));
+        ASSERT_TRUE(w) << messages().join("\n").toStdString();
+        const QString before = field(w, c.column)->text();
+        const QString storedBefore = c.table ? QString() : stored("Yhtio", c.column);
+        prompts().clear();
+        EXPECT_TRUE(leave(w, c.column, QString::fromUtf8(c.typed)));
+        ASSERT_FALSE(prompts().shown().empty());
+        EXPECT_TRUE(prompts().last().prompt.startsWith(QString::fromUtf8(c.message)))
+            << prompts().last().prompt.toStdString();
+        EXPECT_EQ(field(w, c.column)->text(), before);
+        w->Toolbar1_ButtonClick("tallenna");
+        if (c.table) {
+            db::Database d = db::Database::open(path);
+            db::Recordset rs = d.openRecordset(
+                u"SELECT COUNT(*) FROM [%1] WHERE %2 = ?"_s.arg(QString::fromUtf8(c.table),
+                                                                QString::fromLatin1(c.column)),
+                db::RecordsetType::Snapshot, {platform::Value(QString::fromUtf8(c.typed))});
+            EXPECT_EQ(rs.value(0).toInt(), 0);
+        } else {
+            EXPECT_EQ(stored("Yhtio", c.column), storedBefore);
+        }
+        prompts().clear();
+        EXPECT_FALSE(leave(w, c.column, QString::fromLatin1(c.valid)));
         EXPECT_TRUE(prompts().shown().empty()) << prompts().last().prompt.toStdString();
         delete w;
         QFile::remove(path);

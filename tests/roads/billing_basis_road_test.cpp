@@ -147,10 +147,12 @@ TEST_F(BillingBasisRoad, AMetersTotalsFollowItsRowsAsTheyAreDeleted) {
 
         SCOPED_TRACE("a row added and given up");
         ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-        ASSERT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit"_s), 2);
-        prompts().answer(kx::platform::ui::answer::Yes);
+        // The new row is on screen only until it is typed into: given up, it
+        // is gone without a question and the stored row is shown again.
+        ASSERT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit"_s), 1);
         ASSERT_NO_FATAL_FAILURE(pressButton(w, u"poista"_s));
         EXPECT_EQ(count(u"SELECT Count(*) FROM Laskutusrivit"_s), 1);
+        EXPECT_EQ(text(w, u"Maara"_s), u"12,50"_s);
         EXPECT_EQ(one(totals), u"30.00|7.65|37.65"_s) << toldSoFar().toStdString();
 
         SCOPED_TRACE("the meter's last row deleted");

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -301,6 +302,52 @@ TEST_F(BookkMonth, WindowsOpenedAndClosedUntouchedWriteNothingAndTheBalanceCheck
     EXPECT_TRUE(wasTold(u"Accounts and account balances checked."_s)) << toldSoFar().toStdString();
     EXPECT_FALSE(wasTold(u"Journal unbalanced"_s)) << toldSoFar().toStdString();
     kx::test::expectRoadInvariants(prompts());
+}
+
+// The journal entry window dragged to 720 wide reopened 850 wide, and the
+// chart of accounts reopened wider than it was left: the fitting to their
+// content grew them by what their grids lacked for every column. Each opens
+// again at the size it was left at.
+TEST_F(BookkMonth, TheJournalAndTheChartOpenAtTheSizeTheyWereLeftAt) {
+    ASSERT_TRUE(start(u"BOOKK_koko"_s)) << toldSoFar().toStdString();
+    const auto leftAndOpenedAgain = [this]<class W>(const QStringList& menu) {
+        SCOPED_TRACE(menu.last().toStdString());
+        // A window of the work area is placed by its child window, one of
+        // its own by itself.
+        const auto open = [&]() -> QWidget* {
+            choose(menu);
+            QApplication::processEvents();
+            W* w = front<W>();
+            EXPECT_NE(w, nullptr) << toldSoFar().toStdString();
+            if (!w) return nullptr;
+            return w->isWindow() ? static_cast<QWidget*>(w) : w->parentWidget();
+        };
+        const auto close = [&](QWidget* placed) {
+            if (placed->isWindow() && !qobject_cast<QMdiSubWindow*>(placed))
+                closeWindow(placed);
+            else
+                closeFront();
+        };
+        QWidget* placed = open();
+        ASSERT_NE(placed, nullptr);
+        const QSize left = (placed->size() - QSize(120, 30)).expandedTo(placed->minimumSizeHint());
+        ASSERT_NE(left, placed->size());
+        placed->resize(left);
+        QApplication::processEvents();
+        ASSERT_EQ(placed->size(), left);
+        close(placed);
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(opening);
+            placed = open();
+            ASSERT_NE(placed, nullptr);
+            EXPECT_EQ(placed->size(), left);
+            close(placed);
+        }
+    };
+    leftAndOpenedAgain.operator()<bk::Kirjaus>(
+        {u"Journal entry and accounts"_s, u"Record Journal entries"_s});
+    leftAndOpenedAgain.operator()<bk::Tilinavaus>(
+        {u"Journal entry and accounts"_s, u"Edit Chart of accounts"_s});
 }
 
 // A sale and a purchase typed net with their VAT on rows of their own, the

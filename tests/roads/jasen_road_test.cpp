@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QLabel>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -393,6 +395,168 @@ TEST_F(JasenMonth, AnOverpaidFeeAsksForNothingAndTheSendLeavesTheCompanyRecordAl
                                              << printed.toStdString();
     EXPECT_EQ(barcodesOn(form, 1), QStringList());
     kx::test::expectRoadInvariants(prompts());
+}
+
+// "Lisää uusi" in the billing rows wrote a row to the table at once, under
+// the customer of the row shown before, though nothing was typed; Esc took
+// it away, and closing the window afterwards still asked about unsaved
+// data. The new row is on screen only until it is typed into, it is stored
+// for the customer it shows, and a row given up leaves the window untouched.
+TEST_F(JasenMonth, ANewBillingRowIsStoredOnlyAsTypedAndAGiveUpLeavesNothing) {
+    ASSERT_NO_FATAL_FAILURE(startWithMembers(u"JASEN_uusirivi"_s, u"jasen_new_row"_s));
+    const QString stored =
+        u"SELECT Asiakasnum, Rivi, Tuotekoodi, Maara FROM Laskutusrivit "
+        "ORDER BY Asiakasnum, Rivi"_s;
+    const QStringList before{u"1001.00|1.00|JASENMAKSU|1.00"_s, u"1002.00|1.00|JASENMAKSU|1.00"_s};
+    ASSERT_EQ(rows(stored), before);
+
+    SCOPED_TRACE("a new row given up with Esc");
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskutusrivit"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    EXPECT_EQ(text(w, u"Asiakasnum"_s), u"1001"_s);
+    EXPECT_EQ(text(w, u"Rivi"_s), u"2"_s);
+    EXPECT_EQ(rows(stored), before) << "stored before anything was typed";
+    kx::test::click(field(w, u"Tuotekoodi"_s));
+    kx::test::press(Qt::Key_Escape);
+    EXPECT_EQ(rows(stored), before);
+    const std::size_t told = prompts().shown().size();
+    closeFront();
+    EXPECT_EQ(prompts().shown().size(), told) << toldSoFar().toStdString();
+    EXPECT_FALSE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(stored), before);
+
+    SCOPED_TRACE("a new row left untouched by the record buttons");
+    w = openRegister({u"Perustiedot"_s, u"Laskutusrivit"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    EXPECT_EQ(text(w, u"Asiakasnum"_s), u"1002"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    EXPECT_EQ(text(w, u"Asiakasnum"_s), u"1001"_s);
+    EXPECT_EQ(rows(stored), before);
+
+    SCOPED_TRACE("a new row typed for another member");
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Asiakasnum", u"1002"_s},
+                {"Rivi", u"2"_s},
+                {"Tuotekoodi", u"JASENMAKSU"_s},
+                {"Maara", u"2"_s}});
+    closeFront();
+    EXPECT_EQ(rows(stored), (QStringList{before[0], before[1], u"1002.00|2.00|JASENMAKSU|2.00"_s}))
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// In an invoice's row, a price typed with a letter for a zero ("54O,00")
+// was refused on Tab and its edit kept with the caret where the message
+// found it: the price typed next went in among the old digits, the cell
+// showed 51250004 and the refusal's hint stayed on screen after the edit.
+// The price typed after the refusal replaces the kept text and is stored.
+TEST_F(JasenMonth, APriceTypedAfterARefusedOneReplacesItInTheInvoiceRow) {
+    ASSERT_NO_FATAL_FAILURE(startWithMembers(u"JASEN_hinta"_s, u"jasen_price"_s));
+    ASSERT_NO_FATAL_FAILURE(
+        runBatch(u"Jäsenmaksu 2027"_s, u"14 pv netto"_s, 2, "jasen_price_batch.png"));
+    kx::reg::RegisterWindow* w = openOn({u"Myynti"_s, u"Laskut"_s}, u"Laskunro"_s, u"1001"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    kx::platform::grid::SpreadGrid* g = w->grid1();
+    ASSERT_NO_FATAL_FAILURE(kx::test::typeInGridColumn(g, u"Yks"_s, 1, u"\t54O,00\t"_s));
+    EXPECT_TRUE(wasTold(u"Numerotieto 'Hinta' on virheellinen."_s)) << toldSoFar().toStdString();
+    ASSERT_TRUE(g->isEditing());
+    auto* hint = g->findChild<QLabel*>(u"kxRefusedKeyHint"_s);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    const std::size_t told = prompts().shown().size();
+    kx::test::typeText(u"25,00\t"_s);
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(prompts().shown().size(), told) << toldSoFar().toStdString();
+    EXPECT_FALSE(hint->isVisible()) << "the hint outlived the edit";
+    EXPECT_EQ(text(w, u"Yht_mk"_s), u"25,00"_s);
+    closeFront();
+    EXPECT_EQ(rows(u"SELECT Yks_hinta, Yht_mk FROM Ajorivit WHERE Lasku_nro = 1001"_s),
+              QStringList{u"25.00|25.00"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(invoiceAmounts(u"1001"_s), u"25.00|0.00|25.00|25.00"_s);
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The reference's first part took "1A0", and the invoice run failed on it
+// much later; a member's billing period took "1x"; an intermediator typed as
+// a BIC gone wrong ("ND3AFIHH", "DABAFIH") went into the e-invoices' header.
+// Each is refused where it is typed, and the stored value stays.
+TEST_F(JasenRoad, AReferencePartAPeriodAndAnIntermediatorAreRefusedWhereTyped) {
+    ASSERT_TRUE(start(u"JASEN_tarkistus"_s)) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeSeller(u"Urheiluseura Kisa ry"_s, u"Kenttätie 2"_s, u"40100"_s,
+                                       u"JYVÄSKYLÄ"_s, "jasen_check_company.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        typeBuyers(u"Jäsenet"_s, {{"Virtanen Ville", "Juoksijantie 4", "40200", "JYVÄSKYLÄ"}}));
+
+    SCOPED_TRACE("the association's record");
+    kx::reg::RegisterWindow* w = openRegister({u"Perustiedot"_s, u"Laskuttajatiedot"_s});
+    ASSERT_NE(w, nullptr);
+    if (w->button(u"lukitse"_s)->isChecked()) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    typeAll(w, {{"ViiteAlkuosa", u"1A0"_s}});
+    EXPECT_TRUE(wasTold(u"Numerotieto 'Viite alkuun' on virheellinen."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"ViiteAlkuosa"_s), QString());
+    typeAll(w, {{"BIC6", u"ND3AFIHH"_s}});
+    EXPECT_TRUE(wasTold(u"BIC-tunnus ND3AFIHH on virheellinen."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"BIC6"_s), u"003723327487"_s);
+    typeAll(w, {{"ViiteAlkuosa", u"100"_s}, {"BIC6", u"E204503"_s}});
+    closeFront();
+    EXPECT_EQ(one(u"SELECT ViiteAlkuosa, BIC6 FROM Yhtio"_s), u"100|E204503"_s)
+        << toldSoFar().toStdString();
+
+    SCOPED_TRACE("the member");
+    w = openRegister({u"Perustiedot"_s, u"Jäsenet"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"ensimmainen"_s));
+    if (w->button(u"lukitse"_s)->isChecked()) ASSERT_NO_FATAL_FAILURE(pressButton(w, u"lukitse"_s));
+    typeAll(w, {{"LaskutusjaksoKk", u"1x"_s}});
+    EXPECT_TRUE(wasTold(u"Numerotieto 'Laskutusjakso kk' on virheellinen."_s))
+        << toldSoFar().toStdString();
+    EXPECT_EQ(text(w, u"LaskutusjaksoKk"_s), QString());
+    typeAll(w, {{"BIC1", u"DABAFIH"_s}});
+    EXPECT_TRUE(wasTold(u"BIC-tunnus DABAFIH on virheellinen."_s)) << toldSoFar().toStdString();
+    typeAll(w, {{"LaskutusjaksoKk", u"12"_s}, {"BIC1", u"DABAFIHH"_s}});
+    closeFront();
+    EXPECT_EQ(one(u"SELECT LaskutusjaksoKk, BIC1 FROM Asiakk"_s), u"12|DABAFIHH"_s)
+        << toldSoFar().toStdString();
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// The payments from a list, left narrower than they first opened (808 pixels
+// after 1008), opened again at 1008: the fitting to the window's content
+// grew it back by what its grid lacked for all its columns. Opened again, it
+// has the size it was left at, every time.
+TEST_F(JasenRoad, ThePaymentsFromAListOpenAtTheSizeTheyWereLeftAt) {
+    ASSERT_TRUE(start(u"JASEN_koko"_s)) << toldSoFar().toStdString();
+    const QStringList item{u"Myynti"_s, u"Maksujen kirjaus luettelosta"_s};
+    const auto open = [&]() -> QMdiSubWindow* {
+        choose(item);
+        QApplication::processEvents();
+        QWidget* w = frontWindow();
+        EXPECT_TRUE(w && w->objectName() == u"FrmViite"_s) << toldSoFar().toStdString();
+        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    };
+    QMdiSubWindow* sub = open();
+    ASSERT_NE(sub, nullptr);
+    const QSize first = sub->size();
+    const QSize left(std::max(first.width() - 200, sub->minimumSizeHint().width()),
+                     first.height() - 20);
+    ASSERT_LT(left.width(), first.width());
+    sub->resize(left);
+    QApplication::processEvents();
+    ASSERT_EQ(sub->size(), left);
+    closeFront();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        sub = open();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->size(), left);
+        closeFront();
+    }
 }
 
 }  // namespace

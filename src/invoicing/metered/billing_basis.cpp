@@ -57,6 +57,19 @@ void put(reg::RegisterWindow& w, const QString& column, const QString& text) {
     DataControl::setDataChanged(box, true);
 }
 
+// A value of the new row on screen as the row's own, shown as the register
+// shows a stored value and not marked as typed.
+void propose(reg::RegisterWindow& w, const QString& column, const Value& value) {
+    db::Recordset& rs = w.Data1.recordset();
+    rs.setValue(column, value);
+    if (QLineEdit* box = boxOf(w, column)) {
+        const int f = rs.fieldIndex(column);
+        DataControl::setControlText(box,
+                                    DataControl::shownText(box, rs.value(f), rs.field(f).type()));
+        DataControl::setDataChanged(box, false);
+    }
+}
+
 Money amountIn(reg::RegisterWindow& w, const QString& column) {
     QLineEdit* box = boxOf(w, column);
     return box ? core::TekstiRahaksi(box->text()) : Money();
@@ -203,7 +216,10 @@ bool noSuchFeeType(const QString& text) {
 // customer) on screen, for the same customer, numbered after its last row
 // and quantity 1 as rows added from fee types are. The meters' form lists
 // only rows that have a meter, so a bare new row would never be shown, and
-// the customers' form once added nothing at all.
+// the customers' form once added nothing at all. The row is begun on screen
+// only and stored once the user types into it: written at the press, it
+// stood in the table as the previous customer's row, to be billed, though
+// the user had typed nothing and might give it up.
 reg::NewRecordOutcome newBasisRow(reg::RegisterWindow& w) {
     db::Recordset& rs = w.Data1.recordset();
     const bool meters = meterRows(w);
@@ -214,37 +230,31 @@ reg::NewRecordOutcome newBasisRow(reg::RegisterWindow& w) {
         return reg::NewRecordOutcome::Added;
     }
     const Value customer = rs.value(u"Asiakasnum"_s);
-    db::Database& database = w.Data1.database();
-    QString key;
+    qint64 row = 0;
     try {
-        db::WriteTransaction tx(database);
-        key = reg::nextKeyCandidate(database, u"Laskutusrivit"_s, u"ID"_s, 4, QString());
         // A customer's own rows are those without a meter.
-        db::Recordset last = database.openRecordset(
+        db::Recordset last = w.Data1.database().openRecordset(
             u"SELECT Max(Rivi) FROM Laskutusrivit WHERE "_s + keyColumn +
                 (meters ? u" = ?"_s : u" = ? AND (MittariID IS NULL OR MittariID = 0)"_s),
             db::RecordsetType::Snapshot, {owner});
-        const qint64 row = (last.eof() ? 0 : core::KentanArvo(last.value(0), 4).toInt()) + 1;
-        last.close();
-        if (meters)
-            database.execute(
-                u"INSERT INTO Laskutusrivit (ID, MittariID, Asiakasnum, Rivi) VALUES (?, ?, ?, ?)"_s,
-                {Value(std::int64_t(key.toLongLong())), owner, customer, Value(std::int64_t(row))});
-        else
-            database.execute(
-                u"INSERT INTO Laskutusrivit (ID, Asiakasnum, Rivi, Maara, Yksikkohinta, "
-                "Alvprosentti, Al_veroton, Alv, Yhteensa) VALUES (?, ?, ?, 1, 0, 0, 0, 0, 0)"_s,
-                {Value(std::int64_t(key.toLongLong())), customer, Value(std::int64_t(row))});
-        tx.commit();
+        row = (last.eof() ? 0 : core::KentanArvo(last.value(0), 4).toInt()) + 1;
     } catch (const platform::Error& e) {
         core::KasitteleVirhe(e);
         return reg::NewRecordOutcome::Abandoned;
     }
-    w.Data1.refresh();
-    w.Data1.showRecord();
-    w.Data1.find([&](const db::Recordset& r) { return r.value(u"ID"_s).toText() == key; },
-                 DataControl::FindFrom::First);
-    return reg::NewRecordOutcome::Added;
+    if (!w.beginNewRecord()) return reg::NewRecordOutcome::Abandoned;
+    // The proposals are the new row's own values, as its starting values
+    // are: a meter typed over and refused goes back to the row's meter.
+    propose(w, keyColumn, owner);
+    if (meters) propose(w, u"Asiakasnum"_s, customer);
+    propose(w, u"Rivi"_s, Value(std::int64_t(row)));
+    if (!meters) {
+        propose(w, u"Maara"_s, Value(std::int64_t(1)));
+        for (const QString& column :
+             {u"Yksikkohinta"_s, u"Alvprosentti"_s, u"Al_veroton"_s, u"Alv"_s, u"Yhteensa"_s})
+            propose(w, column, Value(std::int64_t(0)));
+    }
+    return reg::NewRecordOutcome::Begun;
 }
 
 void behaviour(const QString& column, void (*exit)(QWidget*, int),

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -120,13 +119,12 @@ QString numberCellHint(const CellFormat& format, NumberChars chars) {
 
 const char* const kRefusalName = "kxRefusedKeyHint";
 const char* const kRefusalShownProperty = "kxRefusalShown";
-// How long the refusal stays after the cell's edit ends.
-constexpr int kRefusalAfterEditMs = 6000;
 
 // The refusal shown under the cell, where the typing goes on, for as long
-// as the cell is edited and a while after: a tooltip went away with the
-// refused key's own release, so an amount typed on ("12a5,00") was stored
-// as 125,00 before anyone could read why.
+// as the cell is edited: a tooltip went away with the refused key's own
+// release, so an amount typed on ("12a5,00") was stored as 125,00 before
+// anyone could read why. It goes with the edit: left standing for seconds
+// after it, it lay over the cells typed next and read as theirs.
 void showRefusal(QLineEdit* editor, const QString& text) {
     QWidget* area = editor->parentWidget();
     if (!area) return;
@@ -141,18 +139,10 @@ void showRefusal(QLineEdit* editor, const QString& text) {
         label->setWordWrap(true);
         label->setFocusPolicy(Qt::NoFocus);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* timer = new QTimer(label);
-        timer->setObjectName(QLatin1String(kRefusalName));
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, label, &QWidget::hide);
     }
-    if (auto* timer = label->findChild<QTimer*>(QLatin1String(kRefusalName))) {
-        timer->stop();
-        if (!editor->property(kRefusalShownProperty).toBool()) {
-            editor->setProperty(kRefusalShownProperty, true);
-            QObject::connect(editor, &QObject::destroyed, timer,
-                             [timer] { timer->start(kRefusalAfterEditMs); });
-        }
+    if (!editor->property(kRefusalShownProperty).toBool()) {
+        editor->setProperty(kRefusalShownProperty, true);
+        QObject::connect(editor, &QObject::destroyed, label, &QWidget::hide);
     }
     label->setText(text);
     label->setMaximumWidth(std::max(area->width(), 1));
@@ -173,9 +163,7 @@ void hideRefusalHint(const QWidget* editor) {
     QWidget* area = editor ? editor->parentWidget() : nullptr;
     if (!area) return;
     auto* label = area->findChild<QLabel*>(QLatin1String(kRefusalName), Qt::FindDirectChildrenOnly);
-    if (!label) return;
-    if (auto* timer = label->findChild<QTimer*>(QLatin1String(kRefusalName))) timer->stop();
-    label->hide();
+    if (label) label->hide();
 }
 
 namespace {

@@ -286,6 +286,7 @@ class SpreadGrid : public QTableView, public CellTexts, public NumberCharacters 
     bool handleNavigation(int key, Qt::KeyboardModifiers modifiers);
     bool moveActiveTo(const QModelIndex& target, Qt::KeyboardModifiers modifiers = {});
     void startEdit(const QString& typed, bool replace);
+    void keepRefusedEdit();
     void finishEdit(bool commit);
     void toggleCheck(int col, int row);
     void onFocusChanged(QWidget* old, QWidget* now);

@@ -373,8 +373,18 @@ SpreadGrid::RefusedEdit SpreadGrid::leaveRefusedEdit(const std::function<bool()>
         return RefusedEdit::GivenUp;
     }
     editRefused_ = true;
-    editor_->setFocus();
+    keepRefusedEdit();
     return RefusedEdit::Kept;
+}
+
+// The edit a refusal keeps has its text chosen whole: the number typed next
+// replaces it, as typing into a cell entered anew does. With the caret left
+// where the message found it, "1.250,00" typed after a refused "54O,00" went
+// in between its digits and the cell showed 51250004,00.
+void SpreadGrid::keepRefusedEdit() {
+    if (!editor_) return;
+    editor_->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(editor_)) line->selectAll();
 }
 
 void SpreadGrid::finishEditByUser() {
@@ -423,7 +433,7 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
             tellRefusedNumber(cell, editor);
             tellingRefusal_ = false;
         }
-        if (leavingByUser_ && editor_) editor_->setFocus();
+        if (leavingByUser_ && editor_) keepRefusedEdit();
         return;
     }
     std::optional<QString> text;
@@ -436,6 +446,8 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         text = pendingText_ ? pendingText_ : delegates_->forEditor(editor).editorText(editor);
     editor_ = nullptr;
     pendingText_.reset();
+    // The hint of a key refused goes with the edit it was told in.
+    hideRefusalHint(editor);
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     // A typed number outside the cell's bounds is no change: the cell keeps
     // its text. The typed text is in the cell before the end of the edit is

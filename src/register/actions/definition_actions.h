@@ -49,6 +49,7 @@ struct DeleteCascade {
 enum class NewRecordOutcome {
     Added,      // a record was added (or none was meant to be): the closing steps run
     Abandoned,  // nothing was added and the window is to stay as it was
+    Begun,      // a record was begun on screen only, written once the user types into it
 };
 
 struct DefinitionActions {

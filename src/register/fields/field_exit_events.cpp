@@ -18,6 +18,7 @@
 #include "register/fields/field_events.h"
 #include "register/fields/field_exit.h"
 #include "register/fields/field_wiring.h"
+#include "register/fields/text_validate.h"
 #include "register/register_window.h"
 #include "register/rows/row_grid.h"
 #include "register/rows/row_store.h"
@@ -275,30 +276,55 @@ void registerFieldExitBehaviours() {
         refuse(u"IBAN1"_s, definition, badEInvoiceAddress);
     }
 
-    // The BIC of a bank account goes into the bank's payment file, whose
-    // schema refuses the whole file for one malformed code. A Finnish
-    // customer's BIC1 is its e-invoice operator's code, of another form, and
-    // is kept; the English edition sends no e-invoices, and its customer's
-    // BIC1 is the bank's of the customer's IBAN beside it.
-    const std::pair<QString, QString> bicFields[] = {
-        {u"BIC1"_s, u"YHTIO.FLD"_s},     {u"BIC1"_s, u"OYHTIO.FLD"_s},
-        {u"BIC"_s, u"PYHTIO.FLD"_s},     {u"BIC"_s, u"OASIAKK.FLD"_s},
-        {u"BIC"_s, u"MAKSUTILIT.FLD"_s}, {u"bic"_s, u"Company.fld"_s},
-        {u"BIC1"_s, u"Customers.fld"_s},
-    };
-    for (const auto& [column, definition] : bicFields) refuse(column, definition, core::refuseBic);
-
+    // Each field's value goes out as it stands. The BIC of a bank account
+    // goes into the bank's payment file, whose schema refuses the whole file
+    // for one malformed code; a Finnish customer's BIC1 is its e-invoice
+    // intermediator, and the English edition's customer BIC1 the bank's of
+    // the customer's IBAN beside it. The intermediator goes into the header
+    // of every e-invoice sent: a bank's BIC typed wrong was sent as it stood.
     // The biller's account is printed in the IBAN box of every invoice kind's
     // form, and its barcode is made of it; the payer's accounts of the
     // salary and purchase payment files are written as IBANs. A domestic
     // account passed the account check and was printed as it was typed.
-    const std::pair<QString, QString> ibanFields[] = {
-        {u"P_tili_1"_s, u"YHTIO.FLD"_s},
-        {u"Pankkitili"_s, u"PYHTIO.FLD"_s},
-        {u"Pankkitili"_s, u"MAKSUTILIT.FLD"_s},
+    const struct {
+        const char16_t* column;
+        const char16_t* definition;
+        bool (*check)(const QString&);
+    } checkedFields[] = {
+        {u"BIC1", u"YHTIO.FLD", core::refuseBic},
+        {u"BIC1", u"OYHTIO.FLD", core::refuseBic},
+        {u"BIC", u"PYHTIO.FLD", core::refuseBic},
+        {u"BIC", u"OASIAKK.FLD", core::refuseBic},
+        {u"BIC", u"MAKSUTILIT.FLD", core::refuseBic},
+        {u"bic", u"Company.fld", core::refuseBic},
+        {u"BIC1", u"Customers.fld", core::refuseBic},
+        {u"BIC6", u"YHTIO.FLD", core::refuseIntermediator},
+        {u"BIC1", u"ASIAKK.FLD", core::refuseIntermediator},
+        {u"BIC1", u"JASENET.FLD", core::refuseIntermediator},
+        {u"P_tili_1", u"YHTIO.FLD", core::refuseIban},
+        {u"Pankkitili", u"PYHTIO.FLD", core::refuseIban},
+        {u"Pankkitili", u"MAKSUTILIT.FLD", core::refuseIban},
     };
-    for (const auto& [column, definition] : ibanFields)
-        refuse(column, definition, core::refuseIban);
+    for (const auto& f : checkedFields)
+        refuse(QString::fromUtf16(f.column), QString::fromUtf16(f.definition), f.check);
+
+    // A reference's fixed parts are digits of the reference, and a billing
+    // period a count of months: a letter typed there was stored, and the
+    // reference failed only when the invoices were made.
+    const struct {
+        const char16_t* column;
+        const char16_t* definition;
+        const char16_t* title;
+    } digitFields[] = {
+        {u"ViiteAlkuosa", u"YHTIO.FLD", u"Viite alkuun"},
+        {u"ViiteLoppuosa", u"YHTIO.FLD", u"Viite loppuun"},
+        {u"LaskutusjaksoKk", u"JASENET.FLD", u"Laskutusjakso kk"},
+    };
+    for (const auto& f : digitFields) {
+        const QString title = QString::fromUtf16(f.title);
+        refuse(QString::fromUtf16(f.column), QString::fromUtf16(f.definition),
+               [title](const QString& text) { return refusedUnlessDigits(text, title); });
+    }
 
     // A customer, biller, tenant or employee without a name is picked from
     // no list and printed on nothing: it is stored only when the user says so.

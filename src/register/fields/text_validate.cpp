@@ -15,6 +15,7 @@
 #include "runtime/controls.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace kx::reg {
 
@@ -31,18 +32,6 @@ QString generalForm(platform::Money amount) {
     while (text.endsWith(u'0')) text.chop(1);
     if (text.endsWith(u'.')) text.chop(1);
     return text;
-}
-
-void showNumberRefusal(const QString& title) {
-    QString caption = title;
-    caption.remove(u'&');
-    if (core::englishEdition())
-        ui::MsgBox(
-            core::TranslTextByVal(QStringLiteral("Error")) + QStringLiteral(" (") + caption + u')',
-            ui::style::Exclamation);
-    else
-        ui::MsgBox(QStringLiteral("Numerotieto '") + caption + QStringLiteral("' on virheellinen."),
-                   ui::style::Exclamation);
 }
 
 FieldValidation refused(const QString& typed, const QString& title) {
@@ -157,6 +146,26 @@ FieldValidation checkedAccount(const QString& text, bool machineForm) {
 }
 
 }  // namespace
+
+void showNumberRefusal(const QString& title) {
+    QString caption = title;
+    caption.remove(u'&');
+    if (core::englishEdition())
+        ui::MsgBox(
+            core::TranslTextByVal(QStringLiteral("Error")) + QStringLiteral(" (") + caption + u')',
+            ui::style::Exclamation);
+    else
+        ui::MsgBox(QStringLiteral("Numerotieto '") + caption + QStringLiteral("' on virheellinen."),
+                   ui::style::Exclamation);
+}
+
+bool refusedUnlessDigits(const QString& text, const QString& title) {
+    const QString t = text.trimmed();
+    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    showNumberRefusal(title);
+    return true;
+}
 
 FieldValidation validateFieldText(const QString& tag, const QString& text,
                                   const QString& comparison, const QString& title) {

@@ -35,6 +35,15 @@ struct FieldValidation {
 FieldValidation validateFieldText(const QString& tag, const QString& text,
                                   const QString& comparison, const QString& title = {});
 
+// The field layer's message for a number the field cannot take, naming the
+// field by its title.
+void showNumberRefusal(const QString& title);
+
+// A text field that holds a number made of digits (a reference's fixed part,
+// a count of months): true, with the number message, when the text has
+// anything but digits. The empty text is taken.
+bool refusedUnlessDigits(const QString& text, const QString& title);
+
 struct ColumnBehaviour;
 
 // The record's write checks a changed field's text again as leaving the

@@ -38,6 +38,8 @@ void RegisterWindow::deleteCommand() {
     // stored and are not stored now.
     if (rs.editMode() == db::EditMode::Adding) {
         rs.cancelUpdate();
+        untouchedNewRecord_.reset();
+        proposedKey_.reset();
         Data1.refresh();
         if (rs.recordCount() > 0) rs.moveLast();
         Data1.showRecord();

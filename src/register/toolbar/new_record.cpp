@@ -114,7 +114,9 @@ void RegisterWindow::newCommand() {
     if (rs.editMode() != db::EditMode::Adding && !rs.eof()) {
         const DefinitionActions& entry = definitionActions(definitionName());
         if (entry.newRecord) {
-            if (entry.newRecord(*this) == NewRecordOutcome::Abandoned) return;
+            const NewRecordOutcome outcome = entry.newRecord(*this);
+            if (outcome == NewRecordOutcome::Abandoned) return;
+            begun = outcome == NewRecordOutcome::Begun;
         } else if (core::TietokantaTyyppi == 0 && !model.rowGrid.used) {
             // A register's record is written only once typed into: a blank
             // customer or product in the table would meanwhile be billed and
