@@ -293,14 +293,18 @@ TEST_F(RoadsOutOfThePayWindow, ARefusedPriceInAPayRowIsAskedAboutByEveryClose) {
     typeInCell(slip->Grid1, 10, 1, {u"54O,00"_s});
     ASSERT_TRUE(slip->Grid1->isEditing());
     const QString refused = u"Numerotieto 'A-hinta' on virheellinen."_s;
+    bool first = true;
     for (const int close : {answer::No, answer::No, answer::Yes}) {
         SCOPED_TRACE(close == answer::No ? "Ei" : "Kyllä");
         prompts().clear();
-        prompts().answer(answer::Ok);
+        // The first press leaves the cell, which tells the refusal; the
+        // close then tells it again with its question.
+        for (int told = first ? 2 : 1; told > 0; --told) prompts().answer(answer::Ok);
         prompts().answer(close);
         ASSERT_NO_FATAL_FAILURE(clickCloseButton());
         prompts().dropAnswers();
-        EXPECT_TRUE(toldSince(0, refused)) << toldSoFar().toStdString();
+        EXPECT_EQ(timesTold(refused), first ? 2 : 1) << toldSoFar().toStdString();
+        first = false;
         EXPECT_EQ(timesTold(u"Suljetaanko tallentamatta tietoja."_s), 1)
             << toldSoFar().toStdString();
         EXPECT_EQ(bool(slip), close == answer::No);
