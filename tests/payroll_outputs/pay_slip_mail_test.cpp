@@ -112,6 +112,14 @@ class PaySlipMail : public MailTest {
         for (const auto& s : prompts().shown()) out << s.prompt;
         return out;
     }
+    // The slip of pay 1 made as a PDF into pdf; a failure names the messages.
+    ::testing::AssertionResult makeFirstSlip(const QString& pdf, int variant = 0) {
+        frmPalkkaerittelyEM w;
+        open(w, variant);
+        w.vaSpread1->setActiveCell(Col::Name, 1);
+        if (w.luoPdf(2, pdf, u"{Palkat.PalkkaId} = 1"_s)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << prompted().join(u"|"_s).toStdString();
+    }
     bool attachmentsLeft() const {
         return !QDir(attachments).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
     }
@@ -380,12 +388,8 @@ TEST_F(PaySlipMail, ThePaySlipShowsTheWholeAccountAndPeriods) {
         u"UPDATE Palkat SET TiliNro = 'FI49 5000 9420 0287 30', Ajalta_pv1 = #12/1/2026#, "
         "Ajalta_pv2 = #12/31/2026#, Kausi_pv1 = #12/1/2026#, Kausi_pv2 = #12/31/2026# "
         "WHERE PalkkaId = 1"_s);
-    frmPalkkaerittelyEM w;
-    open(w);
-    w.vaSpread1->setActiveCell(Col::Name, 1);
     const QString pdf = platform::mail::attachmentFolder() + u"erittely.pdf"_s;
-    ASSERT_TRUE(w.luoPdf(2, pdf, u"{Palkat.PalkkaId} = 1"_s))
-        << prompted().join(u"|"_s).toStdString();
+    ASSERT_TRUE(makeFirstSlip(pdf));
     QProcess p;
     p.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
     p.waitForFinished(60000);
@@ -411,13 +415,43 @@ TEST_F(PaySlipMail, ThePaySlipShowsTheWholeAccountAndPeriods) {
     EXPECT_TRUE(text.contains(u"Ansaintakausi 1.12.2026 - 31.12.2026"_s)) << text.toStdString();
 }
 
+// Regression: the slip of a pay without a tax card printed "Ennakonpidätys
+// 0,0 % / 0,0 %" beside the 60 % the calculation had withheld. Without a
+// card the slip prints the percentage used: 60 % of wages, 13 % of a work
+// compensation; a card, even one of 0 %, prints its own percentages.
+TEST_F(PaySlipMail, ThePaySlipPrintsTheWithholdingPercentageUsed) {
+    const struct {
+        const char* what;
+        const char* card;  // Veromuoto, Perusprosentti, Lisaprosentti
+        const char* incomeType;
+        QString printed;
+    } cases[] = {
+        {"a card", "'KUMULATIIVINEN', 20, 40", "201", u"Ennakonpidätys 20,0 % / 40,0 %"_s},
+        {"a card of 0 %", "'KUMULATIIVINEN', 0, 0", "201", u"Ennakonpidätys 0,0 % / 0,0 %"_s},
+        {"no card", "NULL, NULL, NULL", "201", u"Ennakonpidätys 60,0 % / 60,0 %"_s},
+        {"no card, empty", "'', 0, 0", "201", u"Ennakonpidätys 60,0 % / 60,0 %"_s},
+        {"no card, a work compensation", "NULL, 0, 0", "336", u"Ennakonpidätys 13,0 % / 13,0 %"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList card = QString::fromLatin1(c.card).split(u", "_s);
+        db.execute(
+            u"UPDATE Palkat SET Veromuoto = %1, Perusprosentti = %2, Lisaprosentti = %3 "
+            "WHERE PalkkaId = 1"_s.arg(card[0], card[1], card[2]));
+        db.execute(u"UPDATE Erittely SET Tulolaji = ? WHERE PalkkaId = 1"_s,
+                   {Value(QString::fromLatin1(c.incomeType))});
+        const QString pdf = platform::mail::attachmentFolder() + u"erittely.pdf"_s;
+        ASSERT_TRUE(makeFirstSlip(pdf));
+        const QString text = pdfText(readFileBytes(pdf), folder);
+        QFile::remove(pdf);
+        EXPECT_TRUE(text.contains(c.printed)) << text.toStdString();
+    }
+}
+
 TEST_F(PaySlipMail, TheSecondVariantItemisesByPayType) {
     for (int variant : {0, 1}) {
-        frmPalkkaerittelyEM w;
-        open(w, variant);
-        w.vaSpread1->setActiveCell(Col::Name, 1);
         const QString pdf = platform::mail::attachmentFolder() + u"erittely.pdf"_s;
-        ASSERT_TRUE(w.luoPdf(2, pdf, u"{Palkat.PalkkaId} = 1"_s)) << prompted().join(u"|"_s).toStdString();
+        ASSERT_TRUE(makeFirstSlip(pdf, variant));
         const QString text = pdfText(readFileBytes(pdf), folder);
         QFile::remove(pdf);
         EXPECT_TRUE(text.contains(u"Aalto Aino"_s));

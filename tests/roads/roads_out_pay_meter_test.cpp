@@ -247,6 +247,77 @@ TEST_F(RoadsOutOfThePayWindow, ANewPayOfNobodyIsNotKeptByTheClose) {
     EXPECT_EQ(storedFields(u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s), u"2|2"_s);
 }
 
+// Regression: a new pay given an employee from Nimi and closed by the close
+// button without a single row was kept without a word, an empty pay whose
+// tax days the employee's next withholding counted again. Closing it now
+// asks; Ei keeps the window and the pay, Kyllä leaves no pay.
+TEST_F(RoadsOutOfThePayWindow, ANewPayOfAnEmployeeWithoutRowsIsNotKeptByTheClose) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_rivitön"_s)) << toldSoFar().toStdString();
+    const struct {
+        const char* what;
+        QString name;
+    } names[] = {{"name by Enter", u"Aalto Aino\n"_s}, {"name by Tab", u"Aalto Aino\t"_s}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.what);
+        choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+        QPointer<Palkkaformi> slip = front<Palkkaformi>();
+        ASSERT_TRUE(slip) << toldSoFar().toStdString();
+        ASSERT_NO_FATAL_FAILURE(pressTool(slip, "uusi"));
+        typeIntoBox(slip->Combo1[0]->lineEdit(), n.name);
+        for (const int close : {answer::No, answer::Yes}) {
+            prompts().clear();
+            prompts().answer(close);
+            ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+            prompts().dropAnswers();
+            EXPECT_EQ(timesTold(u"Suljetaanko tallentamatta tietoja."_s), 1)
+                << toldSoFar().toStdString();
+            EXPECT_EQ(bool(slip), close == answer::No);
+            EXPECT_EQ(storedFields(u"SELECT COUNT(*), COUNT(HenkiloId) FROM Palkat"_s),
+                      close == answer::No ? u"3|3"_s : u"2|2"_s);
+        }
+    }
+}
+
+// Regression: "54O,00" typed into a pay row's A-hinta was refused once as the
+// close button was clicked, and then no close click did anything, without a
+// word: only Esc inside the cell freed the window. The close now tells the
+// refusal again and asks; Ei keeps the cell with its text, Kyllä gives up
+// the edit and closes, the row as it was stored.
+TEST_F(RoadsOutOfThePayWindow, ARefusedPriceInAPayRowIsAskedAboutByEveryClose) {
+    ASSERT_TRUE(startOnDemo(u"PALKA_hylatty_hinta"_s)) << toldSoFar().toStdString();
+    const QString rows = u"SELECT COUNT(*), SUM(Amk), SUM(Mk), MAX(Amk) FROM Erittely"_s;
+    const QString before = storedFields(rows);
+    choose({u"Palkanlaskenta"_s, u"Palkanlaskenta"_s});
+    QPointer<Palkkaformi> slip = front<Palkkaformi>();
+    ASSERT_TRUE(slip) << toldSoFar().toStdString();
+    typeInCell(slip->Grid1, 10, 1, {u"54O,00"_s});
+    ASSERT_TRUE(slip->Grid1->isEditing());
+    const QString refused = u"Numerotieto 'A-hinta' on virheellinen."_s;
+    bool first = true;
+    for (const int close : {answer::No, answer::No, answer::Yes}) {
+        SCOPED_TRACE(close == answer::No ? "Ei" : "Kyllä");
+        prompts().clear();
+        // The first press leaves the cell, which tells the refusal; the
+        // close then tells it again with its question.
+        for (int told = first ? 2 : 1; told > 0; --told) prompts().answer(answer::Ok);
+        prompts().answer(close);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_EQ(timesTold(refused), first ? 2 : 1) << toldSoFar().toStdString();
+        first = false;
+        EXPECT_EQ(timesTold(u"Suljetaanko tallentamatta tietoja."_s), 1)
+            << toldSoFar().toStdString();
+        EXPECT_EQ(bool(slip), close == answer::No);
+        if (slip) {
+            EXPECT_TRUE(slip->Grid1->isEditing());
+            auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(cell, nullptr) << "the cell lost the focus";
+            EXPECT_EQ(cell->text(), u"54,00"_s);  // the refused key dropped
+        }
+    }
+    EXPECT_EQ(storedFields(rows), before);
+}
+
 // Regression: a paid pay whose quantity cell was still being edited when the
 // close button was clicked asked its question while the button was held, so
 // the release never reached the button and a second click was needed (after

@@ -23,6 +23,7 @@
 #include "platform/error.h"
 #include "platform/grid/spread_grid.h"
 #include "platform/ui/prompt.h"
+#include "register/window_rules.h"
 #include "shell/MDIForm1.h"
 
 #include <QAction>
@@ -654,6 +655,22 @@ void Palkkaformi::closeEvent(QCloseEvent* event) {
     // A paid pay's row edit that the press on the close button ended asks
     // its question now, and the close goes on after the answer.
     finishFramePressEdit();
+    // A number the cell refused keeps its edit: every later close was only
+    // an attempt to end it and did nothing, without a word. It is told again
+    // and the close asks at once; Kyllä gives up the edit and the pay's
+    // unsaved changes with it, Ei keeps the cell.
+    using platform::grid::SpreadGrid;
+    const SpreadGrid::RefusedEdit refused =
+        Grid1->leaveRefusedEdit([this] { return reg::askCloseWithoutSaving(windowTitle()); });
+    if (refused == SpreadGrid::RefusedEdit::Kept) {
+        event->ignore();
+        return;
+    }
+    if (refused == SpreadGrid::RefusedEdit::GivenUp) {
+        data2Tag = u"Virhe"_s;
+        finishClose(event, false);
+        return;
+    }
     // A pay "uusi" added and left as it came is taken away, not written.
     bool discarded = discardUntouchedAddedPay();
     // Closing leaves the pay as the data source does: checked and written;
@@ -677,11 +694,19 @@ void Palkkaformi::closeEvent(QCloseEvent* event) {
             ui::style::Exclamation);
         data2Tag = u"Nimi"_s;
     }
+    // Named but without a single row, the pay "uusi" is no pay either: it was
+    // kept as an empty pay whose tax days counted again in the employee's
+    // next withholding. Closing asks; Kyllä takes it away.
+    if (!discarded && data2Tag.isEmpty() && addedPayWithoutRows()) data2Tag = u"Virhe"_s;
     if (!Form_QueryUnload()) {
         if (namesNobody) Combo1[0]->setFocus();
         event->ignore();
         return;
     }
+    finishClose(event, discarded);
+}
+
+void Palkkaformi::finishClose(QCloseEvent* event, bool discarded) {
     // Closed without saving: what was not written is given up, so that the
     // window losing the focus as it closes writes nothing of it.
     if (data2Tag == u"Virhe" || data2Tag == u"Nimi") {
@@ -900,8 +925,12 @@ bool Palkkaformi::addedPayUntouched() {
 }
 
 bool Palkkaformi::addedPayNamesNobody() {
-    if (!addedPay_ || shownPayId() != *addedPay_ || Grid1->isEditing()) return false;
     if (!Combo1[0]->currentText().trimmed().isEmpty() || shownEmployeeId() > 0) return false;
+    return addedPayWithoutRows();
+}
+
+bool Palkkaformi::addedPayWithoutRows() {
+    if (!addedPay_ || shownPayId() != *addedPay_ || Grid1->isEditing()) return false;
     try {
         return storedPayRows(*addedPay_) == 0;
     } catch (const platform::Error&) {

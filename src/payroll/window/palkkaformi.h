@@ -285,6 +285,10 @@ class Palkkaformi : public QWidget {
     bool addedPayUntouched();
     // The pay "uusi" added, shown, without an employee or rows.
     bool addedPayNamesNobody();
+    // The pay "uusi" added, shown, with no rows stored or being edited.
+    bool addedPayWithoutRows();
+    // The end of a close that goes on: written, or given up when unsaved.
+    void finishClose(QCloseEvent* event, bool discarded);
     // Takes the pay "uusi" added away, with its rows, when it is shown and as
     // it came, or (the close answered to go without saving) when the user
     // has not saved it; true when it did. Saved by "tallenna" or "laske"
