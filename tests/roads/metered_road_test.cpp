@@ -148,6 +148,31 @@ TEST_F(MeteredMonth, ARequiredNumberFieldRefusesALetterAtTab) {
     kx::test::expectRoadInvariants(prompts());
 }
 
+// Esc that gave up a new payment (Lisää uusi, the payment typed, Tab, Esc:
+// back on the stored record) was seen to leave the window marked as
+// changed: the close asked "Suljetaanko tallentamatta tietoja." though
+// nothing was. After Esc the window is untouched and closes unasked.
+TEST_F(MeteredMonth, ANewPaymentGivenUpWithEscLeavesTheWindowUntouched) {
+    ASSERT_TRUE(startOnDemo(u"KAUKO_esc"_s)) << toldSoFar().toStdString();
+    const QString payments = u"SELECT Lasku_nro, Maksut_mk FROM Maksut ORDER BY ID"_s;
+    const QStringList before = rows(payments);
+    QPointer<kx::reg::RegisterWindow> w = openRegister({u"Myynti"_s, u"Maksut"_s});
+    ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"viimeinen"_s));
+    const QString shownKey = text(w, u"ID"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Lasku_nro", u"1002"_s}, {"Maksupv", u"31.12.2026"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Maksut_mk"_s, u"100,00\t"_s));
+    prompts().clear();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(text(w, u"ID"_s), shownKey) << toldSoFar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_FALSE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(w) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(payments), before);
+    kx::test::expectRoadInvariants(prompts());
+}
+
 // A month and a half of a water company's routine, typed: a second customer
 // and meter, estimate rows on both meters (the customer follows the meter
 // chosen on a new billing-basis row), the December readings with a wrong
