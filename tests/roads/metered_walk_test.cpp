@@ -327,6 +327,12 @@ TEST_F(MeteredRoad, TheReadingsGridStoresADateOnlyWithItsReadingOnEveryRoad) {
          true,
          "1270",
          "2027-01-31|1270.00"},
+        {"a lower reading of three decimals, Ei, closed Kyllä",
+         "31.01.2027\t51,125\t",
+         {answer::No, answer::Yes},
+         true,
+         nullptr,
+         "-|-"},
         {"a date alone, closed Kyllä", "31.01.2027\t", {answer::Yes}, true, nullptr, "-|-"},
         {"a date and its reading", "31.01.2027\t1270\t", {}, false, nullptr, "2027-01-31|1270.00"},
         {"a reading left in its cell",
@@ -358,6 +364,17 @@ TEST_F(MeteredRoad, TheReadingsGridStoresADateOnlyWithItsReadingOnEveryRoad) {
         for (const int a : c.answers) prompts().answer(a);
         kx::test::clickCell(*r->vaSpread1, 7, row);
         typeText(QString::fromLatin1(c.typed));
+        // A lower reading is named with its own decimals, at least two, not
+        // with the four a district-heating reading keeps ("50,0000").
+        const QString typed = QString::fromLatin1(c.typed);
+        for (const auto& [reading, told] :
+             {std::pair{u"\t50\t"_s,
+                        u"Uusi lukema 50,00 on pienempi kuin edellinen lukema 52,00 "
+                        "(mittari K-202)"_s},
+              std::pair{u"\t51,125\t"_s,
+                        u"Uusi lukema 51,125 on pienempi kuin edellinen lukema "
+                        "52,00 (mittari K-202)"_s}})
+            if (typed.endsWith(reading)) EXPECT_TRUE(wasTold(told)) << toldSoFar().toStdString();
         // Nothing is stored while the reading is missing or refused.
         if (QString::fromLatin1(c.stored) == u"-|-"_s || c.thenRead)
             EXPECT_EQ(rows(stored), QStringList{u"-|-"_s}) << toldSoFar().toStdString();

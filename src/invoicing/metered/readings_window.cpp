@@ -357,9 +357,8 @@ bool MittLukemat::readingAccepted(int col, int row) {
     // a changed meter starts from 0, a mistake is not stored.
     const int d = decimals();
     const QString question =
-        u"Uusi lukema "_s + uusi.format(core::userLocale(), d, false) +
-        u" on pienempi kuin edellinen lukema "_s + ed.format(core::userLocale(), d, false) +
-        u" (mittari "_s + vaSpread1->text(2, row) +
+        u"Uusi lukema "_s + readingText(uusi, d) + u" on pienempi kuin edellinen lukema "_s +
+        readingText(ed, d) + u" (mittari "_s + vaSpread1->text(2, row) +
         u").\n\nOnko mittari vaihdettu? Kyllä: uusi mittari alkaa lukemasta 0 ja kulutus on "
         "uusi lukema. Ei: lukema on virheellinen eikä sitä tallenneta."_s;
     const int answer =
