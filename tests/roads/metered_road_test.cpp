@@ -166,6 +166,14 @@ TEST_F(MeteredMonth, ANewPaymentGivenUpWithEscLeavesTheWindowUntouched) {
     prompts().clear();
     press(Qt::Key_Escape);
     EXPECT_EQ(text(w, u"ID"_s), shownKey) << toldSoFar().toStdString();
+    // The invoice's amounts as amounts show, not as "1468.35" and "968.35".
+    QStringList related;
+    for (auto* box : w->findChildren<QLineEdit*>(u"Text2"_s))
+        if (box->property("dataField").toString().compare(u"Yht_mk"_s, Qt::CaseInsensitive) == 0 ||
+            box->property("dataField").toString().compare(u"Maksamatta"_s, Qt::CaseInsensitive) ==
+                0)
+            related << QString(box->text()).replace(QChar(0xA0), u' ');
+    EXPECT_EQ(related, (QStringList{u"1 468,35"_s, u"968,35"_s}));
     ASSERT_NO_FATAL_FAILURE(clickCloseButton());
     EXPECT_FALSE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
     EXPECT_FALSE(w) << toldSoFar().toStdString();
