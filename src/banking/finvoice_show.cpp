@@ -20,6 +20,20 @@ QString styleSheetFor(const QString& documentPath) {
     return finvoiceDefinitionPath(u"finvoice.xsl"_s);
 }
 
+void copyStyleSheetsBeside(const QString& folder,
+                           const std::function<QString(const QString& name)>& shippedPath) {
+    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    const std::pair<QString, QString> sheets[] = {{u"finvoice.xsl"_s, u"Finvoice.xsl"_s},
+                                                  {u"finvoice.xsd"_s, u"finvoice.xsd"_s},
+                                                  {u"finvoice.css"_s, u"finvoice.css"_s}};
+    for (const auto& [shipped, beside] : sheets) {
+        const QString target = base + beside;
+        if (QFile::exists(target)) continue;
+        const QString source = shippedPath(shipped);
+        if (QFile::exists(source)) QFile::copy(source, target);
+    }
+}
+
 QString renderFinvoiceHtml(const QString& documentPath, QString* problem) {
     auto fail = [problem](const QString& why) {
         if (problem) *problem = why;

@@ -330,11 +330,8 @@ void frmTuoOstolaskuja::cmdShow_Click() {
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(banking::encodeIso885915(header + invoice.message)) < 0 || !out.commit())
         throw platform::Error(75, u"Tiedostoa "_s + tmp + u" ei voi kirjoittaa."_s);
-    for (const QString& sheet : {u"finvoice.xsl"_s, u"finvoice.xsd"_s, u"finvoice.css"_s}) {
-        const QString here = QDir(core::TyoKansio).filePath(sheet);
-        const QString shipped = core::SovellusPolku(sheet);
-        if (!core::TiedostoOlemassa(here) && core::TiedostoOlemassa(shipped)) QFile::copy(shipped, here);
-    }
+    banking::copyStyleSheetsBeside(core::TyoKansio,
+                                   [](const QString& sheet) { return core::SovellusPolku(sheet); });
     QString problem;
     const QString html = banking::renderFinvoiceHtml(tmp, &problem);
     if (html.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "core/database.h"
 #include "core/error_handler.h"
 #include "core/ini_settings.h"
+#include "core/locale_settings.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "dispatch/command_call.h"
@@ -68,6 +69,16 @@ void registerOpenedTwin(RegisterWindow* twin) { openedTwins().append(twin); }
 
 namespace {
 
+// A related amount as amounts show: two decimals, grouped, in the user's
+// format ("3 187,70"); shown as the value's text it read "3187.7" in the
+// Finnish edition. Zero stays "0", which the display formats empty.
+QString displayText(const db::Recordset& row, int f, const Value& v) {
+    if (v.isNull()) return {};
+    if (row.field(f).type() != db::FieldType::Currency) return v.toText();
+    const platform::Money amount = v.toMoney();
+    return amount.isZero() ? u"0"_s : amount.format(core::userLocale(), 2, true);
+}
+
 // Fills the display fields of one relation from a row of its related source.
 void fillDisplays(RegisterWindow* w, const QString& displayTag, const db::Recordset* row,
                   const QString& descriptorBeforeBar, bool onlyNamed) {
@@ -83,8 +94,7 @@ void fillDisplays(RegisterWindow* w, const QString& displayTag, const db::Record
         }
         const int f = row->fieldIndex(column);
         if (f < 0) return;  // the related source lacks it: the fill ends here
-        const Value v = row->value(f);
-        const QString text = v.isNull() ? QString() : v.toText();
+        const QString text = displayText(*row, f, row->value(f));
         if (box->text().compare(text, Qt::CaseInsensitive) != 0) {
             box->setText(text);
             if (w->state.RelaatioAvainMuuttui) DataControl::setDataChanged(box, true);

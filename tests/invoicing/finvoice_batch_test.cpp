@@ -25,6 +25,7 @@
 #include <QTextBrowser>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -134,10 +135,11 @@ TEST_F(FinvoiceBatch, ShowRendersTheInvoiceThroughItsStyleSheet) {
     QString text;
     JaaFinvoiceTiedosto(batch.filePath, folder.file(u"tmp.xml"_s), u"1001"_s, text);
     ASSERT_FALSE(text.isEmpty());
-    // The style sheet was copied beside the batch; the document names it
-    // "Finvoice.xsl" in another letter case.
-    EXPECT_TRUE(QFile::exists(folder.file(u"finvoice.xsl"_s)));
-    EXPECT_EQ(styleSheetFor(folder.file(u"tmp.xml"_s)), folder.file(u"finvoice.xsl"_s));
+    // The style sheet was copied beside the batch under the name the
+    // document references, "Finvoice.xsl": copied as "finvoice.xsl", a
+    // viewer other than the program's own found none on this file system.
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).contains(u"Finvoice.xsl"_s));
+    EXPECT_EQ(styleSheetFor(folder.file(u"tmp.xml"_s)), folder.file(u"Finvoice.xsl"_s));
     QString problem;
     const QString html = renderFinvoiceHtml(folder.file(u"tmp.xml"_s), &problem);
     EXPECT_EQ(problem, QString());

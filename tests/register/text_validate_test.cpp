@@ -123,6 +123,16 @@ void runTable(bool english) {
         {"C YKSIKOT", "kpl", "kpl", Outcome::Unchanged, ""},
         {"N2 KeyField", "1,5", "1,5", Outcome::Unchanged, ""},
         {"N0 UpdatableKeyField", " 15 ", "15", Outcome::KeyField, ""},
+        // A required amount ("N2 pakollinen", Maksettu of the payments)
+        // took a letter among its digits at Tab, refused only as the record
+        // was written; it is an amount as any other, and left empty it stays
+        // empty for the required-field question.
+        {"N2 pakollinen", "54O,00", "54O,00", Outcome::Refused,
+         "Numerotieto 'M&äärä' on virheellinen."},
+        {"N2 pakollinen", "540", "540,00", Outcome::Normalised, ""},
+        {"N2 pakollinen", "", "", Outcome::Unchanged, ""},
+        {"N0 pakollinen", "1002", "1002", Outcome::Normalised, ""},
+        {"N0 pakollinen", "", "", Outcome::Unchanged, ""},
     };
     for (const Case& c : cases) {
         ui::ScriptedPrompts prompts;

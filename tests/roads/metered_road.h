@@ -321,6 +321,13 @@ class MeteredRoad : public kx::test::RoadOutputs {
         if (messages.size() != 1) return {};
         EXPECT_EQ(kx::test::schemaProblems(messages.first(), u"finvoice/Finvoice2.01.xsd"_s),
                   QString());
+        // The style sheet beside it under the name the message references:
+        // written as "finvoice.xsl", a viewer on this file system found none.
+        EXPECT_TRUE(messages.first().contains("href=\"Finvoice.xsl\""));
+        EXPECT_TRUE(QDir(folder() + u"verkkolaskut"_s)
+                        .entryList(QDir::Files)
+                        .contains(u"Finvoice.xsl"_s, Qt::CaseSensitive))
+            << QDir(folder() + u"verkkolaskut"_s).entryList(QDir::Files).join(u' ').toStdString();
         return bytes;
     }
     void sendEInvoice() {

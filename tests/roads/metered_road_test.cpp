@@ -11,6 +11,7 @@
 
 #include "metered_road.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -89,6 +90,95 @@ TEST_F(MeteredMonth, ANewCustomerOrProductIsWrittenOnlyOnceTypedAndARefusedBusin
         kx::test::expectRoadInvariants(prompts());
         closeProgram();
     }
+}
+
+// A required number field (Maksettu of a new payment, "N2 pakollinen"; the
+// meter's Asiakasnumero, "N0 pakollinen") took a letter among its digits at
+// Tab without a word, and the refusal came only at Ctrl+PageUp or the close.
+// It is refused at Tab with the field layer's message, as every number field
+// is, and the focus stays for the right number; nothing is stored.
+TEST_F(MeteredMonth, ARequiredNumberFieldRefusesALetterAtTab) {
+    ASSERT_TRUE(startOnDemo(u"KAUKO_maksettu"_s)) << toldSoFar().toStdString();
+    struct Case {
+        QStringList menu;
+        QList<std::pair<const char*, QString>> before;  // typed first into the new record
+        const char* column;
+        QString wrong;
+        QString told;
+    };
+    const QList<Case> cases{
+        {{u"Myynti"_s, u"Maksut"_s},
+         {{"Lasku_nro", u"1002"_s}, {"Maksupv", u"31.12.2026"_s}},
+         "Maksut_mk",
+         u"54O,00"_s,
+         u"Numerotieto 'Maksettu' on virheellinen."_s},
+        {{u"Myynti"_s, u"Maksut"_s},
+         {{"Lasku_nro", u"1002"_s}, {"Maksupv", u"31.12.2026"_s}},
+         "Maksut_mk",
+         u"1.250,00"_s,
+         u"Numerotieto 'Maksettu' on virheellinen."_s},
+        {{u"Perustiedot"_s, u"Mittarit"_s},
+         {{"Mittarinumero", u"K-299"_s}},
+         "Asiakasnumero",
+         u"40O2"_s,
+         u"Numerotieto 'Asiakasnumero' on virheellinen."_s},
+    };
+    const QString payments = u"SELECT COUNT(*) FROM Maksut"_s;
+    const QString meters = u"SELECT COUNT(*) FROM Mittarit"_s;
+    const QStringList stored{one(payments), one(meters)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wrong.toStdString());
+        QPointer<kx::reg::RegisterWindow> w = openRegister(c.menu);
+        ASSERT_TRUE(w);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        for (const auto& [column, keys] : c.before)
+            ASSERT_NO_FATAL_FAILURE(typeInto(w, QString::fromLatin1(column), keys + u"\t"_s));
+        prompts().clear();
+        prompts().answer(answer::Ok);
+        ASSERT_NO_FATAL_FAILURE(typeInto(w, QString::fromLatin1(c.column), c.wrong + u"\t"_s));
+        prompts().dropAnswers();
+        EXPECT_TRUE(wasTold(c.told)) << toldSoFar().toStdString();
+        EXPECT_TRUE(field(w, QString::fromLatin1(c.column))->hasFocus());
+        // As every refused number, it gives way to what the field held.
+        EXPECT_EQ(text(w, QString::fromLatin1(c.column)), QString());
+        ASSERT_NO_FATAL_FAILURE(closeAfterRefusal(answer::Yes));
+        EXPECT_FALSE(w) << toldSoFar().toStdString();
+        EXPECT_EQ((QStringList{one(payments), one(meters)}), stored) << toldSoFar().toStdString();
+    }
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// Esc that gave up a new payment (Lisää uusi, the payment typed, Tab, Esc:
+// back on the stored record) was seen to leave the window marked as
+// changed: the close asked "Suljetaanko tallentamatta tietoja." though
+// nothing was. After Esc the window is untouched and closes unasked.
+TEST_F(MeteredMonth, ANewPaymentGivenUpWithEscLeavesTheWindowUntouched) {
+    ASSERT_TRUE(startOnDemo(u"KAUKO_esc"_s)) << toldSoFar().toStdString();
+    const QString payments = u"SELECT Lasku_nro, Maksut_mk FROM Maksut ORDER BY ID"_s;
+    const QStringList before = rows(payments);
+    QPointer<kx::reg::RegisterWindow> w = openRegister({u"Myynti"_s, u"Maksut"_s});
+    ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"viimeinen"_s));
+    const QString shownKey = text(w, u"ID"_s);
+    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+    typeAll(w, {{"Lasku_nro", u"1002"_s}, {"Maksupv", u"31.12.2026"_s}});
+    ASSERT_NO_FATAL_FAILURE(typeInto(w, u"Maksut_mk"_s, u"100,00\t"_s));
+    prompts().clear();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(text(w, u"ID"_s), shownKey) << toldSoFar().toStdString();
+    // The invoice's amounts as amounts show, not as "1468.35" and "968.35".
+    QStringList related;
+    for (auto* box : w->findChildren<QLineEdit*>(u"Text2"_s))
+        if (box->property("dataField").toString().compare(u"Yht_mk"_s, Qt::CaseInsensitive) == 0 ||
+            box->property("dataField").toString().compare(u"Maksamatta"_s, Qt::CaseInsensitive) ==
+                0)
+            related << QString(box->text()).replace(QChar(0xA0), u' ');
+    EXPECT_EQ(related, (QStringList{u"1 468,35"_s, u"968,35"_s}));
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_FALSE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
+    EXPECT_FALSE(w) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(payments), before);
+    kx::test::expectRoadInvariants(prompts());
 }
 
 // A month and a half of a water company's routine, typed: a second customer

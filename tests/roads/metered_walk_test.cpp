@@ -8,6 +8,7 @@
 #include "register/fields/column_behaviours.h"
 
 #include <QAction>
+#include <QPointer>
 
 #include <functional>
 #include <string_view>
@@ -119,9 +120,9 @@ TEST_F(MeteredRoad, AMetersTotalsFollowItsBillingRowsAsTheyAreTyped) {
 // A reading below the previous one answered "Ei" (a mistyped reading) is not
 // stored; the date typed for it just before used to stay stored with reading
 // 0, and the grid showed the date with 0,00. Nothing of a refused reading
-// stays, the date typed for it does (it once went with the reading, and the
-// right reading was then stored without a date), and the right reading is
-// then typed beside it.
+// stays, the date typed for it stays on the screen (it once went with the
+// reading, and the right reading was then stored without a date), and the
+// right reading typed beside it is stored with it.
 TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNoReadingBehindAndKeepsItsDate) {
     ASSERT_TRUE(start(u"VESIL_lukema"_s)) << toldSoFar().toStdString();
     ASSERT_NO_FATAL_FAILURE(typeBasicData(u"Lähde Oy"_s, u"VESI"_s, u"m3"_s));
@@ -148,7 +149,9 @@ TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNoReadingBehindAndKeepsItsDate) {
     EXPECT_EQ(rows(u"SELECT EdLukema, Lukema, Kulutus FROM Lukemat"_s),
               QStringList{u"3400.00|0.00|0.00"_s})
         << toldSoFar().toStdString();
-    EXPECT_EQ(date(u"SELECT Paivays FROM Lukemat"_s), QDate(2026, 12, 28));
+    // The date waits on the screen for its reading; stored alone, it was
+    // one more open period of the meter.
+    EXPECT_EQ(date(u"SELECT Paivays FROM Lukemat"_s), QDate());
 
     kx::test::clickCell(*r->vaSpread1, 8, 1);
     typeText(u"3450\t"_s);
@@ -281,6 +284,129 @@ TEST_F(MeteredRoad, ARefusedLowerReadingLeavesNothingBehindWhenTheRecordIsLeft) 
                 EXPECT_EQ(rows(readings), untouched) << toldSoFar().toStdString();
             }
     kx::test::expectRoadInvariants(prompts());
+}
+
+// A reading row of the readings grid is stored with its date and reading
+// together or not at all. The date typed into Uusi pvm was written as the
+// cell was left, so a reading refused after it ("1270,O", or a lower reading
+// answered Ei) or never typed left a row dated 31.01.2027 with no reading,
+// and the close went without a word. The date now waits on the screen for
+// its reading, and the close asks while it waits; Ei goes back to the
+// reading, and the reading typed then is stored with its date.
+TEST_F(MeteredRoad, TheReadingsGridStoresADateOnlyWithItsReadingOnEveryRoad) {
+    struct Case {
+        const char* what;
+        const char* typed;     // into Uusi pvm, Tab, then Uusi lukema of K-202 (last 52)
+        QList<int> answers;    // to what the typing and the close ask, in turn
+        bool asked;            // "Suljetaanko tallentamatta tietoja."
+        const char* thenRead;  // typed on after Ei, with Tab, where it left the user; none: closed
+        const char* stored;    // Paivays|Lukema of the row at the end
+    };
+    const Case cases[] = {
+        {"a refused key, closed Kyllä",
+         "31.01.2027\t1270,O",
+         {answer::Ok, answer::Yes},
+         true,
+         nullptr,
+         "-|-"},
+        {"a refused key, closed Ei",
+         "31.01.2027\t1270,O",
+         {answer::Ok, answer::No},
+         true,
+         "0",
+         "2027-01-31|1270.00"},
+        {"a lower reading, Ei, closed Kyllä",
+         "31.01.2027\t50\t",
+         {answer::No, answer::Yes},
+         true,
+         nullptr,
+         "-|-"},
+        {"a lower reading, Ei, closed Ei",
+         "31.01.2027\t50\t",
+         {answer::No, answer::No},
+         true,
+         "1270",
+         "2027-01-31|1270.00"},
+        {"a lower reading of three decimals, Ei, closed Kyllä",
+         "31.01.2027\t51,125\t",
+         {answer::No, answer::Yes},
+         true,
+         nullptr,
+         "-|-"},
+        {"a date alone, closed Kyllä", "31.01.2027\t", {answer::Yes}, true, nullptr, "-|-"},
+        {"a date and its reading", "31.01.2027\t1270\t", {}, false, nullptr, "2027-01-31|1270.00"},
+        {"a reading left in its cell",
+         "31.01.2027\t1270",
+         {},
+         false,
+         nullptr,
+         "2027-01-31|1270.00"},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startOnDemo(u"KAUKO_lukupaiva"_s + QString::number(++folder)))
+            << toldSoFar().toStdString();
+        choose({u"Laskutus"_s, u"Mittarilukemien syöttö"_s});
+        QPointer<kx::invoicing::metered::MittLukemat> r =
+            front<kx::invoicing::metered::MittLukemat>();
+        ASSERT_TRUE(r) << toldSoFar().toStdString();
+        int row = 0;
+        for (int i = 1; i <= r->vaSpread1->rowCount(); ++i)
+            if (r->vaSpread1->text(2, i) == u"K-202"_s) row = i;
+        ASSERT_GT(row, 0);
+        const QString stored =
+            u"SELECT Format(Paivays, 'yyyy-mm-dd'), Lukema FROM Lukemat "
+            "WHERE MittariID = 2 AND Laskutettu = 0"_s;
+        ASSERT_EQ(rows(stored), QStringList{u"-|-"_s});
+        reach(r);
+        prompts().clear();
+        for (const int a : c.answers) prompts().answer(a);
+        kx::test::clickCell(*r->vaSpread1, 7, row);
+        typeText(QString::fromLatin1(c.typed));
+        // A lower reading is named with its own decimals, at least two, not
+        // with the four a district-heating reading keeps ("50,0000").
+        const QString typed = QString::fromLatin1(c.typed);
+        for (const auto& [reading, told] :
+             {std::pair{u"\t50\t"_s,
+                        u"Uusi lukema 50,00 on pienempi kuin edellinen lukema 52,00 "
+                        "(mittari K-202)"_s},
+              std::pair{u"\t51,125\t"_s,
+                        u"Uusi lukema 51,125 on pienempi kuin edellinen lukema "
+                        "52,00 (mittari K-202)"_s}})
+            if (typed.endsWith(reading)) EXPECT_TRUE(wasTold(told)) << toldSoFar().toStdString();
+        // Nothing is stored while the reading is missing or refused.
+        if (QString::fromLatin1(c.stored) == u"-|-"_s || c.thenRead)
+            EXPECT_EQ(rows(stored), QStringList{u"-|-"_s}) << toldSoFar().toStdString();
+        closeWindow(r);
+        EXPECT_EQ(wasTold(u"Suljetaanko tallentamatta tietoja."_s), c.asked)
+            << toldSoFar().toStdString();
+        EXPECT_EQ(bool(r), c.thenRead != nullptr) << toldSoFar().toStdString();
+        if (r && c.thenRead) {
+            // Back at the reading, its date still beside it.
+            EXPECT_EQ(r->vaSpread1->text(7, row), u"31.01.2027"_s);
+            EXPECT_EQ(r->vaSpread1->activeColumn(), 8);
+            prompts().clear();
+            reach(r);
+            // A reading kept in its cell is typed on where its text ends.
+            for (auto* editor : r->vaSpread1->findChildren<QLineEdit*>())
+                if (editor->isVisible()) {
+                    click(editor);
+                    kx::test::press(Qt::Key_End);
+                }
+            typeText(QString::fromLatin1(c.thenRead) + u"\t"_s);
+            closeWindow(r);
+            EXPECT_FALSE(wasTold(u"Suljetaanko tallentamatta tietoja."_s))
+                << toldSoFar().toStdString();
+            EXPECT_FALSE(r) << toldSoFar().toStdString();
+        }
+        prompts().dropAnswers();
+        EXPECT_EQ(rows(stored), QStringList{QString::fromLatin1(c.stored)})
+            << toldSoFar().toStdString();
+        kx::test::expectRoadInvariants(prompts());
+        delete r;  // left open only by a case that failed
+        closeProgram();
+    }
 }
 
 // A click into a box that holds a value, then the keys: the value typed

@@ -942,8 +942,9 @@ TEST_F(RoadsOutOfANewReading, TheGridGivesUpOnlyARefusedReadingAndNoReadingGoesW
             EXPECT_TRUE(wasTold(u"Onko mittari vaihdettu?"_s)) << toldSoFar().toStdString();
             EXPECT_EQ(r->vaSpread1->text(7, row), u"30.11.2026"_s);
             EXPECT_EQ(r->vaSpread1->text(8, row), QString());
+            // The date is stored only with its reading.
             EXPECT_EQ(storedFields(u"SELECT Paivays, Lukema FROM Lukemat WHERE LukemaID = "_s + id),
-                      u"2026-11-30|-"_s);
+                      u"-|-"_s);
         }
         prompts().answer(answer::Ok);
         kx::test::clickCell(*r->vaSpread1, 8, row);

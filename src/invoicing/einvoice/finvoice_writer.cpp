@@ -2,6 +2,7 @@
 
 #include "banking/finvoice_definitions.h"
 #include "banking/finvoice_encoding.h"
+#include "banking/finvoice_show.h"
 #include "core/context.h"
 #include "core/error_handler.h"
 #include "core/files.h"
@@ -133,12 +134,7 @@ QString outputFolder(Database& db, const FieldRow& company, bool workingFolderMo
 void copyStyleSheets(const QString& folder) {
     int errorNumber = 0;
     if (core::TarkistaPolku(folder, errorNumber, false) != -1) return;
-    for (const QString& name : {u"finvoice.xsl"_s, u"finvoice.xsd"_s, u"finvoice.css"_s}) {
-        const QString target = folder + name;
-        if (QFile::exists(target)) continue;
-        const QString source = banking::finvoiceDefinitionPath(name);
-        if (QFile::exists(source)) QFile::copy(source, target);
-    }
+    banking::copyStyleSheetsBeside(folder, &banking::finvoiceDefinitionPath);
 }
 
 // A criterion such as an invoice range takes every customer's invoices, and

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +46,12 @@ QString defaultNumberText(Money value) {
     while (text.endsWith(u'0')) text.chop(1);
     if (text.endsWith(u'.')) text.chop(1);
     return text.replace(u'.', core::userLocale().decimalPoint());
+}
+
+QString readingText(Money reading, int decimals) {
+    int shown = std::max(decimals, 2);
+    while (shown > 2 && reading.rounded(shown - 1) == reading) --shown;
+    return reading.format(core::userLocale(), std::min(shown, decimals), false);
 }
 
 namespace {

@@ -43,6 +43,12 @@ RowAmounts basisAmounts(platform::Money maara, platform::Money yksikkohinta,
 // user's decimal separator ("12,5", "100").
 QString defaultNumberText(platform::Money value);
 
+// A reading as the messages about it show it: its own decimals up to the
+// kind's, never fewer than two, in the user's format ("480,00", "1250,5",
+// "3224,125" where four are kept). Shown with all four, a district-heating
+// reading typed "480" read "480,0000".
+QString readingText(platform::Money reading, int decimals);
+
 struct HousekeepingValues {
     QDate today;  // its year dates the start of a meter's first period
 };

@@ -173,8 +173,8 @@ void readingLeft(QWidget* window, int field) {
     }
     const QLocale& locale = core::userLocale();
     const int answer = ui::MsgBox(
-        u"Uusi lukema "_s + uusi.format(locale, d, false) +
-            u" on pienempi kuin edellinen lukema "_s + ed.format(locale, d, false) +
+        u"Uusi lukema "_s + readingText(uusi, d) + u" on pienempi kuin edellinen lukema "_s +
+            readingText(ed, d) +
             u".\n\nOnko mittari vaihdettu? Kyllä: uusi mittari alkaa lukemasta 0 ja kulutus on "
             "uusi lukema. Ei: lukema on virheellinen eikä sitä tallenneta."_s,
         ui::style::YesNo | ui::style::Question | ui::style::DefaultButton2, u"Mittarilukema"_s);

@@ -357,9 +357,8 @@ bool MittLukemat::readingAccepted(int col, int row) {
     // a changed meter starts from 0, a mistake is not stored.
     const int d = decimals();
     const QString question =
-        u"Uusi lukema "_s + uusi.format(core::userLocale(), d, false) +
-        u" on pienempi kuin edellinen lukema "_s + ed.format(core::userLocale(), d, false) +
-        u" (mittari "_s + vaSpread1->text(2, row) +
+        u"Uusi lukema "_s + readingText(uusi, d) + u" on pienempi kuin edellinen lukema "_s +
+        readingText(ed, d) + u" (mittari "_s + vaSpread1->text(2, row) +
         u").\n\nOnko mittari vaihdettu? Kyllä: uusi mittari alkaa lukemasta 0 ja kulutus on "
         "uusi lukema. Ei: lukema on virheellinen eikä sitä tallenneta."_s;
     const int answer =
@@ -395,7 +394,11 @@ void MittLukemat::writeRow(int row) {
         return d;
     };
     u.edPaivays = date(5);
-    u.paivays = date(7);
+    // A date and its reading are stored together: a date typed alone waits
+    // on the screen for its reading. Written at once, it stayed stored with
+    // no reading when the reading was refused or never typed, one more open
+    // period of the meter.
+    if (vaSpread1->number(8, row).value_or(Money()) > Money()) u.paivays = date(7);
     u.edLukema = vaSpread1->number(6, row).value_or(Money());
     // No reading where none stood stays none: a row written for its date
     // alone (or after a refused one) was stored with reading 0.
@@ -460,13 +463,38 @@ void MittLukemat::resizeEvent(QResizeEvent* event) {
     placeTotal();
 }
 
+int MittLukemat::rowWithUnsavedDate() {
+    for (int row = 1; row <= vaSpread1->rowCount(); ++row) {
+        const QDate shown = core::parseDateText(vaSpread1->text(7, row).trimmed());
+        if (!shown.isValid() || vaSpread1->number(8, row).value_or(Money()) > Money()) continue;
+        const platform::Value stored = storedValue(7, row);
+        if (stored.isNull() || stored.toDate() != shown) return row;
+    }
+    return 0;
+}
+
 void MittLukemat::closeEvent(QCloseEvent* event) {
     // A reading the cell refused is told again and the close asks, where the
     // window closed on it without a word; Ei keeps the cell and its text.
-    if (vaSpread1->leaveRefusedEdit([this] { return reg::askCloseWithoutSaving(windowTitle()); }) ==
-        platform::grid::SpreadGrid::RefusedEdit::Kept) {
+    const auto refused =
+        vaSpread1->leaveRefusedEdit([this] { return reg::askCloseWithoutSaving(windowTitle()); });
+    if (refused == platform::grid::SpreadGrid::RefusedEdit::Kept) {
         event->ignore();
         return;
+    }
+    if (refused == platform::grid::SpreadGrid::RefusedEdit::None) {
+        // The cell being typed ends as Tab ends it, so what it holds is
+        // written or refused before the window looks for what is unsaved.
+        if (vaSpread1->isEditing()) vaSpread1->setEditMode(false);
+        // A date whose reading was refused or never typed is not stored:
+        // the close says so, and Ei goes back to the reading.
+        if (const int row = rowWithUnsavedDate();
+            row > 0 && !reg::askCloseWithoutSaving(windowTitle())) {
+            event->ignore();
+            vaSpread1->setActiveCell(8, row);
+            vaSpread1->setFocus();
+            return;
+        }
     }
     core::TallennaIkkunanSijainti(u"Mittarilukemat"_s, this);
     QWidget::closeEvent(event);

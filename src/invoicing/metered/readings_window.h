@@ -66,6 +66,9 @@ class MittLukemat : public QWidget {
     // row's start and written; true when so.
     bool startReadingTaken(int row);
     platform::Value storedValue(int col, int row);
+    // The first row showing a date that is not stored, for want of a
+    // reading beside it; 0 when none.
+    int rowWithUnsavedDate();
     void putBack(int col, int row, const QString& text);
 
     QWidget* panel_ = nullptr;

@@ -174,6 +174,10 @@ FieldValidation validateFieldText(const QString& tag, const QString& text,
     if (isUpdatableKeyTag(tag)) return {Outcome::KeyField, trimmed};
 
     const TypeCode& code = typeCodeOfTag(tag);
+    // A required field left empty stays empty, for the required-field check
+    // to ask about; normalised, it would pass as 0.
+    if (trimmed.isEmpty() && tag.contains(QStringLiteral("pakollinen")))
+        return {Outcome::Unchanged, trimmed};
     switch (code.normaliser) {
         case Normaliser::None:
             return {Outcome::Unchanged, trimmed};

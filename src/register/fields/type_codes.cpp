@@ -56,6 +56,8 @@ constexpr std::array kCodes{
     TypeCode{"YN", N::YesMark, O::NumericPart, R::TwoDecimals, C::Text, 0},
 };
 
+const QString kRequiredMark = QStringLiteral("pakollinen");
+
 constexpr TypeCode kOther{"", N::None, O::NumericPart, R::TwoDecimals, C::Text, 0};
 
 const TypeCode* exactly(const QString& code) {
@@ -66,10 +68,16 @@ const TypeCode* exactly(const QString& code) {
 
 }  // namespace
 
-const TypeCode& typeCodeOfTag(const QString& tag) {
+const TypeCode& typeCodeOfTag(const QString& marked) {
+    // The required mark rides on the code ("N2 pakollinen") and is read by
+    // the required-field check of its own; taken as part of the code, it
+    // made a required amount a field of no type, and a letter among its
+    // digits was refused only when the record was written.
+    const QString tag = QString(marked).remove(kRequiredMark).trimmed();
     // Tags such as "L3 KeyField" sort inside the zero-padded range too; the
     // width is the code's own digit.
-    if (tag.compare(u"L1", Qt::CaseInsensitive) >= 0 && tag.compare(u"L9", Qt::CaseInsensitive) <= 0)
+    if (tag.compare(u"L1", Qt::CaseInsensitive) >= 0 &&
+        tag.compare(u"L9", Qt::CaseInsensitive) <= 0)
         return *exactly(tag.left(2));
     // A code-list field's tag "C" followed by its list name is never a plain
     // code; its two first characters would read as "C ".
