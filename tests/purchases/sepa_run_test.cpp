@@ -8,6 +8,7 @@
 #include "purchases/well_formed.h"
 
 #include <sqlite3.h>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -335,8 +336,9 @@ TEST_F(SepaRun, ACreditNoteStopsItsBillersPaymentsOnly) {
     EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList{"3"});
     EXPECT_EQ(kx::test::painProblems(r.fileText.toUtf8()), QString());
 
-    // Only the biller with a credit note marked: nothing to book, and the
-    // file holds the header and the footer.
+    // Only the biller with a credit note marked: nothing to book. A file of
+    // the header and the footer used to be written, with no payment block,
+    // which the pain.001 schema refuses: no file is written now.
     SepaRunInput again = input();
     again.fileName = folder.file("toinen.xml");
     pay(again, 1, "100.00");
@@ -346,10 +348,12 @@ TEST_F(SepaRun, ACreditNoteStopsItsBillersPaymentsOnly) {
     prompts.answer(Yes);
     prompts.answer(Ok);
     const RunResult none = LuoSEPAMaksuaineisto(db, again);
-    ASSERT_EQ(none.outcome, RunOutcome::Written);
+    EXPECT_EQ(none.outcome, RunOutcome::Ended);
     EXPECT_TRUE(prompts.last().prompt.endsWith("Yhteensä 0,00\r\n\r\nEi kirjattavia maksuja."));
-    EXPECT_FALSE(none.fileText.contains("<PmtInf>"));
-    EXPECT_TRUE(kx::purchases::wellFormedXml(none.fileText.toUtf8()));
+    EXPECT_TRUE(none.fileText.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder.file("toinen.xml")));
+    EXPECT_TRUE(QDir(folder.path()).entryList({"toinen*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList{"3"});
 }
 
 TEST_F(SepaRun, AnInvalidReferenceGoesWithoutRemittanceInformation) {
