@@ -354,6 +354,24 @@ TEST_F(SepaRun, ACreditNoteStopsItsBillersPaymentsOnly) {
     EXPECT_FALSE(QFileInfo::exists(folder.file("toinen.xml")));
     EXPECT_TRUE(QDir(folder.path()).entryList({"toinen*"}, QDir::Files).isEmpty());
     EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList{"3"});
+
+    // The booking mode shares the run: the same credit note alone writes no
+    // file either.
+    SepaRunInput booking = input();
+    booking.bookingMode = true;
+    booking.fileName = folder.file("kirjaus.xml");
+    pay(booking, 2, "-20.00");
+    prompts.clear();
+    prompts.answer(Yes);
+    prompts.answer(Yes);
+    prompts.answer(Ok);
+    const RunResult booked = LuoSEPAMaksuaineisto(db, booking);
+    EXPECT_EQ(booked.outcome, RunOutcome::Ended);
+    ASSERT_EQ(prompts.shown().size(), 3u);
+    EXPECT_TRUE(prompts.shown()[1].prompt.startsWith("Tällä ohjelmalla ei voi kirjata"));
+    EXPECT_TRUE(prompts.last().prompt.endsWith("Ei kirjattavia maksuja."));
+    EXPECT_TRUE(QDir(folder.path()).entryList({"kirjaus*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList{"3"});
 }
 
 TEST_F(SepaRun, AnInvalidReferenceGoesWithoutRemittanceInformation) {
