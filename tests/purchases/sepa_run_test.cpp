@@ -338,40 +338,32 @@ TEST_F(SepaRun, ACreditNoteStopsItsBillersPaymentsOnly) {
 
     // Only the biller with a credit note marked: nothing to book. A file of
     // the header and the footer used to be written, with no payment block,
-    // which the pain.001 schema refuses: no file is written now.
-    SepaRunInput again = input();
-    again.fileName = folder.file("toinen.xml");
-    pay(again, 1, "100.00");
-    pay(again, 2, "-20.00");
-    prompts.clear();
-    prompts.answer(Yes);
-    prompts.answer(Yes);
-    prompts.answer(Ok);
-    const RunResult none = LuoSEPAMaksuaineisto(db, again);
-    EXPECT_EQ(none.outcome, RunOutcome::Ended);
-    EXPECT_TRUE(prompts.last().prompt.endsWith("Yhteensä 0,00\r\n\r\nEi kirjattavia maksuja."));
-    EXPECT_TRUE(none.fileText.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(folder.file("toinen.xml")));
-    EXPECT_TRUE(QDir(folder.path()).entryList({"toinen*"}, QDir::Files).isEmpty());
-    EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList{"3"});
-
-    // The booking mode shares the run: the same credit note alone writes no
-    // file either.
-    SepaRunInput booking = input();
-    booking.bookingMode = true;
-    booking.fileName = folder.file("kirjaus.xml");
-    pay(booking, 2, "-20.00");
-    prompts.clear();
-    prompts.answer(Yes);
-    prompts.answer(Yes);
-    prompts.answer(Ok);
-    const RunResult booked = LuoSEPAMaksuaineisto(db, booking);
-    EXPECT_EQ(booked.outcome, RunOutcome::Ended);
-    ASSERT_EQ(prompts.shown().size(), 3u);
-    EXPECT_TRUE(prompts.shown()[1].prompt.startsWith("Tällä ohjelmalla ei voi kirjata"));
-    EXPECT_TRUE(prompts.last().prompt.endsWith("Ei kirjattavia maksuja."));
-    EXPECT_TRUE(QDir(folder.path()).entryList({"kirjaus*"}, QDir::Files).isEmpty());
-    EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList{"3"});
+    // which the pain.001 schema refuses: no file is written now, in the
+    // booking mode either, which shares the run.
+    for (const bool bookingMode : {false, true}) {
+        SCOPED_TRACE(bookingMode);
+        SepaRunInput again = input();
+        again.bookingMode = bookingMode;
+        again.fileName = folder.file(bookingMode ? "kirjaus.xml" : "toinen.xml");
+        if (!bookingMode) pay(again, 1, "100.00");
+        pay(again, 2, "-20.00");
+        prompts.clear();
+        prompts.answer(Yes);
+        prompts.answer(Yes);
+        prompts.answer(Ok);
+        const RunResult none = LuoSEPAMaksuaineisto(db, again);
+        EXPECT_EQ(none.outcome, RunOutcome::Ended);
+        ASSERT_EQ(prompts.shown().size(), 3u);
+        EXPECT_TRUE(prompts.shown()[1].prompt.startsWith(
+            bookingMode ? "Tällä ohjelmalla ei voi kirjata" : "Tällä ohjelmalla ei voi maksaa"));
+        EXPECT_TRUE(
+            prompts.last().prompt.endsWith("Yhteensä 0,00\r\n\r\nEi kirjattavia maksuja."));
+        EXPECT_TRUE(none.fileText.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(again.fileName));
+        EXPECT_TRUE(
+            QDir(folder.path()).entryList({bookingMode ? "kirjaus*" : "toinen*"}, QDir::Files).isEmpty());
+        EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList{"3"});
+    }
 }
 
 TEST_F(SepaRun, AnInvalidReferenceGoesWithoutRemittanceInformation) {
