@@ -237,6 +237,7 @@ void rulesByFile(ReportRun& run) {
         // values, whose literals the emptied boxes keep.
         dialog.Text1[0]->clear();
         dialog.Text2[0]->clear();
+        run.firstRowCarriesPeriod = true;
         dialog.cmdOk_Click();
         run.valintakaava = joinAnd(run.command.kiinteaValinta, dialog.results().all.formula());
     }
@@ -259,8 +260,17 @@ void titleAndRanges(ReportRun& run) {
         if (run.command.raporttiMuuttujat[n - 1] <= 0) continue;
         const CriteriaRow row = dialog ? dialog->row(n - 1) : CriteriaRow{};
         const QString name = (english ? u"Range"_s : u"Rajaus"_s) + QString::number(n);
-        run.raporttiKaavat << name + u"1="_s + row.from.formulaLiteral;
-        run.raporttiKaavat << name + u"2="_s + row.to.formulaLiteral;
+        // A date the user cleared is no criterion, so the report must not
+        // name it either: its box keeps the date it had, which would head
+        // the report with a range it was not run with.
+        const bool kept = n == 1 && run.firstRowCarriesPeriod;
+        auto literal = [&](const CriteriaBox& box) {
+            return row.kind == RowKind::Date && box.text.trimmed().isEmpty() && !kept
+                       ? QString()
+                       : box.formulaLiteral;
+        };
+        run.raporttiKaavat << name + u"1="_s + literal(row.from);
+        run.raporttiKaavat << name + u"2="_s + literal(row.to);
     }
 }
 

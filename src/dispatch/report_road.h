@@ -47,6 +47,9 @@ struct ReportRun {
     // The period computation ran: its marker rows in the journal are
     // removed again once the report is made.
     bool periodComputed = false;
+    // The first row's dates were emptied to leave them out of the selection
+    // while the report still takes them as its period.
+    bool firstRowCarriesPeriod = false;
 };
 const ReportRun* currentReportRun();
 

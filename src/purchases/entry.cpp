@@ -161,7 +161,9 @@ void fillPaymentRow(PaymentCells& row, int rowNumber, const PaymentCells* above,
     row[kPayDate] = dayText(lastDate.isValid() ? std::min(lastDate.addDays(1), today) : today);
     row[kPayAccount] = last.account;
     row[kPayVoucher] = QString::number(last.voucher + 1);
-    row[kPayAmount] = twoDecimals(invoice.total);
+    // The open amount, as on later rows: the total would propose paying
+    // again what is already paid when part of the invoice is.
+    row[kPayAmount] = twoDecimals(invoice.unpaid);
 }
 
 void recomputeInvoiceSums(platform::db::Database& db, qint64 nro) {
@@ -178,6 +180,37 @@ void recomputeInvoiceSums(platform::db::Database& db, qint64 nro) {
     db.execute(u"UPDATE OSTOLASK SET MAKSUT_MK = ?, MAKSAMATTA = ? WHERE NRO = ?"_s,
                {paid.rounded(2), (total - paid).rounded(2), key});
 }
+
+namespace {
+
+// A payment beyond what is open on the invoice (its other payments counted,
+// the one being replaced not) is asked about: a total typed or proposed
+// over a part already paid would otherwise pay it twice. An invoice left
+// with nothing open has been asked about when its number was entered.
+bool overpaymentAccepted(platform::db::Database& db, qint64 nro, const Money& amount,
+                         std::optional<qint64> replacesId) {
+    const Value key = static_cast<std::int64_t>(nro);
+    Recordset invoice = db.openRecordset(u"SELECT LASKU_MK FROM OSTOLASK WHERE NRO = ?"_s,
+                                         RecordsetType::Snapshot, {key});
+    if (invoice.eof()) return true;
+    Money open = core::KentanArvo(invoice.value(0), 7).toMoney();
+    for (Recordset rs = db.openRecordset(
+             u"SELECT MAKSUT_MK FROM OMAKSUT WHERE LASKU_NRO = ? AND ID <> ?"_s,
+             RecordsetType::Snapshot, {key, static_cast<std::int64_t>(replacesId.value_or(-1))});
+         !rs.eof(); rs.moveNext())
+        open -= core::KentanArvo(rs.value(0), 7).toMoney();
+    open = open.rounded(2);
+    const bool over = amount > Money() ? open > Money() && amount > open
+                                       : open < Money() && amount < open;
+    if (!over) return true;
+    return ui::MsgBox(u"Maksu "_s + twoDecimals(amount) + u" e on suurempi kuin laskun "_s +
+                          u"maksamatta oleva summa "_s + twoDecimals(open) +
+                          u" e.  Kirjataanko maksu?"_s,
+                      ui::style::YesNo | ui::style::DefaultButton2 | ui::style::Information,
+                      kTitle) == ui::answer::Yes;
+}
+
+}  // namespace
 
 StoreOutcome TallennaMaksu(platform::db::Database& db, PaymentCells& row, int rowNumber,
                            int lastDataRow, LastPayment& last, std::optional<qint64> replacesId) {
@@ -198,6 +231,10 @@ StoreOutcome TallennaMaksu(platform::db::Database& db, PaymentCells& row, int ro
         return outcome;
     }
     const qint64 nro = row[kPayInvoice].toLongLong();
+    if (!overpaymentAccepted(db, nro, amount, replacesId)) {
+        outcome.failingColumn = kPayAmount;
+        return outcome;
+    }
     const QDate date = core::parseDateText(row[kPayDate]);
     const auto voucher = static_cast<std::int64_t>(core::leadingNumber(row[kPayVoucher]));
 

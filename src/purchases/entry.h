@@ -58,9 +58,8 @@ bool TarkistaSolu(platform::db::Database& db, int column, QString& text, int row
 
 // The defaults a row gets once its invoice is entered: row 1 from the last
 // payment (the day after its date but not after today, or today; its
-// account; its voucher + 1)
-// with the invoice total, later rows from the row above with the unpaid
-// amount.
+// account; its voucher + 1), later rows from the row above; every row with
+// the invoice's unpaid amount.
 void fillPaymentRow(PaymentCells& row, int rowNumber, const PaymentCells* above,
                     const InvoiceShown& invoice, const LastPayment& last, const QDate& today);
 
@@ -71,7 +70,8 @@ struct StoreOutcome {
     int failingColumn = 0;  // where the cursor goes when the row was refused
     qint64 id = 0;          // the new payment's ID
 };
-// Stores the row as a new payment after its checks; with replacesId the
+// Stores the row as a new payment after its checks (an amount over the
+// invoice's open amount is asked about); with replacesId the
 // payment it was opened from is replaced by it. The payment row and the
 // invoice sums (of the old invoice too) are written in one transaction.
 // last becomes the payment just stored; the row gets its ID.

@@ -286,6 +286,18 @@ QString sellerBusinessId(const QString& identifier, const xmlNode* invoiceElemen
     return e ? businessIdOfVatNumber(nodeText(e)) : QString();
 }
 
+// A credit note's payment instruction asks nothing (0,00) or the credit
+// itself; the amount the ledger keeps is the credit, so a negative invoice
+// total stands in for the instructed amount. Otherwise the credit would be
+// stored as 0 and never reach the payments or the unpaid report.
+void creditTakesItsTotal(const xmlNode* invoiceElement, ImportInvoice& invoice) {
+    const xmlNode* e = firstElement(invoiceElement, "InvoiceTotalVatIncludedAmount");
+    if (!e) return;
+    const QString total = nodeText(e).trimmed();
+    if (!isFinvoiceAmount(total) || finvoiceAmount(total) >= Money()) return;
+    invoice.cell[kColToPay] = total;
+}
+
 // The summary row of an invoice left without rows, from its own message:
 // its type text, VAT percent, VAT and total, the amount without VAT being
 // total minus VAT.
@@ -574,6 +586,7 @@ ReadOutcome readFinvoiceText(const QString& text, ImportGrid& grid, const QStrin
         ImportInvoice& invoice = read.invoices[i];
         invoice.cell[kBusinessIdTag + 2] = sellerBusinessId(
             invoice.cell[kBusinessIdTag + 2].trimmed(), walk.invoiceElements()[i - before]);
+        creditTakesItsTotal(walk.invoiceElements()[i - before], invoice);
         const QString row = QString::number(i + 1);
         bool hasLine = false;
         Money booked;

@@ -332,6 +332,13 @@ RunResult LuoSEPAMaksuaineisto(db::Database& database, const SepaRunInput& input
                        QStringLiteral("Kirjataanko maksut?");
         result.outcome = RunOutcome::RolledBack;
         if (!detail::confirmSummary(result, st.total == st.controlSum, summary)) return result;
+        // Nothing paid and nothing booked: a file of the header and the
+        // footer only has no payment block, which the bank's schema refuses.
+        if (st.count == 0) {
+            result.outcome = RunOutcome::Ended;
+            result.filePath.clear();
+            return result;
+        }
 
         // The file is complete under its temporary name before the bookings
         // commit, and the run's record commits with them: a kill at any

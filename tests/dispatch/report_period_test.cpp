@@ -4,6 +4,7 @@
 // account reports' formula values.
 
 #include "dispatch/report_road_p.h"
+#include "common/typing.h"
 #include "report_road_fixture.h"
 
 #include <QLabel>
@@ -197,6 +198,38 @@ TEST_F(PeriodReport, AnEmptyLastMonthIsNullAndTheReportPrints) {
     EXPECT_TRUE(test::readFileBytes(out).startsWith("MAX=9999\tTilikauden voitto (tappio) 'ja' "
                                                     "muut\tKK=\r\n1910\r\n"))
         << test::readFileBytes(out).constData();
+}
+
+}  // namespace
+
+namespace {
+
+// A start date typed, left and then cleared again kept its date in the
+// range formula: the report's heading named a start that its selection
+// did not have. A cleared date reaches the report as no date.
+TEST_F(PeriodReport, AStartTypedAndClearedAgainIsNoStartInTheRangeFormulas) {
+    onWindow(QStringLiteral("RptRajaus"), [](QWidget* w) {
+        auto* d = static_cast<RptRajaus*>(w);
+        ASSERT_TRUE(test::activate(*d));
+        d->Text1[0]->setFocus();
+        test::typeText(QStringLiteral("1.3.2020\t"));
+        d->Text2[0]->setFocus();
+        test::press(Qt::Key_A, Qt::ControlModifier);
+        test::typeText(QStringLiteral("31.12.2020\t"));
+        d->Text1[0]->setFocus();
+        test::press(Qt::Key_A, Qt::ControlModifier);
+        test::press(Qt::Key_Backspace);
+        test::press(Qt::Key_Tab);
+        d->cmdToEmail_Click();
+    });
+    runText(QStringLiteral("Pääkirja"),
+            QStringLiteral("Function=Report PERIOD\r\nReportFile=TILIT1.RPT\r\n"
+                           "ReportVariable1=1\r\nSELECTDATE=Päiväkirja.Päiväys ALIAS=Päiväys\r\n"));
+    expectAllWindowsHandled();
+    // The year's start stands in for the missing one in the computation.
+    EXPECT_EQ(periods, QList<QStringList>({{"1.1.2020", "31.12.2020"}}));
+    ASSERT_GE(formulas.size(), 3);
+    EXPECT_EQ(formulas.mid(1, 2), QStringList({"Rajaus11=", "Rajaus12=Date(2020,12,31)"}));
 }
 
 }  // namespace

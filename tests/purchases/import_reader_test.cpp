@@ -163,6 +163,28 @@ TEST_F(FinvoiceReader, ZeroRowsGoAndRowsOfEitherSignStay) {
     EXPECT_EQ(grid.invoices[0].cell[p::kColDifference], u"0"_s);
 }
 
+// A credit note's instruction asks 0,00: its amount to pay was read as 0,
+// against rows of -50,20, a difference of the whole credit. The credit's
+// total is taken, with its rows and when it has none (its summary row).
+TEST_F(FinvoiceReader, ACreditNoteIsToPayItsTotalWithRowsOrWithout) {
+    const QByteArray credit = fixtureBytes(u"purchases/finvoice/hyvityslasku_30.xml"_s);
+    QByteArray withoutRows = credit;
+    withoutRows.remove(withoutRows.indexOf("  <InvoiceRow>"),
+                       withoutRows.lastIndexOf("</InvoiceRow>") + 14 -
+                           withoutRows.indexOf("  <InvoiceRow>"));
+    ASSERT_FALSE(withoutRows.contains("InvoiceRow"));
+    for (const auto& [bytes, lines] : {std::pair{credit, 2u}, std::pair{withoutRows, 1u}}) {
+        SCOPED_TRACE(lines);
+        ImportGrid grid;
+        ASSERT_EQ(p::readFinvoiceBytes(bytes, grid, QString()).invoicesAdded, 1);
+        ASSERT_EQ(grid.lines.size(), lines);
+        EXPECT_EQ(grid.invoices[0].cell[p::kColToPay], u"-50,20"_s);
+        EXPECT_EQ(p::finvoiceAmount(grid.invoices[0].cell[p::kColBooked].replace(u'.', u',')),
+                  kx::platform::Money::fromCents(-5020));
+        EXPECT_EQ(grid.invoices[0].cell[p::kColDifference], u"0"_s);
+    }
+}
+
 TEST_F(FinvoiceReader, AmountsKeepTheirDecimalCommaWhateverTheLocale) {
     kx::core::setUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(p::finvoiceAmount(u"124,00"_s), kx::platform::Money::fromUnits(124));

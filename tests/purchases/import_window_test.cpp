@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -170,6 +171,28 @@ TEST_F(ImportWindow, AFileOpensIntoTheGridAndEachRowShowsItsOwnMessage) {
     prompts.answer(ui::answer::Ok);
     window.Command1_Click();
     EXPECT_EQ(window.vaSpread1->rowCount(), 0);
+}
+
+// A credit note's payment instruction asks 0,00: the credit used to be stored
+// with the sum 0, open 0 and a booking difference of the whole credit, so it
+// never reached the payments or the unpaid report. It is stored at its total.
+TEST_F(ImportWindow, ACreditNoteFromAFileIsStoredAtItsTotalNotTheAmountItAsks) {
+    const QString path = folder.file(u"hyvitys.xml"_s);
+    ASSERT_TRUE(QFile::copy(
+        kx::test::fixturePath(u"purchases/finvoice/hyvityslasku_30.xml"_s), path));
+    window.chooseFiles = [&](const QString&) { return QStringList{path}; };
+    QTest::mouseClick(window.cmdOpenFile, Qt::LeftButton);
+    ASSERT_EQ(window.vaSpread1->rowCount(), 1);
+    EXPECT_EQ(window.vaSpread1->text(p::kColToPay, 1), u"-50,20"_s);
+    EXPECT_EQ(window.vaSpread1->text(p::kColDifference, 1), u"0"_s);
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
+    QTest::mouseClick(window.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(column(u"SELECT LASKU_MK & '|' & MAKSAMATTA & '|' & KIRJAUSERO & '|' & "
+                     u"KIRJAUS_MK FROM OSTOLASK WHERE LASKUNRO = 'HYV-2'"_s),
+              QStringList{u"-50.2|-50.2|0|-50.2"_s});
+    EXPECT_EQ(column(u"SELECT YHTEENSA FROM ORIVIT ORDER BY RIVI"_s),
+              (QStringList{u"-40"_s, u"-10.2"_s}));
 }
 
 TEST_F(ImportWindow, SeveralFilesChosenAtOnceAreReadOneAfterAnother) {

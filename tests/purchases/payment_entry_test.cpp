@@ -159,9 +159,16 @@ TEST_F(PaymentEntry, ChangeReplacesThePaymentAndDeletionRecomputesItsOwnInvoice)
     EXPECT_EQ(sums(2), u"15.00/25.00"_s);
 
     // The 30 opened for change and moved onto invoice 2: both invoices follow.
+    // It is more than invoice 2 has open (25,00 besides the 15,00): asked.
     b[p::kPayInvoice] = u"2"_s;
+    prompts.clear();
+    prompts.answer(ui::answer::Yes);
     const qint64 newB = p::TallennaMaksu(db, b, 2, 3, last, idB).id;
     EXPECT_NE(newB, idB);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Maksu 30,00 e on suurempi kuin laskun maksamatta oleva summa 25,00 e.  "
+              u"Kirjataanko maksu?"_s);
+    EXPECT_EQ(prompts.last().title, u"Maksujen kirjaus"_s);
     EXPECT_EQ(sums(1), u"50.00/50.00"_s);
     EXPECT_EQ(sums(2), u"45.00/-5.00"_s);
 
@@ -174,6 +181,41 @@ TEST_F(PaymentEntry, ChangeReplacesThePaymentAndDeletionRecomputesItsOwnInvoice)
     EXPECT_EQ(prompts.last().prompt,
               u"Maksua (Nro = "_s + QString::number(idC) + u") ei löydy!  Maksua ei voi poistaa"_s);
     EXPECT_EQ(prompts.last().title, u"Maksutietojen haku"_s);
+}
+
+// The payment being changed is not counted as paid when its new amount is
+// measured against what is open; one over the open amount stores nothing
+// unless the question is answered Yes.
+TEST_F(PaymentEntry, AnAmountOverTheOpenOneIsAskedAndNoStoresNothing) {
+    p::PaymentCells a = row(u"1"_s, u"1.6.2026"_s, u"1910"_s, u"4"_s, u"60"_s);
+    const qint64 idA = p::TallennaMaksu(db, a, 1, 1, last).id;
+    prompts.clear();
+    a[p::kPayAmount] = u"100"_s;  // changed: 100 of 100, itself not counted
+    const qint64 changed = p::TallennaMaksu(db, a, 1, 1, last, idA).id;
+    EXPECT_NE(changed, 0);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(sums(1), u"100.00/0.00"_s);
+
+    run(u"UPDATE OSTOLASK SET LASKU_MK = 110, MAKSAMATTA = 10 WHERE NRO = 1"_s);
+    p::PaymentCells b = row(u"1"_s, u"2.6.2026"_s, u"1910"_s, u"5"_s, u"110"_s);
+    prompts.answer(ui::answer::No);
+    EXPECT_EQ(p::TallennaMaksu(db, b, 1, 1, last).failingColumn, p::kPayAmount);
+    EXPECT_EQ(prompts.last().prompt,
+              u"Maksu 110,00 e on suurempi kuin laskun maksamatta oleva summa 10,00 e.  "
+              u"Kirjataanko maksu?"_s);
+    EXPECT_EQ(count(u"OMAKSUT"_s), 1);
+    EXPECT_EQ(sums(1), u"100.00/10.00"_s);
+
+    // A credit of -50: refunding more than it is asked too; exactly it is not.
+    run(u"UPDATE OSTOLASK SET LASKU_MK = -50, MAKSAMATTA = -50, MAKSUT_MK = 0 WHERE NRO = 2"_s);
+    prompts.clear();
+    p::PaymentCells refund = row(u"2"_s, u"2.6.2026"_s, u"1910"_s, u"5"_s, u"-50"_s);
+    EXPECT_EQ(p::TallennaMaksu(db, refund, 1, 1, last).failingColumn, 0);
+    EXPECT_TRUE(prompts.shown().empty());
+    p::PaymentCells more = row(u"2"_s, u"2.6.2026"_s, u"1910"_s, u"5"_s, u"-5"_s);
+    // Nothing open: the number's own question (a paid invoice) has asked.
+    EXPECT_EQ(p::TallennaMaksu(db, more, 2, 2, last).failingColumn, 0);
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(PaymentEntry, BrowsingVouchers) {

@@ -225,6 +225,55 @@ TEST_F(PaymentWindow, TypedRowsAreCheckedAndStoredAsTyped) {
     }
 }
 
+// An invoice whose total was raised after it had been paid: the first row
+// used to propose the whole new total while the window showed the small open
+// amount, and Enter booked it, leaving the invoice paid twice over. The open
+// amount is proposed, and an amount over it is asked about.
+TEST_F(PaymentWindow, TheOpenAmountIsProposedAndAnAmountOverItIsAsked) {
+    const QString today = QDate::currentDate().toString(u"dd.MM.yyyy"_s);
+    const QString over =
+        u"Maksu 30,00 e on suurempi kuin laskun maksamatta oleva summa 10,00 e.  "
+        u"Kirjataanko maksu?"_s;
+    struct Case {
+        const char* name;
+        QStringList keys;
+        std::vector<int> answers;
+        QStringList prompts;
+        QString amount;  // column 7 of row 1 afterwards
+        QString sums;    // paid/unpaid of invoice 1
+        QString cursor;
+    };
+    const Case cases[] = {
+        {"the open amount is proposed and stored", {u"1\t\t\t1910\n"_s}, {}, {}, u"10,00"_s,
+         u"110.00/0.00"_s, u"1,2"_s},
+        {"more than is open, No keeps the row on its amount", {u"1\t\t\t1910\t\t\t30\n"_s},
+         {ui::answer::No}, {over}, u"30,00"_s, u"100.00/10.00"_s, u"7,1"_s},
+        {"more than is open, Yes stores it", {u"1\t\t\t1910\t\t\t30\n"_s},
+         {ui::answer::Yes}, {over}, u"30,00"_s, u"130.00/-20.00"_s, u"1,2"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(u"DELETE FROM OMAKSUT"_s);
+        run(u"UPDATE OSTOLASK SET LASKU_MK = 100, MAKSUT_MK = 0, MAKSAMATTA = 100 WHERE NRO = 1"_s);
+        stored(1, 5, u"100"_s);
+        run(u"UPDATE OSTOLASK SET LASKU_MK = 110, MAKSAMATTA = 10 WHERE NRO = 1"_s);
+        ui::ScriptedPrompts answers;
+        p::MakskirOstot w;
+        w.Form_Load();
+        ASSERT_TRUE(kx::test::activate(w));
+        for (int a : c.answers) answers.answer(a);
+        kx::test::playSteps(c.keys, {});
+        QStringList shown;
+        for (const auto& m : answers.shown()) shown << m.prompt;
+        EXPECT_EQ(shown, c.prompts);
+        EXPECT_EQ(w.Spread1->text(p::kPayAmount, 1), c.amount);
+        EXPECT_EQ(sums(1), c.sums);
+        EXPECT_EQ(u"%1,%2"_s.arg(w.Spread1->activeColumn()).arg(w.Spread1->activeRow()), c.cursor);
+        answers.answer(ui::answer::Yes);
+        w.close();
+    }
+}
+
 TEST_F(PaymentWindow, RefusedChecksKeepTheCursorOnce) {
     stored(2, 9, u"40"_s, u"31.12.2019"_s);
     p::MakskirOstot w;
@@ -245,7 +294,9 @@ TEST_F(PaymentWindow, RefusedChecksKeepTheCursorOnce) {
     typeCell(w, p::kPayInvoice, 1, u"2"_s);
     EXPECT_EQ(w.Spread1->text(p::kPayDate, 1), u"01.01.2020"_s);
     EXPECT_EQ(w.Spread1->text(p::kPayVoucher, 1), u"10"_s);
-    EXPECT_EQ(w.Spread1->text(p::kPayAmount, 1), u"40,00"_s);
+    // What is open is proposed, nothing for a paid invoice: its total would
+    // pay it twice.
+    EXPECT_EQ(w.Spread1->text(p::kPayAmount, 1), u"0,00"_s);
 
     // A voucher number below the last asks on the only row; 0 is refused.
     struct Case {

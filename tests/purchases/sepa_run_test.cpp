@@ -8,6 +8,7 @@
 #include "purchases/well_formed.h"
 
 #include <sqlite3.h>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -335,21 +336,34 @@ TEST_F(SepaRun, ACreditNoteStopsItsBillersPaymentsOnly) {
     EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList{"3"});
     EXPECT_EQ(kx::test::painProblems(r.fileText.toUtf8()), QString());
 
-    // Only the biller with a credit note marked: nothing to book, and the
-    // file holds the header and the footer.
-    SepaRunInput again = input();
-    again.fileName = folder.file("toinen.xml");
-    pay(again, 1, "100.00");
-    pay(again, 2, "-20.00");
-    prompts.clear();
-    prompts.answer(Yes);
-    prompts.answer(Yes);
-    prompts.answer(Ok);
-    const RunResult none = LuoSEPAMaksuaineisto(db, again);
-    ASSERT_EQ(none.outcome, RunOutcome::Written);
-    EXPECT_TRUE(prompts.last().prompt.endsWith("Yhteensä 0,00\r\n\r\nEi kirjattavia maksuja."));
-    EXPECT_FALSE(none.fileText.contains("<PmtInf>"));
-    EXPECT_TRUE(kx::purchases::wellFormedXml(none.fileText.toUtf8()));
+    // Only the biller with a credit note marked: nothing to book. A file of
+    // the header and the footer used to be written, with no payment block,
+    // which the pain.001 schema refuses: no file is written now, in the
+    // booking mode either, which shares the run.
+    for (const bool bookingMode : {false, true}) {
+        SCOPED_TRACE(bookingMode);
+        SepaRunInput again = input();
+        again.bookingMode = bookingMode;
+        again.fileName = folder.file(bookingMode ? "kirjaus.xml" : "toinen.xml");
+        if (!bookingMode) pay(again, 1, "100.00");
+        pay(again, 2, "-20.00");
+        prompts.clear();
+        prompts.answer(Yes);
+        prompts.answer(Yes);
+        prompts.answer(Ok);
+        const RunResult none = LuoSEPAMaksuaineisto(db, again);
+        EXPECT_EQ(none.outcome, RunOutcome::Ended);
+        ASSERT_EQ(prompts.shown().size(), 3u);
+        EXPECT_TRUE(prompts.shown()[1].prompt.startsWith(
+            bookingMode ? "Tällä ohjelmalla ei voi kirjata" : "Tällä ohjelmalla ei voi maksaa"));
+        EXPECT_TRUE(
+            prompts.last().prompt.endsWith("Yhteensä 0,00\r\n\r\nEi kirjattavia maksuja."));
+        EXPECT_TRUE(none.fileText.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(again.fileName));
+        EXPECT_TRUE(
+            QDir(folder.path()).entryList({bookingMode ? "kirjaus*" : "toinen*"}, QDir::Files).isEmpty());
+        EXPECT_EQ(column("SELECT LASKU_NRO FROM OMAKSUT"), QStringList{"3"});
+    }
 }
 
 TEST_F(SepaRun, AnInvalidReferenceGoesWithoutRemittanceInformation) {

@@ -737,6 +737,11 @@ TEST_F(OstotRoad, TheUnpaidInvoicesReportNamesItsCutOffAndPurchaseDays) {
         {"a start alone",
          {{1, true, u"\b"_s}, {1, false, day}},
          u"Maksutilanne "_s + day + u", ostopäivä "_s + day},
+        // A start typed, the end changed and the start cleared again: the
+        // header used to name the cleared start, which listed nothing.
+        {"a start typed and cleared again",
+         {{1, false, day}, {1, true, later}, {1, false, u"\b"_s}},
+         u"Maksutilanne "_s + later + u", ostopäivä viimeistään "_s + later},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -35,7 +35,8 @@ enum class Window {
     PurchaseInvoice,
     PurchaseInvoiceWithoutBiller,
     PurchaseInvoiceWithoutDate,
-    PurchaseInvoiceWithoutDueDate
+    PurchaseInvoiceWithoutDueDate,
+    PurchaseSumWithoutBiller
 };
 enum class RoadOut { CloseButton, NextRecordKey };
 
@@ -116,6 +117,14 @@ WholeWindow wholeWindow(Window window) {
             return purchaseInvoiceWithout("PAIVAYS");
         case Window::PurchaseInvoiceWithoutDueDate:
             return purchaseInvoiceWithout("ERAPV");
+        case Window::PurchaseSumWithoutBiller: {
+            // A sum typed alone, no rows, and no biller.
+            WholeWindow t = purchaseInvoiceWithout("AS_NRO_HAK");
+            t.rows.clear();
+            for (auto& [column, keys] : t.header)
+                if (column == u"LASKU_MK") keys = u"50,00"_s;
+            return t;
+        }
         case Window::PurchaseInvoice:
             return {u"OSTOT_kokonainen"_s,
                     {u"Perustiedot"_s, u"Laskuttajat"_s},
@@ -297,6 +306,33 @@ const WholeCase kWholeCases[] = {
      {},
      true,
      u"1.00|1.00|0.00|0.00|1255.00|1255.00|2.00"_s},
+    // A purchase invoice of a sum alone, without rows and without its
+    // biller, was stored on close without a word: only the payment run said
+    // "Laskuttajatietoa ei löydy".
+    {"PurchaseSumNoBillerCloseYes",
+     Window::PurchaseSumWithoutBiller,
+     RoadOut::CloseButton,
+     {answer::Yes},
+     u"Laskuttaja puuttuu."_s,
+     u"1.00|0.00|0.00|0.00|50.00|50.00|0.00"_s,
+     false,
+     {}},
+    {"PurchaseSumNoBillerCloseNoKept",
+     Window::PurchaseSumWithoutBiller,
+     RoadOut::CloseButton,
+     {answer::No, answer::No},
+     u"Laskuttaja puuttuu."_s,
+     {},
+     true,
+     u"1.00|1.00|0.00|0.00|50.00|50.00|0.00"_s},
+    {"PurchaseSumNoBillerNextKeyNo",
+     Window::PurchaseSumWithoutBiller,
+     RoadOut::NextRecordKey,
+     {answer::No},
+     u"Laskuttaja puuttuu."_s,
+     {},
+     true,
+     u"1.00|1.00|0.00|0.00|50.00|50.00|0.00"_s},
     {"PurchaseNoDateCloseYes",
      Window::PurchaseInvoiceWithoutDate,
      RoadOut::CloseButton,

@@ -335,10 +335,12 @@ void registerFieldExitBehaviours() {
     //
     // An invoice with rows is billed to somebody, and a purchase invoice
     // with rows has the sum its payment pays: without it the invoice is
-    // never offered for payment. Nor is it whole without its biller, whose
-    // account the payment goes to, its date, from which its delivery date
-    // and so its booking follow, and its due date, by which it is listed and
-    // paid: each went into the ledger in silence.
+    // never offered for payment. Nor is it whole without its date, from
+    // which its delivery date and so its booking follow, and its due date,
+    // by which it is listed and paid: each went into the ledger in silence.
+    // Its biller, whose account the payment goes to, is asked about with
+    // rows or without: a sum typed alone was stored for nobody, and only the
+    // payment run found it out.
     constexpr bool ColumnBehaviour::*always = &ColumnBehaviour::required;
     constexpr bool ColumnBehaviour::*withRows = &ColumnBehaviour::requiredWithRows;
     const struct {
@@ -351,7 +353,7 @@ void registerFieldExitBehaviours() {
         {always, u"Nimi", u"PALKANSAAJAT.FLD"},     {always, u"Sotu", u"PALKANSAAJAT.FLD"},
         {always, u"name", u"Customers.fld"},        {withRows, u"As_nro", u"LASKUT.FLD"},
         {withRows, u"As_nro", u"VUOKRALASKUT.FLD"}, {withRows, u"customer_id", u"INVOICES.FLD"},
-        {withRows, u"PAIVAYS", u"OSTOLASK.FLD"},    {withRows, u"AS_NRO_HAK", u"OSTOLASK.FLD"},
+        {withRows, u"PAIVAYS", u"OSTOLASK.FLD"},    {always, u"AS_NRO_HAK", u"OSTOLASK.FLD"},
         {withRows, u"ERAPV", u"OSTOLASK.FLD"},      {withRows, u"LASKU_MK", u"OSTOLASK.FLD"},
         // A billing row is its customer's, and a meter's standing row its
         // meter's and of a fee type: a row without them was stored of
