@@ -45,6 +45,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -547,6 +548,15 @@ void RegisterWindow::Data1_Validate(int& action, int) {
     // Changed rows and the record are one save: the rows written here and
     // the record (whose totals the rows make) commit together or not at all.
     std::optional<db::WriteTransaction> save;
+    // Rows written in the save and rolled back with it are stored no more:
+    // a refused close kept counting them, and giving the new invoice up
+    // then took it for the user's and left its numbered header behind.
+    int storedBeforeSave = -1;
+    bool saveCommitted = false;
+    const auto forgetRolledBackRows = qScopeGuard([&] {
+        if (save && !saveCommitted && storedBeforeSave >= 0 && grid1())
+            setStoredRowCount(*grid1(), storedBeforeSave);
+    });
     try {
         for (QWidget* w : Frame1->findChildren<QWidget*>()) {
             auto* line = qobject_cast<QLineEdit*>(w);
@@ -641,6 +651,7 @@ void RegisterWindow::Data1_Validate(int& action, int) {
         bool rowsAfterRecord = false;
         if (grid1() && grid1()->isVisibleTo(this) && grid1()->isChanged()) {
             NumeroiRivit();
+            storedBeforeSave = storedRowCount(*grid1());
             save.emplace(Data1.database());
             if (rs.editMode() == db::EditMode::Adding && !rowParentValue()) {
                 rowsAfterRecord = true;
@@ -745,6 +756,7 @@ void RegisterWindow::Data1_Validate(int& action, int) {
                 return;
             }
             save->commit();
+            saveCommitted = true;
         }
     } catch (const platform::Error& e) {
         state.TarkistusTila = e.number() == 3167 ? 3167 : 0;

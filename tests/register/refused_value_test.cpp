@@ -367,5 +367,78 @@ TEST_F(RefusedValue, EscapeForgetsARefusedValueAndTheCloseStoresTheRest) {
     }
 }
 
+// An optional date box given an impossible date ("31.02.2026") and told,
+// then emptied by the user (Ctrl+A, BackSpace), which changed nothing the
+// box showed: "Lisää uusi" put the refused date back and told it again, and
+// only a valid date got past. The emptied box is the user's value: the
+// record moves on with its date left empty, stored or new.
+struct EmptiedBoxCase {
+    const char* kind;
+    const char* caption;
+    const char* table;
+    const char* key;
+    const char* column;
+    const char* name;  // the new record's name field ("" for a stored record)
+};
+
+const EmptiedBoxCase kEmptiedBoxCases[] = {
+    {"LASKU", "Asiakkaat", "Asiakk", "Asiakasnum", "Alkupvm", ""},
+    {"LASKU", "Asiakkaat", "Asiakk", "Asiakasnum", "Alkupvm", "Nimi"},
+    {"PALKA", "Palkansaajat", "Palkansaajat", "HenkiloId", "TyosuhteenPaatt", ""},
+};
+
+TEST_F(RefusedValue, AnEmptiedBoxForgetsTheTextItRefused) {
+    for (const EmptiedBoxCase& c : kEmptiedBoxCases) {
+        const bool newRecord = *c.name != 0;
+        SCOPED_TRACE(std::string(c.kind) + " " + c.caption + (newRecord ? " new" : " stored"));
+        const QString path = useDemo(QString::fromLatin1(c.kind));
+        ASSERT_FALSE(path.isEmpty());
+        QPointer<reg::RegisterWindow> w =
+            openInFront(Case{c.kind, c.caption, c.table, c.column, "", ""});
+        ASSERT_TRUE(w) << messages().join("\n").toStdString();
+        if (newRecord) {
+            ASSERT_NO_FATAL_FAILURE(clickButton(w, "uusi"));
+            QLineEdit* name = field(w, QString::fromUtf8(c.name));
+            ASSERT_TRUE(name);
+            kx::test::click(name);
+            typeText(QStringLiteral("Kallis Oy\t"));
+        } else if (w->button("lukitse")->isChecked()) {
+            ASSERT_NO_FATAL_FAILURE(clickButton(w, "lukitse"));
+        }
+        QLineEdit* key = field(w, QString::fromUtf8(c.key));
+        QLineEdit* box = field(w, QString::fromUtf8(c.column));
+        ASSERT_TRUE(key && box);
+        const QString record = key->text();
+        ASSERT_EQ(box->text(), QString());
+        kx::test::click(box);
+        box->selectAll();
+        told();
+        typeText(QStringLiteral("31.02.2026\t"));
+        EXPECT_EQ(told(), QStringList{QStringLiteral("Päiväys 31.02.2026 virheellinen.")});
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Backspace);
+        ASSERT_NO_FATAL_FAILURE(clickButton(w, "uusi"));
+        EXPECT_EQ(told(), QStringList());
+        EXPECT_NE(key->text(), record) << "the record did not move on";
+        EXPECT_EQ(box->text(), QString());
+        {
+            db::Database d = db::Database::open(path);
+            db::Recordset rs =
+                d.openRecordset(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = ?")
+                                    .arg(QString::fromUtf8(c.column), QString::fromUtf8(c.table),
+                                         QString::fromUtf8(c.key)),
+                                db::RecordsetType::Snapshot, {platform::Value(record.toInt())});
+            ASSERT_FALSE(rs.eof()) << "the record is stored";
+            EXPECT_TRUE(rs.value(0).isNull()) << rs.value(0).toText().toStdString();
+        }
+        prompts().answer(answer::Yes);
+        w->close();
+        QApplication::processEvents();
+        prompts().dropAnswers();
+        if (w) delete w.data();
+    }
+}
+
 }  // namespace
 }  // namespace kx::test

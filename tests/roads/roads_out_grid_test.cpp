@@ -385,6 +385,17 @@ class SalesRowsOut : public kx::test::LaskuRoad {
             if (fields.at(i).compare(field, Qt::CaseInsensitive) == 0) return i + 1;
         return 0;
     }
+    // Invoice 1001 typed, and a second one begun with "Tee uusi lasku".
+    void beginSecondInvoice(QPointer<kx::reg::RegisterWindow>& w) {
+        ASSERT_NO_FATAL_FAILURE(startWithCustomers());
+        ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
+        w = openRegister({u"Myynti"_s, u"Laskut"_s});
+        ASSERT_TRUE(w);
+        bool fresh = false;
+        choosePopupItem(u"Tee uusi lasku"_s, &fresh);
+        ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
+        ASSERT_TRUE(fresh);
+    }
     // The rows of the invoice, as "item|quantity".
     QStringList rowsOf(const QString& invoice) {
         return rows(u"SELECT Nimike, Maara FROM Ajorivit WHERE Lasku_nro = "_s + invoice +
@@ -451,14 +462,8 @@ TEST_F(SalesRowsOut, EscGivesUpANewRowAndAStoredRowCanBeDeleted) {
 // refusal again and asks "Suljetaanko tallentamatta tietoja.": Ei is back in
 // the cell with its text, Kyllä closes and stores nothing of the invoice.
 TEST_F(SalesRowsOut, ARefusedPriceLeftInItsCellIsToldAgainAtTheClose) {
-    ASSERT_NO_FATAL_FAILURE(startWithCustomers());
-    ASSERT_NO_FATAL_FAILURE(typeOneInvoice());
-    QPointer<kx::reg::RegisterWindow> w = openRegister({u"Myynti"_s, u"Laskut"_s});
-    ASSERT_TRUE(w);
-    bool fresh = false;
-    choosePopupItem(u"Tee uusi lasku"_s, &fresh);
-    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
-    ASSERT_TRUE(fresh);
+    QPointer<kx::reg::RegisterWindow> w;
+    ASSERT_NO_FATAL_FAILURE(beginSecondInvoice(w));
     typeAll(w, {{"Paivays", QDate::currentDate().toString(u"d.M.yyyy"_s)}, {"As_nro", u"1"_s}});
     kx::platform::grid::SpreadGrid* grid = w->grid1();
     ASSERT_NO_FATAL_FAILURE(typeInCell(grid, u"Nimike"_s, 1, u"Asennus\t"_s));
@@ -494,6 +499,52 @@ TEST_F(SalesRowsOut, ARefusedPriceLeftInItsCellIsToldAgainAtTheClose) {
         EXPECT_EQ(rowsOf(u"1002"_s), QStringList()) << toldSoFar().toStdString();
     }
     EXPECT_EQ(rows(u"SELECT Laskunro FROM Laskut"_s), QStringList{u"1001.00"_s});
+}
+
+// An invoice begun with "Tee uusi lasku", dated and given a row but no
+// customer, closed with Ei to "Asiakasnumero puuttuu." and Kyllä to closing
+// without saving, stayed as a numbered header with nothing else in it,
+// listed as a 0,00 invoice: the close's refused save rolled its row back
+// but still counted it as stored, and the give-up kept the header for the
+// user's. Closing without saving, or Esc, Esc in a field after a close the
+// user turned back from, leaves nothing of it, header or rows.
+TEST_F(SalesRowsOut, AnInvoiceGivenUpWithItsRowsLeavesNothing) {
+    const struct {
+        const char* road;
+        bool escEsc;
+    } cases[] = {{"close, Ei, Kyllä", false}, {"close, Ei, Ei; Esc, Esc", true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        if (n++ > 0) closeProgram();
+        QPointer<kx::reg::RegisterWindow> w;
+        ASSERT_NO_FATAL_FAILURE(beginSecondInvoice(w));
+        ASSERT_EQ(text(w, u"Laskunro"_s), u"1002"_s);
+        typeAll(w, {{"Paivays", QDate::currentDate().toString(u"d.M.yyyy"_s)}});
+        ASSERT_NO_FATAL_FAILURE(typeItem(w->grid1(), 1, u"Asennus"_s, u"50"_s, u"5"_s));
+        prompts().clear();
+        prompts().answer(answer::No);
+        prompts().answer(c.escEsc ? answer::No : answer::Yes);
+        ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        prompts().dropAnswers();
+        EXPECT_TRUE(wasTold(u"Asiakasnumero puuttuu."_s)) << toldSoFar().toStdString();
+        EXPECT_TRUE(wasTold(u"Suljetaanko tallentamatta tietoja."_s)) << toldSoFar().toStdString();
+        if (c.escEsc) {
+            ASSERT_TRUE(w && w->isVisible()) << toldSoFar().toStdString();
+            typeInto(w, u"Paivays"_s, u"1.1.2026"_s);
+            press(Qt::Key_Escape);
+            press(Qt::Key_Escape);
+            EXPECT_EQ(text(w, u"Laskunro"_s), u"1001"_s) << toldSoFar().toStdString();
+            EXPECT_EQ(w->grid1()->text(columnOf(w->grid1(), u"Nimike"_s), 1), u"Suunnittelu"_s);
+            ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+        }
+        EXPECT_FALSE(w && w->isVisible()) << toldSoFar().toStdString();
+        EXPECT_EQ(rows(u"SELECT Laskunro, Yht_mk FROM Laskut"_s), QStringList{u"1001.00|251.00"_s})
+            << toldSoFar().toStdString();
+        EXPECT_EQ(rowsOf(u"1002"_s), QStringList()) << toldSoFar().toStdString();
+        EXPECT_EQ(rowsOf(u"1001"_s), QStringList{u"Suunnittelu|2.00"_s});
+        kx::test::expectRoadInvariants(prompts());
+    }
 }
 
 }  // namespace

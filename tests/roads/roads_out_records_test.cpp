@@ -985,14 +985,22 @@ namespace {
 // The rent invoice "uusi" added, typed, stored on leaving it and come back
 // to, was taken away by Esc, Esc in a field, its rows left behind without
 // it, as a purchase invoice was.
-class StoredNewRecord : public RecordsRoad {};
+class StoredNewRecord : public RecordsRoad {
+  protected:
+    // Rent invoice 1001 typed whole, and a second one added with "uusi".
+    kx::reg::RegisterWindow* addSecondRentInvoice(const WholeWindow& t) {
+        kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+        if (!w) return nullptr;
+        typeFields(w, {{u"As_nro"_s, u"A1"_s}});
+        pressButton(w, u"uusi"_s);
+        return HasFatalFailure() ? nullptr : w;
+    }
+};
 
 TEST_F(StoredNewRecord, EscDoesNotGiveUpARentInvoiceStoredOnLeavingIt) {
     const WholeWindow t = wholeWindow(Window::RentInvoice);
-    kx::reg::RegisterWindow* w = typeWithoutTheWholeField(t);
+    kx::reg::RegisterWindow* w = addSecondRentInvoice(t);
     ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
-    typeFields(w, {{u"As_nro"_s, u"A1"_s}});
-    ASSERT_NO_FATAL_FAILURE(pressButton(w, u"uusi"_s));
     typeFields(w, t.header);
     typeFields(w, {{u"As_nro"_s, u"A1"_s}});
     typeRow(w, {{u"Nimike"_s, u"Vesi"_s}, {u"Yhteensä mk"_s, u"25"_s}}, 1);
@@ -1008,6 +1016,28 @@ TEST_F(StoredNewRecord, EscDoesNotGiveUpARentInvoiceStoredOnLeavingIt) {
     ASSERT_NO_FATAL_FAILURE(clickCloseButton());
     EXPECT_EQ(rows(t.storedSql), stored) << toldSoFar().toStdString();
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Laskurivit"_s), QStringList{u"2.00"_s});
+    kx::test::expectRoadInvariants(prompts());
+}
+
+// A rent invoice "uusi" added, given a row and no tenant, closed with Ei to
+// "Vuokralainen puuttuu." and Kyllä to closing without saving, stayed as a
+// numbered header: the refused save's rolled-back row counted as stored.
+TEST_F(StoredNewRecord, ARentInvoiceClosedWithoutSavingLeavesNothing) {
+    const WholeWindow t = wholeWindow(Window::RentInvoice);
+    kx::reg::RegisterWindow* w = addSecondRentInvoice(t);
+    ASSERT_NE(w, nullptr) << toldSoFar().toStdString();
+    ASSERT_EQ(text(w, u"Laskunro"_s), u"1002"_s);
+    typeFields(w, t.header);
+    typeRow(w, {{u"Nimike"_s, u"Vesi"_s}, {u"Yhteensä mk"_s, u"25"_s}}, 1);
+    prompts().clear();
+    prompts().answer(answer::No);
+    prompts().answer(answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(clickCloseButton());
+    EXPECT_TRUE(wasTold(u"Vuokralainen puuttuu."_s)) << toldSoFar().toStdString();
+    EXPECT_EQ(front<kx::reg::RegisterWindow>(), nullptr) << toldSoFar().toStdString();
+    EXPECT_EQ(rows(t.storedSql), QStringList{u"1001.00|A1|500.00|1.00"_s})
+        << toldSoFar().toStdString();
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM Laskurivit"_s), QStringList{u"1.00"_s});
     kx::test::expectRoadInvariants(prompts());
 }
 

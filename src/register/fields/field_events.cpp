@@ -181,6 +181,12 @@ bool Text1_KeyDown(FieldHost& host, int field, int keyCode, int shift) {
         writeText(host, field, box, *text);
         return true;
     }
+    // The user emptying a box the refusal left empty changes no text, and so
+    // did not count as typing over it: the refused text came back at the
+    // next record and was told again, and only another value got past. An
+    // emptied box is a value of its own.
+    if ((keyCode == keys::Backspace || keyCode == keys::Delete) && !locked && box->text().isEmpty())
+        box->setProperty(kRefusedTextProperty, QVariant());
     if (keyCode == keys::Escape) {
         const QString start = host.startText ? *host.startText : QString();
         // Escape in a stored record's field whose entry was refused gives

@@ -116,6 +116,9 @@ bool RegisterWindow::giveUpNewRecord() {
         return false;
     }
     if (auto* g = grid1()) g->setChanged(false);
+    // What a check refused went with the record: the record shown now is
+    // stored as it is, and closing on it asked to close without saving.
+    data1Tag.clear();
     Data1.refresh();
     if (rs.recordCount() > 0) rs.moveLast();
     Data1.showRecord();
