@@ -184,6 +184,10 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
          "ohjelma kysyy, poistetaanko lukitus"},
         {"SOPIM", "Aiemmin tallennetut tietueet ovat lukittuina",
          "Ikkunan viimeistä tietuetta (myös uutta) voi muokata heti"},
+        // The purchase guide had every register print and preview, where the
+        // purchase invoice register has no form and shows both buttons off.
+        {"OSTOT", "Ostolaskut-rekisterin Tulosta- ja Esikatsele-painikkeet tulostavat",
+         "sen Tulosta- ja Esikatsele-painikkeet ovat himmennettyinä"},
         {"VUOKR", "Aiemmin tallennetut tietueet ovat lukittuina",
          "Ikkunan viimeistä tietuetta (myös uutta) voi muokata heti"},
     };
