@@ -344,12 +344,16 @@ int MakskirOstot::TallennaMaksu(int row) {
 }
 
 void MakskirOstot::onLeaveCell(platform::grid::LeaveCellEvent& e) {
-    if (e.newRow == e.row || Spread1->isEditing()) return;
+    if (Spread1->isEditing()) return;
+    // A refused cell keeps the cursor also within its row: Tab from a
+    // refused date went on to the account, the next typing landed there and
+    // the payment was stored with it.
     if (checkFailed_) {
         e.cancel = true;
         checkFailed_ = false;
         return;
     }
+    if (e.newRow == e.row) return;
     if (e.newRow > 0) {
         const int failing = TallennaMaksu(e.row);
         if (failing > 0) {

@@ -170,6 +170,26 @@ TEST(HelpGuides, AGuideTellsWhatTheProgramDoes) {
          "sen tiedosto merkitään kerran kohtaan **Myynti → Viitetapahtumat**"},
         {"VUOKR", "**Viitetapahtumat**: avaa rekisteri-ikkunan",
          "sen tiedosto merkitään kerran kohtaan **Vuokrat → Viitetapahtumat**"},
+        // The bookkeeping guide had the trial balance print each account's
+        // debit, credit and balance, where the report prints the opening
+        // balance, the period's change and the closing balance.
+        {"BOOKK", "every account's debit, credit and balance for the period",
+         "opening balance, the period's change and its closing balance"},
+        // The register guides had every saved record locked until released,
+        // where the window locks only the records before the last one and
+        // asks to release a locked one when the user types into it.
+        {"LASKU", "Aiemmin tallennetut tietueet ovat lukittuina",
+         "Ikkunan viimeistä tietuetta (myös uutta) voi muokata heti"},
+        {"OSTOT", "Aiemmin tallennetut tietueet ovat lukittuina",
+         "ohjelma kysyy, poistetaanko lukitus"},
+        {"SOPIM", "Aiemmin tallennetut tietueet ovat lukittuina",
+         "Ikkunan viimeistä tietuetta (myös uutta) voi muokata heti"},
+        // The purchase guide had every register print and preview, where the
+        // purchase invoice register has no form and shows both buttons off.
+        {"OSTOT", "Ostolaskut-rekisterin Tulosta- ja Esikatsele-painikkeet tulostavat",
+         "sen Tulosta- ja Esikatsele-painikkeet ovat himmennettyinä"},
+        {"VUOKR", "Aiemmin tallennetut tietueet ovat lukittuina",
+         "Ikkunan viimeistä tietuetta (myös uutta) voi muokata heti"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -515,6 +515,28 @@ TEST_F(PaymentWindows, AnAmountTypedAfterARefusedOneReplacesIt) {
     w.close();
 }
 
+// A refused date keeps the cursor in its cell, so that the next typing
+// mends the date instead of going into the account after it.
+TEST_F(PaymentWindows, ARefusedDateKeepsTheCursorForTheNextTyping) {
+    invoicing::Makskir1 w;
+    w.Form_Load();
+    ASSERT_TRUE(activate(w));
+    clickCell(*w.Spread1, 1, 1);
+    ledger.prompts.clear();
+    ledger.prompts.answer(answer::Ok);
+    playSteps({"1001\t31.02.2026\t"});
+    ASSERT_EQ(ledger.prompts.shown().size(), 1u);
+    EXPECT_EQ(ledger.prompts.shown().front().prompt,
+              QString::fromUtf8("Päiväys 31.02.2026 virheellinen."));
+    EXPECT_EQ(w.Spread1->activeColumn(), 2);
+    playSteps({"28.02.2026\t1910"});
+    EXPECT_EQ(w.Spread1->text(2, 1), QStringLiteral("28.2.2026"));
+    EXPECT_EQ(w.Spread1->text(3, 1), QStringLiteral("1910"));
+    EXPECT_EQ(ledger.prompts.shown().size(), 1u);
+    ledger.prompts.answer(answer::Yes);
+    w.close();
+}
+
 // The latest voucher's date is completed as a typed date would be; a year
 // more than three years away is shown only when the user accepts it. The
 // English twin shows the stored date as it is.

@@ -169,6 +169,16 @@ TEST_F(PaymentWindow, TypedRowsAreCheckedAndStoredAsTyped) {
          {u"9\t"_s, u"<Backtab>"_s, u"2\t\t\t1910\n"_s}, {}, {u"Laskua '9' ei löydy."_s},
          u"2|L2|"_s + today + u"|1910|1||40,00"_s, {u"2|"_s + today + u"|1910|1|40.00"_s},
          u"0.00/100.00"_s, u"1,2"_s},
+        // A refused date let Tab go on to the account: the next typing went
+        // there and the payment was stored with that account.
+        {"a refused date keeps the cursor in its cell for the next typing", false,
+         {u"1\t\t31.02.2026\t"_s, u"28.02.2026\t1910\n"_s}, {},
+         {u"Päiväys 31.02.2026 virheellinen."_s}, u"1|L1|28.2.2026|1910|1||100,00"_s,
+         {u"1|28.02.2026|1910|1|100.00"_s}, u"100.00/0.00"_s, u"1,2"_s},
+        {"a refused invoice keeps the cursor in its cell for the next typing", false,
+         {u"9\t"_s, u"2\t\t\t1910\n"_s}, {}, {u"Laskua '9' ei löydy."_s},
+         u"2|L2|"_s + today + u"|1910|1||40,00"_s, {u"2|"_s + today + u"|1910|1|40.00"_s},
+         u"0.00/100.00"_s, u"1,2"_s},
         {"+ stores a finished row and starts a new voucher", false,
          {u"1\t\t\t1910\t"_s, u"<+>"_s}, {}, {}, u"||||||"_s,
          {u"1|"_s + today + u"|1910|1|100.00"_s}, u"100.00/0.00"_s, u"1,1"_s},

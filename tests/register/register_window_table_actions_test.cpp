@@ -378,4 +378,19 @@ TEST_F(BarcodeWindow, ARefusedBarcodeFillsNothing) {
 }
 
 }  // namespace
+
+// The purchase invoice definition names no report: its print and preview
+// buttons are off, locked or released, where the guide had them print.
+TEST_F(BarcodeWindow, ThePurchaseInvoiceWindowHasNoPrintOrPreview) {
+    reg::RegisterWindow* w = open("Ostolaskut");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->label("lblReportName")->text(), "");
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        EXPECT_FALSE(w->button("tulosta")->isEnabled());
+        EXPECT_FALSE(w->button("esikatsele")->isEnabled());
+        w->Toolbar1_ButtonClick("lukitse");
+    }
+}
+
 }  // namespace kx::test
