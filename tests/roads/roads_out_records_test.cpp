@@ -365,6 +365,16 @@ const WholeCase kWholeCases[] = {
      u"1.00|1.00|0.00|1.00|1255.00|1255.00|2.00"_s,
      false,
      {}},
+    // The walk's road: its rows typed, the invoice was left by the close
+    // with "Ei" and "Kyllä", and a header of nothing but its number stayed.
+    {"PurchaseNoDueDateCloseNoGivenUp",
+     Window::PurchaseInvoiceWithoutDueDate,
+     RoadOut::CloseButton,
+     {answer::No, answer::Yes},
+     u"Eräpäivä puuttuu."_s,
+     {},
+     false,
+     {}},
     {"PurchaseNoDueDateCloseNoKept",
      Window::PurchaseInvoiceWithoutDueDate,
      RoadOut::CloseButton,
