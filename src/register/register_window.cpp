@@ -553,9 +553,14 @@ void RegisterWindow::Data1_Validate(int& action, int) {
     // then took it for the user's and left its numbered header behind.
     int storedBeforeSave = -1;
     bool saveCommitted = false;
+    // The record "uusi" added is forgotten as it is written; a save rolled
+    // back leaves it unwritten, to be given up as before.
+    const std::optional<AddedRecord> addedBeforeSave = addedRecord_;
     const auto forgetRolledBackRows = qScopeGuard([&] {
         if (save && !saveCommitted && storedBeforeSave >= 0 && grid1())
             setStoredRowCount(*grid1(), storedBeforeSave);
+        if (storedBeforeSave >= 0 && !saveCommitted && !addedRecord_)
+            addedRecord_ = addedBeforeSave;
     });
     try {
         for (QWidget* w : Frame1->findChildren<QWidget*>()) {

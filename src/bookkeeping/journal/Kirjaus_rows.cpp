@@ -580,8 +580,9 @@ void Kirjaus::restoreDefaultColumns() {
 
 void Kirjaus::closeEvent(QCloseEvent* event) {
     // A number the cell refused keeps its edit: it is told again and the
-    // close asks; Kyllä closes without saving the voucher. Ending the edit
-    // let the window close on it without a word.
+    // close asks; Kyllä gives up the edit. Ending the edit let the window
+    // close on it without a word. The rows written before it stay in the
+    // journal, so the voucher's own check runs after the give-up too.
     using platform::grid::SpreadGrid;
     const SpreadGrid::RefusedEdit refused =
         Spread1->leaveRefusedEdit([this] { return reg::askCloseWithoutSaving(windowTitle()); });
@@ -590,8 +591,7 @@ void Kirjaus::closeEvent(QCloseEvent* event) {
         return;
     }
     if (Spread1->isEditing()) Spread1->setEditMode(false);
-    if (refused == SpreadGrid::RefusedEdit::None && !dispatch::LatausKeskeytetty && names &&
-        KirjausKanta.isOpen()) {
+    if (!dispatch::LatausKeskeytetty && names && KirjausKanta.isOpen()) {
         const QString status = KirjaaTosite();
         if (status == u"PERUTTU"_s) {
             event->ignore();

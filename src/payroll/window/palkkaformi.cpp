@@ -842,7 +842,9 @@ void Palkkaformi::Toolbar1_ButtonClick(const QString& rawKey) {
         printCommand(key);
     } else if (key == u"laske") {
         LaskePalkat();
-        keepAddedPayWhenSaved();
+        // A calculation that stored nothing (refused, asked and declined)
+        // leaves the pay "uusi" added as unsaved as it was.
+        if (calculationStored_) keepAddedPayWhenSaved();
     } else if (key == u"etsi") {
         etsi();
     } else if (key == u"tallenna") {

@@ -159,6 +159,8 @@ class Palkkaformi : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Whether the last LaskePalkat stored the pay it calculated.
+    bool calculationStored_ = false;
     // On a screen too short for the design the rates' frame goes under the
     // tax period's row and the pay rows' frame gives up the height, so the
     // foot rows show whole; the design comes back when there is room.

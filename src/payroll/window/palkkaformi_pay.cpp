@@ -527,6 +527,7 @@ bool Palkkaformi::mayChangePaidPay() {
 }
 
 void Palkkaformi::LaskePalkat() {
+    calculationStored_ = false;
     int action = DataControl::Update;
     Data2_Validate(action);
     if (data2Tag == u"Virhe" || data2Tag == u"GridEdit" || data2Tag == u"Nimi") return;
@@ -545,6 +546,7 @@ void Palkkaformi::LaskePalkat() {
                 DataControl::setDataChanged(w, false);
             writeBoxes(false);
             transaction.commit();
+            calculationStored_ = true;
         }
     } catch (const platform::Error& e) {
         ui::MsgBox(e.text(), ui::style::Exclamation, u"Palkkojen laskenta"_s);
